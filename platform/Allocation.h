@@ -1,0 +1,60 @@
+#pragma once
+// The one non-throwing path by which containers obtain element blocks.
+//
+// Linux overcommits memory, so a real refusal almost never happens; tests install
+// a refusal rule on their own thread to drive every failure path of the containers.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <new>
+
+namespace platform {
+
+// Decides, per request on the current thread, whether it is refused.
+// Receives the element count and the byte size of the request.
+using AllocationRule = std::function<bool(std::int64_t count, std::size_t bytes)>;
+
+namespace detail {
+bool AllocationRefused(std::int64_t count, std::size_t bytes) noexcept;
+}
+
+// Obtains a block of n default-initialised elements, or null when refused or
+// when memory is exhausted. n <= 0 yields null and is no failure (callers test n first).
+template <class T>
+T* AllocateBlock(std::int64_t n) noexcept {
+  if (n <= 0) return nullptr;
+  if (static_cast<std::uint64_t>(n) > std::numeric_limits<std::size_t>::max() / sizeof(T)) return nullptr;
+  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(T);
+  if (detail::AllocationRefused(n, bytes)) return nullptr;
+  try {
+    return new (std::nothrow) T[static_cast<std::size_t>(n)];
+  } catch (...) {  // an element constructor that throws counts as a refused request
+    return nullptr;
+  }
+}
+
+template <class T>
+void ReleaseBlock(T* block) noexcept {
+  delete[] block;
+}
+
+// Installs a refusal rule for the current thread for the lifetime of the object.
+class ScopedAllocationRule {
+ public:
+  explicit ScopedAllocationRule(AllocationRule rule);
+  ~ScopedAllocationRule();
+  ScopedAllocationRule(const ScopedAllocationRule&) = delete;
+  ScopedAllocationRule& operator=(const ScopedAllocationRule&) = delete;
+
+  // Rules for the common cases.
+  static AllocationRule RefuseAll();
+  static AllocationRule RefuseAfter(int grantedFirst);  // grants the first n, refuses the rest
+  static AllocationRule RefuseAtLeast(std::size_t bytes);
+
+ private:
+  AllocationRule previous_;
+};
+
+}  // namespace platform
