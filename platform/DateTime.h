@@ -1,0 +1,86 @@
+#pragma once
+// The program's date-time value: days since 1899-12-30 00:00 as a double, the
+// fraction being the time of day, with a status (valid, invalid or null "not set").
+//
+// Values before 1899-12-30 keep the historic encoding: the integer part counts
+// days back and the fraction is still a positive time of day, so -1.25 is
+// 1899-12-29 06:00. Arithmetic and comparison work on the continuous time line
+// behind that encoding. Calendar fields follow the Gregorian calendar over the
+// years 100 to 9999 and are rounded to the nearest second.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/DateTimeSpan.h"
+
+namespace platform {
+
+class DateTime {
+ public:
+  enum Status : std::int32_t { Valid = 0, Invalid = 1, Null = 2 };
+
+  // Calendar fields of a value; dayOfWeek 1 = Sunday .. 7 = Saturday, dayOfYear from 1.
+  struct Fields {
+    int year, month, day, hour, minute, second, dayOfWeek, dayOfYear;
+  };
+
+  DateTime() = default;
+  explicit DateTime(double days, Status status = Valid) : value_(days), status_(status) {}
+  // Invalid when a field is out of range (year 100..9999, month 1..12, day within
+  // the month, hour 0..23, minute and second 0..59).
+  DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+  static DateTime Now();  // local time, whole seconds
+  static DateTime MakeNull();
+
+  double Value() const { return value_; }
+  Status GetStatus() const { return status_; }
+  void SetStatus(Status status) { status_ = status; }
+
+  void SetDateTime(int year, int month, int day, int hour, int minute, int second);
+  void SetDate(int year, int month, int day);  // at 00:00:00
+  void SetTime(int hour, int minute, int second);  // on 1899-12-30, the day of pure times
+
+  // Fields of a valid value within the calendar's range; false otherwise.
+  bool GetFields(Fields& fields) const;
+  // Each getter gives -1 where GetFields fails.
+  int GetYear() const;
+  int GetMonth() const;
+  int GetDay() const;
+  int GetHour() const;
+  int GetMinute() const;
+  int GetSecond() const;
+  int GetDayOfWeek() const;
+  int GetDayOfYear() const;
+
+  // Equal when both are valid and less than half a second apart, or both are null;
+  // an invalid value equals nothing.
+  bool operator==(const DateTime& other) const;
+  bool operator!=(const DateTime& other) const { return !(*this == other); }
+  // Order of valid values (false when either is not valid); <= and >= also
+  // accept values equal under operator==.
+  bool operator<(const DateTime& other) const;
+  bool operator>(const DateTime& other) const { return other < *this; }
+  bool operator<=(const DateTime& other) const { return *this < other || *this == other; }
+  bool operator>=(const DateTime& other) const { return other < *this || *this == other; }
+
+  // Null when either side is null, invalid when either is invalid or the result
+  // leaves the calendar's range.
+  DateTime operator+(const DateTimeSpan& span) const;
+  DateTime operator-(const DateTimeSpan& span) const { return *this + (-span); }
+  DateTime& operator+=(const DateTimeSpan& span) { return *this = *this + span; }
+  DateTime& operator-=(const DateTimeSpan& span) { return *this = *this - span; }
+  DateTimeSpan operator-(const DateTime& other) const;
+
+  // strftime codes in the C locale: %a %A %b %B %c %d %H %I %j %m %M %p %S %w %x
+  // %X %y %Y %%; a '#' after the '%' drops leading zeros of numbers, and %#c and
+  // %#x give the long date form. Unknown codes are copied as they stand.
+  // Invalid (or out of range) gives "Invalid DateTime", null an empty text.
+  std::wstring Format(const wchar_t* format) const;
+
+ private:
+  double value_ = 0.0;
+  Status status_ = Valid;
+};
+
+}  // namespace platform
