@@ -1,0 +1,226 @@
+#pragma once
+// Shared implementation of the system's two growable array templates.
+//
+// GPArray copies elements with T's assignment; GPArrayF copies plain records as
+// bytes. Neither throws: a refused storage request sets `error` and counts the
+// failure in the template's process-wide counter, and the caller goes on.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include "core/GPArrayErrors.h"
+#include "platform/Allocation.h"
+
+namespace core_detail {
+
+// kByteCopy: copy by bytes where the element type allows it (GPArrayF).
+template <class T, bool kByteCopy>
+class GrowableArray {
+ public:
+  T* items = nullptr;
+  std::int32_t count = 0;
+  std::int32_t capacity = 0;
+  std::int32_t error = 0;
+  std::int32_t growBy = 25;
+
+  GrowableArray() = default;
+  GrowableArray(const GrowableArray& other) { CopyFrom(other); }
+  GrowableArray(GrowableArray&& other) noexcept { TakeFrom(other); }
+  virtual ~GrowableArray() { platform::ReleaseBlock(items); }
+
+  GrowableArray& operator=(const GrowableArray& other) {
+    if (this != &other) CopyFrom(other);
+    return *this;
+  }
+  GrowableArray& operator=(GrowableArray&& other) noexcept {
+    if (this != &other) {
+      platform::ReleaseBlock(items);
+      TakeFrom(other);
+    }
+    return *this;
+  }
+
+  std::int32_t GetSize() const { return count; }
+  T& ElementAt(std::int32_t i) { return items[i]; }
+  const T& ElementAt(std::int32_t i) const { return items[i]; }
+  T& operator[](std::int32_t i) { return items[i]; }
+  const T& operator[](std::int32_t i) const { return items[i]; }
+  T* begin() { return items; }
+  T* end() { return items + count; }
+  const T* begin() const { return items; }
+  const T* end() const { return items + count; }
+
+  void Allocate(std::int32_t n) {
+    Release();
+    error = 0;
+    if (n <= 0) return;
+    items = platform::AllocateBlock<T>(n);
+    if (items == nullptr) {
+      Fail();
+      return;
+    }
+    capacity = n;
+  }
+
+  void SetSize(std::int32_t n) {
+    if (n == count) return;
+    if (n <= 0) {
+      Release();
+      error = 0;
+      return;
+    }
+    if (count <= 0) {
+      Allocate(n);
+      if (items != nullptr) count = n;
+      return;
+    }
+    T* block = platform::AllocateBlock<T>(n);
+    if (block == nullptr) {
+      Fail();
+      return;
+    }
+    TransferKept(block, std::min(count, n));
+    platform::ReleaseBlock(items);
+    items = block;
+    capacity = count = n;
+  }
+
+  void Add(const T& value) {
+    if (count < capacity) {
+      items[count++] = value;
+      return;
+    }
+    if (growBy < 1) growBy = 1;
+    if (LivesInBlock(value)) {  // growth releases the block value lives in
+      T copy = value;
+      if (Grow(capacity + growBy)) items[count++] = std::move(copy);
+      return;
+    }
+    if (Grow(capacity + growBy)) items[count++] = value;
+  }
+
+  std::int32_t InsertAt(std::int32_t after, const T& value) {
+    after = std::clamp(after, -1, count - 1);
+    if (LivesInBlock(value)) {  // shifting or growth would change value under us
+      T copy = value;
+      return InsertAt(after, copy);
+    }
+    if (capacity < count + 1 && !Grow(count + 1)) return -1;
+    for (std::int32_t i = count; i > after + 1; --i) items[i] = items[i - 1];
+    ++count;
+    items[after + 1] = value;
+    return after + 1;
+  }
+
+  void RemoveAt(std::int32_t i) {
+    if (i < 0 || i >= count) return;
+    for (std::int32_t k = i; k + 1 < count; ++k) items[k] = items[k + 1];
+    --count;
+  }
+
+  void RemoveAll() {
+    Release();
+    error = 0;
+  }
+
+  void SetAll(const T& value) {
+    for (std::int32_t i = 0; i < count; ++i) items[i] = value;
+  }
+
+  std::int32_t Find(const T& value) const {
+    for (std::int32_t i = 0; i < count; ++i)
+      if (items[i] == value) return i;
+    return -1;
+  }
+  std::int32_t Contains(const T& value) const { return Find(value) >= 0 ? 1 : 0; }
+  std::int32_t CountOf(const T& value) const {
+    std::int32_t n = 0;
+    for (std::int32_t i = 0; i < count; ++i)
+      if (items[i] == value) ++n;
+    return n;
+  }
+  T FirstOtherThan(const T& value) const {
+    for (std::int32_t i = 0; i < count; ++i)
+      if (!(items[i] == value)) return items[i];
+    return value;
+  }
+
+  void Reverse() {
+    for (std::int32_t i = 0; i < count / 2; ++i) std::swap(items[i], items[count - 1 - i]);
+  }
+
+ private:
+  static constexpr bool kRawBytes = kByteCopy && std::is_trivially_copyable_v<T>;
+
+  bool LivesInBlock(const T& value) const {
+    const std::less<const T*> before;
+    return items != nullptr && !before(&value, items) && before(&value, items + capacity);
+  }
+
+  void Fail() {
+    error = 1;
+    (kByteCopy ? GPArrayFErrorCount : GPArrayErrorCount).fetch_add(1, std::memory_order_relaxed);
+  }
+
+  void Release() {
+    platform::ReleaseBlock(items);
+    items = nullptr;
+    count = capacity = 0;
+  }
+
+  // Moves the first n elements into a new block. Byte-copied records are copied
+  // as bytes; elements that own storage (nested arrays) hand their block over, so
+  // each block keeps exactly one owner.
+  void TransferKept(T* block, std::int32_t n) {
+    if constexpr (kRawBytes) {
+      std::memcpy(static_cast<void*>(block), items, sizeof(T) * static_cast<std::size_t>(n));
+    } else if constexpr (kByteCopy) {
+      for (std::int32_t i = 0; i < n; ++i) block[i] = std::move(items[i]);
+    } else {
+      for (std::int32_t i = 0; i < n; ++i) block[i] = items[i];
+    }
+  }
+
+  // Resizes the block to newCapacity keeping count and contents; false on refusal.
+  bool Grow(std::int32_t newCapacity) {
+    T* block = platform::AllocateBlock<T>(newCapacity);
+    if (block == nullptr) {
+      Fail();
+      return false;
+    }
+    TransferKept(block, count);
+    platform::ReleaseBlock(items);
+    items = block;
+    capacity = newCapacity;
+    return true;
+  }
+
+  void CopyFrom(const GrowableArray& source) {
+    Release();
+    error = 0;
+    growBy = source.growBy;
+    Allocate(source.capacity);
+    if (items == nullptr) return;
+    count = source.count;
+    if constexpr (kRawBytes) {
+      if (count > 0) std::memcpy(static_cast<void*>(items), source.items, sizeof(T) * static_cast<std::size_t>(count));
+    } else {
+      for (std::int32_t i = 0; i < count; ++i) items[i] = source.items[i];
+    }
+  }
+
+  void TakeFrom(GrowableArray& other) noexcept {
+    items = std::exchange(other.items, nullptr);
+    count = std::exchange(other.count, 0);
+    capacity = std::exchange(other.capacity, 0);
+    error = std::exchange(other.error, 0);
+    growBy = other.growBy;
+  }
+};
+
+}  // namespace core_detail
