@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/DateTime.h"

@@ -149,7 +149,7 @@ TEST(Archive, FileRoundTripAcrossBufferBoundaries) {
     store.Commit();
   }
   Archive load = Archive::OpenForLoad(path);
-  EXPECT_EQ(load.BytesLeft(), 400000u + 7u);
+  EXPECT_EQ(load.BytesLeft(), 400000u + 10u);  // "end" is 4 bytes of header + 3 UTF-16 units
   for (int i = 0; i < 100000; ++i) ASSERT_EQ(load.ReadInt32(), i);
   EXPECT_EQ(load.ReadString(), L"end");
   EXPECT_THROW(load.ReadInt8(), ArchiveException);
