@@ -1,15 +1,13 @@
 #include "platform/SettingsStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
 
+#include "platform/ArchiveException.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Paths.h"
 #include "platform/SettingsText.h"
 #include "platform/UserFolders.h"
@@ -73,36 +71,18 @@ LoadedFile Load(const std::filesystem::path& path) {
   return loaded;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes a temporary file beside `path`, flushes it to disk and renames it over `path`.
+// Replaces the file through a temporary file beside it, so a failed write leaves it as it was.
 bool ReplaceFile(const std::filesystem::path& path, const std::string& bytes) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  std::string temp = path.native() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  try {
+    AtomicFileWriter writer(path);
+    writer.Write(bytes.data(), bytes.size());
+    writer.Commit();
+    return true;
+  } catch (const ArchiveException&) {
     return false;
   }
-  const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return true;
 }
 
 std::optional<Value> Find(const Document& document, std::wstring_view section, std::wstring_view name) {
