@@ -7,6 +7,7 @@
 
 #include "platform/Archive.h"
 #include "platform/DateTime.h"
+#include "platform/tests/ScratchFolder.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ Bytes StoredString(const std::wstring& text) {
 std::wstring LoadedString(Bytes bytes) {
   Archive archive = Archive::LoadFromMemory(std::move(bytes));
   return archive.ReadString();
-}
-
-std::filesystem::path ScratchFolder() {
-  auto folder = std::filesystem::temp_directory_path() /
-                ("varkel-archive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 TEST(Archive, StringRecordLengthForms) {
@@ -139,8 +131,8 @@ TEST(Archive, RequireItemsBoundsCountsByBytesLeft) {
 }
 
 TEST(Archive, FileRoundTripAcrossBufferBoundaries) {
-  const auto folder = ScratchFolder();
-  const auto path = folder / "data.bin";
+  ScratchFolder scratch;
+  const auto path = scratch.path() / "data.bin";
   {
     Archive store = Archive::CreateForStore(path);
     store.SetSchema(50100);
@@ -153,11 +145,11 @@ TEST(Archive, FileRoundTripAcrossBufferBoundaries) {
   for (int i = 0; i < 100000; ++i) ASSERT_EQ(load.ReadInt32(), i);
   EXPECT_EQ(load.ReadString(), L"end");
   EXPECT_THROW(load.ReadInt8(), ArchiveException);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(Archive, FailedSaveLeavesPreviousFileIntact) {
-  const auto folder = ScratchFolder();
+  ScratchFolder scratch;
+  const auto& folder = scratch.path();
   const auto path = folder / "project.gpstrat";
   { std::ofstream(path) << "good"; }
   {
@@ -170,7 +162,6 @@ TEST(Archive, FailedSaveLeavesPreviousFileIntact) {
   in >> content;
   EXPECT_EQ(content, "good");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator{}), 1);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(Archive, MissingFileNamesItself) {
