@@ -85,7 +85,7 @@ class GPQueueF {
     }
     const std::int32_t kept = std::min(capacity, n);
     if constexpr (std::is_trivially_copyable_v<T>) {
-      std::memcpy(static_cast<void*>(block), items, sizeof(T) * static_cast<std::size_t>(kept));
+      if (kept > 0) std::memcpy(static_cast<void*>(block), items, sizeof(T) * static_cast<std::size_t>(kept));
     } else {
       for (std::int32_t i = 0; i < kept; ++i) block[i] = std::move(items[i]);
     }
@@ -100,7 +100,7 @@ class GPQueueF {
   void Compact() {
     const std::int32_t live = back - front + 1;
     if constexpr (std::is_trivially_copyable_v<T>) {
-      std::memmove(static_cast<void*>(items), items + front, sizeof(T) * static_cast<std::size_t>(live));
+      if (live > 0) std::memmove(static_cast<void*>(items), items + front, sizeof(T) * static_cast<std::size_t>(live));
     } else {
       for (std::int32_t i = 0; i < live; ++i) items[i] = std::move(items[front + i]);
     }

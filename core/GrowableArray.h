@@ -178,7 +178,7 @@ class GrowableArray {
   // each block keeps exactly one owner.
   void TransferKept(T* block, std::int32_t n) {
     if constexpr (kRawBytes) {
-      std::memcpy(static_cast<void*>(block), items, sizeof(T) * static_cast<std::size_t>(n));
+      if (n > 0) std::memcpy(static_cast<void*>(block), items, sizeof(T) * static_cast<std::size_t>(n));
     } else if constexpr (kByteCopy) {
       for (std::int32_t i = 0; i < n; ++i) block[i] = std::move(items[i]);
     } else {
