@@ -1,0 +1,109 @@
+#include "genome/CMetric.h"
+
+#include <algorithm>
+
+#include "genome/ArchiveVersions.h"
+#include "genome/MetricIds.h"
+#include "platform/Archive.h"
+
+namespace {
+
+using platform::Archive;
+using platform::ArchiveException;
+
+constexpr std::size_t kDoubleSize = 8;
+constexpr std::size_t kDateSize = 12;
+
+// A count read from a file: never negative, and its items must fit in the bytes
+// left, so a damaged count can neither misalign the reading nor size a huge block.
+std::int32_t ReadCount(Archive& archive, std::size_t bytesEach) {
+  const std::int32_t count = archive.ReadInt32();
+  if (count < 0) archive.Fail(ArchiveException::Cause::BadData, "negative count in a metric record");
+  archive.RequireItems(count, bytesEach);
+  return count;
+}
+
+template <class Array>
+void SizeOrFail(Archive& archive, Array& array, std::int32_t count) {
+  array.SetSize(count);
+  if (count > 0 && (array.error != 0 || array.count != count))
+    archive.Fail(ArchiveException::Cause::ReadFailed, "out of memory for a metric record");
+}
+
+platform::DateTime WithDayNumber(const platform::DateTime& date, double days) {
+  return platform::DateTime(days, date.GetStatus());
+}
+
+}  // namespace
+
+CMetric::CMetric() { Reset(); }
+
+void CMetric::Reset() {
+  values.RemoveAll();
+  values.SetSize(kMetricCount);
+  std::fill(values.begin(), values.end(), 0.0);
+  startDate = WithDayNumber(startDate, 0.0);
+  endDate = WithDayNumber(endDate, 0.0);
+  startEquity = 0.0;
+  tradeCount = 0;
+  hasResults = 0;
+  dayCount = 0;
+  trades.RemoveAll();
+  equityPoints.RemoveAll();
+}
+
+void CMetric::Serialize(Archive& archive) {
+  if (archive.IsStoring()) {
+    archive.WriteInt32(values.count);
+    for (double value : values) archive.WriteDouble(value);
+    archive << startDate << endDate << startEquity << tradeCount << hasResults << dayCount;
+    archive.WriteInt32(trades.count);
+    for (const TradeData& trade : trades) trade.Store(archive);
+    archive.WriteInt32(equityPoints.count);
+    for (const DateValue& point : equityPoints) archive << point.value << point.date;
+    return;
+  }
+  const std::int32_t version = archive.GetSchema();
+  Reset();
+  LoadFrom(archive, version);
+}
+
+void CMetric::LoadFrom(Archive& archive, std::int32_t version) {
+  using namespace archive_version;
+  if (version <= kNoMetrics) return;
+
+  const std::int32_t stored = ReadCount(archive, kDoubleSize);
+  SizeOrFail(archive, values, std::max(stored, kMetricCount));
+  std::fill(values.begin(), values.end(), 0.0);  // metrics added since the file was written stay 0
+  for (std::int32_t i = 0; i < stored; ++i) values[i] = archive.ReadDouble();
+
+  if (version > kNoTradeSizes) archive >> startDate >> endDate >> startEquity;
+  if (version > kLegacyMetricBlock) {
+    archive >> tradeCount >> hasResults;
+    if (version > kNoDayCount) {
+      archive >> dayCount;
+    } else if (version <= kSeparateOpenProfit) {
+      const double openProfit = archive.ReadDouble();
+      values[MetricOpenProfit] = openProfit;
+      values[MetricTotalNetProfit] = openProfit + values[MetricNetProfit];
+    }
+  } else {
+    hasResults = values[MetricNumTrades] > 0 ? 1 : 0;
+    const std::int32_t dropped = ReadCount(archive, kDoubleSize);
+    for (std::int32_t i = 0; i < dropped; ++i) archive.ReadDouble();
+  }
+
+  const std::int32_t tradesStored = ReadCount(archive, TradeData::MinArchiveSize(version));
+  if (version <= kLegacyMetricBlock) tradeCount = tradesStored;
+  SizeOrFail(archive, trades, tradesStored);
+  for (TradeData& trade : trades) trade.Load(archive, version);
+
+  if (version <= kNoEquityPoints) return;
+  const bool doubles = version <= kDoublePrices;
+  const std::int32_t points = ReadCount(archive, (doubles ? kDoubleSize : sizeof(float)) + kDateSize);
+  SizeOrFail(archive, equityPoints, points);
+  for (DateValue& point : equityPoints) {
+    point.value = doubles ? static_cast<float>(archive.ReadDouble()) : archive.ReadFloat();
+    point.date = archive.ReadDateTime();
+  }
+}
