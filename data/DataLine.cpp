@@ -1,0 +1,117 @@
+#include "data/DataLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/WideString.h"
+
+namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+bool IsDelimiter(char c, const char* delimiters) {
+  for (const char* d = delimiters; *d != '\0'; ++d) {
+    if (*d == c) return true;
+  }
+  return false;
+}
+
+bool IsTrimmed(char c) {
+  return c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The characters of the 256 Windows-1252 bytes, looked up per byte.
+const std::array<wchar_t, 256>& CharactersOf1252() {
+  static const std::array<wchar_t, 256> table = [] {
+    std::string bytes(256, '\0');
+    for (int b = 0; b < 256; ++b) bytes[b] = static_cast<char>(b);
+    const std::wstring text = platform::FromWindows1252(bytes);
+    std::array<wchar_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = text[b];
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+const char* NextDataField(const char* delimiters, const char* position, const char* lineLimit) {
+  // The limit is the start of the line after lineLimit's line (or the final NUL).
+  // When lineLimit is the position itself, that is the end of the first line-end
+  // run met from here, found on the way rather than by a scan ahead: a reader that
+  // passes each field's own position scans each line once.
+  const char* limit = nullptr;
+  if (lineLimit != position) {
+    limit = lineLimit + std::strcspn(lineLimit, "\r\n");
+    while (IsLineEnd(*limit)) ++limit;
+  }
+
+  if (position != limit && IsDelimiter(*position, delimiters)) return position + 1;  // empty field
+  if (position != limit && IsLineEnd(*position)) {
+    // An empty field at the line end. The whole CR LF run is one line end, so that
+    // CRLF, LF and CR files give the same fields.
+    while (position != limit && IsLineEnd(*position)) ++position;
+    return position;
+  }
+
+  bool quoted = false;
+  for (; position != limit; ++position) {
+    const char c = *position;
+    if (c == '\0') break;
+    if (quoted) {
+      if (c == '"') {
+        quoted = false;
+      } else if (limit == nullptr && IsLineEnd(c)) {
+        break;  // quotes run on to the limit: the end of this run
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (IsLineEnd(c) || IsDelimiter(c, delimiters)) {
+      break;
+    }
+  }
+  if (position != limit && *position != '\0' && IsDelimiter(*position, delimiters)) return position + 1;
+  while (position != limit && IsLineEnd(*position)) ++position;
+  return position;
+}
+
+void DataLineTokenizer(const ParseSettings& settings, const char* position, std::wstring& field) {
+  field.clear();
+  if (position == nullptr || *position == '\0' || IsLineEnd(*position) ||
+      IsDelimiter(*position, settings.delimiters)) {
+    return;
+  }
+  const char* end = NextDataField(settings.delimiters, position, position);
+  if (*end == '\0' || IsLineEnd(*end)) {
+    while (end > position && IsLineEnd(end[-1])) --end;
+  } else {
+    --end;  // the delimiter, or the line end before the next line
+  }
+  const char* begin = position;
+  while (begin < end && IsTrimmed(*begin)) ++begin;
+  while (end > begin && IsTrimmed(end[-1])) --end;
+  if (begin == end) return;
+
+  const std::array<wchar_t, 256>& chars = CharactersOf1252();
+  // Text in quotes that holds a letter (a heading such as "Close") keeps all but its quotes.
+  const bool quotedText = *begin == '"' && std::any_of(begin, end, IsAsciiLetter);
+  const char group = settings.groupSeparator[0];
+  const bool dropGroup = group != '\0' && !(settings.decimalSymbol.size() == 1 &&
+                                            settings.decimalSymbol[0] == chars[static_cast<unsigned char>(group)]);
+  field.resize(static_cast<std::size_t>(end - begin));  // reuses the caller's storage
+  std::size_t n = 0;
+  for (const char* p = begin; p != end; ++p) {
+    char c = *p;
+    if (c == '"') continue;
+    if (!quotedText) {
+      if (dropGroup && c == group) continue;
+      if (c == '%' || c == ')') continue;
+      if (c == '(') c = '-';
+    }
+    field[n++] = chars[static_cast<unsigned char>(c)];
+  }
+  field.resize(n);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Splitting the lines of a delimited text file into fields. The file is held whole
+// in memory as single-byte text ended by a NUL and scanned in place: the scanner
+// only moves a pointer, and the tokenizer writes the cleaned text of one field into
+// a string the caller keeps, so reading a file costs no allocation per field.
+//
+// A line ends at CR, LF or the final NUL; a run of CR and LF is one line end.
+// Every delimiter ends a field (two in a row enclose an empty one), and a double
+// quote opens a stretch, closed by the next one, in which delimiters are text.
+
+#include <string>
+#include <string_view>
+
+class DataFormat;
+
+struct ParseSettings {
+  char delimiters[5] = {};      // tab, comma, blank, semicolon as switched on; NUL-ended
+  char groupSeparator[5] = {};  // the locale's digit-grouping symbol as file bytes; may be empty
+  std::wstring decimalSymbol;   // the DataFormat's decimal symbol
+};
+
+// groupingSymbol is the locale's digit-grouping symbol. A character that the file's
+// single-byte code page cannot hold can never occur in the file, so such a symbol
+// leaves groupSeparator empty rather than standing for some unrelated byte.
+ParseSettings BuildParseSettings(bool tab, bool comma, bool blank, bool semicolon,
+                                 const DataFormat& format, std::wstring_view groupingSymbol);
+
+// The start of the field after the one at position; never beyond the start of the
+// line that follows lineLimit's line. At the end of a line that is where it stops,
+// so a caller walking one line stops when the result reaches the next line.
+const char* NextDataField(const char* delimiters, const char* position, const char* lineLimit);
+
+// The cleaned text of the field that starts at position (empty for a null position
+// or one at a line end or delimiter), written into field, whose storage is reused.
+// Bytes are read as Windows-1252. The text is trimmed of ", ; blank tab CR LF" and
+// loses its double quotes; unless it began with a quote and holds a letter, it also
+// loses the grouping symbol (kept when it is the decimal symbol), '%' and ')', and
+// '(' becomes '-', so (1,234.50) reads -1234.50.
+void DataLineTokenizer(const ParseSettings& settings, const char* position, std::wstring& field);

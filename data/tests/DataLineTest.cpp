@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/DataFormat.h"
+#include "data/DataLine.h"
+
+namespace {
+
+ParseSettings Settings(bool tab, bool comma, bool blank, bool semicolon, std::wstring_view grouping = L",",
+                       int decimalSymbol = 0) {
+  DataFormat format;
+  format.DecimalSymbol = decimalSymbol;
+  return BuildParseSettings(tab, comma, blank, semicolon, format, grouping);
+}
+
+ParseSettings Comma() { return Settings(false, true, false, false); }
+
+// The cleaned fields of the line that starts at line, as a reader walks it.
+std::vector<std::wstring> Fields(const ParseSettings& settings, const char* line, const char** next = nullptr) {
+  const char* limit = line + std::strcspn(line, "\r\n");
+  while (*limit == '\r' || *limit == '\n') ++limit;
+  std::vector<std::wstring> fields;
+  std::wstring field;
+  for (const char* p = line; p < limit; p = NextDataField(settings.delimiters, p, line)) {
+    DataLineTokenizer(settings, p, field);
+    fields.push_back(field);
+  }
+  if (next != nullptr) *next = limit;
+  return fields;
+}
+
+using Texts = std::vector<std::wstring>;
+
+TEST(BuildParseSettings, DelimitersInFixedOrderAndFormatDecimalSymbol) {
+  ParseSettings s = Settings(true, true, true, true);
+  EXPECT_STREQ(s.delimiters, "\t, ;");
+  EXPECT_STREQ(Settings(false, false, true, true).delimiters, " ;");
+  EXPECT_STREQ(s.groupSeparator, ",");
+  EXPECT_EQ(s.decimalSymbol, L".");
+  EXPECT_EQ(Settings(false, true, false, false, L".", 1).decimalSymbol, L",");
+}
+
+TEST(BuildParseSettings, GroupingSymbolBecomesFileBytes) {
+  EXPECT_STREQ(Settings(false, true, false, false, L"\u00A0").groupSeparator, "\xA0");
+  EXPECT_STREQ(Settings(false, true, false, false, L"").groupSeparator, "");
+  // U+202F has no single byte; its low byte would be '/', which would eat date separators.
+  EXPECT_STREQ(Settings(false, true, false, false, L"\u202F").groupSeparator, "");
+}
+
+TEST(DataLine, SplitsFieldsOfALine) {
+  EXPECT_EQ(Fields(Comma(), "a,,c"), (Texts{L"a", L"", L"c"}));
+  EXPECT_EQ(Fields(Settings(false, false, true, false), "a  b"), (Texts{L"a", L"", L"b"}));
+  EXPECT_EQ(Fields(Comma(), "\"1,234.50\",7"), (Texts{L"1234.50", L"7"}));
+  EXPECT_EQ(Fields(Settings(true, false, false, true), "x\ty;z"), (Texts{L"x", L"y", L"z"}));
+  EXPECT_EQ(Fields(Comma(), ""), Texts{});
+}
+
+TEST(DataLine, CrLfLfAndCrFilesGiveTheSameFields) {
+  for (const char* text : {"a,b,\r\n1,2\r\n", "a,b,\n1,2\n", "a,b,\r1,2\r", "a,b,\r\n\r\n1,2"}) {
+    const char* second = nullptr;
+    EXPECT_EQ(Fields(Comma(), text, &second), (Texts{L"a", L"b", L""})) << text;
+    EXPECT_EQ(Fields(Comma(), second), (Texts{L"1", L"2"})) << text;
+  }
+}
+
+TEST(NextDataField, StopsAtTheStartOfTheNextLine) {
+  const char* text = "a,b\r\nc,d";
+  const char* next = text + 5;  // 'c'
+  const char* p = text;
+  for (int i = 0; i < 5; ++i) p = NextDataField(",", p, text);
+  EXPECT_EQ(p, next);
+  // A quoted stretch runs on past a line end, but not beyond the next line's start.
+  const char* quoted = "\"x\r\ny\",z";
+  EXPECT_EQ(NextDataField(",", quoted, quoted), quoted + 4);
+}
+
+TEST(DataLineTokenizer, CleansTheFieldText) {
+  struct Case {
+    const char* field;
+    ParseSettings settings;
+    const wchar_t* text;
+  } cases[] = {
+      {"\"Close\",", Comma(), L"Close"},
+      {"\"(Close)\"", Comma(), L"(Close)"},  // quoted text with letters keeps its brackets
+      {"12%", Comma(), L"12"},
+      {"(1,234.50)", Settings(false, false, false, true), L"-1234.50"},
+      {"\"1,234.50\"", Comma(), L"1234.50"},
+      {"1,5", Settings(false, false, false, true, L",", 1), L"1,5"},  // grouping is the decimal symbol
+      {"1\xA0" "234", Settings(false, true, false, false, L"\u00A0"), L"1234"},
+      {" 12/31/2020 10:30 ;", Comma(), L"12/31/2020 10:30"},
+      {"\x80" "5", Comma(), L"\u20AC5"},
+      {",x", Comma(), L""},
+      {"\r\nx", Comma(), L""},
+  };
+  for (const Case& c : cases) {
+    std::wstring field = L"old";
+    DataLineTokenizer(c.settings, c.field, field);
+    EXPECT_EQ(field, c.text) << c.field;
+  }
+  std::wstring field = L"old";
+  DataLineTokenizer(Comma(), nullptr, field);
+  EXPECT_EQ(field, L"");
+}
+
+TEST(DataLineTokenizer, QuotedNumberReadsUnderTheFormat) {
+  std::wstring field;
+  DataLineTokenizer(Comma(), "\"1,234.50\",x", field);
+  double value = 0;
+  int error = 0;
+  ASSERT_TRUE(ParseNumberText(field, value, DataFormat(), error));
+  EXPECT_DOUBLE_EQ(value, 1234.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Passing the field's own position as lineLimit is the fast way to walk a line; it
+// must find what the line's start finds, quotes and line ends included.
+TEST(NextDataField, FieldPositionAsLimitMatchesLineStart) {
+  const char alphabet[] = {'a', ',', ';', '"', '\r', '\n', ' '};
+  unsigned seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(next() % 14);
+    for (int i = 0; i < length; ++i) text += alphabet[next() % sizeof alphabet];
+    const char* begin = text.c_str();
+    const char* end = begin + text.size();
+    for (const char* line = begin; line <= end;) {
+      const char* limit = line + std::strcspn(line, "\r\n");
+      while (*limit == '\r' || *limit == '\n') ++limit;
+      for (const char* p = line; p < limit; ++p) {
+        EXPECT_EQ(NextDataField(",;", p, p), NextDataField(",;", p, line))
+            << testing::PrintToString(text) << " at " << (p - begin);
+      }
+      if (limit == line || *limit == '\0') break;
+      line = limit;
+    }
+  }
+}
+
+}  // namespace
