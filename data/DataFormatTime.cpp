@@ -32,7 +32,7 @@ bool ParseHours(std::wstring_view& rest, int& hours, const DataFormat& format, i
   }
   // An empty hour (":30") is no hour, though it would pass the zero test.
   if (part.empty() || !ZeroTest(part, hours)) return error = kInvalidTimeFormat, false;
-  const int maximum = format.TwelveHour != 0 ? 12 : 24;  // 24:00 is accepted
+  const int maximum = format.TwelveHour == 1 ? 12 : 24;  // 24:00 is accepted
   if (hours < 0 || hours > maximum) return error = kTimeOutOfRange, false;
   return true;
 }

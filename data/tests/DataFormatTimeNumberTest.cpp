@@ -157,3 +157,44 @@ TEST(ParseNumberText, RemovesDoubleQuotesFromTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever the text and however odd the record, the parsers answer with a result
+// and a code of their table; they never read outside the text.
+TEST(DataFormatParsers, AnyTextUnderAnyFormatGivesAnAnswer) {
+  const wchar_t alphabet[] = L"0123456789/.: -,'\"\tAPMapm()x";
+  unsigned seed = 777;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 5000; ++round) {
+    DataFormat f;
+    f.TwoDigitYear = next() % 2;
+    f.DateSeparator = static_cast<int>(next() % 8) - 1;
+    f.CustomDateSeparator = std::wstring(next() % 3, L'/');
+    f.DateOrder = static_cast<int>(next() % 8) - 1;
+    f.NoTimeSeparator = next() % 2;
+    f.TimeWithSeconds = next() % 2;
+    f.TwelveHour = next() % 2;
+    f.AmSymbol = static_cast<int>(next() % 4) - 1;
+    f.PmSymbol = static_cast<int>(next() % 4) - 1;
+    f.DecimalSymbol = static_cast<int>(next() % 5) - 1;
+    f.NegativeSymbol = static_cast<int>(next() % 4) - 1;
+    std::wstring text;
+    for (unsigned i = next() % 16; i > 0; --i) text += alphabet[next() % (std::size(alphabet) - 1)];
+
+    int value = 0, error = 0;
+    double number = 0;
+    std::wstring copy = text;
+    const bool date = ParseDateText(copy, value, f, error);
+    EXPECT_TRUE(error >= 0 && error <= 9 && (error == 0) == date) << testing::PrintToString(text);
+    copy = text;
+    ParseTimeText(copy, value, f, error);
+    EXPECT_TRUE(error == 0 || (error >= 10 && error <= 12)) << testing::PrintToString(text);
+    copy = text;
+    error = 0;
+    ParseNumberText(copy, number, f, error);
+    EXPECT_TRUE(error == 0 || error == 13 || error == 14) << testing::PrintToString(text);
+  }
+}
+
+}  // namespace

@@ -122,6 +122,9 @@ namespace {
 // must find what the line's start finds, quotes and line ends included.
 TEST(NextDataField, FieldPositionAsLimitMatchesLineStart) {
   const char alphabet[] = {'a', ',', ';', '"', '\r', '\n', ' '};
+  ParseSettings settings;
+  std::strcpy(settings.delimiters, ",;");
+  std::wstring field;
   unsigned seed = 12345;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
   for (int round = 0; round < 2000; ++round) {
@@ -136,6 +139,8 @@ TEST(NextDataField, FieldPositionAsLimitMatchesLineStart) {
       for (const char* p = line; p < limit; ++p) {
         EXPECT_EQ(NextDataField(",;", p, p), NextDataField(",;", p, line))
             << testing::PrintToString(text) << " at " << (p - begin);
+        DataLineTokenizer(settings, p, field);
+        EXPECT_LE(field.size(), text.size());
       }
       if (limit == line || *limit == '\0') break;
       line = limit;
