@@ -7,7 +7,7 @@
 
 #include "data/GPSettings.h"
 #include "data/GPSettingsArchive.h"
-#include "data/SettingsMetricDirection.h"
+#include "genome/MetricTable.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -108,7 +108,7 @@ class SettingsLoader {
     // The weights of metrics 0 to 8 become objectives in the metric's own direction.
     s_.Objectives.RemoveAll();
     for (std::int32_t i = 0; i < 9; ++i)
-      if (weights[i] > 0.0) s_.Objectives.Add({i, SettingsMetricLowerIsBetter(i) ? 0 : 1, weights[i]});
+      if (weights[i] > 0.0) s_.Objectives.Add({i, MetricDirection(i), weights[i]});
     s_.SessionStart = TimeOfFirstDay(sessionStart);
     s_.SessionEnd = TimeOfFirstDay(sessionEnd);
     if (!s_.DataFileName.empty()) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "data/GPSettings.h"
-#include "data/SettingsMetricDirection.h"
 #include "data/tests/SettingsFieldChanges.h"
 
 namespace {
@@ -236,14 +235,6 @@ TEST(GPSettings, CountsMustUseIndicatorsOverTheWholeArray) {
   s.MustUseInd[43] = -1;
   s.MustUseInd[45] = 1;
   EXPECT_EQ(s.CountMustUseIndicators(), 3);
-}
-
-TEST(SettingsMetricDirection, LowerIsBetterForTheCostMetrics) {
-  int lower = 0;
-  for (int m = 0; m <= 115; ++m) lower += SettingsMetricLowerIsBetter(m) ? 1 : 0;
-  EXPECT_EQ(lower, 41);
-  for (int m : {5, 8, 67, 83, 97, 98, 113}) EXPECT_TRUE(SettingsMetricLowerIsBetter(m)) << m;
-  for (int m : {0, 1, 4, 6, 7, 66, 84, 96, 99, 115, -1, 116}) EXPECT_FALSE(SettingsMetricLowerIsBetter(m)) << m;
 }
 
 }  // namespace
