@@ -204,7 +204,9 @@ DateTime Archive::ReadDateTime() {
   const std::int32_t status = ReadInt32();
   const double value = ReadDouble();
   DateTime result(value);
-  result.SetStatus(static_cast<DateTime::Status>(status));
+  // A status no writer produces marks a damaged value: it reads as invalid.
+  result.SetStatus(status >= DateTime::Valid && status <= DateTime::Null ? static_cast<DateTime::Status>(status)
+                                                                          : DateTime::Invalid);
   return result;
 }
 

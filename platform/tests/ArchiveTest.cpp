@@ -112,6 +112,9 @@ TEST(Archive, DateTimeIsStatusThenDouble) {
   EXPECT_EQ(first.Value(), 43831.0);
   EXPECT_EQ(first.GetStatus(), DateTime::Valid);
   EXPECT_EQ(second.GetStatus(), DateTime::Null);
+
+  Archive damaged = Archive::LoadFromMemory({7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(damaged.ReadDateTime().GetStatus(), DateTime::Invalid);
 }
 
 TEST(Archive, SchemaIsSetByCallerAndReadWithoutConsuming) {
