@@ -1,0 +1,44 @@
+#include "core/RandomInt.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/Random.h"
+
+namespace {
+
+// The program's original rule: one draw spread over a - 0.5 .. b + 0.499999 and
+// rounded half up at the first decimal, then clamped. Close to uniform while the
+// range does not reach below zero: there a negative x always rounds down.
+std::int64_t RoundedDraw(std::int64_t a, std::int64_t b) {
+  const double lo = static_cast<double>(a) - 0.5;
+  const double r = platform::Rand();
+  const double x = r / 32767.0 * ((static_cast<double>(b) + 0.499999) - lo) + lo;
+  const auto t = static_cast<std::int64_t>((x - std::trunc(x)) * 10.0);
+  std::int64_t result;
+  if (t >= 5) {
+    result = static_cast<std::int64_t>(std::ceil(x));
+    if (result > b) result = b;
+    if (result < a) result = a;
+  } else {
+    result = static_cast<std::int64_t>(std::floor(x));
+    if (result < a) result = a;
+    if (result > b) result = b;
+  }
+  return result;
+}
+
+}  // namespace
+
+int RandomInt(int a, int b) {
+  if (a >= 0) return static_cast<int>(RoundedDraw(a, b));
+  // Below zero the rule is skewed (for -1..1 it gave 50/17/33 %); drawing over the
+  // range moved up to start at 0 gives every value the same share as for a >= 0.
+  const std::int64_t width = std::int64_t{b} - a;
+  return static_cast<int>(RoundedDraw(0, width) + a);
+}
+
+int Modulo(int a, int b) {
+  if (b == 0 || b == -1) return 0;  // no remainder to take (and INT_MIN % -1 would trap)
+  return a % b;
+}

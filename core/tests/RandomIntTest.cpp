@@ -1,0 +1,79 @@
+#include "core/RandomInt.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <vector>
+
+#include "platform/Random.h"
+
+namespace {
+
+std::map<int, int> Counts(int a, int b, int draws) {
+  std::map<int, int> counts;
+  for (int i = 0; i < draws; ++i) ++counts[RandomInt(a, b)];
+  return counts;
+}
+
+TEST(RandomInt, FollowsTheRoundingRuleOnTheThreadsGenerator) {
+  // Seed 1 draws 41, 18467, 6334: x = -0.486, 5.699, 1.626 over 0..10.
+  platform::SeedRand(1);
+  EXPECT_EQ((std::vector<int>{RandomInt(0, 10), RandomInt(0, 10), RandomInt(0, 10)}), (std::vector<int>{0, 6, 2}));
+  // Below zero the same draws land on the range moved down: -5..5 gives 0-5, 6-5, 2-5.
+  platform::SeedRand(1);
+  EXPECT_EQ((std::vector<int>{RandomInt(-5, 5), RandomInt(-5, 5), RandomInt(-5, 5)}), (std::vector<int>{-5, 1, -3}));
+}
+
+TEST(RandomInt, SingleValueRangeAndReversedRange) {
+  platform::SeedRand(7);
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(RandomInt(3, 3), 3);
+    ASSERT_EQ(RandomInt(-4, -4), -4);
+    const int reversed = RandomInt(-2, -6);
+    ASSERT_TRUE(reversed == -2 || reversed == -6) << reversed;
+  }
+}
+
+TEST(RandomInt, EveryValueEquallyLikelyOnBothSidesOfZero) {
+  struct Range {
+    int a, b;
+  };
+  for (const Range range : {Range{0, 1}, Range{-1, 1}, Range{-3, 0}, Range{-10, 10}, Range{2, 7}}) {
+    platform::SeedRand(2024);
+    const int values = range.b - range.a + 1;
+    const int draws = 6000 * values;
+    const auto counts = Counts(range.a, range.b, draws);
+    ASSERT_EQ(static_cast<int>(counts.size()), values) << range.a << ".." << range.b;
+    EXPECT_EQ(counts.begin()->first, range.a);
+    EXPECT_EQ(counts.rbegin()->first, range.b);
+    for (const auto& [value, count] : counts) {
+      // 6000 expected each; the old rule gave -1..1 shares of 50/17/33 %.
+      EXPECT_NEAR(count, 6000, 400) << "value " << value << " of " << range.a << ".." << range.b;
+    }
+  }
+}
+
+TEST(RandomInt, ExtremeRangesStayInside) {
+  platform::SeedRand(99);
+  for (int i = 0; i < 1000; ++i) {
+    const int wide = RandomInt(INT_MIN, INT_MAX);
+    (void)wide;  // any int is inside; the sanitizer build checks the arithmetic
+    const int low = RandomInt(INT_MIN, INT_MIN + 2);
+    ASSERT_GE(low, INT_MIN);
+    ASSERT_LE(low, INT_MIN + 2);
+    const int high = RandomInt(INT_MAX - 2, INT_MAX);
+    ASSERT_GE(high, INT_MAX - 2);
+  }
+}
+
+TEST(Modulo, TruncatingRemainderWithTheSignOfA) {
+  struct Case {
+    int a, b, expected;
+  };
+  for (const Case c : {Case{7, 3, 1}, Case{-7, 3, -1}, Case{7, -3, 1}, Case{-7, -3, -1}, Case{6, 3, 0},
+                       Case{5, 0, 0}, Case{INT_MIN, -1, 0}, Case{INT_MIN, 7, INT_MIN % 7}})
+    EXPECT_EQ(Modulo(c.a, c.b), c.expected) << c.a << " % " << c.b;
+}
+
+}  // namespace
