@@ -1,0 +1,115 @@
+#include "platform/UserPrompts.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/WideString.h"
+
+namespace platform {
+namespace {
+
+class InProcessClipboard : public Clipboard {
+ public:
+  bool Open(WindowHandle) override { return true; }
+  bool Empty() override {
+    std::lock_guard lock(mutex_);
+    bytes_.clear();
+    return true;
+  }
+  bool SetText(std::string block) override {
+    std::lock_guard lock(mutex_);
+    bytes_ = std::move(block);
+    return true;
+  }
+  void Close() override {}
+  std::string Bytes() {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string bytes_;
+};
+
+std::mutex hooksMutex;
+MessageBoxHandler messageBoxHandler;
+std::function<void(std::wstring_view)> mainWindowTextHandler;
+InProcessClipboard inProcessClipboard;
+Clipboard* clipboard = &inProcessClipboard;
+
+int DefaultButton(int buttons) {
+  switch (buttons & 0xF) {
+    case kMbAbortRetryIgnore: return kIdAbort;
+    case kMbYesNoCancel:
+    case kMbYesNo: return kIdYes;
+    case kMbRetryCancel: return kIdRetry;
+    default: return kIdOk;
+  }
+}
+
+void ReportToMainWindow(std::wstring_view text) {
+  std::function<void(std::wstring_view)> handler;
+  {
+    std::lock_guard lock(hooksMutex);
+    handler = mainWindowTextHandler;
+  }
+  if (handler) handler(text);
+}
+
+}  // namespace
+
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+  std::lock_guard lock(hooksMutex);
+  messageBoxHandler = std::move(handler);
+}
+
+int ShowMessageBox(std::wstring_view caption, std::wstring_view text, int buttons, int icon) {
+  MessageBoxHandler handler;
+  {
+    std::lock_guard lock(hooksMutex);
+    handler = messageBoxHandler;
+  }
+  if (handler) return handler(caption, text, buttons | icon);
+  std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+  return DefaultButton(buttons);
+}
+
+void SetClipboard(Clipboard* replacement) {
+  std::lock_guard lock(hooksMutex);
+  clipboard = replacement != nullptr ? replacement : &inProcessClipboard;
+}
+
+std::string InProcessClipboardBytes() { return inProcessClipboard.Bytes(); }
+
+void SetMainWindowTextHandler(std::function<void(std::wstring_view text)> handler) {
+  std::lock_guard lock(hooksMutex);
+  mainWindowTextHandler = std::move(handler);
+}
+
+void CopyTextToClipboard(WindowHandle owner, std::wstring_view text) {
+  std::string block;
+  block.reserve(text.size() + 1);
+  for (wchar_t c : text) block.push_back(static_cast<char>(c & 0xFF));
+  block.push_back('\0');
+
+  Clipboard* board;
+  {
+    std::lock_guard lock(hooksMutex);
+    board = clipboard;
+  }
+  if (!board->Open(owner)) {
+    ReportToMainWindow(L"Problem copying data to clipboard. Clipboard could not be opened.");
+    return;
+  }
+  if (!board->Empty()) {
+    board->Close();
+    ReportToMainWindow(L"Problem copying data to clipboard. Existing clipboard could not be emptied.");
+    return;
+  }
+  const bool taken = board->SetText(std::move(block));
+  board->Close();
+  ReportToMainWindow(taken ? L"Data copied to clipboard." : L"Problem copying data to clipboard.");
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+// The engine's ways of reaching the user directly: the message box and the
+// clipboard. The engine calls ShowMessageBox and CopyTextToClipboard; the user
+// interface installs the real box, clipboard and main-window report at start-up.
+// Until then (and in tests and headless runs) a message box goes to standard error
+// and the clipboard lives inside the process.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A window of the user interface, opaque to the engine.
+using WindowHandle = void*;
+
+// Button sets, icons and button ids of the Windows message box.
+inline constexpr int kMbOk = 0;
+inline constexpr int kMbOkCancel = 1;
+inline constexpr int kMbAbortRetryIgnore = 2;
+inline constexpr int kMbYesNoCancel = 3;
+inline constexpr int kMbYesNo = 4;
+inline constexpr int kMbRetryCancel = 5;
+inline constexpr int kMbIconError = 0x10;
+inline constexpr int kMbIconQuestion = 0x20;
+inline constexpr int kMbIconExclamation = 0x30;
+inline constexpr int kMbIconInformation = 0x40;
+inline constexpr int kMbUserIcon = 0x80;  // the program's own icon
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdAbort = 3;
+inline constexpr int kIdRetry = 4;
+inline constexpr int kIdIgnore = 5;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
+// Shows the box and gives the id of the button pressed. `style` is buttons | icon.
+using MessageBoxHandler = std::function<int(std::wstring_view caption, std::wstring_view text, int style)>;
+// An empty handler restores the headless box.
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The message box with the given caption, text, button set and icon; the id of the
+// button pressed. Headless: caption and text go to standard error and the answer is
+// the box's default button, the first of its set (OK, Abort, Yes or Retry), which is
+// what pressing Enter gives on Windows.
+int ShowMessageBox(std::wstring_view caption, std::wstring_view text, int buttons, int icon);
+
+// The system clipboard, as the user interface provides it.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual bool Open(WindowHandle owner) = 0;
+  virtual bool Empty() = 0;
+  // Puts single-byte text (CF_TEXT) on the clipboard; `block` ends with its zero byte.
+  virtual bool SetText(std::string block) = 0;
+  virtual void Close() = 0;
+};
+
+// The clipboard used from now on (the caller keeps it alive); null restores the
+// clipboard inside the process.
+void SetClipboard(Clipboard* clipboard);
+// What the clipboard inside the process holds, its ending zero byte included.
+std::string InProcessClipboardBytes();
+
+// Receives the texts meant for the main window's Messages pane (its private message
+// 32771). Without one, such texts go nowhere.
+void SetMainWindowTextHandler(std::function<void(std::wstring_view text)> handler);
+
+// Narrows the text to one byte per character (the low byte), puts it on the
+// clipboard and reports the outcome to the main window: "Data copied to clipboard."
+// or the failure.
+void CopyTextToClipboard(WindowHandle owner, std::wstring_view text);
+
+}  // namespace platform
