@@ -7,7 +7,7 @@
 
 namespace {
 
-// The program's original rule: one draw spread over a - 0.5 .. b + 0.499999 and
+// The rule of the genetic operators: one draw spread over a - 0.5 .. b + 0.499999 and
 // rounded half up at the first decimal, then clamped. Close to uniform while the
 // range does not reach below zero: there a negative x always rounds down.
 std::int64_t RoundedDraw(std::int64_t a, std::int64_t b) {

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,18 +76,33 @@ bool IsTimeSeparator(int c, const LocaleData& data) {
          data.dateSeparator.find(static_cast<wchar_t>(c)) == std::wstring::npos;
 }
 
-std::optional<std::vector<Token>> Tokenize(const std::wstring& text, const LocaleData& data) {
-  static thread_local std::uint32_t cachedLcid = 0;
-  static thread_local std::vector<Word> cachedWords;
-  if (cachedLcid != data.lcid || cachedWords.empty()) {
-    cachedWords = WordsOf(data);
-    cachedLcid = data.lcid;
+// The locale's data and words, kept per thread: a price file asks for the same
+// locale on every line.
+struct ParserLocale {
+  std::uint32_t lcid = 0;
+  std::shared_ptr<const LocaleData> data;
+  std::vector<Word> words;
+};
+
+const ParserLocale* LocaleFor(std::uint32_t lcid) {
+  thread_local ParserLocale cached;
+  if (cached.data == nullptr || cached.lcid != lcid) {
+    auto data = GetLocaleData(lcid);
+    if (data == nullptr) return nullptr;
+    cached.words = WordsOf(*data);
+    cached.data = std::move(data);
+    cached.lcid = lcid;
   }
+  return &cached;
+}
+
+std::optional<std::vector<Token>> Tokenize(const std::wstring& text, const ParserLocale& locale) {
+  const LocaleData& data = *locale.data;
   std::vector<Token> tokens;
   std::size_t i = 0;
   while (i < text.size()) {
     const Word* match = nullptr;
-    for (const Word& word : cachedWords) {
+    for (const Word& word : locale.words) {
       if (text.compare(i, word.text.size(), word.text) != 0) continue;
       const std::size_t end = i + word.text.size();
       if (end < text.size() && IsLetter(text[end]) && IsLetter(word.text.back())) continue;  // part of a longer word
@@ -245,18 +261,19 @@ bool TakeDate(const std::vector<Token>& tokens, const LocaleData& data, std::opt
 
 bool ParseLocaleDateTime(std::wstring_view text, std::uint32_t lcid, std::uint32_t flags, DateTime& result) {
   if ((flags & kVarTimeValueOnly) != 0 && (flags & kVarDateValueOnly) != 0) return false;
-  const auto data = GetLocaleData(lcid);
-  if (data == nullptr) return false;
+  const ParserLocale* locale = LocaleFor(lcid);
+  if (locale == nullptr) return false;
+  const LocaleData& data = *locale->data;
   std::wstring normalized = Normalize(text);
   const std::size_t begin = normalized.find_first_not_of(L' ');
   if (begin == std::wstring::npos) return false;
   normalized = normalized.substr(begin, normalized.find_last_not_of(L' ') - begin + 1);
 
-  auto tokens = Tokenize(normalized, *data);
+  auto tokens = Tokenize(normalized, *locale);
   if (!tokens) return false;
   std::optional<TimeOfDay> time;
   std::optional<CalendarDate> date;
-  if (!TakeTime(*tokens, *data, time) || !TakeDate(*tokens, *data, date)) return false;
+  if (!TakeTime(*tokens, data, time) || !TakeDate(*tokens, data, date)) return false;
   if (!time && !date) return false;
 
   const CalendarDate day = date.value_or(CalendarDate{1899, 12, 30});

@@ -10,10 +10,9 @@
 // in either order. Separators: blank, '/', '-', '.', ',' and the locale's own.
 // Two-digit years 00..29 are 2000..2029, 30..99 are 1930..1999.
 //
-// Refused, as by the original: a bare number such as 20240115 or 0930. Refused
-// here where the original guesses: a date whose fields do not fit the locale's
-// order (15/01/2024 under an English (United States) locale) and dates of only
-// two parts.
+// Refused, as OLE refuses them: a bare number such as 20240115 or 0930. Refused
+// here where OLE guesses: a date whose fields do not fit the locale's order
+// (15/01/2024 under an English (United States) locale) and dates of only two parts.
 //
 // A missing date part is the day of pure times (1899-12-30), a missing time part
 // midnight; the flags then keep only one part of the value.

@@ -83,7 +83,7 @@ TEST(LocaleDateParser, DateAndTimeTogetherAndTheFlags) {
 
   EXPECT_EQ(Parse(L"2024-01-15 09:30:00", kEnglishUS, kVarDateValueOnly), L"2024-01-15 00:00:00");
   EXPECT_EQ(Parse(L"2024-01-15 09:30:00", kEnglishUS, kVarTimeValueOnly), L"1899-12-30 09:30:00");
-  // A missing part is the day of pure times or midnight, as with the original.
+  // A missing part is the day of pure times or midnight, as with OLE.
   EXPECT_EQ(Parse(L"09:30", kEnglishUS, kVarDateValueOnly), L"1899-12-30 00:00:00");
   EXPECT_EQ(Parse(L"2024-01-15", kEnglishUS, kVarTimeValueOnly), L"1899-12-30 00:00:00");
   EXPECT_EQ(Parse(L"2024-01-15", kEnglishUS, kVarDateValueOnly | kVarTimeValueOnly), L"refused");
