@@ -1,20 +1,79 @@
 #pragma once
-// One node of a rule tree. Rule trees are GPArray<GPNode> in prefix order.
+// One node of a rule tree: an operation of the rule language together with what
+// makes this occurrence concrete (constant value, bar shift, data series, the
+// value types of its argument slots). Rule trees are GPArray<GPNode> in prefix
+// order: a node, then the subtrees of its arguments in slot order.
+//
+// A node points at the descriptor of its type, shared with the table that made
+// it and with every copy of the node; it stays what it was when the type was set
+// until the node is given another one.
 
 #include <cstdint>
+#include <memory>
 
 #include "core/GPArray.h"
+#include "platform/Serializable.h"
+#include "rules/GPNodeDesc.h"
+#include "rules/NodeDescTable.h"
+#include "rules/RuleTypes.h"
+#include "rules/SlotTypeList.h"
 
-struct GPNode {
-  std::int32_t nodeType = 28;  // "None"
-  double value = 0.0;
-  std::int32_t valType = 14;   // "None"
-  std::int32_t arity = 0;
-  std::int32_t dataSeries = 0;
+class GPSettings;
+
+class GPNode : public platform::Serializable {
+ public:
+  GPNodeType nodeType = kNodeNone;
+  double value = 0.0;                        // a Constant's value
+  GPValType valType = kValUndefined;         // what the value stands for
+  std::int32_t arity = 0;                    // number of arguments
+  std::int32_t schema = kCurrentNodeSchema;  // version of the node record
+  GPValType returnType = kValUndefined;      // value type delivered to the parent's slot; not archived
+  SlotTypeList argTypes;                     // value type each argument must deliver
+  double fixedValue = 0.0;                   // given to a child constant in a slot of type 18 or 19
+  std::int32_t barShift = 0;                 // bars back the series is taken; 0 = current bar
+  GPDataSeries dataSeries = 0;               // 0 "Data1", k "Data" k + 1, 20 none in particular
+
+  // A node of type 28 "None".
+  GPNode() = default;
+  static std::unique_ptr<platform::Serializable> CreateObject();
+
+  // A fresh node of type t outside any project: its own descriptor under the
+  // default node settings; arity, return type, argument types and fixed value from
+  // it; value 0, value type 14, bar shift 0, data series 0.
+  void InitType(GPNodeType type);
+  // Gives the node type t with the table's descriptor: arity, argument types and
+  // fixed value from it; the data series is cleared for types that read none.
+  // Value, value type, return type and bar shift stay.
+  void SetType(GPNodeType type);
+
+  // The descriptor of the node's type, as it was when the type was set.
+  const GPNodeDesc& Desc() const { return *desc_; }
+  // Replaces the descriptor only (the refresh after a table rebuild); a stored
+  // descriptor (NodeDescTable, NoneNodeDesc, MakeDefaultNodeDesc), never null.
+  void SetDescriptor(const GPNodeDesc* desc) { desc_ = desc; }
+
+  // Bars of history this node needs in the slot of a parent of the given type and
+  // bar shift.
+  std::int32_t MaxBarsBack(GPNodeType parentType, std::int32_t parentShift, const GPSettings& settings) const;
+
+  // The node record; the archive's schema is the file version. Stores the current
+  // layout; loads every older one, renumbering old node and value types.
+  void Serialize(platform::Archive& archive) override;
+  const char* ClassName() const override { return "GPNode"; }
+
+ private:
+  void TakeSlotsFromDesc();
+
+  const GPNodeDesc* desc_ = NoneNodeDesc();  // stored, never freed
 };
 
 using RuleTree = GPArray<GPNode>;
 using RuleTreeSet = GPArray<GPArray<GPNode>>;
+
+// Tree equality: same node count and, position by position, Constants of the same
+// value type whose values differ by less than 2^-23, other nodes of the same type,
+// arity, bar shift and data series (their values are not compared).
+bool operator==(const RuleTree& a, const RuleTree& b);
 
 // Equality of a genome's set of rule trees: same tree and node counts, and node by
 // node the same type, value type and arity, with constants closer than 2^-23.

@@ -2,8 +2,26 @@
 
 #include "rules/GPNode.h"
 
+namespace {
+constexpr double kTolerance = 1.1920928955078125e-07;  // 2^-23
+}
+
+bool operator==(const RuleTree& a, const RuleTree& b) {
+  if (a.count != b.count) return false;
+  for (std::int32_t n = 0; n < a.count; ++n) {
+    const GPNode& p = a.items[n];
+    const GPNode& q = b.items[n];
+    if (p.nodeType != q.nodeType) return false;
+    if (p.nodeType == kNodeConstant) {
+      if (p.valType != q.valType || !(std::fabs(p.value - q.value) < kTolerance)) return false;
+    } else if (p.arity != q.arity || p.barShift != q.barShift || p.dataSeries != q.dataSeries) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool operator==(const RuleTreeSet& a, const RuleTreeSet& b) {
-  constexpr double kTolerance = 1.1920928955078125e-07;  // 2^-23
   if (a.count != b.count) return false;
   for (std::int32_t t = 0; t < a.count; ++t) {
     const RuleTree& x = a.items[t];

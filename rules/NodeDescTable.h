@@ -1,0 +1,48 @@
+#pragma once
+// The descriptors of all node types under the settings of the open document,
+// indexed by node type. Nodes point at the descriptor of their type; descriptors
+// never change once stored (see NodeDescStore), so copying a tree copies no
+// descriptor and a node keeps its descriptor across later rebuilds until its
+// genome refreshes it.
+//
+// Rebuilds happen on the user-interface thread, never during a run; the run's
+// threads read the table without a lock.
+
+#include <cstdint>
+
+#include "core/GPArray.h"
+#include "rules/GPNodeDesc.h"
+
+class NodeDescTableType {
+ public:
+  // Number of descriptors: 96 + the number of custom indicators after a rebuild.
+  std::int32_t GetSize() const { return descs_.count; }
+  // Set when the table could not grow; it then holds the types below GetSize().
+  std::int32_t Error() const { return descs_.error; }
+
+  // The descriptor of type t, 0 <= t < GetSize(); no bound check.
+  const GPNodeDesc& operator[](GPNodeType t) const { return *descs_[t]; }
+  // The descriptor of type t, or null when the table holds none.
+  const GPNodeDesc* Find(GPNodeType t) const { return t >= 0 && t < descs_.count ? descs_[t] : nullptr; }
+  // The descriptors by type, for the candidate-list steps.
+  NodeDescView View() const { return NodeDescView(descs_.items, static_cast<std::size_t>(descs_.count)); }
+
+  // Fills the table for the nodes of a file of version `schema` under the given
+  // settings: every type's descriptor, then (for a project) the cut of the value
+  // types to the build set, then the candidate lists.
+  void Rebuild(std::int32_t schema, const GPSettings& settings, bool restrictArgTypes);
+  void RemoveAll() { descs_.RemoveAll(); }
+
+ private:
+  GPArrayF<const GPNodeDesc*> descs_;
+};
+
+extern NodeDescTableType NodeDescTable;
+
+// The "None" descriptor of every new node.
+const GPNodeDesc* NoneNodeDesc();
+
+// A node's own descriptor for type t outside any project: filled under the
+// default node settings, its candidate lists taken against the table (or, while
+// the table is not built, against the default descriptors). Never null.
+const GPNodeDesc* MakeDefaultNodeDesc(GPNodeType type);

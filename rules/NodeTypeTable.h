@@ -1,0 +1,52 @@
+#pragma once
+// The fixed facts of the built-in node types 0 to 78: identity, flags, bar types,
+// platforms, and the value types at the current file version for every code type
+// without a variant of its own. Descriptors are filled from here.
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+
+#include "rules/RuleTypes.h"
+
+struct NodeTypeInfo {
+  const wchar_t* displayName;
+  std::int32_t arity;
+  std::int32_t indicatorIndex;
+  GPNodeType mirrorType;
+  bool passThrough;    // P: delivers its first argument's value type
+  bool priceInput;     // I: argument 1 is a price input
+  bool mirrored;       // M: has a different counterpart on the other market side
+  bool indicatorFlag;  // S: may carry a bar shift
+  std::uint8_t barTypes;           // bit b: usable with bar type b
+  std::uint16_t unavailableCodes;  // bit c: no translation for code type c
+  GPValType returnType;
+  std::initializer_list<GPValType> possibleReturnTypes;
+  std::initializer_list<GPValType> firstArgTypes;
+  std::initializer_list<GPValType> furtherArgTypes;
+  std::initializer_list<GPValType> argTypes;
+  std::initializer_list<ValSet> valueCombinations;
+};
+
+// Types 0 to 78.
+const NodeTypeInfo& BuiltInNodeTypeInfo(GPNodeType type);
+
+// Whether a type has a translation for a code type ("Ticks" has none for any).
+bool IsBuiltInTypeAvailable(GPNodeType type, std::int32_t codeType);
+// The two mirroring flags, which depend on the node type alone (and, for
+// "Momentum", on MQL4).
+std::int32_t InputMirrorFlag(GPNodeType type, std::int32_t codeType);
+std::int32_t DirectionalFlag(GPNodeType type);
+
+// Indicator index of built-in type t; entry 96 stands for every custom indicator.
+extern const std::array<std::int32_t, 97> NodeIndicatorIndex;
+// Value types 0 to 59 that a Constant node may deliver as an argument.
+extern const std::array<std::int32_t, 60> ConstantValueTypes;
+// Value types 0 to 59 that may be compared with the Zero node.
+extern const std::array<std::int32_t, 60> ZeroValueTypes;
+
+// The indicator index of any node type: spare types 49, custom types 50.
+std::int32_t IndicatorIndexOf(GPNodeType type);
+// False for custom value types and anything outside the tables.
+bool IsConstantValueType(GPValType valType);
+bool IsZeroValueType(GPValType valType);
