@@ -59,79 +59,65 @@ struct ChildTypeBuilder {
     return bar >= 0 && bar < kBarTypeCount && k.barTypeFlags[static_cast<std::size_t>(bar)] != 0;
   }
 
-  static void AddTo(GPArrayF<GPNodeType>& list, GPNodeType k) { list.Add(k); }
+  static void AddToBoth(GPArrayF<GPNodeType>& terminal, GPArrayF<GPNodeType>& full, GPNodeType k) {
+    terminal.Add(k);
+    full.Add(k);
+  }
+
+  // The general rule for an argument slot: types that need no deeper tree go to
+  // both lists, others to the full list only. Under a boolean node plain prices are
+  // left out, and types whose own argument in the same slot is boolean (And, Or)
+  // need a deeper tree.
+  void AddBySize(GPNodeType k, const GPNodeDesc& kd, std::int32_t slot, GPArrayF<GPNodeType>& terminal,
+                 GPArrayF<GPNodeType>& full) const {
+    const bool small = kd.arity <= 1;
+    if (d.returnType != kValBool) {
+      if (small) terminal.Add(k);
+      full.Add(k);
+      return;
+    }
+    if (IsPlainPrice(k)) return;
+    if (SlotType(kd, slot) != kValBool || k == kNodeNot) {
+      if (small || kd.returnType == kValBool) terminal.Add(k);
+    }
+    full.Add(k);
+  }
+
+  bool NestingLimited() const {
+    return settings.NestedIndicators == 0 && !IsLogicalOrCrossing(d.indicatorIndex);
+  }
 
   void FirstArgument(GPNodeType k, const GPNodeDesc& kd) {
     GPValType r = 0;
     if (!FirstCommon(d.firstArgTypes, kd.possibleReturnTypes, r)) return;
-    const bool terminal = kd.arity <= 1;
     if (k == kNodeConstant && !IsConstantValueType(r)) return;
+    GPArrayF<GPNodeType>& terminal = d.termFirstArgCands;
+    GPArrayF<GPNodeType>& full = d.firstArgCands;
     if (t == 44 || t == 45) {  // "Accumulation/Distribution", "Chaiken" read volume only
-      if (k == kNodeVolume) {
-        const GPNodeType volume = IsIntradayBarType(settings.BarType) ? kNodeTicks : kNodeVolume;
-        AddTo(d.termFirstArgCands, volume);
-        AddTo(d.firstArgCands, volume);
-      }
+      if (k == kNodeVolume) AddToBoth(terminal, full, IsIntradayBarType(settings.BarType) ? kNodeTicks : kNodeVolume);
     } else if (t == kNodeNot) {  // only boolean custom indicators stand under Not
-      if (kd.indicatorIndex != kIndexLogical && kd.indicatorIndex != kIndexCrossing) {
-        AddTo(d.termFirstArgCands, k);
-        AddTo(d.firstArgCands, k);
-      }
+      if (kd.indicatorIndex != kIndexLogical && kd.indicatorIndex != kIndexCrossing) AddToBoth(terminal, full, k);
     } else if (settings.CodeType == 3 && (t == 47 || t == 59)) {  // AFL's MACD and TRIX read the close
-      if (k == kNodeClose) {
-        AddTo(d.termFirstArgCands, k);
-        AddTo(d.firstArgCands, k);
-      }
-    } else if (settings.NestedIndicators == 0 && !IsLogicalOrCrossing(d.indicatorIndex)) {
+      if (k == kNodeClose) AddToBoth(terminal, full, k);
+    } else if (NestingLimited()) {
       const bool volumeSeries = (t == 15 || t == 16 || t == 58) && k == kNodeVolume;
-      const bool take = d.priceInput != 0 ? IsPlainPrice(k) || volumeSeries : kd.arity == 0;
-      if (take) {
-        AddTo(d.termFirstArgCands, k);
-        AddTo(d.firstArgCands, k);
-      }
-    } else if (d.returnType == kValBool) {
-      if (IsPlainPrice(k)) return;
-      if (SlotType(kd, 0) == kValBool && k != kNodeNot) {
-        AddTo(d.firstArgCands, k);
-      } else {
-        if (terminal || kd.returnType == kValBool) AddTo(d.termFirstArgCands, k);
-        AddTo(d.firstArgCands, k);
-      }
+      if (d.priceInput != 0 ? IsPlainPrice(k) || volumeSeries : kd.arity == 0) AddToBoth(terminal, full, k);
     } else {
-      if (terminal) AddTo(d.termFirstArgCands, k);
-      AddTo(d.firstArgCands, k);
+      AddBySize(k, kd, 0, terminal, full);
     }
   }
 
   void FurtherArgument(GPNodeType k, const GPNodeDesc& kd) {
     if (d.arity < 2) return;
-    GPValType r = 0;
-    bool found = false;
-    if (d.furtherArgTypes.count > 0) {
-      found = FirstCommon(kd.possibleReturnTypes, d.furtherArgTypes, r);
-    } else {
-      r = SlotType(d, 1);
-      found = kd.possibleReturnTypes.Contains(r) != 0;
-    }
+    GPValType r = SlotType(d, 1);
+    const bool found = d.furtherArgTypes.count > 0 ? FirstCommon(kd.possibleReturnTypes, d.furtherArgTypes, r)
+                                                   : kd.possibleReturnTypes.Contains(r) != 0;
     if (!found) return;
     if (k == kNodeConstant && !IsConstantValueType(r)) return;
-    const bool terminal = kd.arity <= 1;
-    if (settings.NestedIndicators == 0 && !IsLogicalOrCrossing(d.indicatorIndex)) {
-      if (kd.arity == 0) {
-        AddTo(d.termFurtherArgCands, k);
-        AddTo(d.furtherArgCands, k);
-      }
-    } else if (d.returnType == kValBool) {
-      if (IsPlainPrice(k)) return;
-      if (SlotType(kd, 1) == kValBool) {
-        AddTo(d.furtherArgCands, k);
-      } else {
-        if (terminal || kd.returnType == kValBool) AddTo(d.termFurtherArgCands, k);
-        AddTo(d.furtherArgCands, k);
-      }
+    if (NestingLimited()) {
+      if (kd.arity == 0) AddToBoth(d.termFurtherArgCands, d.furtherArgCands, k);
     } else {
-      if (terminal) AddTo(d.termFurtherArgCands, k);
-      AddTo(d.furtherArgCands, k);
+      AddBySize(k, kd, 1, d.termFurtherArgCands, d.furtherArgCands);
     }
   }
 
@@ -167,11 +153,11 @@ struct ChildTypeBuilder {
     if (!partner || NeverPartners(t, k)) return;
     if (t < kFirstCustomNodeType && d.returnType == kValBool && k == kNodeConstant) return;
     if (d.returnType == kValBool && SlotType(kd, 0) == kValBool && k != kNodeNot) {
-      AddTo(d.partnerCands, k);
+      d.partnerCands.Add(k);
       return;
     }
-    if (kd.arity <= 1 || (d.returnType == kValBool && kd.returnType == kValBool)) AddTo(d.termPartnerCands, k);
-    AddTo(d.partnerCands, k);
+    if (kd.arity <= 1 || (d.returnType == kValBool && kd.returnType == kValBool)) d.termPartnerCands.Add(k);
+    d.partnerCands.Add(k);
   }
 
   bool SameShape(const GPNodeDesc& kd) const {
@@ -204,10 +190,10 @@ struct ChildTypeBuilder {
     if (kd.available == 0 || !BarTypeAllowed(kd)) return;
     if (d.returnType >= kFirstCustomValType && kd.returnType >= kFirstCustomValType) {
       if (SameRange(CustomOf(settings, t - kFirstCustomNodeType), CustomOf(settings, k - kFirstCustomNodeType)))
-        AddTo(d.replacementCands, k);
+        d.replacementCands.Add(k);
       return;
     }
-    if (SameShape(kd) && AcceptsReplacement(k)) AddTo(d.replacementCands, k);
+    if (SameShape(kd) && AcceptsReplacement(k)) d.replacementCands.Add(k);
   }
 
   // Eligibility by the build set; `forced` marks a type taken regardless of it.
