@@ -1,0 +1,8 @@
+#include "data/BarTypes.h"
+
+std::wstring BarTypeName(std::int32_t code) {
+  static constexpr const wchar_t* kNames[] = {L"Intraday", L"Daily", L"Weekly", L"Monthly",
+                                              L"Tick",     L"Range", L"Unknown"};
+  if (code < kBarIntraday || code > kBarUnknown) return {};
+  return kNames[code];
+}

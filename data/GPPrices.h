@@ -1,0 +1,102 @@
+#pragma once
+// Everything known about the prices of one market: the raw bars as read from its
+// data file, the bars converted to the bar type and size the market asks for,
+// the series derived from them, the ideal trades, the market's symbol record,
+// its date range and the per-market settings that the build and the trading
+// simulation read.
+//
+// The series are filled by the price-file reader and the conversion, which
+// size them once; nothing here allocates per bar.
+
+#include <cstdint>
+#include <string>
+
+#include "core/GPArray.h"
+#include "data/BarTypes.h"
+#include "data/IdealTrade.h"
+#include "data/SymbolData.h"
+#include "platform/DateTime.h"
+#include "platform/Serializable.h"
+
+class GPPrices : public platform::Serializable {
+ public:
+  // Raw bars, index-aligned with rawDates (stamps as written in the file).
+  GPArrayF<platform::DateTime> rawDates;
+  GPArrayF<double> rawOpen, rawHigh, rawLow, rawClose, rawVolume, rawUpVolume, rawDownVolume;
+  std::int32_t rawCount = 0;
+
+  // Converted bars, index-aligned with dates.
+  GPArrayF<platform::DateTime> dates;
+  GPArrayF<double> open, high, low, close, volume, upVolume, downVolume;
+  std::int32_t barCount = 0;
+
+  GPArrayF<IdealTrade> idealTrades;
+
+  // Series over the converted bars. The first three are only cleared and copied
+  // here; the last three are the close scaled between its rolling extremes.
+  GPArrayF<double> derived1, derived2, derived3;
+  GPArrayF<double> normalizedClose, lowestClose, highestClose;
+
+  SymbolData symbol;
+  platform::DateTime startDate;  // the market's range
+  platform::DateTime endDate;
+  std::int32_t barType = kBarUnknown;  // requested bar type
+  double barSize = 0.0;                // minutes for intraday bars, price units for range bars
+  double costs = 0.0;                  // applied under the symbol's CostType
+  std::int32_t stopTickThrough = 0;    // a stop fills only when the bar trades through it by a tick
+  std::int32_t addSpread = 1;          // add the bid/ask spread to the prices one side is filled at
+  std::int32_t stopFillOption = 0;
+  double defaultRangeMin = 100.0, defaultRangeMax = 1000.0;  // money range for money-valued parameters
+  double stopRangeMin = 0.0, stopRangeMax = 0.0;
+  double targetRangeMin = 0.0, targetRangeMax = 0.0;
+  double entryRangeMin = 0.0, entryRangeMax = 0.0;
+  std::int32_t ownStopRange = 0;
+  std::int32_t ownTargetRange = 0;
+  std::int32_t defaultRangeSet = 0;  // the default range was computed from the data
+  std::int32_t ownEntryRange = 0;
+  // Whether the symbol's session start (end) agrees with the data; set after each read.
+  std::int32_t sessionStartMatches = 0;
+  std::int32_t sessionEndMatches = 0;
+
+  // Scratch texts in which the reader formats its messages; never copied.
+  std::wstring messageText[7];
+
+  GPPrices();
+  explicit GPPrices(const SymbolData& symbolRecord);  // takes the file's bar type, size, dates and costs
+  GPPrices(const GPPrices& other);
+  GPPrices& operator=(const GPPrices& other);  // deep; the message texts stay
+  ~GPPrices() override = default;
+
+  // Same symbol record, range, bar type and size and, where they apply, costs.
+  // The bars are not compared.
+  bool HasSameSettings(const GPPrices& other) const;
+
+  // Empties every series and returns every setting to its initial value; the
+  // two session flags and the message texts stay.
+  void Reset();
+  void ClearSeries(int raw, int converted);
+
+  // The order in which the prices of converted bar `bar` are taken to have
+  // traded: open, the extreme nearer to the open (the low on a tie), the other
+  // extreme, close. Leaves `out` untouched for a custom-indicator file or a bar
+  // outside the series.
+  void GetIntrabarPath(std::int32_t bar, double out[4]) const;
+
+  // first: the first converted bar at or after `from`; last: the last at or
+  // before `to`; -1 where there is none, both -1 when either date is not valid.
+  void FindBarRange(const platform::DateTime& from, const platform::DateTime& to, std::int32_t& first,
+                    std::int32_t& last) const;
+  // The first converted bar from `fromBar` on stamped `when` (within half a second), or -1.
+  std::int32_t FindBarByDate(const platform::DateTime& when, std::int32_t fromBar) const;
+
+  // Rescans the data file's first and last dates and pulls the range onto them:
+  // a range that covered the whole file follows it, a range inside it stays.
+  // Returns 1 when the file's dates or the range changed.
+  std::int32_t ClampDatesToFile(const GPArray<std::wstring>& folders);
+
+  const char* ClassName() const override { return "GPPrices"; }
+
+ private:
+  void CopySettings(const GPPrices& other);
+  void CopySeries(const GPPrices& other);
+};

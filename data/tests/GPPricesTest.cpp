@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "data/GPPrices.h"
+
+namespace {
+
+using platform::DateTime;
+
+// Converted bars on consecutive days from 2020-01-01, with the given OHLC values.
+GPPrices WithBars(std::initializer_list<std::array<double, 4>> bars) {
+  GPPrices p;
+  for (const auto& b : bars) {
+    p.dates.Add(DateTime(DateTime(2020, 1, 1).Value() + p.barCount));
+    p.open.Add(b[0]);
+    p.high.Add(b[1]);
+    p.low.Add(b[2]);
+    p.close.Add(b[3]);
+    ++p.barCount;
+  }
+  return p;
+}
+
+TEST(GPPrices, BarTypeNames) {
+  EXPECT_EQ(BarTypeName(0), L"Intraday");
+  EXPECT_EQ(BarTypeName(6), L"Unknown");
+  EXPECT_EQ(BarTypeName(7), L"");
+  EXPECT_EQ(BarTypeName(-1), L"");
+}
+
+TEST(GPPrices, IntrabarPathVisitsTheNearerExtremeFirst) {
+  struct Case {
+    double o, h, l;
+    double second, third;
+  };
+  for (const Case c : {Case{10, 12, 9, 9, 12}, Case{10, 11, 9, 9, 11}, Case{10, 11, 8, 11, 8}}) {
+    const GPPrices p = WithBars({{c.o, c.h, c.l, 10.5}});
+    double out[4] = {};
+    p.GetIntrabarPath(0, out);
+    EXPECT_EQ(out[0], c.o);
+    EXPECT_EQ(out[1], c.second);
+    EXPECT_EQ(out[2], c.third);
+    EXPECT_EQ(out[3], 10.5);
+  }
+}
+
+TEST(GPPrices, IntrabarPathLeavesOutputAloneWhereThereIsNoBar) {
+  GPPrices p = WithBars({{10, 12, 9, 11}});
+  double out[4] = {-1, -1, -1, -1};
+  p.GetIntrabarPath(1, out);
+  p.GetIntrabarPath(-1, out);
+  p.symbol.SymbolType = kSymbolCustomIndicator;
+  p.GetIntrabarPath(0, out);
+  for (double v : out) EXPECT_EQ(v, -1);
+}
+
+TEST(GPPrices, FindBarRangeAndByDate) {
+  const GPPrices p = WithBars({{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}});
+  std::int32_t first = 0, last = 0;
+  p.FindBarRange(DateTime(2020, 1, 1, 12, 0, 0), DateTime(2020, 1, 3), first, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 2);
+  p.FindBarRange(DateTime(2020, 1, 1, 23, 59, 59) + platform::DateTimeSpan(0.4 / 86400), DateTime(2019, 1, 1), first,
+                 last);
+  EXPECT_EQ(first, 1);  // within half a second counts as at the bar
+  EXPECT_EQ(last, -1);
+  p.FindBarRange(DateTime(2021, 1, 1), DateTime(2021, 1, 1), first, last);
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(last, 2);
+  p.FindBarRange(DateTime(2020, 1, 1), DateTime::MakeNull(), first, last);
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(last, -1);
+
+  EXPECT_EQ(p.FindBarByDate(DateTime(2020, 1, 2), 0), 1);
+  EXPECT_EQ(p.FindBarByDate(DateTime(2020, 1, 2), 2), -1);
+  EXPECT_EQ(p.FindBarByDate(DateTime(2020, 1, 3), 5), -1);
+  EXPECT_EQ(p.FindBarByDate(DateTime::MakeNull(), 0), -1);
+}
+
+TEST(GPPrices, ResetAndConstruction) {
+  GPPrices p = WithBars({{1, 1, 1, 1}});
+  p.sessionStartMatches = 1;
+  p.barType = 0;
+  p.addSpread = 0;
+  p.defaultRangeMax = 5;
+  p.symbol.Symbol = L"ES";
+  p.Reset();
+  EXPECT_EQ(p.barCount, 0);
+  EXPECT_EQ(p.open.count, 0);
+  EXPECT_EQ(p.barType, 6);
+  EXPECT_EQ(p.addSpread, 1);
+  EXPECT_EQ(p.defaultRangeMin, 100.0);
+  EXPECT_EQ(p.defaultRangeMax, 1000.0);
+  EXPECT_EQ(p.symbol.Symbol, L"symbol");
+  EXPECT_EQ(p.startDate.GetStatus(), DateTime::Null);
+  EXPECT_EQ(p.sessionStartMatches, 1);
+
+  SymbolData s;
+  s.FileBarType = 0;
+  s.FileBarSize = 5;
+  s.FirstDate = DateTime(2010, 1, 4);
+  s.LastDate = DateTime(2020, 1, 4);
+  s.TradingCosts = 7;
+  const GPPrices q(s);
+  EXPECT_EQ(q.barType, 0);
+  EXPECT_EQ(q.barSize, 5);
+  EXPECT_EQ(q.startDate, s.FirstDate);
+  EXPECT_EQ(q.endDate, s.LastDate);
+  EXPECT_EQ(q.costs, 7);
+}
+
+TEST(GPPrices, CopyIsDeepAndLeavesMessageTexts) {
+  GPPrices p = WithBars({{1, 2, 0.5, 1.5}, {2, 3, 1, 2}});
+  p.rawClose.Add(9);
+  p.rawCount = 1;
+  p.idealTrades.Add(IdealTrade{1, 0, 1, 1, 1, 2.0, 0.5});
+  p.normalizedClose.Add(0.25);
+  CustInd indicator;
+  indicator.BarValues.Add(3.0);
+  p.symbol.CustInds.Add(indicator);
+  p.messageText[0] = L"scratch";
+
+  GPPrices q;
+  q.messageText[0] = L"mine";
+  q = p;
+  EXPECT_EQ(q.barCount, 2);
+  EXPECT_EQ(q.high[1], 3);
+  EXPECT_EQ(q.rawClose[0], 9);
+  EXPECT_EQ(q.idealTrades[0].side, 1);
+  EXPECT_EQ(q.normalizedClose[0], 0.25);
+  EXPECT_EQ(q.symbol.CustInds[0].BarValues[0], 3.0);
+  EXPECT_EQ(q.messageText[0], L"mine");
+  EXPECT_NE(q.high.items, p.high.items);
+
+  q.ClearSeries(0, 1);
+  EXPECT_EQ(q.barCount, 0);
+  EXPECT_EQ(q.dates.count, 0);
+  EXPECT_EQ(q.normalizedClose.count, 0);
+  EXPECT_EQ(q.idealTrades.count, 0);
+  EXPECT_EQ(q.symbol.CustInds[0].BarValues.count, 0);
+  EXPECT_EQ(q.rawClose.count, 1);  // the raw side stays
+}
+
+TEST(GPPrices, HasSameSettings) {
+  GPPrices a;
+  a.barSize = 5.0;
+  a.costs = 10;
+  GPPrices b = a;
+  EXPECT_TRUE(a.HasSameSettings(b));  // both dates null
+  b.barSize = 5.0000001;
+  EXPECT_TRUE(a.HasSameSettings(b));
+  b.costs = 11;
+  EXPECT_FALSE(a.HasSameSettings(b));
+  a.symbol.SymbolType = b.symbol.SymbolType = kSymbolEquityCurve;
+  EXPECT_TRUE(a.HasSameSettings(b));
+  a.symbol.SymbolType = b.symbol.SymbolType = kSymbolCustomIndicator;
+  EXPECT_TRUE(a.HasSameSettings(b));
+  b.startDate = DateTime(2020, 1, 1);
+  EXPECT_FALSE(a.HasSameSettings(b));
+}
+
+}  // namespace
