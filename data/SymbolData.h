@@ -4,6 +4,7 @@
 // of the file holds, how its dates and numbers are written, its custom-indicator
 // columns and the record's place in the symbol library.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,12 @@
 #include "data/DataFormat.h"
 #include "platform/DateTime.h"
 #include "platform/Serializable.h"
+
+struct ParseSettings;
+namespace platform {
+class CrtLocale;
+class Event;
+}  // namespace platform
 
 // Symbol types.
 inline constexpr std::int32_t kSymbolStock = 0;
@@ -86,6 +93,39 @@ class SymbolData : public platform::Serializable {
   // library ids are not compared.
   bool operator==(const SymbolData& other) const;
   bool operator!=(const SymbolData& other) const { return !(*this == other); }
+
+  // ---- Reading the record's data file (texts are single-byte and NUL-ended) ----
+
+  // The field delimiters and number symbols of the record's file.
+  ParseSettings FileParseSettings() const;
+
+  // A line of column headings: fewer fields than the labels need (trailing
+  // "Don't Read/Ignore" columns aside), or letters in the Close field.
+  bool IsHeaderLine(const char* line, const ParseSettings& parse) const;
+
+  // Reads the date and time fields of one line into YYYYMMDD and HHMMSS (or HHMM)
+  // integers; true when both were read, and then the time-digit count may rise.
+  // `field` is scratch storage the caller keeps across lines.
+  bool ReadLineDateTime(const char* line, std::wstring& field, const ParseSettings& parse, int noTimeColumn,
+                        int& timeDigits, int& date, int& time, const platform::CrtLocale* locale,
+                        int& error) const;
+
+  // True when every row of the data text reads; reports the first row that does
+  // not. Stops, false and silent, when the run is cancelled.
+  bool CheckDataRows(const char* text, int& header, int& noTimeColumn, int& hhmm,
+                     const std::atomic<std::int32_t>* stopFlag, platform::Event* cancelEvent) const;
+
+  // The rows (non-blank lines, a header line being row 0) nearest to `start` and
+  // `end`, the earlier row on a tie; sets FirstDate and LastDate to the earliest
+  // and latest date-times of the text. False when either row is missing or the
+  // run was cancelled.
+  bool FindDateRows(const char* text, const platform::DateTime& start, const platform::DateTime& end,
+                    int& startRow, int& endRow, const std::atomic<std::int32_t>* stopFlag,
+                    platform::Event* cancelEvent);
+
+  // Sets FirstDate and LastDate from the data file's first data line and its
+  // last 10,000 bytes; true when they changed. The file is found through `folders`.
+  bool ScanFileDates(const GPArray<std::wstring>& folders);
 
   // Loading never throws: a damaged record comes back with its defaults.
   void Serialize(platform::Archive& archive) override;
