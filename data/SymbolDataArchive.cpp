@@ -2,6 +2,7 @@
 
 #include "core/OutputMessages.h"
 #include "data/BarTypes.h"
+#include "data/StoredCount.h"
 #include "data/SymbolData.h"
 #include "platform/Archive.h"
 #include "platform/WideString.h"
@@ -15,13 +16,6 @@ constexpr std::int32_t kWithRecordVersion = 24100;  // the archive's schema must
 constexpr std::int32_t kWithPriceBand = 20100;
 constexpr std::int32_t kWithFormat = 24100;
 constexpr std::int32_t kWithCostType = 25000;
-
-std::int32_t ReadCount(platform::Archive& archive, std::size_t bytesEach) {
-  const std::int32_t n = archive.ReadInt32();
-  if (n < 0) archive.Fail(platform::ArchiveException::Cause::BadData, "negative count");
-  archive.RequireItems(n, bytesEach);
-  return n;
-}
 
 // Keeps only the time of day, on the day of pure times; what cannot be read as
 // a time of day becomes invalid.
@@ -130,7 +124,7 @@ void SymbolData::ReadItems(platform::Archive& archive) {
 }
 
 void SymbolData::ReadColumnLabels(platform::Archive& archive) {
-  const std::int32_t n = ReadCount(archive, sizeof(std::int32_t));
+  const std::int32_t n = ReadStoredCount(archive, sizeof(std::int32_t));
   ColumnLabels.Allocate(n);
   const bool stored = ColumnLabels.items != nullptr;  // refused storage is counted; the codes are skipped
   std::int32_t unknown = 0;
@@ -150,7 +144,7 @@ void SymbolData::ReadColumnLabels(platform::Archive& archive) {
 }
 
 void SymbolData::ReadIndicators(platform::Archive& archive) {
-  const std::int32_t m = ReadCount(archive, kMinIndicatorBytes);
+  const std::int32_t m = ReadStoredCount(archive, kMinIndicatorBytes);
   CustInds.Allocate(m);
   if (CustInds.items == nullptr) {  // refused storage is counted; the records are read past
     CustInd skipped;

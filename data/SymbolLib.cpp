@@ -15,6 +15,17 @@ void RemoveWhere(GPArray<T>& array, Pred drop) {
   array.count = kept;
 }
 
+// Replaces `to` by the elements of `from` for which `take` holds (only the first when firstOnly).
+template <class T, class Pred>
+void CopyWhere(GPArray<T>& to, const GPArray<T>& from, Pred take, bool firstOnly = false) {
+  to.RemoveAll();
+  for (const T& item : from) {
+    if (!take(item)) continue;
+    to.Add(item);
+    if (firstOnly) return;
+  }
+}
+
 template <class T>
 void AppendAll(GPArray<T>& to, const GPArray<T>& from) {
   for (const T& item : from) to.Add(item);
@@ -23,33 +34,16 @@ void AppendAll(GPArray<T>& to, const GPArray<T>& from) {
 }  // namespace
 
 void SymbolLib::ExtractCategory(const SymbolLib& source, std::int32_t categoryId) {
-  Categories.RemoveAll();
-  for (const SymCat& category : source.Categories) {
-    if (category.Id == categoryId) {
-      Categories.Add(category);
-      break;
-    }
-  }
-  Subcategories.RemoveAll();
-  for (const SymSub& sub : source.Subcategories)
-    if (sub.CategoryId == categoryId) Subcategories.Add(sub);
-  Symbols.RemoveAll();
-  for (const SymbolData& symbol : source.Symbols)
-    if (symbol.CategoryId == categoryId) Symbols.Add(symbol);
+  CopyWhere(Categories, source.Categories, [categoryId](const SymCat& c) { return c.Id == categoryId; }, true);
+  CopyWhere(Subcategories, source.Subcategories, [categoryId](const SymSub& s) { return s.CategoryId == categoryId; });
+  CopyWhere(Symbols, source.Symbols, [categoryId](const SymbolData& s) { return s.CategoryId == categoryId; });
 }
 
 void SymbolLib::ExtractSubcategory(const SymbolLib& source, std::int32_t subcategoryId) {
   Categories.RemoveAll();
-  Subcategories.RemoveAll();
-  for (const SymSub& sub : source.Subcategories) {
-    if (sub.Id == subcategoryId) {
-      Subcategories.Add(sub);
-      break;
-    }
-  }
-  Symbols.RemoveAll();
-  for (const SymbolData& symbol : source.Symbols)
-    if (symbol.SubcategoryId == subcategoryId) Symbols.Add(symbol);
+  CopyWhere(Subcategories, source.Subcategories, [subcategoryId](const SymSub& s) { return s.Id == subcategoryId; },
+            true);
+  CopyWhere(Symbols, source.Symbols, [subcategoryId](const SymbolData& s) { return s.SubcategoryId == subcategoryId; });
 }
 
 void SymbolLib::InsertCategoryPart(const SymbolLib& part, std::int32_t position) {

@@ -1,3 +1,4 @@
+#include "data/StoredCount.h"
 #include "data/SymbolLib.h"
 #include "platform/Archive.h"
 
@@ -11,13 +12,6 @@ constexpr std::int32_t kNewestReadable = 99999;
 
 constexpr std::size_t kMinCategoryBytes = 4 + 1;     // id, empty name
 constexpr std::size_t kMinSubcategoryBytes = 8 + 1;  // category id, id, empty name
-
-std::int32_t ReadCount(platform::Archive& archive, std::size_t bytesEach) {
-  const std::int32_t n = archive.ReadInt32();
-  if (n < 0) archive.Fail(ArchiveException::Cause::BadData, "negative count");
-  archive.RequireItems(n, bytesEach);
-  return n;
-}
 
 // Storage for n elements, or an archive failure when it is refused: a list
 // that cannot be held cannot be read past either.
@@ -114,12 +108,12 @@ void SymbolLib::ReadAll(platform::Archive& archive) {
   SubcategoryCounter = archive.ReadInt32();
   SymbolCounter = archive.ReadInt32();
 
-  const std::int32_t n = ReadCount(archive, SymbolData::kMinStoredBytes);
+  const std::int32_t n = ReadStoredCount(archive, SymbolData::kMinStoredBytes);
   Symbols.RemoveAll();
   AllocateOrFail(archive, Symbols, n);
   for (SymbolData& symbol : Symbols) symbol.Serialize(archive);
 
-  const std::int32_t c = ReadCount(archive, kMinCategoryBytes);
+  const std::int32_t c = ReadStoredCount(archive, kMinCategoryBytes);
   Categories.RemoveAll();
   AllocateOrFail(archive, Categories, c);
   for (SymCat& category : Categories) {
@@ -127,7 +121,7 @@ void SymbolLib::ReadAll(platform::Archive& archive) {
     category.Name = archive.ReadString();
   }
 
-  const std::int32_t s = ReadCount(archive, kMinSubcategoryBytes);
+  const std::int32_t s = ReadStoredCount(archive, kMinSubcategoryBytes);
   Subcategories.RemoveAll();
   AllocateOrFail(archive, Subcategories, s);
   for (SymSub& sub : Subcategories) {

@@ -2,9 +2,30 @@
 
 #include "data/SymbolLib.h"
 
-// Each item is remapped at most once, even when a new id equals an old id still
-// to come. A reference that no category or subcategory claims becomes 0 rather
-// than keeping its old number, which after renumbering may name another entry.
+namespace {
+
+// Gives every item not yet remapped whose id field holds oldId the new id; each
+// item is remapped at most once, even when a new id equals an old id still to come.
+template <class T>
+void Remap(GPArray<T>& items, std::vector<bool>& done, std::int32_t T::*id, std::int32_t oldId,
+           std::int32_t newId) {
+  for (std::int32_t i = 0; i < items.count; ++i) {
+    if (done[i] || items.items[i].*id != oldId) continue;
+    items.items[i].*id = newId;
+    done[i] = true;
+  }
+}
+
+// A reference that nothing claimed becomes 0 rather than keeping its old number,
+// which after renumbering may name another entry.
+template <class T>
+void ClearUnmapped(GPArray<T>& items, const std::vector<bool>& done, std::int32_t T::*id) {
+  for (std::int32_t i = 0; i < items.count; ++i)
+    if (!done[i]) items.items[i].*id = 0;
+}
+
+}  // namespace
+
 void SymbolLib::Renumber() {
   for (std::int32_t i = 0; i < Symbols.count; ++i) Symbols.items[i].SymbolId = i + 1;
   SymbolCounter = Symbols.count;
@@ -13,37 +34,20 @@ void SymbolLib::Renumber() {
   std::vector<bool> subDone(static_cast<std::size_t>(Subcategories.count), false);
   for (std::int32_t c = 0; c < Categories.count; ++c) {
     const std::int32_t oldId = Categories.items[c].Id;
-    const std::int32_t newId = c + 1;
-    Categories.items[c].Id = newId;
-    for (std::int32_t s = 0; s < Symbols.count; ++s) {
-      if (symbolDone[s] || Symbols.items[s].CategoryId != oldId) continue;
-      Symbols.items[s].CategoryId = newId;
-      symbolDone[s] = true;
-    }
-    for (std::int32_t s = 0; s < Subcategories.count; ++s) {
-      if (subDone[s] || Subcategories.items[s].CategoryId != oldId) continue;
-      Subcategories.items[s].CategoryId = newId;
-      subDone[s] = true;
-    }
+    Categories.items[c].Id = c + 1;
+    Remap(Symbols, symbolDone, &SymbolData::CategoryId, oldId, c + 1);
+    Remap(Subcategories, subDone, &SymSub::CategoryId, oldId, c + 1);
   }
-  for (std::int32_t s = 0; s < Symbols.count; ++s)
-    if (!symbolDone[s]) Symbols.items[s].CategoryId = 0;
-  for (std::int32_t s = 0; s < Subcategories.count; ++s)
-    if (!subDone[s]) Subcategories.items[s].CategoryId = 0;
+  ClearUnmapped(Symbols, symbolDone, &SymbolData::CategoryId);
+  ClearUnmapped(Subcategories, subDone, &SymSub::CategoryId);
   CategoryCounter = Categories.count;
 
   symbolDone.assign(symbolDone.size(), false);
-  for (std::int32_t b = 0; b < Subcategories.count; ++b) {
-    const std::int32_t oldId = Subcategories.items[b].Id;
-    const std::int32_t newId = b + 1;
-    Subcategories.items[b].Id = newId;
-    for (std::int32_t s = 0; s < Symbols.count; ++s) {
-      if (symbolDone[s] || Symbols.items[s].SubcategoryId != oldId) continue;
-      Symbols.items[s].SubcategoryId = newId;
-      symbolDone[s] = true;
-    }
+  for (std::int32_t s = 0; s < Subcategories.count; ++s) {
+    const std::int32_t oldId = Subcategories.items[s].Id;
+    Subcategories.items[s].Id = s + 1;
+    Remap(Symbols, symbolDone, &SymbolData::SubcategoryId, oldId, s + 1);
   }
-  for (std::int32_t s = 0; s < Symbols.count; ++s)
-    if (!symbolDone[s]) Symbols.items[s].SubcategoryId = 0;
+  ClearUnmapped(Symbols, symbolDone, &SymbolData::SubcategoryId);
   SubcategoryCounter = Subcategories.count;
 }

@@ -277,6 +277,16 @@ TEST_F(SymbolLibFileTest, DamagedFileLeavesTheLibraryAsItWas) {
   EXPECT_EQ(Stored(current, 50100), before);
 }
 
+TEST_F(SymbolLibFileTest, DamagedNewestFileIsNotRetriedAsAnOlderLayout) {
+  // Ends before the subcategory count; read without its version it would pass
+  // for a whole (empty) library of the oldest layout.
+  Write(ByteWriter().Int(50100).Int(0).Int(0).Int(0).Int(0).Int(0).bytes);
+  SymbolLib current = TwoCategories();
+  EXPECT_FALSE(LoadSymbolLibraryFile(current, path));
+  EXPECT_NE(current.LoadMessage.find(L"Problem reading symbol library ("), std::wstring::npos);
+  EXPECT_EQ(current.Symbols.count, 4);
+}
+
 TEST_F(SymbolLibFileTest, OldestLayoutIsReadAtTheRetry) {
   // No leading version: the counters come first.
   ByteWriter w;
