@@ -71,14 +71,7 @@ class SettingsLoader {
     for (DateTime* f : fields) *f = ar_.ReadDateTime();
   }
 
-  // A count read from the block: never negative, never more records than the
-  // bytes left can hold.
-  std::int32_t Count(std::size_t bytesEach) {
-    const std::int32_t n = ar_.ReadInt32();
-    if (n < 0) ar_.Fail(Cause::BadData, "negative count in the settings block");
-    ar_.RequireItems(n, bytesEach);
-    return n;
-  }
+  std::int32_t Count(std::size_t bytesEach) { return ar_.ReadCount(bytesEach); }
 
   // Sizes an array for records that follow in the stream; without room the load stops.
   template <class Array>

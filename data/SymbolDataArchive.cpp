@@ -2,7 +2,6 @@
 
 #include "core/OutputMessages.h"
 #include "data/BarTypes.h"
-#include "data/StoredCount.h"
 #include "data/SymbolData.h"
 #include "platform/Archive.h"
 #include "platform/WideString.h"
@@ -124,7 +123,7 @@ void SymbolData::ReadItems(platform::Archive& archive) {
 }
 
 void SymbolData::ReadColumnLabels(platform::Archive& archive) {
-  const std::int32_t n = ReadStoredCount(archive, sizeof(std::int32_t));
+  const std::int32_t n = archive.ReadCount(sizeof(std::int32_t));
   ColumnLabels.Allocate(n);
   const bool stored = ColumnLabels.items != nullptr;  // refused storage is counted; the codes are skipped
   std::int32_t unknown = 0;
@@ -144,7 +143,7 @@ void SymbolData::ReadColumnLabels(platform::Archive& archive) {
 }
 
 void SymbolData::ReadIndicators(platform::Archive& archive) {
-  const std::int32_t m = ReadStoredCount(archive, kMinIndicatorBytes);
+  const std::int32_t m = archive.ReadCount(kMinIndicatorBytes);
   CustInds.Allocate(m);
   if (CustInds.items == nullptr) {  // refused storage is counted; the records are read past
     CustInd skipped;

@@ -1,4 +1,3 @@
-#include "data/StoredCount.h"
 #include "data/SymbolLib.h"
 #include "platform/Archive.h"
 
@@ -108,12 +107,12 @@ void SymbolLib::ReadAll(platform::Archive& archive) {
   SubcategoryCounter = archive.ReadInt32();
   SymbolCounter = archive.ReadInt32();
 
-  const std::int32_t n = ReadStoredCount(archive, SymbolData::kMinStoredBytes);
+  const std::int32_t n = archive.ReadCount(SymbolData::kMinStoredBytes);
   Symbols.RemoveAll();
   AllocateOrFail(archive, Symbols, n);
   for (SymbolData& symbol : Symbols) symbol.Serialize(archive);
 
-  const std::int32_t c = ReadStoredCount(archive, kMinCategoryBytes);
+  const std::int32_t c = archive.ReadCount(kMinCategoryBytes);
   Categories.RemoveAll();
   AllocateOrFail(archive, Categories, c);
   for (SymCat& category : Categories) {
@@ -121,7 +120,7 @@ void SymbolLib::ReadAll(platform::Archive& archive) {
     category.Name = archive.ReadString();
   }
 
-  const std::int32_t s = ReadStoredCount(archive, kMinSubcategoryBytes);
+  const std::int32_t s = archive.ReadCount(kMinSubcategoryBytes);
   Subcategories.RemoveAll();
   AllocateOrFail(archive, Subcategories, s);
   for (SymSub& sub : Subcategories) {

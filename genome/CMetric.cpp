@@ -14,14 +14,6 @@ using platform::ArchiveException;
 constexpr std::size_t kDoubleSize = 8;
 constexpr std::size_t kDateSize = 12;
 
-// A count read from a file: never negative, and its items must fit in the bytes
-// left, so a damaged count can neither misalign the reading nor size a huge block.
-std::int32_t ReadCount(Archive& archive, std::size_t bytesEach) {
-  const std::int32_t count = archive.ReadInt32();
-  if (count < 0) archive.Fail(ArchiveException::Cause::BadData, "negative count in a metric record");
-  archive.RequireItems(count, bytesEach);
-  return count;
-}
 
 template <class Array>
 void SizeOrFail(Archive& archive, Array& array, std::int32_t count) {
@@ -72,7 +64,7 @@ void CMetric::LoadFrom(Archive& archive, std::int32_t version) {
   using namespace archive_version;
   if (version <= kNoMetrics) return;
 
-  const std::int32_t stored = ReadCount(archive, kDoubleSize);
+  const std::int32_t stored = archive.ReadCount(kDoubleSize);
   SizeOrFail(archive, values, std::max(stored, kMetricCount));
   std::fill(values.begin(), values.end(), 0.0);  // metrics added since the file was written stay 0
   for (std::int32_t i = 0; i < stored; ++i) values[i] = archive.ReadDouble();
@@ -89,18 +81,18 @@ void CMetric::LoadFrom(Archive& archive, std::int32_t version) {
     }
   } else {
     hasResults = values[MetricNumTrades] > 0 ? 1 : 0;
-    const std::int32_t dropped = ReadCount(archive, kDoubleSize);
+    const std::int32_t dropped = archive.ReadCount(kDoubleSize);
     for (std::int32_t i = 0; i < dropped; ++i) archive.ReadDouble();
   }
 
-  const std::int32_t tradesStored = ReadCount(archive, TradeData::MinArchiveSize(version));
+  const std::int32_t tradesStored = archive.ReadCount(TradeData::MinArchiveSize(version));
   if (version <= kLegacyMetricBlock) tradeCount = tradesStored;
   SizeOrFail(archive, trades, tradesStored);
   for (TradeData& trade : trades) trade.Load(archive, version);
 
   if (version <= kNoEquityPoints) return;
   const bool doubles = version <= kDoublePrices;
-  const std::int32_t points = ReadCount(archive, (doubles ? kDoubleSize : sizeof(float)) + kDateSize);
+  const std::int32_t points = archive.ReadCount((doubles ? kDoubleSize : sizeof(float)) + kDateSize);
   SizeOrFail(archive, equityPoints, points);
   for (DateValue& point : equityPoints) {
     point.value = doubles ? static_cast<float>(archive.ReadDouble()) : archive.ReadFloat();

@@ -171,6 +171,13 @@ void Archive::RequireItems(std::int64_t count, std::size_t bytesEach) const {
     Fail(ArchiveException::Cause::EndOfFile, "count exceeds the data left");
 }
 
+std::int32_t Archive::ReadCount(std::size_t bytesEach) {
+  const std::int32_t count = ReadInt32();
+  if (count < 0) Fail(ArchiveException::Cause::BadData, "negative count");
+  RequireItems(count, bytesEach);
+  return count;
+}
+
 std::wstring Archive::ReadString() {
   // The record: [0xFF 0xFFFE] marks UTF-16 text; the length follows as one byte
   // below 0xFF, else 0xFF and 16 bits below 0xFFFF, else 0xFFFF and 32 bits.

@@ -82,6 +82,9 @@ class Archive {
   // Throws EndOfFile unless count items of at least bytesEach bytes can still follow;
   // so a count read from a damaged file never sizes a huge allocation.
   void RequireItems(std::int64_t count, std::size_t bytesEach) const;
+  // Reads a 32-bit count of items that follow: a negative count, or one whose
+  // items cannot fit in the bytes left, is damage (BadData / EndOfFile).
+  std::int32_t ReadCount(std::size_t bytesEach);
   [[noreturn]] void Fail(ArchiveException::Cause cause, const std::string& detail = {}) const;
 
   // Stream forms for the fixed-size types.

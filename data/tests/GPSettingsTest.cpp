@@ -231,6 +231,7 @@ TEST(GPSettings, CountsMustUseIndicatorsOverTheWholeArray) {
   GPSettings s;
   EXPECT_EQ(s.CountMustUseIndicators(), 0);
   s.MustUseInd.SetSize(46);
+  for (auto& flag : s.MustUseInd) flag = 0;  // SetSize leaves new elements unset
   s.MustUseInd[0] = 1;
   s.MustUseInd[43] = -1;
   s.MustUseInd[45] = 1;
