@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "data/RealTolerance.h"
 #include "rules/GPNode.h"
 
 namespace {
@@ -31,7 +30,7 @@ bool operator==(const RuleTreeSet& a, const RuleTreeSet& b) {
       const GPNode& p = x.items[n];
       const GPNode& q = y.items[n];
       if (p.nodeType != q.nodeType || p.valType != q.valType || p.arity != q.arity) return false;
-      if (!(std::fabs(p.value - q.value) < kTolerance)) return false;
+      if (!RealsClose(p.value, q.value)) return false;
     }
   }
   return true;
