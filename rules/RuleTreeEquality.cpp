@@ -1,10 +1,6 @@
 #include "data/RealTolerance.h"
 #include "rules/GPNode.h"
 
-namespace {
-constexpr double kTolerance = 1.1920928955078125e-07;  // 2^-23
-}
-
 bool operator==(const RuleTree& a, const RuleTree& b) {
   if (a.count != b.count) return false;
   for (std::int32_t n = 0; n < a.count; ++n) {
@@ -12,7 +8,7 @@ bool operator==(const RuleTree& a, const RuleTree& b) {
     const GPNode& q = b.items[n];
     if (p.nodeType != q.nodeType) return false;
     if (p.nodeType == kNodeConstant) {
-      if (p.valType != q.valType || !(std::fabs(p.value - q.value) < kTolerance)) return false;
+      if (p.valType != q.valType || !RealsClose(p.value, q.value)) return false;
     } else if (p.arity != q.arity || p.barShift != q.barShift || p.dataSeries != q.dataSeries) {
       return false;
     }
