@@ -31,7 +31,7 @@ const char* LineEnd(const char* p) {
 void BM_TokenizeAllFields(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const std::string text = PriceText(lines);
-  const ParseSettings settings = BuildParseSettings(false, true, false, false, DataFormat(), L",");
+  const ParseSettings settings = BuildParseSettings(false, true, false, false, DataFormat(), 1033);
   std::wstring field;
   for (auto _ : state) {
     std::size_t characters = 0;
@@ -53,7 +53,7 @@ void BM_ReadAllFields(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const std::string text = PriceText(lines);
   const DataFormat format;
-  const ParseSettings settings = BuildParseSettings(false, true, false, false, format, L",");
+  const ParseSettings settings = BuildParseSettings(false, true, false, false, format, 1033);
   std::wstring field;
   for (auto _ : state) {
     double sum = 0;

@@ -8,8 +8,8 @@
 // Every delimiter ends a field (two in a row enclose an empty one), and a double
 // quote opens a stretch, closed by the next one, in which delimiters are text.
 
+#include <cstdint>
 #include <string>
-#include <string_view>
 
 class DataFormat;
 
@@ -19,11 +19,12 @@ struct ParseSettings {
   std::wstring decimalSymbol;   // the DataFormat's decimal symbol
 };
 
-// groupingSymbol is the locale's digit-grouping symbol. A character that the file's
-// single-byte code page cannot hold can never occur in the file, so such a symbol
-// leaves groupSeparator empty rather than standing for some unrelated byte.
+// groupSeparator is the digit-grouping symbol of the locale id (empty for an unknown
+// id). A character that the file's single-byte code page cannot hold can never occur
+// in the file, so such a symbol leaves groupSeparator empty rather than standing for
+// some unrelated byte.
 ParseSettings BuildParseSettings(bool tab, bool comma, bool blank, bool semicolon,
-                                 const DataFormat& format, std::wstring_view groupingSymbol);
+                                 const DataFormat& format, std::uint32_t lcid);
 
 // The start of the field after the one at position; never beyond the start of the
 // line that follows lineLimit's line. At the end of a line that is where it stops,

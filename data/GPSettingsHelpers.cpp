@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/UtilitiesDateTime.h"
 #include "data/GPSettings.h"
 
 namespace {
@@ -9,9 +10,6 @@ namespace {
 constexpr std::int32_t kExitAfterTime = 9;
 constexpr std::int32_t kExitEndOfDay = 11;
 constexpr std::int32_t kExitEndOfWeek = 22;
-
-// Hours × 100 + minutes; -101 for a value that is not a valid date-time.
-int TimeOfDayHHMM(const platform::DateTime& value) { return value.GetHour() * 100 + value.GetMinute(); }
 
 int MinutesAfterMidnight(int hhmm) { return hhmm - 40 * (hhmm / 100); }
 
@@ -27,8 +25,9 @@ bool IsIntradayBarType(std::int32_t barType) { return barType == 0 || barType ==
 }  // namespace
 
 void GPSettings::ComputeSessionLength() {
-  const int start = MinutesAfterMidnight(TimeOfDayHHMM(EntryWindow ? EntryStartTime : SessionStart));
-  const int end = MinutesAfterMidnight(TimeOfDayHHMM(ExitAtTime ? ExitTime : SessionEnd));
+  // A time not set gives HHMM -101; two unset times thus make a whole day.
+  const int start = MinutesAfterMidnight(DateTimeToHHMM(EntryWindow ? EntryStartTime : SessionStart));
+  const int end = MinutesAfterMidnight(DateTimeToHHMM(ExitAtTime ? ExitTime : SessionEnd));
   // A session over midnight wraps; equal times make a whole day.
   SessionMinutes = end > start ? end - start : end + 1440 - start;
   if (BarType == 0 && BarSize > 0.0) {

@@ -3,6 +3,7 @@
 
 #include "data/DataFormat.h"
 #include "data/DataLine.h"
+#include "platform/LocaleData.h"
 #include "platform/WideString.h"
 
 namespace {
@@ -18,7 +19,7 @@ bool FileByteOf(wchar_t c, char& byte) {
 }  // namespace
 
 ParseSettings BuildParseSettings(bool tab, bool comma, bool blank, bool semicolon,
-                                 const DataFormat& format, std::wstring_view groupingSymbol) {
+                                 const DataFormat& format, std::uint32_t lcid) {
   ParseSettings settings;
   int n = 0;
   if (tab) settings.delimiters[n++] = '\t';
@@ -26,9 +27,11 @@ ParseSettings BuildParseSettings(bool tab, bool comma, bool blank, bool semicolo
   if (blank) settings.delimiters[n++] = ' ';
   if (semicolon) settings.delimiters[n++] = ';';
 
-  const std::size_t length = std::min<std::size_t>(groupingSymbol.size(), 4);
+  const auto locale = platform::GetLocaleData(lcid);
+  const std::wstring_view grouping = locale != nullptr ? std::wstring_view(locale->thousandSeparator) : L"";
+  const std::size_t length = std::min<std::size_t>(grouping.size(), 4);
   for (std::size_t i = 0; i < length; ++i) {
-    if (!FileByteOf(groupingSymbol[i], settings.groupSeparator[i])) {
+    if (!FileByteOf(grouping[i], settings.groupSeparator[i])) {
       settings.groupSeparator[0] = '\0';
       break;
     }

@@ -6,7 +6,6 @@
 #include "data/DataLineDates.h"
 #include "data/DataTextLines.h"
 #include "data/SymbolData.h"
-#include "platform/LocaleData.h"
 
 namespace {
 
@@ -22,9 +21,8 @@ void ToBytes(const std::wstring& field, std::string& bytes) {
 }  // namespace
 
 ParseSettings SymbolData::FileParseSettings() const {
-  const auto locale = platform::GetLocaleData(static_cast<std::uint32_t>(LocaleId));
   return BuildParseSettings(TabDelimiter != 0, CommaDelimiter != 0, SpaceDelimiter != 0, SemicolonDelimiter != 0,
-                            Format, locale ? std::wstring_view(locale->thousandSeparator) : std::wstring_view());
+                            Format, static_cast<std::uint32_t>(LocaleId));
 }
 
 bool SymbolData::IsHeaderLine(const char* line, const ParseSettings& parse) const {

@@ -3,9 +3,15 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
+#include "core/UtilitiesDateTime.h"
+#include "core/UtilitiesLocale.h"
+#include "core/UtilitiesNumberText.h"
 #include "genome/MetricIds.h"
-#include "genome/MetricNumberText.h"
+#include "platform/DateTime.h"
+#include "platform/DateTimeSpan.h"
+#include "platform/LocaleUser.h"
 #include "platform/WideString.h"
 
 namespace {
@@ -68,15 +74,41 @@ constexpr double kShareFractionZero = 1.1920928955078125e-07;
 
 std::wstring Percent(const std::wstring& number) { return number + L"%"; }
 
+// Truncated toward zero; a value no int32 holds (or not a number) gives INT32_MIN,
+// as the processor's conversion does.
+std::int32_t TruncateToInt(double value) {
+  const double whole = std::trunc(value);
+  if (!(whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(whole);
+}
+
+std::wstring DurationText(double days, std::int32_t asDays) {
+  const platform::DateTimeSpan span(days);
+  if (span.GetStatus() != platform::DateTimeSpan::Valid) return span.Format(L"");  // the platform's invalid text
+  return FormatDuration(span, asDays);
+}
+
+// The default date-time format: the time is left out at midnight, the date on the
+// day of pure times.
+std::wstring DateText(double value) {
+  const platform::DateTime date(value);
+  platform::DateTime::Fields fields;
+  if (!date.GetFields(fields)) return date.Format(L"%c");  // the platform's invalid text
+  if (fields.hour == 0 && fields.minute == 0 && fields.second == 0) return date.Format(L"%x");
+  if (std::trunc(value) == 0) return date.Format(L"%X");
+  return date.Format(L"%x %X");
+}
+
 }  // namespace
 
 std::wstring FormatMetricValue(std::int32_t metric, double value, std::int32_t durationFlag) {
   using platform::FormatW;
   const ValueFormat format = IsMetricId(metric) ? kFormats[metric] : ValueFormat::Money;
   switch (format) {
-    case ValueFormat::WholeNumber: return FormatW(L"%d", metric_text::TruncateToInt(value));
-    case ValueFormat::Percent4Digits: return Percent(metric_text::Significant(value, 4));
-    case ValueFormat::FractionPercent4Digits: return Percent(metric_text::Significant(value * 100.0, 4));
+    case ValueFormat::WholeNumber: return FormatW(L"%d", TruncateToInt(value));
+    case ValueFormat::Percent4Digits: return Percent(FormatSignificant(value, 4));
+    case ValueFormat::FractionPercent4Digits: return Percent(FormatSignificant(value * 100.0, 4));
     case ValueFormat::FractionPercent2Dec: return FormatW(L"%.2lf%%", value * 100.0);
     case ValueFormat::Percent2Dec: return FormatW(L"%.2lf%%", value);
     case ValueFormat::Fixed2: return FormatW(L"%.2lf", value);
@@ -88,10 +120,10 @@ std::wstring FormatMetricValue(std::int32_t metric, double value, std::int32_t d
       if (value < 1.0) return FormatW(L"%.4lf%%", value);
       if (value < 10.0) return FormatW(L"%.3lf%%", value);
       return FormatW(L"%.2lf%%", value);
-    case ValueFormat::Duration: return metric_text::Duration(std::fabs(value), durationFlag);
-    case ValueFormat::Date: return metric_text::DateText(value);
+    case ValueFormat::Duration: return DurationText(std::fabs(value), durationFlag);
+    case ValueFormat::Date: return DateText(value);
     case ValueFormat::Money:
     case ValueFormat::Unset: break;
   }
-  return metric_text::Money(value);
+  return FormatLocaleNumber(value, 1, 1, platform::UserDefaultLocaleId());
 }

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "core/UtilitiesNumberText.h"
 #include "genome/ArchiveVersions.h"
-#include "genome/MetricNumberText.h"
 #include "platform/Archive.h"
 #include "platform/WideString.h"
 
@@ -25,11 +25,11 @@ std::wstring TradeOrder::GetText(std::wstring_view symbol) const {
   std::wstring text = Word(6 + category);
   text += L": ";
   text += Word(action);
-  text += FormatW(L" %s shares/contracts of ", metric_text::Significant(quantity, 6).c_str());
+  text += FormatW(L" %s shares/contracts of ", FormatSignificant(quantity, 6).c_str());
   text += symbol;
   text += L" next bar at ";
   if (priceKind == 0) return text + Word(2);
-  text += FormatW(L"%s ", metric_text::Significant(price, 6).c_str());
+  text += FormatW(L"%s ", FormatSignificant(price, 6).c_str());
   return text + Word(2 + priceKind);
 }
 

@@ -2,15 +2,12 @@
 // argument slot, beside each operand and in place of each type. Computed once per
 // table rebuild so that breeding picks from short lists instead of scanning types.
 
-#include <cmath>
-
 #include "data/GPSettings.h"
+#include "data/RealTolerance.h"
 #include "rules/GPNodeDesc.h"
 #include "rules/NodeTypeTable.h"
 
 namespace {
-
-constexpr double kRangeTolerance = 1.1920928955078125e-07;  // 2^-23
 
 bool InBuildSet(const GPSettings& settings, std::int32_t index) {
   return index >= 0 && index < settings.BuildSetInd.count && settings.BuildSetInd[index] != 0;
@@ -33,8 +30,8 @@ const CustInd* CustomOf(const GPSettings& settings, std::int32_t n) {
 }
 
 bool SameRange(const CustInd* a, const CustInd* b) {
-  return a != nullptr && b != nullptr && std::fabs(a->MinValue - b->MinValue) < kRangeTolerance &&
-         std::fabs(a->MaxValue - b->MaxValue) < kRangeTolerance;
+  return a != nullptr && b != nullptr && RealsClose(a->MinValue, b->MinValue) &&
+         RealsClose(a->MaxValue, b->MaxValue);
 }
 
 // The first value type of `outer` (in order) that `inner` also holds.

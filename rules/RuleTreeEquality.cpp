@@ -1,10 +1,5 @@
-#include <cmath>
-
+#include "data/RealTolerance.h"
 #include "rules/GPNode.h"
-
-namespace {
-constexpr double kTolerance = 1.1920928955078125e-07;  // 2^-23
-}
 
 bool operator==(const RuleTree& a, const RuleTree& b) {
   if (a.count != b.count) return false;
@@ -13,7 +8,7 @@ bool operator==(const RuleTree& a, const RuleTree& b) {
     const GPNode& q = b.items[n];
     if (p.nodeType != q.nodeType) return false;
     if (p.nodeType == kNodeConstant) {
-      if (p.valType != q.valType || !(std::fabs(p.value - q.value) < kTolerance)) return false;
+      if (p.valType != q.valType || !RealsClose(p.value, q.value)) return false;
     } else if (p.arity != q.arity || p.barShift != q.barShift || p.dataSeries != q.dataSeries) {
       return false;
     }
@@ -31,7 +26,7 @@ bool operator==(const RuleTreeSet& a, const RuleTreeSet& b) {
       const GPNode& p = x.items[n];
       const GPNode& q = y.items[n];
       if (p.nodeType != q.nodeType || p.valType != q.valType || p.arity != q.arity) return false;
-      if (!(std::fabs(p.value - q.value) < kTolerance)) return false;
+      if (!RealsClose(p.value, q.value)) return false;
     }
   }
   return true;

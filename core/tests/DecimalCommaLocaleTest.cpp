@@ -6,14 +6,14 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
-
-#include <unistd.h>
 
 #include "core/UtilitiesDateTime.h"
 #include "core/UtilitiesLocale.h"
 #include "core/UtilitiesNumberText.h"
 #include "platform/LocaleDateParser.h"
+#include "platform/tests/ScratchFolder.h"
 
 namespace {
 
@@ -23,22 +23,20 @@ class DecimalCommaLocale : public ::testing::Test {
  protected:
   void SetUp() override {
     if (Switch()) return;
-    folder_ = std::filesystem::temp_directory_path() / ("varkel-locale-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
+    const std::filesystem::path& folder = scratch_.emplace().path();
     const std::string command =
-        "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != -1) {
-      ::setenv("LOCPATH", folder_.c_str(), 1);
+      ::setenv("LOCPATH", folder.c_str(), 1);
       if (Switch()) return;
     }
     GTEST_SKIP() << "no German locale in the C library, and none could be compiled";
   }
   void TearDown() override {
     std::setlocale(LC_ALL, "C");
-    if (!folder_.empty()) {
+    if (scratch_) {
       ::unsetenv("LOCPATH");
-      std::error_code ignored;
-      std::filesystem::remove_all(folder_, ignored);
+      scratch_.reset();
     }
   }
 
@@ -48,7 +46,7 @@ class DecimalCommaLocale : public ::testing::Test {
       if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point == std::string(",")) return true;
     return false;
   }
-  std::filesystem::path folder_;
+  std::optional<ScratchFolder> scratch_;
 };
 
 TEST_F(DecimalCommaLocale, TextsAndReadersKeepThePoint) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include "data/DataFormat.h"
 #include "platform/Archive.h"
+#include "platform/tests/ScratchFolder.h"
 
 namespace {
 
@@ -147,9 +147,8 @@ TEST(DataFormatArchive, TruncatedRecordThrowsAndKeepsTheRecord) {
 }
 
 TEST(DataFormatArchive, DataFormatFileRoundTrip) {
-  const auto folder = std::filesystem::temp_directory_path() / "varkel-datafmt-test";
-  std::filesystem::create_directories(folder);
-  const auto path = folder / "DataFormatSettings.datafmt";
+  ScratchFolder scratch;
+  const auto path = scratch.path() / "DataFormatSettings.datafmt";
   DataFormat original = Unusual();
   {
     Archive archive = Archive::CreateForStore(path);
@@ -163,7 +162,6 @@ TEST(DataFormatArchive, DataFormatFileRoundTrip) {
   back.Serialize(archive);
   ExpectSame(back, original);
   EXPECT_EQ(archive.BytesLeft(), 0u);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

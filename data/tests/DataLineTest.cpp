@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,11 +10,16 @@
 
 namespace {
 
-ParseSettings Settings(bool tab, bool comma, bool blank, bool semicolon, std::wstring_view grouping = L",",
+constexpr std::uint32_t kEnglishUS = 1033;  // grouping ','
+constexpr std::uint32_t kGerman = 1031;     // grouping '.'
+constexpr std::uint32_t kRussian = 1049;    // grouping U+00A0
+constexpr std::uint32_t kFrench = 1036;     // grouping U+202F
+
+ParseSettings Settings(bool tab, bool comma, bool blank, bool semicolon, std::uint32_t lcid = kEnglishUS,
                        int decimalSymbol = 0) {
   DataFormat format;
   format.DecimalSymbol = decimalSymbol;
-  return BuildParseSettings(tab, comma, blank, semicolon, format, grouping);
+  return BuildParseSettings(tab, comma, blank, semicolon, format, lcid);
 }
 
 ParseSettings Comma() { return Settings(false, true, false, false); }
@@ -40,14 +46,15 @@ TEST(BuildParseSettings, DelimitersInFixedOrderAndFormatDecimalSymbol) {
   EXPECT_STREQ(Settings(false, false, true, true).delimiters, " ;");
   EXPECT_STREQ(s.groupSeparator, ",");
   EXPECT_EQ(s.decimalSymbol, L".");
-  EXPECT_EQ(Settings(false, true, false, false, L".", 1).decimalSymbol, L",");
+  EXPECT_EQ(Settings(false, true, false, false, kGerman, 1).decimalSymbol, L",");
 }
 
 TEST(BuildParseSettings, GroupingSymbolBecomesFileBytes) {
-  EXPECT_STREQ(Settings(false, true, false, false, L"\u00A0").groupSeparator, "\xA0");
-  EXPECT_STREQ(Settings(false, true, false, false, L"").groupSeparator, "");
+  EXPECT_STREQ(Settings(false, true, false, false, kGerman).groupSeparator, ".");
+  EXPECT_STREQ(Settings(false, true, false, false, kRussian).groupSeparator, "\xA0");
+  EXPECT_STREQ(Settings(false, true, false, false, 0x12345).groupSeparator, "");  // unknown locale
   // U+202F has no single byte; its low byte would be '/', which would eat date separators.
-  EXPECT_STREQ(Settings(false, true, false, false, L"\u202F").groupSeparator, "");
+  EXPECT_STREQ(Settings(false, true, false, false, kFrench).groupSeparator, "");
 }
 
 TEST(DataLine, SplitsFieldsOfALine) {
@@ -88,8 +95,8 @@ TEST(DataLineTokenizer, CleansTheFieldText) {
       {"12%", Comma(), L"12"},
       {"(1,234.50)", Settings(false, false, false, true), L"-1234.50"},
       {"\"1,234.50\"", Comma(), L"1234.50"},
-      {"1,5", Settings(false, false, false, true, L",", 1), L"1,5"},  // grouping is the decimal symbol
-      {"1\xA0" "234", Settings(false, true, false, false, L"\u00A0"), L"1234"},
+      {"1,5", Settings(false, false, false, true, kEnglishUS, 1), L"1,5"},  // grouping is the decimal symbol
+      {"1\xA0" "234", Settings(false, true, false, false, kRussian), L"1234"},
       {" 12/31/2020 10:30 ;", Comma(), L"12/31/2020 10:30"},
       {"\x80" "5", Comma(), L"\u20AC5"},
       {",x", Comma(), L""},

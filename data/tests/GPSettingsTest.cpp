@@ -129,6 +129,7 @@ TEST(GPSettings, SessionLength) {
       {TimeOfDay(8, 0), TimeOfDay(8, 0), 0, 7.0, 1440, 205},
       {TimeOfDay(9, 30), TimeOfDay(16, 0), 1, 15.0, 390, -5},  // daily bars: bars kept
       {TimeOfDay(9, 30), TimeOfDay(16, 0), 0, 0.0, 390, -5},   // no bar size: bars kept
+      {DateTime::MakeNull(), DateTime::MakeNull(), 0, 60.0, 1440, 24},  // session not set yet
   };
   for (const Case& c : cases) {
     GPSettings s;

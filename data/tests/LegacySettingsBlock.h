@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/UtilitiesDateTime.h"
 #include "data/GPSettings.h"
 #include "platform/Archive.h"
 
@@ -52,8 +53,8 @@ inline std::vector<std::uint8_t> LegacySettingsBlock(int v, const GPSettings& s,
     I(s.PopSize), I(s.NumTopStrats), I(s.TreeDepth), I(s.MaxGens), I(s.TournSize);
     R(s.CrossoverPct), R(s.MutationPct), R(s.EntryDiffMin), R(s.EntryDiffMax);
     I(s.IndLookbackMax), I(s.PatternLookbackMax);
-    I(s.SessionStart.GetHour() * 100 + s.SessionStart.GetMinute());
-    I(s.SessionEnd.GetHour() * 100 + s.SessionEnd.GetMinute());
+    I(DateTimeToHHMM(s.SessionStart));
+    I(DateTimeToHHMM(s.SessionEnd));
     I(s.BarType), I(static_cast<std::int32_t>(s.BarSize)), I(x.legacyInt);
     I(s.MarketSides), I(s.LongShortSymmetry), I(s.ResetOnBuild);
     R(s.PointValue), R(s.TradingCosts);

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
+#include "core/UtilitiesLocale.h"
 #include "genome/MetricIds.h"
 #include "genome/MetricTable.h"
 #include "genome/MetricValueText.h"
 #include "genome/ObjectiveConditionText.h"
 #include "platform/DateTime.h"
+#include "platform/LocaleUser.h"
 
 namespace {
 
@@ -94,15 +97,18 @@ TEST(FormatMetricValue, EachFormatRow) {
     EXPECT_EQ(FormatMetricValue(c.metric, c.value, c.durationFlag), c.text) << c.metric << " " << c.value;
 }
 
-TEST(FormatMetricValue, MoneyMetricsAndUnknownIdsShareOneFormat) {
+// The user's locale comes from the environment (LC_ALL, LANG), so the test holds
+// under any of them, whether the C library has that locale installed or not.
+TEST(FormatMetricValue, MoneyMetricsAndUnknownIdsAreCurrencyOfTheUsersLocale) {
+  const std::uint32_t lcid = platform::UserDefaultLocaleId();
   const std::wstring money = FormatMetricValue(MetricNetProfit, -1234.5, 0);
-  EXPECT_NE(money.find(L"1"), std::wstring::npos);
+  EXPECT_EQ(money, FormatLocaleNumber(-1234.5, 1, 1, lcid));
+  if (lcid == 1033) {
+    EXPECT_EQ(money, L"-$1,234.50");
+  }
   EXPECT_EQ(FormatMetricValue(MetricGrossLoss, -1234.5, 0), money);
   EXPECT_EQ(FormatMetricValue(116, -1234.5, 0), money);
   EXPECT_EQ(FormatMetricValue(-1, -1234.5, 0), money);
-  if (std::locale("").name() == "C") {
-    EXPECT_EQ(money, L"-1234.50");
-  }
 }
 
 struct Objective {
