@@ -1,0 +1,92 @@
+#include "data/GPMarkets.h"
+#include "data/GPSettings.h"
+#include "data/RealTolerance.h"
+
+namespace {
+
+bool ValidAndEqual(const platform::DateTime& a, const platform::DateTime& b) {
+  return a.GetStatus() == platform::DateTime::Valid && b.GetStatus() == platform::DateTime::Valid && a == b;
+}
+
+// The settings of a market that a run may have changed; never its bars.
+void TakeMarketSettings(MarketData& to, const MarketData& from) {
+  to.symbol.CopyProperties(from.symbol);
+  to.barType = from.barType;
+  to.barSize = from.barSize;
+  to.startDate = from.startDate;
+  to.endDate = from.endDate;
+  to.costs = from.costs;
+  to.stopTickThrough = from.stopTickThrough;
+  to.addSpread = from.addSpread;
+  to.stopFillOption = from.stopFillOption;
+  to.defaultRangeMin = from.defaultRangeMin;
+  to.defaultRangeMax = from.defaultRangeMax;
+  to.stopRangeMin = from.stopRangeMin;
+  to.stopRangeMax = from.stopRangeMax;
+  to.targetRangeMin = from.targetRangeMin;
+  to.targetRangeMax = from.targetRangeMax;
+  to.entryRangeMin = from.entryRangeMin;
+  to.entryRangeMax = from.entryRangeMax;
+  to.ownStopRange = from.ownStopRange;
+  to.ownTargetRange = from.ownTargetRange;
+  to.defaultRangeSet = from.defaultRangeSet;
+  to.ownEntryRange = from.ownEntryRange;
+}
+
+std::int32_t FindSymbol(const GPArray<MarketData>& markets, const SymbolData& symbol) {
+  for (std::int32_t i = 0; i < markets.count; ++i)
+    if (markets[i].symbol == symbol) return i;
+  return -1;
+}
+
+}  // namespace
+
+bool GPMarkets::HasLoadedData(const GPMarkets& other, bool forBuild, const GPSettings& settings) const {
+  for (std::int32_t i = 0; i < other.included.count; ++i) {
+    const MarketData& wanted = other.GetMarket(i);
+    const std::int32_t k = FindSymbol(markets, wanted.symbol);
+    if (k < 0) return false;
+    const MarketData& here = markets[k];
+    if (here.close.count < 1 || here.barType != wanted.barType || !RealsClose(here.barSize, wanted.barSize) ||
+        !ValidAndEqual(here.startDate, wanted.startDate) || !ValidAndEqual(here.endDate, wanted.endDate))
+      return false;
+    // Trying other bar sizes converts again from the raw bars.
+    if (forBuild && settings.TryBarSizes != 0 && here.rawClose.count < 1) return false;
+  }
+  return true;
+}
+
+void GPMarkets::MatchSettingsFrom(const GPMarkets& other) {
+  const std::int32_t kept = included.count;
+  included.SetSize(other.included.count);
+  for (std::int32_t i = kept; i < included.count; ++i) included[i] = -1;
+  startDate = other.startDate;
+  endDate = other.endDate;
+  selectedMarket = other.selectedMarket < markets.count ? other.selectedMarket : 0;
+  for (std::int32_t i = 0; i < other.included.count && i < included.count; ++i) {
+    const MarketData& from = other.GetMarket(i);
+    const std::int32_t k = FindSymbol(markets, from.symbol);
+    if (k < 0) continue;
+    included[i] = k;
+    MarketData& to = markets[k];
+    TakeMarketSettings(to, from);
+    to.used = 1;
+    to.dataSeries = from.dataSeries;
+  }
+  // A market the other uses and this set lacks leaves no entry behind.
+  std::int32_t n = 0;
+  for (std::int32_t i = 0; i < included.count; ++i)
+    if (included[i] >= 0 && included[i] < markets.count) included[n++] = included[i];
+  included.SetSize(n);
+}
+
+void GPMarkets::CopySettingsFrom(const GPMarkets& other) {
+  startDate = other.startDate;
+  endDate = other.endDate;
+  for (std::int32_t i = 0; i < included.count && i < other.included.count; ++i) {
+    MarketData& to = GetMarket(i);
+    const MarketData& from = other.GetMarket(i);
+    TakeMarketSettings(to, from);
+    to.dataSeries = from.dataSeries;
+  }
+}
