@@ -1,0 +1,68 @@
+#include "core/StartUp.h"
+
+#include <memory>
+#include <mutex>
+
+#include "core/FloatSave.h"
+#include "data/CustInd.h"
+#include "data/DataFormat.h"
+#include "data/GPMarkets.h"
+#include "data/GPPrices.h"
+#include "data/GPSettings.h"
+#include "data/SymbolData.h"
+#include "data/SymbolLib.h"
+#include "genome/CMetric.h"
+#include "genome/GPResults.h"
+#include "genome/TradeOrder.h"
+#include "platform/ClassRegistry.h"
+#include "rules/DefaultSettings.h"
+#include "rules/GPNode.h"
+
+namespace {
+
+template <class T>
+void Register(const char* name) {
+  platform::ClassRegistry::Instance().Register(
+      platform::ClassInfo{name, 1, true, [] { return std::unique_ptr<platform::Serializable>(new T()); }});
+}
+
+}  // namespace
+
+// Each data class takes its place in this order when its subsystem exists; the
+// places of the classes not yet built are marked.
+void RegisterSerializableClasses() {
+  // QWGenome (strategy genome)
+  // ChartObject (chart window settings)
+  // StmtSpecs, CodeLogic (strategy statements)
+  Register<CustInd>("CustInd");
+  Register<DataFormat>("DataFormat");
+  Register<FloatSave>("FloatSave");
+  // GPGenome (project genome)
+  Register<GPMarkets>("GPMarkets");
+  platform::ClassRegistry::Instance().Register(platform::ClassInfo{"GPNode", 1, true, &GPNode::CreateObject});
+  // GPOrder (entry and exit orders)
+  // GPPopulation (population)
+  Register<GPPrices>("GPPrices");
+  Register<GPResults>("GPResults");
+  Register<GPSettings>("GPSettings");
+  Register<CMetric>("CMetric");
+  // Analysis, MarketSystem, PNR2ChartFormat, OptimData, PerfStats, Sequence, Trade (trade-analysis file)
+  // PRMetrics, PRNeuralNet, PRResults (neural network)
+  Register<SymbolData>("SymbolData");
+  Register<SymbolLib>("SymbolLib");
+  Register<TradeOrder>("TradeOrder");
+}
+
+// NodeDescTable is a plain global that starts empty; it needs nothing here.
+void InitializeProcessGlobals() {
+  DefaultNodeSettings();
+  DefaultDescSettings();
+}
+
+void StartUp() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterSerializableClasses();
+    InitializeProcessGlobals();
+  });
+}
