@@ -39,26 +39,7 @@ void GPMarkets::CopyDefinitions(const GPMarkets& other) {
     to.rawCount = from.rawCount;
     to.barCount = from.barCount;
     to.symbol.CopyDefinition(from.symbol);
-    to.startDate = from.startDate;
-    to.endDate = from.endDate;
-    to.barType = from.barType;
-    to.barSize = from.barSize;
-    to.costs = from.costs;
-    to.stopTickThrough = from.stopTickThrough;
-    to.addSpread = from.addSpread;
-    to.stopFillOption = from.stopFillOption;
-    to.defaultRangeMin = from.defaultRangeMin;
-    to.defaultRangeMax = from.defaultRangeMax;
-    to.stopRangeMin = from.stopRangeMin;
-    to.stopRangeMax = from.stopRangeMax;
-    to.targetRangeMin = from.targetRangeMin;
-    to.targetRangeMax = from.targetRangeMax;
-    to.entryRangeMin = from.entryRangeMin;
-    to.entryRangeMax = from.entryRangeMax;
-    to.ownStopRange = from.ownStopRange;
-    to.ownTargetRange = from.ownTargetRange;
-    to.defaultRangeSet = from.defaultRangeSet;
-    to.ownEntryRange = from.ownEntryRange;
+    CopyMarketSettings(to, from);
     to.used = from.used;
     to.dataSeries = from.dataSeries;
   }
@@ -71,6 +52,29 @@ void GPMarkets::CopyDefinitions(const GPMarkets& other) {
   idealTradesTest = other.idealTradesTest;
   idealTradesValidation = other.idealTradesValidation;
   idealTradesTotal = other.idealTradesTotal;
+}
+
+void GPMarkets::CopyMarketSettings(GPPrices& to, const GPPrices& from) {
+  to.startDate = from.startDate;
+  to.endDate = from.endDate;
+  to.barType = from.barType;
+  to.barSize = from.barSize;
+  to.costs = from.costs;
+  to.stopTickThrough = from.stopTickThrough;
+  to.addSpread = from.addSpread;
+  to.stopFillOption = from.stopFillOption;
+  to.defaultRangeMin = from.defaultRangeMin;
+  to.defaultRangeMax = from.defaultRangeMax;
+  to.stopRangeMin = from.stopRangeMin;
+  to.stopRangeMax = from.stopRangeMax;
+  to.targetRangeMin = from.targetRangeMin;
+  to.targetRangeMax = from.targetRangeMax;
+  to.entryRangeMin = from.entryRangeMin;
+  to.entryRangeMax = from.entryRangeMax;
+  to.ownStopRange = from.ownStopRange;
+  to.ownTargetRange = from.ownTargetRange;
+  to.defaultRangeSet = from.defaultRangeSet;
+  to.ownEntryRange = from.ownEntryRange;
 }
 
 void GPMarkets::UpdateIncluded() {

@@ -118,4 +118,9 @@ class GPMarkets : public platform::Serializable {
   // Markets are archived through SerializeMarkets only.
   void Serialize(platform::Archive&) override {}
   const char* ClassName() const override { return "GPMarkets"; }
+
+ private:
+  // A market's range, bar settings, costs, fill options and parameter ranges;
+  // neither its symbol record nor its bars.
+  static void CopyMarketSettings(GPPrices& to, const GPPrices& from);
 };

@@ -8,31 +8,6 @@ bool ValidAndEqual(const platform::DateTime& a, const platform::DateTime& b) {
   return a.GetStatus() == platform::DateTime::Valid && b.GetStatus() == platform::DateTime::Valid && a == b;
 }
 
-// The settings of a market that a run may have changed; never its bars.
-void TakeMarketSettings(MarketData& to, const MarketData& from) {
-  to.symbol.CopyProperties(from.symbol);
-  to.barType = from.barType;
-  to.barSize = from.barSize;
-  to.startDate = from.startDate;
-  to.endDate = from.endDate;
-  to.costs = from.costs;
-  to.stopTickThrough = from.stopTickThrough;
-  to.addSpread = from.addSpread;
-  to.stopFillOption = from.stopFillOption;
-  to.defaultRangeMin = from.defaultRangeMin;
-  to.defaultRangeMax = from.defaultRangeMax;
-  to.stopRangeMin = from.stopRangeMin;
-  to.stopRangeMax = from.stopRangeMax;
-  to.targetRangeMin = from.targetRangeMin;
-  to.targetRangeMax = from.targetRangeMax;
-  to.entryRangeMin = from.entryRangeMin;
-  to.entryRangeMax = from.entryRangeMax;
-  to.ownStopRange = from.ownStopRange;
-  to.ownTargetRange = from.ownTargetRange;
-  to.defaultRangeSet = from.defaultRangeSet;
-  to.ownEntryRange = from.ownEntryRange;
-}
-
 std::int32_t FindSymbol(const GPArray<MarketData>& markets, const SymbolData& symbol) {
   for (std::int32_t i = 0; i < markets.count; ++i)
     if (markets[i].symbol == symbol) return i;
@@ -69,7 +44,8 @@ void GPMarkets::MatchSettingsFrom(const GPMarkets& other) {
     if (k < 0) continue;
     included[i] = k;
     MarketData& to = markets[k];
-    TakeMarketSettings(to, from);
+    to.symbol.CopyProperties(from.symbol);
+    CopyMarketSettings(to, from);
     to.used = 1;
     to.dataSeries = from.dataSeries;
   }
@@ -86,7 +62,8 @@ void GPMarkets::CopySettingsFrom(const GPMarkets& other) {
   for (std::int32_t i = 0; i < included.count && i < other.included.count; ++i) {
     MarketData& to = GetMarket(i);
     const MarketData& from = other.GetMarket(i);
-    TakeMarketSettings(to, from);
+    to.symbol.CopyProperties(from.symbol);
+    CopyMarketSettings(to, from);
     to.dataSeries = from.dataSeries;
   }
 }

@@ -5,6 +5,7 @@
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
+#include "data/tests/DailyBars.h"
 #include "genome/MetricIds.h"
 #include "platform/Event.h"
 #include "rules/GPNode.h"
@@ -26,10 +27,8 @@ MarketData Market(const wchar_t* symbol, std::int32_t used = 1, std::int32_t dat
 // Daily bars from `first`, one a day, closing at the given prices.
 void AddBars(MarketData& m, const DateTime& first, const std::vector<double>& closes) {
   for (double c : closes) {
-    m.dates.Add(DateTime(first.Value() + m.barCount));
-    for (GPArrayF<double>* s : {&m.open, &m.high, &m.low, &m.close}) s->Add(c);
+    AddDailyBars(m, {{c, c, c, c}}, first);
     m.rawClose.Add(c);
-    ++m.barCount;
   }
 }
 

@@ -3,24 +3,13 @@
 #include <array>
 
 #include "data/GPPrices.h"
+#include "data/tests/DailyBars.h"
 
 namespace {
 
 using platform::DateTime;
 
-// Converted bars on consecutive days from 2020-01-01, with the given OHLC values.
-GPPrices WithBars(std::initializer_list<std::array<double, 4>> bars) {
-  GPPrices p;
-  for (const auto& b : bars) {
-    p.dates.Add(DateTime(DateTime(2020, 1, 1).Value() + p.barCount));
-    p.open.Add(b[0]);
-    p.high.Add(b[1]);
-    p.low.Add(b[2]);
-    p.close.Add(b[3]);
-    ++p.barCount;
-  }
-  return p;
-}
+GPPrices WithBars(const std::vector<OHLC>& bars) { return DailyBars(bars); }
 
 TEST(GPPrices, BarTypeNames) {
   EXPECT_EQ(BarTypeName(0), L"Intraday");

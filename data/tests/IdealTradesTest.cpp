@@ -1,31 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <vector>
 
 #include "data/GPSettings.h"
 #include "data/IdealTrades.h"
+#include "data/tests/DailyBars.h"
 #include "genome/TradeData.h"
 
 namespace {
 
 using platform::DateTime;
-using Bar = std::array<double, 4>;  // open, high, low, close
+using Bar = OHLC;
 
-// Converted daily bars from 2020-01-01, point value 1.
-GPPrices Market(const std::vector<Bar>& bars) {
-  GPPrices p;
-  p.symbol.PointValue = 1.0;
-  for (const Bar& b : bars) {
-    p.dates.Add(DateTime(DateTime(2020, 1, 1).Value() + p.barCount));
-    p.open.Add(b[0]);
-    p.high.Add(b[1]);
-    p.low.Add(b[2]);
-    p.close.Add(b[3]);
-    ++p.barCount;
-  }
-  return p;
-}
+// Daily bars from 2020-01-01 of a market with point value 1.
+GPPrices Market(const std::vector<Bar>& bars) { return DailyBars(bars); }
 
 GPSettings Fixed(std::int32_t sides, double minProfit, double maxMAE) {
   GPSettings s;
