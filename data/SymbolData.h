@@ -127,7 +127,8 @@ class SymbolData : public platform::Serializable {
   // last 10,000 bytes; true when they changed. The file is found through `folders`.
   bool ScanFileDates(const GPArray<std::wstring>& folders);
 
-  // Loading never throws: a damaged record comes back with its defaults.
+  // A damaged record comes back with its defaults and the load fails with the
+  // archive's exception.
   void Serialize(platform::Archive& archive) override;
   const char* ClassName() const override { return "SymbolData"; }
 

@@ -76,8 +76,12 @@ void SymbolData::Load(platform::Archive& archive) {
   try {
     ReadItems(archive);
   } catch (const platform::ArchiveException&) {
-    // A damaged record is dropped whole; the holder sees the damage at its next read.
+    // A damaged record is dropped whole, and the load fails: whatever encloses the
+    // record (a library, a market set, a project) must not read on from a
+    // misaligned position.
     SetDefaults();
+    KeepSessionTimesOfDay();
+    throw;
   }
   KeepSessionTimesOfDay();
 }

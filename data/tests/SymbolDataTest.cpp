@@ -193,11 +193,15 @@ TEST(SymbolData, LoadingClampsTypesAndKeepsSessionTimesOfDay) {
   }
 }
 
-TEST(SymbolData, DamagedRecordComesBackWithDefaults) {
+TEST(SymbolData, DamagedRecordComesBackWithDefaultsAndFailsTheLoad) {
   const Bytes full = Stored(SampleRecord(), 50100);
   for (std::size_t cut : {std::size_t{3}, full.size() / 2, full.size() - 1}) {
     SCOPED_TRACE(cut);
-    const SymbolData back = Loaded(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut)), 50100);
+    SymbolData back = SampleRecord();
+    platform::Archive archive =
+        platform::Archive::LoadFromMemory(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut)));
+    archive.SetSchema(50100);
+    EXPECT_THROW(back.Serialize(archive), platform::ArchiveException);
     EXPECT_EQ(back.Symbol, L"symbol");
     EXPECT_EQ(back.CustInds.count, 0);
     EXPECT_EQ(back.ColumnLabels.count, 8);
@@ -215,7 +219,10 @@ TEST(SymbolData, HugeCountsFailTheRecordWithoutAllocating) {
   for (std::int32_t count : {0x7FFFFFFF, -5}) {
     std::memcpy(&bytes[columnCountAt], &count, 4);
     platform::ScopedAllocationRule refuseBig(platform::ScopedAllocationRule::RefuseAtLeast(1 << 20));
-    const SymbolData back = Loaded(bytes, 50100);
+    SymbolData back;
+    platform::Archive archive = platform::Archive::LoadFromMemory(bytes);
+    archive.SetSchema(50100);
+    EXPECT_THROW(back.Serialize(archive), platform::ArchiveException);
     EXPECT_EQ(back.ColumnLabels.count, 8);
     EXPECT_EQ(back.Description, L"undefined symbol");
   }
