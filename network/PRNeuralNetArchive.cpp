@@ -1,0 +1,77 @@
+#include "core/OutputMessages.h"
+#include "network/PRNeuralNet.h"
+#include "platform/Archive.h"
+#include "platform/Paths.h"
+
+namespace {
+
+// Rule-tree nodes have no archive form yet: a network whose input trees hold
+// nodes is refused rather than written in a form that could not be read back.
+void SerializeInputNode(GPNode& /*node*/, platform::Archive& archive) {
+  archive.Fail(platform::ArchiveException::Cause::BadData, "rule-tree nodes cannot be archived yet");
+}
+
+constexpr int kNetworkFileSchema = 50100;
+
+}  // namespace
+
+void PRNeuralNet::Serialize(platform::Archive& archive) {
+  if (archive.IsStoring()) {
+    archive.WriteInt32(nodesPerLayer);
+    archive.WriteInt32(layers);
+    archive.WriteInt32(lookBack);
+    archive.WriteInt32(horizon);
+    archive.WriteString(weightFileName);
+    archive.WriteString(weightFolder);
+    archive.WriteDouble(trainDate);
+    archive.WriteInt32(networkNumber);
+    archive.WriteInt32(inputTrees.count);
+    for (GPArray<GPNode>& tree : inputTrees) {
+      archive.WriteInt32(tree.count);
+      for (GPNode& node : tree) SerializeInputNode(node, archive);
+    }
+    results.Serialize(archive);
+    return;
+  }
+  Clear();
+  try {
+    nodesPerLayer = archive.ReadInt32();
+    layers = archive.ReadInt32();
+    lookBack = archive.ReadInt32();
+    horizon = archive.ReadInt32();
+    weightFileName = archive.ReadString();
+    weightFolder = archive.ReadString();
+    trainDate = archive.ReadDouble();
+    networkNumber = archive.ReadInt32();
+    const std::int32_t inputs = archive.ReadInt32();
+    archive.RequireItems(inputs, sizeof(std::int32_t));
+    inputTrees.SetSize(inputs);
+    if (inputs > 0 && inputTrees.count != inputs)
+      archive.Fail(platform::ArchiveException::Cause::BadData, "input trees could not be allocated");
+    for (GPArray<GPNode>& tree : inputTrees) {
+      const std::int32_t nodes = archive.ReadInt32();
+      archive.RequireItems(nodes, 1);
+      tree.SetSize(nodes);
+      if (nodes > 0 && tree.count != nodes)
+        archive.Fail(platform::ArchiveException::Cause::BadData, "input tree could not be allocated");
+      for (GPNode& node : tree) SerializeInputNode(node, archive);
+    }
+    results.Serialize(archive);
+  } catch (const platform::ArchiveException&) {
+    // The text the main window adds to the Messages pane.
+    PostOutputMessage(L"Deep neural network data not read. Incompatible file contents.", 1);
+    throw;
+  }
+}
+
+bool PRNeuralNet::LoadFromFile(const std::wstring& path) {
+  try {
+    platform::Archive archive = platform::Archive::OpenForLoad(platform::ToNativePath(path));
+    if (archive.BytesLeft() == 0) return false;
+    archive.SetSchema(kNetworkFileSchema);
+    Serialize(archive);
+    return true;
+  } catch (const platform::ArchiveException&) {
+    return false;
+  }
+}
