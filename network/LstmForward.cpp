@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+// Every product and sum is rounded on its own (never fused into one multiply-add),
+// whatever the compiler and target, so that each build of this unit gives the same bits.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 namespace lstm {
 
 namespace {
