@@ -26,7 +26,9 @@ constexpr MetricText kMetricTexts[] = {
     {L"Max Error* (Pct)", L"%.2lf%%"},  {L"Max Error* (Pts)", L"%.4lf"},
     {L"Min Error* (Pct)", L"%.3lf%%"},  {L"Min Error* (Pts)", L"%.4lf"},
 };
-constexpr std::uint32_t kUserDefaultLocale = 0x0400;
+// The user's default locale for currency texts: the program keeps no user locale
+// of its own, so English (United States).
+constexpr std::uint32_t kUserDefaultLocale = 1033;
 
 constexpr std::int32_t kMetricTextCount = static_cast<std::int32_t>(std::size(kMetricTexts));
 

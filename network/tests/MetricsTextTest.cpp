@@ -22,7 +22,7 @@ TEST(PRMetricTexts, NamesAndValueFormats) {
       {0, 0.5, L"0.5000"},    {10, 1.0, L"1.000%"},   {11, 2.0, L"2.0000"},    {13, 1.5, L"1.50%"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatPRMetricValue(c.metric, c.value), c.text) << c.metric;
-  EXPECT_FALSE(FormatPRMetricValue(20, 12.5).empty());  // the locale's currency text
+  EXPECT_EQ(FormatPRMetricValue(20, 12.5), L"$12.50");  // a currency text
 }
 
 TEST(PRMetricTexts, DescribesObjectivesAndConditions) {
