@@ -5,6 +5,7 @@
 
 #include "core/UtilitiesLocale.h"
 #include "genome/MetricTable.h"
+#include "platform/LocaleUser.h"
 #include "platform/WideString.h"
 
 namespace {
@@ -26,10 +27,6 @@ constexpr MetricText kMetricTexts[] = {
     {L"Max Error* (Pct)", L"%.2lf%%"},  {L"Max Error* (Pts)", L"%.4lf"},
     {L"Min Error* (Pct)", L"%.3lf%%"},  {L"Min Error* (Pts)", L"%.4lf"},
 };
-// The user's default locale for currency texts: the program keeps no user locale
-// of its own, so English (United States).
-constexpr std::uint32_t kUserDefaultLocale = 1033;
-
 constexpr std::int32_t kMetricTextCount = static_cast<std::int32_t>(std::size(kMetricTexts));
 
 // A whole number for "%d": truncated toward zero, held inside the int range.
@@ -46,7 +43,7 @@ std::wstring PRMetricName(std::int32_t metric) {
 }
 
 std::wstring FormatPRMetricValue(std::int32_t metric, double value) {
-  if (metric < 0 || metric >= kMetricTextCount) return FormatLocaleNumber(value, 1, 1, kUserDefaultLocale);
+  if (metric < 0 || metric >= kMetricTextCount) return FormatLocaleNumber(value, 1, 1, platform::UserDefaultLocaleId());
   if (metric == 12) return platform::FormatW(L"%d", TruncatedInt(value));
   return platform::FormatW(kMetricTexts[metric].format, value);
 }

@@ -27,8 +27,7 @@ void PRMetrics::Serialize(platform::Archive& archive) {
   if (archive.GetSchema() < 47101) return;
   bool memoryFailed = false;
   try {
-    const std::int32_t n = archive.ReadInt32();
-    archive.RequireItems(n, sizeof(double));
+    const std::int32_t n = archive.ReadCount(sizeof(double));
     const std::int32_t size = n > kPRMetricCount ? n : kPRMetricCount;
     values.SetSize(size);
     if (values.error != 0 || values.count != size) {

@@ -5,12 +5,6 @@
 
 namespace {
 
-// Rule-tree nodes have no archive form yet: a network whose input trees hold
-// nodes is refused rather than written in a form that could not be read back.
-void SerializeInputNode(GPNode& /*node*/, platform::Archive& archive) {
-  archive.Fail(platform::ArchiveException::Cause::BadData, "rule-tree nodes cannot be archived yet");
-}
-
 constexpr int kNetworkFileSchema = 50100;
 
 }  // namespace
@@ -28,7 +22,7 @@ void PRNeuralNet::Serialize(platform::Archive& archive) {
     archive.WriteInt32(inputTrees.count);
     for (GPArray<GPNode>& tree : inputTrees) {
       archive.WriteInt32(tree.count);
-      for (GPNode& node : tree) SerializeInputNode(node, archive);
+      for (GPNode& node : tree) node.Serialize(archive);
     }
     results.Serialize(archive);
     return;
@@ -43,18 +37,16 @@ void PRNeuralNet::Serialize(platform::Archive& archive) {
     weightFolder = archive.ReadString();
     trainDate = archive.ReadDouble();
     networkNumber = archive.ReadInt32();
-    const std::int32_t inputs = archive.ReadInt32();
-    archive.RequireItems(inputs, sizeof(std::int32_t));
+    const std::int32_t inputs = archive.ReadCount(sizeof(std::int32_t));
     inputTrees.SetSize(inputs);
     if (inputs > 0 && inputTrees.count != inputs)
       archive.Fail(platform::ArchiveException::Cause::BadData, "input trees could not be allocated");
     for (GPArray<GPNode>& tree : inputTrees) {
-      const std::int32_t nodes = archive.ReadInt32();
-      archive.RequireItems(nodes, 1);
+      const std::int32_t nodes = archive.ReadCount(1);
       tree.SetSize(nodes);
       if (nodes > 0 && tree.count != nodes)
         archive.Fail(platform::ArchiveException::Cause::BadData, "input tree could not be allocated");
-      for (GPNode& node : tree) SerializeInputNode(node, archive);
+      for (GPNode& node : tree) node.Serialize(archive);
     }
     results.Serialize(archive);
   } catch (const platform::ArchiveException&) {

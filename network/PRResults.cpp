@@ -38,8 +38,7 @@ void SerializePriceResult(PriceResults& result, platform::Archive& archive) {
     archive.WriteDateTime(result.firstDate);
     return;
   }
-  const std::int32_t n = archive.ReadInt32();
-  archive.RequireItems(n, sizeof(float));
+  const std::int32_t n = archive.ReadCount(sizeof(float));
   result.predicted.SetSize(n);
   if (n > 0 && result.predicted.count != n)
     archive.Fail(platform::ArchiveException::Cause::BadData, "predicted prices could not be allocated");
@@ -65,8 +64,7 @@ void PRResults::Serialize(platform::Archive& archive) {
     for (float& f : fitness) f = archive.ReadFloat();
     resetFlag = archive.ReadInt32();
     for (PRMetrics& m : metrics) m.Serialize(archive);
-    const std::int32_t n = archive.ReadInt32();
-    archive.RequireItems(n, kPriceResultMinBytes);
+    const std::int32_t n = archive.ReadCount(kPriceResultMinBytes);
     for (std::int32_t i = 0; i < n; ++i) {
       PriceResults result;
       SerializePriceResult(result, archive);

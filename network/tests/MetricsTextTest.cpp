@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/UtilitiesLocale.h"
 #include "network/PRMetricTexts.h"
+#include "platform/LocaleUser.h"
 #include "network/tests/NetworkTestSupport.h"
 
 namespace {
@@ -22,7 +24,8 @@ TEST(PRMetricTexts, NamesAndValueFormats) {
       {0, 0.5, L"0.5000"},    {10, 1.0, L"1.000%"},   {11, 2.0, L"2.0000"},    {13, 1.5, L"1.50%"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatPRMetricValue(c.metric, c.value), c.text) << c.metric;
-  EXPECT_EQ(FormatPRMetricValue(20, 12.5), L"$12.50");  // a currency text
+  // Other numbers: a currency text of the user's locale.
+  EXPECT_EQ(FormatPRMetricValue(20, 12.5), FormatLocaleNumber(12.5, 1, 1, platform::UserDefaultLocaleId()));
 }
 
 TEST(PRMetricTexts, DescribesObjectivesAndConditions) {

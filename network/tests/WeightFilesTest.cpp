@@ -213,6 +213,14 @@ TEST_F(WeightFiles, NetworkFilesRoundTripWithoutWeights) {
   net.trainDate = 45123.25;
   net.results.fitness[0] = -0.5f;
   net.results.metrics[0].values[5] = 61.0;
+  GPNode constant;
+  constant.InitType(kNodeConstant);
+  constant.value = 1.5;
+  GPNode close;
+  close.InitType(kNodeClose);
+  net.inputTrees[0].Add(constant);
+  net.inputTrees[2].Add(close);
+  net.inputTrees[2].Add(constant);
 
   platform::Archive out = platform::Archive::StoreToMemory();
   out.SetSchema(50100);
@@ -225,6 +233,8 @@ TEST_F(WeightFiles, NetworkFilesRoundTripWithoutWeights) {
   PRNeuralNet loaded;
   ASSERT_TRUE(loaded.LoadFromFile(platform::FromNativePath(folder / "net.gpdnn")));
   EXPECT_TRUE(loaded.IsSameNetwork(net));
+  EXPECT_EQ(loaded.inputTrees[2].count, 2);
+  EXPECT_EQ(loaded.inputTrees[2][1].value, 1.5);
   EXPECT_EQ(loaded.weights.count, 0);
   EXPECT_EQ(loaded.weightFileName, L"Net.nnwgts");
   EXPECT_EQ(loaded.weightFolder, net.weightFolder);
@@ -240,7 +250,7 @@ TEST_F(WeightFiles, NetworkFilesRoundTripWithoutWeights) {
   // Damaged after the weight-file name: reported, the load fails, the fields read stay.
   {
     std::ofstream file(folder / "cut.gpdnn", std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), 40);
+    file.write(reinterpret_cast<const char*>(bytes.data()), 60);
   }
   EXPECT_FALSE(loaded.LoadFromFile(platform::FromNativePath(folder / "cut.gpdnn")));
   EXPECT_EQ(loaded.horizon, 2);
