@@ -14,6 +14,9 @@
 #include "genome/CMetric.h"
 #include "genome/GPResults.h"
 #include "genome/TradeOrder.h"
+#include "network/PRMetrics.h"
+#include "network/PRNeuralNet.h"
+#include "network/PRResults.h"
 #include "platform/ClassRegistry.h"
 #include "rules/DefaultSettings.h"
 #include "rules/GPNode.h"
@@ -47,7 +50,9 @@ void RegisterSerializableClasses() {
   Register<GPSettings>("GPSettings");
   Register<CMetric>("CMetric");
   // Analysis, MarketSystem, PNR2ChartFormat, OptimData, PerfStats, Sequence, Trade (trade-analysis file)
-  // PRMetrics, PRNeuralNet, PRResults (neural network)
+  Register<PRMetrics>("PRMetrics");
+  Register<PRNeuralNet>("PRNeuralNet");
+  Register<PRResults>("PRResults");
   Register<SymbolData>("SymbolData");
   Register<SymbolLib>("SymbolLib");
   Register<TradeOrder>("TradeOrder");

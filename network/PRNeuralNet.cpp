@@ -1,11 +1,8 @@
 #include "network/PRNeuralNet.h"
 
-#include <memory>
-
 #include "core/GPArrayErrors.h"
 #include "network/LstmForward.h"
 #include "network/LstmGradient.h"
-#include "platform/ClassRegistry.h"
 
 PRNeuralNet& PRNeuralNet::operator=(const PRNeuralNet& other) {
   if (this == &other) return *this;  // SetSize would clear the source first
@@ -93,20 +90,4 @@ void PRNeuralNet::TrainingPass(const GPArrayF<double>& input, TrainingBuffers& b
   }
   output = lstm::Forward(tensors, input.items, buffers.trace);
   lstm::Gradient(tensors, input.items, buffers.trace, buffers.sensitivity, buffers.scratch);
-}
-
-namespace {
-
-template <class T>
-void RegisterClass(const char* name) {
-  platform::ClassRegistry::Instance().Register(
-      platform::ClassInfo{name, 1, true, [] { return std::unique_ptr<platform::Serializable>(new T()); }});
-}
-
-}  // namespace
-
-void RegisterNetworkClasses() {
-  RegisterClass<PRNeuralNet>("PRNeuralNet");
-  RegisterClass<PRMetrics>("PRMetrics");
-  RegisterClass<PRResults>("PRResults");
 }

@@ -102,6 +102,3 @@ class PRNeuralNet : public platform::Serializable {
   bool LoadFromFile(const std::wstring& path);
   const char* ClassName() const override { return "PRNeuralNet"; }
 };
-
-// Registers the network classes for creation by name.
-void RegisterNetworkClasses();

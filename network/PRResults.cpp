@@ -1,6 +1,8 @@
 #include "network/PRResults.h"
 
 #include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
+#include "data/MarketPricesArchive.h"
 #include "platform/Archive.h"
 
 void PRResults::Reset() {
@@ -19,21 +21,14 @@ void PRResults::FreePredictions() {
 
 namespace {
 
-// The market record of a price result. Its archive form belongs to the market
-// data, which cannot store or load it yet: a record holding one is refused rather
-// than written in a form that could not be read back.
-void SerializePriceRecord(GPPrices& /*prices*/, platform::Archive& archive) {
-  archive.Fail(platform::ArchiveException::Cause::BadData, "market records of price results cannot be archived yet");
-}
-
-// Count, predicted prices, market record, data series, first date.
-constexpr std::size_t kPriceResultMinBytes = 4 + 4 + 12;
+// Count, market record, data series, first date.
+constexpr std::size_t kPriceResultMinBytes = 4 + kMinMarketRecordBytes + 4 + 12;
 
 void SerializePriceResult(PriceResults& result, platform::Archive& archive) {
   if (archive.IsStoring()) {
     archive.WriteInt32(result.predicted.count);
     for (float price : result.predicted) archive.WriteFloat(price);
-    SerializePriceRecord(result.prices, archive);
+    SerializeMarketPrices(result.prices, archive, DataFolderList);
     archive.WriteInt32(result.dataSeries);
     archive.WriteDateTime(result.firstDate);
     return;
@@ -43,7 +38,7 @@ void SerializePriceResult(PriceResults& result, platform::Archive& archive) {
   if (n > 0 && result.predicted.count != n)
     archive.Fail(platform::ArchiveException::Cause::BadData, "predicted prices could not be allocated");
   for (float& price : result.predicted) price = archive.ReadFloat();
-  SerializePriceRecord(result.prices, archive);
+  SerializeMarketPrices(result.prices, archive, DataFolderList);
   result.dataSeries = archive.ReadInt32();
   result.firstDate = archive.ReadDateTime();
 }

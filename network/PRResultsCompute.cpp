@@ -70,10 +70,6 @@ struct SegmentSums {
   }
 };
 
-bool ActiveMarket(const MarketData& market) {
-  return market.dataSeries == 0 && market.prices.symbol.SymbolType != 3;
-}
-
 // Segment of a prediction bar; a bar in no segment takes the previous sample's.
 int SegmentOf(const MarketSegmentBars& bars, std::int32_t b, int previous) {
   if (b >= bars.trainFirst && b <= bars.trainLast) return 0;
@@ -97,7 +93,7 @@ void PRResults::Compute(const GPMarkets& markets, const GPArrayF<GPArrayF<double
   if (mode == 3) {
     std::int32_t active = 0;
     for (std::int32_t j = 0; j < markets.GetNumMarkets(); ++j)
-      if (ActiveMarket(markets.GetMarket(j))) ++active;
+      if (IsPrimaryMarket(markets.GetMarket(j))) ++active;
     priceResults.SetSize(active);
   }
 
@@ -107,9 +103,9 @@ void PRResults::Compute(const GPMarkets& markets, const GPArrayF<GPArrayF<double
   bool stopped = false;
   for (std::int32_t j = 0; j < markets.GetNumMarkets() && !stopped; ++j) {
     const MarketData& market = markets.GetMarket(j);
-    if (!ActiveMarket(market)) continue;
+    if (!IsPrimaryMarket(market)) continue;
     if (control.StopRequested(false)) break;
-    const GPPrices& prices = market.prices;
+    const GPPrices& prices = market;
     const MarketSegmentBars bars = j < segments.count ? segments[j] : MarketSegmentBars{};
     static const GPArrayF<double> kNoOutputs;
     static const GPArrayF<std::int32_t> kNoSamples;
@@ -132,7 +128,7 @@ void PRResults::Compute(const GPMarkets& markets, const GPArrayF<GPArrayF<double
 
     if (mode == 3 && i < priceResults.count) {
       PriceResults& result = priceResults[i];
-      result.prices = prices;
+      result.prices = prices;  // the market record without its used flag and series number
       result.prices.ClearSeries(1, 1);
       result.dataSeries = market.dataSeries;
       result.firstDate = bars.firstBar >= 0 && bars.firstBar < prices.dates.count ? prices.dates[bars.firstBar]

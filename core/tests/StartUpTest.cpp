@@ -41,7 +41,8 @@ TEST(StartUp, RegistersEveryDataClassInOrderCreatableByName) {
     EXPECT_EQ(object->ClassName(), name);
   }
   for (const char* built : {"CustInd", "DataFormat", "FloatSave", "GPMarkets", "GPNode", "GPPrices", "GPResults",
-                            "GPSettings", "CMetric", "SymbolData", "SymbolLib", "TradeOrder"})
+                            "GPSettings", "CMetric", "PRMetrics", "PRNeuralNet", "PRResults", "SymbolData",
+                            "SymbolLib", "TradeOrder"})
     EXPECT_NE(registry.Find(built), nullptr) << built;
 }
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "network/PRNeuralNet.h"
-#include "platform/ClassRegistry.h"
 #include "network/tests/NetworkTestSupport.h"
 
 namespace {
@@ -122,18 +121,6 @@ TEST(NetworkLayout, CopyTakesEverythingButTheTensors) {
   copy = copy;  // self-assignment keeps the network
   EXPECT_EQ(copy.weights.count, net.weights.count);
   EXPECT_EQ(copy.inputTrees.count, 2);
-}
-
-TEST(NetworkLayout, ClassesAreCreatedByName) {
-  RegisterNetworkClasses();
-  auto object = platform::ClassRegistry::Instance().Create("PRNeuralNet");
-  auto* net = dynamic_cast<PRNeuralNet*>(object.get());
-  ASSERT_NE(net, nullptr);
-  EXPECT_EQ(net->horizon, 1);
-  EXPECT_EQ(net->GetNumInputs(), 0);
-  EXPECT_EQ(net->results.resetFlag, 1);
-  EXPECT_NE(platform::ClassRegistry::Instance().Find("PRResults"), nullptr);
-  EXPECT_NE(platform::ClassRegistry::Instance().Find("PRMetrics"), nullptr);
 }
 
 TEST(NetworkLayout, SameNetworkComparesSizesAndTreesOnly) {

@@ -39,6 +39,33 @@ TEST(PRResultsArchive, RoundTripsByteForByte) {
   EXPECT_EQ(loaded.resetFlag, 0);
 }
 
+TEST(PRResultsArchive, PriceResultsKeepTheirMarketRecord) {
+  PRResults results = Filled();
+  PriceResults element;
+  element.prices = nettest::MakeMarket({10.0, 11.0, 12.5}, 2);
+  element.prices.ClearSeries(1, 1);
+  element.prices.symbol.SessionStart = platform::DateTime(1899, 12, 30, 9, 30, 0);
+  element.prices.symbol.SessionEnd = platform::DateTime(1899, 12, 30, 16, 0, 0);
+  element.dataSeries = 0;
+  element.firstDate = platform::DateTime(45000.25);
+  for (float p : {10.5f, 11.25f}) element.predicted.Add(p);
+  results.priceResults.Add(element);
+  const std::vector<std::uint8_t> bytes = Store(results);
+
+  platform::Archive in = platform::Archive::LoadFromMemory(bytes);
+  in.SetSchema(50100);
+  PRResults loaded;
+  loaded.Serialize(in);
+  ASSERT_EQ(loaded.priceResults.count, 1);
+  const PriceResults& r = loaded.priceResults[0];
+  EXPECT_EQ(r.prices.symbol.Symbol, L"ES");
+  EXPECT_EQ(r.prices.symbol.TickSize, 0.25);
+  EXPECT_EQ(r.firstDate, platform::DateTime(45000.25));
+  ASSERT_EQ(r.predicted.count, 2);
+  EXPECT_EQ(r.predicted[1], 11.25f);
+  EXPECT_EQ(Store(loaded), bytes);
+}
+
 // Files before 47101 hold no metric values, but the fitness, the reset flag and
 // the price results are read all the same.
 TEST(PRResultsArchive, OldFilesHaveNoMetricValues) {

@@ -16,13 +16,9 @@ class ComputeFixture : public ::testing::Test {
  protected:
   void SetUpMarket(const std::vector<double>& closes) {
     markets = GPMarkets{};
-    MarketData curve;
-    curve.prices = nettest::MakeMarket(closes, 5);
-    curve.prices.symbol.SymbolType = 3;
-    MarketData primary;
-    primary.prices = nettest::MakeMarket(closes, 5);
-    MarketData secondary;
-    secondary.prices = nettest::MakeMarket(closes, 5);
+    MarketData curve, primary, secondary;
+    for (MarketData* m : {&curve, &primary, &secondary}) static_cast<GPPrices&>(*m) = nettest::MakeMarket(closes, 5);
+    curve.symbol.SymbolType = kSymbolEquityCurve;
     secondary.dataSeries = 1;
     for (MarketData* m : {&curve, &primary, &secondary}) {
       m->used = 1;
@@ -46,7 +42,7 @@ class ComputeFixture : public ::testing::Test {
     samples.SetSize(3);
   }
 
-  const GPPrices& Primary() const { return markets.GetMarket(1).prices; }
+  const GPPrices& Primary() const { return markets.GetMarket(1); }
 
   // Outputs for every evaluated bar of the primary market from the price each should predict.
   void PredictPrices(const std::function<double(int bar)>& price) {
