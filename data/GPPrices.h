@@ -8,6 +8,7 @@
 // The series are filled by the price-file reader and the conversion, which
 // size them once; nothing here allocates per bar.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "data/IdealTrade.h"
 #include "data/SymbolData.h"
 #include "platform/DateTime.h"
+#include "platform/Event.h"
 #include "platform/Serializable.h"
 
 class GPPrices : public platform::Serializable {
@@ -96,7 +98,47 @@ class GPPrices : public platform::Serializable {
 
   const char* ClassName() const override { return "GPPrices"; }
 
+  // Reading the market's price-data file. Reads the rows between startDate and
+  // endDate into the raw series, detects the file's bar type and session,
+  // converts and sets the default range; 1 when the file was read and passed its
+  // checks. With useCallerEvent 0 the reader polls a cancel event of its own.
+  // abortFlag stops the read when non-zero; stopAfter (may be null) ends the read
+  // after the first row later than it.
+  std::int32_t ReadPriceFile(int useCallerEvent, const std::atomic<std::int32_t>* abortFlag,
+                             const GPArray<std::wstring>& folders, platform::Event* cancelEvent,
+                             const platform::DateTime* stopAfter);
+  // Reverses the raw bars (custom-indicator values included) when their stamps
+  // strictly descend; 1 when it did so (and for a single bar).
+  std::int32_t ReverseIfDescending();
+  // The money range for money-valued parameters from the average true range of
+  // the second half of the converted bars; 0 when none can be computed. Without
+  // bars the file is read (with stopFlag and folders) and freed again.
+  std::int32_t ComputeDefaultRange(double& min, double& max, const std::atomic<std::int32_t>* stopFlag,
+                                   const GPArray<std::wstring>& folders);
+  // The converted bars as comma-separated text to a file, or tab-separated to the clipboard.
+  void SaveSymbolDataToFile(const std::wstring& path);
+  void CopySymbolDataToClipboard();
+
+  // Detection after a read: fills the unset bar type, bar size, session and tick
+  // size from the raw bars, pulls the range into the file and sets the two
+  // session flags.
+  void ExtractPriceFileInfo();
+  void CheckSessionTimes(const platform::DateTime& start, const platform::DateTime& end);
+
+  // Converts the raw bars to barType and barSize within the symbol's sessions:
+  // 1 exact, 0 possibly approximate, -1 not possible, no bar or cancelled. The
+  // converted side is never left empty while raw bars exist.
+  std::int32_t ConvertPriceData(platform::Event* cancelEvent, const std::atomic<std::int32_t>* stopFlag);
+  void CopyRawToConverted();
+  // The session that the conversions attach to the calendar day of `when`.
+  void GetSessionBounds(const platform::DateTime& when, platform::DateTime& start, platform::DateTime& end) const;
+
  private:
+  std::int32_t ConvertToMinuteBars(platform::Event* cancelEvent, const std::atomic<std::int32_t>* stopFlag);
+  std::int32_t ConvertToRangeBars(platform::Event* cancelEvent, const std::atomic<std::int32_t>* stopFlag);
+  std::int32_t ConvertToDailyBars(platform::Event* cancelEvent, const std::atomic<std::int32_t>* stopFlag);
+  std::int32_t ConvertToWeeklyBars(platform::Event* cancelEvent, const std::atomic<std::int32_t>* stopFlag);
+  std::int32_t ConvertToMonthlyBars(platform::Event* cancelEvent, const std::atomic<std::int32_t>* stopFlag);
   void CopySettings(const GPPrices& other);
   void CopySeries(const GPPrices& other);
 };
