@@ -1,0 +1,250 @@
+// Reading a market's price-data file into the raw series, with every check and
+// message, then detection, conversion and the default range.
+#include <cstdio>
+#include <memory>
+
+#include "core/OutputMessages.h"
+#include "core/UtilitiesLocale.h"
+#include "data/DataFolders.h"
+#include "data/DataLineDates.h"
+#include "data/DataTextLines.h"
+#include "data/GPPrices.h"
+#include "data/PriceFileRows.h"
+#include "platform/Paths.h"
+#include "platform/WideString.h"
+
+namespace {
+
+using platform::DateTime;
+
+// Shortens a series read in full to the rows kept, without moving it.
+template <class T>
+void KeepFirst(GPArrayF<T>& series, std::int32_t n) {
+  if (n <= 0) {
+    series.RemoveAll();
+  } else if (series.count > n) {
+    series.count = n;
+  }
+}
+
+// The whole file with a NUL appended; false when it cannot be opened or read.
+bool ReadWholeFile(const std::wstring& path, GPArrayF<char>& text) {
+  std::FILE* file = std::fopen(platform::ToNativePath(path).c_str(), "rb");
+  if (file == nullptr) return false;
+  bool ok = std::fseek(file, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(file) : -1;
+  ok = ok && size >= 0 && size < INT32_MAX && std::fseek(file, 0, SEEK_SET) == 0;
+  if (ok) {
+    text.SetSize(static_cast<std::int32_t>(size) + 1);
+    ok = text.count == size + 1 && std::fread(text.items, 1, static_cast<std::size_t>(size), file) ==
+                                       static_cast<std::size_t>(size);
+    if (ok) text[static_cast<std::int32_t>(size)] = '\0';
+  }
+  std::fclose(file);
+  return ok;
+}
+
+bool IsSignalled(platform::Event* event) {
+  if (event == nullptr || event->Wait(0) != platform::WaitResult::Signaled) return false;
+  event->Set();  // the wait consumed it: the other pollers of the run must still see it
+  return true;
+}
+
+}  // namespace
+
+std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::int32_t>* abortFlag,
+                                     const GPArray<std::wstring>& folders, platform::Event* cancelEvent,
+                                     const DateTime* stopAfter) {
+  const auto post = [this](int slot, std::wstring text) {
+    messageText[slot] = std::move(text);
+    PostOutputMessage(messageText[slot], 1);
+  };
+  if (symbol.FileName.empty()) {
+    post(0, L"Data file not found. Check name and path.");
+    return 0;
+  }
+  platform::Event ownEvent(false, false);
+  platform::Event* const cancel = useCallerEvent != 0 ? cancelEvent : &ownEvent;
+
+  std::wstring path = symbol.FileName;
+  FindDataFile(path, folders);
+  GPArrayF<char> text;
+  if (!ReadWholeFile(path, text)) {
+    if (text.error != 0) return 0;  // no storage: the memory alarm has the failure
+    post(0, platform::FormatW(L"Can't open data file, %s. Check available folder paths under Options.",
+                              platform::PathFileName(path).c_str()));
+    return 0;
+  }
+
+  std::int32_t startRow = -1, endRow = -1;
+  if (!symbol.FindDateRows(text.items, DateTime(startDate), DateTime(endDate), startRow, endRow, abortFlag, cancel)) {
+    if (IsSignalled(cancel)) post(0, L"File reading cancelled.");
+    return 0;
+  }
+
+  const bool forwards = endRow >= startRow;
+  const ParseSettings parse = symbol.FileParseSettings();
+  const std::int32_t firstRow = forwards ? startRow : endRow;
+  const std::int32_t lastRow = forwards ? endRow : startRow;
+  const std::int32_t n = lastRow - firstRow + 1;
+  const bool hasPrices = symbol.SymbolType != kSymbolCustomIndicator;
+  const bool hasVolumes = hasPrices && symbol.SymbolType != kSymbolEquityCurve;
+
+  PriceRowScan scan;
+  scan.firstRow = firstRow;
+  scan.lastRow = lastRow;
+  scan.forwards = forwards;
+  scan.stopAfter = stopAfter;
+  GPArrayF<std::int32_t> rowDates, rowTimes;
+  std::unique_ptr<platform::CrtLocale> locale;
+  bool noData = n < 1;
+  if (!noData) {
+    ClearSeries(1, 1);
+    rawCount = n;
+    rawDates.SetSize(n);
+    bool refused = rawDates.count != n;
+    if (hasPrices)
+      for (auto* series : {&rawOpen, &rawHigh, &rawLow, &rawClose}) {
+        series->SetSize(n);
+        refused = refused || series->count != n;
+      }
+    if (hasVolumes)
+      for (auto* series : {&rawVolume, &rawUpVolume, &rawDownVolume}) {
+        series->SetSize(n);
+        refused = refused || series->count != n;
+      }
+
+    // Columns that this kind of file does not hold are not read.
+    for (ColLabels& label : symbol.ColumnLabels) {
+      const bool volume = label == ColVolume || label == ColUpTickVolume || label == ColDownTickVolume;
+      const bool price = label >= ColOpen && label <= ColClose;
+      if ((volume && !hasVolumes) || (price && !hasPrices)) label = ColIgnore;
+    }
+
+    rowDates.SetSize(n);
+    rowTimes.SetSize(n);
+    if (refused || rowDates.count != n || rowTimes.count != n) {
+      ClearSeries(1, 1);
+      return 0;
+    }
+    locale = CreateCrtLocale(static_cast<std::uint32_t>(symbol.LocaleId));
+
+    // Rows count the non-blank lines from the first one, a header line included.
+    const char* line = SkipBlankLines(text.items, parse.delimiters);
+    for (std::int32_t row = 0; row < firstRow && *line != '\0'; ++row)
+      line = SkipBlankLines(NextLine(line), parse.delimiters);
+    scan.line = line;
+    ReadPriceRows(*this, scan, parse, locale.get(), rowDates, rowTimes, abortFlag, cancel);
+  }
+
+  // A row range cut short by the stop date, or ending in a row with a missing
+  // field, keeps the rows before.
+  bool droppedLast = false;
+  if (scan.stopDatePassed || (scan.missingLine != 0 && scan.missingInLastRow)) {
+    droppedLast = !scan.stopDatePassed;
+    rawCount = droppedLast ? scan.rowsRead - 1 : scan.rowsRead;
+    for (auto* series : {&rawOpen, &rawHigh, &rawLow, &rawClose, &rawVolume, &rawUpVolume, &rawDownVolume})
+      KeepFirst(*series, rawCount);
+    KeepFirst(rawDates, rawCount);
+    KeepFirst(rowDates, rawCount);
+    KeepFirst(rowTimes, rawCount);
+    for (CustInd& indicator : symbol.CustInds) KeepFirst(indicator.RawValues, rawCount);
+  }
+  const bool missingRemains = scan.missingLine != 0 && !droppedLast;
+
+  bool stampFailed = false;
+  if (!noData && scan.dateGood && scan.timeGood && scan.closeGood && !scan.cancelled && !missingRemains) {
+    const bool hhmm = TimesAreHHMM(scan.timeDigits);
+    for (std::int32_t i = 0; i < rawCount && i < rowDates.count; ++i) {
+      rawDates[i] = ComposeLineDateTime(rowDates[i], rowTimes[i], hhmm);
+      if (rawDates[i].GetStatus() != DateTime::Valid) {
+        stampFailed = true;
+        break;
+      }
+    }
+  }
+  locale.reset();
+
+  if (scan.rowsRead < rawCount || !scan.dateGood || !scan.timeGood || !scan.closeGood || stampFailed ||
+      scan.cancelled || noData) {
+    const std::wstring reason = scan.error != 0 ? ParseErrorText(scan.error) : L"";
+    bool told = false;
+    const auto tell = [&](int slot, std::wstring message) {
+      post(slot, std::move(message));
+      told = true;
+    };
+    if (scan.cancelled) tell(0, L"File reading cancelled.");
+    if (!scan.dateGood)
+      tell(1, platform::FormatW(L"Problem with data file. Date(s) missing or format incorrect. %s Check line number %d.",
+                                reason.c_str(), scan.dateLine));
+    if (!scan.timeGood)
+      tell(2, platform::FormatW(L"Problem with data file. Time(s) missing or format incorrect. %s Check line number %d.",
+                                reason.c_str(), scan.timeLine));
+    if (stampFailed) tell(3, platform::FormatW(L"Problem with data file. %s Couldn't construct Date/Time.", reason.c_str()));
+    if (!scan.closeGood)
+      tell(4, platform::FormatW(
+                  L"Problem reading data file. Closing price(s) missing or format incorrect. %s Check line number %d.",
+                  reason.c_str(), scan.closeLine));
+    if (noData) tell(5, L"Problem reading data file. No data found.");
+    if (missingRemains)
+      tell(6, platform::FormatW(L"Problem reading data file. Missing item at line %d, column %d.", scan.missingLine,
+                                scan.missingColumn));
+    if (!told) post(6, platform::FormatW(L"Problem reading data file. Last row read: %d.", scan.rowsRead));
+    ClearSeries(1, 1);
+    return 0;
+  }
+
+  if (droppedLast) {
+    post(0, L"Last row of data file not read due to missing field.");
+    // When the dropped row was the file's last line, the file now ends at the bar
+    // before it: its last date, or its first in a file running backwards.
+    if (rawCount > 0 && *SkipBlankLines(scan.next, parse.delimiters) == '\0')
+      (forwards ? symbol.LastDate : symbol.FirstDate) = rawDates[rawCount - 1];
+  }
+
+  if (ReverseIfDescending() == 0) {
+    for (std::int32_t i = 0; i + 1 < rawCount; ++i) {
+      if (rawDates[i + 1] < rawDates[i] && !(rawDates[i + 1] == rawDates[i])) {
+        post(1, platform::FormatW(L"Problem with dates in price file. Check line %d. Possible problems: date format "
+                                  L"locale setting; dates in wrong order; duplicate date/times.",
+                                  firstRow + i + 2));
+        ClearSeries(1, 1);
+        return 0;
+      }
+    }
+  }
+  ExtractPriceFileInfo();
+  post(2, platform::FormatW(L"Data file read OK: %s.", platform::PathFileName(symbol.FileName).c_str()));
+
+  if (symbol.SymbolType == kSymbolEquityCurve && rawCount > 0) {
+    // An equity curve is read as its changes from bar to bar.
+    double previousHigh = rawHigh[0], previousLow = rawLow[0], previousClose = rawClose[0];
+    rawHigh[0] = rawLow[0] = rawClose[0] = 0.0;
+    for (std::int32_t i = 1; i < rawCount; ++i) {
+      const double h = rawHigh[i], l = rawLow[i], c = rawClose[i];
+      rawHigh[i] = h - previousHigh;
+      rawLow[i] = l - previousLow;
+      rawClose[i] = c - previousClose;
+      previousHigh = h;
+      previousLow = l;
+      previousClose = c;
+    }
+  }
+
+  const std::int32_t converted = ConvertPriceData(cancel, abortFlag);
+  if (converted < 0)
+    post(3, L"Conversion to selected data settings could not be performed. Using unconverted data instead.");
+  if (converted == 0)
+    post(3, L"Warning: Conversion to selected data settings may not be accurate; e.g., 7 min bars based on 5 min data.");
+
+  // Without bars there is no range (and a computation would read the file again).
+  if (hasVolumes && barCount > 0) {
+    double min = 0.0, max = 0.0;
+    if (ComputeDefaultRange(min, max, abortFlag, folders) != 0) {
+      defaultRangeMin = min;
+      defaultRangeMax = max;
+      defaultRangeSet = 1;
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,299 @@
+#include "data/PriceFileRows.h"
+
+#include <string>
+
+#include "core/UtilitiesFieldReaders.h"
+#include "data/DataFormat.h"
+#include "data/DataLineDates.h"
+#include "data/DataTextLines.h"
+#include "data/FieldMemo.h"
+#include "data/GPPrices.h"
+#include "data/PlainDecimal.h"
+#include "data/RunCancel.h"
+#include "platform/LocaleCrt.h"
+
+namespace {
+
+// A field is held in a buffer of this size: a longer one counts as missing.
+constexpr std::size_t kMaxFieldLength = 90;
+
+enum class Number { Read, NotRead, Unreadable };
+
+// What a date, time or date-and-time field read as.
+struct FieldRead {
+  int date = 0;
+  int time = 0;
+  bool dateRead = false;
+  bool timeRead = false;
+  int error = 0;
+};
+
+class RowReader {
+ public:
+  RowReader(GPPrices& prices, PriceRowScan& scan, const ParseSettings& parse, const platform::CrtLocale* locale,
+            GPArrayF<std::int32_t>& dates, GPArrayF<std::int32_t>& times)
+      : p_(prices),
+        s_(scan),
+        parse_(parse),
+        locale_(locale != nullptr ? *locale : platform::CrtLocale::Classic()),
+        dates_(dates),
+        times_(times),
+        labels_(prices.symbol.ColumnLabels),
+        lcid_(static_cast<std::uint32_t>(prices.symbol.LocaleId)),
+        useLocale_(prices.symbol.UseLocale),
+        noTimeColumn_(!prices.symbol.ColumnLabels.Contains(ColTime)),
+        hasPrices_(prices.symbol.SymbolType != kSymbolCustomIndicator),
+        hasVolumes_(prices.symbol.SymbolType != kSymbolEquityCurve &&
+                    prices.symbol.SymbolType != kSymbolCustomIndicator) {}
+
+  // Reads the row at `line` into bar `bar`; returns where the next line starts.
+  const char* ReadRow(const char* line, std::int32_t row, std::int32_t bar) {
+    bar_ = bar;
+    row_ = row;
+    openRead_ = highRead_ = lowRead_ = closeRead_ = volumeRead_ = upRead_ = downRead_ = false;
+    if (hasVolumes_) p_.rawVolume[bar] = p_.rawUpVolume[bar] = p_.rawDownVolume[bar] = 0.0;
+    dates_[bar] = times_[bar] = 0;
+
+    std::int32_t indicator = 0;
+    bool lineDone = false;
+    const char* p = line;
+    for (std::int32_t column = 0; column < labels_.count; ++column) {
+      // Past the line's last field every column reads as an empty field.
+      if (lineDone) {
+        field_.clear();
+      } else {
+        DataLineTokenizer(parse_, p, field_);
+        const char* next = NextDataField(parse_.delimiters, p, p);
+        lineDone = *next == '\0' || next[-1] == '\r' || next[-1] == '\n';
+        p = next;
+      }
+      std::int32_t label = labels_[column];
+      // Columns beyond the symbol's custom indicators have nowhere to go.
+      if (label == ColIndicator && indicator >= p_.symbol.CustInds.count) label = ColIgnore;
+      if (field_.size() >= kMaxFieldLength || (field_.empty() && label != ColIgnore) ||
+          !ReadField(label, indicator)) {
+        s_.missingLine = row + 1;
+        s_.missingColumn = column + 1;
+        s_.missingInLastRow = row == s_.lastRow;
+        return lineDone ? p : NextLine(p);
+      }
+    }
+    FillPrices();
+    NoteFailures();
+    if (s_.stopAfter != nullptr && s_.forwards && s_.dateGood && s_.timeGood) {
+      const platform::DateTime when = ComposeLineDateTime(dates_[bar], times_[bar], TimesAreHHMM(s_.timeDigits));
+      if (when.GetStatus() == platform::DateTime::Valid && s_.stopAfter->GetStatus() == platform::DateTime::Valid &&
+          *s_.stopAfter < when)
+        s_.stopDatePassed = true;
+    }
+    return lineDone ? p : NextLine(p);
+  }
+
+ private:
+  // False when the field cannot be read: the row then ends as at a missing item.
+  bool ReadField(std::int32_t label, std::int32_t& indicator) {
+    switch (label) {
+      case ColDate: {
+        const FieldRead& read = noTimeColumn_ ? ReadDateAndTime() : ReadDate();
+        dates_[bar_] = read.date;
+        s_.dateGood = read.dateRead;
+        if (noTimeColumn_) {
+          times_[bar_] = read.time;
+          s_.timeGood = read.timeRead;
+        }
+        s_.error = read.error;
+        return true;
+      }
+      case ColTime: {
+        const FieldRead& read = ReadTime();
+        times_[bar_] = read.time;
+        s_.timeGood = read.timeRead && read.error == 0;
+        s_.error = read.error;
+        return true;
+      }
+      case ColOpen:
+        return Store(p_.rawOpen, openRead_);
+      case ColHigh:
+        return Store(p_.rawHigh, highRead_);
+      case ColLow:
+        return Store(p_.rawLow, lowRead_);
+      case ColClose:
+        return Store(p_.rawClose, closeRead_);
+      case ColVolume:
+        return Store(p_.rawVolume, volumeRead_);
+      case ColUpTickVolume:
+        return Store(p_.rawUpVolume, upRead_);
+      case ColDownTickVolume:
+        return Store(p_.rawDownVolume, downRead_);
+      case ColIndicator: {
+        CustInd& custom = p_.symbol.CustInds[indicator++];
+        if (bar_ == 0) {
+          custom.RawValues.SetSize(p_.rawCount);
+          if (custom.RawValues.count != p_.rawCount) return false;
+        }
+        double value = 0.0;
+        if (ReadNumber(value) == Number::Unreadable) return false;
+        custom.RawValues[bar_] = value;
+        return true;
+      }
+      default:
+        return true;
+    }
+  }
+
+  // The field readers, each text read once per file.
+  const FieldRead& ReadDate() {
+    ToBytes();
+    if (const FieldRead* kept = dateMemo_.Find(bytes_)) return *kept;
+    FieldRead read;
+    read.dateRead = ReadDateField(bytes_, read.date, p_.symbol.Format, useLocale_, &locale_, lcid_, read.error);
+    dateMemo_.Keep(bytes_, read);
+    read_ = read;
+    return read_;
+  }
+
+  const FieldRead& ReadTime() {
+    ToBytes();
+    if (const FieldRead* kept = timeMemo_.Find(bytes_)) return *kept;
+    FieldRead read;
+    read.timeRead = ReadTimeField(bytes_, read.time, p_.symbol.Format, useLocale_, &locale_, lcid_, read.error);
+    timeMemo_.Keep(bytes_, read);
+    read_ = read;
+    return read_;
+  }
+
+  const FieldRead& ReadDateAndTime() {
+    ToBytes();
+    if (const FieldRead* kept = dateTimeMemo_.Find(bytes_)) return *kept;
+    FieldRead read;
+    int dateRead = 0, timeRead = 0;
+    ReadDateTimeField(bytes_, read.date, read.time, p_.symbol.Format, useLocale_, dateRead, timeRead, &locale_,
+                      lcid_, read.error);
+    read.dateRead = dateRead != 0;
+    read.timeRead = timeRead != 0;
+    dateTimeMemo_.Keep(bytes_, read);
+    read_ = read;
+    return read_;
+  }
+
+  bool Store(GPArrayF<double>& series, bool& read) {
+    double value = 0.0;
+    const Number number = ReadNumber(value);
+    if (number == Number::Unreadable) return false;
+    series[bar_] = value;
+    read = number == Number::Read;
+    return true;
+  }
+
+  // A field without any number is unreadable, never a price of 0. A number
+  // beyond the range of a double is kept but does not count as read.
+  Number ReadNumber(double& value) {
+    if (useLocale_ != 0) {
+      ToBytes();
+      if (ReadPlainDecimal(bytes_, locale_.DecimalPoint(), value)) return Number::Read;
+      switch (locale_.ReadDouble(bytes_, value)) {
+        case platform::CrtLocale::ReadStatus::Ok:
+          return Number::Read;
+        case platform::CrtLocale::ReadStatus::OutOfRange:
+          return Number::NotRead;
+        case platform::CrtLocale::ReadStatus::NoNumber:
+          return Number::Unreadable;
+      }
+    }
+    int error = 0;
+    number_ = field_;
+    return ParseNumberText(number_, value, p_.symbol.Format, error) ? Number::Read : Number::Unreadable;
+  }
+
+  // Prices that were not read follow the close; the close follows the open,
+  // high or low.
+  void FillPrices() {
+    if (hasPrices_) {
+      double& close = p_.rawClose[bar_];
+      if (!closeRead_) {
+        if (openRead_) {
+          close = p_.rawOpen[bar_];
+        } else if (highRead_) {
+          close = p_.rawHigh[bar_];
+        } else if (lowRead_) {
+          close = p_.rawLow[bar_];
+        } else {
+          close = 0.0;
+          s_.closeGood = false;
+        }
+      }
+      if (!openRead_) p_.rawOpen[bar_] = close;
+      if (!highRead_) p_.rawHigh[bar_] = close;
+      if (!lowRead_) p_.rawLow[bar_] = close;
+    }
+    if (hasVolumes_ && !volumeRead_) {
+      if (p_.symbol.SumTickVolumes != 0) {
+        p_.rawVolume[bar_] = p_.rawUpVolume[bar_] + p_.rawDownVolume[bar_];
+      } else {
+        p_.rawVolume[bar_] = upRead_ ? p_.rawUpVolume[bar_] : p_.rawDownVolume[bar_];
+      }
+    }
+  }
+
+  void NoteFailures() {
+    const std::int32_t line = row_ + 1;
+    if (!s_.timeGood && s_.timeLine == 0) s_.timeLine = line;
+    if (!s_.dateGood && s_.dateLine == 0) s_.dateLine = line;
+    if (!s_.closeGood && s_.closeLine == 0) s_.closeLine = line;
+    if (s_.timeGood) NoteTimeDigits(times_[bar_], s_.timeDigits);
+  }
+
+  // The field's characters as the single bytes the value readers take.
+  void ToBytes() {
+    bytes_.resize(field_.size());
+    for (std::size_t i = 0; i < field_.size(); ++i) bytes_[i] = static_cast<char>(field_[i] & 0xFF);
+  }
+
+  GPPrices& p_;
+  PriceRowScan& s_;
+  const ParseSettings& parse_;
+  const platform::CrtLocale& locale_;
+  GPArrayF<std::int32_t>& dates_;
+  GPArrayF<std::int32_t>& times_;
+  const GPArray<ColLabels>& labels_;
+  const std::uint32_t lcid_;
+  const int useLocale_;
+  const bool noTimeColumn_;
+  const bool hasPrices_;
+  const bool hasVolumes_;
+
+  std::int32_t bar_ = 0, row_ = 0;
+  bool openRead_ = false, highRead_ = false, lowRead_ = false, closeRead_ = false;
+  bool volumeRead_ = false, upRead_ = false, downRead_ = false;
+  FieldMemo<FieldRead> dateMemo_, timeMemo_, dateTimeMemo_;
+  FieldRead read_;       // the last field read that no memo held
+  std::wstring field_;   // storage reused by every field
+  std::wstring number_;  // the copy the format's number parser consumes
+  std::string bytes_;
+};
+
+}  // namespace
+
+void ReadPriceRows(GPPrices& prices, PriceRowScan& scan, const ParseSettings& parse,
+                   const platform::CrtLocale* locale, GPArrayF<std::int32_t>& dates, GPArrayF<std::int32_t>& times,
+                   const std::atomic<std::int32_t>* abortFlag, platform::Event* cancelEvent) {
+  RowReader reader(prices, scan, parse, locale, dates, times);
+  const char* line = scan.line;
+  std::int32_t row = scan.firstRow;
+  while (row <= scan.lastRow && scan.dateGood && scan.timeGood && scan.closeGood && !scan.stopDatePassed &&
+         scan.missingLine == 0) {
+    if (RunCancelled(abortFlag, cancelEvent)) {
+      scan.cancelled = true;
+      break;
+    }
+    if (*line == '\0') break;  // the text ends before the range
+    if (IsBlankLine(line, parse.delimiters)) {
+      line = NextLine(line);
+      continue;
+    }
+    line = reader.ReadRow(line, row, scan.rowsRead);
+    ++row;
+    ++scan.rowsRead;
+  }
+  scan.next = line;
+}
