@@ -10,10 +10,6 @@
 
 namespace {
 
-bool OneOf(std::int32_t code, std::initializer_list<std::int32_t> codes) {
-  return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
 template <class T>
 void CopySized(GPArrayF<T>& target, const GPArrayF<T>& source, std::int32_t n) {
   target.RemoveAll();
@@ -40,36 +36,27 @@ std::int32_t GPPrices::ConvertPriceData(platform::Event* cancelEvent, const std:
              (sameSize || (requested != kBarIntraday && requested != kBarRange))) {
     result = 1;  // the raw bars are already what is asked for
   } else {
+    // Each requested bar type, its converter and the file bar types it can be made from.
     using Converter = std::int32_t (GPPrices::*)(platform::Event*, const std::atomic<std::int32_t>*);
-    Converter converter = nullptr;
-    bool allowed = false;
-    switch (requested) {
-      case kBarIntraday:
-        converter = &GPPrices::ConvertToMinuteBars;
-        allowed = OneOf(file, {kBarIntraday, kBarTick, kBarRange});
-        break;
-      case kBarRange:
-        converter = &GPPrices::ConvertToRangeBars;
-        allowed = OneOf(file, {kBarIntraday, kBarTick, kBarRange});
-        break;
-      case kBarDaily:
-        converter = &GPPrices::ConvertToDailyBars;
-        allowed = OneOf(file, {kBarIntraday, kBarTick, kBarRange});
-        break;
-      case kBarWeekly:
-        converter = &GPPrices::ConvertToWeeklyBars;
-        allowed = OneOf(file, {kBarIntraday, kBarDaily, kBarTick, kBarRange});
-        break;
-      case kBarMonthly:
-        converter = &GPPrices::ConvertToMonthlyBars;
-        allowed = OneOf(file, {kBarIntraday, kBarDaily, kBarWeekly, kBarTick, kBarRange});
-        break;
-      default:
-        break;
-    }
-    if (allowed) {
-      PostOutputMessage(L"Converting data...", 1);
-      result = (this->*converter)(cancelEvent, stopFlag);
+    struct Route {
+      std::int32_t requested;
+      Converter converter;
+      unsigned files;
+    };
+    constexpr unsigned kFromIntraday = 1u << kBarIntraday | 1u << kBarTick | 1u << kBarRange;
+    static const Route kRoutes[] = {
+        {kBarIntraday, &GPPrices::ConvertToMinuteBars, kFromIntraday},
+        {kBarRange, &GPPrices::ConvertToRangeBars, kFromIntraday},
+        {kBarDaily, &GPPrices::ConvertToDailyBars, kFromIntraday},
+        {kBarWeekly, &GPPrices::ConvertToWeeklyBars, kFromIntraday | 1u << kBarDaily},
+        {kBarMonthly, &GPPrices::ConvertToMonthlyBars, kFromIntraday | 1u << kBarDaily | 1u << kBarWeekly},
+    };
+    for (const Route& route : kRoutes) {
+      if (route.requested != requested) continue;
+      if (file >= 0 && file < 32 && (route.files >> file & 1u) != 0) {
+        PostOutputMessage(L"Converting data...", 1);
+        result = (this->*route.converter)(cancelEvent, stopFlag);
+      }
     }
   }
   if (barCount <= 0) CopyRawToConverted();

@@ -4,18 +4,9 @@
 #include <cmath>
 
 #include "data/GPPrices.h"
+#include "data/TickGrid.h"
 
 namespace {
-
-// Cuts a positive amount down to the tick grid. An amount on a grid point stays
-// there: it is compared with the nearest point, relative to the tick, since
-// doubles hold decimal amounts only nearly (0.3 is no exact multiple of 0.1).
-double DownToGrid(double amount, double tick) {
-  const double steps = amount / tick;
-  const double nearest = std::round(steps);
-  if (std::fabs(steps - nearest) <= 1e-9 * std::max(1.0, std::fabs(nearest))) return nearest * tick;
-  return std::floor(steps) * tick;
-}
 
 double RoundTo6Decimals(double x) {
   const double f = std::pow(0.1, 6);
@@ -51,10 +42,9 @@ std::int32_t GPPrices::ComputeDefaultRange(double& min, double& max, const std::
   const double tickValue = pointValue * symbol.TickSize;
   double lower = 0.25 * atr * pointValue;
   double upper = 4.0 * atr * pointValue;
-  if (tickValue > 0) {
-    lower = DownToGrid(lower, tickValue);
-    upper = DownToGrid(upper, tickValue);
-  }
+  // Down to the grid of the tick value; an amount on the grid stays.
+  lower = SnapToTickGrid(lower, tickValue, false);
+  upper = SnapToTickGrid(upper, tickValue, false);
   min = std::max(RoundTo6Decimals(lower), tickValue);
   max = std::max(RoundTo6Decimals(upper), 4.0 * tickValue);
   return 1;

@@ -50,7 +50,7 @@ class RowReader {
   const char* ReadRow(const char* line, std::int32_t row, std::int32_t bar) {
     bar_ = bar;
     row_ = row;
-    openRead_ = highRead_ = lowRead_ = closeRead_ = volumeRead_ = upRead_ = downRead_ = false;
+    for (bool& read : read_) read = false;
     if (hasVolumes_) p_.rawVolume[bar] = p_.rawUpVolume[bar] = p_.rawDownVolume[bar] = 0.0;
     dates_[bar] = times_[bar] = 0;
 
@@ -112,19 +112,13 @@ class RowReader {
         return true;
       }
       case ColOpen:
-        return Store(p_.rawOpen, openRead_);
       case ColHigh:
-        return Store(p_.rawHigh, highRead_);
       case ColLow:
-        return Store(p_.rawLow, lowRead_);
       case ColClose:
-        return Store(p_.rawClose, closeRead_);
       case ColVolume:
-        return Store(p_.rawVolume, volumeRead_);
       case ColUpTickVolume:
-        return Store(p_.rawUpVolume, upRead_);
       case ColDownTickVolume:
-        return Store(p_.rawDownVolume, downRead_);
+        return Store(label);
       case ColIndicator: {
         CustInd& custom = p_.symbol.CustInds[indicator++];
         if (bar_ == 0) {
@@ -143,45 +137,44 @@ class RowReader {
 
   // The field readers, each text read once per file.
   const FieldRead& ReadDate() {
-    ToBytes();
-    if (const FieldRead* kept = dateMemo_.Find(bytes_)) return *kept;
-    FieldRead read;
-    read.dateRead = ReadDateField(bytes_, read.date, p_.symbol.Format, useLocale_, &locale_, lcid_, read.error);
-    dateMemo_.Keep(bytes_, read);
-    read_ = read;
-    return read_;
+    return Remembered(dateMemo_, [&](FieldRead& r) {
+      r.dateRead = ReadDateField(bytes_, r.date, p_.symbol.Format, useLocale_, &locale_, lcid_, r.error);
+    });
   }
 
   const FieldRead& ReadTime() {
-    ToBytes();
-    if (const FieldRead* kept = timeMemo_.Find(bytes_)) return *kept;
-    FieldRead read;
-    read.timeRead = ReadTimeField(bytes_, read.time, p_.symbol.Format, useLocale_, &locale_, lcid_, read.error);
-    timeMemo_.Keep(bytes_, read);
-    read_ = read;
-    return read_;
+    return Remembered(timeMemo_, [&](FieldRead& r) {
+      r.timeRead = ReadTimeField(bytes_, r.time, p_.symbol.Format, useLocale_, &locale_, lcid_, r.error);
+    });
   }
 
   const FieldRead& ReadDateAndTime() {
-    ToBytes();
-    if (const FieldRead* kept = dateTimeMemo_.Find(bytes_)) return *kept;
-    FieldRead read;
-    int dateRead = 0, timeRead = 0;
-    ReadDateTimeField(bytes_, read.date, read.time, p_.symbol.Format, useLocale_, dateRead, timeRead, &locale_,
-                      lcid_, read.error);
-    read.dateRead = dateRead != 0;
-    read.timeRead = timeRead != 0;
-    dateTimeMemo_.Keep(bytes_, read);
-    read_ = read;
-    return read_;
+    return Remembered(dateTimeMemo_, [&](FieldRead& r) {
+      int dateRead = 0, timeRead = 0;
+      ReadDateTimeField(bytes_, r.date, r.time, p_.symbol.Format, useLocale_, dateRead, timeRead, &locale_, lcid_,
+                        r.error);
+      r.dateRead = dateRead != 0;
+      r.timeRead = timeRead != 0;
+    });
   }
 
-  bool Store(GPArrayF<double>& series, bool& read) {
+  template <class Reader>
+  const FieldRead& Remembered(FieldMemo<FieldRead>& memo, Reader read) {
+    ToBytes();
+    if (const FieldRead* kept = memo.Find(bytes_)) return *kept;
+    fieldRead_ = FieldRead{};
+    read(fieldRead_);
+    memo.Keep(bytes_, fieldRead_);
+    return fieldRead_;
+  }
+
+  // A price or volume into its raw series.
+  bool Store(std::int32_t label) {
     double value = 0.0;
     const Number number = ReadNumber(value);
     if (number == Number::Unreadable) return false;
-    series[bar_] = value;
-    read = number == Number::Read;
+    (*series_[label])[bar_] = value;
+    read_[label] = number == Number::Read;
     return true;
   }
 
@@ -210,27 +203,27 @@ class RowReader {
   void FillPrices() {
     if (hasPrices_) {
       double& close = p_.rawClose[bar_];
-      if (!closeRead_) {
-        if (openRead_) {
+      if (!read_[ColClose]) {
+        if (read_[ColOpen]) {
           close = p_.rawOpen[bar_];
-        } else if (highRead_) {
+        } else if (read_[ColHigh]) {
           close = p_.rawHigh[bar_];
-        } else if (lowRead_) {
+        } else if (read_[ColLow]) {
           close = p_.rawLow[bar_];
         } else {
           close = 0.0;
           s_.closeGood = false;
         }
       }
-      if (!openRead_) p_.rawOpen[bar_] = close;
-      if (!highRead_) p_.rawHigh[bar_] = close;
-      if (!lowRead_) p_.rawLow[bar_] = close;
+      if (!read_[ColOpen]) p_.rawOpen[bar_] = close;
+      if (!read_[ColHigh]) p_.rawHigh[bar_] = close;
+      if (!read_[ColLow]) p_.rawLow[bar_] = close;
     }
-    if (hasVolumes_ && !volumeRead_) {
+    if (hasVolumes_ && !read_[ColVolume]) {
       if (p_.symbol.SumTickVolumes != 0) {
         p_.rawVolume[bar_] = p_.rawUpVolume[bar_] + p_.rawDownVolume[bar_];
       } else {
-        p_.rawVolume[bar_] = upRead_ ? p_.rawUpVolume[bar_] : p_.rawDownVolume[bar_];
+        p_.rawVolume[bar_] = read_[ColUpTickVolume] ? p_.rawUpVolume[bar_] : p_.rawDownVolume[bar_];
       }
     }
   }
@@ -263,10 +256,13 @@ class RowReader {
   const bool hasVolumes_;
 
   std::int32_t bar_ = 0, row_ = 0;
-  bool openRead_ = false, highRead_ = false, lowRead_ = false, closeRead_ = false;
-  bool volumeRead_ = false, upRead_ = false, downRead_ = false;
+  // Per price and volume label: its raw series and whether this row read it.
+  GPArrayF<double>* const series_[ColDownTickVolume + 1] = {nullptr,       nullptr,       &p_.rawOpen,
+                                                            &p_.rawHigh,   &p_.rawLow,    &p_.rawClose,
+                                                            &p_.rawVolume, &p_.rawUpVolume, &p_.rawDownVolume};
+  bool read_[ColDownTickVolume + 1] = {};
   FieldMemo<FieldRead> dateMemo_, timeMemo_, dateTimeMemo_;
-  FieldRead read_;       // the last field read that no memo held
+  FieldRead fieldRead_;  // the last field read that no memo held
   std::wstring field_;   // storage reused by every field
   std::wstring number_;  // the copy the format's number parser consumes
   std::string bytes_;

@@ -3,22 +3,10 @@
 #include <array>
 
 #include "data/GPPrices.h"
+#include "data/tests/DailyBars.h"
 
 namespace {
 
-// Converted bars of the given high, low and close.
-GPPrices Bars(std::initializer_list<std::array<double, 3>> bars) {
-  GPPrices p;
-  for (const auto& b : bars) {
-    p.dates.Add(platform::DateTime(45000.0 + p.barCount));
-    p.open.Add(b[2]);
-    p.high.Add(b[0]);
-    p.low.Add(b[1]);
-    p.close.Add(b[2]);
-    ++p.barCount;
-  }
-  return p;
-}
 
 std::atomic<std::int32_t> noStop{0};
 
@@ -38,7 +26,7 @@ TEST(ComputeDefaultRange, AverageTrueRangeCutToTheTickGrid) {
   for (const Case& c : cases) {
     const double atr = c.atrTimesPointValue / c.pointValue;
     // Two bars: the window is the second, whose true range reaches back to the first close.
-    GPPrices p = Bars({{100, 100, 100}, {100 + atr / 2, 100 - atr / 2, 100}});
+    GPPrices p = DailyBars({{100, 100, 100, 100}, {100, 100 + atr / 2, 100 - atr / 2, 100}});
     p.symbol.PointValue = c.pointValue;
     p.symbol.TickSize = c.tickSize;
     double min = 0, max = 0;
@@ -50,16 +38,16 @@ TEST(ComputeDefaultRange, AverageTrueRangeCutToTheTickGrid) {
 
 TEST(ComputeDefaultRange, TrueRangeOverTheLaterHalf) {
   // Four bars: the mean true range of bars 2 and 3; bar 3 gaps above bar 2's close.
-  GPPrices p = Bars({{50, 0, 10}, {11, 9, 10}, {12, 10, 11}, {16, 14, 15}});
+  GPPrices p = DailyBars({{10, 50, 0, 10}, {10, 11, 9, 10}, {11, 12, 10, 11}, {15, 16, 14, 15}});
   double min = 0, max = 0;
   ASSERT_EQ(p.ComputeDefaultRange(min, max, &noStop, GPArray<std::wstring>()), 1);
   EXPECT_NEAR(max, 4.0 * (2.0 + 5.0) / 2, 1e-9);
 
-  GPPrices one = Bars({{12, 10, 11}});
+  GPPrices one = DailyBars({{11, 12, 10, 11}});
   ASSERT_EQ(one.ComputeDefaultRange(min, max, &noStop, GPArray<std::wstring>()), 1);
   EXPECT_NEAR(max, 8.0, 1e-9);  // the single bar's own range
 
-  GPPrices equity = Bars({{12, 10, 11}});
+  GPPrices equity = DailyBars({{11, 12, 10, 11}});
   equity.symbol.SymbolType = kSymbolEquityCurve;
   EXPECT_EQ(equity.ComputeDefaultRange(min, max, &noStop, GPArray<std::wstring>()), 0);
 }

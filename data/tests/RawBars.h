@@ -2,7 +2,6 @@
 // Raw bars for tests of the detection and the conversions: stamps, prices and
 // volumes put straight into a GPPrices, with the file's first and last dates.
 
-#include <functional>
 #include <vector>
 
 #include "data/GPPrices.h"
