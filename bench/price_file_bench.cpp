@@ -13,7 +13,9 @@
 #include <fstream>
 #include <string>
 
+#include "core/UtilitiesLocale.h"
 #include "data/GPPrices.h"
+#include "data/PriceFileRows.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -111,12 +113,17 @@ void BM_ReadToDailyBars(benchmark::State& state) { ReadAndConvert(state, kBarDai
 BENCHMARK(BM_ReadTo5MinuteBars)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadToDailyBars)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The parts: the date scan that finds the rows, and the conversions of bars already read.
+std::string FileText(const GPPrices& p) {
+  std::ifstream in(platform::ToNativePath(p.symbol.FileName), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The parts: the date scan that finds the rows, the loop that reads them, and
+// the conversions of bars already read.
 void BM_FindDateRows(benchmark::State& state) {
   const OneMinuteFile& file = File();
   GPPrices p = file.Market(kBarIntraday, 1);
-  std::ifstream in(platform::ToNativePath(p.symbol.FileName), std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = FileText(p);
   for (auto _ : state) {
     int startRow = 0, endRow = 0;
     p.symbol.FindDateRows(text.c_str(), p.startDate, p.endDate, startRow, endRow, &noAbort, nullptr);
@@ -124,6 +131,32 @@ void BM_FindDateRows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FindDateRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadRows(benchmark::State& state) {
+  GPPrices p = File().Market(kBarIntraday, 1);
+  const std::string text = FileText(p);
+  const ParseSettings parse = p.symbol.FileParseSettings();
+  const auto locale = CreateCrtLocale(static_cast<std::uint32_t>(p.symbol.LocaleId));
+  for (auto _ : state) {
+    p.rawCount = kLines;
+    p.rawDates.SetSize(kLines);
+    for (auto* series : {&p.rawOpen, &p.rawHigh, &p.rawLow, &p.rawClose, &p.rawVolume, &p.rawUpVolume,
+                         &p.rawDownVolume})
+      series->SetSize(kLines);
+    GPArrayF<std::int32_t> dates, times;
+    dates.SetSize(kLines);
+    times.SetSize(kLines);
+    PriceRowScan scan;
+    scan.line = text.c_str();
+    scan.lastRow = kLines - 1;
+    ReadPriceRows(p, scan, parse, locale.get(), dates, times, &noAbort, nullptr);
+    if (scan.rowsRead != kLines) state.SkipWithError("the rows were not read");
+    state.PauseTiming();
+    p.ClearSeries(1, 1);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Convert(benchmark::State& state, std::int32_t barType, double barSize) {
   GPPrices p = File().Market(kBarIntraday, 1);
