@@ -4,22 +4,10 @@
 #include <cmath>
 
 #include "rules/IndicatorIndices.h"
-#include "rules/MovingAverages.h"
-#include "rules/RangeIndicators.h"
+#include "rules/RunningIndicators.h"
 
 namespace indicators {
 namespace {
-
-struct Moves {
-  double plus;
-  double minus;
-};
-
-Moves DirectionalMoves(const PriceBars& bars, std::int32_t j) {
-  const double up = bars.high[j] - bars.high[j - 1];
-  const double down = bars.low[j - 1] - bars.low[j];
-  return {up > down && up > 0.0 ? up : 0.0, down > up && down > 0.0 ? down : 0.0};
-}
 
 double Percent(double part, double whole) { return whole > 0.0 ? part * 100.0 / whole : 0.0; }
 
@@ -27,134 +15,143 @@ double DirectionalIndex(double plus, double minus) {
   return minus + plus > 0.0 ? std::fabs(plus - minus) * 100.0 / (minus + plus) : 0.0;
 }
 
-// The Wilder lines: DM+, DM- and the true range, each seeded with its N-bar mean
-// at the first source bar and smoothed with 1/N after it; value(plus, minus,
-// range) gives the output of a bar.
-template <class Value>
-std::int32_t WilderLines(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
-                         std::span<double> out, std::int32_t index, Value value) {
-  const std::int32_t n = AtLeastOne(length);
-  const double a = 2.0 / ((2.0 * n - 1.0) + 1.0);
-  const double b = 1.0 - a;
-  WorkSeries range;
-  if (!range.Allocate(frame, index)) return 0;
-  ZeroPrefix(out, frame.FirstBar());
-  TrueRange(frame, bars, 0, range.Span());
-  frame.SetIndex(index);
-  if (frame.Failed()) return 0;
-  const std::int32_t start = frame.FirstBar() - shift;
-  const double* t = range.Data();
-  double* o = out.data();
-  double plus = 0.0;
-  double minus = 0.0;
-  double tr = 0.0;
-  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t k) {
-    if (k == start) {
+// Wilder's lines: DM+, DM- and the true range, each seeded with its N-bar mean at
+// the first bar and smoothed with 1/N after it.
+class WilderLines {
+ public:
+  WilderLines(const PriceBars& bars, std::int32_t length, std::int32_t historyStart)
+      : bars_(bars), n_(AtLeastOne(length)), a_(2.0 / ((2.0 * n_ - 1.0) + 1.0)), b_(1.0 - a_), h_(historyStart) {}
+
+  void Step(std::int32_t k, bool first) {
+    if (first) {
       double plusSum = 0.0, minusSum = 0.0, rangeSum = 0.0;
-      for (std::int32_t j = k; j > k - n; --j) {
-        const Moves m = DirectionalMoves(bars, j);
+      for (std::int32_t j = k; j > k - n_; --j) {
+        const DirectionalMoves m = MovesAt(bars_, j);
         plusSum += m.plus;
         minusSum += m.minus;
-        rangeSum += t[j];
+        rangeSum += TrueRangeFrom(bars_, h_, j);
       }
-      plus = plusSum / n;
-      minus = minusSum / n;
-      tr = rangeSum / n;
-    } else {
-      const Moves m = DirectionalMoves(bars, k);
-      plus = b * plus + a * m.plus;
-      minus = b * minus + a * m.minus;
-      tr = a * t[k] + b * tr;
+      plus = plusSum / n_;
+      minus = minusSum / n_;
+      range = rangeSum / n_;
+      return;
     }
-    o[k + shift] = value(plus, minus, tr);
-  });
-  return ok ? frame.Finish() : 0;
+    const DirectionalMoves m = MovesAt(bars_, k);
+    plus = b_ * plus + a_ * m.plus;
+    minus = b_ * minus + a_ * m.minus;
+    range = a_ * TrueRangeFrom(bars_, h_, k) + b_ * range;
+  }
+
+  double Index() const { return range > 0.0 ? DirectionalIndex(Percent(plus, range), Percent(minus, range)) : 0.0; }
+
+  double plus = 0.0;
+  double minus = 0.0;
+  double range = 0.0;
+
+ private:
+  const PriceBars& bars_;
+  std::int32_t n_;
+  double a_;
+  double b_;
+  std::int32_t h_;
+};
+
+// MetaTrader's per-bar directional percentage: 100 * DM / true range; 0 at the
+// history start, which has no previous bar.
+struct MetaTraderPercents {
+  double plus;
+  double minus;
+};
+
+MetaTraderPercents PercentsAt(const PriceBars& bars, std::int32_t historyStart, std::int32_t i) {
+  if (i <= historyStart) return {0.0, 0.0};
+  const double range = TrueRangeAt(bars, i);
+  if (!(range > 0.0)) return {0.0, 0.0};
+  const DirectionalMoves m = MovesAt(bars, i);
+  return {(100.0 / range) * m.plus, (100.0 / range) * m.minus};
 }
 
 }  // namespace
 
 std::int32_t DI(const EvalFrame& frame, const PriceBars& bars, Direction direction, std::int32_t length,
                 std::int32_t shift, std::span<double> out) {
+  frame.SetIndex(kIndexDI);
   const bool wantPlus = direction == Direction::kPlus;
-  return WilderLines(frame, bars, length, shift, out, kIndexDI, [wantPlus](double plus, double minus, double tr) {
-    return Percent(wantPlus ? plus : minus, tr);
+  WilderLines lines(bars, length, frame.HistoryStart());
+  const std::int32_t start = frame.FirstBar() - shift;
+  ZeroPrefix(out, frame.FirstBar());
+  double* o = out.data();
+  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t k) {
+    lines.Step(k, k == start);
+    o[k + shift] = Percent(wantPlus ? lines.plus : lines.minus, lines.range);
   });
+  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t DMI(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                  std::span<double> out) {
-  return WilderLines(frame, bars, length, shift, out, kIndexDMI, [](double plus, double minus, double tr) {
-    return tr > 0.0 ? DirectionalIndex(Percent(plus, tr), Percent(minus, tr)) : 0.0;
+  frame.SetIndex(kIndexDMI);
+  WilderLines lines(bars, length, frame.HistoryStart());
+  const std::int32_t start = frame.FirstBar() - shift;
+  ZeroPrefix(out, frame.FirstBar());
+  double* o = out.data();
+  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t k) {
+    lines.Step(k, k == start);
+    o[k + shift] = lines.Index();
   });
-}
-
-std::int32_t DI_MQL4(const EvalFrame& frame, const PriceBars& bars, Direction direction, std::int32_t length,
-                     std::int32_t shift, std::span<double> out) {
-  const bool wantPlus = direction == Direction::kPlus;
-  WorkSeries percents, range;
-  if (!AllocateAll(frame, kIndexDI, percents, range)) return 0;
-  TrueRange(frame, bars, 0, range.Span());
-  frame.SetIndex(kIndexDI);
-  if (frame.Failed()) return 0;
-  // The percentages run from the history start, where there is no previous bar
-  // and so no movement (0), so that the average is settled by the first bar.
-  const std::int32_t h = frame.HistoryStart();
-  ZeroPrefix(percents.Span(), h);
-  double* d = percents.Data();
-  const double* t = range.Data();
-  const bool ok = ForEachBar(frame, h, frame.LastBar(), [&](std::int32_t i) {
-    if (i > h && t[i] > 0.0) {
-      const Moves m = DirectionalMoves(bars, i);
-      d[i] = (100.0 / t[i]) * (wantPlus ? m.plus : m.minus);
-    } else {
-      d[i] = 0.0;
-    }
-  });
-  if (!ok) return 0;
-  EMA(frame, d, length, shift, out);
-  frame.SetIndex(kIndexDI);
-  return frame.Failed() ? 0 : 1;
+  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t ADX(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                  std::span<double> out) {
+  frame.SetIndex(kIndexADX);
   const std::int32_t n = AtLeastOne(length);
-  WorkSeries dmi;
-  if (!dmi.Allocate(frame, kIndexADX)) return 0;
   // DMI needs N bars of movement; it starts as soon as the history has them (but
   // no later than the node's first source bar), and the average starts with it.
-  const std::int32_t innerFirst = std::min(frame.HistoryStart() + n, frame.FirstBar() - shift);
-  if (DMI(frame.StartingAt(innerFirst), bars, n, 0, dmi.Span()) == 0) {
-    frame.SetIndex(kIndexADX);
-    return 0;
-  }
-  EMAFrom(frame, dmi.Data(), 2 * n - 1, shift, innerFirst, out);
-  frame.SetIndex(kIndexADX);
-  return frame.Failed() ? 0 : 1;
+  const std::int32_t start = std::min(frame.HistoryStart() + n, frame.FirstBar() - shift);
+  WilderLines lines(bars, n, frame.HistoryStart());
+  RunningEma average(2 * n - 1);
+  ZeroPrefix(out, start + shift);
+  double* o = out.data();
+  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t k) {
+    lines.Step(k, k == start);
+    o[k + shift] = average.At(k == start, lines.Index());
+  });
+  return ok ? frame.Finish() : 0;
+}
+
+std::int32_t DI_MQL4(const EvalFrame& frame, const PriceBars& bars, Direction direction, std::int32_t length,
+                     std::int32_t shift, std::span<double> out) {
+  // The percentages run from the history start, so that the average is settled
+  // by the first bar.
+  frame.SetIndex(kIndexDI);
+  const bool wantPlus = direction == Direction::kPlus;
+  const std::int32_t h = frame.HistoryStart();
+  RunningEma average(length);
+  ZeroPrefix(out, h + shift);
+  double* o = out.data();
+  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) {
+    const MetaTraderPercents p = PercentsAt(bars, h, i);
+    o[i + shift] = average.At(i == h, wantPlus ? p.plus : p.minus);
+  });
+  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t ADX_MQL4(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                       std::span<double> out) {
+  frame.SetIndex(kIndexADX);
   const std::int32_t n = AtLeastOne(length);
-  WorkSeries minus, plus, index;
-  if (!AllocateAll(frame, kIndexADX, minus, plus, index)) return 0;
-  if (DI_MQL4(frame, bars, Direction::kMinus, n, 0, minus.Span()) == 0) {
-    frame.SetIndex(kIndexADX);
-    return 0;
-  }
-  DI_MQL4(frame, bars, Direction::kPlus, n, 0, plus.Span());
-  frame.SetIndex(kIndexADX);
-  if (frame.Failed()) return 0;
   const std::int32_t h = frame.HistoryStart();
-  ZeroPrefix(index.Span(), h);
-  double* x = index.Data();
-  const double* m = minus.Data();
-  const double* p = plus.Data();
-  const bool ok = ForEachBar(frame, h, frame.LastBar(), [&](std::int32_t i) { x[i] = DirectionalIndex(p[i], m[i]); });
-  if (!ok) return 0;
-  EMA(frame, x, n, shift, out);
-  frame.SetIndex(kIndexADX);
-  return frame.Failed() ? 0 : 1;
+  RunningEma plus(n), minus(n), average(n);
+  ZeroPrefix(out, h + shift);
+  double* o = out.data();
+  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) {
+    const MetaTraderPercents p = PercentsAt(bars, h, i);
+    const bool first = i == h;
+    const double m = minus.At(first, p.minus);
+    o[i + shift] = average.At(first, DirectionalIndex(plus.At(first, p.plus), m));
+  });
+  return ok ? frame.Finish() : 0;
 }
 
 }  // namespace indicators

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/GPArray.h"
 #include "rules/IndicatorIndices.h"
+#include "rules/RunningIndicators.h"
 
 namespace indicators {
 namespace {
@@ -32,47 +34,15 @@ std::int32_t SMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   return ok ? frame.Finish() : 0;
 }
 
-std::int32_t SMAFromHistory(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
-                            std::span<double> out) {
-  frame.SetIndex(kIndexSMA);
-  const std::int32_t n = AtLeastOne(length);
-  const std::int32_t h = frame.HistoryStart();
-  ZeroPrefix(out, frame.FirstBar());
-  double* o = out.data();
-  double mean = 0.0;
-  bool running = false;
-  const bool ok = ForEachBar(frame, frame.FirstBar() - shift, frame.LastBar() - shift, [&](std::int32_t i) {
-    if (i - n + 1 < h) {
-      const std::int32_t have = i - h + 1;  // bars from the history start
-      mean = have > 0 ? WindowSum(x, i, have) / have : 0.0;
-    } else if (!running) {
-      mean = WindowSum(x, i, n) / n;
-      running = true;
-    } else {
-      mean = (mean * n - x[i - n] + x[i]) / n;
-    }
-    o[i + shift] = mean;
-  });
-  return ok ? frame.Finish() : 0;
-}
-
 std::int32_t EMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
                  std::span<double> out) {
-  return EMAFrom(frame, x, length, shift, frame.HistoryStart(), out);
-}
-
-std::int32_t EMAFrom(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
-                     std::int32_t seedBar, std::span<double> out) {
   frame.SetIndex(kIndexEMA);
-  const double a = EmaFactor(length);
-  const double b = 1.0 - a;
-  ZeroPrefix(out, seedBar + shift);
+  const std::int32_t h = frame.HistoryStart();
+  RunningEma average(length);
+  ZeroPrefix(out, h + shift);
   double* o = out.data();
-  double value = 0.0;
-  const bool ok = ForEachBar(frame, seedBar, frame.LastBar() - shift, [&](std::int32_t i) {
-    value = i == seedBar ? x[i] : b * value + a * x[i];
-    o[i + shift] = value;
-  });
+  const bool ok =
+      ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) { o[i + shift] = average.At(i == h, x[i]); });
   return ok ? frame.Finish() : 0;
 }
 
@@ -93,18 +63,41 @@ std::int32_t WMA(const EvalFrame& frame, const double* x, std::int32_t length, s
 
 std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
                  std::span<double> out) {
+  frame.SetIndex(kIndexTMA);
   const std::int32_t m = (AtLeastOne(length) + 2) / 2;  // ceil((N + 1) / 2)
-  WorkSeries inner;
-  if (!inner.Allocate(frame, kIndexTMA)) return 0;
   // The outer average first reads the inner one at F - s - (m - 1); the inner one
   // starts there (but never reads before the history start) so that it averages
-  // bars of history rather than zeros.
-  const std::int32_t innerFirst =
-      std::max(frame.FirstBar() - shift - (m - 1), frame.HistoryStart() + (m - 1));
-  SMA(frame.StartingAt(innerFirst), x, m, 0, inner.Span());
-  SMA(frame, inner.Data(), m, shift, out);  // runs after a failed inner average too
-  frame.SetIndex(kIndexTMA);
-  return frame.Failed() ? 0 : 1;
+  // bars of history rather than zeros. The last m + 1 inner values are kept.
+  const std::int32_t start = frame.FirstBar() - shift;
+  const std::int32_t firstRead = start - (m - 1);
+  const std::int32_t innerFirst = std::max(firstRead, frame.HistoryStart() + (m - 1));
+  GPArrayF<double> recent;
+  recent.SetSize(m + 1);
+  if (recent.items == nullptr) {
+    frame.SetCode(kErrOutOfMemory);
+    return 0;
+  }
+  const auto slot = [size = m + 1](std::int32_t bar) { return ((bar % size) + size) % size; };
+  ZeroPrefix(out, frame.FirstBar());
+  double* o = out.data();
+  double* inner = recent.items;
+  double innerMean = 0.0;
+  double mean = 0.0;
+  const bool ok = ForEachBar(frame, firstRead, frame.LastBar() - shift, [&](std::int32_t b) {
+    if (b >= innerFirst)
+      innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
+    inner[slot(b)] = b >= innerFirst ? innerMean : 0.0;
+    if (b < start) return;
+    if (b == start) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < m; ++k) sum += inner[slot(b - k)];
+      mean = sum / m;
+    } else {
+      mean = (mean * m - inner[slot(b - m)] + inner[slot(b)]) / m;
+    }
+    o[b + shift] = mean;
+  });
+  return ok ? frame.Finish() : 0;
 }
 
 }  // namespace indicators

@@ -11,8 +11,6 @@ namespace indicators {
 
 // max(high, previous close) - min(low, previous close), from the bar after the
 // history start; zero up to and including element h + shift + 1 before that.
-// With shift 0 into a work series this is the true-range series that ATR and
-// the directional indicators use.
 std::int32_t TrueRange(const EvalFrame& frame, const PriceBars& bars, std::int32_t shift, std::span<double> out);
 
 // The simple average of the true range. Lengths below 1 count as 1.

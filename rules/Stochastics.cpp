@@ -1,157 +1,215 @@
 #include "rules/Stochastics.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
 
 #include "rules/IndicatorIndices.h"
-#include "rules/MovingAverages.h"
-#include "rules/RangeIndicators.h"
+#include "rules/RunningIndicators.h"
 
 namespace indicators {
 namespace {
 
-// Lowest low and highest high of N bars, shift 0, from the history start.
-// Ends with the caller's index; false when either failed.
-bool FillExtremes(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t index,
-                  WorkSeries& lowest, WorkSeries& highest) {
-  Lowest(frame, bars.low, length, 0, lowest.Span());
-  Highest(frame, bars.high, length, 0, highest.Span());
-  frame.SetIndex(index);
-  return !frame.Failed();
-}
+// The lowest low and highest high of N bars and raw %K, bar by bar from the
+// history start.
+class RawStochastic {
+ public:
+  RawStochastic(const PriceBars& bars, std::int32_t length, std::int32_t historyStart)
+      : close_(bars.close),
+        lowest_(bars.low, length, historyStart, std::numeric_limits<double>::max()),
+        highest_(bars.high, length, historyStart, std::numeric_limits<double>::lowest()) {}
 
-double RawK(double close, double lowest, double highest) {
-  const double range = highest - lowest;
-  return range > 0.0 ? (close - lowest) / range * 100.0 : 0.0;
-}
-
-// Raw %K from the history start to the last bar, zero before it.
-bool RawKFromHistory(const EvalFrame& frame, const PriceBars& bars, const WorkSeries& lowest,
-                     const WorkSeries& highest, WorkSeries& k) {
-  const std::int32_t h = frame.HistoryStart();
-  ZeroPrefix(k.Span(), h);
-  double* o = k.Data();
-  const double* ll = lowest.Data();
-  const double* hh = highest.Data();
-  return ForEachBar(frame, h, frame.LastBar(),
-                    [&](std::int32_t i) { o[i] = RawK(bars.close[i], ll[i], hh[i]); });
-}
-
-// Applies `smooth` to an inner series that `inner` writes into a work series
-// over the frame starting at the history start; ends with `index`.
-template <class Inner, class Smooth>
-std::int32_t SmoothInner(const EvalFrame& frame, std::int32_t index, Inner inner, Smooth smooth) {
-  WorkSeries series;
-  if (!series.Allocate(frame, index)) return 0;
-  if (inner(frame.StartingAt(frame.HistoryStart()), series.Span()) == 0) {
-    frame.SetIndex(index);
-    return 0;
+  void Step(std::int32_t i) {
+    lowest = lowest_.Next(i);
+    highest = highest_.Next(i);
+    close = close_[i];
   }
-  smooth(series.Data());
-  frame.SetIndex(index);
-  return frame.Failed() ? 0 : 1;
+  double K() const {
+    const double range = highest - lowest;
+    return range > 0.0 ? (close - lowest) / range * 100.0 : 0.0;
+  }
+
+  double lowest = 0.0;
+  double highest = 0.0;
+  double close = 0.0;
+
+ private:
+  const double* close_;
+  SlidingExtreme<std::less<double>> lowest_;
+  SlidingExtreme<std::greater<double>> highest_;
+};
+
+// MetaTrader's %K with a slowing of 3 bars: the sum of close - lowest over the
+// sum of the range, 100 for a zero range. The sums take the bars from the
+// history start on: before it there is no lowest or highest.
+class SlowedK {
+ public:
+  explicit SlowedK(std::int32_t historyStart) : h_(historyStart) {}
+
+  double Next(std::int32_t i, const RawStochastic& raw) {
+    range_[i & 3] = raw.highest - raw.lowest;
+    above_[i & 3] = raw.close - raw.lowest;
+    double range = 0.0;
+    double above = 0.0;
+    for (std::int32_t j = i; j >= std::max(i - 2, h_); --j) {
+      range += range_[j & 3];
+      above += above_[j & 3];
+    }
+    return range > 0.0 ? above / range * 100.0 : 100.0;
+  }
+
+ private:
+  std::int32_t h_;
+  std::array<double, 4> range_{};
+  std::array<double, 4> above_{};
+};
+
+// The 3-bar simple average of a series fed bar by bar from the history start,
+// as the simple average computes it from its first reported bar: the
+// newest-first sum there, the running mean after it. While fewer than 3 bars
+// exist from the history start it averages those, rather than zeros or
+// elements before the series.
+class ThreeBarMean {
+ public:
+  ThreeBarMean(std::int32_t historyStart, std::int32_t firstReported)
+      : h_(historyStart), first_(firstReported) {}
+
+  double Next(std::int32_t i, double value) {
+    recent_[i & 3] = value;
+    if (i < first_) return 0.0;
+    if (i - 2 < h_) {
+      const std::int32_t have = i - h_ + 1;
+      double sum = 0.0;
+      for (std::int32_t j = i; j > i - have; --j) sum += recent_[j & 3];
+      return mean_ = sum / have;
+    }
+    if (!running_) {
+      running_ = true;
+      return mean_ = (recent_[i & 3] + recent_[(i - 1) & 3] + recent_[(i - 2) & 3]) / 3;
+    }
+    return mean_ = (mean_ * 3 - recent_[(i - 3) & 3] + value) / 3;
+  }
+
+ private:
+  std::int32_t h_;
+  std::int32_t first_;
+  std::array<double, 4> recent_{};
+  double mean_ = 0.0;
+  bool running_ = false;
+};
+
+// Runs value(i) for the bars from the history start to the last source bar and
+// writes it at i + shift from source bar `from` on; earlier elements are zeroed.
+template <class Value>
+std::int32_t FromHistory(const EvalFrame& frame, std::int32_t shift, std::int32_t from, std::span<double> out,
+                         Value value) {
+  const std::int32_t h = frame.HistoryStart();
+  ZeroPrefix(out, std::max(from, h) + shift);
+  double* o = out.data();
+  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) {
+    const double v = value(i);
+    if (i >= from) o[i + shift] = v;
+  });
+  return ok ? frame.Finish() : 0;
 }
 
 }  // namespace
 
 std::int32_t FastK(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                    std::span<double> out) {
-  WorkSeries lowest, highest;
-  if (!AllocateAll(frame, kIndexFastK, lowest, highest)) return 0;
-  ZeroPrefix(out, frame.FirstBar());
-  if (!FillExtremes(frame, bars, length, kIndexFastK, lowest, highest)) return 0;
-  double* o = out.data();
-  const double* ll = lowest.Data();
-  const double* hh = highest.Data();
-  const bool ok = ForEachBar(frame, frame.FirstBar() - shift, frame.LastBar() - shift,
-                             [&](std::int32_t i) { o[i + shift] = RawK(bars.close[i], ll[i], hh[i]); });
-  return ok ? frame.Finish() : 0;
+  frame.SetIndex(kIndexFastK);
+  RawStochastic raw(bars, length, frame.HistoryStart());
+  return FromHistory(frame, shift, frame.FirstBar() - shift, out, [&](std::int32_t i) {
+    raw.Step(i);
+    return raw.K();
+  });
 }
 
 std::int32_t FastD(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                    std::span<double> out) {
-  return SmoothInner(
-      frame, kIndexFastD,
-      [&](const EvalFrame& inner, std::span<double> k) { return FastK(inner, bars, length, 0, k); },
-      [&](const double* k) { EMA(frame, k, 3, shift, out); });
+  frame.SetIndex(kIndexFastD);
+  const std::int32_t h = frame.HistoryStart();
+  RawStochastic raw(bars, length, h);
+  RunningEma d(3);
+  return FromHistory(frame, shift, h, out, [&](std::int32_t i) {
+    raw.Step(i);
+    return d.At(i == h, raw.K());
+  });
 }
 
 std::int32_t FastD_MQL4(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                         std::span<double> out) {
-  WorkSeries lowest, highest;
-  if (!AllocateAll(frame, kIndexFastD, lowest, highest)) return 0;
-  ZeroPrefix(out, frame.FirstBar());
-  if (!FillExtremes(frame, bars, length, kIndexFastD, lowest, highest)) return 0;
+  frame.SetIndex(kIndexFastD);
   const std::int32_t h = frame.HistoryStart();
-  double* o = out.data();
-  const double* ll = lowest.Data();
-  const double* hh = highest.Data();
-  const bool ok = ForEachBar(frame, frame.FirstBar() - shift, frame.LastBar() - shift, [&](std::int32_t i) {
-    // The slowing sums take the bars from the history start on: before it there
-    // is no lowest or highest (and with a short history no element at all).
-    double range = 0.0;
-    double above = 0.0;
-    for (std::int32_t j = i; j >= std::max(i - 2, h); --j) {
-      range += hh[j] - ll[j];
-      above += bars.close[j] - ll[j];
-    }
-    o[i + shift] = range > 0.0 ? above / range * 100.0 : 100.0;
+  RawStochastic raw(bars, length, h);
+  SlowedK slowed(h);
+  return FromHistory(frame, shift, frame.FirstBar() - shift, out, [&](std::int32_t i) {
+    raw.Step(i);
+    return slowed.Next(i, raw);
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t FastD_AFL(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                        std::span<double> out) {
-  WorkSeries lowest, highest, k;
-  if (!AllocateAll(frame, kIndexFastD, lowest, highest, k)) return 0;
-  if (!FillExtremes(frame, bars, length, kIndexFastD, lowest, highest)) return 0;
-  if (!RawKFromHistory(frame, bars, lowest, highest, k)) return 0;
-  SMAFromHistory(frame, k.Data(), 3, shift, out);
   frame.SetIndex(kIndexFastD);
-  return frame.Failed() ? 0 : 1;
+  const std::int32_t h = frame.HistoryStart();
+  const std::int32_t from = frame.FirstBar() - shift;
+  RawStochastic raw(bars, length, h);
+  ThreeBarMean d(h, from);
+  return FromHistory(frame, shift, from, out, [&](std::int32_t i) {
+    raw.Step(i);
+    return d.Next(i, raw.K());
+  });
 }
 
 std::int32_t FastD_Ninja(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                          std::span<double> out) {
-  return SmoothInner(
-      frame, kIndexFastD,
-      [&](const EvalFrame& inner, std::span<double> k) { return FastK(inner, bars, length, 0, k); },
-      [&](const double* k) { SMAFromHistory(frame, k, 3, shift, out); });
+  return FastD_AFL(frame, bars, length, shift, out);
 }
 
 std::int32_t SlowD(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                    std::span<double> out) {
-  return SmoothInner(
-      frame, kIndexSlowD,
-      [&](const EvalFrame& inner, std::span<double> d) { return FastD(inner, bars, length, 0, d); },
-      [&](const double* d) { EMA(frame, d, 5, shift, out); });
+  frame.SetIndex(kIndexSlowD);
+  const std::int32_t h = frame.HistoryStart();
+  RawStochastic raw(bars, length, h);
+  RunningEma d(3), slow(5);
+  return FromHistory(frame, shift, h, out, [&](std::int32_t i) {
+    raw.Step(i);
+    const bool seed = i == h;
+    return slow.At(seed, d.At(seed, raw.K()));
+  });
 }
 
 std::int32_t SlowD_MQL4(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                         std::span<double> out) {
-  return SmoothInner(
-      frame, kIndexSlowD,
-      [&](const EvalFrame& inner, std::span<double> d) { return FastD_MQL4(inner, bars, length, 0, d); },
-      [&](const double* d) { EMA(frame, d, 3, shift, out); });
+  frame.SetIndex(kIndexSlowD);
+  const std::int32_t h = frame.HistoryStart();
+  RawStochastic raw(bars, length, h);
+  SlowedK slowed(h);
+  RunningEma signal(3);
+  return FromHistory(frame, shift, h, out, [&](std::int32_t i) {
+    raw.Step(i);
+    return signal.At(i == h, slowed.Next(i, raw));
+  });
 }
 
 std::int32_t SlowD_AFL(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                        std::span<double> out) {
-  WorkSeries lowest, highest, k, d;
-  if (!AllocateAll(frame, kIndexSlowD, lowest, highest, k, d)) return 0;
-  if (!FillExtremes(frame, bars, length, kIndexSlowD, lowest, highest)) return 0;
-  if (!RawKFromHistory(frame, bars, lowest, highest, k)) return 0;
-  SMAFromHistory(frame.StartingAt(frame.HistoryStart()), k.Data(), 3, 0, d.Span());
-  SMAFromHistory(frame, d.Data(), 3, shift, out);
   frame.SetIndex(kIndexSlowD);
-  return frame.Failed() ? 0 : 1;
+  const std::int32_t h = frame.HistoryStart();
+  const std::int32_t from = frame.FirstBar() - shift;
+  RawStochastic raw(bars, length, h);
+  ThreeBarMean d(h, h), slow(h, from);
+  return FromHistory(frame, shift, from, out, [&](std::int32_t i) {
+    raw.Step(i);
+    return slow.Next(i, d.Next(i, raw.K()));
+  });
 }
 
 std::int32_t SlowD_Ninja(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                          std::span<double> out) {
-  return SmoothInner(
-      frame, kIndexSlowD,
-      [&](const EvalFrame& inner, std::span<double> d) { return FastD_Ninja(inner, bars, length, 0, d); },
-      [&](const double* d) { SMAFromHistory(frame, d, 3, shift, out); });
+  return SlowD_AFL(frame, bars, length, shift, out);
 }
 
 }  // namespace indicators

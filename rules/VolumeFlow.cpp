@@ -1,7 +1,7 @@
 #include "rules/VolumeFlow.h"
 
 #include "rules/IndicatorIndices.h"
-#include "rules/MovingAverages.h"
+#include "rules/RunningIndicators.h"
 
 namespace indicators {
 namespace {
@@ -33,20 +33,18 @@ std::int32_t AccumDist(const EvalFrame& frame, const PriceBars& bars, FlowWeight
 
 std::int32_t Chaikin(const EvalFrame& frame, const PriceBars& bars, FlowWeight weight, double divisor,
                      std::int32_t fastLength, std::int32_t slowLength, std::int32_t shift, std::span<double> out) {
-  WorkSeries accumulation, fast, slow;
-  if (!AllocateAll(frame, kIndexChaikin, accumulation, fast, slow)) return 0;
-  AccumDist(frame, bars, weight, 0, accumulation.Span());
-  EMA(frame, accumulation.Data(), fastLength, 0, fast.Span());
-  EMA(frame, accumulation.Data(), slowLength, 0, slow.Span());
   frame.SetIndex(kIndexChaikin);
-  if (frame.Failed()) return 0;
   const std::int32_t h = frame.HistoryStart();
+  RunningEma fast(fastLength), slow(slowLength);
   ZeroPrefix(out, h + shift);
   double* o = out.data();
-  const double* f = fast.Data();
-  const double* s = slow.Data();
-  const bool ok =
-      ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) { o[i + shift] = (f[i] - s[i]) / divisor; });
+  double accumulation = 0.0;
+  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) {
+    accumulation += WeightedVolume(bars, weight, i);
+    const bool seed = i == h;
+    const double f = fast.At(seed, accumulation);
+    o[i + shift] = (f - slow.At(seed, accumulation)) / divisor;
+  });
   return ok ? frame.Finish() : 0;
 }
 

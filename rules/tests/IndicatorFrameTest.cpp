@@ -32,7 +32,7 @@ using Kernel = std::function<std::int32_t(const EvalFrame&, std::int32_t shift, 
 struct Entry {
   std::string name;
   std::int32_t index;
-  bool allocates;
+  bool needsStorage;  // asks for storage (and fails when it is refused)
   Kernel kernel;
 };
 
@@ -46,38 +46,38 @@ std::vector<Entry> Entries(const indicator_test::TestMarket& m, std::int32_t n =
       {"EMA", kIndexEMA, false, series(EMA)},
       {"WMA", kIndexWMA, false, series(WMA)},
       {"TMA", kIndexTMA, true, series(TMA)},
-      {"MACD", kIndexMACD, true, [x, n](auto& f, auto s, auto out) { return MACD(f, x, n, 2 * n, s, out); }},
-      {"TRIX", kIndexTRIX, true, series(TRIX)},
-      {"TRIX_AFL", kIndexTRIX, true, series(TRIX_AFL)},
-      {"TRIX_Ninja", kIndexTRIX, true, series(TRIX_Ninja)},
+      {"MACD", kIndexMACD, false, [x, n](auto& f, auto s, auto out) { return MACD(f, x, n, 2 * n, s, out); }},
+      {"TRIX", kIndexTRIX, false, series(TRIX)},
+      {"TRIX_AFL", kIndexTRIX, false, series(TRIX_AFL)},
+      {"TRIX_Ninja", kIndexTRIX, false, series(TRIX_Ninja)},
       {"Momentum", kIndexMomentum, false, series(Momentum)},
       {"Momentum_MQL4", kIndexMomentum, false, series(Momentum_MQL4)},
       {"ROC", kIndexROC, false, series(ROC)},
       {"RSI", kIndexRSI, false, series(RSI)},
-      {"FastK", kIndexFastK, true, market(FastK)},
-      {"FastD", kIndexFastD, true, market(FastD)},
-      {"FastD_MQL4", kIndexFastD, true, market(FastD_MQL4)},
-      {"FastD_AFL", kIndexFastD, true, market(FastD_AFL)},
-      {"FastD_Ninja", kIndexFastD, true, market(FastD_Ninja)},
-      {"SlowD", kIndexSlowD, true, market(SlowD)},
-      {"SlowD_MQL4", kIndexSlowD, true, market(SlowD_MQL4)},
-      {"SlowD_AFL", kIndexSlowD, true, market(SlowD_AFL)},
-      {"SlowD_Ninja", kIndexSlowD, true, market(SlowD_Ninja)},
+      {"FastK", kIndexFastK, false, market(FastK)},
+      {"FastD", kIndexFastD, false, market(FastD)},
+      {"FastD_MQL4", kIndexFastD, false, market(FastD_MQL4)},
+      {"FastD_AFL", kIndexFastD, false, market(FastD_AFL)},
+      {"FastD_Ninja", kIndexFastD, false, market(FastD_Ninja)},
+      {"SlowD", kIndexSlowD, false, market(SlowD)},
+      {"SlowD_MQL4", kIndexSlowD, false, market(SlowD_MQL4)},
+      {"SlowD_AFL", kIndexSlowD, false, market(SlowD_AFL)},
+      {"SlowD_Ninja", kIndexSlowD, false, market(SlowD_Ninja)},
       {"TrueRange", kIndexTrueRange, false, [b](auto& f, auto s, auto out) { return TrueRange(f, b, s, out); }},
-      {"ATR", kIndexATR, true, market(ATR)},
-      {"ATR_Ninja", kIndexATR, true, market(ATR_Ninja)},
-      {"DI-", kIndexDI, true,
+      {"ATR", kIndexATR, false, market(ATR)},
+      {"ATR_Ninja", kIndexATR, false, market(ATR_Ninja)},
+      {"DI-", kIndexDI, false,
        [b, n](auto& f, auto s, auto out) { return DI(f, b, Direction::kMinus, n, s, out); }},
-      {"DI+_MQL4", kIndexDI, true,
+      {"DI+_MQL4", kIndexDI, false,
        [b, n](auto& f, auto s, auto out) { return DI_MQL4(f, b, Direction::kPlus, n, s, out); }},
-      {"DMI", kIndexDMI, true, market(DMI)},
-      {"ADX", kIndexADX, true, market(ADX)},
-      {"ADX_MQL4", kIndexADX, true, market(ADX_MQL4)},
+      {"DMI", kIndexDMI, false, market(DMI)},
+      {"ADX", kIndexADX, false, market(ADX)},
+      {"ADX_MQL4", kIndexADX, false, market(ADX_MQL4)},
       {"Lowest", kIndexLowest, false, series(Lowest)},
       {"Highest", kIndexHighest, false, series(Highest)},
       {"AccumDist", kIndexAccumDist, false,
        [b](auto& f, auto s, auto out) { return AccumDist(f, b, FlowWeight::kCloseLocation, s, out); }},
-      {"Chaikin", kIndexChaikin, true,
+      {"Chaikin", kIndexChaikin, false,
        [b, n](auto& f, auto s, auto out) { return Chaikin(f, b, FlowWeight::kOpenClose, 10.0, 3, n, s, out); }},
   };
 }
@@ -139,7 +139,7 @@ TEST_F(IndicatorFrame, StopSucceedsWithoutWritingValues) {
   }
 }
 
-TEST_F(IndicatorFrame, RefusedWorkSeriesFailsOutOfMemory) {
+TEST_F(IndicatorFrame, RefusedStorageFailsOutOfMemory) {
   for (const Entry& e : entries_) {
     SCOPED_TRACE(e.name);
     EvalRun run;
@@ -149,8 +149,8 @@ TEST_F(IndicatorFrame, RefusedWorkSeriesFailsOutOfMemory) {
       platform::ScopedAllocationRule refuse(platform::ScopedAllocationRule::RefuseAll());
       result = e.kernel(run.Frame(kFirst, kLast, kHistory), 0, out);
     }
-    EXPECT_EQ(result, e.allocates ? 0 : 1);
-    EXPECT_EQ(run.error.code, e.allocates ? kErrOutOfMemory : 0);
+    EXPECT_EQ(result, e.needsStorage ? 0 : 1);
+    EXPECT_EQ(run.error.code, e.needsStorage ? kErrOutOfMemory : 0);
     EXPECT_EQ(run.error.indicatorIndex, e.index);
   }
 }
