@@ -94,6 +94,7 @@ TEST(MovingAverages, TrixFailsOnANonPositiveValueAnywhereBeforeTheLastBar) {
     EXPECT_EQ(TRIX(run.Frame(8, 17, 5), x.data(), 4, 0, out), 0);
     EXPECT_EQ(run.error.code, kErrIndicatorFailed);
     EXPECT_EQ(run.error.indicatorIndex, kIndexTRIX);
+    EXPECT_EQ(BuildErrorText(run.error), L"Indicator function TRIX failed to evaluate properly.");
     for (int i = 0; i <= 17; ++i) EXPECT_EQ(out[i], 0.0);
     EXPECT_EQ(out[18], kUnwritten);
   }
