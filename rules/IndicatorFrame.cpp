@@ -29,4 +29,12 @@ std::int32_t EvalFrame::Finish() const {
   return 0;
 }
 
+bool WorkSeries::Allocate(const EvalFrame& frame, std::int32_t indicatorIndex) {
+  series_.SetSize(std::max(1, frame.LastBar() + 1));
+  if (series_.items != nullptr && series_.error == 0) return true;
+  frame.SetCode(kErrOutOfMemory);
+  frame.SetIndex(indicatorIndex);
+  return false;
+}
+
 }  // namespace indicators

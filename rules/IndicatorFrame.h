@@ -1,7 +1,7 @@
 #pragma once
 // The conventions every indicator evaluation shares: the bars it covers, the
-// flags through which a run stops it and the error record it reports to. The
-// indicator kernels take an EvalFrame and plain
+// flags through which a run stops it, the error record it reports to, and the
+// work series it may need. The indicator kernels take an EvalFrame and plain
 // arrays; the node evaluation functions only unpack their arguments into them.
 //
 // Bar numbers: F the first bar the strategy is evaluated on, L the last, h = F - H
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/GPArray.h"
 #include "genome/BuildRetErr.h"
 
 namespace indicators {
@@ -96,6 +97,26 @@ inline std::int32_t AtLeastOne(std::int32_t length) { return length < 1 ? 1 : le
 
 // The smoothing factor of an exponential average of the given length (at least 1).
 inline double EmaFactor(std::int32_t length) { return 2.0 / (AtLeastOne(length) + 1.0); }
+
+// Work series of last bar + 1 elements (at least 1), freed with the object, for
+// indicators that need a whole intermediate series. On a refused allocation
+// Allocate sets the out-of-memory code and the indicator index.
+class WorkSeries {
+ public:
+  bool Allocate(const EvalFrame& frame, std::int32_t indicatorIndex);
+  double* Data() { return series_.items; }
+  const double* Data() const { return series_.items; }
+  std::span<double> Span() { return {series_.items, static_cast<std::size_t>(series_.count)}; }
+
+ private:
+  GPArrayF<double> series_;
+};
+
+// Allocates every work series, stopping at the first refusal.
+template <class... Series>
+inline bool AllocateAll(const EvalFrame& frame, std::int32_t indicatorIndex, Series&... series) {
+  return (series.Allocate(frame, indicatorIndex) && ...);
+}
 
 // The market's bar series an indicator may read, element per converted bar.
 struct PriceBars {

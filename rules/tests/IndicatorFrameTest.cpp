@@ -180,6 +180,19 @@ TEST(IndicatorFrameHistory, NoKernelReadsBeforeTheHistoryStart) {
   }
 }
 
+TEST(IndicatorFrameWorkSeries, HoldsLastBarPlusOneElementsOrFailsOutOfMemory) {
+  EvalRun run;
+  WorkSeries granted, second, refused;
+  ASSERT_TRUE(AllocateAll(run.Frame(5, 9, 2), kIndexMACD, granted, second));
+  EXPECT_EQ(granted.Span().size(), 10u);
+  {
+    platform::ScopedAllocationRule refuse(platform::ScopedAllocationRule::RefuseAll());
+    EXPECT_FALSE(refused.Allocate(run.Frame(5, 9, 2), kIndexTRIX));
+  }
+  EXPECT_EQ(run.error.code, kErrOutOfMemory);
+  EXPECT_EQ(run.error.indicatorIndex, kIndexTRIX);
+}
+
 TEST(IndicatorFrameFlags, NullFlagsMeanGoOn) {
   BuildRetErr error;
   const EvalFrame frame(2, 3, 1, nullptr, nullptr, error);
