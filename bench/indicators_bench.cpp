@@ -287,6 +287,12 @@ void Chaikin(const Market& m, std::int32_t p, std::int32_t q, double* o) {
 using KernelCall = std::function<std::int32_t(const EvalFrame&, std::span<double>)>;
 using PlainCall = std::function<void(Vec& out, Vec& s1, Vec& s2, Vec& s3, Vec& s4)>;
 
+// Reports the time of one iteration per bar.
+void SetTimePerBar(benchmark::State& state) {
+  state.counters["ns_per_bar"] = benchmark::Counter(
+      static_cast<double>(kBars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void RunKernel(benchmark::State& state, const KernelCall& kernel) {
   std::atomic<std::int32_t> go{1}, stop{0};
   Vec out(kBars);
@@ -302,9 +308,7 @@ void RunKernel(benchmark::State& state, const KernelCall& kernel) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_bar"] =
-      benchmark::Counter(static_cast<double>(kBars), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  SetTimePerBar(state);
   state.counters["allocs_per_call"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
@@ -315,9 +319,7 @@ void RunPlain(benchmark::State& state, const PlainCall& loop) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_bar"] =
-      benchmark::Counter(static_cast<double>(kBars), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  SetTimePerBar(state);
 }
 
 void Pair(const std::string& name, KernelCall kernel, PlainCall loop) {

@@ -79,13 +79,10 @@ std::int32_t DI(const EvalFrame& frame, const PriceBars& bars, Direction directi
   const bool wantPlus = direction == Direction::kPlus;
   WilderLines lines(bars, length, frame.HistoryStart());
   const std::int32_t start = frame.FirstBar() - shift;
-  ZeroPrefix(out, frame.FirstBar());
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t k) {
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t k) {
     lines.Step(k, k == start);
-    o[k + shift] = Percent(wantPlus ? lines.plus : lines.minus, lines.range);
+    return Percent(wantPlus ? lines.plus : lines.minus, lines.range);
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t DMI(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
@@ -93,13 +90,10 @@ std::int32_t DMI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   frame.SetIndex(kIndexDMI);
   WilderLines lines(bars, length, frame.HistoryStart());
   const std::int32_t start = frame.FirstBar() - shift;
-  ZeroPrefix(out, frame.FirstBar());
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t k) {
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t k) {
     lines.Step(k, k == start);
-    o[k + shift] = lines.Index();
+    return lines.Index();
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t ADX(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
@@ -111,13 +105,10 @@ std::int32_t ADX(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   const std::int32_t start = std::min(frame.HistoryStart() + n, frame.FirstBar() - shift);
   WilderLines lines(bars, n, frame.HistoryStart());
   RunningEma average(2 * n - 1);
-  ZeroPrefix(out, start + shift);
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t k) {
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t k) {
     lines.Step(k, k == start);
-    o[k + shift] = average.At(k == start, lines.Index());
+    return average.At(k == start, lines.Index());
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t DI_MQL4(const EvalFrame& frame, const PriceBars& bars, Direction direction, std::int32_t length,
@@ -128,13 +119,10 @@ std::int32_t DI_MQL4(const EvalFrame& frame, const PriceBars& bars, Direction di
   const bool wantPlus = direction == Direction::kPlus;
   const std::int32_t h = frame.HistoryStart();
   RunningEma average(length);
-  ZeroPrefix(out, h + shift);
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) {
+  return WriteFrom(frame, h, shift, out, [&](std::int32_t i) {
     const MetaTraderPercents p = PercentsAt(bars, h, i);
-    o[i + shift] = average.At(i == h, wantPlus ? p.plus : p.minus);
+    return average.At(i == h, wantPlus ? p.plus : p.minus);
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t ADX_MQL4(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
@@ -143,15 +131,12 @@ std::int32_t ADX_MQL4(const EvalFrame& frame, const PriceBars& bars, std::int32_
   const std::int32_t n = AtLeastOne(length);
   const std::int32_t h = frame.HistoryStart();
   RunningEma plus(n), minus(n), average(n);
-  ZeroPrefix(out, h + shift);
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) {
+  return WriteFrom(frame, h, shift, out, [&](std::int32_t i) {
     const MetaTraderPercents p = PercentsAt(bars, h, i);
     const bool first = i == h;
     const double m = minus.At(first, p.minus);
-    o[i + shift] = average.At(first, DirectionalIndex(plus.At(first, p.plus), m));
+    return average.At(first, DirectionalIndex(plus.At(first, p.plus), m));
   });
-  return ok ? frame.Finish() : 0;
 }
 
 }  // namespace indicators

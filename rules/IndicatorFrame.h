@@ -56,40 +56,64 @@ class EvalFrame {
   BuildRetErr* error_;
 };
 
-// Runs body(i) for the source bars i = from..to, testing the stop flag and then
-// the continue flag before each. A stop ends the loop; a cleared continue flag
-// sets the time-out code and gives false.
+// Tests the stop flag and then the continue flag before a bar. False ends the
+// loop; a cleared continue flag also sets the time-out code and clears `ok`.
+inline bool BarMayRun(const EvalFrame& frame, bool& ok) {
+  if (frame.Stopped()) return false;
+  if (frame.Continuing()) return true;
+  frame.SetCode(kErrTimedOut);
+  ok = false;
+  return false;
+}
+
+// Runs body(i) for the source bars i = from..to, testing the flags before each.
+// False after a time-out; a stop ends the loop and gives true.
 template <class Body>
 inline bool ForEachBar(const EvalFrame& frame, std::int32_t from, std::int32_t to, Body&& body) {
-  for (std::int32_t i = from; i <= to; ++i) {
-    if (frame.Stopped()) break;
-    if (!frame.Continuing()) {
-      frame.SetCode(kErrTimedOut);
-      return false;
-    }
-    body(i);
-  }
-  return true;
+  bool ok = true;
+  for (std::int32_t i = from; i <= to && BarMayRun(frame, ok); ++i) body(i);
+  return ok;
 }
 
 // The same, going down from `from` to `to`.
 template <class Body>
 inline bool ForEachBarDown(const EvalFrame& frame, std::int32_t from, std::int32_t to, Body&& body) {
-  for (std::int32_t i = from; i >= to; --i) {
-    if (frame.Stopped()) break;
-    if (!frame.Continuing()) {
-      frame.SetCode(kErrTimedOut);
-      return false;
-    }
-    body(i);
-  }
-  return true;
+  bool ok = true;
+  for (std::int32_t i = from; i >= to && BarMayRun(frame, ok); --i) body(i);
+  return ok;
 }
 
 // Zeroes elements 0 to end - 1, never past the series' end; nothing for end <= 0.
 inline void ZeroPrefix(std::span<double> out, std::int32_t end) {
   const std::int64_t n = std::min<std::int64_t>(end, static_cast<std::int64_t>(out.size()));
   if (n > 0) std::fill_n(out.data(), n, 0.0);
+}
+
+// Computes value(i) for the source bars from `warmUpFrom` to the last bar - shift
+// and writes it at element i + shift from source bar `from` on; the elements
+// before the first one written are zeroed. The result of the evaluation.
+template <class Value>
+inline std::int32_t WriteAfterWarmUp(const EvalFrame& frame, std::int32_t warmUpFrom, std::int32_t from,
+                                     std::int32_t shift, std::span<double> out, Value&& value) {
+  ZeroPrefix(out, std::max(from, warmUpFrom) + shift);
+  double* o = out.data();
+  const bool ok = ForEachBar(frame, warmUpFrom, frame.LastBar() - shift, [&](std::int32_t i) {
+    const double v = value(i);
+    if (i >= from) o[i + shift] = v;
+  });
+  return ok ? frame.Finish() : 0;
+}
+
+// Writes value(i) at element i + shift for the source bars from `from` to the last
+// bar - shift, zeroing the elements before. A window-family indicator starts at
+// the first bar - shift, a recursive-family one at the history start.
+template <class Value>
+inline std::int32_t WriteFrom(const EvalFrame& frame, std::int32_t from, std::int32_t shift, std::span<double> out,
+                              Value&& value) {
+  ZeroPrefix(out, from + shift);
+  double* o = out.data();
+  const bool ok = ForEachBar(frame, from, frame.LastBar() - shift, [&](std::int32_t i) { o[i + shift] = value(i); });
+  return ok ? frame.Finish() : 0;
 }
 
 // Lengths below 1 count as 1.

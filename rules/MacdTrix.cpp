@@ -14,12 +14,10 @@ template <class Source>
 bool TripleAverage(const EvalFrame& frame, std::int32_t length, std::span<double> out, Source source) {
   const std::int32_t h = frame.HistoryStart();
   RunningEma first(AtLeastOne(length)), second(AtLeastOne(length)), third(AtLeastOne(length));
-  ZeroPrefix(out, h);
-  double* o = out.data();
-  return ForEachBar(frame, h, frame.LastBar(), [&](std::int32_t i) {
+  return WriteFrom(frame, h, 0, out, [&](std::int32_t i) {
     const bool seed = i == h;
-    o[i] = third.At(seed, second.At(seed, first.At(seed, source(i))));
-  });
+    return third.At(seed, second.At(seed, first.At(seed, source(i))));
+  }) == 1;
 }
 
 // Turns the triple average held unshifted in `out` into the shifted indicator:
@@ -44,14 +42,11 @@ std::int32_t MACD(const EvalFrame& frame, const double* x, std::int32_t fastLeng
   frame.SetIndex(kIndexMACD);
   const std::int32_t h = frame.HistoryStart();
   RunningEma fast(fastLength), slow(slowLength);
-  ZeroPrefix(out, h + shift);
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) {
+  return WriteFrom(frame, h, shift, out, [&](std::int32_t i) {
     const bool seed = i == h;
     const double f = fast.At(seed, x[i]);
-    o[i + shift] = f - slow.At(seed, x[i]);
+    return f - slow.At(seed, x[i]);
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t TRIX(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,

@@ -7,14 +7,10 @@
 namespace indicators {
 namespace {
 
-// A window-family loop writing f(i) at i + shift for the source bars of the frame.
+// A window-family series: value(i) at i + shift from the first source bar.
 template <class Value>
 std::int32_t WindowSeries(const EvalFrame& frame, std::int32_t shift, std::span<double> out, Value value) {
-  ZeroPrefix(out, frame.FirstBar());
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, frame.FirstBar() - shift, frame.LastBar() - shift,
-                             [&](std::int32_t i) { o[i + shift] = value(i); });
-  return ok ? frame.Finish() : 0;
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, value);
 }
 
 std::int32_t NotNegative(std::int32_t length) { return length < 0 ? 0 : length; }

@@ -23,15 +23,11 @@ std::int32_t SMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   frame.SetIndex(kIndexSMA);
   const std::int32_t n = AtLeastOne(length);
   const std::int32_t start = frame.FirstBar() - shift;
-  ZeroPrefix(out, frame.FirstBar());
-  double* o = out.data();
   double mean = 0.0;
-  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t i) {
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t i) {
     // The running value is the mean itself, multiplied back by n at each update.
-    mean = i == start ? WindowSum(x, i, n) / n : (mean * n - x[i - n] + x[i]) / n;
-    o[i + shift] = mean;
+    return mean = i == start ? WindowSum(x, i, n) / n : (mean * n - x[i - n] + x[i]) / n;
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t EMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
@@ -39,11 +35,7 @@ std::int32_t EMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   frame.SetIndex(kIndexEMA);
   const std::int32_t h = frame.HistoryStart();
   RunningEma average(length);
-  ZeroPrefix(out, h + shift);
-  double* o = out.data();
-  const bool ok =
-      ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) { o[i + shift] = average.At(i == h, x[i]); });
-  return ok ? frame.Finish() : 0;
+  return WriteFrom(frame, h, shift, out, [&](std::int32_t i) { return average.At(i == h, x[i]); });
 }
 
 std::int32_t WMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
@@ -51,14 +43,11 @@ std::int32_t WMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   frame.SetIndex(kIndexWMA);
   const std::int32_t n = AtLeastOne(length);
   const double divisor = (n + 1.0) * n * 0.5;
-  ZeroPrefix(out, frame.FirstBar());
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, frame.FirstBar() - shift, frame.LastBar() - shift, [&](std::int32_t i) {
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t i) {
     double sum = 0.0;
     for (std::int32_t k = 0; k < n; ++k) sum += static_cast<double>(n - k) * x[i - k];
-    o[i + shift] = sum / divisor;
+    return sum / divisor;
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
@@ -78,26 +67,21 @@ std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, s
     return 0;
   }
   const auto slot = [size = m + 1](std::int32_t bar) { return ((bar % size) + size) % size; };
-  ZeroPrefix(out, frame.FirstBar());
-  double* o = out.data();
   double* inner = recent.items;
   double innerMean = 0.0;
   double mean = 0.0;
-  const bool ok = ForEachBar(frame, firstRead, frame.LastBar() - shift, [&](std::int32_t b) {
+  return WriteAfterWarmUp(frame, firstRead, start, shift, out, [&](std::int32_t b) {
     if (b >= innerFirst)
       innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
     inner[slot(b)] = b >= innerFirst ? innerMean : 0.0;
-    if (b < start) return;
+    if (b < start) return 0.0;
     if (b == start) {
       double sum = 0.0;
       for (std::int32_t k = 0; k < m; ++k) sum += inner[slot(b - k)];
-      mean = sum / m;
-    } else {
-      mean = (mean * m - inner[slot(b - m)] + inner[slot(b)]) / m;
+      return mean = sum / m;
     }
-    o[b + shift] = mean;
+    return mean = (mean * m - inner[slot(b - m)] + inner[slot(b)]) / m;
   });
-  return ok ? frame.Finish() : 0;
 }
 
 }  // namespace indicators

@@ -13,23 +13,16 @@ template <class Better>
 std::int32_t SlidingSeries(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
                            std::span<double> out, double worst) {
   const std::int32_t h = frame.HistoryStart();
-  ZeroPrefix(out, h + shift);
   SlidingExtreme<Better> extreme(x, length, h, worst);
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) { o[i + shift] = extreme.Next(i); });
-  return ok ? frame.Finish() : 0;
+  return WriteFrom(frame, h, shift, out, [&](std::int32_t i) { return extreme.Next(i); });
 }
 
 }  // namespace
 
 std::int32_t TrueRange(const EvalFrame& frame, const PriceBars& bars, std::int32_t shift, std::span<double> out) {
   frame.SetIndex(kIndexTrueRange);
-  const std::int32_t h = frame.HistoryStart();
-  ZeroPrefix(out, h + shift + 2);
-  double* o = out.data();
-  const bool ok =
-      ForEachBar(frame, h + 1, frame.LastBar() - shift, [&](std::int32_t j) { o[j + shift] = TrueRangeAt(bars, j); });
-  return ok ? frame.Finish() : 0;
+  return WriteFrom(frame, frame.HistoryStart() + 1, shift, out,
+                   [&](std::int32_t j) { return TrueRangeAt(bars, j); });
 }
 
 std::int32_t ATR(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
@@ -39,20 +32,13 @@ std::int32_t ATR(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   const std::int32_t n = AtLeastOne(length);
   const std::int32_t h = frame.HistoryStart();
   const std::int32_t start = frame.FirstBar() - shift;
-  ZeroPrefix(out, frame.FirstBar());
-  double* o = out.data();
   double mean = 0.0;
-  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t i) {
-    if (i == start) {
-      double sum = 0.0;
-      for (std::int32_t k = 0; k < n; ++k) sum += TrueRangeFrom(bars, h, i - k);
-      mean = sum / n;
-    } else {
-      mean = (mean * n - TrueRangeFrom(bars, h, i - n) + TrueRangeFrom(bars, h, i)) / n;
-    }
-    o[i + shift] = mean;
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t i) {
+    if (i != start) return mean = (mean * n - TrueRangeFrom(bars, h, i - n) + TrueRangeFrom(bars, h, i)) / n;
+    double sum = 0.0;
+    for (std::int32_t k = 0; k < n; ++k) sum += TrueRangeFrom(bars, h, i - k);
+    return mean = sum / n;
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t ATR_Ninja(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
@@ -60,14 +46,10 @@ std::int32_t ATR_Ninja(const EvalFrame& frame, const PriceBars& bars, std::int32
   frame.SetIndex(kIndexATR);
   const std::int32_t n = AtLeastOne(length);
   const std::int32_t h = frame.HistoryStart();
-  ZeroPrefix(out, h + shift);
-  double* o = out.data();
   double value = 0.0;
-  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t j) {
-    value = j == h ? bars.high[h] - bars.low[h] : ((n - 1) * value + TrueRangeAt(bars, j)) / n;
-    o[j + shift] = value;
+  return WriteFrom(frame, h, shift, out, [&](std::int32_t j) {
+    return value = j == h ? bars.high[h] - bars.low[h] : ((n - 1) * value + TrueRangeAt(bars, j)) / n;
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t Lowest(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,

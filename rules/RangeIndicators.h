@@ -10,7 +10,7 @@
 namespace indicators {
 
 // max(high, previous close) - min(low, previous close), from the bar after the
-// history start; zero up to and including element h + shift + 1 before that.
+// history start (element h + shift + 1 on); zero before it.
 std::int32_t TrueRange(const EvalFrame& frame, const PriceBars& bars, std::int32_t shift, std::span<double> out);
 
 // The simple average of the true range. Lengths below 1 count as 1.

@@ -99,68 +99,48 @@ class ThreeBarMean {
   bool running_ = false;
 };
 
-// Runs value(i) for the bars from the history start to the last source bar and
-// writes it at i + shift from source bar `from` on; earlier elements are zeroed.
-template <class Value>
-std::int32_t FromHistory(const EvalFrame& frame, std::int32_t shift, std::int32_t from, std::span<double> out,
-                         Value value) {
-  const std::int32_t h = frame.HistoryStart();
-  ZeroPrefix(out, std::max(from, h) + shift);
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) {
-    const double v = value(i);
-    if (i >= from) o[i + shift] = v;
+// A stochastic line: line(i, raw) from the history start, written from source
+// bar `from` on.
+template <class Line>
+std::int32_t StochasticLine(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
+                            std::int32_t index, std::int32_t from, std::span<double> out, Line line) {
+  frame.SetIndex(index);
+  RawStochastic raw(bars, length, frame.HistoryStart());
+  return WriteAfterWarmUp(frame, frame.HistoryStart(), from, shift, out, [&](std::int32_t i) {
+    raw.Step(i);
+    return line(i, raw);
   });
-  return ok ? frame.Finish() : 0;
 }
 
 }  // namespace
 
 std::int32_t FastK(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                    std::span<double> out) {
-  frame.SetIndex(kIndexFastK);
-  RawStochastic raw(bars, length, frame.HistoryStart());
-  return FromHistory(frame, shift, frame.FirstBar() - shift, out, [&](std::int32_t i) {
-    raw.Step(i);
-    return raw.K();
-  });
+  return StochasticLine(frame, bars, length, shift, kIndexFastK, frame.FirstBar() - shift, out,
+                        [](std::int32_t, const RawStochastic& raw) { return raw.K(); });
 }
 
 std::int32_t FastD(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                    std::span<double> out) {
-  frame.SetIndex(kIndexFastD);
   const std::int32_t h = frame.HistoryStart();
-  RawStochastic raw(bars, length, h);
   RunningEma d(3);
-  return FromHistory(frame, shift, h, out, [&](std::int32_t i) {
-    raw.Step(i);
-    return d.At(i == h, raw.K());
-  });
+  return StochasticLine(frame, bars, length, shift, kIndexFastD, h, out,
+                        [&](std::int32_t i, const RawStochastic& raw) { return d.At(i == h, raw.K()); });
 }
 
 std::int32_t FastD_MQL4(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                         std::span<double> out) {
-  frame.SetIndex(kIndexFastD);
-  const std::int32_t h = frame.HistoryStart();
-  RawStochastic raw(bars, length, h);
-  SlowedK slowed(h);
-  return FromHistory(frame, shift, frame.FirstBar() - shift, out, [&](std::int32_t i) {
-    raw.Step(i);
-    return slowed.Next(i, raw);
-  });
+  SlowedK slowed(frame.HistoryStart());
+  return StochasticLine(frame, bars, length, shift, kIndexFastD, frame.FirstBar() - shift, out,
+                        [&](std::int32_t i, const RawStochastic& raw) { return slowed.Next(i, raw); });
 }
 
 std::int32_t FastD_AFL(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                        std::span<double> out) {
-  frame.SetIndex(kIndexFastD);
-  const std::int32_t h = frame.HistoryStart();
   const std::int32_t from = frame.FirstBar() - shift;
-  RawStochastic raw(bars, length, h);
-  ThreeBarMean d(h, from);
-  return FromHistory(frame, shift, from, out, [&](std::int32_t i) {
-    raw.Step(i);
-    return d.Next(i, raw.K());
-  });
+  ThreeBarMean d(frame.HistoryStart(), from);
+  return StochasticLine(frame, bars, length, shift, kIndexFastD, from, out,
+                        [&](std::int32_t i, const RawStochastic& raw) { return d.Next(i, raw.K()); });
 }
 
 std::int32_t FastD_Ninja(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
@@ -170,41 +150,30 @@ std::int32_t FastD_Ninja(const EvalFrame& frame, const PriceBars& bars, std::int
 
 std::int32_t SlowD(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                    std::span<double> out) {
-  frame.SetIndex(kIndexSlowD);
   const std::int32_t h = frame.HistoryStart();
-  RawStochastic raw(bars, length, h);
   RunningEma d(3), slow(5);
-  return FromHistory(frame, shift, h, out, [&](std::int32_t i) {
-    raw.Step(i);
-    const bool seed = i == h;
-    return slow.At(seed, d.At(seed, raw.K()));
+  return StochasticLine(frame, bars, length, shift, kIndexSlowD, h, out, [&](std::int32_t i, const RawStochastic& raw) {
+    return slow.At(i == h, d.At(i == h, raw.K()));
   });
 }
 
 std::int32_t SlowD_MQL4(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                         std::span<double> out) {
-  frame.SetIndex(kIndexSlowD);
   const std::int32_t h = frame.HistoryStart();
-  RawStochastic raw(bars, length, h);
   SlowedK slowed(h);
   RunningEma signal(3);
-  return FromHistory(frame, shift, h, out, [&](std::int32_t i) {
-    raw.Step(i);
+  return StochasticLine(frame, bars, length, shift, kIndexSlowD, h, out, [&](std::int32_t i, const RawStochastic& raw) {
     return signal.At(i == h, slowed.Next(i, raw));
   });
 }
 
 std::int32_t SlowD_AFL(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                        std::span<double> out) {
-  frame.SetIndex(kIndexSlowD);
   const std::int32_t h = frame.HistoryStart();
   const std::int32_t from = frame.FirstBar() - shift;
-  RawStochastic raw(bars, length, h);
   ThreeBarMean d(h, h), slow(h, from);
-  return FromHistory(frame, shift, from, out, [&](std::int32_t i) {
-    raw.Step(i);
-    return slow.Next(i, d.Next(i, raw.K()));
-  });
+  return StochasticLine(frame, bars, length, shift, kIndexSlowD, from, out,
+                        [&](std::int32_t i, const RawStochastic& raw) { return slow.Next(i, d.Next(i, raw.K())); });
 }
 
 std::int32_t SlowD_Ninja(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,

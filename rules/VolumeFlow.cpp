@@ -20,15 +20,9 @@ double WeightedVolume(const PriceBars& bars, FlowWeight weight, std::int32_t i) 
 std::int32_t AccumDist(const EvalFrame& frame, const PriceBars& bars, FlowWeight weight, std::int32_t shift,
                        std::span<double> out) {
   frame.SetIndex(kIndexAccumDist);
-  const std::int32_t h = frame.HistoryStart();
-  ZeroPrefix(out, h + shift);
-  double* o = out.data();
   double sum = 0.0;
-  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) {
-    sum += WeightedVolume(bars, weight, i);
-    o[i + shift] = sum;
-  });
-  return ok ? frame.Finish() : 0;
+  return WriteFrom(frame, frame.HistoryStart(), shift, out,
+                   [&](std::int32_t i) { return sum += WeightedVolume(bars, weight, i); });
 }
 
 std::int32_t Chaikin(const EvalFrame& frame, const PriceBars& bars, FlowWeight weight, double divisor,
@@ -36,16 +30,13 @@ std::int32_t Chaikin(const EvalFrame& frame, const PriceBars& bars, FlowWeight w
   frame.SetIndex(kIndexChaikin);
   const std::int32_t h = frame.HistoryStart();
   RunningEma fast(fastLength), slow(slowLength);
-  ZeroPrefix(out, h + shift);
-  double* o = out.data();
   double accumulation = 0.0;
-  const bool ok = ForEachBar(frame, h, frame.LastBar() - shift, [&](std::int32_t i) {
+  return WriteFrom(frame, h, shift, out, [&](std::int32_t i) {
     accumulation += WeightedVolume(bars, weight, i);
     const bool seed = i == h;
     const double f = fast.At(seed, accumulation);
-    o[i + shift] = (f - slow.At(seed, accumulation)) / divisor;
+    return (f - slow.At(seed, accumulation)) / divisor;
   });
-  return ok ? frame.Finish() : 0;
 }
 
 }  // namespace indicators
