@@ -224,9 +224,10 @@ void Extreme(const double* x, std::int32_t n, double* o, double worst) {
       continue;
     }
     double best = x[i];
-    held = i;
-    for (std::int32_t k = 1; k < n; ++k)
-      if (better(x[i - k], best)) best = x[i - k], held = i - k;
+    std::int32_t at = i;
+    for (std::int32_t k = i - 1; k > i - n; --k)
+      if (better(x[k], best)) best = x[k], at = k;
+    held = at;
     o[i] = best;
   }
 }

@@ -97,10 +97,11 @@ inline std::int32_t WriteAfterWarmUp(const EvalFrame& frame, std::int32_t warmUp
                                      std::int32_t shift, std::span<double> out, Value&& value) {
   ZeroPrefix(out, std::max(from, warmUpFrom) + shift);
   double* o = out.data();
-  const bool ok = ForEachBar(frame, warmUpFrom, frame.LastBar() - shift, [&](std::int32_t i) {
+  bool ok = true;
+  for (std::int32_t i = warmUpFrom, last = frame.LastBar() - shift; i <= last && BarMayRun(frame, ok); ++i) {
     const double v = value(i);
     if (i >= from) o[i + shift] = v;
-  });
+  }
   return ok ? frame.Finish() : 0;
 }
 
@@ -112,7 +113,9 @@ inline std::int32_t WriteFrom(const EvalFrame& frame, std::int32_t from, std::in
                               Value&& value) {
   ZeroPrefix(out, from + shift);
   double* o = out.data();
-  const bool ok = ForEachBar(frame, from, frame.LastBar() - shift, [&](std::int32_t i) { o[i + shift] = value(i); });
+  bool ok = true;
+  for (std::int32_t i = from, last = frame.LastBar() - shift; i <= last && BarMayRun(frame, ok); ++i)
+    o[i + shift] = value(i);
   return ok ? frame.Finish() : 0;
 }
 

@@ -49,15 +49,17 @@ class SlidingExtreme {
       }
       return value_;
     }
-    value_ = x_[i];
-    held_ = i;
-    for (std::int32_t k = 1; k < n_; ++k) {
-      if (better_(x_[i - k], value_)) {
-        value_ = x_[i - k];
-        held_ = i - k;
+    double best = x_[i];
+    std::int32_t at = i;
+    for (std::int32_t k = i - 1; k > i - n_; --k) {
+      const double v = x_[k];
+      if (better_(v, best)) {
+        best = v;
+        at = k;
       }
     }
-    return value_;
+    held_ = at;
+    return value_ = best;
   }
 
  private:
