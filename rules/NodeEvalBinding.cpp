@@ -1,6 +1,8 @@
 #include "rules/NodeEvalBinding.h"
 
-NodeEvalFunc* NodeEvalFunction(GPNodeType /*type*/, std::int32_t /*codeType*/) {
-  // The indicator functions are bound here as they are added.
-  return nullptr;
+#include "rules/IndicatorEvalFuncs.h"
+
+NodeEvalFunc* NodeEvalFunction(GPNodeType type, std::int32_t codeType) {
+  // Each group of node types binds its own functions; more are bound as they are added.
+  return IndicatorEvalFunction(type, codeType);
 }

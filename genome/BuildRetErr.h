@@ -1,0 +1,27 @@
+#pragma once
+// The error record of a worker: what went wrong and, for an indicator that failed,
+// which one. Evaluation functions fill it and return 0; the build driver turns it
+// into the message the user sees.
+
+#include <cstdint>
+#include <string>
+
+// Error codes of a worker.
+inline constexpr std::int32_t kErrNone = 0;
+inline constexpr std::int32_t kErrGrowTree = 1;         // growing a rule tree failed during random creation
+inline constexpr std::int32_t kErrOutOfMemory = 2;
+inline constexpr std::int32_t kErrNoSamples = 3;        // no training samples or no active market
+inline constexpr std::int32_t kErrCancelled = 5;        // run cancelled or stopped
+inline constexpr std::int32_t kErrIndicatorFailed = 6;  // an indicator failed to evaluate
+inline constexpr std::int32_t kErrTimedOut = 7;
+inline constexpr std::int32_t kErrNetInputCount = 9;    // a network's inputs do not match its input vectors
+
+struct BuildRetErr {
+  std::int32_t code = kErrNone;
+  std::int32_t indicatorIndex = 49;  // index into the 44 indicator names; 49 names none
+};
+
+// The message the build driver shows for the codes that evaluation sets: 2 out of
+// memory, 6 an indicator that failed (named by the record's indicator index), 7
+// timed out. Empty for every other code.
+std::wstring BuildErrorText(const BuildRetErr& error);

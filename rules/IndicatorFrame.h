@@ -1,0 +1,157 @@
+#pragma once
+// The conventions every indicator evaluation shares: the bars it covers, the
+// flags through which a run stops it, the error record it reports to, and the
+// work series it may need. The indicator kernels take an EvalFrame and plain
+// arrays; the node evaluation functions only unpack their arguments into them.
+//
+// Bar numbers: F the first bar the strategy is evaluated on, L the last, h = F - H
+// the history start (H the bars of history). The value an indicator has at source
+// bar i is stored at output element i + s (s the bar shift). A window-family
+// indicator starts at source bar F - s and zeroes the output before F; a
+// recursive-family one seeds at h and zeroes the output before h + s.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+#include "core/GPArray.h"
+#include "genome/BuildRetErr.h"
+
+namespace indicators {
+
+class EvalFrame {
+ public:
+  // Null flags count as "go on" and "not stopped".
+  EvalFrame(std::int32_t firstBar, std::int32_t lastBar, std::int32_t barsOfHistory,
+            const std::atomic<std::int32_t>* continueFlag, const std::atomic<std::int32_t>* stopFlag,
+            BuildRetErr& error);
+
+  std::int32_t FirstBar() const { return first_; }
+  std::int32_t LastBar() const { return last_; }
+  std::int32_t HistoryStart() const { return first_ - history_; }
+  BuildRetErr& Error() const { return *error_; }
+
+  // The same frame with another first bar and the same history start: how a
+  // composite indicator computes an inner series over the bars it needs.
+  EvalFrame StartingAt(std::int32_t firstBar) const;
+
+  bool Stopped() const { return stop_->load(std::memory_order_relaxed) != 0; }
+  bool Continuing() const { return continue_->load(std::memory_order_relaxed) != 0; }
+
+  void SetIndex(std::int32_t indicatorIndex) const { error_->indicatorIndex = indicatorIndex; }
+  void SetCode(std::int32_t code) const { error_->code = code; }
+  bool Failed() const { return error_->code != kErrNone; }
+
+  // The result after the last loop: 1 while the continue flag is set, else the
+  // time-out code and 0.
+  std::int32_t Finish() const;
+
+ private:
+  std::int32_t first_;
+  std::int32_t last_;
+  std::int32_t history_;
+  const std::atomic<std::int32_t>* continue_;
+  const std::atomic<std::int32_t>* stop_;
+  BuildRetErr* error_;
+};
+
+// Tests the stop flag and then the continue flag before a bar. False ends the
+// loop; a cleared continue flag also sets the time-out code and clears `ok`.
+inline bool BarMayRun(const EvalFrame& frame, bool& ok) {
+  if (frame.Stopped()) return false;
+  if (frame.Continuing()) return true;
+  frame.SetCode(kErrTimedOut);
+  ok = false;
+  return false;
+}
+
+// Runs body(i) for the source bars i = from..to, testing the flags before each.
+// False after a time-out; a stop ends the loop and gives true.
+template <class Body>
+inline bool ForEachBar(const EvalFrame& frame, std::int32_t from, std::int32_t to, Body&& body) {
+  bool ok = true;
+  for (std::int32_t i = from; i <= to && BarMayRun(frame, ok); ++i) body(i);
+  return ok;
+}
+
+// The same, going down from `from` to `to`.
+template <class Body>
+inline bool ForEachBarDown(const EvalFrame& frame, std::int32_t from, std::int32_t to, Body&& body) {
+  bool ok = true;
+  for (std::int32_t i = from; i >= to && BarMayRun(frame, ok); --i) body(i);
+  return ok;
+}
+
+// Zeroes elements 0 to end - 1, never past the series' end; nothing for end <= 0.
+inline void ZeroPrefix(std::span<double> out, std::int32_t end) {
+  const std::int64_t n = std::min<std::int64_t>(end, static_cast<std::int64_t>(out.size()));
+  if (n > 0) std::fill_n(out.data(), n, 0.0);
+}
+
+// Computes value(i) for the source bars from `warmUpFrom` to the last bar - shift
+// and writes it at element i + shift from source bar `from` on; the elements
+// before the first one written are zeroed. The result of the evaluation.
+template <class Value>
+inline std::int32_t WriteAfterWarmUp(const EvalFrame& frame, std::int32_t warmUpFrom, std::int32_t from,
+                                     std::int32_t shift, std::span<double> out, Value&& value) {
+  ZeroPrefix(out, std::max(from, warmUpFrom) + shift);
+  double* o = out.data();
+  bool ok = true;
+  for (std::int32_t i = warmUpFrom, last = frame.LastBar() - shift; i <= last && BarMayRun(frame, ok); ++i) {
+    const double v = value(i);
+    if (i >= from) o[i + shift] = v;
+  }
+  return ok ? frame.Finish() : 0;
+}
+
+// Writes value(i) at element i + shift for the source bars from `from` to the last
+// bar - shift, zeroing the elements before. A window-family indicator starts at
+// the first bar - shift, a recursive-family one at the history start.
+template <class Value>
+inline std::int32_t WriteFrom(const EvalFrame& frame, std::int32_t from, std::int32_t shift, std::span<double> out,
+                              Value&& value) {
+  ZeroPrefix(out, from + shift);
+  double* o = out.data();
+  bool ok = true;
+  for (std::int32_t i = from, last = frame.LastBar() - shift; i <= last && BarMayRun(frame, ok); ++i)
+    o[i + shift] = value(i);
+  return ok ? frame.Finish() : 0;
+}
+
+// Lengths below 1 count as 1.
+inline std::int32_t AtLeastOne(std::int32_t length) { return length < 1 ? 1 : length; }
+
+// The smoothing factor of an exponential average of the given length (at least 1).
+inline double EmaFactor(std::int32_t length) { return 2.0 / (AtLeastOne(length) + 1.0); }
+
+// Work series of last bar + 1 elements (at least 1), freed with the object, for
+// indicators that need a whole intermediate series. On a refused allocation
+// Allocate sets the out-of-memory code and the indicator index.
+class WorkSeries {
+ public:
+  bool Allocate(const EvalFrame& frame, std::int32_t indicatorIndex);
+  double* Data() { return series_.items; }
+  const double* Data() const { return series_.items; }
+  std::span<double> Span() { return {series_.items, static_cast<std::size_t>(series_.count)}; }
+
+ private:
+  GPArrayF<double> series_;
+};
+
+// Allocates every work series, stopping at the first refusal.
+template <class... Series>
+inline bool AllocateAll(const EvalFrame& frame, std::int32_t indicatorIndex, Series&... series) {
+  return (series.Allocate(frame, indicatorIndex) && ...);
+}
+
+// The market's bar series an indicator may read, element per converted bar.
+struct PriceBars {
+  const double* open = nullptr;
+  const double* high = nullptr;
+  const double* low = nullptr;
+  const double* close = nullptr;
+  const double* volume = nullptr;
+};
+
+}  // namespace indicators

@@ -1,0 +1,87 @@
+#include "rules/MovingAverages.h"
+
+#include <algorithm>
+
+#include "core/GPArray.h"
+#include "rules/IndicatorIndices.h"
+#include "rules/RunningIndicators.h"
+
+namespace indicators {
+namespace {
+
+// Sum of x[i - n + 1..i], newest first.
+double WindowSum(const double* x, std::int32_t i, std::int32_t n) {
+  double sum = 0.0;
+  for (std::int32_t k = 0; k < n; ++k) sum += x[i - k];
+  return sum;
+}
+
+}  // namespace
+
+std::int32_t SMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                 std::span<double> out) {
+  frame.SetIndex(kIndexSMA);
+  const std::int32_t n = AtLeastOne(length);
+  const std::int32_t start = frame.FirstBar() - shift;
+  double mean = 0.0;
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t i) {
+    // The running value is the mean itself, multiplied back by n at each update.
+    return mean = i == start ? WindowSum(x, i, n) / n : (mean * n - x[i - n] + x[i]) / n;
+  });
+}
+
+std::int32_t EMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                 std::span<double> out) {
+  frame.SetIndex(kIndexEMA);
+  const std::int32_t h = frame.HistoryStart();
+  RunningEma average(length);
+  return WriteFrom(frame, h, shift, out, [&](std::int32_t i) { return average.At(i == h, x[i]); });
+}
+
+std::int32_t WMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                 std::span<double> out) {
+  frame.SetIndex(kIndexWMA);
+  const std::int32_t n = AtLeastOne(length);
+  const double divisor = (n + 1.0) * n * 0.5;
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t i) {
+    double sum = 0.0;
+    for (std::int32_t k = 0; k < n; ++k) sum += static_cast<double>(n - k) * x[i - k];
+    return sum / divisor;
+  });
+}
+
+std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                 std::span<double> out) {
+  frame.SetIndex(kIndexTMA);
+  const std::int32_t m = (AtLeastOne(length) + 2) / 2;  // ceil((N + 1) / 2)
+  // The outer average first reads the inner one at F - s - (m - 1); the inner one
+  // starts there (but never reads before the history start) so that it averages
+  // bars of history rather than zeros. The last m + 1 inner values are kept.
+  const std::int32_t start = frame.FirstBar() - shift;
+  const std::int32_t firstRead = start - (m - 1);
+  const std::int32_t innerFirst = std::max(firstRead, frame.HistoryStart() + (m - 1));
+  GPArrayF<double> recent;
+  recent.SetSize(m + 1);
+  if (recent.items == nullptr) {
+    frame.SetCode(kErrOutOfMemory);
+    return 0;
+  }
+  const auto slot = [size = m + 1](std::int32_t bar) { return ((bar % size) + size) % size; };
+  double* inner = recent.items;
+  double innerMean = 0.0;
+  double mean = 0.0;
+  return WriteAfterWarmUp(frame, firstRead, start, shift, out, [&](std::int32_t b) {
+    if (b >= innerFirst)
+      innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
+    inner[slot(b)] = b >= innerFirst ? innerMean : 0.0;
+    if (b < start) return 0.0;
+    if (b == start) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < m; ++k) sum += inner[slot(b - k)];
+      return mean = sum / m;
+    }
+    return mean = (mean * m - inner[slot(b - m)] + inner[slot(b)]) / m;
+  });
+}
+
+}  // namespace indicators

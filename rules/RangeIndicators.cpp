@@ -1,0 +1,67 @@
+#include "rules/RangeIndicators.h"
+
+#include <functional>
+#include <limits>
+
+#include "rules/IndicatorIndices.h"
+#include "rules/RunningIndicators.h"
+
+namespace indicators {
+namespace {
+
+template <class Better>
+std::int32_t SlidingSeries(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                           std::span<double> out, double worst) {
+  const std::int32_t h = frame.HistoryStart();
+  SlidingExtreme<Better> extreme(x, length, h, worst);
+  return WriteFrom(frame, h, shift, out, [&](std::int32_t i) { return extreme.Next(i); });
+}
+
+}  // namespace
+
+std::int32_t TrueRange(const EvalFrame& frame, const PriceBars& bars, std::int32_t shift, std::span<double> out) {
+  frame.SetIndex(kIndexTrueRange);
+  return WriteFrom(frame, frame.HistoryStart() + 1, shift, out,
+                   [&](std::int32_t j) { return TrueRangeAt(bars, j); });
+}
+
+std::int32_t ATR(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
+                 std::span<double> out) {
+  // The simple average (as SMA computes it) of the true-range series.
+  frame.SetIndex(kIndexATR);
+  const std::int32_t n = AtLeastOne(length);
+  const std::int32_t h = frame.HistoryStart();
+  const std::int32_t start = frame.FirstBar() - shift;
+  double mean = 0.0;
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t i) {
+    if (i != start) return mean = (mean * n - TrueRangeFrom(bars, h, i - n) + TrueRangeFrom(bars, h, i)) / n;
+    double sum = 0.0;
+    for (std::int32_t k = 0; k < n; ++k) sum += TrueRangeFrom(bars, h, i - k);
+    return mean = sum / n;
+  });
+}
+
+std::int32_t ATR_Ninja(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
+                       std::span<double> out) {
+  frame.SetIndex(kIndexATR);
+  const std::int32_t n = AtLeastOne(length);
+  const std::int32_t h = frame.HistoryStart();
+  double value = 0.0;
+  return WriteFrom(frame, h, shift, out, [&](std::int32_t j) {
+    return value = j == h ? bars.high[h] - bars.low[h] : ((n - 1) * value + TrueRangeAt(bars, j)) / n;
+  });
+}
+
+std::int32_t Lowest(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                    std::span<double> out) {
+  frame.SetIndex(kIndexLowest);
+  return SlidingSeries<std::less<double>>(frame, x, length, shift, out, std::numeric_limits<double>::max());
+}
+
+std::int32_t Highest(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                     std::span<double> out) {
+  frame.SetIndex(kIndexHighest);
+  return SlidingSeries<std::greater<double>>(frame, x, length, shift, out, std::numeric_limits<double>::lowest());
+}
+
+}  // namespace indicators

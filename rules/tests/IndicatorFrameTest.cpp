@@ -1,0 +1,207 @@
+// The conventions every kernel shares: bar shift, what is written and what not,
+// time-out, stop and a refused allocation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/Allocation.h"
+#include "rules/DirectionalIndicators.h"
+#include "rules/IndicatorIndices.h"
+#include "rules/MacdTrix.h"
+#include "rules/MomentumOscillators.h"
+#include "rules/MovingAverages.h"
+#include "rules/RangeIndicators.h"
+#include "rules/Stochastics.h"
+#include "rules/VolumeFlow.h"
+#include "rules/tests/IndicatorTestSupport.h"
+
+namespace {
+
+using namespace indicators;
+using indicator_test::EvalRun;
+using indicator_test::kUnwritten;
+using indicator_test::Near;
+
+using Kernel = std::function<std::int32_t(const EvalFrame&, std::int32_t shift, std::span<double>)>;
+
+struct Entry {
+  std::string name;
+  std::int32_t index;
+  bool needsStorage;  // asks for storage (and fails when it is refused)
+  Kernel kernel;
+};
+
+std::vector<Entry> Entries(const indicator_test::TestMarket& m, std::int32_t n = 14) {
+  const PriceBars b = m.Bars();
+  const double* x = m.close.data();
+  const auto series = [x, n](auto f) { return [x, n, f](auto& fr, auto s, auto out) { return f(fr, x, n, s, out); }; };
+  const auto market = [b, n](auto f) { return [b, n, f](auto& fr, auto s, auto out) { return f(fr, b, n, s, out); }; };
+  return {
+      {"SMA", kIndexSMA, false, series(SMA)},
+      {"EMA", kIndexEMA, false, series(EMA)},
+      {"WMA", kIndexWMA, false, series(WMA)},
+      {"TMA", kIndexTMA, true, series(TMA)},
+      {"MACD", kIndexMACD, false, [x, n](auto& f, auto s, auto out) { return MACD(f, x, n, 2 * n, s, out); }},
+      {"TRIX", kIndexTRIX, false, series(TRIX)},
+      {"TRIX_AFL", kIndexTRIX, false, series(TRIX_AFL)},
+      {"TRIX_Ninja", kIndexTRIX, false, series(TRIX_Ninja)},
+      {"Momentum", kIndexMomentum, false, series(Momentum)},
+      {"Momentum_MQL4", kIndexMomentum, false, series(Momentum_MQL4)},
+      {"ROC", kIndexROC, false, series(ROC)},
+      {"RSI", kIndexRSI, false, series(RSI)},
+      {"FastK", kIndexFastK, false, market(FastK)},
+      {"FastD", kIndexFastD, false, market(FastD)},
+      {"FastD_MQL4", kIndexFastD, false, market(FastD_MQL4)},
+      {"FastD_AFL", kIndexFastD, false, market(FastD_AFL)},
+      {"FastD_Ninja", kIndexFastD, false, market(FastD_Ninja)},
+      {"SlowD", kIndexSlowD, false, market(SlowD)},
+      {"SlowD_MQL4", kIndexSlowD, false, market(SlowD_MQL4)},
+      {"SlowD_AFL", kIndexSlowD, false, market(SlowD_AFL)},
+      {"SlowD_Ninja", kIndexSlowD, false, market(SlowD_Ninja)},
+      {"TrueRange", kIndexTrueRange, false, [b](auto& f, auto s, auto out) { return TrueRange(f, b, s, out); }},
+      {"ATR", kIndexATR, false, market(ATR)},
+      {"ATR_Ninja", kIndexATR, false, market(ATR_Ninja)},
+      {"DI-", kIndexDI, false,
+       [b, n](auto& f, auto s, auto out) { return DI(f, b, Direction::kMinus, n, s, out); }},
+      {"DI+_MQL4", kIndexDI, false,
+       [b, n](auto& f, auto s, auto out) { return DI_MQL4(f, b, Direction::kPlus, n, s, out); }},
+      {"DMI", kIndexDMI, false, market(DMI)},
+      {"ADX", kIndexADX, false, market(ADX)},
+      {"ADX_MQL4", kIndexADX, false, market(ADX_MQL4)},
+      {"Lowest", kIndexLowest, false, series(Lowest)},
+      {"Highest", kIndexHighest, false, series(Highest)},
+      {"AccumDist", kIndexAccumDist, false,
+       [b](auto& f, auto s, auto out) { return AccumDist(f, b, FlowWeight::kCloseLocation, s, out); }},
+      {"Chaikin", kIndexChaikin, false,
+       [b, n](auto& f, auto s, auto out) { return Chaikin(f, b, FlowWeight::kOpenClose, 10.0, 3, n, s, out); }},
+  };
+}
+
+constexpr std::int32_t kBars = 400;
+constexpr std::int32_t kHistoryStart = 3;
+constexpr std::int32_t kHistory = 40;
+constexpr std::int32_t kFirst = kHistoryStart + kHistory;
+constexpr std::int32_t kLast = kBars - 6;  // the last elements lie after the last bar
+
+class IndicatorFrame : public ::testing::Test {
+ protected:
+  indicator_test::TestMarket market_ = indicator_test::RandomWalkMarket(kBars, 11);
+  std::vector<Entry> entries_ = Entries(market_);
+};
+
+TEST_F(IndicatorFrame, ShiftMovesEveryValueAndNothingAfterTheLastBarIsWritten) {
+  for (const Entry& e : entries_) {
+    SCOPED_TRACE(e.name);
+    EvalRun plain, shifted;
+    std::vector<double> base = indicator_test::Output(kBars), moved = indicator_test::Output(kBars);
+    ASSERT_EQ(e.kernel(plain.Frame(kFirst, kLast, kHistory), 0, base), 1);
+    ASSERT_EQ(e.kernel(shifted.Frame(kFirst, kLast, kHistory), 3, moved), 1);
+    EXPECT_EQ(plain.error.code, 0);
+    EXPECT_EQ(plain.error.indicatorIndex, e.index);
+    // RSI and the Wilder lines seed at the first source bar, so a shift moves
+    // their seed too; their values agree once the seed is forgotten.
+    const bool seedMoves = e.name == "RSI" || e.name == "DI-" || e.name == "DMI";
+    for (std::int32_t i = seedMoves ? kFirst + 300 : kFirst; i <= kLast - 3; ++i)
+      ASSERT_TRUE(Near(moved[i + 3], base[i], seedMoves ? 1e-6 : 1e-9)) << "source bar " << i;
+    for (std::int32_t i = 0; i <= kLast; ++i) ASSERT_NE(moved[i], kUnwritten) << "element " << i;
+    for (std::int32_t i = 0; i < kHistoryStart; ++i) ASSERT_EQ(moved[i], 0.0) << "element " << i;
+    for (std::int32_t i = kLast + 1; i < kBars; ++i) ASSERT_EQ(moved[i], kUnwritten) << "element " << i;
+  }
+}
+
+TEST_F(IndicatorFrame, TimeOutFailsWithTheIndexOfTheOutermostIndicatorAndWritesNoValue) {
+  for (const Entry& e : entries_) {
+    SCOPED_TRACE(e.name);
+    EvalRun run;
+    run.timer.continueFlag = 0;
+    std::vector<double> out = indicator_test::Output(kBars);
+    EXPECT_EQ(e.kernel(run.Frame(kFirst, kLast, kHistory), 2, out), 0);
+    EXPECT_EQ(run.error.code, kErrTimedOut);
+    EXPECT_EQ(run.error.indicatorIndex, e.index);
+    for (std::int32_t i = kFirst; i < kBars; ++i) ASSERT_EQ(out[i], kUnwritten) << "element " << i;
+  }
+}
+
+TEST_F(IndicatorFrame, StopSucceedsWithoutWritingValues) {
+  for (const Entry& e : entries_) {
+    SCOPED_TRACE(e.name);
+    EvalRun run;
+    run.stop = 1;
+    std::vector<double> out = indicator_test::Output(kBars);
+    EXPECT_EQ(e.kernel(run.Frame(kFirst, kLast, kHistory), 2, out), 1);
+    EXPECT_EQ(run.error.code, 0);
+    for (std::int32_t i = kFirst; i < kBars; ++i) ASSERT_EQ(out[i], kUnwritten) << "element " << i;
+  }
+}
+
+TEST_F(IndicatorFrame, RefusedStorageFailsOutOfMemory) {
+  for (const Entry& e : entries_) {
+    SCOPED_TRACE(e.name);
+    EvalRun run;
+    std::vector<double> out = indicator_test::Output(kBars);
+    std::int32_t result = 0;
+    {
+      platform::ScopedAllocationRule refuse(platform::ScopedAllocationRule::RefuseAll());
+      result = e.kernel(run.Frame(kFirst, kLast, kHistory), 0, out);
+    }
+    EXPECT_EQ(result, e.needsStorage ? 0 : 1);
+    EXPECT_EQ(run.error.code, e.needsStorage ? kErrOutOfMemory : 0);
+    EXPECT_EQ(run.error.indicatorIndex, e.index);
+  }
+}
+
+// With the bars of history the genome gives a node (its length plus its shift),
+// no kernel reads a bar before the history start: those bars are not a number
+// here, and the values from the first bar on stay numbers. Run under the address
+// sanitizer, the history start 0 shows reads before the first element.
+TEST(IndicatorFrameHistory, NoKernelReadsBeforeTheHistoryStart) {
+  for (const std::int32_t historyStart : {0, 6}) {
+    indicator_test::TestMarket market = indicator_test::RandomWalkMarket(120, 5);
+    for (auto* series : {&market.open, &market.high, &market.low, &market.close, &market.volume})
+      std::fill_n(series->begin(), historyStart, std::numeric_limits<double>::quiet_NaN());
+    for (const std::int32_t length : {1, 2, 3, 14}) {
+      for (const Entry& e : Entries(market, length)) {
+        if (e.index == kIndexTRIX && e.name == "TRIX") continue;  // rejects a market with such bars
+        for (const std::int32_t shift : {0, 2}) {
+          SCOPED_TRACE(e.name + " length " + std::to_string(length) + " shift " + std::to_string(shift));
+          EvalRun run;
+          const std::int32_t history = length + shift;
+          std::vector<double> out = indicator_test::Output(120);
+          ASSERT_EQ(e.kernel(run.Frame(historyStart + history, 119, history), shift, out), 1);
+          for (std::int32_t i = historyStart + history; i < 120; ++i) ASSERT_TRUE(std::isfinite(out[i])) << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(IndicatorFrameWorkSeries, HoldsLastBarPlusOneElementsOrFailsOutOfMemory) {
+  EvalRun run;
+  WorkSeries granted, second, refused;
+  ASSERT_TRUE(AllocateAll(run.Frame(5, 9, 2), kIndexMACD, granted, second));
+  EXPECT_EQ(granted.Span().size(), 10u);
+  {
+    platform::ScopedAllocationRule refuse(platform::ScopedAllocationRule::RefuseAll());
+    EXPECT_FALSE(refused.Allocate(run.Frame(5, 9, 2), kIndexTRIX));
+  }
+  EXPECT_EQ(run.error.code, kErrOutOfMemory);
+  EXPECT_EQ(run.error.indicatorIndex, kIndexTRIX);
+}
+
+TEST(IndicatorFrameFlags, NullFlagsMeanGoOn) {
+  BuildRetErr error;
+  const EvalFrame frame(2, 3, 1, nullptr, nullptr, error);
+  EXPECT_TRUE(frame.Continuing());
+  EXPECT_FALSE(frame.Stopped());
+  const std::vector<double> x{1, 2, 3, 4};
+  std::vector<double> out(4, kUnwritten);
+  EXPECT_EQ(SMA(frame, x.data(), 2, 0, out), 1);
+  EXPECT_EQ(out, (std::vector<double>{0, 0, 2.5, 3.5}));
+}
+
+}  // namespace
