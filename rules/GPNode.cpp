@@ -28,6 +28,8 @@ std::int32_t ClampToInt32(std::int64_t v) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
+}  // namespace
+
 std::int64_t ConstantBarsBack(GPNodeType parentType, std::int64_t n, std::int64_t s) {
   switch (parentType) {
     case 8: case 28: case 45: case 47:  // lengths that need no history of their own
@@ -48,8 +50,6 @@ std::int64_t ConstantBarsBack(GPNodeType parentType, std::int64_t n, std::int64_
       return n + s;
   }
 }
-
-}  // namespace
 
 std::unique_ptr<platform::Serializable> GPNode::CreateObject() { return std::make_unique<GPNode>(); }
 
@@ -75,8 +75,7 @@ void GPNode::InitType(GPNodeType type) {
 void GPNode::SetType(GPNodeType type) {
   nodeType = type;
   // A type outside the table gets its own descriptor, as a fresh node would.
-  const GPNodeDesc* desc = NodeDescTable.Find(type);
-  desc_ = desc != nullptr ? desc : MakeDefaultNodeDesc(type);
+  desc_ = &NodeDescOf(type);
   TakeSlotsFromDesc();
   if (ReadsNoSeries(type, Desc().indicatorIndex)) dataSeries = 0;
 }

@@ -67,6 +67,10 @@ class GPNode : public platform::Serializable {
   const GPNodeDesc* desc_ = NoneNodeDesc();  // stored, never freed
 };
 
+// Bars of history behind a constant n (a look-back, N or level) in an argument of
+// the given node type, with the parent's bar shift added.
+std::int64_t ConstantBarsBack(GPNodeType parentType, std::int64_t n, std::int64_t shift);
+
 using RuleTree = GPArray<GPNode>;
 using RuleTreeSet = GPArray<GPArray<GPNode>>;
 

@@ -91,3 +91,8 @@ const GPNodeDesc* MakeDefaultNodeDesc(GPNodeType type) {
   const GPNodeDesc* stored = StoreNodeDesc(desc);
   return stored != nullptr ? stored : NoneNodeDesc();
 }
+
+const GPNodeDesc& NodeDescOf(GPNodeType type) {
+  const GPNodeDesc* desc = NodeDescTable.Find(type);
+  return desc != nullptr ? *desc : *MakeDefaultNodeDesc(type);
+}

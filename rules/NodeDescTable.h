@@ -46,3 +46,7 @@ const GPNodeDesc* NoneNodeDesc();
 // default node settings, its candidate lists taken against the table (or, while
 // the table is not built, against the default descriptors). Never null.
 const GPNodeDesc* MakeDefaultNodeDesc(GPNodeType type);
+
+// The table's descriptor of type t, or its default descriptor when the table
+// holds none.
+const GPNodeDesc& NodeDescOf(GPNodeType type);
