@@ -57,7 +57,7 @@ TEST_F(NodeTypeChoiceTest, OpenIndicatorsArePreferredAndClosed) {
   platform::SeedRand(2);
   for (int i = 0; i < 200; ++i) {
     Open({0});  // Simple Mov Ave
-    GPArrayF<GPNodeType> list = List({22, 8, 7, 11, 19});
+    GPArrayF<GPNodeType> list = List({22, 13, 7, 11, 19});
     ASSERT_EQ(ChooseNodeType(list, mustUse_, open_), 7);
     ASSERT_EQ(mustUse_[0], 0);
     ASSERT_EQ(open_, 0);
