@@ -6,14 +6,9 @@
 
 #include "data/GPSettings.h"
 #include "rules/NodeDescTable.h"
+#include "rules/NodeTypeTable.h"
 
 namespace {
-
-bool ReadsNoSeries(GPNodeType type, std::int32_t indicatorIndex) {
-  if (type >= kFirstCustomNodeType) return false;
-  return indicatorIndex == kIndexLogical || indicatorIndex == kIndexCrossing || indicatorIndex == 28 ||
-         indicatorIndex == 29 || type == kNodeZero || type == kNodeConstant || type == kNodeNone;
-}
 
 // The value truncated toward zero, held within the 32-bit range (a damaged file
 // may carry any double).
@@ -77,7 +72,7 @@ void GPNode::SetType(GPNodeType type) {
   // A type outside the table gets its own descriptor, as a fresh node would.
   desc_ = &NodeDescOf(type);
   TakeSlotsFromDesc();
-  if (ReadsNoSeries(type, Desc().indicatorIndex)) dataSeries = 0;
+  if (ReadsNoMarketSeries(type)) dataSeries = 0;
 }
 
 std::int32_t GPNode::MaxBarsBack(GPNodeType parentType, std::int32_t parentShift, const GPSettings& settings) const {

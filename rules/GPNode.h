@@ -18,6 +18,7 @@
 #include "rules/RuleTypes.h"
 #include "rules/SlotTypeList.h"
 
+class GPMarkets;
 class GPSettings;
 
 class GPNode : public platform::Serializable {
@@ -51,6 +52,15 @@ class GPNode : public platform::Serializable {
   // Replaces the descriptor only (the refresh after a table rebuild); a stored
   // descriptor (NodeDescTable, NoneNodeDesc, MakeDefaultNodeDesc), never null.
   void SetDescriptor(const GPNodeDesc* desc) { desc_ = desc; }
+
+  // Fills this node, of type None, with a random node for argument `slot` of
+  // `parent`, from the given candidate lists (the parent's first- and further-
+  // argument candidates and the sibling's partners). See RandomConditionNode.
+  std::int32_t RandomForArgument(GPNode& parent, const GPNode& sibling, const GPArrayF<GPNodeType>& firstArgCands,
+                                 const GPArrayF<GPNodeType>& furtherArgCands,
+                                 const GPArrayF<GPNodeType>& partnerCands, std::int32_t slot, std::int32_t exitFlag,
+                                 const GPSettings& settings, const GPMarkets& markets,
+                                 GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount);
 
   // Bars of history this node needs in the slot of a parent of the given type and
   // bar shift.

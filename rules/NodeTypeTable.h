@@ -47,6 +47,9 @@ extern const std::array<std::int32_t, 60> ZeroValueTypes;
 
 // The indicator index of any node type: spare types 49, custom types 50.
 std::int32_t IndicatorIndexOf(GPNodeType type);
+// Types that take no market's prices: logic, crossings, day of week, time of day,
+// Zero, Constant and None. Their nodes keep data series 0.
+bool ReadsNoMarketSeries(GPNodeType type);
 // False for custom value types and anything outside the tables.
 bool IsConstantValueType(GPValType valType);
 bool IsZeroValueType(GPValType valType);

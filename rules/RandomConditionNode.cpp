@@ -1,0 +1,95 @@
+#include <cmath>
+
+#include "core/RandomInt.h"
+#include "data/GPMarkets.h"
+#include "data/GPSettings.h"
+#include "rules/GPNode.h"
+#include "rules/NodeDescTable.h"
+#include "rules/NodeTypeTable.h"
+#include "rules/ParameterValues.h"
+#include "rules/RandomArgumentSteps.h"
+#include "rules/RandomNode.h"
+
+namespace {
+
+constexpr GPNodeType kCrossesAbove = 51, kCrossesBelow = 52;
+constexpr GPValType kValShift = 39;
+
+bool CrossingsUsable(const GPSettings& settings) {
+  const bool inBuildSet = kIndexCrossing < settings.BuildSetInd.count && settings.BuildSetInd[kIndexCrossing] != 0;
+  return inBuildSet && NodeDescOf(kCrossesAbove).available != 0 && NodeDescOf(kCrossesBelow).available != 0;
+}
+
+// The root of a tree: a comparison, or with room for two more levels a logical
+// combination (or no condition at all).
+std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPSettings& settings) {
+  GPArrayF<GPNodeType> candidates;
+  if (depthLeft >= 2) {
+    for (GPNodeType t : {0, 1, 2, 70, 3, 4, 5, 6, 28}) candidates.Add(t);
+  } else {
+    for (GPNodeType t : {2, 70, 3, 4, 5, 6}) candidates.Add(t);
+  }
+  if (CrossingsUsable(settings)) {
+    candidates.Add(kCrossesAbove);
+    candidates.Add(kCrossesBelow);
+  }
+  node.value = 0.0;
+  node.SetType(candidates[RandomInt(0, candidates.count - 1)]);
+  node.returnType = node.Desc().returnType;
+  return node.nodeType != kNodeNone ? 1 : 0;
+}
+
+}  // namespace
+
+std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
+                                 std::int32_t slot, std::int32_t exitFlag, const GPSettings& settings,
+                                 const GPMarkets& markets, GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount) {
+  node.InitType(kNodeNone);
+  if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, settings);
+  const GPNodeDesc& p = parent.Desc();
+  const GPNodeDesc& s = sibling.Desc();
+  if (depthLeft > 0)
+    return node.RandomForArgument(parent, sibling, p.firstArgCands, p.furtherArgCands, s.partnerCands, slot,
+                                  exitFlag, settings, markets, mustUse, openCount);
+  return node.RandomForArgument(parent, sibling, p.termFirstArgCands, p.termFurtherArgCands, s.termPartnerCands,
+                                slot, exitFlag, settings, markets, mustUse, openCount);
+}
+
+std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
+                                       const GPArrayF<GPNodeType>& firstArgCands,
+                                       const GPArrayF<GPNodeType>& furtherArgCands,
+                                       const GPArrayF<GPNodeType>& partnerCands, std::int32_t slot,
+                                       std::int32_t exitFlag, const GPSettings& settings, const GPMarkets& markets,
+                                       GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount) {
+  if (slot < 0 || slot >= parent.argTypes.count) return 0;  // the parent has no such argument
+  ArgumentChoice c{*this,    parent,   sibling, firstArgCands, furtherArgCands, partnerCands, slot,
+                   settings, markets, mustUse, openCount};
+  const GPValType slotType = c.SlotType();
+  if (slot == 0) {
+    if (parent.Desc().passThrough) ChoosePassThroughArgument(c);
+    else ChooseFirstArgument(c);
+  } else if (slotType == kValVariable && !c.ParentHasCombinations()) {
+    parent.argTypes[slot] = parent.argTypes[slot - 1];  // the operands of a comparison share one type
+    ChooseRepeatedArgument(c, true);
+  } else if (slotType == parent.argTypes[slot - 1] && !IsConstantValueType(slotType)) {
+    ChooseRepeatedArgument(c, false);
+  } else if (slotType == kValVariable) {
+    ChooseArithmeticArgument(c);
+  } else {
+    ChooseOtherArgument(c);
+  }
+
+  if (nodeType == kNodeConstant) {
+    valType = returnType;
+    value = returnType == 18 || returnType == 19 ? parent.fixedValue
+                                                 : RandomParameterValue(returnType, value, exitFlag, settings);
+  } else if (nodeType >= kFirstCustomNodeType) {
+    valType = returnType;
+  }
+  if (Desc().indicatorFlag) {
+    const std::int32_t draw = RandomInt(1, 100);
+    if (draw <= settings.IndShiftProb || c.markShift)
+      barShift = static_cast<std::int32_t>(std::trunc(RandomParameterValue(kValShift, 0.0, exitFlag, settings)));
+  }
+  return nodeType != kNodeNone ? 1 : 0;
+}

@@ -1,0 +1,141 @@
+// The first argument of a node: the operand of an indicator or the first operand
+// of a condition or arithmetic node.
+
+#include "core/RandomInt.h"
+#include "data/GPMarkets.h"
+#include "data/GPSettings.h"
+#include "rules/GPNode.h"
+#include "rules/NodeDescTable.h"
+#include "rules/NodeTypeTable.h"
+#include "rules/RandomArgumentSteps.h"
+
+namespace {
+
+constexpr GPNodeType kAccumDist = 44, kChaiken = 45;
+constexpr GPDataSeries kNoParticularSeries = 20;
+constexpr GPValType kValPrice = 8;
+
+// A built-in candidate fits the parent's series when it reads none or may read
+// the parent's market; a custom one when it reads the parent's own series.
+bool FitsParentSeries(const ArgumentChoice& c, GPNodeType t) {
+  const GPDataSeries series = c.parent.dataSeries;
+  if (const CustInd* custom = CustomOfNodeType(t, c.settings)) return custom->DataSeries == series;
+  return ReadsNoMarketSeries(t) || AllowedOnSeries(t, series, c.markets);
+}
+
+// Whether a combination of the parent fits: its result is the parent's return
+// type and, beside a chosen sibling, its second argument is the sibling's.
+bool CombinationFits(const ArgumentChoice& c, const ValSet& combination) {
+  if (combination.result != c.parent.returnType) return false;
+  return c.sibling.nodeType == kNodeNone || combination.second == c.sibling.returnType;
+}
+
+bool FirstOfSomeCombination(const ArgumentChoice& c, GPNodeType t) {
+  for (const ValSet& combination : c.parent.Desc().valueCombinations)
+    if (CombinationFits(c, combination) && CanReturn(t, combination.first)) return true;
+  return false;
+}
+
+// The first-argument types the parent accepts here.
+GPArrayF<GPValType> AdmissibleFirstTypes(const ArgumentChoice& c) {
+  if (!c.ParentHasCombinations()) return c.parent.Desc().firstArgTypes;
+  GPArrayF<GPValType> types;
+  for (const ValSet& combination : c.parent.Desc().valueCombinations)
+    if (CombinationFits(c, combination)) types.Add(combination.first);
+  return types;
+}
+
+// A variable slot takes one of N's return types that the parent accepts, each
+// as often as it is accepted.
+void DrawVariableReturnType(ArgumentChoice& c) {
+  const GPArrayF<GPValType> admissible = AdmissibleFirstTypes(c);
+  GPArrayF<GPValType> matches;
+  for (GPValType v : c.node.Desc().possibleReturnTypes)
+    for (GPValType a : admissible)
+      if (v == a) matches.Add(v);
+  if (matches.count > 0) c.node.returnType = matches[RandomInt(0, matches.count - 1)];
+}
+
+// The first operand of a condition may read any market the build trades that
+// supports it; 20 (no particular series) keeps the parent's.
+GPDataSeries DrawConditionSeries(const ArgumentChoice& c) {
+  GPArrayF<GPDataSeries> series;
+  if (MarketOfSeries(c.markets, 0) != nullptr) series.Add(0);
+  for (std::int32_t i = 0; i < c.markets.GetNumMarkets(); ++i) {
+    const MarketData& m = c.markets.GetMarket(i);
+    if (m.symbol.SymbolType == kSymbolEquityCurve || m.dataSeries == 0) continue;
+    if (SupportsMarket(c.node.nodeType, &m)) series.Add(m.dataSeries);
+  }
+  if (series.count == 0) return c.parent.dataSeries;
+  const GPDataSeries drawn = series[RandomInt(0, series.count - 1)];
+  return drawn == kNoParticularSeries ? c.parent.dataSeries : drawn;
+}
+
+void SetFirstArgumentSeries(ArgumentChoice& c) {
+  GPNode& n = c.node;
+  if (ReadsNoMarketSeries(n.nodeType)) {
+    n.dataSeries = c.parent.dataSeries;
+  } else if (n.nodeType >= kFirstCustomNodeType) {
+    const CustInd* custom = CustomOfNodeType(n.nodeType, c.settings);
+    n.dataSeries = custom != nullptr ? custom->DataSeries : 0;
+  } else if (c.ParentReadsNoSeries()) {
+    n.dataSeries = DrawConditionSeries(c);
+  } else {
+    n.dataSeries = c.parent.dataSeries;
+  }
+}
+
+}  // namespace
+
+void ChooseFirstArgument(ArgumentChoice& c) {
+  const GPNodeDesc& p = c.parent.Desc();
+  GPArrayF<GPNodeType> candidates;
+  for (GPNodeType t : c.firstArgCands) {
+    if (!IsKnownType(t, c.settings)) continue;
+    if (!c.ParentReadsNoSeries() && !FitsParentSeries(c, t)) continue;
+    if (c.ParentHasCombinations() && !FirstOfSomeCombination(c, t)) continue;
+    candidates.Add(t);
+  }
+  c.ChooseAndSet(candidates);
+
+  // Indicators of a price or a volume always have an operand.
+  if (c.node.nodeType == kNodeNone) {
+    const GPNodeType parentType = c.parent.nodeType;
+    if (p.priceInput && c.parent.argTypes.count > 0 && c.parent.argTypes[0] == kValPrice)
+      c.SetNodeType(RandomInt(19, 22));
+    else if (!p.priceInput && (parentType == kAccumDist || parentType == kChaiken))
+      c.SetNodeType(IsIntradayBarType(c.settings.BarType) ? kNodeTicks : kNodeVolume);
+  }
+
+  const GPValType slotType = c.SlotType();
+  if (slotType != kValVariable || c.node.nodeType == kNodeNone) c.node.returnType = slotType;
+  else DrawVariableReturnType(c);
+  if (c.parent.argTypes.count > 0) c.parent.argTypes[0] = c.node.returnType;
+
+  SetFirstArgumentSeries(c);
+}
+
+void ChoosePassThroughArgument(ArgumentChoice& c) {
+  const GPValType r = c.parent.returnType;
+  if (c.parent.argTypes.count > 0) c.parent.argTypes[0] = r;
+  const GPDataSeries series = c.parent.dataSeries;
+  const CustInd* customOfR = CustomOfValueType(r, c.settings);
+
+  GPArrayF<GPNodeType> candidates;
+  for (GPNodeType t : c.firstArgCands) {
+    if (!IsKnownType(t, c.settings)) continue;
+    bool fits = false;
+    if (const CustInd* custom = CustomOfNodeType(t, c.settings)) {
+      fits = custom->DataSeries == series &&
+             (custom->ReturnType == r || (customOfR != nullptr && custom->ReturnType >= kFirstCustomValType &&
+                                          SameCustomRange(*custom, *customOfR)));
+    } else {
+      fits = CanReturn(t, r) && AllowedOnSeries(t, series, c.markets);
+    }
+    if (fits) candidates.Add(t);
+  }
+  c.ChooseAndSet(candidates);
+  if (c.node.nodeType == kNodeNone && c.parent.Desc().priceInput && r == kValPrice) c.SetNodeType(RandomInt(19, 22));
+  c.node.returnType = r;
+  c.node.dataSeries = series;
+}

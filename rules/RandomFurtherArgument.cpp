@@ -1,0 +1,148 @@
+// The later arguments of a node: the second operand of a comparison or logical
+// node, the later operands of an arithmetic node, and the parameters of an
+// indicator.
+
+#include "core/RandomInt.h"
+#include "data/GPMarkets.h"
+#include "data/GPSettings.h"
+#include "rules/GPNode.h"
+#include "rules/NodeDescTable.h"
+#include "rules/NodeTypeTable.h"
+#include "rules/RandomArgumentSteps.h"
+
+namespace {
+
+// The market a same-symbol series stands for: the primary market for series 0.
+bool SupportsSeries(GPNodeType t, GPDataSeries series, const GPMarkets& markets) {
+  return SupportsMarket(t, MarketOfSeries(markets, series));
+}
+
+bool SupportsAnySeries(GPNodeType t, const GPArrayF<GPDataSeries>& list, const GPMarkets& markets) {
+  for (GPDataSeries s : list)
+    if (SupportsSeries(t, s, markets)) return true;
+  return false;
+}
+
+// A second operand that compares with the first: it delivers the sibling's value
+// type (or is Zero beside a zero-centred value), differs from it, and reads a
+// market of the sibling's symbol.
+bool IsPartner(const ArgumentChoice& c, GPNodeType t, const GPArrayF<GPDataSeries>& sameSymbol, bool seriesMayVary) {
+  const GPNode& s = c.sibling;
+  if (const CustInd* custom = CustomOfNodeType(t, c.settings)) {
+    if (const CustInd* siblingCustom = CustomOfValueType(s.returnType, c.settings))
+      return SameCustomRange(*custom, *siblingCustom) && custom->DataSeries == s.dataSeries;
+    if (s.returnType >= kFirstCustomValType || custom->ReturnType != s.returnType) return false;
+    if (!sameSymbol.Contains(custom->DataSeries)) return false;
+    return seriesMayVary || custom->DataSeries == s.dataSeries;
+  }
+  const bool sameValue = CanReturn(t, s.returnType) ||
+                         (t == kNodeZero && s.nodeType != kNodeConstant && IsZeroComparable(s.returnType, c.settings));
+  if (!sameValue || RepeatsSibling(t, s, c.settings)) return false;
+  if (t == kNodeConstant && (c.parent.nodeType == kNodeAnd || c.parent.nodeType == kNodeOr)) return false;
+  return seriesMayVary ? SupportsAnySeries(t, sameSymbol, c.markets) : SupportsSeries(t, s.dataSeries, c.markets);
+}
+
+GPDataSeries PartnerSeries(const ArgumentChoice& c, const GPArrayF<GPDataSeries>& sameSymbol, bool seriesMayVary) {
+  const GPNode& n = c.node;
+  if (const CustInd* custom = CustomOfNodeType(n.nodeType, c.settings)) return custom->DataSeries;
+  if (ReadsNoMarketSeries(n.nodeType) || sameSymbol.count == 0) return 0;
+  GPArrayF<GPDataSeries> usable;
+  for (GPDataSeries s : sameSymbol) {
+    const MarketData* market = MarketOfSeries(c.markets, s);
+    if (s == 0 || market == nullptr || SupportsMarket(n.nodeType, market)) usable.Add(s);
+  }
+  if (!seriesMayVary || usable.count == 0) return c.sibling.dataSeries;
+  return usable[RandomInt(0, usable.count - 1)];
+}
+
+// A node that would read the very series of its sibling without any difference
+// must be shifted to compare with it.
+void MarkSameSeries(ArgumentChoice& c) {
+  const GPNode& n = c.node;
+  const GPNode& s = c.sibling;
+  if (n.nodeType == s.nodeType && n.dataSeries == s.dataSeries && (n.arity == 0 || n.nodeType == 44) &&
+      s.barShift == 0)
+    c.markShift = true;
+}
+
+bool CombinationAfterSibling(const ArgumentChoice& c, const ValSet& combination) {
+  return combination.result == c.parent.returnType && combination.first == c.sibling.returnType;
+}
+
+}  // namespace
+
+void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
+  GPArrayF<GPDataSeries> sameSymbol;
+  c.markets.ListSameSymbolSeries(sameSymbol, c.sibling);
+
+  GPArrayF<GPNodeType> candidates;
+  for (GPNodeType t : c.partnerCands)
+    if (IsKnownType(t, c.settings) && IsPartner(c, t, sameSymbol, seriesMayVary)) candidates.Add(t);
+  c.ChooseAndSet(candidates);
+  if (c.node.nodeType == kNodeNone) return;
+
+  c.node.returnType = c.sibling.returnType;
+  c.node.dataSeries = PartnerSeries(c, sameSymbol, seriesMayVary);
+  MarkSameSeries(c);
+}
+
+void ChooseArithmeticArgument(ArgumentChoice& c) {
+  const GPDataSeries series = c.sibling.dataSeries;
+  GPArrayF<GPNodeType> fitting;
+  for (GPNodeType t : c.furtherArgCands) {
+    if (!IsKnownType(t, c.settings)) continue;
+    const CustInd* custom = CustomOfNodeType(t, c.settings);
+    if (custom != nullptr ? custom->DataSeries == series : AllowedOnSeries(t, series, c.markets)) fitting.Add(t);
+  }
+
+  // One entry per combination a candidate completes, so that types fitting
+  // several combinations are likelier.
+  GPArrayF<GPNodeType> candidates;
+  for (const ValSet& combination : c.parent.Desc().valueCombinations) {
+    if (!CombinationAfterSibling(c, combination)) continue;
+    for (GPNodeType t : fitting) {
+      const CustInd* custom = CustomOfNodeType(t, c.settings);
+      const bool fits = custom != nullptr
+                            ? custom->ReturnType == combination.second
+                            : CanReturn(t, combination.second) && !RepeatsSibling(t, c.sibling, c.settings);
+      if (fits) candidates.Add(t);
+    }
+  }
+  c.ChooseAndSet(candidates);
+  GPNode& n = c.node;
+  if (n.nodeType == kNodeNone) return;
+
+  if (n.nodeType >= kFirstCustomNodeType) {
+    const CustInd* custom = CustomOfNodeType(n.nodeType, c.settings);
+    n.returnType = custom != nullptr ? custom->ReturnType : kValUndefined;
+    n.dataSeries = custom != nullptr ? custom->DataSeries : 0;
+  } else {
+    GPArrayF<GPValType> seconds;
+    for (const ValSet& combination : c.parent.Desc().valueCombinations)
+      if (CombinationAfterSibling(c, combination) && CanReturn(n.nodeType, combination.second))
+        seconds.Add(combination.second);
+    if (seconds.count > 0) n.returnType = seconds[RandomInt(0, seconds.count - 1)];
+    n.dataSeries = series;
+  }
+  c.parent.argTypes[c.slot] = n.returnType;
+  MarkSameSeries(c);
+}
+
+void ChooseOtherArgument(ArgumentChoice& c) {
+  const GPValType slotType = c.SlotType();
+  const GPDataSeries series = c.parent.dataSeries;
+  if (IsConstantValueType(slotType)) {
+    c.SetNodeType(kNodeConstant);
+  } else {
+    GPArrayF<GPNodeType> candidates;
+    for (GPNodeType t : c.furtherArgCands) {
+      if (!IsKnownType(t, c.settings)) continue;
+      const CustInd* custom = CustomOfNodeType(t, c.settings);
+      if (custom != nullptr ? custom->DataSeries == series : AllowedOnSeries(t, series, c.markets)) candidates.Add(t);
+    }
+    c.ChooseAndSet(candidates);
+  }
+  c.node.returnType = slotType;
+  const CustInd* custom = CustomOfNodeType(c.node.nodeType, c.settings);
+  c.node.dataSeries = custom != nullptr ? custom->DataSeries : series;
+}
