@@ -20,6 +20,7 @@
 #include "platform/ClassRegistry.h"
 #include "rules/DefaultSettings.h"
 #include "rules/GPNode.h"
+#include "rules/GPOrder.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void RegisterSerializableClasses() {
   // GPGenome (project genome)
   Register<GPMarkets>("GPMarkets");
   platform::ClassRegistry::Instance().Register(platform::ClassInfo{"GPNode", 1, true, &GPNode::CreateObject});
-  // GPOrder (entry and exit orders)
+  platform::ClassRegistry::Instance().Register(platform::ClassInfo{"GPOrder", 1, true, &GPOrder::CreateObject});
   // GPPopulation (population)
   Register<GPPrices>("GPPrices");
   Register<GPResults>("GPResults");

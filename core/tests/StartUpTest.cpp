@@ -40,9 +40,9 @@ TEST(StartUp, RegistersEveryDataClassInOrderCreatableByName) {
     ASSERT_NE(object, nullptr) << name;
     EXPECT_EQ(object->ClassName(), name);
   }
-  for (const char* built : {"CustInd", "DataFormat", "FloatSave", "GPMarkets", "GPNode", "GPPrices", "GPResults",
-                            "GPSettings", "CMetric", "PRMetrics", "PRNeuralNet", "PRResults", "SymbolData",
-                            "SymbolLib", "TradeOrder"})
+  for (const char* built : {"CustInd", "DataFormat", "FloatSave", "GPMarkets", "GPNode", "GPOrder", "GPPrices",
+                            "GPResults", "GPSettings", "CMetric", "PRMetrics", "PRNeuralNet", "PRResults",
+                            "SymbolData", "SymbolLib", "TradeOrder"})
     EXPECT_NE(registry.Find(built), nullptr) << built;
 }
 
