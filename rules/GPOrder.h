@@ -5,6 +5,7 @@
 // (price level, offset, second offset) whose series give a price per bar; those
 // series are computed per market before a run (see ComputeEntryPrices).
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +14,9 @@
 #include "platform/Serializable.h"
 #include "rules/RuleTypes.h"
 
+class GPPrices;
 class GPSettings;
+struct BuildRetErr;
 
 using GPOrderType = std::int32_t;
 
@@ -103,6 +106,29 @@ class GPOrder : public platform::Serializable {
   std::int32_t CountParameters() const;
   // Bars of history the order's nodes need.
   std::int32_t MaxBarsBack() const;
+
+  // The per-bar prices of an entry of type 1 or 2 for one market row, from the
+  // level series (node 1), the offset series (nodes 2 and 3) and the bars the
+  // strategy is evaluated on: the level moved by the offset from the first bar on
+  // (0 before it), or the level itself from bar 0 when there is no offset. The
+  // series hold one element per bar of the market. Other orders store nothing and give 1.
+  // Out of memory (code 2) or timed out (code 7): 0 and nothing stored; a stop
+  // ends the loops early without an error.
+  std::int32_t ComputeEntryPrices(const GPArrayF<double>& level, const GPArrayF<double>& offset,
+                                  const GPArrayF<double>& offset2, const GPPrices& prices, std::int32_t marketRow,
+                                  std::int32_t firstBar, std::int32_t lastBar,
+                                  const std::atomic<std::int32_t>* continueFlag,
+                                  const std::atomic<std::int32_t>* stopFlag, BuildRetErr& error);
+  // The same for an exit of type 3, 4 or 8: a price, or a distance from the entry
+  // price for a level of "Zero" and for the trailing stop.
+  std::int32_t ComputeExitPrices(const GPArrayF<double>& level, const GPArrayF<double>& offset,
+                                 const GPArrayF<double>& offset2, const GPPrices& prices, std::int32_t marketRow,
+                                 std::int32_t firstBar, std::int32_t lastBar,
+                                 const std::atomic<std::int32_t>* continueFlag,
+                                 const std::atomic<std::int32_t>* stopFlag, BuildRetErr& error);
+  // Makes row `marketRow` of the price series a copy of the series, adding empty
+  // rows before it as needed. 0 when storage was refused.
+  std::int32_t StorePriceSeries(const GPArrayF<double>& series, std::int32_t marketRow);
 
   // The order record: 116 bytes now, older layouts by the archive's schema. The
   // side and price series are not stored; a failed load leaves the order unchanged.

@@ -1,0 +1,147 @@
+// The price series of price-based orders: for every bar of a market, the stop or
+// limit price of an entry, the target or stop price of an exit, or the distance of
+// an exit measured from the entry price.
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/GPPrices.h"
+#include "genome/BuildRetErr.h"
+#include "rules/GPOrder.h"
+#include "rules/IndicatorFrame.h"
+
+namespace {
+
+using indicators::EvalFrame;
+using indicators::ForEachBar;
+
+// The inputs of one computation: the level P (node 1), the offsets X and Y
+// (nodes 2 and 3) and the bars F to E that the strategy is evaluated on.
+struct OrderSeriesInputs {
+  const GPArrayF<double>& level;
+  const GPArrayF<double>& offset;
+  const GPArrayF<double>& offset2;
+  std::int32_t first;
+  std::int32_t last;
+};
+
+// The evaluated bars kept within the market and within every input series the
+// order reads, so that a short input is never read past its end.
+OrderSeriesInputs Bounded(OrderSeriesInputs in, const GPOrder& order, std::int32_t barCount) {
+  std::int32_t last = std::min(in.last, barCount - 1);
+  if (order.node1.nodeType != kNodeZero) last = std::min(last, in.level.count - 1);
+  if (order.node2.nodeType != kNodeNone && order.node2.nodeType != kNodeConstant) {
+    last = std::min(last, in.offset.count - 1);
+    if (order.node3.nodeType != kNodeNone) last = std::min(last, in.offset2.count - 1);
+  }
+  in.first = std::max(in.first, 0);
+  in.last = last;
+  return in;
+}
+
+// The order's distance from its level per bar: the amount in points, or the
+// amount times the offset series (or times node 2 - node 3, absolute when asked).
+bool BuildOffset(const GPOrder& order, const OrderSeriesInputs& in, GPArrayF<double>& w, const EvalFrame& frame) {
+  const double a = order.amount;
+  if (order.node2.nodeType == kNodeConstant) return ForEachBar(frame, 0, w.count - 1, [&](std::int32_t k) { w[k] = a; });
+  std::fill_n(w.items, std::min(in.first, w.count), 0.0);
+  if (order.node3.nodeType == kNodeNone)
+    return ForEachBar(frame, in.first, in.last, [&](std::int32_t k) { w[k] = in.offset[k] * a; });
+  if (!ForEachBar(frame, in.first, in.last, [&](std::int32_t k) { w[k] = in.offset[k] - in.offset2[k]; }))
+    return false;
+  if (order.absDifference && !ForEachBar(frame, in.first, in.last, [&](std::int32_t k) { w[k] = std::fabs(w[k]); }))
+    return false;
+  return ForEachBar(frame, in.first, in.last, [&](std::int32_t k) { w[k] = a * w[k]; });
+}
+
+// The level plus (sign 1) or minus (sign -1) the offset from the first bar on.
+bool AddToLevel(const OrderSeriesInputs& in, GPArrayF<double>& w, double sign, const EvalFrame& frame) {
+  std::fill_n(w.items, std::min(in.first, w.count), 0.0);
+  return ForEachBar(frame, in.first, in.last, [&](std::int32_t k) { w[k] = in.level[k] + sign * w[k]; });
+}
+
+bool CopyLevel(const OrderSeriesInputs& in, GPArrayF<double>& w, const EvalFrame& frame) {
+  return ForEachBar(frame, 0, in.last, [&](std::int32_t k) { w[k] = in.level[k]; });
+}
+
+// A result series of the market's bar count, zeroed (bars after the last
+// evaluated one are never written otherwise).
+bool AllocateResult(GPArrayF<double>& w, std::int32_t barCount, BuildRetErr& error) {
+  if (barCount <= 0) return true;  // a market without bars gets an empty row
+  w.SetSize(barCount);
+  if (w.items == nullptr || w.error != 0) {
+    error.code = kErrOutOfMemory;
+    return false;
+  }
+  std::fill_n(w.items, w.count, 0.0);
+  return true;
+}
+
+}  // namespace
+
+std::int32_t GPOrder::StorePriceSeries(const GPArrayF<double>& series, std::int32_t marketRow) {
+  if (marketRow < 0) return 0;
+  if (priceSeries.count < marketRow + 1) {
+    priceSeries.SetSize(marketRow + 1);
+    if (priceSeries.count < marketRow + 1) return 0;  // the refusal is counted by the array
+  }
+  GPArrayF<double>& row = priceSeries[marketRow];
+  row.RemoveAll();
+  row.SetSize(series.count);
+  if (row.error != 0) return 0;
+  std::copy_n(series.items, series.count, row.items);
+  return 1;
+}
+
+std::int32_t GPOrder::ComputeEntryPrices(const GPArrayF<double>& level, const GPArrayF<double>& offset,
+                                         const GPArrayF<double>& offset2, const GPPrices& prices,
+                                         std::int32_t marketRow, std::int32_t firstBar, std::int32_t lastBar,
+                                         const std::atomic<std::int32_t>* continueFlag,
+                                         const std::atomic<std::int32_t>* stopFlag, BuildRetErr& error) {
+  if ((type != kEnterOnStopPrice && type != kEnterAtLimitPrice) || (side != kSideLong && side != kSideShort))
+    return 1;
+  GPArrayF<double> w;
+  if (!AllocateResult(w, prices.barCount, error)) return 0;
+  const EvalFrame frame(firstBar, lastBar, 0, continueFlag, stopFlag, error);
+  const OrderSeriesInputs in = Bounded({level, offset, offset2, firstBar, lastBar}, *this, w.count);
+
+  bool inTime = true;
+  if (node2.nodeType == kNodeNone) {
+    inTime = CopyLevel(in, w, frame);
+  } else {
+    // A long stop and a short limit stand above the level, the others below it.
+    const bool above = (type == kEnterOnStopPrice) == (side == kSideLong);
+    inTime = BuildOffset(*this, in, w, frame) && AddToLevel(in, w, above ? 1.0 : -1.0, frame);
+  }
+  if (!inTime) return 0;  // timed out: a partial series is no result
+  return StorePriceSeries(w, marketRow);
+}
+
+std::int32_t GPOrder::ComputeExitPrices(const GPArrayF<double>& level, const GPArrayF<double>& offset,
+                                        const GPArrayF<double>& offset2, const GPPrices& prices,
+                                        std::int32_t marketRow, std::int32_t firstBar, std::int32_t lastBar,
+                                        const std::atomic<std::int32_t>* continueFlag,
+                                        const std::atomic<std::int32_t>* stopFlag, BuildRetErr& error) {
+  const bool priceExit = type == kExitAtTargetPrice || type == kProtectiveStopPrice;
+  if (!priceExit && type != kTrailingStopATR) return 1;
+  if (priceExit && side != kSideLong && side != kSideShort) return 1;
+  GPArrayF<double> w;
+  if (!AllocateResult(w, prices.barCount, error)) return 0;
+  const EvalFrame frame(firstBar, lastBar, 0, continueFlag, stopFlag, error);
+  const OrderSeriesInputs in = Bounded({level, offset, offset2, firstBar, lastBar}, *this, w.count);
+  const bool fromEntry = node1.nodeType == kNodeZero;  // W is a distance from the entry price
+
+  bool inTime = true;
+  if (node2.nodeType == kNodeNone) {
+    if (!fromEntry) inTime = CopyLevel(in, w, frame);  // otherwise W stays zero
+  } else {
+    inTime = BuildOffset(*this, in, w, frame);
+    if (inTime && priceExit && !fromEntry) {
+      // A long stop and a short target lie below the level, the others above it.
+      const bool below = (type == kProtectiveStopPrice) == (side == kSideLong);
+      inTime = AddToLevel(in, w, below ? -1.0 : 1.0, frame);
+    }
+  }
+  if (!inTime) return 0;  // timed out: a partial series is no result
+  return StorePriceSeries(w, marketRow);
+}
