@@ -28,11 +28,7 @@ class NodeTypeChoiceTest : public ::testing::Test {
     open_ = static_cast<std::int32_t>(entries.size());
   }
 
-  static GPArrayF<GPNodeType> List(std::initializer_list<GPNodeType> types) {
-    GPArrayF<GPNodeType> list;
-    for (GPNodeType t : types) list.Add(t);
-    return list;
-  }
+  static GPArrayF<GPNodeType> List(std::initializer_list<GPNodeType> types) { return rules_test::ArrayOf(types); }
 
   GPSettings settings_;
   GPArrayF<std::int32_t> mustUse_;

@@ -9,6 +9,7 @@
 #include "genome/BuildRetErr.h"
 #include "platform/Allocation.h"
 #include "rules/GPOrder.h"
+#include "rules/tests/RuleTestSettings.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ constexpr std::int32_t kBars = 6;
 constexpr std::int32_t kFirst = 2;
 constexpr std::int32_t kLast = 4;  // the last bar is left unwritten
 
-GPArrayF<double> Series(std::vector<double> values) {
-  GPArrayF<double> s;
-  for (double v : values) s.Add(v);
-  return s;
-}
+GPArrayF<double> Series(std::initializer_list<double> values) { return rules_test::ArrayOf(values); }
 
 class OrderPriceSeriesTest : public ::testing::Test {
  protected:

@@ -46,11 +46,7 @@ GPNode Typed(GPNodeType type, GPValType returnType, GPDataSeries series = 0, std
   return node;
 }
 
-GPArrayF<GPNodeType> List(std::initializer_list<GPNodeType> types) {
-  GPArrayF<GPNodeType> list;
-  for (GPNodeType t : types) list.Add(t);
-  return list;
-}
+GPArrayF<GPNodeType> List(std::initializer_list<GPNodeType> types) { return rules_test::ArrayOf(types); }
 
 class RandomNodeTest : public ::testing::Test {
  protected:

@@ -43,6 +43,14 @@ inline void RebuildTable(const GPSettings& settings, std::int32_t schema = kCurr
   NodeDescTable.Rebuild(schema, settings, true);
 }
 
+// A flat array holding the given values in order.
+template <class T>
+inline GPArrayF<T> ArrayOf(std::initializer_list<T> values) {
+  GPArrayF<T> array;
+  for (const T& v : values) array.Add(v);
+  return array;
+}
+
 inline std::vector<GPNodeType> Values(const GPArrayF<GPNodeType>& list) {
   return std::vector<GPNodeType>(list.begin(), list.end());
 }
