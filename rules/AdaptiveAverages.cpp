@@ -1,0 +1,63 @@
+#include "rules/AdaptiveAverages.h"
+
+#include "rules/AdaptivePeriod.h"
+#include "rules/NodeLoops.h"
+#include "rules/RuleNodeIndices.h"
+
+namespace indicators {
+namespace {
+
+// The trend line at source bar k, the n-th computed bar; y1 and y2 its values at
+// the two bars before.
+double TrendLine(double a, const double* x, std::int32_t k, std::int32_t n, double y1, double y2) {
+  if (n <= 5) return (x[k] + 2.0 * x[k - 1] + x[k - 2]) / 4.0;
+  const double b = 1.0 - a;
+  return (a - a * a / 4.0) * x[k] + (a * a / 2.0) * x[k - 1] - (a - 0.75 * a * a) * x[k - 2] + 2.0 * b * y1 -
+         b * b * y2;
+}
+
+}  // namespace
+
+std::int32_t AdaptVMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t maxLength,
+                      double trend, std::int32_t shift, std::span<double> out) {
+  WorkSeries period;
+  if (!AdaptivePeriodFor(frame, x, length, maxLength, trend, kIndexAdaptVMA, period)) return 0;
+  const double* p = period.Data();
+  const std::int32_t start = frame.FirstBar() - shift;
+  double y = 0.0;
+  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+    if (k == start) return y = x[k];
+    const double a = 2.0 / (p[k] + 1.0);
+    return y = (1.0 - a) * y + a * x[k];
+  });
+}
+
+std::int32_t ZeroLagTrend(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                          std::span<double> out) {
+  frame.SetIndex(kIndexZeroLagTrend);
+  const double a = EmaFactor(length);
+  const std::int32_t start = frame.FirstBar() - shift;
+  double y1 = 0.0, y2 = 0.0;
+  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+    const double y = TrendLine(a, x, k, k - start, y1, y2);
+    y2 = y1;
+    return y1 = y;
+  });
+}
+
+std::int32_t AdaptZLT(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t maxLength,
+                      double trend, std::int32_t shift, std::span<double> out) {
+  WorkSeries period;
+  if (!AdaptivePeriodFor(frame, x, length, maxLength, trend, kIndexAdaptZLT, period)) return 0;
+  const double* p = period.Data();
+  const std::int32_t start = frame.FirstBar() - shift;
+  double smoothed = 0.0, y1 = 0.0, y2 = 0.0;
+  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+    smoothed = k == start ? p[k] : 0.1 * p[k] + 0.9 * smoothed;
+    const double y = TrendLine(2.0 / (smoothed + 1.0), x, k, k - start, y1, y2);
+    y2 = y1;
+    return y1 = y;
+  });
+}
+
+}  // namespace indicators

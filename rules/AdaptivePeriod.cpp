@@ -1,0 +1,50 @@
+#include "rules/AdaptivePeriod.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rules/SlidingSums.h"
+
+namespace indicators {
+
+double InverseFisher(double v) {
+  const double e = std::exp(v);
+  return (e - 1.0) / (e + 1.0);
+}
+
+std::int32_t AdaptivePeriodSeries(const EvalFrame& frame, const double* x, std::int32_t length,
+                                  std::int32_t maxLength, double trend, std::span<double> period) {
+  const std::int32_t n = AtLeastOne(length);
+  const double cap = AtLeastOne(maxLength);
+  const std::int32_t first = frame.FirstBar();
+  double* p = period.data();
+  std::fill_n(p, std::max(first, 0), static_cast<double>(n));
+  // The smoothed price, read where it is needed rather than stored.
+  const auto z = [x, first](std::int32_t j) { return j < first ? x[j] : FourBarSmoothing(x, j); };
+  SlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
+  const double alpha = 2.0 / (n + 1.0);
+  const bool ok = ForEachBar(frame, first, frame.LastBar(), [&](std::int32_t k) {
+    const double total = noise.At(k);
+    const double e = total > 0.0 ? std::fabs(z(k) - z(k - n)) / total : 0.0;
+    const double root = e - (2.0 * e - 1.0) * 0.5 * (1.0 - trend) + 0.5;
+    const double q = root * root;
+    if (q * alpha > 0.0) {
+      const double bars = std::min(2.0 / (q * alpha) - 1.0, cap);
+      p[k] = std::max(std::trunc(bars), 1.0);
+    } else {
+      p[k] = cap;
+    }
+  });
+  return ok ? frame.Finish() : 0;
+}
+
+bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t maxLength,
+                       double trend, std::int32_t indicatorIndex, WorkSeries& period) {
+  frame.SetIndex(indicatorIndex);
+  if (!period.Allocate(frame, indicatorIndex)) return false;
+  const std::int32_t ok = AdaptivePeriodSeries(frame, x, length, maxLength, trend, period.Span());
+  frame.SetIndex(indicatorIndex);
+  return ok != 0;
+}
+
+}  // namespace indicators

@@ -1,0 +1,107 @@
+#include "rules/BandIndicators.h"
+
+#include <cmath>
+
+#include "genome/BuildRetErr.h"
+#include "rules/MovingAverages.h"
+#include "rules/NodeLoops.h"
+#include "rules/RangeIndicators.h"
+#include "rules/RuleNodeIndices.h"
+#include "rules/SlidingSums.h"
+
+namespace indicators {
+namespace {
+
+// A length of 0 or less: the whole output up to the last bar zeroed, and the
+// indicator-failed code.
+std::int32_t RejectLength(const EvalFrame& frame, std::span<double> out) {
+  ZeroPrefix(out, frame.LastBar() + 1);
+  frame.SetCode(kErrIndicatorFailed);
+  return 0;
+}
+
+// The simple average of x over N bars from the first source bar into `mean`.
+bool MeanFromShiftedStart(const EvalFrame& frame, const double* x, std::int32_t n, std::int32_t shift,
+                          std::int32_t indicatorIndex, WorkSeries& mean) {
+  if (!mean.Allocate(frame, indicatorIndex)) return false;
+  SMA(frame.StartingAt(frame.FirstBar() - shift), x, n, 0, mean.Span());
+  frame.SetIndex(indicatorIndex);
+  return !frame.Failed();
+}
+
+// Writes value(k, standard deviation of bar k) for the source bars of the frame.
+template <class Value>
+std::int32_t WithDeviation(const EvalFrame& frame, const double* x, const double* mean, std::int32_t n,
+                           std::int32_t shift, std::span<double> out, Value value) {
+  SlidingSquares squares(x, n);
+  const double perBar = 1.0 / n;
+  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+    return value(k, std::sqrt(perBar * squares.At(k, mean[k])));
+  });
+}
+
+}  // namespace
+
+std::int32_t StdDev(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                    std::span<double> out) {
+  frame.SetIndex(kIndexStdDev);
+  if (length <= 0) return RejectLength(frame, out);
+  WorkSeries mean;
+  if (!MeanFromShiftedStart(frame, x, length, shift, kIndexStdDev, mean)) return 0;
+  return WithDeviation(frame, x, mean.Data(), length, shift, out, [](std::int32_t, double d) { return d; });
+}
+
+std::int32_t Bollinger(const EvalFrame& frame, const double* x, std::int32_t length, double width,
+                       std::int32_t shift, std::span<double> out) {
+  frame.SetIndex(kIndexBollinger);
+  if (length <= 0) return RejectLength(frame, out);
+  WorkSeries mean;
+  if (!MeanFromShiftedStart(frame, x, length, shift, kIndexBollinger, mean)) return 0;
+  const double* m = mean.Data();
+  return WithDeviation(frame, x, m, length, shift, out,
+                       [m, width](std::int32_t k, double d) { return m[k] + width * d; });
+}
+
+std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
+                 std::span<double> out) {
+  frame.SetIndex(kIndexCCI);
+  if (length <= 0) return RejectLength(frame, out);
+  const std::int32_t n = length;
+  WorkSeries sums;
+  if (!sums.Allocate(frame, kIndexCCI)) return 0;
+  double* t = sums.Data();
+  // Only the bars the windows reach are summed.
+  for (std::int32_t k = frame.FirstBar() - shift - n + 1; k <= frame.LastBar(); ++k)
+    t[k] = bars.high[k] + bars.low[k] + bars.close[k];
+  WorkSeries mean;
+  if (!MeanFromShiftedStart(frame, t, n, shift, kIndexCCI, mean)) return 0;
+  const double* m = mean.Data();
+  const double perBar = 1.0 / n;
+  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+    double deviation = 0.0;
+    bool allEqual = true;
+    for (std::int32_t j = 0; j < n; ++j) {
+      deviation += std::fabs(t[k - j] - m[k]);
+      allEqual = allEqual && t[k - j] == t[k];
+    }
+    // Equal sums have no deviation, whatever rounding left in the running mean.
+    const double d = perBar * deviation;
+    return !allEqual && d > 0.0 ? (t[k] - m[k]) / (0.015 * d) : 0.0;
+  });
+}
+
+std::int32_t Keltner(const EvalFrame& frame, const PriceBars& bars, const double* x, std::int32_t length,
+                     double width, std::int32_t shift, std::span<double> out) {
+  WorkSeries mean, range;
+  if (!AllocateAll(frame, kIndexKeltner, mean, range)) return 0;
+  const EvalFrame inner = frame.StartingAt(frame.FirstBar() - shift);
+  SMA(inner, x, length, 0, mean.Span());
+  ATR(inner, bars, length, 0, range.Span());
+  frame.SetIndex(kIndexKeltner);
+  if (frame.Failed()) return 0;
+  const double* m = mean.Data();
+  const double* r = range.Data();
+  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) { return m[k] + width * r[k]; });
+}
+
+}  // namespace indicators

@@ -1,0 +1,88 @@
+#include "rules/CalendarNodes.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/UtilitiesDateTime.h"
+#include "data/BarTypes.h"
+#include "rules/NodeLoops.h"
+#include "rules/RuleNodeIndices.h"
+
+namespace indicators {
+namespace {
+
+bool IsLeapYear(std::int32_t y) { return y % 400 == 0 || (y % 4 == 0 && y % 100 != 0); }
+
+// Carries the running day value from bar to bar: `update(i, newDay, previous)`
+// gives element i from element i - 1 (unused at the first bar).
+template <class Update>
+std::int32_t ByDay(const EvalFrame& frame, const platform::DateTime* stamps, std::span<double> out, Update update) {
+  const std::int32_t first = frame.FirstBar();
+  std::int32_t previousDay = 0;
+  double previous = 0.0;
+  return FillFirstToLast(frame, out, [&](std::int32_t i) {
+    const std::int32_t day = DateTimeToYYYYMMDD(stamps[i]);
+    const bool newDay = i != first && day != previousDay;
+    previousDay = day;
+    return previous = update(i, newDay, previous);
+  });
+}
+
+}  // namespace
+
+std::int32_t TimeOfDay(const EvalFrame& frame, const platform::DateTime* stamps, std::span<double> out) {
+  frame.SetIndex(kIndexTimeOfDay);
+  double* o = out.data();
+  const bool ok =
+      ForEachBar(frame, 0, frame.LastBar(), [&](std::int32_t i) { o[i] = DateTimeToHHMM(stamps[i]); });
+  return ok ? frame.Finish() : 0;
+}
+
+std::int32_t DayOfWeekOf(std::int32_t yyyymmdd) {
+  const std::int32_t y = yyyymmdd / 10000;
+  const std::int32_t m = yyyymmdd / 100 % 100;
+  const std::int32_t d = yyyymmdd % 100;
+  if (y < 1 || m < 1 || m > 12) return 0;
+  static constexpr std::int32_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const std::int64_t p = y - 1;
+  std::int64_t n = 365 * p + p / 4 - p / 100 + p / 400 + kDaysBeforeMonth[m - 1] + d;
+  if (m > 2 && IsLeapYear(y)) ++n;
+  return static_cast<std::int32_t>(n % 7);
+}
+
+std::int32_t DayOfWeek(const EvalFrame& frame, const platform::DateTime* stamps, std::span<double> out) {
+  frame.SetIndex(kIndexDayOfWeek);
+  return FillFirstToLast(frame, out, [&](std::int32_t i) { return DayOfWeekOf(DateTimeToYYYYMMDD(stamps[i])); });
+}
+
+std::int32_t DayPrice(const EvalFrame& frame, DayValue value, const platform::DateTime* stamps, std::int32_t barType,
+                      const PriceBars& bars, std::span<double> out) {
+  frame.SetIndex(kIndexPrice);
+  if (barType == kBarRange) return FillFirstToLast(frame, out, [](std::int32_t) { return -1.0; });
+  const std::int32_t first = frame.FirstBar();
+  switch (value) {
+    case DayValue::kOpen:
+      return ByDay(frame, stamps, out, [&](std::int32_t i, bool newDay, double previous) {
+        return i != first && !newDay ? previous : bars.open[i];
+      });
+    case DayValue::kHigh:
+      // The running maximum starts at 0 on the first bar.
+      return ByDay(frame, stamps, out, [&](std::int32_t i, bool newDay, double previous) {
+        if (i == first) previous = 0.0;
+        return newDay ? bars.high[i] : std::max(previous, bars.high[i]);
+      });
+    case DayValue::kLow:
+      return ByDay(frame, stamps, out, [&](std::int32_t i, bool newDay, double previous) {
+        if (i == first) previous = std::numeric_limits<double>::max();
+        return newDay ? bars.low[i] : std::min(previous, bars.low[i]);
+      });
+    case DayValue::kClose:
+      break;
+  }
+  return ByDay(frame, stamps, out, [&](std::int32_t i, bool newDay, double previous) {
+    if (i == first) return bars.close[i];
+    return newDay ? bars.close[i - 1] : previous;
+  });
+}
+
+}  // namespace indicators

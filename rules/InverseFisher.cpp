@@ -1,0 +1,109 @@
+#include "rules/InverseFisher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rules/AdaptivePeriod.h"
+#include "rules/MomentumOscillators.h"
+#include "rules/NodeLoops.h"
+#include "rules/RuleNodeIndices.h"
+
+namespace indicators {
+namespace {
+
+// The cycle transform; factor(k) gives the filter factor and window(k) the
+// look-back of the scaling at source bar k.
+template <class Factor, class Window>
+std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_t shift,
+                            std::int32_t indicatorIndex, std::span<double> out, Factor factor, Window window) {
+  WorkSeries series;
+  if (!series.Allocate(frame, indicatorIndex)) return 0;
+  double* c = series.Data();
+  const std::int32_t start = frame.FirstBar() - shift;
+  std::fill_n(c, std::max(start, 0), 0.0);  // the scaling window reads zeros before the first source bar
+  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+    if (k - start <= 5) {
+      c[k] = (x[k] - 2.0 * x[k - 1] + x[k - 2]) / 4.0;
+    } else {
+      const double a = factor(k);
+      const double g = 1.0 - a / 2.0;
+      const double b = 1.0 - a;
+      const double bend = FourBarSmoothing(x, k) - 2.0 * FourBarSmoothing(x, k - 1) + FourBarSmoothing(x, k - 2);
+      c[k] = g * g * bend + 2.0 * b * c[k - 1] - b * b * c[k - 2];
+    }
+    const std::int32_t n = window(k);
+    double lo = c[k], hi = c[k];
+    for (std::int32_t j = 1; j < n; ++j) {
+      lo = std::min(lo, c[k - j]);
+      hi = std::max(hi, c[k - j]);
+    }
+    const double v = hi > lo ? 10.0 * (c[k] - lo) / (hi - lo) - 5.0 : 0.0;
+    return InverseFisher(2.0 * v);
+  });
+}
+
+}  // namespace
+
+std::int32_t InvFisherRSI(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                          std::span<double> out) {
+  frame.SetIndex(kIndexInvFisherRSI);
+  const std::int32_t n = AtLeastOne(length);
+  WorkSeries smoothed, rsi;
+  if (!AllocateAll(frame, kIndexInvFisherRSI, smoothed, rsi)) return 0;
+  double* z = smoothed.Data();
+  const std::int32_t start = frame.FirstBar() - shift;
+  for (std::int32_t j = std::max(start - n, 0); j < start; ++j) z[j] = x[j];  // the RSI reads n bars back
+  for (std::int32_t j = start; j <= frame.LastBar(); ++j) z[j] = FourBarSmoothing(x, j);
+  RSI(frame.StartingAt(start), z, n, 0, rsi.Span());
+  frame.SetIndex(kIndexInvFisherRSI);
+  if (frame.Failed()) return 0;
+  const double* r = rsi.Data();
+  return FillFromFirstBar(frame, shift, out, [r](std::int32_t k) { return InverseFisher(2.0 * 0.1 * (r[k] - 50.0)); });
+}
+
+std::int32_t InvFisherCycle(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
+                            std::span<double> out) {
+  frame.SetIndex(kIndexInvFisherCycle);
+  const std::int32_t n = AtLeastOne(length);
+  const double a = EmaFactor(n);
+  return CycleTransform(
+      frame, x, shift, kIndexInvFisherCycle, out, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; });
+}
+
+std::int32_t AdaptInvFisherRSI(const EvalFrame& frame, const double* x, std::int32_t length,
+                               std::int32_t maxLength, double trend, std::int32_t shift, std::span<double> out) {
+  WorkSeries period;
+  if (!AdaptivePeriodFor(frame, x, length, maxLength, trend, kIndexAdaptInvFisherRSI, period)) return 0;
+  const double* p = period.Data();
+  const std::int32_t first = frame.FirstBar();
+  const std::int32_t start = first - shift;
+  const auto z = [x, first](std::int32_t j) { return j < first ? x[j] : FourBarSmoothing(x, j); };
+  double change = 0.0, size = 0.0;
+  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+    if (k == start) {
+      const auto n = static_cast<std::int32_t>(p[k]);
+      change = (z(k) - z(k - n)) / n;
+      double sum = 0.0;
+      for (std::int32_t t = 0; t < n; ++t) sum += std::fabs(z(k - t) - z(k - t - 1));
+      size = (1.0 / n) * sum;
+    } else {
+      const double d = z(k) - z(k - 1);
+      const double f = 1.0 / p[k];
+      size = size + (std::fabs(d) - size) * f;
+      change = change + (d - change) * f;
+    }
+    return size > 0.0 ? InverseFisher(10.0 * change / size) : 0.0;
+  });
+}
+
+std::int32_t AdaptInvFisherCycle(const EvalFrame& frame, const double* x, std::int32_t length,
+                                 std::int32_t maxLength, double trend, std::int32_t shift, std::span<double> out) {
+  WorkSeries period;
+  if (!AdaptivePeriodFor(frame, x, length, maxLength, trend, kIndexAdaptInvFisherCycle, period)) return 0;
+  const double* p = period.Data();
+  return CycleTransform(
+      frame, x, shift, kIndexAdaptInvFisherCycle, out, [p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
+      [p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); });
+}
+
+}  // namespace indicators

@@ -1,0 +1,82 @@
+#include "rules/LogicNodes.h"
+
+#include <limits>
+
+#include "rules/NodeLoops.h"
+#include "rules/RuleNodeIndices.h"
+
+namespace indicators {
+namespace {
+
+double Truth(bool value) { return value ? 1.0 : 0.0; }
+
+// Runs the comparison `test` bar by bar; the switch on the kind stays outside the loop.
+template <class Test>
+std::int32_t CompareEach(const EvalFrame& frame, const double* a, const double* b, std::span<double> out,
+                         Test test) {
+  return FillFirstToLast(frame, out, [&](std::int32_t i) { return Truth(test(a[i], b[i])); });
+}
+
+// 1 where `over` crosses above `under` at bar i.
+bool CrossesAt(const double* over, const double* under, std::int32_t i, std::int32_t firstBar) {
+  if (!(over[i] > under[i])) return false;
+  std::int32_t j = 1;
+  while (j < firstBar && over[i - j] == under[i - j]) ++j;  // NaN never equals, so it ends the run
+  return under[i - j] > over[i - j];
+}
+
+}  // namespace
+
+std::int32_t TruthInteger(double value) {
+  // The range test is false for NaN too.
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+std::int32_t And(const EvalFrame& frame, const double* a, const double* b, std::span<double> out) {
+  frame.SetIndex(kIndexLogic);
+  return FillFirstToLast(frame, out,
+                         [&](std::int32_t i) { return Truth(TruthInteger(a[i]) != 0 && TruthInteger(b[i]) != 0); });
+}
+
+std::int32_t Or(const EvalFrame& frame, const double* a, const double* b, std::span<double> out) {
+  frame.SetIndex(kIndexLogic);
+  return FillFirstToLast(frame, out,
+                         [&](std::int32_t i) { return Truth(TruthInteger(a[i]) != 0 || TruthInteger(b[i]) != 0); });
+}
+
+std::int32_t Not(const EvalFrame& frame, const double* a, std::span<double> out) {
+  frame.SetIndex(kIndexLogic);
+  return FillFirstToLast(frame, out, [&](std::int32_t i) { return Truth(TruthInteger(a[i]) != 1); });
+}
+
+std::int32_t Compare(const EvalFrame& frame, Comparison comparison, const double* a, const double* b,
+                     std::span<double> out) {
+  frame.SetIndex(kIndexLogic);
+  switch (comparison) {
+    case Comparison::kEquals:
+      return CompareEach(frame, a, b, out, [](double p, double q) { return p == q; });
+    case Comparison::kGreaterThan:
+      return CompareEach(frame, a, b, out, [](double p, double q) { return p > q; });
+    case Comparison::kLessThan:
+      return CompareEach(frame, a, b, out, [](double p, double q) { return q > p; });
+    case Comparison::kGreaterEquals:
+      return CompareEach(frame, a, b, out, [](double p, double q) { return p >= q; });
+    case Comparison::kLessEquals:
+      return CompareEach(frame, a, b, out, [](double p, double q) { return q >= p; });
+    case Comparison::kNotEquals:
+      break;
+  }
+  return CompareEach(frame, a, b, out, [](double p, double q) { return !(p == q); });
+}
+
+std::int32_t Crosses(const EvalFrame& frame, Crossing crossing, const double* a, const double* b,
+                     std::span<double> out) {
+  frame.SetIndex(kIndexCrosses);
+  const double* over = crossing == Crossing::kAbove ? a : b;
+  const double* under = crossing == Crossing::kAbove ? b : a;
+  const std::int32_t first = frame.FirstBar();
+  return FillFirstToLast(frame, out, [&](std::int32_t i) { return Truth(CrossesAt(over, under, i, first)); });
+}
+
+}  // namespace indicators

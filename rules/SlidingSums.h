@@ -1,0 +1,96 @@
+#pragma once
+// Window sums kept running from bar to bar instead of summed afresh at every bar.
+// Both resum afresh every n bars and whenever a term that leaves the window is
+// not finite or dwarfs what stays, so rounding cannot build up: the results stay
+// within 1e-9 relative of the sums taken afresh.
+
+#include <cmath>
+#include <cstdint>
+
+namespace indicators {
+
+// The sum of term(j) over the n bars j = k - n + 1 .. k. Exactly 0 while every
+// term in the window is 0. Call At with k rising by one from call to call.
+template <class Term>
+class SlidingSum {
+ public:
+  SlidingSum(std::int32_t n, Term term) : n_(n), term_(term) {}
+
+  double At(std::int32_t k) {
+    if (age_ < 0 || ++age_ >= n_) return Resum(k);
+    const double in = term_(k);
+    const double out = term_(k - n_);
+    sum_ += in - out;
+    nonzero_ += static_cast<std::int32_t>(in != 0.0) - static_cast<std::int32_t>(out != 0.0);
+    // A large term leaving would leave its rounding behind in what stays.
+    if (!std::isfinite(out) || std::fabs(out) > 1e4 * std::fabs(sum_)) return Resum(k);
+    return nonzero_ == 0 ? 0.0 : sum_;
+  }
+
+ private:
+  // Newest term first.
+  double Resum(std::int32_t k) {
+    sum_ = 0.0;
+    nonzero_ = 0;
+    for (std::int32_t t = 0; t < n_; ++t) {
+      const double v = term_(k - t);
+      sum_ += v;
+      nonzero_ += static_cast<std::int32_t>(v != 0.0);
+    }
+    age_ = 0;
+    return nonzero_ == 0 ? 0.0 : sum_;
+  }
+
+  std::int32_t n_;
+  Term term_;
+  double sum_ = 0.0;
+  std::int32_t nonzero_ = 0;
+  std::int32_t age_ = -1;  // bars since the last resum; -1 before the first
+};
+
+// The sum of (x[j] - mean)² over j = k - n + 1 .. k for a mean given per bar,
+// from running sums of x - c and (x - c)² about a reference c (x at the last
+// resum), so the squares are of deviations and not of prices. Call At with k
+// rising by one from call to call.
+class SlidingSquares {
+ public:
+  SlidingSquares(const double* x, std::int32_t n) : x_(x), n_(n) {}
+
+  double At(std::int32_t k, double mean) {
+    if (age_ < 0 || ++age_ >= n_) {
+      Resum(k);
+    } else {
+      const double in = x_[k] - ref_;
+      const double out = x_[k - n_] - ref_;
+      sum_ += in - out;
+      squares_ += in * in - out * out;
+      // A large deviation leaving would leave its rounding behind in what stays.
+      if (!std::isfinite(out) || out * out > 1e4 * squares_) Resum(k);
+    }
+    const double d = mean - ref_;
+    const double value = squares_ - 2.0 * d * sum_ + n_ * d * d;
+    return value > 0.0 ? value : (value == value ? 0.0 : value);  // rounding can go below 0; NaN stays
+  }
+
+ private:
+  void Resum(std::int32_t k) {
+    ref_ = x_[k];
+    sum_ = 0.0;
+    squares_ = 0.0;
+    for (std::int32_t t = 0; t < n_; ++t) {
+      const double v = x_[k - t] - ref_;
+      sum_ += v;
+      squares_ += v * v;
+    }
+    age_ = 0;
+  }
+
+  const double* x_;
+  std::int32_t n_;
+  double ref_ = 0.0;
+  double sum_ = 0.0;
+  double squares_ = 0.0;
+  std::int32_t age_ = -1;
+};
+
+}  // namespace indicators
