@@ -1,8 +1,12 @@
 #include "rules/NodeEvalBinding.h"
 
+#include "rules/BandPatternEvalFuncs.h"
 #include "rules/IndicatorEvalFuncs.h"
+#include "rules/PriceLogicEvalFuncs.h"
 
 NodeEvalFunc* NodeEvalFunction(GPNodeType type, std::int32_t codeType) {
-  // Each group of node types binds its own functions; more are bound as they are added.
-  return IndicatorEvalFunction(type, codeType);
+  // Each group of node types binds its own functions; the groups' types do not overlap.
+  if (NodeEvalFunc* f = IndicatorEvalFunction(type, codeType)) return f;
+  if (NodeEvalFunc* f = PriceLogicEvalFunction(type)) return f;
+  return BandPatternEvalFunction(type);
 }

@@ -1,0 +1,267 @@
+// The evaluation functions of the price, logic, band, adaptive and pattern node
+// types: their binding, the arguments they hand their kernels, and every node
+// type of the descriptor table evaluated over a market.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/BarTypes.h"
+#include "data/GPMarkets.h"
+#include "genome/BuildRetErr.h"
+#include "genome/TimerVars.h"
+#include "rules/AdaptiveAverages.h"
+#include "rules/ArithmeticNodes.h"
+#include "rules/BandIndicators.h"
+#include "rules/BandPatternEvalFuncs.h"
+#include "rules/BarPatterns.h"
+#include "rules/CalendarNodes.h"
+#include "rules/GPNodeDesc.h"
+#include "rules/InverseFisher.h"
+#include "rules/LogicNodes.h"
+#include "rules/NodeEvalBinding.h"
+#include "rules/PivotPoints.h"
+#include "rules/PriceLogicEvalFuncs.h"
+#include "rules/PriceNodes.h"
+#include "rules/RocketRSI.h"
+#include "rules/UlcerIndex.h"
+#include "rules/tests/IndicatorTestSupport.h"
+#include "rules/tests/RuleTestSettings.h"
+
+namespace {
+
+using namespace indicators;
+
+TEST(NodeEvalBinding, PriceLogicAndBandTypesHaveOneFunctionForEveryCodeType) {
+  const std::vector<std::pair<GPNodeType, NodeEvalFunc*>> bindings{
+      {0, EvalAnd},           {1, EvalOr},
+      {2, EvalEquals},        {3, EvalGreaterThan},
+      {4, EvalLessThan},      {5, EvalGreaterEquals},
+      {6, EvalLessEquals},    {17, EvalDayOfWeek},
+      {18, EvalTimeOfDay},    {19, EvalOpen},
+      {20, EvalHigh},         {21, EvalLow},
+      {22, EvalClose},        {23, EvalOpenN},
+      {24, EvalHighN},        {25, EvalLowN},
+      {26, EvalCloseN},       {31, EvalDayOpen},
+      {32, EvalDayHigh},      {33, EvalDayLow},
+      {34, EvalDayClose},     {36, EvalMinus},
+      {37, EvalAbsValue},     {38, EvalVolume},
+      {39, EvalVolumeN},      {40, EvalZero},
+      {50, EvalTicks},        {51, EvalCrossesAbove},
+      {52, EvalCrossesBelow}, {53, EvalStdDev},
+      {54, EvalBollinger},    {55, EvalCCI},
+      {56, EvalKeltner},      {60, EvalAddPrices},
+      {61, EvalMultiply},     {62, EvalAdaptVMA},
+      {63, EvalZeroLagTrend}, {64, EvalAdaptZLT},
+      {65, EvalInvFisherRSI}, {66, EvalInvFisherCycle},
+      {67, EvalAdaptInvFisherRSI}, {68, EvalAdaptInvFisherCycle},
+      {69, EvalNot},          {70, EvalNotEquals},
+      {71, EvalConsecBarsUp}, {72, EvalConsecBarsDown},
+      {73, EvalCongestionCount}, {74, EvalUlcerIndex},
+      {75, EvalRocketRSI},    {76, EvalTypicalPrice},
+      {77, EvalPivotSupport}, {78, EvalPivotResistance},
+  };
+  for (const auto& [type, function] : bindings) {
+    ASSERT_NE(function, nullptr) << type;
+    for (std::int32_t code = -1; code <= 11; ++code) EXPECT_EQ(NodeEvalFunction(type, code), function) << type;
+  }
+  for (const GPNodeType none : {27, 28, 29, 30, 35, 79, 95}) EXPECT_EQ(NodeEvalFunction(none, 0), nullptr) << none;
+}
+
+// A random walk of five-minute bars, 80 a day from 09:30, with tick volumes.
+MarketData IntradayMarket(std::int32_t bars) {
+  const indicator_test::TestMarket walk = indicator_test::RandomWalkMarket(bars, 41);
+  MarketData market;
+  const auto fill = [bars](GPArrayF<double>& series, auto value) {
+    series.SetSize(bars);
+    for (std::int32_t i = 0; i < bars; ++i) series[i] = value(i);
+  };
+  fill(market.open, [&](std::int32_t i) { return walk.open[i]; });
+  fill(market.high, [&](std::int32_t i) { return walk.high[i]; });
+  fill(market.low, [&](std::int32_t i) { return walk.low[i]; });
+  fill(market.close, [&](std::int32_t i) { return walk.close[i]; });
+  fill(market.volume, [&](std::int32_t i) { return walk.volume[i]; });
+  fill(market.upVolume, [&](std::int32_t i) { return std::floor(walk.volume[i] * 0.3); });
+  fill(market.downVolume, [&](std::int32_t i) { return std::floor(walk.volume[i] * 0.5); });
+  market.dates.SetSize(bars);
+  for (std::int32_t i = 0; i < bars; ++i)
+    market.dates[i] = platform::DateTime(45293.0 + i / 80 + (570.0 + 5.0 * (i % 80)) / 1440.0);
+  market.barCount = bars;
+  market.barType = kBarIntraday;
+  return market;
+}
+
+TEST(NodeEvalFuncs, EachFunctionHandsItsKernelTheNodesArguments) {
+  constexpr std::int32_t kBars = 400, kFirst = 120, kLast = 395, kHistory = 110, kShift = 2;
+  const MarketData market = IntradayMarket(kBars);
+  const PriceBars bars{market.open.items, market.high.items, market.low.items, market.close.items,
+                       market.volume.items};
+  // The children: series other than the market's, so a function reading the
+  // market where it should read a child (or the reverse) shows.
+  GPArrayF<double> child, last;
+  child.SetSize(kBars);
+  last.SetSize(kBars);
+  for (std::int32_t i = 0; i < kBars; ++i) {
+    child[i] = 50.0 + market.close[i] * 0.5 + (i % 7);
+    last[i] = i % 3 == 0 ? 1.75 : 50.0 + market.open[i] * 0.5;
+  }
+  const double* x = child.items;
+  const double* y = last.items;
+  const std::int32_t n = 9, m = 17;
+  const double real = 0.4, w = last[0];
+
+  using Direct = std::function<std::int32_t(const EvalFrame&, std::span<double>)>;
+  struct Case {
+    std::string name;
+    NodeEvalFunc* function;
+    Direct direct;
+  };
+  const std::vector<Case> cases{
+      {"And", EvalAnd, [&](auto& f, auto o) { return And(f, x, y, o); }},
+      {"Or", EvalOr, [&](auto& f, auto o) { return Or(f, x, y, o); }},
+      {"Not", EvalNot, [&](auto& f, auto o) { return Not(f, x, o); }},
+      {"Equals", EvalEquals, [&](auto& f, auto o) { return Compare(f, Comparison::kEquals, x, y, o); }},
+      {"Not Equals", EvalNotEquals, [&](auto& f, auto o) { return Compare(f, Comparison::kNotEquals, x, y, o); }},
+      {"Greater Than", EvalGreaterThan,
+       [&](auto& f, auto o) { return Compare(f, Comparison::kGreaterThan, x, y, o); }},
+      {"Less Than", EvalLessThan, [&](auto& f, auto o) { return Compare(f, Comparison::kLessThan, x, y, o); }},
+      {"Greater Than/Equals", EvalGreaterEquals,
+       [&](auto& f, auto o) { return Compare(f, Comparison::kGreaterEquals, x, y, o); }},
+      {"Less Than/Equals", EvalLessEquals,
+       [&](auto& f, auto o) { return Compare(f, Comparison::kLessEquals, x, y, o); }},
+      {"Crosses Above", EvalCrossesAbove, [&](auto& f, auto o) { return Crosses(f, Crossing::kAbove, x, y, o); }},
+      {"Crosses Below", EvalCrossesBelow, [&](auto& f, auto o) { return Crosses(f, Crossing::kBelow, x, y, o); }},
+      {"Minus", EvalMinus, [&](auto& f, auto o) { return Minus(f, x, y, o); }},
+      {"AddPrices", EvalAddPrices, [&](auto& f, auto o) { return AddPrices(f, x, y, o); }},
+      {"Multiply", EvalMultiply, [&](auto& f, auto o) { return Multiply(f, x, y, o); }},
+      {"Absolute Value", EvalAbsValue, [&](auto& f, auto o) { return AbsValue(f, x, o); }},
+      {"Open", EvalOpen, [&](auto& f, auto o) { return BarSeries(f, bars, BarField::kOpen, o); }},
+      {"High", EvalHigh, [&](auto& f, auto o) { return BarSeries(f, bars, BarField::kHigh, o); }},
+      {"Low", EvalLow, [&](auto& f, auto o) { return BarSeries(f, bars, BarField::kLow, o); }},
+      {"Close", EvalClose, [&](auto& f, auto o) { return BarSeries(f, bars, BarField::kClose, o); }},
+      {"Volume", EvalVolume, [&](auto& f, auto o) { return BarSeries(f, bars, BarField::kVolume, o); }},
+      {"Open[N]", EvalOpenN, [&](auto& f, auto o) { return BarSeriesAgo(f, bars, BarField::kOpen, n, o); }},
+      {"High[N]", EvalHighN, [&](auto& f, auto o) { return BarSeriesAgo(f, bars, BarField::kHigh, n, o); }},
+      {"Low[N]", EvalLowN, [&](auto& f, auto o) { return BarSeriesAgo(f, bars, BarField::kLow, n, o); }},
+      {"Close[N]", EvalCloseN, [&](auto& f, auto o) { return BarSeriesAgo(f, bars, BarField::kClose, n, o); }},
+      {"Volume[N]", EvalVolumeN, [&](auto& f, auto o) { return BarSeriesAgo(f, bars, BarField::kVolume, n, o); }},
+      {"Ticks", EvalTicks,
+       [&](auto& f, auto o) { return Ticks(f, market.upVolume.items, market.downVolume.items, o); }},
+      {"Zero", EvalZero, [&](auto&, auto o) { return Zero(kLast, o); }},
+      {"Time of Day", EvalTimeOfDay, [&](auto& f, auto o) { return TimeOfDay(f, market.dates.items, o); }},
+      {"Day of Week", EvalDayOfWeek, [&](auto& f, auto o) { return DayOfWeek(f, market.dates.items, o); }},
+      {"Day Open", EvalDayOpen,
+       [&](auto& f, auto o) { return DayPrice(f, DayValue::kOpen, market.dates.items, kBarIntraday, bars, o); }},
+      {"Day High", EvalDayHigh,
+       [&](auto& f, auto o) { return DayPrice(f, DayValue::kHigh, market.dates.items, kBarIntraday, bars, o); }},
+      {"Day Low", EvalDayLow,
+       [&](auto& f, auto o) { return DayPrice(f, DayValue::kLow, market.dates.items, kBarIntraday, bars, o); }},
+      {"Day Close", EvalDayClose,
+       [&](auto& f, auto o) { return DayPrice(f, DayValue::kClose, market.dates.items, kBarIntraday, bars, o); }},
+      {"Standard Deviation", EvalStdDev, [&](auto& f, auto o) { return StdDev(f, x, n, kShift, o); }},
+      {"Bollinger Band", EvalBollinger, [&](auto& f, auto o) { return Bollinger(f, x, n, w, kShift, o); }},
+      {"CCI", EvalCCI, [&](auto& f, auto o) { return CCI(f, bars, n, kShift, o); }},
+      {"Keltner Channel", EvalKeltner, [&](auto& f, auto o) { return Keltner(f, bars, x, n, w, kShift, o); }},
+      {"Adapt Variable MA", EvalAdaptVMA, [&](auto& f, auto o) { return AdaptVMA(f, x, n, m, real, kShift, o); }},
+      {"Zero-Lag Trend", EvalZeroLagTrend, [&](auto& f, auto o) { return ZeroLagTrend(f, x, n, kShift, o); }},
+      {"Adapt Zero-Lag Trend", EvalAdaptZLT,
+       [&](auto& f, auto o) { return AdaptZLT(f, x, n, m, real, kShift, o); }},
+      {"Inverse Fisher RSI", EvalInvFisherRSI, [&](auto& f, auto o) { return InvFisherRSI(f, x, n, kShift, o); }},
+      {"Inverse Fisher Cycle", EvalInvFisherCycle,
+       [&](auto& f, auto o) { return InvFisherCycle(f, x, n, kShift, o); }},
+      {"Adapt Inv Fisher RSI", EvalAdaptInvFisherRSI,
+       [&](auto& f, auto o) { return AdaptInvFisherRSI(f, x, n, m, real, kShift, o); }},
+      {"Adapt Inv Fisher Cycle", EvalAdaptInvFisherCycle,
+       [&](auto& f, auto o) { return AdaptInvFisherCycle(f, x, n, m, real, kShift, o); }},
+      {"Consecutive Bars Up", EvalConsecBarsUp,
+       [&](auto& f, auto o) { return ConsecBars(f, x, BarMove::kUp, kShift, o); }},
+      {"Consecutive Bars Down", EvalConsecBarsDown,
+       [&](auto& f, auto o) { return ConsecBars(f, x, BarMove::kDown, kShift, o); }},
+      {"Congestion Count", EvalCongestionCount, [&](auto& f, auto o) { return CongestionCount(f, bars, kShift, o); }},
+      {"Ulcer Index", EvalUlcerIndex, [&](auto& f, auto o) { return UlcerIndex(f, x, n, kShift, o); }},
+      {"RocketRSI", EvalRocketRSI, [&](auto& f, auto o) { return RocketRSI(f, x, n, m, kShift, o); }},
+      {"Typical Price", EvalTypicalPrice, [&](auto& f, auto o) { return TypicalPrice(f, bars, kShift, o); }},
+      {"Pivot Support", EvalPivotSupport,
+       [&](auto& f, auto o) { return Pivot(f, bars, PivotSide::kSupport, n, kShift, o); }},
+      {"Pivot Resistance", EvalPivotResistance,
+       [&](auto& f, auto o) { return Pivot(f, bars, PivotSide::kResistance, n, kShift, o); }},
+  };
+  for (const Case& e : cases) {
+    SCOPED_TRACE(e.name);
+    TimerVars timer;
+    std::atomic<std::int32_t> stop{0};
+    BuildRetErr viaNode, direct;
+    GPArrayF<double> out;
+    out.SetSize(kBars);
+    std::vector<double> expected(kBars, 0.0);
+    ASSERT_EQ(e.function(child, last, n, m, kShift, real, market, kFirst, kLast, kHistory, out,
+                         &timer.continueFlag, &stop, viaNode),
+              1);
+    ASSERT_EQ(e.direct(EvalFrame(kFirst, kLast, kHistory, &timer.continueFlag, &stop, direct), expected), 1);
+    EXPECT_EQ(viaNode.indicatorIndex, direct.indicatorIndex);
+    for (std::int32_t i = 0; i <= kLast; ++i) ASSERT_EQ(out[i], expected[i]) << "element " << i;
+  }
+}
+
+// The series of a child of the given slot type: lengths and other parameters as
+// constants, true/false values, else a price-like series.
+GPArrayF<double> ChildSeries(GPValType slot, const MarketData& market, bool second) {
+  const std::int32_t bars = market.barCount;
+  GPArrayF<double> series;
+  series.SetSize(bars);
+  for (std::int32_t i = 0; i < bars; ++i) {
+    switch (slot) {
+      case 0: case 1: series[i] = 14; break;   // look-backs
+      case 33: series[i] = 30; break;          // the adaptive look-back's cap
+      case 32: series[i] = 0.5; break;         // the adaptive trend parameter
+      case 46: series[i] = 2; break;           // a pivot level
+      case 17: series[i] = 2.0; break;         // a band width
+      case 18: series[i] = 1.0; break;
+      case 11: series[i] = (i / 5) % 2; break;  // true/false
+      default: series[i] = second ? market.open[i] : market.close[i];
+    }
+  }
+  return series;
+}
+
+TEST(NodeEvalFuncs, EveryNodeTypeOfTheTableEvaluatesOverAMarketUnderEveryCodeType) {
+  constexpr std::int32_t kBars = 600, kFirst = 150, kHistory = 150, kShift = 1;
+  const MarketData market = IntradayMarket(kBars);
+  for (std::int32_t code = 0; code <= 10; ++code) {
+    for (GPNodeType type = 0; type <= 78; ++type) {
+      SCOPED_TRACE("type " + std::to_string(type) + " code type " + std::to_string(code));
+      GPNodeDesc desc;
+      desc.SetType(type, kCurrentNodeSchema, 1, rules_test::MakeSettings(code, kBarIntraday));
+      const bool noFunction = type == 27 || type == 28 || type == 29 || type == 30 || type == 35 ||
+                              (type == 45 && code == 2);
+      ASSERT_EQ(desc.evalFunc == nullptr, noFunction);
+      if (noFunction) continue;
+      // The evaluator's filling of the arguments from the children.
+      std::vector<GPArrayF<double>> children;
+      for (std::int32_t slot = 0; slot < desc.arity; ++slot)
+        children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
+      const GPArrayF<double> none;
+      const GPArrayF<double>& first = desc.arity > 0 ? children.front() : none;
+      const GPArrayF<double>& last = desc.arity > 1 ? children.back() : none;
+      const auto at0 = [&](std::int32_t slot) { return desc.arity > slot ? children[slot][0] : 0.0; };
+      const auto n = static_cast<std::int32_t>(desc.arity == 1 ? at0(0) : at0(1));
+      const auto m = static_cast<std::int32_t>(desc.arity >= 3 ? at0(2) : 0.0);
+      const double real = desc.arity == 4 ? at0(3) : 0.0;
+      TimerVars timer;
+      std::atomic<std::int32_t> stop{0};
+      BuildRetErr error;
+      GPArrayF<double> out;
+      out.SetSize(kBars);
+      ASSERT_EQ(desc.evalFunc(first, last, n, m, kShift, real, market, kFirst, kBars - 1, kHistory, out,
+                              &timer.continueFlag, &stop, error),
+                1);
+      EXPECT_EQ(error.code, 0);
+      for (std::int32_t i = 0; i < kBars; ++i) ASSERT_TRUE(std::isfinite(out[i])) << "element " << i;
+    }
+  }
+}
+
+}  // namespace
