@@ -1,6 +1,7 @@
 #include "rules/CalendarNodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/UtilitiesDateTime.h"
@@ -13,15 +14,45 @@ namespace {
 
 bool IsLeapYear(std::int32_t y) { return y % 400 == 0 || (y % 4 == 0 && y % 100 != 0); }
 
+// True when two valid stamps from 1899-12-30 on (where the day count runs on
+// without the historic encoding) share their whole day count and neither lies
+// within a second of midnight, which rounding to whole seconds could move to the
+// next day: they fall on one date, which need not be worked out again.
+bool SurelySameDate(const platform::DateTime& a, const platform::DateTime& b) {
+  constexpr double kSecond = 1.0 / 86400.0;
+  if (a.GetStatus() != platform::DateTime::Valid || b.GetStatus() != platform::DateTime::Valid) return false;
+  const double u = a.Value(), v = b.Value();
+  if (!(u >= 0.0 && v >= 0.0) || std::floor(u) != std::floor(v)) return false;
+  const double low = std::min(u, v) - std::floor(u), high = std::max(u, v) - std::floor(u);
+  return low >= kSecond && high <= 1.0 - kSecond;
+}
+
+// The YYYYMMDD of bar i, taken over from bar i - 1 where it is surely the same.
+class BarDates {
+ public:
+  explicit BarDates(const platform::DateTime* stamps) : stamps_(stamps) {}
+  std::int32_t At(std::int32_t i) {
+    if (i != last_ + 1 || !SurelySameDate(stamps_[i - 1], stamps_[i])) date_ = DateTimeToYYYYMMDD(stamps_[i]);
+    last_ = i;
+    return date_;
+  }
+
+ private:
+  const platform::DateTime* stamps_;
+  std::int32_t last_ = -2;
+  std::int32_t date_ = 0;
+};
+
 // Carries the running day value from bar to bar: `update(i, newDay, previous)`
 // gives element i from element i - 1 (unused at the first bar).
 template <class Update>
 std::int32_t ByDay(const EvalFrame& frame, const platform::DateTime* stamps, std::span<double> out, Update update) {
   const std::int32_t first = frame.FirstBar();
+  BarDates dates(stamps);
   std::int32_t previousDay = 0;
   double previous = 0.0;
   return FillFirstToLast(frame, out, [&](std::int32_t i) {
-    const std::int32_t day = DateTimeToYYYYMMDD(stamps[i]);
+    const std::int32_t day = dates.At(i);
     const bool newDay = i != first && day != previousDay;
     previousDay = day;
     return previous = update(i, newDay, previous);
@@ -52,7 +83,14 @@ std::int32_t DayOfWeekOf(std::int32_t yyyymmdd) {
 
 std::int32_t DayOfWeek(const EvalFrame& frame, const platform::DateTime* stamps, std::span<double> out) {
   frame.SetIndex(kIndexDayOfWeek);
-  return FillFirstToLast(frame, out, [&](std::int32_t i) { return DayOfWeekOf(DateTimeToYYYYMMDD(stamps[i])); });
+  BarDates dates(stamps);
+  std::int32_t date = -1;
+  double day = 0.0;
+  return FillFirstToLast(frame, out, [&](std::int32_t i) {
+    const std::int32_t d = dates.At(i);
+    if (d != date) day = DayOfWeekOf(date = d);
+    return day;
+  });
 }
 
 std::int32_t DayPrice(const EvalFrame& frame, DayValue value, const platform::DateTime* stamps, std::int32_t barType,

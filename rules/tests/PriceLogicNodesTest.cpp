@@ -242,4 +242,27 @@ TEST(CalendarNodes, DayHighStartsAtZeroOnTheFirstBar) {
   EXPECT_EQ(s.Day(DayValue::kHigh), (Vec{0, 0, 0, -5, -5, -5, -5, kUnwritten}));
 }
 
+TEST(CalendarNodes, AStampRoundedToMidnightStartsTheNextDay) {
+  // A stamp on day d at the given second of the day; before 1899-12-30 the day
+  // count runs back while the fraction still runs forward.
+  const auto at = [](double d, double second) {
+    return platform::DateTime(d < 0 ? d - second / 86400.0 : d + second / 86400.0);
+  };
+  for (const double day : {45000.0, -3.0}) {
+    SCOPED_TRACE(day);
+    Session s;
+    // 00:00, 23:00, 23:59:59.7 (rounded up to 00:00 of the next day), then the
+    // next day's 00:30 and 01:00, then two bars of a later day.
+    s.stamps = {at(day, 0), at(day, 82800), at(day, 86399.7), at(day + 1, 1800), at(day + 1, 3600),
+                at(45100, 43200), at(45100, 50000)};
+    ASSERT_EQ(s.stamps[2].GetHour(), 0);
+    ASSERT_EQ(s.stamps[2].GetDay(), s.stamps[3].GetDay());
+    EXPECT_EQ(s.Day(DayValue::kOpen), (Vec{0, 51, 52, 52, 52, 62, 62, kUnwritten}));
+    EvalRun run;
+    Vec out = indicator_test::Output(7);
+    ASSERT_EQ(DayOfWeek(run.Frame(1, 6, 1), s.stamps.data(), out), 1);
+    for (std::int32_t i = 1; i < 7; ++i) EXPECT_EQ(out[i], s.stamps[i].GetDayOfWeek() - 1) << i;
+  }
+}
+
 }  // namespace
