@@ -1,7 +1,6 @@
 #include "rules/AdaptiveAverages.h"
 
 #include "rules/AdaptivePeriod.h"
-#include "rules/NodeLoops.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
@@ -16,6 +15,20 @@ double TrendLine(double a, const double* x, std::int32_t k, std::int32_t n, doub
          b * b * y2;
 }
 
+// The trend line over the source bars; factor(k), called once per bar in order,
+// gives the factor at bar k.
+template <class Factor>
+std::int32_t TrendSeries(const EvalFrame& frame, const double* x, std::int32_t shift, std::span<double> out,
+                         Factor factor) {
+  const std::int32_t start = frame.FirstBar() - shift;
+  double y1 = 0.0, y2 = 0.0;
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t k) {
+    const double y = TrendLine(factor(k), x, k, k - start, y1, y2);
+    y2 = y1;
+    return y1 = y;
+  });
+}
+
 }  // namespace
 
 std::int32_t AdaptVMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t maxLength,
@@ -25,7 +38,7 @@ std::int32_t AdaptVMA(const EvalFrame& frame, const double* x, std::int32_t leng
   const double* p = period.Data();
   const std::int32_t start = frame.FirstBar() - shift;
   double y = 0.0;
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t k) {
     if (k == start) return y = x[k];
     const double a = 2.0 / (p[k] + 1.0);
     return y = (1.0 - a) * y + a * x[k];
@@ -36,13 +49,7 @@ std::int32_t ZeroLagTrend(const EvalFrame& frame, const double* x, std::int32_t 
                           std::span<double> out) {
   frame.SetIndex(kIndexZeroLagTrend);
   const double a = EmaFactor(length);
-  const std::int32_t start = frame.FirstBar() - shift;
-  double y1 = 0.0, y2 = 0.0;
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
-    const double y = TrendLine(a, x, k, k - start, y1, y2);
-    y2 = y1;
-    return y1 = y;
-  });
+  return TrendSeries(frame, x, shift, out, [a](std::int32_t) { return a; });
 }
 
 std::int32_t AdaptZLT(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t maxLength,
@@ -51,12 +58,10 @@ std::int32_t AdaptZLT(const EvalFrame& frame, const double* x, std::int32_t leng
   if (!AdaptivePeriodFor(frame, x, length, maxLength, trend, kIndexAdaptZLT, period)) return 0;
   const double* p = period.Data();
   const std::int32_t start = frame.FirstBar() - shift;
-  double smoothed = 0.0, y1 = 0.0, y2 = 0.0;
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+  double smoothed = 0.0;
+  return TrendSeries(frame, x, shift, out, [&](std::int32_t k) {
     smoothed = k == start ? p[k] : 0.1 * p[k] + 0.9 * smoothed;
-    const double y = TrendLine(2.0 / (smoothed + 1.0), x, k, k - start, y1, y2);
-    y2 = y1;
-    return y1 = y;
+    return 2.0 / (smoothed + 1.0);
   });
 }
 

@@ -4,7 +4,6 @@
 
 #include "genome/BuildRetErr.h"
 #include "rules/MovingAverages.h"
-#include "rules/NodeLoops.h"
 #include "rules/RangeIndicators.h"
 #include "rules/RuleNodeIndices.h"
 #include "rules/SlidingSums.h"
@@ -35,7 +34,7 @@ std::int32_t WithDeviation(const EvalFrame& frame, const double* x, const double
                            std::int32_t shift, std::span<double> out, Value value) {
   SlidingSquares squares(x, n);
   const double perBar = 1.0 / n;
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     return value(k, std::sqrt(perBar * squares.At(k, mean[k])));
   });
 }
@@ -77,7 +76,7 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   if (!MeanFromShiftedStart(frame, t, n, shift, kIndexCCI, mean)) return 0;
   const double* m = mean.Data();
   const double perBar = 1.0 / n;
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     double deviation = 0.0;
     bool allEqual = true;
     for (std::int32_t j = 0; j < n; ++j) {
@@ -101,7 +100,7 @@ std::int32_t Keltner(const EvalFrame& frame, const PriceBars& bars, const double
   if (frame.Failed()) return 0;
   const double* m = mean.Data();
   const double* r = range.Data();
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) { return m[k] + width * r[k]; });
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) { return m[k] + width * r[k]; });
 }
 
 }  // namespace indicators

@@ -1,6 +1,7 @@
 #include "rules/BarPatterns.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "rules/RuleNodeIndices.h"
 
@@ -10,11 +11,9 @@ std::int32_t ConsecBars(const EvalFrame& frame, const double* x, BarMove move, s
                         std::span<double> out) {
   frame.SetIndex(kIndexConsecBars);
   const std::int32_t start = std::max(frame.FirstBar() - shift, 1);  // each bar is compared with the one before
-  ZeroPrefix(out, std::max(frame.FirstBar(), start + shift));
   const bool up = move == BarMove::kUp;
-  double* o = out.data();
   double count = 0.0;
-  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t k) {
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t k) {
     const bool rose = x[k] > x[k - 1];
     const bool fell = x[k] < x[k - 1];
     if (up ? rose : fell) {
@@ -22,9 +21,8 @@ std::int32_t ConsecBars(const EvalFrame& frame, const double* x, BarMove move, s
     } else if (up ? fell : rose) {
       count = 0.0;
     }
-    o[k + shift] = count;
+    return count;
   });
-  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t CongestionCount(const EvalFrame& frame, const PriceBars& bars, std::int32_t shift,
@@ -34,11 +32,9 @@ std::int32_t CongestionCount(const EvalFrame& frame, const PriceBars& bars, std:
   const double* high = bars.high;
   const double* low = bars.low;
   const std::int32_t start = frame.FirstBar() - shift;
-  ZeroPrefix(out, frame.FirstBar());
-  double* o = out.data();
   double top = 0.0, bottom = 0.0;  // the common range of the zone; empty when top < bottom
   std::int32_t count = 0;
-  const bool ok = ForEachBar(frame, start, frame.LastBar() - shift, [&](std::int32_t i) {
+  return WriteFrom(frame, start, shift, out, [&](std::int32_t i) {
     if (i == start) {
       top = high[i];
       bottom = low[i];
@@ -60,9 +56,8 @@ std::int32_t CongestionCount(const EvalFrame& frame, const PriceBars& bars, std:
         }
       }
     }
-    o[i + shift] = count;
+    return static_cast<double>(count);
   });
-  return ok ? frame.Finish() : 0;
 }
 
 }  // namespace indicators

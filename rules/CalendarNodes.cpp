@@ -6,7 +6,6 @@
 
 #include "core/UtilitiesDateTime.h"
 #include "data/BarTypes.h"
-#include "rules/NodeLoops.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
@@ -51,7 +50,7 @@ std::int32_t ByDay(const EvalFrame& frame, const platform::DateTime* stamps, std
   BarDates dates(stamps);
   std::int32_t previousDay = 0;
   double previous = 0.0;
-  return FillFirstToLast(frame, out, [&](std::int32_t i) {
+  return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) {
     const std::int32_t day = dates.At(i);
     const bool newDay = i != first && day != previousDay;
     previousDay = day;
@@ -63,10 +62,7 @@ std::int32_t ByDay(const EvalFrame& frame, const platform::DateTime* stamps, std
 
 std::int32_t TimeOfDay(const EvalFrame& frame, const platform::DateTime* stamps, std::span<double> out) {
   frame.SetIndex(kIndexTimeOfDay);
-  double* o = out.data();
-  const bool ok =
-      ForEachBar(frame, 0, frame.LastBar(), [&](std::int32_t i) { o[i] = DateTimeToHHMM(stamps[i]); });
-  return ok ? frame.Finish() : 0;
+  return WriteFrom(frame, 0, 0, out, [stamps](std::int32_t i) { return DateTimeToHHMM(stamps[i]); });
 }
 
 std::int32_t DayOfWeekOf(std::int32_t yyyymmdd) {
@@ -86,7 +82,7 @@ std::int32_t DayOfWeek(const EvalFrame& frame, const platform::DateTime* stamps,
   BarDates dates(stamps);
   std::int32_t date = -1;
   double day = 0.0;
-  return FillFirstToLast(frame, out, [&](std::int32_t i) {
+  return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) {
     const std::int32_t d = dates.At(i);
     if (d != date) day = DayOfWeekOf(date = d);
     return day;
@@ -96,7 +92,7 @@ std::int32_t DayOfWeek(const EvalFrame& frame, const platform::DateTime* stamps,
 std::int32_t DayPrice(const EvalFrame& frame, DayValue value, const platform::DateTime* stamps, std::int32_t barType,
                       const PriceBars& bars, std::span<double> out) {
   frame.SetIndex(kIndexPrice);
-  if (barType == kBarRange) return FillFirstToLast(frame, out, [](std::int32_t) { return -1.0; });
+  if (barType == kBarRange) return WriteFrom(frame, frame.FirstBar(), 0, out, [](std::int32_t) { return -1.0; });
   const std::int32_t first = frame.FirstBar();
   switch (value) {
     case DayValue::kOpen:

@@ -5,7 +5,6 @@
 
 #include "rules/AdaptivePeriod.h"
 #include "rules/MomentumOscillators.h"
-#include "rules/NodeLoops.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
@@ -21,7 +20,7 @@ std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_
   double* c = series.Data();
   const std::int32_t start = frame.FirstBar() - shift;
   std::fill_n(c, std::max(start, 0), 0.0);  // the scaling window reads zeros before the first source bar
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     if (k - start <= 5) {
       c[k] = (x[k] - 2.0 * x[k - 1] + x[k - 2]) / 4.0;
     } else {
@@ -58,7 +57,7 @@ std::int32_t InvFisherRSI(const EvalFrame& frame, const double* x, std::int32_t 
   frame.SetIndex(kIndexInvFisherRSI);
   if (frame.Failed()) return 0;
   const double* r = rsi.Data();
-  return FillFromFirstBar(frame, shift, out, [r](std::int32_t k) { return InverseFisher(2.0 * 0.1 * (r[k] - 50.0)); });
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [r](std::int32_t k) { return InverseFisher(2.0 * 0.1 * (r[k] - 50.0)); });
 }
 
 std::int32_t InvFisherCycle(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
@@ -79,7 +78,7 @@ std::int32_t AdaptInvFisherRSI(const EvalFrame& frame, const double* x, std::int
   const std::int32_t start = first - shift;
   const auto z = [x, first](std::int32_t j) { return j < first ? x[j] : FourBarSmoothing(x, j); };
   double change = 0.0, size = 0.0;
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     if (k == start) {
       const auto n = static_cast<std::int32_t>(p[k]);
       change = (z(k) - z(k - n)) / n;

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "rules/NodeLoops.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
@@ -14,7 +13,7 @@ double Truth(bool value) { return value ? 1.0 : 0.0; }
 template <class Test>
 std::int32_t CompareEach(const EvalFrame& frame, const double* a, const double* b, std::span<double> out,
                          Test test) {
-  return FillFirstToLast(frame, out, [&](std::int32_t i) { return Truth(test(a[i], b[i])); });
+  return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(test(a[i], b[i])); });
 }
 
 // 1 where `over` crosses above `under` at bar i.
@@ -35,19 +34,19 @@ std::int32_t TruthInteger(double value) {
 
 std::int32_t And(const EvalFrame& frame, const double* a, const double* b, std::span<double> out) {
   frame.SetIndex(kIndexLogic);
-  return FillFirstToLast(frame, out,
+  return WriteFrom(frame, frame.FirstBar(), 0, out,
                          [&](std::int32_t i) { return Truth(TruthInteger(a[i]) != 0 && TruthInteger(b[i]) != 0); });
 }
 
 std::int32_t Or(const EvalFrame& frame, const double* a, const double* b, std::span<double> out) {
   frame.SetIndex(kIndexLogic);
-  return FillFirstToLast(frame, out,
+  return WriteFrom(frame, frame.FirstBar(), 0, out,
                          [&](std::int32_t i) { return Truth(TruthInteger(a[i]) != 0 || TruthInteger(b[i]) != 0); });
 }
 
 std::int32_t Not(const EvalFrame& frame, const double* a, std::span<double> out) {
   frame.SetIndex(kIndexLogic);
-  return FillFirstToLast(frame, out, [&](std::int32_t i) { return Truth(TruthInteger(a[i]) != 1); });
+  return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(TruthInteger(a[i]) != 1); });
 }
 
 std::int32_t Compare(const EvalFrame& frame, Comparison comparison, const double* a, const double* b,
@@ -76,7 +75,7 @@ std::int32_t Crosses(const EvalFrame& frame, Crossing crossing, const double* a,
   const double* over = crossing == Crossing::kAbove ? a : b;
   const double* under = crossing == Crossing::kAbove ? b : a;
   const std::int32_t first = frame.FirstBar();
-  return FillFirstToLast(frame, out, [&](std::int32_t i) { return Truth(CrossesAt(over, under, i, first)); });
+  return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(CrossesAt(over, under, i, first)); });
 }
 
 }  // namespace indicators

@@ -1,13 +1,12 @@
 #include "rules/PivotPoints.h"
 
-#include "rules/NodeLoops.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
 
 std::int32_t TypicalPrice(const EvalFrame& frame, const PriceBars& bars, std::int32_t shift, std::span<double> out) {
   frame.SetIndex(kIndexTypicalPrice);
-  return FillFromFirstBar(frame, shift, out,
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out,
                           [&](std::int32_t k) { return (bars.low[k] + bars.high[k] + bars.close[k]) / 3.0; });
 }
 
@@ -17,7 +16,7 @@ std::int32_t Pivot(const EvalFrame& frame, const PriceBars& bars, PivotSide side
   const bool support = side == PivotSide::kSupport;
   // The pivot of the bar before is taken from the bars themselves, so the first
   // source bar reads a real pivot of the bar before it.
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     const double h = bars.high[k - 1];
     const double l = bars.low[k - 1];
     const double p = (h + l + bars.close[k - 1]) / 3.0;

@@ -20,20 +20,12 @@ const double* FieldOf(const PriceBars& bars, BarField field) {
 
 std::int32_t IndexOf(BarField field) { return field == BarField::kVolume ? kIndexVolume : kIndexPrice; }
 
-// out[i] = value(i) for bars from..last.
-template <class Value>
-std::int32_t FillFrom(const EvalFrame& frame, std::int32_t from, std::span<double> out, Value value) {
-  double* o = out.data();
-  const bool ok = ForEachBar(frame, from, frame.LastBar(), [&](std::int32_t i) { o[i] = value(i); });
-  return ok ? frame.Finish() : 0;
-}
-
 }  // namespace
 
 std::int32_t BarSeries(const EvalFrame& frame, const PriceBars& bars, BarField field, std::span<double> out) {
   frame.SetIndex(IndexOf(field));
   const double* x = FieldOf(bars, field);
-  return FillFrom(frame, 0, out, [x](std::int32_t i) { return x[i]; });
+  return WriteFrom(frame, 0, 0, out, [x](std::int32_t i) { return x[i]; });
 }
 
 std::int32_t BarSeriesAgo(const EvalFrame& frame, const PriceBars& bars, BarField field, std::int32_t barsAgo,
@@ -41,13 +33,12 @@ std::int32_t BarSeriesAgo(const EvalFrame& frame, const PriceBars& bars, BarFiel
   frame.SetIndex(IndexOf(field));
   const std::int32_t n = std::max(barsAgo, 0);
   const double* x = FieldOf(bars, field);
-  ZeroPrefix(out, n);
-  return FillFrom(frame, n, out, [x, n](std::int32_t i) { return x[i - n]; });
+  return WriteFrom(frame, n, 0, out, [x, n](std::int32_t i) { return x[i - n]; });
 }
 
 std::int32_t Ticks(const EvalFrame& frame, const double* upVolume, const double* downVolume, std::span<double> out) {
   frame.SetIndex(kIndexVolume);
-  return FillFrom(frame, 0, out, [=](std::int32_t i) { return upVolume[i] + downVolume[i]; });
+  return WriteFrom(frame, 0, 0, out, [=](std::int32_t i) { return upVolume[i] + downVolume[i]; });
 }
 
 std::int32_t Zero(std::int32_t lastBar, std::span<double> out) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rules/NodeLoops.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
@@ -23,7 +22,7 @@ std::int32_t RocketRSI(const EvalFrame& frame, const double* x, std::int32_t len
   const double c2 = 2.0 * a1 * std::cos(kAngle / g);
   const double c3 = -(a1 * a1);
   const double c1 = 1.0 - c2 - c3;
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     // The filter runs from the first bar; a shifted node's first source bars read
     // the momentum before it.
     if (k >= first)

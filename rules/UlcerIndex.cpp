@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "rules/NodeLoops.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
@@ -12,7 +11,7 @@ std::int32_t UlcerIndex(const EvalFrame& frame, const double* x, std::int32_t le
   frame.SetIndex(kIndexUlcer);
   const std::int32_t n = AtLeastOne(length);
   // The peak restarts with each window, so the sum cannot be carried from bar to bar.
-  return FillFromFirstBar(frame, shift, out, [&](std::int32_t k) {
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     double peak = x[k - n + 1];
     double sum = 0.0;
     for (std::int32_t t = k - n + 2; t <= k; ++t) {
