@@ -51,7 +51,7 @@ std::int32_t InvFisherRSI(const EvalFrame& frame, const double* x, std::int32_t 
   if (!AllocateAll(frame, kIndexInvFisherRSI, smoothed, rsi)) return 0;
   double* z = smoothed.Data();
   const std::int32_t start = frame.FirstBar() - shift;
-  for (std::int32_t j = std::max(start - n, 0); j < start; ++j) z[j] = x[j];  // the RSI reads n bars back
+  std::copy_n(x, std::max(start, 0), z);
   for (std::int32_t j = start; j <= frame.LastBar(); ++j) z[j] = FourBarSmoothing(x, j);
   RSI(frame.StartingAt(start), z, n, 0, rsi.Span());
   frame.SetIndex(kIndexInvFisherRSI);
