@@ -1,7 +1,9 @@
 // Each indicator kernel over 1,000,000 bars against a plain loop computing the
 // same formula (no frame, no flags, work series allocated once outside the
 // timing). Counters: ns per bar, and the work-series allocations of one call
-// (a fixed number, none per bar).
+// (a fixed number, none per bar). The price, time, logic, band, adaptive and
+// pattern kernels are timed alone, but for the standard deviation, which keeps
+// running window sums: its plain loop sums every window anew.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,13 +17,24 @@
 
 #include "genome/BuildRetErr.h"
 #include "platform/Allocation.h"
+#include "platform/DateTime.h"
+#include "rules/AdaptiveAverages.h"
+#include "rules/BandIndicators.h"
+#include "rules/BarPatterns.h"
+#include "rules/CalendarNodes.h"
 #include "rules/DirectionalIndicators.h"
 #include "rules/IndicatorFrame.h"
+#include "rules/InverseFisher.h"
+#include "rules/LogicNodes.h"
 #include "rules/MacdTrix.h"
 #include "rules/MomentumOscillators.h"
 #include "rules/MovingAverages.h"
+#include "rules/PivotPoints.h"
+#include "rules/PriceNodes.h"
 #include "rules/RangeIndicators.h"
+#include "rules/RocketRSI.h"
 #include "rules/Stochastics.h"
+#include "rules/UlcerIndex.h"
 #include "rules/VolumeFlow.h"
 
 namespace {
@@ -421,5 +434,70 @@ int RegisterAll() {
 }
 
 const int registered = RegisterAll();
+
+// ---- The price, time, logic, band, adaptive and pattern kernels ----
+
+// Five-minute bars, 80 a day.
+const std::vector<platform::DateTime>& TheStamps() {
+  static const std::vector<platform::DateTime> stamps = [] {
+    std::vector<platform::DateTime> s;
+    s.reserve(kBars);
+    for (std::int32_t i = 0; i < kBars; ++i) s.emplace_back(40000.0 + i / 80 + (570.0 + 5.0 * (i % 80)) / 1440.0);
+    return s;
+  }();
+  return stamps;
+}
+
+void Alone(const std::string& name, KernelCall kernel) {
+  benchmark::RegisterBenchmark(name.c_str(), [kernel](benchmark::State& s) { RunKernel(s, kernel); })
+      ->Unit(benchmark::kMillisecond);
+}
+
+int RegisterNodeKernels() {
+  const Market& m = TheMarket();
+  const PriceBars b = m.Bars();
+  const double* x = m.close.data();
+  const double* y = m.open.data();
+  const platform::DateTime* stamps = TheStamps().data();
+
+  Alone("And", [=](auto& f, auto o) { return And(f, x, y, o); });
+  Alone("GreaterThan", [=](auto& f, auto o) { return Compare(f, Comparison::kGreaterThan, x, y, o); });
+  Alone("CrossesAbove", [=](auto& f, auto o) { return Crosses(f, Crossing::kAbove, x, y, o); });
+  Alone("Close[N]", [=](auto& f, auto o) { return BarSeriesAgo(f, b, BarField::kClose, 5, o); });
+  Alone("TimeOfDay", [=](auto& f, auto o) { return TimeOfDay(f, stamps, o); });
+  Alone("DayOfWeek", [=](auto& f, auto o) { return DayOfWeek(f, stamps, o); });
+  Alone("DayHigh", [=](auto& f, auto o) { return DayPrice(f, DayValue::kHigh, stamps, 0, b, o); });
+  for (const std::int32_t n : {14, 50}) {
+    const std::string len = "/" + std::to_string(n);
+    Pair("StdDev" + len, [=](auto& f, auto o) { return StdDev(f, x, n, 0, o); },
+         [=](Vec& o, Vec& mean, Vec&, Vec&, Vec&) {
+           plain::Sma(x, n, mean.data());
+           for (std::int32_t k = plain::F; k <= plain::L; ++k) {
+             double squares = 0.0;
+             for (std::int32_t t = 0; t < n; ++t) squares += (x[k - t] - mean[k]) * (x[k - t] - mean[k]);
+             o[k] = std::sqrt(squares / n);
+           }
+         });
+    Alone("Bollinger" + len, [=](auto& f, auto o) { return Bollinger(f, x, n, 2.0, 0, o); });
+    Alone("CCI" + len, [=](auto& f, auto o) { return CCI(f, b, n, 0, o); });
+    Alone("Ulcer" + len, [=](auto& f, auto o) { return UlcerIndex(f, x, n, 0, o); });
+    Alone("AdaptVMA" + len, [=](auto& f, auto o) { return AdaptVMA(f, x, n, 2 * n, 0.5, 0, o); });
+  }
+  Alone("Keltner", [=](auto& f, auto o) { return Keltner(f, b, x, 14, 1.5, 0, o); });
+  Alone("ZeroLagTrend", [=](auto& f, auto o) { return ZeroLagTrend(f, x, 14, 0, o); });
+  Alone("AdaptZLT", [=](auto& f, auto o) { return AdaptZLT(f, x, 14, 28, 0.5, 0, o); });
+  Alone("InvFisherRSI", [=](auto& f, auto o) { return InvFisherRSI(f, x, 14, 0, o); });
+  Alone("InvFisherCycle", [=](auto& f, auto o) { return InvFisherCycle(f, x, 14, 0, o); });
+  Alone("AdaptInvFisherRSI", [=](auto& f, auto o) { return AdaptInvFisherRSI(f, x, 14, 28, 0.5, 0, o); });
+  Alone("AdaptInvFisherCycle", [=](auto& f, auto o) { return AdaptInvFisherCycle(f, x, 14, 28, 0.5, 0, o); });
+  Alone("ConsecBarsUp", [=](auto& f, auto o) { return ConsecBars(f, x, BarMove::kUp, 0, o); });
+  Alone("CongestionCount", [=](auto& f, auto o) { return CongestionCount(f, b, 0, o); });
+  Alone("RocketRSI", [=](auto& f, auto o) { return RocketRSI(f, x, 10, 8, 0, o); });
+  Alone("TypicalPrice", [=](auto& f, auto o) { return TypicalPrice(f, b, 0, o); });
+  Alone("PivotSupport", [=](auto& f, auto o) { return Pivot(f, b, PivotSide::kSupport, 2, 0, o); });
+  return 0;
+}
+
+const int registeredNodes = RegisterNodeKernels();
 
 }  // namespace

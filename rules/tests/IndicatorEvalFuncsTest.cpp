@@ -19,6 +19,7 @@
 #include "rules/VolumeFlow.h"
 #include "rules/tests/IndicatorTestSupport.h"
 #include "rules/tests/RuleTestSettings.h"
+#include "rules/tests/TestMarketData.h"
 
 namespace {
 
@@ -77,26 +78,9 @@ TEST(IndicatorEvalBinding, DescriptorsCarryTheFunctionOfTheBuildsCodeType) {
   EXPECT_EQ(desc.evalFunc, EvalADX_MQL4);
 }
 
-// A market whose converted series hold a random walk.
-MarketData WalkMarket(std::int32_t bars) {
-  const indicator_test::TestMarket walk = indicator_test::RandomWalkMarket(bars, 21);
-  MarketData market;
-  const auto fill = [bars](GPArrayF<double>& series, const std::vector<double>& values) {
-    series.SetSize(bars);
-    for (std::int32_t i = 0; i < bars; ++i) series[i] = values[i];
-  };
-  fill(market.open, walk.open);
-  fill(market.high, walk.high);
-  fill(market.low, walk.low);
-  fill(market.close, walk.close);
-  fill(market.volume, walk.volume);
-  market.barCount = bars;
-  return market;
-}
-
 TEST(IndicatorEvalFuncs, EachFunctionHandsItsKernelTheNodesArguments) {
   constexpr std::int32_t kBars = 200, kFirst = 40, kLast = 195, kHistory = 30, kShift = 2;
-  const MarketData market = WalkMarket(kBars);
+  const MarketData market = indicator_test::MarketDataFrom(indicator_test::RandomWalkMarket(kBars, 21));
   const PriceBars bars{market.open.items, market.high.items, market.low.items, market.close.items,
                        market.volume.items};
   // The first child: a series other than the close, so a function reading the

@@ -19,6 +19,7 @@
 #include "rules/Stochastics.h"
 #include "rules/VolumeFlow.h"
 #include "rules/tests/IndicatorTestSupport.h"
+#include "rules/tests/KernelFrameChecks.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using indicator_test::EvalRun;
 using indicator_test::kUnwritten;
 using indicator_test::Near;
 
-using Kernel = std::function<std::int32_t(const EvalFrame&, std::int32_t shift, std::span<double>)>;
+using Kernel = indicator_test::FrameKernel;
 
 struct Entry {
   std::string name;
@@ -87,6 +88,7 @@ constexpr std::int32_t kHistoryStart = 3;
 constexpr std::int32_t kHistory = 40;
 constexpr std::int32_t kFirst = kHistoryStart + kHistory;
 constexpr std::int32_t kLast = kBars - 6;  // the last elements lie after the last bar
+constexpr indicator_test::KernelBars kRun{kBars, kFirst, kLast, kHistory};
 
 class IndicatorFrame : public ::testing::Test {
  protected:
@@ -97,68 +99,38 @@ class IndicatorFrame : public ::testing::Test {
 TEST_F(IndicatorFrame, ShiftMovesEveryValueAndNothingAfterTheLastBarIsWritten) {
   for (const Entry& e : entries_) {
     SCOPED_TRACE(e.name);
-    EvalRun plain, shifted;
-    std::vector<double> base = indicator_test::Output(kBars), moved = indicator_test::Output(kBars);
-    ASSERT_EQ(e.kernel(plain.Frame(kFirst, kLast, kHistory), 0, base), 1);
-    ASSERT_EQ(e.kernel(shifted.Frame(kFirst, kLast, kHistory), 3, moved), 1);
-    EXPECT_EQ(plain.error.code, 0);
-    EXPECT_EQ(plain.error.indicatorIndex, e.index);
     // RSI and the Wilder lines seed at the first source bar, so a shift moves
     // their seed too; their values agree once the seed is forgotten.
     const bool seedMoves = e.name == "RSI" || e.name == "DI-" || e.name == "DMI";
-    for (std::int32_t i = seedMoves ? kFirst + 300 : kFirst; i <= kLast - 3; ++i)
-      ASSERT_TRUE(Near(moved[i + 3], base[i], seedMoves ? 1e-6 : 1e-9)) << "source bar " << i;
-    for (std::int32_t i = 0; i <= kLast; ++i) ASSERT_NE(moved[i], kUnwritten) << "element " << i;
+    const std::vector<double> moved = indicator_test::ExpectShiftMoves(
+        e.kernel, e.index, 3, seedMoves ? kFirst + 300 : kFirst, seedMoves ? 1e-6 : 1e-9, kRun);
     for (std::int32_t i = 0; i < kHistoryStart; ++i) ASSERT_EQ(moved[i], 0.0) << "element " << i;
-    for (std::int32_t i = kLast + 1; i < kBars; ++i) ASSERT_EQ(moved[i], kUnwritten) << "element " << i;
   }
 }
 
 TEST_F(IndicatorFrame, TimeOutFailsWithTheIndexOfTheOutermostIndicatorAndWritesNoValue) {
   for (const Entry& e : entries_) {
     SCOPED_TRACE(e.name);
-    EvalRun run;
-    run.timer.continueFlag = 0;
-    std::vector<double> out = indicator_test::Output(kBars);
-    EXPECT_EQ(e.kernel(run.Frame(kFirst, kLast, kHistory), 2, out), 0);
-    EXPECT_EQ(run.error.code, kErrTimedOut);
-    EXPECT_EQ(run.error.indicatorIndex, e.index);
-    for (std::int32_t i = kFirst; i < kBars; ++i) ASSERT_EQ(out[i], kUnwritten) << "element " << i;
+    indicator_test::ExpectTimeOut(e.kernel, e.index, kRun);
   }
 }
 
 TEST_F(IndicatorFrame, StopSucceedsWithoutWritingValues) {
   for (const Entry& e : entries_) {
     SCOPED_TRACE(e.name);
-    EvalRun run;
-    run.stop = 1;
-    std::vector<double> out = indicator_test::Output(kBars);
-    EXPECT_EQ(e.kernel(run.Frame(kFirst, kLast, kHistory), 2, out), 1);
-    EXPECT_EQ(run.error.code, 0);
-    for (std::int32_t i = kFirst; i < kBars; ++i) ASSERT_EQ(out[i], kUnwritten) << "element " << i;
+    indicator_test::ExpectStop(e.kernel, kRun);
   }
 }
 
 TEST_F(IndicatorFrame, RefusedStorageFailsOutOfMemory) {
   for (const Entry& e : entries_) {
     SCOPED_TRACE(e.name);
-    EvalRun run;
-    std::vector<double> out = indicator_test::Output(kBars);
-    std::int32_t result = 0;
-    {
-      platform::ScopedAllocationRule refuse(platform::ScopedAllocationRule::RefuseAll());
-      result = e.kernel(run.Frame(kFirst, kLast, kHistory), 0, out);
-    }
-    EXPECT_EQ(result, e.needsStorage ? 0 : 1);
-    EXPECT_EQ(run.error.code, e.needsStorage ? kErrOutOfMemory : 0);
-    EXPECT_EQ(run.error.indicatorIndex, e.index);
+    indicator_test::ExpectRefusedStorage(e.kernel, e.index, e.needsStorage, kRun);
   }
 }
 
 // With the bars of history the genome gives a node (its length plus its shift),
-// no kernel reads a bar before the history start: those bars are not a number
-// here, and the values from the first bar on stay numbers. Run under the address
-// sanitizer, the history start 0 shows reads before the first element.
+// no kernel reads a bar before the history start.
 TEST(IndicatorFrameHistory, NoKernelReadsBeforeTheHistoryStart) {
   for (const std::int32_t historyStart : {0, 6}) {
     indicator_test::TestMarket market = indicator_test::RandomWalkMarket(120, 5);
@@ -169,11 +141,7 @@ TEST(IndicatorFrameHistory, NoKernelReadsBeforeTheHistoryStart) {
         if (e.index == kIndexTRIX && e.name == "TRIX") continue;  // rejects a market with such bars
         for (const std::int32_t shift : {0, 2}) {
           SCOPED_TRACE(e.name + " length " + std::to_string(length) + " shift " + std::to_string(shift));
-          EvalRun run;
-          const std::int32_t history = length + shift;
-          std::vector<double> out = indicator_test::Output(120);
-          ASSERT_EQ(e.kernel(run.Frame(historyStart + history, 119, history), shift, out), 1);
-          for (std::int32_t i = historyStart + history; i < 120; ++i) ASSERT_TRUE(std::isfinite(out[i])) << i;
+          indicator_test::ExpectNumbersFromFirstBar(e.kernel, historyStart, length + shift, shift, 120);
         }
       }
     }

@@ -30,6 +30,7 @@
 #include "rules/UlcerIndex.h"
 #include "rules/tests/IndicatorTestSupport.h"
 #include "rules/tests/RuleTestSettings.h"
+#include "rules/tests/TestMarketData.h"
 
 namespace {
 
@@ -73,23 +74,15 @@ TEST(NodeEvalBinding, PriceLogicAndBandTypesHaveOneFunctionForEveryCodeType) {
 
 // A random walk of five-minute bars, 80 a day from 09:30, with tick volumes.
 MarketData IntradayMarket(std::int32_t bars) {
-  const indicator_test::TestMarket walk = indicator_test::RandomWalkMarket(bars, 41);
-  MarketData market;
-  const auto fill = [bars](GPArrayF<double>& series, auto value) {
-    series.SetSize(bars);
-    for (std::int32_t i = 0; i < bars; ++i) series[i] = value(i);
-  };
-  fill(market.open, [&](std::int32_t i) { return walk.open[i]; });
-  fill(market.high, [&](std::int32_t i) { return walk.high[i]; });
-  fill(market.low, [&](std::int32_t i) { return walk.low[i]; });
-  fill(market.close, [&](std::int32_t i) { return walk.close[i]; });
-  fill(market.volume, [&](std::int32_t i) { return walk.volume[i]; });
-  fill(market.upVolume, [&](std::int32_t i) { return std::floor(walk.volume[i] * 0.3); });
-  fill(market.downVolume, [&](std::int32_t i) { return std::floor(walk.volume[i] * 0.5); });
+  MarketData market = indicator_test::MarketDataFrom(indicator_test::RandomWalkMarket(bars, 41));
+  market.upVolume.SetSize(bars);
+  market.downVolume.SetSize(bars);
   market.dates.SetSize(bars);
-  for (std::int32_t i = 0; i < bars; ++i)
+  for (std::int32_t i = 0; i < bars; ++i) {
+    market.upVolume[i] = std::floor(market.volume[i] * 0.3);
+    market.downVolume[i] = std::floor(market.volume[i] * 0.5);
     market.dates[i] = platform::DateTime(45293.0 + i / 80 + (570.0 + 5.0 * (i % 80)) / 1440.0);
-  market.barCount = bars;
+  }
   market.barType = kBarIntraday;
   return market;
 }

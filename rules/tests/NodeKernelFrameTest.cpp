@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Allocation.h"
 #include "platform/DateTime.h"
 #include "rules/AdaptiveAverages.h"
 #include "rules/ArithmeticNodes.h"
@@ -24,15 +23,13 @@
 #include "rules/RocketRSI.h"
 #include "rules/UlcerIndex.h"
 #include "rules/tests/IndicatorTestSupport.h"
+#include "rules/tests/KernelFrameChecks.h"
 
 namespace {
 
 using namespace indicators;
-using indicator_test::EvalRun;
-using indicator_test::kUnwritten;
-using indicator_test::Near;
 
-using Kernel = std::function<std::int32_t(const EvalFrame&, std::int32_t shift, std::span<double>)>;
+using Kernel = indicator_test::FrameKernel;
 
 enum class Shifting {
   kNone,       // element i holds bar i whatever the shift
@@ -143,6 +140,7 @@ constexpr std::int32_t kHistoryStart = 3;
 constexpr std::int32_t kHistory = 110;
 constexpr std::int32_t kFirst = kHistoryStart + kHistory;
 constexpr std::int32_t kLast = kBars - 6;  // the last elements lie after the last bar
+constexpr indicator_test::KernelBars kRun{kBars, kFirst, kLast, kHistory};
 
 class NodeKernelFrame : public ::testing::Test {
  protected:
@@ -153,66 +151,35 @@ class NodeKernelFrame : public ::testing::Test {
 TEST_F(NodeKernelFrame, ShiftMovesEveryValueAndNothingAfterTheLastBarIsWritten) {
   for (const Entry& e : entries_) {
     SCOPED_TRACE(e.name);
-    EvalRun plain, shifted;
-    std::vector<double> base = indicator_test::Output(kBars), moved = indicator_test::Output(kBars);
-    ASSERT_EQ(e.kernel(plain.Frame(kFirst, kLast, kHistory), 0, base), 1);
-    ASSERT_EQ(e.kernel(shifted.Frame(kFirst, kLast, kHistory), 3, moved), 1);
-    EXPECT_EQ(plain.error.code, 0);
-    EXPECT_EQ(plain.error.indicatorIndex, e.index);
-    const std::int32_t s = e.shifting == Shifting::kNone ? 0 : 3;
-    const std::int32_t from = e.shifting == Shifting::kSeedMoves ? kFirst + 300 : kFirst;
-    for (std::int32_t i = from; i <= kLast - s; ++i)
-      ASSERT_TRUE(Near(moved[i + s], base[i], e.shifting == Shifting::kSeedMoves ? 1e-6 : 1e-9)) << "bar " << i;
-    for (std::int32_t i = 0; i <= kLast; ++i) ASSERT_NE(moved[i], kUnwritten) << "element " << i;
-    for (std::int32_t i = kLast + 1; i < kBars; ++i) ASSERT_EQ(moved[i], kUnwritten) << "element " << i;
+    const bool seedMoves = e.shifting == Shifting::kSeedMoves;
+    indicator_test::ExpectShiftMoves(e.kernel, e.index, e.shifting == Shifting::kNone ? 0 : 3,
+                                     seedMoves ? kFirst + 300 : kFirst, seedMoves ? 1e-6 : 1e-9, kRun);
   }
 }
 
 TEST_F(NodeKernelFrame, TimeOutFailsWithTheIndexAndWritesNoValue) {
   for (const Entry& e : entries_) {
     SCOPED_TRACE(e.name);
-    EvalRun run;
-    run.timer.continueFlag = 0;
-    std::vector<double> out = indicator_test::Output(kBars);
-    EXPECT_EQ(e.kernel(run.Frame(kFirst, kLast, kHistory), 2, out), 0);
-    EXPECT_EQ(run.error.code, kErrTimedOut);
-    EXPECT_EQ(run.error.indicatorIndex, e.index);
-    for (std::int32_t i = kFirst; i < kBars; ++i) ASSERT_EQ(out[i], kUnwritten) << "element " << i;
+    indicator_test::ExpectTimeOut(e.kernel, e.index, kRun);
   }
 }
 
 TEST_F(NodeKernelFrame, StopSucceedsWithoutWritingValues) {
   for (const Entry& e : entries_) {
     SCOPED_TRACE(e.name);
-    EvalRun run;
-    run.stop = 1;
-    std::vector<double> out = indicator_test::Output(kBars);
-    EXPECT_EQ(e.kernel(run.Frame(kFirst, kLast, kHistory), 2, out), 1);
-    EXPECT_EQ(run.error.code, 0);
-    for (std::int32_t i = kFirst; i < kBars; ++i) ASSERT_EQ(out[i], kUnwritten) << "element " << i;
+    indicator_test::ExpectStop(e.kernel, kRun);
   }
 }
 
 TEST_F(NodeKernelFrame, RefusedWorkSeriesFailsOutOfMemory) {
   for (const Entry& e : entries_) {
     SCOPED_TRACE(e.name);
-    EvalRun run;
-    std::vector<double> out = indicator_test::Output(kBars);
-    std::int32_t result = 0;
-    {
-      platform::ScopedAllocationRule refuse(platform::ScopedAllocationRule::RefuseAll());
-      result = e.kernel(run.Frame(kFirst, kLast, kHistory), 0, out);
-    }
-    EXPECT_EQ(result, e.allocates ? 0 : 1);
-    EXPECT_EQ(run.error.code, e.allocates ? kErrOutOfMemory : 0);
-    EXPECT_EQ(run.error.indicatorIndex, e.index);
+    indicator_test::ExpectRefusedStorage(e.kernel, e.index, e.allocates, kRun);
   }
 }
 
 // With the bars of history a genome gives a node (its look-back plus its shift),
-// no kernel reads a bar before the history start: those bars are not a number
-// here, and the values from the first bar on stay numbers. Run under the address
-// sanitizer, the history start 0 shows reads before the first element.
+// no kernel reads a bar before the history start.
 TEST(NodeKernelHistory, NoKernelReadsBeforeTheHistoryStart) {
   constexpr std::int32_t kCount = 260;
   for (const std::int32_t historyStart : {0, 6}) {
@@ -224,11 +191,7 @@ TEST(NodeKernelHistory, NoKernelReadsBeforeTheHistoryStart) {
         if (e.barsBack < 0) continue;
         for (const std::int32_t shift : {0, 2}) {
           SCOPED_TRACE(e.name + " length " + std::to_string(length) + " shift " + std::to_string(shift));
-          EvalRun run;
-          const std::int32_t history = e.barsBack + shift;
-          std::vector<double> out = indicator_test::Output(kCount);
-          ASSERT_EQ(e.kernel(run.Frame(historyStart + history, kCount - 1, history), shift, out), 1);
-          for (std::int32_t i = historyStart + history; i < kCount; ++i) ASSERT_TRUE(std::isfinite(out[i])) << i;
+          indicator_test::ExpectNumbersFromFirstBar(e.kernel, historyStart, e.barsBack + shift, shift, kCount);
         }
       }
     }
