@@ -17,6 +17,7 @@
 #include "rules/RangeIndicators.h"
 #include "rules/Stochastics.h"
 #include "rules/VolumeFlow.h"
+#include "rules/tests/EvalFuncChecks.h"
 #include "rules/tests/IndicatorTestSupport.h"
 #include "rules/tests/RuleTestSettings.h"
 #include "rules/tests/TestMarketData.h"
@@ -92,11 +93,10 @@ TEST(IndicatorEvalFuncs, EachFunctionHandsItsKernelTheNodesArguments) {
   const double* c = market.close.items;
   const std::int32_t p = 9, q = 17;
 
-  using Direct = std::function<std::int32_t(const EvalFrame&, std::span<double>)>;
   struct Case {
     std::string name;
     NodeEvalFunc* function;
-    Direct direct;
+    indicator_test::DirectKernel direct;
   };
   const std::vector<Case> cases{
       {"SMA", EvalSMA, [&](auto& f, auto o) { return SMA(f, x, p, kShift, o); }},
@@ -146,20 +146,10 @@ TEST(IndicatorEvalFuncs, EachFunctionHandsItsKernelTheNodesArguments) {
       {"Chaikin_Ninja", EvalChaikin_Ninja,
        [&](auto& f, auto o) { return Chaikin(f, bars, FlowWeight::kCloseLocation, 1.0, p, q, kShift, o); }},
   };
+  const indicator_test::NodeCall call{child, last, p, q, kShift, 0.5, market, kFirst, kLast, kHistory};
   for (const Case& e : cases) {
     SCOPED_TRACE(e.name);
-    TimerVars timer;
-    std::atomic<std::int32_t> stop{0};
-    BuildRetErr viaNode, direct;
-    GPArrayF<double> out;
-    out.SetSize(kBars);
-    std::vector<double> expected(kBars, 0.0);
-    ASSERT_EQ(e.function(child, last, p, q, kShift, 0.5, market, kFirst, kLast, kHistory, out, &timer.continueFlag,
-                         &stop, viaNode),
-              1);
-    ASSERT_EQ(e.direct(EvalFrame(kFirst, kLast, kHistory, &timer.continueFlag, &stop, direct), expected), 1);
-    EXPECT_EQ(viaNode.indicatorIndex, direct.indicatorIndex);
-    for (std::int32_t i = 0; i <= kLast; ++i) ASSERT_EQ(out[i], expected[i]) << "element " << i;
+    indicator_test::ExpectSameAsKernel(e.function, e.direct, call);
   }
 }
 

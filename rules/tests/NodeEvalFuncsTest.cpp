@@ -28,6 +28,7 @@
 #include "rules/PriceNodes.h"
 #include "rules/RocketRSI.h"
 #include "rules/UlcerIndex.h"
+#include "rules/tests/EvalFuncChecks.h"
 #include "rules/tests/IndicatorTestSupport.h"
 #include "rules/tests/RuleTestSettings.h"
 #include "rules/tests/TestMarketData.h"
@@ -106,11 +107,10 @@ TEST(NodeEvalFuncs, EachFunctionHandsItsKernelTheNodesArguments) {
   const std::int32_t n = 9, m = 17;
   const double real = 0.4, w = last[0];
 
-  using Direct = std::function<std::int32_t(const EvalFrame&, std::span<double>)>;
   struct Case {
     std::string name;
     NodeEvalFunc* function;
-    Direct direct;
+    indicator_test::DirectKernel direct;
   };
   const std::vector<Case> cases{
       {"And", EvalAnd, [&](auto& f, auto o) { return And(f, x, y, o); }},
@@ -182,20 +182,10 @@ TEST(NodeEvalFuncs, EachFunctionHandsItsKernelTheNodesArguments) {
       {"Pivot Resistance", EvalPivotResistance,
        [&](auto& f, auto o) { return Pivot(f, bars, PivotSide::kResistance, n, kShift, o); }},
   };
+  const indicator_test::NodeCall call{child, last, n, m, kShift, real, market, kFirst, kLast, kHistory};
   for (const Case& e : cases) {
     SCOPED_TRACE(e.name);
-    TimerVars timer;
-    std::atomic<std::int32_t> stop{0};
-    BuildRetErr viaNode, direct;
-    GPArrayF<double> out;
-    out.SetSize(kBars);
-    std::vector<double> expected(kBars, 0.0);
-    ASSERT_EQ(e.function(child, last, n, m, kShift, real, market, kFirst, kLast, kHistory, out,
-                         &timer.continueFlag, &stop, viaNode),
-              1);
-    ASSERT_EQ(e.direct(EvalFrame(kFirst, kLast, kHistory, &timer.continueFlag, &stop, direct), expected), 1);
-    EXPECT_EQ(viaNode.indicatorIndex, direct.indicatorIndex);
-    for (std::int32_t i = 0; i <= kLast; ++i) ASSERT_EQ(out[i], expected[i]) << "element " << i;
+    indicator_test::ExpectSameAsKernel(e.function, e.direct, call);
   }
 }
 
