@@ -1,13 +1,10 @@
 // The code of one rule-tree node in a MetaTrader 4 strategy, with the strategy
 // inputs its constants become.
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "core/UtilitiesNumberText.h"
 #include "data/BarTypes.h"
 #include "data/GPMarkets.h"
+#include "genome/IntegerPart.h"
 #include "genome/NodeTexts.h"
 #include "platform/WideString.h"
 
@@ -35,12 +32,6 @@ bool KeepsSideInputs(GPValType t) {
     default:
       return false;
   }
-}
-
-std::int32_t IntegerPart(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(std::clamp(v, -kLimit, kLimit));
 }
 
 // Secondary-series prices in MQL4 read another chart: the bar-indexed series
