@@ -14,6 +14,9 @@
 // "Crosses Below"): the only places where rule trees are cut, joined or grown.
 bool IsConditionNode(const GPNode& node);
 
+// "Open[N]" to "Close[N]" and "Price[N]": prices taken a number of bars back.
+inline bool IsShiftedPriceType(GPNodeType type) { return (type >= 23 && type <= 26) || type == 30; }
+
 // Index just past the subtree rooted at s; 0 for an empty tree; -1 when s lies
 // outside the array or the subtree runs past it.
 std::int32_t SubtreeEnd(std::int32_t s, const RuleTree& tree);
