@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <specialfunctions.h>
-
+#include "network/PRNormalDraw.h"
 #include "platform/Random.h"
 
 namespace {
@@ -79,8 +78,7 @@ void InitMutationRates(GPArrayF<double>& rates) {
 void AdaptMutationRates(GPArrayF<double>& rates, double x) {
   for (double& r : rates) {
     if (x < UniformDraw() * 100.0) continue;
-    const double q = UniformDraw() * 0.954 + 0.023;
-    r += alglib::invnormaldistribution(q) * kStepDeviation;
+    r += PRNormalDraw() * kStepDeviation;
     r = std::clamp(r, 0.0, 100.0);
   }
   NormalizeMutationRates(rates);
