@@ -1,7 +1,7 @@
 #include "genome/MutationRates.h"
 
 #include <algorithm>
-#include <cmath>
+
 #include "network/PRNormalDraw.h"
 #include "platform/Random.h"
 
