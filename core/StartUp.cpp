@@ -12,7 +12,9 @@
 #include "data/SymbolData.h"
 #include "data/SymbolLib.h"
 #include "genome/CMetric.h"
+#include "genome/GPGenome.h"
 #include "genome/GPResults.h"
+#include "genome/QWGenome.h"
 #include "genome/TradeOrder.h"
 #include "network/PRMetrics.h"
 #include "network/PRNeuralNet.h"
@@ -35,13 +37,13 @@ void Register(const char* name) {
 // Each data class takes its place in this order when its subsystem exists; the
 // places of the classes not yet built are marked.
 void RegisterSerializableClasses() {
-  // QWGenome (strategy genome)
+  platform::ClassRegistry::Instance().Register(platform::ClassInfo{"QWGenome", 1, true, &QWGenome::CreateObject});
   // ChartObject (chart window settings)
   // StmtSpecs, CodeLogic (strategy statements)
   Register<CustInd>("CustInd");
   Register<DataFormat>("DataFormat");
   Register<FloatSave>("FloatSave");
-  // GPGenome (project genome)
+  platform::ClassRegistry::Instance().Register(platform::ClassInfo{"GPGenome", 1, true, &GPGenome::CreateObject});
   Register<GPMarkets>("GPMarkets");
   platform::ClassRegistry::Instance().Register(platform::ClassInfo{"GPNode", 1, true, &GPNode::CreateObject});
   platform::ClassRegistry::Instance().Register(platform::ClassInfo{"GPOrder", 1, true, &GPOrder::CreateObject});

@@ -95,6 +95,13 @@ class GPOrder : public platform::Serializable {
   // Type 12, empty node groups, zero amounts and times, no price series; the side stays.
   void Reset();
   std::wstring GetTypeName() const { return OrderTypeName(type); }
+  // The node groups as the code writer and the build report read them.
+  GPNodeType GetNode1Input() const { return node1.inputType; }
+  GPNodeType GetNode2Type() const { return node2.nodeType; }
+  GPNodeType GetNode3Type() const { return node3.nodeType; }
+  GPNodeType GetNode2Input() const { return node2.inputType; }
+  GPNodeType GetNode3Input() const { return node3.inputType; }
+  std::int32_t GetNode2Length() const { return node2.param1; }
 
   // A random entry order within the build set. With keep the type and node types
   // stay and only parameters and amounts are drawn again.

@@ -1,0 +1,84 @@
+#pragma once
+// The strategy genome as the build evolves it: a strategy (QWGenome) with the
+// results of its last evaluation, the working storage of the trading
+// simulation, the positions and orders left after the last bar, its deep
+// network's training errors, its stress-test state and the self-adapting
+// probabilities of its mutation types.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/GPArray.h"
+#include "core/GPQueueF.h"
+#include "genome/GPResults.h"
+#include "genome/QWGenome.h"
+#include "genome/SimulationRecords.h"
+#include "genome/TradeOrder.h"
+#include "platform/DateTime.h"
+
+class GPGenome : public QWGenome {
+ public:
+  GPResults Results;
+  std::int32_t TestFirst = 0;  // the test segment came before the training segment
+  platform::DateTime RunStartDate, RunEndDate;  // data range of the last evaluation
+  // Simulation scratch: rebuilt by every evaluation; neither copied nor stored.
+  GPQueueF<TradeOrder> PendingOrders;
+  GPArray<CalcData> MarketStates;
+  GPArrayF<std::int32_t> OpenTrade;  // per market, its current trade in the all-segments list
+  GPArrayF<BarPosInfo> BarPositions;
+  std::int32_t TradeClosed = 0;
+  std::int32_t CurMarket = 0;
+  std::int32_t SeriesMarket = 0;
+  double NetEvalMax = 0.0;  // largest value a network run reported
+  GPArrayF<float> TrainingErrors;  // one per training step of the deep network
+  std::int32_t StressTested = 0;
+  std::int32_t SampleCount = 50;  // stress-test samples of the last evaluation
+  std::int32_t StartSkip = 0;     // random start offset of a stress-test sample
+  std::int32_t KeepEquityCurve = 0;
+  GPArray<TradePosInfo> EndPositions;  // per market, the position after the last bar
+  GPArrayF<TradeOrder> NextBarOrders;  // orders for the bar after the last
+  // Percent probabilities of the mutation types 0 node values, 1 subtree
+  // replacement, 2 simplification, 3 complication, 4 pruning, 5 growth.
+  GPArrayF<double> MutationRates;
+
+  GPGenome();
+  // Every field of the strategy and of the evolving genome but the simulation
+  // scratch.
+  GPGenome(const GPGenome& other);
+  // An evolving genome of a strategy, with no results and fresh mutation rates.
+  explicit GPGenome(const QWGenome& strategy);
+  GPGenome& operator=(const GPGenome& other);
+  ~GPGenome() override = default;
+  static std::unique_ptr<platform::Serializable> CreateObject();
+
+  // Resets the whole genome: empty order lists, code type 10 (no code yet),
+  // results reset, fresh mutation rates. The editor version, the edited flag,
+  // the price-band size and the load error text stay.
+  void Clear();
+  // Frees the four condition series.
+  void ClearConditionSeries();
+
+  // 1 when both genomes' all-segments results agree (within 2^-23) in Net Profit,
+  // No. Trades, Pct Wins, Prof Fact, Drawdown, Corr Coeff, Ave Bars, Ave MAE,
+  // Max MAE, Ratio L/S Profit and Open Profit.
+  std::int32_t HasSameResults(const GPGenome& other) const;
+  // The protective stop of the long (side 0) or short orders: the first order
+  // after the entry of type 6, else of type 7, else of type 8; -1 when none.
+  std::int32_t FindStopOrder(std::int32_t side) const;
+  // Metric `metric` of the long set (set 0), the short set (set 1) or the
+  // all-segments set (any other set).
+  double GetSegmentMetric(std::int32_t metric, std::int32_t set) const;
+
+  // Perturbs and renormalises a list of mutation probabilities (see MutationRates.h).
+  static void AdaptMutationRates(GPArrayF<double>& rates, double x);
+  // Writes the fitness of segment s (0 Train .. 3 All Segs): the settings'
+  // objectives scored within the population's ranges.
+  void ComputeFitness(const GPArrayF<double>& minimums, const GPArrayF<double>& maximums, std::int32_t s,
+                      const GPSettings& settings);
+
+  const char* ClassName() const override { return "GPGenome"; }
+
+ private:
+  void ResetEvaluation();
+  void CopyEvolvingFrom(const GPGenome& other);
+};
