@@ -2,19 +2,9 @@
 
 #include "genome/OrderListQueries.h"
 #include "genome/QWGenome.h"
+#include "genome/SideInputTypes.h"
 
 namespace {
-
-// Levels that stay inputs of their own side when the short side is the mirror
-// of the long side; everything else is shared with the long side.
-bool KeepsSideInputs(GPValType t) {
-  switch (t) {
-    case 6: case 15: case 20: case 21: case 26: case 30: case 34:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Constants (but literals), the inputs of custom indicators and bar shifts.
 std::int32_t OwnInputs(const RuleTree& tree, const GPSettings& buildSettings) {

@@ -6,6 +6,7 @@
 #include "data/GPMarkets.h"
 #include "genome/IntegerPart.h"
 #include "genome/NodeTexts.h"
+#include "genome/SideInputTypes.h"
 #include "platform/WideString.h"
 
 namespace {
@@ -18,17 +19,6 @@ bool IsIntegerInputType(GPValType t, std::int32_t codeType) {
       return true;
     case 17:
       return codeType == 2;
-    default:
-      return false;
-  }
-}
-
-// Value types that stay inputs of their own side when the sides are symmetric:
-// the levels that mirroring reflects.
-bool KeepsSideInputs(GPValType t) {
-  switch (t) {
-    case 6: case 15: case 20: case 21: case 26: case 30: case 34:
-      return true;
     default:
       return false;
   }

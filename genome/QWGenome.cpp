@@ -29,6 +29,9 @@ void ResetOrderList(GPArray<GPOrder>& orders, std::int32_t side) {
 
 QWGenome::QWGenome() { Clear(); }
 
+// The copy constructor and CopyStrategyFrom each name every copied field (the
+// copy tests compare them all); members are copy-constructed, not built and then
+// assigned, since populations copy genomes constantly.
 QWGenome::QWGenome(const QWGenome& other)
     : platform::Serializable(),
       LongEntryTree(other.LongEntryTree),
