@@ -11,5 +11,5 @@ template <class Array>
 void SizeForLoad(platform::Archive& archive, Array& array, std::int32_t count, const char* what) {
   array.SetSize(count);
   if (array.GetSize() != count)
-    archive.Fail(platform::ArchiveException::Cause::ReadFailed, std::string("out of memory for ") + what);
+    archive.Fail(platform::ArchiveException::Cause::BadData, std::string("out of memory for ") + what);
 }

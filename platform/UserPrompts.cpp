@@ -87,6 +87,8 @@ void SetMainWindowTextHandler(std::function<void(std::wstring_view text)> handle
   mainWindowTextHandler = std::move(handler);
 }
 
+void SendTextToMainWindow(std::wstring_view text) { ReportToMainWindow(text); }
+
 void CopyTextToClipboard(WindowHandle owner, std::wstring_view text) {
   std::string block;
   block.reserve(text.size() + 1);

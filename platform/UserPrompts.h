@@ -65,6 +65,8 @@ std::string InProcessClipboardBytes();
 // Receives the texts meant for the main window's Messages pane (its private message
 // 32771). Without one, such texts go nowhere.
 void SetMainWindowTextHandler(std::function<void(std::wstring_view text)> handler);
+// Hands a text to that handler.
+void SendTextToMainWindow(std::wstring_view text);
 
 // Narrows the text to one byte per character (the low byte), puts it on the
 // clipboard and reports the outcome to the main window: "Data copied to clipboard."
