@@ -76,6 +76,9 @@ class GPGenome : public QWGenome {
   void ComputeFitness(const GPArrayF<double>& minimums, const GPArrayF<double>& maximums, std::int32_t s,
                       const GPSettings& settings);
 
+  // The member's record inside project files; see GPGenomeArchive.cpp.
+  std::int32_t Archive(platform::Archive& archive, void* unused, std::int32_t* legacyA, std::int32_t* legacyB,
+                       std::wstring* legacyC, std::wstring* legacyD);
   const char* ClassName() const override { return "GPGenome"; }
 
  private:

@@ -115,6 +115,8 @@ class QWGenome : public platform::Serializable {
   // taken names (reported to the Messages queue).
   std::int32_t MakeWeightFileName(std::int32_t overwrite);
 
+  // The record of the genome inside strategy files.
+  void Serialize(platform::Archive& archive) override;
   const char* ClassName() const override { return "QWGenome"; }
 
  private:
