@@ -3,6 +3,7 @@
 
 #include "genome/QWGenome.h"
 
+#include <exception>
 #include <new>
 #include <string>
 
@@ -161,11 +162,13 @@ void QWGenome::Serialize(Archive& ar) {
   // was; the failure then fails the whole file rather than reading on out of step.
   QWGenome loaded;
   LoadError.clear();
+  std::exception_ptr failure;
   try {
     LoadRecord(ar, loaded, version);
     ar.SetSchema(version);
   } catch (const ArchiveException& error) {
     LoadError = LoadErrorText(&error, ar.FileName());
+    failure = std::current_exception();
   } catch (const std::bad_alloc&) {
     LoadError = LoadErrorText(nullptr, ar.FileName());
   }
@@ -174,5 +177,6 @@ void QWGenome::Serialize(Archive& ar) {
     return;
   }
   platform::SendTextToMainWindow(L"Genome data not read. Incompatible file contents.");
-  ar.Fail(ArchiveException::Cause::BadData, "genome record");
+  if (failure) std::rethrow_exception(failure);
+  ar.Fail(ArchiveException::Cause::BadData, "out of memory for a genome record");
 }
