@@ -8,10 +8,9 @@
 #include <new>
 
 #include "core/OutputMessages.h"
-#include "core/SharedGlobals.h"
+#include "genome/GenomeRecordParts.h"
 #include "genome/LegacyGenomeBlocks.h"
 #include "genome/LegacyResults.h"
-#include "genome/OrderListArchive.h"
 #include "genome/RuleTreeArchive.h"
 #include "genome/SizeForLoad.h"
 #include "platform/Archive.h"
@@ -92,23 +91,6 @@ void LoadTrainingErrors(Archive& ar, GPArrayF<float>& errors) {
   for (float& e : errors) e = ar.ReadFloat();
 }
 
-// Settings, markets and the deep network, each reading the file version the
-// archive holds and handing it on.
-void LoadNestedRecords(Archive& ar, GPGenome& g, std::int32_t version) {
-  g.BuildSettings.Serialize(ar);
-  ar.SetSchema(version);
-  g.CodeSettings.Serialize(ar);
-  ar.SetSchema(version);
-  g.BuildMarkets.SerializeMarkets(ar, DataFolderList);
-  ar.SetSchema(version);
-  g.EvalMarkets.SerializeMarkets(ar, DataFolderList);
-  ar.SetSchema(version);
-  g.NeuralNet.Serialize(ar);
-  ar.SetSchema(version);
-  // A missing weight file leaves the network untrained; the member still loads.
-  if (g.IsDNN != 0 || g.BuildSettings.IncludeDNN != 0) g.NeuralNet.ReadWeights();
-}
-
 // The oldest layout after the code text.
 void LoadOldestTail(Archive& ar, GPGenome& g, std::int32_t version, LegacyMarketValues& legacy) {
   OldestGenomeFields fields;
@@ -127,32 +109,14 @@ void LoadOldestTail(Archive& ar, GPGenome& g, std::int32_t version, LegacyMarket
 
 void LoadRecord(Archive& ar, GPGenome& g, std::int32_t version, LegacyMarketValues& legacy) {
   g.Clear();
-  const std::int32_t longEntryNodes = ReadNodeCount(ar);
-  const std::int32_t shortEntryNodes = ReadNodeCount(ar);
-  g.MaxDepth = ar.ReadInt32();
-  if (version <= kOldResults) ar.ReadInt32();  // no longer used
-  const std::int32_t longOrderCount = ReadOrderCount(ar);
-  const std::int32_t shortOrderCount = ReadOrderCount(ar);
-  g.SharedATR = ar.ReadInt32();
-  std::int32_t longExitNodes = 0, shortExitNodes = 0;
-  if (version > kNoExitTrees) {
-    longExitNodes = ReadNodeCount(ar);
-    shortExitNodes = ReadNodeCount(ar);
-  }
+  const GenomePartCounts counts = ReadRecordCounts(ar, g, version <= kOldResults, version > kNoExitTrees);
   LegacySizing sizing;
   if (version <= kOwnTradingRules) {
     sizing = ReadProjectFileSizing(ar, version);
     ApplySizing(sizing, {&g.BuildSettings, &g.CodeSettings});
   }
 
-  ReadTreeNodes(ar, g.LongEntryTree, longEntryNodes);
-  ReadTreeNodes(ar, g.ShortEntryTree, shortEntryNodes);
-  ReadOrderList(ar, g.LongOrders, longOrderCount, kSideLong);
-  ReadOrderList(ar, g.ShortOrders, shortOrderCount, kSideShort);
-  if (version > kNoExitTrees) {
-    ReadTreeNodes(ar, g.LongExitTree, longExitNodes);
-    ReadTreeNodes(ar, g.ShortExitTree, shortExitNodes);
-  }
+  ReadTreesAndOrders(ar, g, counts);  // files without exit trees have counts 0
   if (version > kNoInputTrees) {
     ReadInputTrees(ar, g.NNInputTrees);
     ReadWeights(ar, g.NNWeights);
@@ -229,24 +193,7 @@ void LoadRecord(Archive& ar, GPGenome& g, std::int32_t version, LegacyMarketValu
 }
 
 void StoreRecord(Archive& ar, GPGenome& g) {
-  ar.WriteInt32(g.LongEntryTree.GetSize());
-  ar.WriteInt32(g.ShortEntryTree.GetSize());
-  ar.WriteInt32(g.MaxDepth);
-  ar.WriteInt32(g.LongOrders.GetSize());
-  ar.WriteInt32(g.ShortOrders.GetSize());
-  ar.WriteInt32(g.SharedATR);
-  ar.WriteInt32(g.LongExitTree.GetSize());
-  ar.WriteInt32(g.ShortExitTree.GetSize());
-  WriteTreeNodes(ar, g.LongEntryTree);
-  WriteTreeNodes(ar, g.ShortEntryTree);
-  WriteOrderList(ar, g.LongOrders, kSideLong);
-  WriteOrderList(ar, g.ShortOrders, kSideShort);
-  WriteTreeNodes(ar, g.LongExitTree);
-  WriteTreeNodes(ar, g.ShortExitTree);
-  WriteInputTrees(ar, g.NNInputTrees);
-  WriteWeights(ar, g.NNWeights);
-  ar.WriteInt32(g.HiddenNodes);
-  ar.WriteInt32(g.InputLookback);
+  StoreRecordHead(ar, g);
   ar.WriteString(g.CodeText);
   ar.WriteInt32(g.BarsBack);
   ar.WriteDouble(g.CreatedTime.Value());
@@ -273,11 +220,7 @@ void StoreRecord(Archive& ar, GPGenome& g) {
     g.Results.keepEquityCurve = 0;
   }
   g.Results.Serialize(ar);
-  g.BuildSettings.Serialize(ar);
-  g.CodeSettings.Serialize(ar);
-  g.BuildMarkets.SerializeMarkets(ar, DataFolderList);
-  g.EvalMarkets.SerializeMarkets(ar, DataFolderList);
-  g.NeuralNet.Serialize(ar);
+  StoreNestedRecords(ar, g);
   StoreTrainingErrors(ar, g.TrainingErrors);
 }
 

@@ -7,9 +7,8 @@
 #include <new>
 #include <string>
 
-#include "core/SharedGlobals.h"
+#include "genome/GenomeRecordParts.h"
 #include "genome/LegacyGenomeBlocks.h"
-#include "genome/OrderListArchive.h"
 #include "genome/RuleTreeArchive.h"
 #include "platform/Archive.h"
 #include "platform/UserPrompts.h"
@@ -23,6 +22,16 @@ namespace {
 // and held no settings, markets or deep network.
 constexpr std::int32_t kOwnTradingRules = 47100;
 
+// Rows 21 to 26 of the current record, and rows 4 to 9 of the older tail.
+void LoadCodeAndIdentity(Archive& ar, QWGenome& g) {
+  g.CodeText = ar.ReadString();
+  g.BarsBack = ar.ReadInt32();
+  g.CreatedTime = platform::DateTime(ar.ReadDouble());
+  g.MemberNumber = ar.ReadInt32();
+  g.InputCount = ar.ReadInt32();
+  g.Version = ar.ReadInt32();
+}
+
 // Strategy files up to 47100: after the code text and the genome's numbers, the
 // trading rules that now live in the settings.
 void LoadOlderTail(Archive& ar, QWGenome& g) {
@@ -30,12 +39,7 @@ void LoadOlderTail(Archive& ar, QWGenome& g) {
   const std::int32_t useIndicator = ar.ReadInt32();
   g.BuildSettings.UseNNIndicator = g.CodeSettings.UseNNIndicator = useIndicator;
   g.InputLookback = ar.ReadInt32();
-  g.CodeText = ar.ReadString();
-  g.BarsBack = ar.ReadInt32();
-  g.CreatedTime = platform::DateTime(ar.ReadDouble());
-  g.MemberNumber = ar.ReadInt32();
-  g.InputCount = ar.ReadInt32();
-  g.Version = ar.ReadInt32();
+  LoadCodeAndIdentity(ar, g);
   ReadStrategyFileTradingRules(ar, {&g.BuildSettings, &g.CodeSettings});
   g.CodeTextType = ar.ReadInt32();
   const std::int32_t tryBarSizes = ar.ReadInt32();
@@ -50,54 +54,24 @@ void LoadOlderTail(Archive& ar, QWGenome& g) {
 
 void LoadRecord(Archive& ar, QWGenome& g, std::int32_t version) {
   g.Clear();
-  const std::int32_t longEntryNodes = ReadNodeCount(ar);
-  const std::int32_t shortEntryNodes = ReadNodeCount(ar);
-  g.MaxDepth = ar.ReadInt32();
-  const std::int32_t longOrderCount = ReadOrderCount(ar);
-  const std::int32_t shortOrderCount = ReadOrderCount(ar);
-  g.SharedATR = ar.ReadInt32();
-  const std::int32_t longExitNodes = ReadNodeCount(ar);
-  const std::int32_t shortExitNodes = ReadNodeCount(ar);
+  const GenomePartCounts counts = ReadRecordCounts(ar, g, false, true);
   if (version <= kOwnTradingRules)
     ApplySizing(ReadStrategyFileSizing(ar), {&g.BuildSettings, &g.CodeSettings});
-
-  ReadTreeNodes(ar, g.LongEntryTree, longEntryNodes);
-  ReadTreeNodes(ar, g.ShortEntryTree, shortEntryNodes);
-  ReadOrderList(ar, g.LongOrders, longOrderCount, kSideLong);
-  ReadOrderList(ar, g.ShortOrders, shortOrderCount, kSideShort);
-  ReadTreeNodes(ar, g.LongExitTree, longExitNodes);
-  ReadTreeNodes(ar, g.ShortExitTree, shortExitNodes);
+  ReadTreesAndOrders(ar, g, counts);
   ReadInputTrees(ar, g.NNInputTrees);
   ReadWeights(ar, g.NNWeights);
 
   if (version > kOwnTradingRules) {
     g.HiddenNodes = ar.ReadInt32();
     g.InputLookback = ar.ReadInt32();
-    g.CodeText = ar.ReadString();
-    g.BarsBack = ar.ReadInt32();
-    g.CreatedTime = platform::DateTime(ar.ReadDouble());
-    g.MemberNumber = ar.ReadInt32();
-    g.InputCount = ar.ReadInt32();
-    g.Version = ar.ReadInt32();
+    LoadCodeAndIdentity(ar, g);
     g.CodeTextType = ar.ReadInt32();
     g.OptimalBarSize = ar.ReadInt32();
     g.PriceBandSize = ar.ReadDouble();
     g.EditorVersion = ar.ReadInt32();
     g.EditedInEditor = ar.ReadInt32();
     g.IsDNN = ar.ReadInt32();
-    // Nested records read the file version from the archive; each hands it on.
-    g.BuildSettings.Serialize(ar);
-    ar.SetSchema(version);
-    g.CodeSettings.Serialize(ar);
-    ar.SetSchema(version);
-    g.BuildMarkets.SerializeMarkets(ar, DataFolderList);
-    ar.SetSchema(version);
-    g.EvalMarkets.SerializeMarkets(ar, DataFolderList);
-    ar.SetSchema(version);
-    g.NeuralNet.Serialize(ar);
-    ar.SetSchema(version);
-    // A missing weight file leaves the network untrained; the strategy still loads.
-    if (g.IsDNN != 0 || g.BuildSettings.IncludeDNN != 0) g.NeuralNet.ReadWeights();
+    LoadNestedRecords(ar, g, version);
   } else {
     LoadOlderTail(ar, g);
   }
@@ -105,24 +79,7 @@ void LoadRecord(Archive& ar, QWGenome& g, std::int32_t version) {
 }
 
 void StoreRecord(Archive& ar, QWGenome& g) {
-  ar.WriteInt32(g.LongEntryTree.GetSize());
-  ar.WriteInt32(g.ShortEntryTree.GetSize());
-  ar.WriteInt32(g.MaxDepth);
-  ar.WriteInt32(g.LongOrders.GetSize());
-  ar.WriteInt32(g.ShortOrders.GetSize());
-  ar.WriteInt32(g.SharedATR);
-  ar.WriteInt32(g.LongExitTree.GetSize());
-  ar.WriteInt32(g.ShortExitTree.GetSize());
-  WriteTreeNodes(ar, g.LongEntryTree);
-  WriteTreeNodes(ar, g.ShortEntryTree);
-  WriteOrderList(ar, g.LongOrders, kSideLong);
-  WriteOrderList(ar, g.ShortOrders, kSideShort);
-  WriteTreeNodes(ar, g.LongExitTree);
-  WriteTreeNodes(ar, g.ShortExitTree);
-  WriteInputTrees(ar, g.NNInputTrees);
-  WriteWeights(ar, g.NNWeights);
-  ar.WriteInt32(g.HiddenNodes);
-  ar.WriteInt32(g.InputLookback);
+  StoreRecordHead(ar, g);
   ar.WriteString(g.CodeText);
   ar.WriteInt32(g.BarsBack);
   ar.WriteDouble(g.CreatedTime.Value());
@@ -135,11 +92,7 @@ void StoreRecord(Archive& ar, QWGenome& g) {
   ar.WriteInt32(g.EditorVersion);
   ar.WriteInt32(g.EditedInEditor);
   ar.WriteInt32(g.IsDNN);
-  g.BuildSettings.Serialize(ar);
-  g.CodeSettings.Serialize(ar);
-  g.BuildMarkets.SerializeMarkets(ar, DataFolderList);
-  g.EvalMarkets.SerializeMarkets(ar, DataFolderList);
-  g.NeuralNet.Serialize(ar);
+  StoreNestedRecords(ar, g);
 }
 
 std::wstring LoadErrorText(const ArchiveException* error, const std::wstring& file) {

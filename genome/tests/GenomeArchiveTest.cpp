@@ -10,6 +10,7 @@
 #include "genome/MetricIds.h"
 #include "genome/QWGenome.h"
 #include "genome/tests/ArchiveFuzz.h"
+#include "genome/tests/RuleTreeFixture.h"
 #include "platform/Archive.h"
 #include "platform/UserPrompts.h"
 
@@ -19,20 +20,10 @@ using platform::Archive;
 using platform::ArchiveException;
 using platform::DateTime;
 
-GPNode Node(GPNodeType type, double value, std::int32_t arity) {
-  GPNode n;
-  n.nodeType = type;
-  n.value = value;
-  n.arity = arity;
-  return n;
-}
-
-GPArray<GPNode> Tree(double constant) {
-  GPArray<GPNode> t;
-  t.Add(Node(40, 0.0, 2));
-  t.Add(Node(22, 0.0, 0));
-  t.Add(Node(1, constant, 0));
-  return t;
+// Close > constant.
+RuleTree Tree(double constant) {
+  using namespace genome_test;
+  return MakeTree({{kGreaterThan}, {kClose}, {kConstant, constant, 1}});
 }
 
 // A genome with every order type spread over its two sides.

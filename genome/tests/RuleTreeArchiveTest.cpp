@@ -4,6 +4,7 @@
 
 #include "genome/RuleTreeArchive.h"
 #include "genome/tests/ArchiveFuzz.h"
+#include "genome/tests/RuleTreeFixture.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -11,21 +12,9 @@ namespace {
 using platform::Archive;
 using platform::ArchiveException;
 
-GPNode Node(GPNodeType type, double value, std::int32_t arity) {
-  GPNode n;
-  n.nodeType = type;
-  n.value = value;
-  n.arity = arity;
-  return n;
-}
-
 std::vector<std::uint8_t> InputsRecord() {
   GPArray<GPArray<GPNode>> trees;
-  GPArray<GPNode> tree;
-  tree.Add(Node(40, 0.0, 2));
-  tree.Add(Node(1, 14.0, 0));
-  tree.Add(Node(1, 3.5, 0));
-  trees.Add(tree);
+  trees.Add(genome_test::MakeSampleTree());
   trees.Add(GPArray<GPNode>());
   GPArrayF<double> weights;
   for (double w : {0.25, -1.5, 3.0}) weights.Add(w);
@@ -45,8 +34,7 @@ TEST(RuleTreeArchive, InputTreesAndWeightsReadBackAsWritten) {
   ReadWeights(in, weights);
   EXPECT_EQ(in.BytesLeft(), 0u);
   ASSERT_EQ(trees.GetSize(), 2);
-  ASSERT_EQ(trees[0].GetSize(), 3);
-  EXPECT_EQ(trees[0][2].value, 3.5);
+  EXPECT_TRUE(trees[0] == genome_test::MakeSampleTree());
   EXPECT_EQ(trees[1].GetSize(), 0);
   ASSERT_EQ(weights.GetSize(), 3);
   EXPECT_EQ(weights[1], -1.5);
