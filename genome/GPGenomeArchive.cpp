@@ -194,11 +194,6 @@ void LoadRecord(Archive& ar, GPGenome& g, std::int32_t version, LegacyMarketValu
 
 void StoreRecord(Archive& ar, GPGenome& g) {
   StoreRecordHead(ar, g);
-  ar.WriteString(g.CodeText);
-  ar.WriteInt32(g.BarsBack);
-  ar.WriteDouble(g.CreatedTime.Value());
-  ar.WriteInt32(g.MemberNumber);
-  ar.WriteInt32(g.InputCount);
   ar.WriteDateTime(g.RunStartDate);
   ar.WriteDateTime(g.RunEndDate);
   ar.WriteInt32(g.TestFirst);

@@ -52,6 +52,11 @@ void StoreRecordHead(Archive& ar, QWGenome& g) {
   WriteWeights(ar, g.NNWeights);
   ar.WriteInt32(g.HiddenNodes);
   ar.WriteInt32(g.InputLookback);
+  ar.WriteString(g.CodeText);
+  ar.WriteInt32(g.BarsBack);
+  ar.WriteDouble(g.CreatedTime.Value());  // the value alone: it reads back valid
+  ar.WriteInt32(g.MemberNumber);
+  ar.WriteInt32(g.InputCount);
 }
 
 void LoadNestedRecords(Archive& ar, QWGenome& g, std::int32_t version) {

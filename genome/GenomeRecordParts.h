@@ -23,7 +23,8 @@ GenomePartCounts ReadRecordCounts(platform::Archive& archive, QWGenome& genome, 
 // Rows 9 to 14: the trees and orders, each order given the side of its list.
 void ReadTreesAndOrders(platform::Archive& archive, QWGenome& genome, const GenomePartCounts& counts);
 
-// Rows 1 to 20 as now written: head, trees, orders, network indicator.
+// Rows 1 to 25 as now written: head, trees, orders, network indicator, code text,
+// max bars back, creation time, member number and input count.
 void StoreRecordHead(platform::Archive& archive, QWGenome& genome);
 
 // Both settings, both market sets and the deep network, each nested record

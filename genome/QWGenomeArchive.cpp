@@ -80,11 +80,6 @@ void LoadRecord(Archive& ar, QWGenome& g, std::int32_t version) {
 
 void StoreRecord(Archive& ar, QWGenome& g) {
   StoreRecordHead(ar, g);
-  ar.WriteString(g.CodeText);
-  ar.WriteInt32(g.BarsBack);
-  ar.WriteDouble(g.CreatedTime.Value());
-  ar.WriteInt32(g.MemberNumber);
-  ar.WriteInt32(g.InputCount);
   ar.WriteInt32(g.Version);
   ar.WriteInt32(g.CodeTextType);
   ar.WriteInt32(g.OptimalBarSize);

@@ -105,7 +105,8 @@ void EmptyHead(Archive& a) {
 }
 void EmptyBody(Archive& a) { a << std::int32_t{0} << std::int32_t{0}; }
 
-TEST(StrategyRecord, Version47100ReadsTheSizingBlockAndTheOlderTail) {
+// A strategy record as version 47100 wrote it: sizing block and older tail.
+std::vector<std::uint8_t> Record47100() {
   Archive out = Archive::StoreToMemory();
   EmptyHead(out);
   out << std::int32_t{0} << 100.7 << 0.0 << std::int32_t{1} << std::int32_t{1} << std::int32_t{250}
@@ -118,7 +119,11 @@ TEST(StrategyRecord, Version47100ReadsTheSizingBlockAndTheOlderTail) {
       << std::int32_t{0} << DateTime::MakeNull() << std::int32_t{7};
   out << std::int32_t{1} << std::int32_t{0} << std::int32_t{0} << std::int32_t{0} << 0.5 << std::int32_t{0}
       << std::int32_t{0};
-  Archive in = LoadArchive(out.TakeBytes(), 47100);
+  return out.TakeBytes();
+}
+
+TEST(StrategyRecord, Version47100ReadsTheSizingBlockAndTheOlderTail) {
+  Archive in = LoadArchive(Record47100(), 47100);
   QWGenome g;
   g.Serialize(in);
   EXPECT_EQ(in.BytesLeft(), 0u);
@@ -243,7 +248,8 @@ void OldMetric(Archive& a, std::initializer_list<double> profits) {
   }
 }
 
-TEST(ProjectRecord, Version13010RebuildsAllSegmentsWithTheTestTradesFirst) {
+// A member record as version 13010 wrote it, test first, the last trade open.
+std::vector<std::uint8_t> Record13010() {
   Archive out = Archive::StoreToMemory();
   out << std::int32_t{0} << std::int32_t{0} << std::int32_t{3} << std::int32_t{0};  // trees, depth, retired
   out << std::int32_t{0} << std::int32_t{0} << std::int32_t{0} << std::int32_t{0} << std::int32_t{0};
@@ -260,7 +266,11 @@ TEST(ProjectRecord, Version13010RebuildsAllSegmentsWithTheTestTradesFirst) {
   OldMetric(out, {1.0, 2.0});  // training
   OldMetric(out, {3.0});       // test
   for (int set = 0; set < 3; ++set) OldMetric(out, {});
-  Archive in = LoadArchive(out.TakeBytes(), 13010);
+  return out.TakeBytes();
+}
+
+TEST(ProjectRecord, Version13010RebuildsAllSegmentsWithTheTestTradesFirst) {
+  Archive in = LoadArchive(Record13010(), 13010);
   GPGenome g;
   std::int32_t a = 0, b = 0;
   std::wstring c, d;
@@ -296,6 +306,18 @@ TEST(GenomeRecords, DamagedRecordsNeverCrash) {
                g.Archive(in, nullptr, nullptr, nullptr, nullptr, nullptr);
              },
              1500, 202);
+  FuzzRecord(Record47100(), 47100,
+             [](Archive& in) {
+               QWGenome g;
+               g.Serialize(in);
+             },
+             500, 303);
+  FuzzRecord(Record13010(), 13010,
+             [](Archive& in) {
+               GPGenome g;
+               g.Archive(in, nullptr, nullptr, nullptr, nullptr, nullptr);
+             },
+             500, 404);
 }
 
 }  // namespace
