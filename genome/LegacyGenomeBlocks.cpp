@@ -11,14 +11,23 @@
 using platform::Archive;
 using platform::DateTime;
 
-LegacySizing ReadStrategyFileSizing(Archive& archive) {
-  LegacySizing s;
+namespace {
+
+// Method, parameter and the round and maximum sizes, as both files kept them.
+void ReadSizingHead(Archive& archive, LegacySizing& s) {
   s.method = archive.ReadInt32();
   s.parameter = archive.ReadDouble();
   archive.ReadDouble();  // no longer used
   s.roundSize = archive.ReadInt32();
   s.sizeIncrement = archive.ReadInt32();
   s.maxSize = archive.ReadInt32();
+}
+
+}  // namespace
+
+LegacySizing ReadStrategyFileSizing(Archive& archive) {
+  LegacySizing s;
+  ReadSizingHead(archive, s);
   s.minSize = archive.ReadInt32();
   s.evolveParamOnly = archive.ReadInt32();
   return s;
@@ -27,12 +36,7 @@ LegacySizing ReadStrategyFileSizing(Archive& archive) {
 LegacySizing ReadProjectFileSizing(Archive& archive, std::int32_t version) {
   LegacySizing s;
   if (version > 12310) {
-    s.method = archive.ReadInt32();
-    s.parameter = archive.ReadDouble();
-    archive.ReadDouble();  // no longer used
-    s.roundSize = archive.ReadInt32();
-    s.sizeIncrement = archive.ReadInt32();
-    s.maxSize = archive.ReadInt32();
+    ReadSizingHead(archive, s);
     if (version <= 13010) s.openAtEnd = archive.ReadInt32();
   }
   if (version > 13000) s.minSize = archive.ReadInt32();
