@@ -140,6 +140,21 @@ TEST(StrategyRecord, Version47100ReadsTheSizingBlockAndTheOlderTail) {
   EXPECT_EQ(g.CreatedTime.GetStatus(), DateTime::Valid);
 }
 
+TEST(StrategyRecord, Version47101HasNeitherTheSizingBlockNorTheOlderTail) {
+  QWGenome g;
+  FillStrategy(g, true);
+  g.IsDNN = 0;
+  const std::vector<std::uint8_t> bytes = StoreStrategy(g);
+  QWGenome back;
+  Archive in = LoadArchive(bytes, 47101);
+  back.Serialize(in);
+  EXPECT_EQ(in.BytesLeft(), 0u);
+  EXPECT_TRUE(back.LoadError.empty());
+  EXPECT_EQ(back.CodeSettings.SizingMethod, 2);
+  EXPECT_EQ(back.NeuralNet.inputTrees.GetSize(), 1);
+  EXPECT_EQ(back.EditorVersion, 50000);
+}
+
 TEST(StrategyRecord, ACutRecordFailsTheFileAndLeavesTheGenome) {
   QWGenome g;
   FillStrategy(g, false);
