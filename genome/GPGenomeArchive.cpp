@@ -12,7 +12,7 @@
 #include "genome/LegacyGenomeBlocks.h"
 #include "genome/LegacyResults.h"
 #include "genome/RuleTreeArchive.h"
-#include "genome/SizeForLoad.h"
+#include "core/SizeForLoad.h"
 #include "platform/Archive.h"
 
 using platform::Archive;

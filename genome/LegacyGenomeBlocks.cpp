@@ -4,7 +4,7 @@
 
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
-#include "genome/SizeForLoad.h"
+#include "core/SizeForLoad.h"
 #include "platform/Archive.h"
 #include "platform/DateTime.h"
 

@@ -5,7 +5,7 @@
 
 #include "genome/GPResults.h"
 #include "genome/MetricIds.h"
-#include "genome/SizeForLoad.h"
+#include "core/SizeForLoad.h"
 #include "platform/Archive.h"
 
 using platform::Archive;

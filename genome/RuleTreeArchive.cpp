@@ -1,6 +1,6 @@
 #include "genome/RuleTreeArchive.h"
 
-#include "genome/SizeForLoad.h"
+#include "core/SizeForLoad.h"
 #include "platform/Archive.h"
 
 using platform::Archive;
