@@ -1,0 +1,176 @@
+#include "genome/RandomTreeGrowth.h"
+
+#include <algorithm>
+
+#include "core/OutputMessages.h"
+#include "core/RandomInt.h"
+#include "data/GPMarkets.h"
+#include "data/GPSettings.h"
+#include "genome/BuildRetErr.h"
+#include "rules/NodeDescTable.h"
+#include "rules/NodeTypeTable.h"
+#include "rules/RandomNode.h"
+
+namespace {
+
+constexpr std::int32_t kIndexConsecutiveBars = 38;
+constexpr std::int32_t kMustUseTries = 20;
+// No random tree grows beyond this many nodes; a growth that would is a failure.
+constexpr std::int32_t kMaxGrownNodes = 1 << 15;
+
+// Node count of a complete tree of the given arity and depth, held to the cap.
+std::int32_t CompleteTreeNodes(std::int32_t arity, std::int32_t depth) {
+  std::int64_t total = 0, level = 1;
+  for (std::int32_t i = 0; i <= depth && total < kMaxGrownNodes; ++i, level *= std::max(arity, 1)) total += level;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(total, kMaxGrownNodes));
+}
+
+std::int32_t WidestArity() {
+  std::int32_t widest = 2;
+  for (GPNodeType t = 0; t < NodeDescTable.GetSize(); ++t) widest = std::max(widest, NodeDescTable[t].arity);
+  return widest;
+}
+
+bool IsPriceOrVolume(GPNodeType t) { return (t >= 19 && t <= 22) || t == kNodeVolume; }
+
+struct Growth {
+  RuleTree& tree;
+  std::int32_t limit;  // the widest tree the depth allows
+  std::int32_t exit;
+  const GPSettings& settings;
+  const GPMarkets& markets;
+  GPArrayF<std::int32_t> mustUse;
+  std::int32_t open = 0;
+
+  // Makes index i usable, doubling the buffer up to the limit.
+  bool Reach(std::int32_t i) {
+    if (i < tree.count) return true;
+    if (i >= limit) return false;
+    const std::int32_t old = tree.count;
+    tree.SetSize(std::min(limit, std::max(i + 1, 2 * std::max(old, 1))));
+    return tree.count > i && tree.error == 0;
+  }
+
+  // Grows the subtree at i; `parentIndex` -1 stands for the template `parentTemplate`.
+  std::int32_t Node(std::int32_t i, std::int32_t depthLeft, std::int32_t argPosition, std::int32_t parentIndex,
+                    GPNode& parentTemplate, GPNode& sibling) {
+    if (i < 0 || depthLeft < -5 || !Reach(i)) return -1;
+    GPNode& parent = parentIndex < 0 ? parentTemplate : tree[parentIndex];
+    const bool root = parent.nodeType == kNodeNone;
+    if (!RandomConditionNode(tree[i], parent, sibling, depthLeft, argPosition, exit, settings, markets, mustUse,
+                             open) &&
+        !root)
+      return -2;
+
+    const std::int32_t arity = tree[i].arity;
+    std::int32_t next = i + 1;
+    std::int32_t secondStart = next;
+    for (std::int32_t a = 0; a < arity; ++a) {
+      // Argument 0 stands beside None; every later one beside the root of argument 0.
+      GPNode sib = a == 0 ? GPNode() : GPNode(tree[i + 1]);
+      if (a == 1) secondStart = next;
+      next = Node(next, depthLeft - 1, a, i, parentTemplate, sib);
+      if (next < 0) return next;
+    }
+    if (arity == 2) RepairRepeatedPrices(i, secondStart, next);
+    sibling = tree[i];
+    return next;
+  }
+
+  // Two consecutive-bars counts on one series must not read the same price.
+  void RepairRepeatedPrices(std::int32_t i, std::int32_t secondStart, std::int32_t end) {
+    const GPNode& a = tree[i + 1];
+    const GPNode& b = tree[secondStart];
+    if (IndicatorIndexOf(a.nodeType) != kIndexConsecutiveBars || IndicatorIndexOf(b.nodeType) != kIndexConsecutiveBars ||
+        a.dataSeries != b.dataSeries || i + 2 >= end)
+      return;
+    GPNode& first = tree[i + 2];
+    GPNode& last = tree[end - 1];
+    if (!IsPriceOrVolume(first.nodeType) || !IsPriceOrVolume(last.nodeType)) return;
+    for (std::int32_t n = 0; n < 100 && first.nodeType == last.nodeType; ++n) last.SetType(RandomInt(19, 22));
+  }
+};
+
+bool TreeHoldsTypes(const RuleTree& tree, std::int32_t count, const GPArrayF<GPNodeType>& types) {
+  for (GPNodeType t : types) {
+    bool found = false;
+    for (std::int32_t i = 0; i < count && !found; ++i) found = tree[i].nodeType == t;
+    if (!found) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsPriceNodeType(GPNodeType type) { return (type >= 19 && type <= 26) || (type >= 29 && type <= 35); }
+
+void ListMustUseNodeTypes(GPArrayF<std::int32_t>& mustUse, GPArrayF<GPNodeType>& types) {
+  types.RemoveAll();
+  for (GPNodeType t = 0; t < NodeDescTable.GetSize(); ++t) {
+    std::int32_t entry = -1;
+    if (t >= kFirstCustomNodeType) {
+      entry = kIndicatorCount + (t - kFirstCustomNodeType);
+    } else {
+      const std::int32_t index = IndicatorIndexOf(t);
+      if (index >= 0 && index < kIndicatorCount) entry = index;
+    }
+    if (entry < 0 || entry >= mustUse.count || mustUse[entry] == 0) continue;
+    mustUse[entry] = 0;
+    types.Add(t);
+  }
+}
+
+std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent,
+                                const GPNode& sibling, RuleTree& tree, std::int32_t exit, const GPSettings& settings,
+                                const GPMarkets& markets) {
+  const std::int32_t mustUseCount = settings.CountMustUseIndicators();
+  Growth growth{tree, CompleteTreeNodes(WidestArity(), std::max(depth, 0) + 6), exit, settings, markets, {}, 0};
+  if (tree.count < 1) tree.SetSize(std::min(growth.limit, CompleteTreeNodes(2, std::max(depth, 0))));
+
+  auto grow = [&]() {
+    for (GPNode& node : tree) node = GPNode();
+    growth.mustUse = settings.MustUseInd;
+    growth.open = mustUseCount;
+    GPNode parentCopy = parent, siblingCopy = sibling;
+    return growth.Node(0, depth, argPosition, -1, parentCopy, siblingCopy);
+  };
+
+  std::int32_t result = grow();
+  if (result < 0) {
+    GPArrayF<std::int32_t> open = settings.MustUseInd;
+    GPArrayF<GPNodeType> required;
+    ListMustUseNodeTypes(open, required);
+    for (std::int32_t attempt = 0; attempt < kMustUseTries; ++attempt) {
+      result = grow();
+      if (result >= 0 && TreeHoldsTypes(tree, result, required)) break;
+    }
+    if (result < 0) {
+      if (mustUseCount > 0)
+        PostOutputMessage(L"Unable to construct rule tree with included indicators. Operation skipped.", 0);
+      return kGrowMustUseFailed;
+    }
+  }
+  tree.SetSize(result);
+  return result;
+}
+
+std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t exit, const GPSettings& settings,
+                              const GPMarkets& markets, BuildRetErr& error) {
+  tree.RemoveAll();
+  if (depth < 1) return 1;
+  RuleTree buffer;
+  buffer.SetSize(CompleteTreeNodes(2, depth));
+  if (buffer.error != 0) {
+    error.code = kErrOutOfMemory;
+    return 0;
+  }
+  GPNode none;
+  const std::int32_t r = BuildRandomSubtree(depth, 0, none, none, buffer, exit, settings, markets);
+  if (r < 0) {
+    error.code = kErrGrowTree;
+    return 0;
+  }
+  if (r == 1 && buffer[0].nodeType == kNodeNone) return 1;
+  tree = std::move(buffer);
+  return 1;
+}
