@@ -253,6 +253,7 @@ void GrowTree(RuleTree& tree, std::int32_t kind, const GPSettings& settings, con
   if (k <= 0 || grown[0].nodeType == kNodeNone) return;
   for (std::int32_t i = 0; i < k; ++i) joined.Add(grown[i]);
   if (joined.error != 0) return;
+  if (joined[0].argTypes.count > 1) joined[0].argTypes[1] = grown[0].returnType;  // the slot as the growth narrowed it
   ReplaceNodeRange(s, z, tree, joined);
 }
 
