@@ -196,3 +196,64 @@ TEST_F(TreeOperatorsTest, EmptyTreeOrWalkPastTheEndReportsAnError) {
 }
 
 }  // namespace
+
+#include "core/OutputMessages.h"
+#include "genome/NetworkMutation.h"
+
+namespace {
+
+using namespace genome_test;
+
+TEST(NetworkMutationTest, HiddenNodesMoveInWholeStepsWithinTheRange) {
+  BuildDefaultTable();
+  GPSettings settings;
+  settings.NNHiddenNodes = 3;
+  std::int32_t hidden = 0;
+  GPArrayF<double> weights;
+  std::set<std::int32_t> seen;
+  platform::SeedRand(11);
+  for (std::int32_t round = 0; round < 400; ++round) {
+    const std::int32_t before = hidden;
+    MutateHiddenNodes(hidden, weights, 4, settings);
+    ASSERT_GE(hidden, 0);
+    ASSERT_LE(hidden, 3);
+    EXPECT_LE(std::abs(hidden - before), 1);
+    EXPECT_EQ(weights.count, IndicatorWeightCount(hidden, 4));
+    for (double w : weights) {
+      EXPECT_GE(w, -1.0);
+      EXPECT_LE(w, 1.0);
+    }
+    seen.insert(hidden);
+  }
+  EXPECT_EQ(seen.size(), 4u);  // the count grows as well as shrinks
+}
+
+TEST(NetworkMutationTest, PruningWithoutInputsOnlyReports) {
+  BuildDefaultTable();
+  GPSettings settings;
+  RuleTreeSet inputs;
+  DiscardOutputMessages();
+  PruneNNInputs(inputs, settings);
+  std::vector<std::wstring> texts;
+  DrainOutputMessages([&](const std::wstring& t) { texts.push_back(t); });
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], L"Not able to prune neural network due to included indicators.");
+}
+
+TEST(NetworkMutationTest, PruningKeepsTheOnlyInputOfAMustUseIndicator) {
+  BuildDefaultTable();
+  GPSettings settings;
+  settings.MustUseInd[IndicatorIndexOf(kRSI)] = 1;
+  RuleTreeSet inputs;
+  inputs.Add(MakeTree({{kRSI}, {kClose}, {kConstant, 14, 1}}));
+  inputs.Add(MakeTree({{kClose}}));
+  for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+    platform::SeedRand(seed);
+    RuleTreeSet copy = inputs;
+    PruneNNInputs(copy, settings);  // random tries may all hit the RSI input
+    ASSERT_GE(copy.count, 1);
+    EXPECT_EQ(copy[0][0].nodeType, kRSI);
+  }
+}
+
+}  // namespace
