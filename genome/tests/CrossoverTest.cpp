@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <set>
 
 #include "core/OutputMessages.h"
 #include "genome/BuildRetErr.h"
@@ -150,6 +151,44 @@ TEST_F(CrossoverTest, MutationRatesBlendAndSumToOneHundred) {
   EXPECT_NEAR(std::accumulate(c1.begin(), c1.end(), 0.0), 100.0, 1e-9);
   EXPECT_NEAR(std::accumulate(c2.begin(), c2.end(), 0.0), 100.0, 1e-9);
   EXPECT_NEAR(c1[0] + c2[0], 60.0, 1e-9);
+}
+
+}  // namespace
+
+#include "genome/RandomSizing.h"
+
+namespace {
+
+TEST(RandomSizingTest, BarSizeStaysOnTheGridAndAboveTheMarketsBarSize) {
+  GPMarkets markets = genome_test::MakeMarkets({{L"ES", 0, 7.0}});
+  GPSettings settings;
+  settings.TryBarSizes = 1;
+  settings.BarSizeFrom = 5;
+  settings.BarSizeTo = 60;
+  settings.BarSizeStep = 5;
+  std::set<std::int32_t> seen;
+  platform::SeedRand(3);
+  for (int round = 0; round < 400; ++round) seen.insert(RandomBarSize(markets, settings));
+  EXPECT_EQ(*seen.begin(), 10);
+  EXPECT_EQ(*seen.rbegin(), 60);
+  for (std::int32_t s : seen) EXPECT_EQ(s % 5, 0);
+  EXPECT_EQ(settings.TryBarSizes, 1);
+
+  GPMarkets daily = genome_test::MakeMarkets({{L"ES", 1}});
+  EXPECT_EQ(RandomBarSize(daily, settings), 0);
+  EXPECT_EQ(settings.TryBarSizes, 0);
+}
+
+TEST(RandomSizingTest, FixedFractionalParameterLiesInItsRange) {
+  GPSettings build, strategy;
+  build.SizingMethod = strategy.SizingMethod = 3;
+  platform::SeedRand(4);
+  for (int round = 0; round < 200; ++round) {
+    RandomPositionSizing(1, build, strategy);
+    EXPECT_GE(build.GetSizingParameter(), 0.2);
+    EXPECT_LE(build.GetSizingParameter(), 30.0);
+    EXPECT_EQ(strategy.GetSizingParameter(), build.GetSizingParameter());
+  }
 }
 
 }  // namespace
