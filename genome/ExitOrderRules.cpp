@@ -21,7 +21,7 @@ void AppendExit(OrderList& orders, GPOrderType type, std::int32_t side, const GP
 
 bool HasAnyOf(const OrderList& orders, std::initializer_list<GPOrderType> types) {
   for (GPOrderType t : types)
-    if (FindOrderOfType(orders, t) >= 0) return true;
+    if (FindOrderOfType(t, orders) >= 0) return true;
   return false;
 }
 
@@ -39,22 +39,10 @@ void AppendOneOf(OrderList& orders, std::initializer_list<GPOrderType> candidate
 
 }  // namespace
 
-std::int32_t FindOrderOfType(const OrderList& orders, GPOrderType type, std::int32_t from) {
+std::int32_t FindOrderFrom(const OrderList& orders, GPOrderType type, std::int32_t from) {
   for (std::int32_t i = std::max(from, 0); i < orders.count; ++i)
     if (orders[i].type == type) return i;
   return -1;
-}
-
-bool HasStopExit(const OrderList& orders) {
-  for (GPOrderType t : kProtectiveStopTypes)
-    if (FindOrderOfType(orders, t) > 0) return true;
-  return false;
-}
-
-bool HasTargetExit(const OrderList& orders) {
-  for (GPOrderType t : kTargetTypes)
-    if (FindOrderOfType(orders, t) > 0) return true;
-  return false;
 }
 
 bool OrderSetMarks(const GPArrayF<std::int32_t>& set, GPOrderType type) {
@@ -84,7 +72,7 @@ void KeepOneOrderOfGroup(OrderList& orders, const std::int32_t* types, std::int3
   std::vector<std::int32_t> recorded;
   std::int32_t keeper = -1;
   for (std::int32_t t : shuffled) {
-    const std::int32_t at = FindOrderOfType(orders, t);
+    const std::int32_t at = FindOrderOfType(t, orders);
     if (at <= 0) continue;
     recorded.push_back(at);
     if (keeper < 0 && OrderSetMarks(settings.MustUseOrd, t)) keeper = at;
@@ -99,7 +87,7 @@ void KeepOneOrderOfGroup(OrderList& orders, const std::int32_t* types, std::int3
 void CompleteExitOrders(OrderList& orders, std::int32_t side, const GPSettings& settings) {
   if (orders.count == 0) return;
   for (GPOrderType t = 3; t <= 22; t = t == 17 ? 22 : t + 1)
-    if (OrderSetMarks(settings.MustUseOrd, t) && FindOrderOfType(orders, t) < 0) AppendExit(orders, t, side, settings);
+    if (OrderSetMarks(settings.MustUseOrd, t) && FindOrderOfType(t, orders) < 0) AppendExit(orders, t, side, settings);
 
   if (!HasTargetExit(orders) && !HasAnyOf(orders, {4, 15, 5, 16, 9, 10}))
     AppendOneOf(orders, {3, 13, 14, 4, 15, 5, 16, 9, 10}, side, settings);

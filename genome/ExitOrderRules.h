@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/GPArray.h"
+#include "genome/OrderListQueries.h"
 #include "rules/GPOrder.h"
 
 class GPSettings;
@@ -18,11 +19,7 @@ inline constexpr std::int32_t kTargetTypes[] = {3, 13, 14};
 inline constexpr std::int32_t kTrailingStopTypes[] = {4, 15};
 
 // Index of the first order of the type at `from` or later, or -1.
-std::int32_t FindOrderOfType(const OrderList& orders, GPOrderType type, std::int32_t from = 0);
-// The first protective stop of some type stands after the entry.
-bool HasStopExit(const OrderList& orders);
-// The first target of some type stands after the entry.
-bool HasTargetExit(const OrderList& orders);
+std::int32_t FindOrderFrom(const OrderList& orders, GPOrderType type, std::int32_t from);
 // The settings' order set (BuildSetOrd or MustUseOrd) marks the type.
 bool OrderSetMarks(const GPArrayF<std::int32_t>& set, GPOrderType type);
 

@@ -46,7 +46,7 @@ bool InGroup(GPOrderType t, const std::int32_t* group, std::int32_t n) {
 }  // namespace
 
 std::int32_t CreateRandomOrders(OrderList& orders, std::int32_t side, const GPSettings& settings) {
-  orders.RemoveAll();
+  PrepareRefill(orders);
   orders.Add(GPOrder(side));
   if (orders.count < 1) return 0;
   orders[0].CreateRandomEntry(settings, 0);
@@ -142,8 +142,8 @@ void MutateOrders(OrderList& orders, std::int32_t side, const GPSettings& settin
     GPOrder scratch(side);
     scratch.CreateRandomExit(x, settings, 0);
     scratch.side = side;
-    if (x == kExitAtMarket && FindOrderOfType(orders, kExitAtMarket) < 0 && exitCondsLocked) continue;
-    const std::int32_t same = FindOrderOfType(orders, x, 1);
+    if (x == kExitAtMarket && FindOrderOfType(kExitAtMarket, orders) < 0 && exitCondsLocked) continue;
+    const std::int32_t same = FindOrderFrom(orders, x, 1);
     orders[same >= 0 ? same : i] = scratch;
   }
   if (!exitsLocked) CompleteExitOrders(orders, side, settings);
