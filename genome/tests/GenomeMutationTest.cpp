@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "genome/BuildRetErr.h"
+#include "genome/GPGenome.h"
+#include "genome/GenomeMutation.h"
+#include "genome/MutationRates.h"
+#include "genome/RandomOrders.h"
+#include "genome/RandomTreeGrowth.h"
+#include "genome/RuleTreeUtilities.h"
+#include "genome/tests/MarketsFixture.h"
+#include "genome/tests/RuleTreeFixture.h"
+#include "platform/Random.h"
+
+namespace {
+
+using namespace genome_test;
+
+class GenomeMutationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildDefaultTable();
+    markets_ = MakeMarkets({{L"ES", 1}});
+  }
+
+  GPGenome RandomGenome(std::int32_t sides) {
+    GPGenome g;
+    g.BuildSettings.MarketSides = sides;
+    g.BuildSettings.UseNNIndicator = 1;
+    g.BuildSettings.NNHiddenNodes = 3;
+    g.MaxDepth = g.BuildSettings.TreeDepth;
+    InitMutationRates(g.MutationRates);
+    BuildRetErr error;
+    while (!CreateRandomTree(3, g.LongEntryTree, 0, g.BuildSettings, markets_, error)) {}
+    while (!CreateRandomTree(3, g.ShortEntryTree, 0, g.BuildSettings, markets_, error)) {}
+    CreateRandomOrders(g.LongOrders, kSideLong, g.BuildSettings);
+    CreateRandomOrders(g.ShortOrders, kSideShort, g.BuildSettings);
+    g.HiddenNodes = 2;
+    g.NNWeights.SetSize(1);
+    return g;
+  }
+
+  GPMarkets markets_;
+};
+
+TEST_F(GenomeMutationTest, ValuesOnlyKeepsTypesShapesHiddenNodesAndBarSize) {
+  for (std::uint32_t seed = 1; seed <= 1000; ++seed) {
+    platform::SeedRand(seed);
+    const GPGenome parent = RandomGenome(static_cast<std::int32_t>(seed % 2));
+    GPGenome child;
+    MutateGenome(child, parent, markets_, 1);
+    for (auto tree : {&GPGenome::LongEntryTree, &GPGenome::ShortEntryTree}) {
+      const RuleTree& a = parent.*tree;
+      const RuleTree& b = child.*tree;
+      if (a.count == 0) continue;  // an empty tree may still gain a subtree
+      ASSERT_EQ(a.count, b.count) << "seed " << seed;
+      for (std::int32_t i = 0; i < a.count; ++i) EXPECT_EQ(a[i].nodeType, b[i].nodeType) << "seed " << seed;
+    }
+    for (auto orders : {&GPGenome::LongOrders, &GPGenome::ShortOrders}) {
+      ASSERT_EQ((parent.*orders).count, (child.*orders).count) << "seed " << seed;
+      for (std::int32_t i = 0; i < (parent.*orders).count; ++i)
+        EXPECT_EQ((parent.*orders)[i].type, (child.*orders)[i].type) << "seed " << seed;
+    }
+    EXPECT_EQ(child.HiddenNodes, parent.HiddenNodes);
+    EXPECT_EQ(child.OptimalBarSize, parent.OptimalBarSize);
+  }
+}
+
+TEST_F(GenomeMutationTest, TooDeepChildIsLimited) {
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    platform::SeedRand(seed);
+    GPGenome parent = RandomGenome(0);
+    parent.MaxDepth = 1;
+    GPGenome child;
+    LimitTreeDepth(child, parent, markets_);
+    if (TreeDepth(parent.LongEntryTree) > 1) {
+      EXPECT_LT(child.LongEntryTree.count, parent.LongEntryTree.count) << "seed " << seed;
+    }
+  }
+}
+
+TEST_F(GenomeMutationTest, FullMutationKeepsEveryTreeWellFormed) {
+  for (std::uint32_t seed = 1; seed <= 500; ++seed) {
+    platform::SeedRand(seed);
+    const GPGenome parent = RandomGenome(2);
+    GPGenome child;
+    MutateGenome(child, parent, markets_, 0);
+    for (const RuleTree* t : {&child.LongEntryTree, &child.ShortEntryTree, &child.LongExitTree, &child.ShortExitTree})
+      if (t->count > 0) {
+        EXPECT_EQ(SubtreeEnd(0, *t), t->count) << "seed " << seed;
+      }
+    EXPECT_GE(child.LongOrders.count, 1);
+    EXPECT_GE(child.HiddenNodes, 0);
+  }
+}
+
+}  // namespace
