@@ -94,3 +94,48 @@ TEST_F(GenomeMutationTest, FullMutationKeepsEveryTreeWellFormed) {
 }
 
 }  // namespace
+
+#include "genome/RandomStrategy.h"
+
+namespace {
+
+using namespace genome_test;
+
+TEST(RandomStrategyTest, DepthIsClampedAndTheStrategyIsEvaluated) {
+  BuildDefaultTable();
+  const GPMarkets markets = MakeMarkets({{L"ES", 1}});
+  struct Case {
+    std::int32_t treeDepth, maxDepth;
+  };
+  for (const Case c : {Case{0, 0}, Case{12, 10}, Case{3, 3}}) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      platform::SeedRand(seed);
+      GPGenome g;
+      g.BuildSettings.TreeDepth = c.treeDepth;
+      g.BuildSettings.MarketSides = 2;
+      g.BuildSettings.LongShortSymmetry = 1;
+      std::int32_t evaluated = 0;
+      BuildRetErr error;
+      const std::int32_t made = CreateRandomStrategy(g, markets, error, [&](GPGenome&, BuildRetErr&) {
+        ++evaluated;
+        return 1;
+      });
+      if (made == 0) {
+        EXPECT_EQ(error.code, kErrGrowTree);
+        continue;
+      }
+      EXPECT_EQ(evaluated, 1);
+      EXPECT_EQ(g.MaxDepth, c.maxDepth);
+      if (c.treeDepth == 0) {
+        EXPECT_EQ(g.LongEntryTree.count, 0);
+      }
+      RuleTree mirrored;
+      MirrorTree(g.LongEntryTree, mirrored);
+      EXPECT_TRUE(mirrored == g.ShortEntryTree);
+      EXPECT_GE(g.LongOrders.count, 1);
+      EXPECT_EQ(g.ShortOrders.count, g.LongOrders.count);
+    }
+  }
+}
+
+}  // namespace
