@@ -139,3 +139,42 @@ TEST(RandomStrategyTest, DepthIsClampedAndTheStrategyIsEvaluated) {
 }
 
 }  // namespace
+
+#include "genome/GenomeCrossover.h"
+
+namespace {
+
+using namespace genome_test;
+
+TEST(GenomeCrossoverTest, SymmetricChildrenMirrorTheirCrossedLongSide) {
+  BuildDefaultTable();
+  const GPMarkets markets = MakeMarkets({{L"ES", 1}});
+  GPSettings settings;
+  settings.MarketSides = 2;
+  settings.LongShortSymmetry = 1;
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    platform::SeedRand(seed);
+    GPGenome p1, p2;
+    for (GPGenome* p : {&p1, &p2}) {
+      p->BuildSettings = settings;
+      InitMutationRates(p->MutationRates);
+      BuildRetErr error;
+      if (!CreateRandomStrategy(*p, markets, error, [](GPGenome&, BuildRetErr&) { return 1; })) continue;
+    }
+    GPGenome c1, c2;
+    CrossoverGenomes(p1, p2, c1, c2, markets, settings);
+    for (const GPGenome* c : {&c1, &c2}) {
+      RuleTree mirrored;
+      MirrorTree(c->LongEntryTree, mirrored);
+      EXPECT_TRUE(mirrored == c->ShortEntryTree) << "seed " << seed;
+      if (c->LongEntryTree.count > 0) {
+        EXPECT_EQ(SubtreeEnd(0, c->LongEntryTree), c->LongEntryTree.count) << "seed " << seed;
+      }
+      EXPECT_GE(c->LongOrders.count, 1);
+      EXPECT_EQ(c->ShortOrders.count, c->LongOrders.count);
+      EXPECT_EQ(c->MutationRates.count, kMutationTypeCount);
+    }
+  }
+}
+
+}  // namespace
