@@ -10,6 +10,7 @@
 #include "genome/ExitOrderRules.h"
 #include "rules/GPNode.h"
 
+class GPGenome;
 class GPSettings;
 
 // Where an input's value lives.
@@ -46,6 +47,12 @@ class StratInputList : public GPArray<StratInput> {
     growBy = 20;
     Allocate(20);
   }
+
+  // Empties the list and fills it with every input of the strategy.
+  void CollectFromGenome(const GPGenome& genome);
+  // Writes every input's value into the genome, then re-derives the mirrored
+  // short side and the shared ATR look-backs.
+  void ApplyToGenome(GPGenome& genome) const;
 
   // The constants and bar shifts of one rule tree; `exitTree` selects kinds 1
   // and 3. `shortMirrored`: the side is a mirror, so only oscillator levels count.

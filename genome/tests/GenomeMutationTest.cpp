@@ -178,3 +178,37 @@ TEST(GenomeCrossoverTest, SymmetricChildrenMirrorTheirCrossedLongSide) {
 }
 
 }  // namespace
+
+#include "genome/StratInput.h"
+
+namespace {
+
+using namespace genome_test;
+
+TEST(StratInputGenomeTest, VariedInputsAreRestoredByTheMasterList) {
+  BuildDefaultTable();
+  const GPMarkets markets = MakeMarkets({{L"ES", 1}});
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    platform::SeedRand(seed);
+    GPGenome g;
+    g.BuildSettings.MarketSides = static_cast<std::int32_t>(seed % 3);
+    g.BuildSettings.LongShortSymmetry = 1;
+    BuildRetErr error;
+    if (!CreateRandomStrategy(g, markets, error, [](GPGenome&, BuildRetErr&) { return 1; })) continue;
+    StratInputList master;
+    master.CollectFromGenome(g);
+    const GPGenome before = g;
+    StratInputList working = master;
+    for (std::int32_t i = 0; i < working.count; ++i) working.VaryInput(i, 50.0, g.BuildSettings);
+    working.ApplyToGenome(g);
+    master.ApplyToGenome(g);
+    StratInputList again;
+    again.CollectFromGenome(g);
+    ASSERT_EQ(again.count, master.count) << "seed " << seed;
+    for (std::int32_t i = 0; i < master.count; ++i) EXPECT_EQ(again[i].value, master[i].value) << "seed " << seed;
+    EXPECT_TRUE(g.LongEntryTree == before.LongEntryTree);
+    EXPECT_TRUE(g.ShortEntryTree == before.ShortEntryTree);
+  }
+}
+
+}  // namespace
