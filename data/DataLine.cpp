@@ -78,13 +78,12 @@ const char* NextDataField(const char* delimiters, const char* position, const ch
   return position;
 }
 
-void DataLineTokenizer(const ParseSettings& settings, const char* position, std::wstring& field) {
+const char* DataLineTokenizer(const ParseSettings& settings, const char* position, std::wstring& field) {
   field.clear();
-  if (position == nullptr || *position == '\0' || IsLineEnd(*position) ||
-      IsDelimiter(*position, settings.delimiters)) {
-    return;
-  }
-  const char* end = NextDataField(settings.delimiters, position, position);
+  if (position == nullptr) return nullptr;
+  const char* const next = NextDataField(settings.delimiters, position, position);
+  if (*position == '\0' || IsLineEnd(*position) || IsDelimiter(*position, settings.delimiters)) return next;
+  const char* end = next;
   if (*end == '\0' || IsLineEnd(*end)) {
     while (end > position && IsLineEnd(end[-1])) --end;
   } else {
@@ -93,7 +92,7 @@ void DataLineTokenizer(const ParseSettings& settings, const char* position, std:
   const char* begin = position;
   while (begin < end && IsTrimmed(*begin)) ++begin;
   while (end > begin && IsTrimmed(end[-1])) --end;
-  if (begin == end) return;
+  if (begin == end) return next;
 
   const std::array<wchar_t, 256>& chars = CharactersOf1252();
   // Text in quotes that holds a letter (a heading such as "Close") keeps all but its quotes.
@@ -114,4 +113,5 @@ void DataLineTokenizer(const ParseSettings& settings, const char* position, std:
     field[n++] = chars[static_cast<unsigned char>(c)];
   }
   field.resize(n);
+  return next;
 }

@@ -33,8 +33,11 @@ const char* NextDataField(const char* delimiters, const char* position, const ch
 
 // The cleaned text of the field that starts at position (empty for a null position
 // or one at a line end or delimiter), written into field, whose storage is reused.
+// Returns where the next field starts, as NextDataField(delimiters, position,
+// position) gives it (null for a null position), so a reader walking a line scans
+// each field once.
 // Bytes are read as Windows-1252. The text is trimmed of ", ; blank tab CR LF" and
 // loses its double quotes; unless it began with a quote and holds a letter, it also
 // loses the grouping symbol (kept when it is the decimal symbol), '%' and ')', and
 // '(' becomes '-', so (1,234.50) reads -1234.50.
-void DataLineTokenizer(const ParseSettings& settings, const char* position, std::wstring& field);
+const char* DataLineTokenizer(const ParseSettings& settings, const char* position, std::wstring& field);

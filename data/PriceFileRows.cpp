@@ -62,8 +62,7 @@ class RowReader {
       if (lineDone) {
         field_.clear();
       } else {
-        DataLineTokenizer(parse_, p, field_);
-        const char* next = NextDataField(parse_.delimiters, p, p);
+        const char* const next = DataLineTokenizer(parse_, p, field_);
         lineDone = *next == '\0' || next[-1] == '\r' || next[-1] == '\n';
         p = next;
       }

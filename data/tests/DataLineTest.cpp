@@ -126,7 +126,8 @@ TEST(DataLineTokenizer, QuotedNumberReadsUnderTheFormat) {
 namespace {
 
 // Passing the field's own position as lineLimit is the fast way to walk a line; it
-// must find what the line's start finds, quotes and line ends included.
+// must find what the line's start finds, quotes and line ends included. The
+// tokenizer hands back the same next field.
 TEST(NextDataField, FieldPositionAsLimitMatchesLineStart) {
   const char alphabet[] = {'a', ',', ';', '"', '\r', '\n', ' '};
   ParseSettings settings;
@@ -146,7 +147,7 @@ TEST(NextDataField, FieldPositionAsLimitMatchesLineStart) {
       for (const char* p = line; p < limit; ++p) {
         EXPECT_EQ(NextDataField(",;", p, p), NextDataField(",;", p, line))
             << testing::PrintToString(text) << " at " << (p - begin);
-        DataLineTokenizer(settings, p, field);
+        EXPECT_EQ(DataLineTokenizer(settings, p, field), NextDataField(",;", p, p));
         EXPECT_LE(field.size(), text.size());
       }
       if (limit == line || *limit == '\0') break;
