@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/WideString.h"
@@ -20,6 +21,20 @@ bool IsDelimiter(char c, const char* delimiters) {
 bool IsTrimmed(char c) {
   return c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
+
+// A set of bytes, tested with one look-up.
+class ByteSet {
+ public:
+  explicit ByteSet(const char* bytes) {
+    for (const char* b = bytes; *b != '\0'; ++b) Add(*b);
+  }
+  void Add(char c) { bits_[Byte(c) >> 6] |= std::uint64_t{1} << (Byte(c) & 63); }
+  bool Has(char c) const { return ((bits_[Byte(c) >> 6] >> (Byte(c) & 63)) & 1) != 0; }
+
+ private:
+  static unsigned Byte(char c) { return static_cast<unsigned char>(c); }
+  std::uint64_t bits_[4] = {};
+};
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -49,7 +64,8 @@ const char* NextDataField(const char* delimiters, const char* position, const ch
     while (IsLineEnd(*limit)) ++limit;
   }
 
-  if (position != limit && IsDelimiter(*position, delimiters)) return position + 1;  // empty field
+  const ByteSet delimiterSet(delimiters);
+  if (position != limit && delimiterSet.Has(*position)) return position + 1;  // empty field
   if (position != limit && IsLineEnd(*position)) {
     // An empty field at the line end. The whole CR LF run is one line end, so that
     // CRLF, LF and CR files give the same fields.
@@ -57,9 +73,13 @@ const char* NextDataField(const char* delimiters, const char* position, const ch
     return position;
   }
 
+  // Bytes that may end the field or open a quote; all others are plain text.
+  ByteSet special = delimiterSet;
+  for (const char c : {'\0', '"', '\r', '\n'}) special.Add(c);
   bool quoted = false;
   for (; position != limit; ++position) {
     const char c = *position;
+    if (!quoted && !special.Has(c)) continue;
     if (c == '\0') break;
     if (quoted) {
       if (c == '"') {
@@ -69,11 +89,11 @@ const char* NextDataField(const char* delimiters, const char* position, const ch
       }
     } else if (c == '"') {
       quoted = true;
-    } else if (IsLineEnd(c) || IsDelimiter(c, delimiters)) {
+    } else if (IsLineEnd(c) || delimiterSet.Has(c)) {
       break;
     }
   }
-  if (position != limit && *position != '\0' && IsDelimiter(*position, delimiters)) return position + 1;
+  if (position != limit && *position != '\0' && delimiterSet.Has(*position)) return position + 1;
   while (position != limit && IsLineEnd(*position)) ++position;
   return position;
 }
@@ -101,6 +121,7 @@ const char* DataLineTokenizer(const ParseSettings& settings, const char* positio
   const bool dropGroup = group != '\0' && !(settings.decimalSymbol.size() == 1 &&
                                             settings.decimalSymbol[0] == chars[static_cast<unsigned char>(group)]);
   field.resize(static_cast<std::size_t>(end - begin));  // reuses the caller's storage
+  wchar_t* const out = field.data();
   std::size_t n = 0;
   for (const char* p = begin; p != end; ++p) {
     char c = *p;
@@ -110,8 +131,15 @@ const char* DataLineTokenizer(const ParseSettings& settings, const char* positio
       if (c == '%' || c == ')') continue;
       if (c == '(') c = '-';
     }
-    field[n++] = chars[static_cast<unsigned char>(c)];
+    out[n++] = chars[static_cast<unsigned char>(c)];
   }
   field.resize(n);
   return next;
+}
+
+void FieldBytes(const std::wstring& field, std::string& bytes) {
+  bytes.resize(field.size());
+  const wchar_t* const in = field.data();
+  char* const out = bytes.data();
+  for (std::size_t i = 0; i < field.size(); ++i) out[i] = static_cast<char>(in[i] & 0xFF);
 }

@@ -41,3 +41,7 @@ const char* NextDataField(const char* delimiters, const char* position, const ch
 // loses the grouping symbol (kept when it is the decimal symbol), '%' and ')', and
 // '(' becomes '-', so (1,234.50) reads -1234.50.
 const char* DataLineTokenizer(const ParseSettings& settings, const char* position, std::wstring& field);
+
+// The field text as the single bytes the value readers take: each character's
+// low byte, into bytes, whose storage is reused.
+void FieldBytes(const std::wstring& field, std::string& bytes);

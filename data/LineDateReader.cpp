@@ -85,9 +85,7 @@ bool LineDateReader::Read(const char* line, int& timeDigits, int& date, int& tim
 }
 
 void LineDateReader::ReadField(Field kind, int (&outputs)[kOutputs]) {
-  // The field text reduced to single bytes, as the field readers take it.
-  bytes_.resize(field_.size());
-  for (std::size_t i = 0; i < field_.size(); ++i) bytes_[i] = static_cast<char>(field_[i] & 0xFF);
+  FieldBytes(field_, bytes_);
 
   const auto read = [&](int (&out)[kOutputs]) {
     const DataFormat& format = symbol_.Format;

@@ -235,11 +235,7 @@ class RowReader {
     if (s_.timeGood) NoteTimeDigits(times_[bar_], s_.timeDigits);
   }
 
-  // The field's characters as the single bytes the value readers take.
-  void ToBytes() {
-    bytes_.resize(field_.size());
-    for (std::size_t i = 0; i < field_.size(); ++i) bytes_[i] = static_cast<char>(field_[i] & 0xFF);
-  }
+  void ToBytes() { FieldBytes(field_, bytes_); }
 
   GPPrices& p_;
   PriceRowScan& s_;
