@@ -1,10 +1,9 @@
 #include "data/DataLineDates.h"
 
-#include <cmath>
-
 void NoteTimeDigits(int time, int& digitCount) {
   if (time <= 0) return;
-  const int digits = static_cast<int>(std::floor(std::log10(static_cast<double>(time))));
+  int digits = 0;  // the whole decimal logarithm: one less than the digits
+  for (int rest = time / 10; rest != 0; rest /= 10) ++digits;
   if (digits > digitCount) digitCount = digits;
 }
 
