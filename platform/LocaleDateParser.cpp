@@ -32,14 +32,29 @@ struct Word {
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool IsLetter(wchar_t c) { return u_isalpha(static_cast<UChar32>(c)) != 0; }
 
-// Blanks of every kind become ' '; bidi marks go; case is folded.
-std::wstring Normalize(std::wstring_view text) {
-  std::wstring plain;
+// Blanks of every kind become ' '; bidi marks go; case is folded (plain ASCII
+// text, the usual date, without a trip through ICU). The result goes to `plain`,
+// whose storage is reused.
+void Normalize(std::wstring_view text, std::wstring& plain) {
+  plain.clear();
+  bool ascii = true;
   for (wchar_t c : text) {
     if (c == 0x200E || c == 0x200F || c == 0x061C) continue;
     plain.push_back(c == L'\t' || c == 0x00A0 || c == 0x202F || c == 0x2009 ? L' ' : c);
+    ascii = ascii && static_cast<std::uint32_t>(c) < 0x80;
   }
-  return FoldCase(plain);
+  if (!ascii) {
+    plain = FoldCase(plain);
+    return;
+  }
+  for (wchar_t& c : plain)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+}
+
+std::wstring Normalize(std::wstring_view text) {
+  std::wstring plain;
+  Normalize(text, plain);
+  return plain;
 }
 
 std::vector<Word> WordsOf(const LocaleData& data) {
@@ -96,14 +111,16 @@ const ParserLocale* LocaleFor(std::uint32_t lcid) {
   return &cached;
 }
 
-std::optional<std::vector<Token>> Tokenize(const std::wstring& text, const ParserLocale& locale) {
+// The tokens of the text into `tokens`, whose storage is reused; false when a
+// character belongs to none.
+bool Tokenize(std::wstring_view text, const ParserLocale& locale, std::vector<Token>& tokens) {
   const LocaleData& data = *locale.data;
-  std::vector<Token> tokens;
+  tokens.clear();
   std::size_t i = 0;
   while (i < text.size()) {
     const Word* match = nullptr;
     for (const Word& word : locale.words) {
-      if (text.compare(i, word.text.size(), word.text) != 0) continue;
+      if (word.text[0] != text[i] || text.compare(i, word.text.size(), word.text) != 0) continue;
       const std::size_t end = i + word.text.size();
       if (end < text.size() && IsLetter(text[end]) && IsLetter(word.text.back())) continue;  // part of a longer word
       match = &word;
@@ -115,7 +132,7 @@ std::optional<std::vector<Token>> Tokenize(const std::wstring& text, const Parse
     } else if (IsDigit(text[i])) {
       Token number{Kind::Number};
       for (; i < text.size() && IsDigit(text[i]); ++i) {
-        if (++number.digits > 9) return std::nullopt;
+        if (++number.digits > 9) return false;
         number.value = number.value * 10 + (text[i] - L'0');
       }
       tokens.push_back(number);
@@ -123,10 +140,10 @@ std::optional<std::vector<Token>> Tokenize(const std::wstring& text, const Parse
       tokens.push_back({Kind::Separator, static_cast<int>(text[i])});
       ++i;
     } else {
-      return std::nullopt;
+      return false;
     }
   }
-  return tokens;
+  return true;
 }
 
 struct TimeOfDay {
@@ -210,7 +227,9 @@ struct CalendarDate {
 };
 
 bool TakeDate(const std::vector<Token>& tokens, const LocaleData& data, std::optional<CalendarDate>& date) {
-  std::vector<const Token*> numbers;
+  // Only dates of two or three numbers read: the first three are kept, the rest counted.
+  const Token* numbers[3] = {};
+  std::size_t numberCount = 0;
   const Token* month = nullptr;
   bool seenElement = false;
   for (const Token& t : tokens) {
@@ -222,7 +241,8 @@ bool TakeDate(const std::vector<Token>& tokens, const LocaleData& data, std::opt
     if (t.kind == Kind::AmPm) return false;
     seenElement = true;
     if (t.kind == Kind::Number) {
-      numbers.push_back(&t);
+      if (numberCount < 3) numbers[numberCount] = &t;
+      ++numberCount;
     } else {
       if (month != nullptr) return false;
       month = &t;
@@ -231,7 +251,7 @@ bool TakeDate(const std::vector<Token>& tokens, const LocaleData& data, std::opt
   if (!seenElement) return true;
 
   CalendarDate value{};
-  if (month == nullptr && numbers.size() == 3) {
+  if (month == nullptr && numberCount == 3) {
     const DateOrder order = numbers[0]->digits >= 3 ? DateOrder::YearMonthDay : data.dateOrder;
     const Token *y, *m, *d;
     switch (order) {
@@ -241,7 +261,7 @@ bool TakeDate(const std::vector<Token>& tokens, const LocaleData& data, std::opt
     }
     if (m->digits > 2 || d->digits > 2) return false;
     value = {FullYear(*y), m->value, d->value};
-  } else if (month != nullptr && numbers.size() == 2) {
+  } else if (month != nullptr && numberCount == 2) {
     const bool firstLong = numbers[0]->digits > 2, secondLong = numbers[1]->digits > 2;
     if (firstLong && secondLong) return false;
     bool yearFirst = firstLong || (!secondLong && data.dateOrder == DateOrder::YearMonthDay);
@@ -264,16 +284,19 @@ bool ParseLocaleDateTime(std::wstring_view text, std::uint32_t lcid, std::uint32
   const ParserLocale* locale = LocaleFor(lcid);
   if (locale == nullptr) return false;
   const LocaleData& data = *locale->data;
-  std::wstring normalized = Normalize(text);
+  // Storage kept per thread: a price file has the parser read every line.
+  thread_local std::wstring normalized;
+  thread_local std::vector<Token> tokens;
+  Normalize(text, normalized);
   const std::size_t begin = normalized.find_first_not_of(L' ');
   if (begin == std::wstring::npos) return false;
-  normalized = normalized.substr(begin, normalized.find_last_not_of(L' ') - begin + 1);
+  const std::wstring_view trimmed =
+      std::wstring_view(normalized).substr(begin, normalized.find_last_not_of(L' ') - begin + 1);
 
-  auto tokens = Tokenize(normalized, *locale);
-  if (!tokens) return false;
+  if (!Tokenize(trimmed, *locale, tokens)) return false;
   std::optional<TimeOfDay> time;
   std::optional<CalendarDate> date;
-  if (!TakeTime(*tokens, data, time) || !TakeDate(*tokens, data, date)) return false;
+  if (!TakeTime(tokens, data, time) || !TakeDate(tokens, data, date)) return false;
   if (!time && !date) return false;
 
   const CalendarDate day = date.value_or(CalendarDate{1899, 12, 30});
