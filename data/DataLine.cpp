@@ -22,18 +22,31 @@ bool IsTrimmed(char c) {
   return c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// A set of bytes, tested with one look-up.
+// A set of bytes: those below 64, where every delimiter and line-end byte lies,
+// in one word; any others in the delimiter string, which is searched for them.
 class ByteSet {
  public:
-  explicit ByteSet(const char* bytes) {
-    for (const char* b = bytes; *b != '\0'; ++b) Add(*b);
+  explicit ByteSet(const char* bytes) : others_(bytes) {
+    for (const char* b = bytes; *b != '\0'; ++b) {
+      if (Low(*b))
+        low_ |= Bit(*b);
+      else
+        anyOther_ = true;
+    }
   }
-  void Add(char c) { bits_[Byte(c) >> 6] |= std::uint64_t{1} << (Byte(c) & 63); }
-  bool Has(char c) const { return ((bits_[Byte(c) >> 6] >> (Byte(c) & 63)) & 1) != 0; }
+  ByteSet With(std::uint64_t lowBits) const {
+    ByteSet set = *this;
+    set.low_ |= lowBits;
+    return set;
+  }
+  bool Has(char c) const { return Low(c) ? (low_ & Bit(c)) != 0 : anyOther_ && IsDelimiter(c, others_); }
+  static std::uint64_t Bit(char c) { return std::uint64_t{1} << static_cast<unsigned char>(c); }
 
  private:
-  static unsigned Byte(char c) { return static_cast<unsigned char>(c); }
-  std::uint64_t bits_[4] = {};
+  static bool Low(char c) { return static_cast<unsigned char>(c) < 64; }
+  std::uint64_t low_ = 0;
+  const char* others_;
+  bool anyOther_ = false;
 };
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -74,8 +87,8 @@ const char* NextDataField(const char* delimiters, const char* position, const ch
   }
 
   // Bytes that may end the field or open a quote; all others are plain text.
-  ByteSet special = delimiterSet;
-  for (const char c : {'\0', '"', '\r', '\n'}) special.Add(c);
+  const ByteSet special =
+      delimiterSet.With(ByteSet::Bit('\0') | ByteSet::Bit('"') | ByteSet::Bit('\r') | ByteSet::Bit('\n'));
   bool quoted = false;
   for (; position != limit; ++position) {
     const char c = *position;
