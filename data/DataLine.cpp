@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data/DataTextLines.h"
 #include "platform/WideString.h"
 
 namespace {
@@ -156,3 +157,5 @@ void FieldBytes(const std::wstring& field, std::string& bytes) {
   char* const out = bytes.data();
   for (std::size_t i = 0; i < field.size(); ++i) out[i] = static_cast<char>(in[i] & 0xFF);
 }
+
+const char* LineFields::NextLine() const { return done_ ? position_ : ::NextLine(position_); }

@@ -42,6 +42,30 @@ const char* NextDataField(const char* delimiters, const char* position, const ch
 // '(' becomes '-', so (1,234.50) reads -1234.50.
 const char* DataLineTokenizer(const ParseSettings& settings, const char* position, std::wstring& field);
 
+// A walk over the fields of one line, each field scanned once. Past the line's
+// last field every field reads as empty, never as the next line's.
+class LineFields {
+ public:
+  LineFields(const ParseSettings& settings, const char* line) : settings_(settings), position_(line) {}
+
+  // The cleaned text of the next field, as DataLineTokenizer gives it.
+  void Next(std::wstring& field) {
+    if (done_) {
+      field.clear();
+      return;
+    }
+    position_ = DataLineTokenizer(settings_, position_, field);
+    done_ = *position_ == '\0' || position_[-1] == '\r' || position_[-1] == '\n';
+  }
+  // The start of the line after this one.
+  const char* NextLine() const;
+
+ private:
+  const ParseSettings& settings_;
+  const char* position_;  // the next field, or the next line once done
+  bool done_ = false;
+};
+
 // The field text as the single bytes the value readers take: each character's
 // low byte, into bytes, whose storage is reused.
 void FieldBytes(const std::wstring& field, std::string& bytes);

@@ -5,7 +5,6 @@
 #include "core/UtilitiesFieldReaders.h"
 #include "data/DataLine.h"
 #include "data/DataLineDates.h"
-#include "data/DataTextLines.h"
 #include "data/FieldMemo.h"
 #include "data/SymbolData.h"
 
@@ -42,23 +41,13 @@ LineDateReader::LineDateReader(const SymbolData& symbol, const ParseSettings& pa
 
 LineDateReader::~LineDateReader() = default;
 
-const char* LineDateReader::NextLine() const { return lineDone_ ? stop_ : ::NextLine(stop_); }
-
 bool LineDateReader::Read(const char* line, int& timeDigits, int& date, int& time, int& error) {
   int outputs[kOutputs] = {0, 0, 0, 0, error};
   bool dateSeen = false, timeSeen = false;
-  bool lineDone = false;
-  const char* p = line;
+  LineFields fields(parse_, line);
   const GPArray<ColLabels>& labels = symbol_.ColumnLabels;
   for (std::int32_t i = 0; i < labels.count && !(dateSeen && timeSeen); ++i) {
-    // Past the line's last field there are only empty fields, never the next line's.
-    if (lineDone) {
-      field_.clear();
-    } else {
-      const char* const next = DataLineTokenizer(parse_, p, field_);
-      lineDone = *next == '\0' || next[-1] == '\r' || next[-1] == '\n';
-      p = next;
-    }
+    fields.Next(field_);
     const ColLabels label = labels.items[i];
     if (field_.size() >= kMaxDateFieldLength || (field_.empty() && label != ColIgnore)) break;
     if (label == ColDate) {
@@ -74,8 +63,7 @@ bool LineDateReader::Read(const char* line, int& timeDigits, int& date, int& tim
       ReadField(Field::Time, outputs);
     }
   }
-  stop_ = p;
-  lineDone_ = lineDone;
+  nextLine_ = fields.NextLine();
   date = outputs[kDate];
   time = outputs[kTime];
   error = outputs[kError];

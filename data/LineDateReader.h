@@ -33,7 +33,7 @@ class LineDateReader {
   // the time-digit count may rise. `error` keeps its value unless a field reader
   // sets it. NextLine() then gives the start of the line after it.
   bool Read(const char* line, int& timeDigits, int& date, int& time, int& error);
-  const char* NextLine() const;
+  const char* NextLine() const { return nextLine_; }
 
  private:
   struct Memos;
@@ -50,6 +50,5 @@ class LineDateReader {
   std::wstring& field_;
   std::string bytes_;
   std::unique_ptr<Memos> memos_;
-  const char* stop_ = nullptr;  // where the last line's walk stopped
-  bool lineDone_ = false;       // stop_ is the start of the next line
+  const char* nextLine_ = nullptr;  // after the last line read
 };

@@ -55,17 +55,9 @@ class RowReader {
     dates_[bar] = times_[bar] = 0;
 
     std::int32_t indicator = 0;
-    bool lineDone = false;
-    const char* p = line;
+    LineFields fields(parse_, line);
     for (std::int32_t column = 0; column < labels_.count; ++column) {
-      // Past the line's last field every column reads as an empty field.
-      if (lineDone) {
-        field_.clear();
-      } else {
-        const char* const next = DataLineTokenizer(parse_, p, field_);
-        lineDone = *next == '\0' || next[-1] == '\r' || next[-1] == '\n';
-        p = next;
-      }
+      fields.Next(field_);  // past the line's last field every column reads as empty
       std::int32_t label = labels_[column];
       // Columns beyond the symbol's custom indicators have nowhere to go.
       if (label == ColIndicator && indicator >= p_.symbol.CustInds.count) label = ColIgnore;
@@ -74,7 +66,7 @@ class RowReader {
         s_.missingLine = row + 1;
         s_.missingColumn = column + 1;
         s_.missingInLastRow = row == s_.lastRow;
-        return lineDone ? p : NextLine(p);
+        return fields.NextLine();
       }
     }
     FillPrices();
@@ -85,7 +77,7 @@ class RowReader {
           *s_.stopAfter < when)
         s_.stopDatePassed = true;
     }
-    return lineDone ? p : NextLine(p);
+    return fields.NextLine();
   }
 
  private:
