@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // Random integers for the genetic operators, drawn from the calling thread's
 // generator (platform/Random.h), so each worker's sequence follows its own seed.
 
@@ -8,3 +10,7 @@ int RandomInt(int a, int b);
 
 // a % b, the remainder of truncating division (it has the sign of a); 0 when b is 0.
 int Modulo(int a, int b);
+
+// A uniform random permutation of [first, last) in place, from the calling
+// thread's generator.
+void ShuffleInts(std::int32_t* first, std::int32_t* last);

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-// A uniform random permutation of [first, last) in place.
-void ShuffleInts(std::int32_t* first, std::int32_t* last);
+#include "core/RandomInt.h"  // ShuffleInts
 
 // u = rand() / 32767, uniform on [0, 1].
 double UnitDraw();

@@ -14,23 +14,6 @@ constexpr std::array<GPNodeType, kIndicatorCount> kIndicatorNodeTypes = {
     7,  8,  57, 58, 47, 59, 46, 9,  48, 49, 10, 11, 55, 42, 43, 12, 13, 14, 53, 54, 56, 15,
     16, 38, 44, 45, 51, 26, 17, 18, 37, 62, 63, 64, 65, 66, 67, 68, 71, 73, 74, 75, 76, 77};
 
-// A uniform index below n from 15-bit words of the generator, by rejection.
-std::int32_t UniformBelow(std::int32_t n) {
-  constexpr std::int64_t kWord = std::int64_t{platform::kRandMax} + 1;
-  const std::int64_t span = n <= kWord ? kWord : kWord * kWord;
-  const std::int64_t limit = span - span % n;
-  std::int64_t r = 0;
-  do {
-    r = platform::Rand();
-    if (span > kWord) r = r * kWord + platform::Rand();
-  } while (r >= limit);
-  return static_cast<std::int32_t>(r % n);
-}
-
-void Shuffle(GPArrayF<GPNodeType>& list) {
-  for (std::int32_t i = 1; i < list.count; ++i) std::swap(list[i], list[UniformBelow(i + 1)]);
-}
-
 bool SharesReturnType(const GPNodeDesc& a, const GPNodeDesc& b) {
   for (GPValType v : a.possibleReturnTypes)
     if (b.possibleReturnTypes.Contains(v)) return true;
@@ -48,7 +31,7 @@ GPNodeType ChooseNodeType(GPArrayF<GPNodeType>& candidates, GPArrayF<std::int32_
                           std::int32_t& openCount) {
   if (candidates.count < 1) return kNodeNone;
   if (openCount <= 0) return candidates[RandomInt(0, candidates.count - 1)];
-  Shuffle(candidates);
+  ShuffleInts(candidates.items, candidates.items + candidates.count);
   for (GPNodeType t : candidates)
     if (TakeMustUseIndicator(t, mustUse, openCount)) return t;
   return candidates[0];
