@@ -4,7 +4,7 @@
 
 #include "core/GPArray.h"
 #include "core/GPQueueF.h"
-#include "genome/TradeOrder.h"
+#include "results/TradeOrder.h"
 
 namespace {
 

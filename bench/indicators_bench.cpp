@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "genome/BuildRetErr.h"
 #include "platform/Allocation.h"
 #include "platform/DateTime.h"
+#include "results/BuildRetErr.h"
 #include "rules/AdaptiveAverages.h"
 #include "rules/BandIndicators.h"
 #include "rules/BarPatterns.h"

@@ -5,12 +5,12 @@
 
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
-#include "genome/BuildRetErr.h"
 #include "genome/Crossover.h"
 #include "genome/RandomOrders.h"
 #include "genome/RandomTreeGrowth.h"
 #include "genome/TreeMutation.h"
 #include "platform/Random.h"
+#include "results/BuildRetErr.h"
 #include "rules/NodeDescTable.h"
 
 namespace {

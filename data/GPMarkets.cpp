@@ -1,6 +1,5 @@
 #include "data/GPMarkets.h"
 
-#include "rules/GPNode.h"
 
 GPMarkets::GPMarkets() { RemoveAll(); }
 
@@ -111,24 +110,6 @@ std::wstring GPMarkets::GetSeriesSymbol(std::int32_t series) const {
     if (m.used != 0 && !IsEquityCurveMarket(m) && m.dataSeries == series) return m.symbol.Symbol;
   }
   return {};
-}
-
-void GPMarkets::ListSameSymbolSeries(GPArrayF<std::int32_t>& list, const GPNode& node) const {
-  list.RemoveAll();
-  std::int32_t primaries = 0;
-  for (std::int32_t i = 0; i < included.count; ++i)
-    if (IsPrimaryMarket(GetMarket(i))) ++primaries;
-  if (primaries > 1 && node.dataSeries == 0) {
-    list.Add(0);
-    return;
-  }
-  const std::wstring symbol = GetSeriesSymbol(node.dataSeries);
-  for (std::int32_t i = 0; i < included.count; ++i) {
-    const MarketData& m = GetMarket(i);
-    if (m.used == 0 || IsEquityCurveMarket(m) || m.symbol.Symbol != symbol) continue;
-    if (primaries > 1 && m.dataSeries == 0) continue;  // with several primaries only secondary series stand in
-    list.Add(m.dataSeries);
-  }
 }
 
 std::int32_t GPMarkets::CountEquityCurveBars() const {

@@ -80,8 +80,6 @@ class GPMarkets : public platform::Serializable {
   std::int32_t CountEquityCurves() const;
   // Symbol of the first market of the series (series 0: the first primary market), or empty.
   std::wstring GetSeriesSymbol(std::int32_t series) const;
-  // The data series a rule node may use in place of its own: those of the same symbol.
-  void ListSameSymbolSeries(GPArrayF<std::int32_t>& list, const GPNode& node) const;
 
   // ---- Settings and dates derived from the markets ----
   // Session, bar type and size, tick size, point value, costs, data file and the

@@ -7,7 +7,7 @@
 #include "data/GPSettings.h"
 #include "data/IdealTrades.h"
 #include "data/RunCancel.h"
-#include "genome/MetricIds.h"
+#include "results/MetricIds.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/GPArray.h"
 #include "data/BuildRecords.h"
 #include "data/CustInd.h"
-#include "network/PROptSettings.h"
+#include "data/PROptSettings.h"
 #include "platform/DateTime.h"
 #include "platform/Serializable.h"
 

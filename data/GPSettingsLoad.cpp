@@ -7,8 +7,8 @@
 
 #include "data/GPSettings.h"
 #include "data/GPSettingsArchive.h"
-#include "genome/MetricTable.h"
 #include "platform/Archive.h"
+#include "results/MetricTable.h"
 
 namespace {
 

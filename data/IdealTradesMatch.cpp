@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "data/IdealTrades.h"
-#include "genome/TradeData.h"
+#include "results/TradeData.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "core/UtilitiesFieldReaders.h"
 #include "data/DataLine.h"
 #include "data/DataLineDates.h"
 #include "data/FieldMemo.h"
 #include "data/SymbolData.h"
+#include "data/UtilitiesFieldReaders.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/UtilitiesFieldReaders.h"
 #include "data/DataFormat.h"
 #include "data/DataLineDates.h"
 #include "data/DataTextLines.h"
@@ -10,6 +9,7 @@
 #include "data/GPPrices.h"
 #include "data/PlainDecimal.h"
 #include "data/RunCancel.h"
+#include "data/UtilitiesFieldReaders.h"
 #include "platform/LocaleCrt.h"
 
 namespace {

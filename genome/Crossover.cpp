@@ -6,11 +6,11 @@
 #include "core/OutputMessages.h"
 #include "core/RandomInt.h"
 #include "data/GPSettings.h"
-#include "genome/BuildRetErr.h"
 #include "genome/Crossover.h"
 #include "genome/RandomTreeGrowth.h"
 #include "genome/RuleTreeUtilities.h"
 #include "genome/TreeMutation.h"
+#include "results/BuildRetErr.h"
 
 namespace {
 

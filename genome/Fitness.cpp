@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/RealTolerance.h"
-#include "genome/MetricTable.h"
+#include "results/MetricTable.h"
 
 namespace {
 

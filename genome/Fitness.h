@@ -6,7 +6,7 @@
 
 #include "core/GPArray.h"
 #include "data/BuildRecords.h"
-#include "genome/CMetric.h"
+#include "results/CMetric.h"
 
 // The weighted mean of the objectives' terms, each metric value of `set` scaled
 // into the range [minimums[i], maximums[i]] that the population spans: (v - lo) / d

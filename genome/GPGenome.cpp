@@ -4,9 +4,9 @@
 
 #include "data/RealTolerance.h"
 #include "genome/Fitness.h"
-#include "genome/MetricIds.h"
 #include "genome/MutationRates.h"
 #include "genome/OrderListQueries.h"
+#include "results/MetricIds.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "core/GPArray.h"
 #include "core/GPQueueF.h"
-#include "genome/GPResults.h"
 #include "genome/QWGenome.h"
 #include "genome/SimulationRecords.h"
-#include "genome/TradeOrder.h"
 #include "platform/DateTime.h"
+#include "results/GPResults.h"
+#include "results/TradeOrder.h"
 
 class GPGenome : public QWGenome {
  public:

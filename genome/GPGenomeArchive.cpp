@@ -8,12 +8,12 @@
 #include <new>
 
 #include "core/OutputMessages.h"
+#include "core/SizeForLoad.h"
 #include "genome/GenomeRecordParts.h"
 #include "genome/LegacyGenomeBlocks.h"
-#include "genome/LegacyResults.h"
 #include "genome/RuleTreeArchive.h"
-#include "core/SizeForLoad.h"
 #include "platform/Archive.h"
+#include "results/LegacyResults.h"
 
 using platform::Archive;
 using platform::ArchiveException;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/RandomInt.h"
-#include "genome/BuildRetErr.h"
 #include "genome/Crossover.h"
 #include "genome/GPGenome.h"
 #include "genome/GenomeMutation.h"
@@ -13,6 +12,7 @@
 #include "genome/RuleTreeUtilities.h"
 #include "genome/ShuffleInts.h"
 #include "genome/TreeMutation.h"
+#include "results/BuildRetErr.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "core/RandomInt.h"
-#include "genome/BuildRetErr.h"
 #include "genome/ExitOrderRules.h"
 #include "genome/GPGenome.h"
 #include "genome/MutationRates.h"
-#include "genome/NetworkMutation.h"
 #include "genome/NetworkInputs.h"
+#include "genome/NetworkMutation.h"
 #include "genome/RandomOrders.h"
 #include "genome/RandomSizing.h"
 #include "genome/RandomTreeGrowth.h"
 #include "genome/RuleTreeUtilities.h"
 #include "genome/ShuffleInts.h"
 #include "genome/TreeMutation.h"
+#include "results/BuildRetErr.h"
 
 namespace {
 

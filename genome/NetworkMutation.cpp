@@ -5,11 +5,11 @@
 #include "core/OutputMessages.h"
 #include "core/RandomInt.h"
 #include "data/GPSettings.h"
-#include "genome/BuildRetErr.h"
 #include "genome/NetworkInputs.h"
 #include "genome/RandomTreeGrowth.h"
 #include "genome/ShuffleInts.h"
 #include "genome/TreeMutation.h"
+#include "results/BuildRetErr.h"
 #include "rules/ParameterValues.h"
 
 namespace {

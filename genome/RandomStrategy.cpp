@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/RandomInt.h"
-#include "genome/BuildRetErr.h"
 #include "genome/GPGenome.h"
 #include "genome/GenomeMutation.h"
 #include "genome/NetworkInputs.h"
@@ -12,6 +11,7 @@
 #include "genome/RandomSizing.h"
 #include "genome/RandomTreeGrowth.h"
 #include "genome/RuleTreeUtilities.h"
+#include "results/BuildRetErr.h"
 #include "rules/ParameterValues.h"
 
 namespace {

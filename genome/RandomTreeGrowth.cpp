@@ -6,7 +6,7 @@
 #include "core/RandomInt.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
-#include "genome/BuildRetErr.h"
+#include "results/BuildRetErr.h"
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeTable.h"
 #include "rules/RandomNode.h"

@@ -8,11 +8,11 @@
 #include "core/OutputMessages.h"
 #include "core/RandomInt.h"
 #include "data/GPSettings.h"
-#include "genome/BuildRetErr.h"
 #include "genome/RandomTreeGrowth.h"
 #include "genome/RuleTreeUtilities.h"
 #include "genome/ShuffleInts.h"
 #include "genome/TreeMutation.h"
+#include "results/BuildRetErr.h"
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeTable.h"
 

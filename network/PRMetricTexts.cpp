@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "core/UtilitiesLocale.h"
-#include "genome/MetricTable.h"
 #include "platform/LocaleUser.h"
 #include "platform/WideString.h"
+#include "results/MetricTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "network/PROptSettings.h"
+#include "data/PROptSettings.h"
 
 // "" for a number outside 0..19.
 std::wstring PRMetricName(std::int32_t metric);

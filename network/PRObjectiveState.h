@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/GPArray.h"
-#include "network/PROptSettings.h"
+#include "data/PROptSettings.h"
 
 class GPPrices;
 

@@ -7,11 +7,11 @@
 
 #include "core/GPArray.h"
 #include "data/GPPrices.h"
-#include "genome/MarketSegmentBars.h"
 #include "network/PRMetrics.h"
 #include "network/PRRunControl.h"
 #include "platform/DateTime.h"
 #include "platform/Serializable.h"
+#include "results/MarketSegmentBars.h"
 
 class GPMarkets;
 class GPSettings;

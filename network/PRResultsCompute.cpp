@@ -4,9 +4,9 @@
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
-#include "genome/SampleStdDev.h"
 #include "network/PRPriceAccess.h"
 #include "network/PRResults.h"
+#include "results/SampleStdDev.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "genome/BuildRetErr.h"
+#include "results/BuildRetErr.h"
 #include "rules/MovingAverages.h"
 #include "rules/RangeIndicators.h"
 #include "rules/RuleNodeIndices.h"

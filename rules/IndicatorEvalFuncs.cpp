@@ -4,7 +4,7 @@
 #include <span>
 
 #include "data/GPMarkets.h"
-#include "genome/BuildRetErr.h"
+#include "results/BuildRetErr.h"
 #include "rules/DirectionalIndicators.h"
 #include "rules/IndicatorFrame.h"
 #include "rules/MacdTrix.h"

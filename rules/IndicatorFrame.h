@@ -16,7 +16,7 @@
 #include <span>
 
 #include "core/GPArray.h"
-#include "genome/BuildRetErr.h"
+#include "results/BuildRetErr.h"
 
 namespace indicators {
 

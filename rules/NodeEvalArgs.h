@@ -9,7 +9,7 @@
 
 #include "core/GPArray.h"
 #include "data/GPMarkets.h"
-#include "genome/BuildRetErr.h"
+#include "results/BuildRetErr.h"
 #include "rules/IndicatorFrame.h"
 #include "rules/NodeEvalFunc.h"
 

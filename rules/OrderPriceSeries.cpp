@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "data/GPPrices.h"
-#include "genome/BuildRetErr.h"
+#include "results/BuildRetErr.h"
 #include "rules/GPOrder.h"
 #include "rules/IndicatorFrame.h"
 

@@ -9,6 +9,7 @@
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeTable.h"
 #include "rules/RandomArgumentSteps.h"
+#include "rules/SameSymbolSeries.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool CombinationAfterSibling(const ArgumentChoice& c, const ValSet& combination)
 
 void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
   GPArrayF<GPDataSeries> sameSymbol;
-  c.markets.ListSameSymbolSeries(sameSymbol, c.sibling);
+  ListSameSymbolSeries(c.markets, sameSymbol, c.sibling);
 
   GPArrayF<GPNodeType> candidates;
   for (GPNodeType t : c.partnerCands)

@@ -4,7 +4,6 @@
 
 #include "core/GPArray.h"
 #include "platform/Allocation.h"
-#include "rules/GPNode.h"
 
 using platform::ScopedAllocationRule;
 
@@ -234,26 +233,6 @@ TEST(GPArrayFailure, RefusedInsertInsertsNothing) {
   EXPECT_EQ(a.InsertAt(0, 2), -1);
   EXPECT_EQ(a.count, 1);
   EXPECT_EQ(a.error, 1);
-}
-
-TEST(RuleTreeSetEquality, ConstantsWithin2PowMinus23) {
-  auto makeSet = [](double constant) {
-    RuleTreeSet set;
-    RuleTree tree;
-    GPNode node;
-    node.nodeType = 27;
-    node.value = constant;
-    tree.Add(node);
-    set.Add(tree);
-    return set;
-  };
-  const double base = 1.0;
-  EXPECT_TRUE(makeSet(base) == makeSet(base + 0x1p-24));
-  EXPECT_FALSE(makeSet(base) == makeSet(base + 0x1p-23));
-  EXPECT_TRUE(RuleTreeSet() == RuleTreeSet());
-  RuleTreeSet other = makeSet(base);
-  other[0][0].arity = 2;
-  EXPECT_FALSE(makeSet(base) == other);
 }
 
 }  // namespace

@@ -6,9 +6,8 @@
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
 #include "data/tests/DailyBars.h"
-#include "genome/MetricIds.h"
 #include "platform/Event.h"
-#include "rules/GPNode.h"
+#include "results/MetricIds.h"
 
 namespace {
 
@@ -122,20 +121,6 @@ TEST(GPMarkets, UsedMarketsPrimariesSeriesAndSymbols) {
   EXPECT_EQ(set.GetSeriesSymbol(0), L"ES");
   EXPECT_EQ(set.GetSeriesSymbol(1), L"NQ");
   EXPECT_EQ(set.GetSeriesSymbol(9), L"");
-
-  GPArrayF<std::int32_t> list;
-  GPNode node;
-  node.dataSeries = 2;
-  set.ListSameSymbolSeries(list, node);  // one primary: every ES series, 0 included
-  EXPECT_EQ(std::vector<std::int32_t>(list.begin(), list.end()), (std::vector<std::int32_t>{0, 2, 3}));
-
-  set.markets.Add(Market(L"ES"));  // a second primary
-  set.UpdateIncluded();
-  set.ListSameSymbolSeries(list, node);
-  EXPECT_EQ(std::vector<std::int32_t>(list.begin(), list.end()), (std::vector<std::int32_t>{2, 3}));
-  node.dataSeries = 0;
-  set.ListSameSymbolSeries(list, node);
-  EXPECT_EQ(std::vector<std::int32_t>(list.begin(), list.end()), (std::vector<std::int32_t>{0}));
 }
 
 TEST(GPMarkets, SegmentDates) {

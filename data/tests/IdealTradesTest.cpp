@@ -5,7 +5,7 @@
 #include "data/GPSettings.h"
 #include "data/IdealTrades.h"
 #include "data/tests/DailyBars.h"
-#include "genome/TradeData.h"
+#include "results/TradeData.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <set>
 
 #include "core/OutputMessages.h"
-#include "genome/BuildRetErr.h"
 #include "genome/Crossover.h"
 #include "genome/RandomOrders.h"
 #include "genome/RandomTreeGrowth.h"
 #include "genome/RuleTreeUtilities.h"
-#include "genome/tests/MarketsFixture.h"
 #include "genome/tests/RuleTreeFixture.h"
 #include "platform/Random.h"
+#include "results/BuildRetErr.h"
 #include "rules/NodeTypeTable.h"
+#include "testsupport/MarketsFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "genome/Fitness.h"
-#include "genome/MetricIds.h"
+#include "results/MetricIds.h"
 
 namespace {
 

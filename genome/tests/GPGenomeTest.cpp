@@ -3,9 +3,9 @@
 #include <numeric>
 
 #include "genome/GPGenome.h"
-#include "genome/MetricIds.h"
 #include "genome/tests/GenomeFixture.h"
 #include "platform/Random.h"
+#include "results/MetricIds.h"
 
 using namespace genome_test;
 

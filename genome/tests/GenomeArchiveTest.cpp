@@ -7,12 +7,12 @@
 
 #include "data/CustInd.h"
 #include "genome/GPGenome.h"
-#include "genome/MetricIds.h"
 #include "genome/QWGenome.h"
-#include "genome/tests/ArchiveFuzz.h"
 #include "genome/tests/RuleTreeFixture.h"
 #include "platform/Archive.h"
 #include "platform/UserPrompts.h"
+#include "results/MetricIds.h"
+#include "testsupport/ArchiveFuzz.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Orders and genomes for the genome tests.
 
 #include "genome/QWGenome.h"
-#include "genome/tests/MarketsFixture.h"
 #include "genome/tests/RuleTreeFixture.h"
+#include "testsupport/MarketsFixture.h"
 
 namespace genome_test {
 

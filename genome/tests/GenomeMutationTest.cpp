@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "genome/BuildRetErr.h"
 #include "genome/GPGenome.h"
 #include "genome/GenomeMutation.h"
 #include "genome/MutationRates.h"
 #include "genome/RandomOrders.h"
 #include "genome/RandomTreeGrowth.h"
 #include "genome/RuleTreeUtilities.h"
-#include "genome/tests/MarketsFixture.h"
 #include "genome/tests/RuleTreeFixture.h"
 #include "platform/Random.h"
+#include "results/BuildRetErr.h"
+#include "testsupport/MarketsFixture.h"
 
 namespace {
 

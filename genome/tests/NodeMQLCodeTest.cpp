@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "genome/NodeTexts.h"
-#include "genome/tests/MarketsFixture.h"
 #include "genome/tests/RuleTreeFixture.h"
+#include "testsupport/MarketsFixture.h"
 
 using namespace genome_test;
 

@@ -3,15 +3,15 @@
 #include <thread>
 #include <vector>
 
-#include "genome/BuildRetErr.h"
 #include "genome/GPGenome.h"
 #include "genome/GenomeCrossover.h"
 #include "genome/GenomeMutation.h"
 #include "genome/MutationRates.h"
 #include "genome/RandomStrategy.h"
-#include "genome/tests/MarketsFixture.h"
 #include "genome/tests/RuleTreeFixture.h"
 #include "platform/Random.h"
+#include "results/BuildRetErr.h"
+#include "testsupport/MarketsFixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "genome/RuleTreeArchive.h"
-#include "genome/tests/ArchiveFuzz.h"
 #include "genome/tests/RuleTreeFixture.h"
 #include "platform/Archive.h"
+#include "testsupport/ArchiveFuzz.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <numeric>
 #include <set>
 
-#include "genome/BuildRetErr.h"
 #include "genome/NetworkInputs.h"
 #include "genome/RandomTreeGrowth.h"
 #include "genome/RuleTreeUtilities.h"
 #include "genome/ShuffleInts.h"
 #include "genome/TreeMutation.h"
-#include "genome/tests/MarketsFixture.h"
 #include "genome/tests/RuleTreeFixture.h"
 #include "platform/Random.h"
+#include "results/BuildRetErr.h"
 #include "rules/NodeTypeTable.h"
+#include "testsupport/MarketsFixture.h"
 
 namespace {
 

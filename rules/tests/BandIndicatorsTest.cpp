@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "genome/BuildRetErr.h"
+#include "results/BuildRetErr.h"
 #include "rules/BandIndicators.h"
 #include "rules/MovingAverages.h"
 #include "rules/PivotPoints.h"

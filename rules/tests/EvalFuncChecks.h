@@ -12,8 +12,8 @@
 
 #include "core/GPArray.h"
 #include "data/GPMarkets.h"
-#include "genome/BuildRetErr.h"
-#include "genome/TimerVars.h"
+#include "results/BuildRetErr.h"
+#include "results/TimerVars.h"
 #include "rules/IndicatorFrame.h"
 #include "rules/NodeEvalFunc.h"
 

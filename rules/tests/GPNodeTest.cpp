@@ -150,4 +150,24 @@ TEST_F(GPNodeTest, TypesOutsideTheTableGetTheirOwnDescriptor) {
   EXPECT_EQ(node.Desc().displayName, L"None");
 }
 
+TEST(RuleTreeSetEquality, ConstantsWithin2PowMinus23) {
+  auto makeSet = [](double constant) {
+    RuleTreeSet set;
+    RuleTree tree;
+    GPNode node;
+    node.nodeType = 27;
+    node.value = constant;
+    tree.Add(node);
+    set.Add(tree);
+    return set;
+  };
+  const double base = 1.0;
+  EXPECT_TRUE(makeSet(base) == makeSet(base + 0x1p-24));
+  EXPECT_FALSE(makeSet(base) == makeSet(base + 0x1p-23));
+  EXPECT_TRUE(RuleTreeSet() == RuleTreeSet());
+  RuleTreeSet other = makeSet(base);
+  other[0][0].arity = 2;
+  EXPECT_FALSE(makeSet(base) == other);
+}
+
 }  // namespace

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "genome/BuildRetErr.h"
-#include "genome/TimerVars.h"
+#include "results/BuildRetErr.h"
+#include "results/TimerVars.h"
 #include "rules/IndicatorFrame.h"
 
 namespace indicator_test {

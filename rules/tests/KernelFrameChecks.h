@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "genome/BuildRetErr.h"
 #include "platform/Allocation.h"
+#include "results/BuildRetErr.h"
 #include "rules/IndicatorFrame.h"
 #include "rules/tests/IndicatorTestSupport.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rules/BuildErrorText.h"
 #include "rules/IndicatorIndices.h"
 #include "rules/MacdTrix.h"
 #include "rules/MovingAverages.h"

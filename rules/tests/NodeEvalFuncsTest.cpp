@@ -11,8 +11,8 @@
 
 #include "data/BarTypes.h"
 #include "data/GPMarkets.h"
-#include "genome/BuildRetErr.h"
-#include "genome/TimerVars.h"
+#include "results/BuildRetErr.h"
+#include "results/TimerVars.h"
 #include "rules/AdaptiveAverages.h"
 #include "rules/ArithmeticNodes.h"
 #include "rules/BandIndicators.h"

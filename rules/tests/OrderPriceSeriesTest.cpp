@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/GPPrices.h"
-#include "genome/BuildRetErr.h"
 #include "platform/Allocation.h"
+#include "results/BuildRetErr.h"
 #include "rules/GPOrder.h"
 #include "rules/tests/RuleTestSettings.h"
 

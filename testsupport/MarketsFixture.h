@@ -1,6 +1,6 @@
 #pragma once
-// Market sets for the genome tests: used markets with a symbol, bar settings and
-// data series, no bars.
+// Market sets for tests: markets with a symbol, bar settings and data series, no
+// bars; used unless a spec says otherwise.
 
 #include <initializer_list>
 #include <string>
@@ -16,6 +16,7 @@ struct MarketSpec {
   std::int32_t dataSeries = 0;
   std::int32_t symbolType = 0;
   std::wstring fileName = {};
+  std::int32_t used = 1;
 };
 
 inline GPMarkets MakeMarkets(std::initializer_list<MarketSpec> specs) {
@@ -28,7 +29,7 @@ inline GPMarkets MakeMarkets(std::initializer_list<MarketSpec> specs) {
     market.barType = spec.barType;
     market.barSize = spec.barSize;
     market.dataSeries = spec.dataSeries;
-    market.used = 1;
+    market.used = spec.used;
     markets.markets.Add(market);
   }
   markets.UpdateIncluded();

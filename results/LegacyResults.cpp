@@ -1,12 +1,12 @@
-#include "genome/LegacyResults.h"
+#include "results/LegacyResults.h"
 
 #include <bit>
 #include <utility>
 
-#include "genome/GPResults.h"
-#include "genome/MetricIds.h"
 #include "core/SizeForLoad.h"
 #include "platform/Archive.h"
+#include "results/GPResults.h"
+#include "results/MetricIds.h"
 
 using platform::Archive;
 

@@ -1,4 +1,4 @@
-#include "genome/BuildRetErr.h"
+#include "rules/BuildErrorText.h"
 
 #include "platform/WideString.h"
 #include "rules/IndicatorNames.h"

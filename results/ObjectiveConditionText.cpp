@@ -1,8 +1,8 @@
-#include "genome/ObjectiveConditionText.h"
+#include "results/ObjectiveConditionText.h"
 
-#include "genome/MetricIds.h"
-#include "genome/MetricTable.h"
-#include "genome/MetricValueText.h"
+#include "results/MetricIds.h"
+#include "results/MetricTable.h"
+#include "results/MetricValueText.h"
 
 namespace {
 constexpr std::int32_t kBetween = 3;

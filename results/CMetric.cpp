@@ -1,10 +1,10 @@
-#include "genome/CMetric.h"
+#include "results/CMetric.h"
 
 #include <algorithm>
 
-#include "genome/ArchiveVersions.h"
-#include "genome/MetricIds.h"
 #include "platform/Archive.h"
+#include "results/ArchiveVersions.h"
+#include "results/MetricIds.h"
 
 namespace {
 

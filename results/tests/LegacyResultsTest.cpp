@@ -3,10 +3,10 @@
 #include <bit>
 #include <cstdint>
 
-#include "genome/GPResults.h"
-#include "genome/LegacyResults.h"
-#include "genome/MetricIds.h"
 #include "platform/Archive.h"
+#include "results/GPResults.h"
+#include "results/LegacyResults.h"
+#include "results/MetricIds.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "genome/TradeOrder.h"
+#include "results/TradeOrder.h"
 
 #include <array>
 
 #include "core/UtilitiesNumberText.h"
-#include "genome/ArchiveVersions.h"
 #include "platform/Archive.h"
 #include "platform/WideString.h"
+#include "results/ArchiveVersions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "genome/MetricTable.h"
+#include "results/MetricTable.h"
 
 #include <array>
 #include <initializer_list>
 
-#include "genome/MetricIds.h"
+#include "results/MetricIds.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/GPArray.h"
-#include "genome/TradeOrder.h"
 #include "platform/Archive.h"
+#include "results/TradeOrder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "genome/MetricValueText.h"
+#include "results/MetricValueText.h"
 
 #include <array>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include "core/UtilitiesDateTime.h"
 #include "core/UtilitiesLocale.h"
 #include "core/UtilitiesNumberText.h"
-#include "genome/MetricIds.h"
 #include "platform/DateTime.h"
 #include "platform/DateTimeSpan.h"
 #include "platform/LocaleUser.h"
 #include "platform/WideString.h"
+#include "results/MetricIds.h"
 
 namespace {
 

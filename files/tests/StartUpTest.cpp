@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StartUp.h"
+#include "files/StartUp.h"
 #include "platform/ClassRegistry.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "core/GPArray.h"
-#include "genome/DateValue.h"
-#include "genome/TradeData.h"
 #include "platform/DateTime.h"
 #include "platform/Serializable.h"
+#include "results/DateValue.h"
+#include "results/TradeData.h"
 
 class CMetric : public platform::Serializable {
  public:

@@ -1,11 +1,11 @@
-#include "genome/GPResults.h"
+#include "results/GPResults.h"
 
 #include <exception>
 
 #include "core/OutputMessages.h"
-#include "genome/ArchiveVersions.h"
 #include "platform/Archive.h"
 #include "platform/WideString.h"
+#include "results/ArchiveVersions.h"
 
 namespace {
 constexpr const wchar_t* kResultsNotReadText = L"Results data not read. Incompatible file contents.";

@@ -1,4 +1,4 @@
-#include "core/UtilitiesFieldReaders.h"
+#include "data/UtilitiesFieldReaders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "genome/SampleStdDev.h"
+#include "results/SampleStdDev.h"
 
 #include <cmath>
 

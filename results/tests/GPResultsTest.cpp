@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/OutputMessages.h"
-#include "genome/GPResults.h"
-#include "genome/MetricIds.h"
 #include "platform/Archive.h"
+#include "results/GPResults.h"
+#include "results/MetricIds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/StartUp.h"
+#include "files/StartUp.h"
 
 #include <memory>
 #include <mutex>
@@ -11,15 +11,15 @@
 #include "data/GPSettings.h"
 #include "data/SymbolData.h"
 #include "data/SymbolLib.h"
-#include "genome/CMetric.h"
 #include "genome/GPGenome.h"
-#include "genome/GPResults.h"
 #include "genome/QWGenome.h"
-#include "genome/TradeOrder.h"
 #include "network/PRMetrics.h"
 #include "network/PRNeuralNet.h"
 #include "network/PRResults.h"
 #include "platform/ClassRegistry.h"
+#include "results/CMetric.h"
+#include "results/GPResults.h"
+#include "results/TradeOrder.h"
 #include "rules/DefaultSettings.h"
 #include "rules/GPNode.h"
 #include "rules/GPOrder.h"

@@ -1,7 +1,7 @@
-#include "genome/TradeData.h"
+#include "results/TradeData.h"
 
-#include "genome/ArchiveVersions.h"
 #include "platform/Archive.h"
+#include "results/ArchiveVersions.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // into the message the user sees.
 
 #include <cstdint>
-#include <string>
 
 // Error codes of a worker.
 inline constexpr std::int32_t kErrNone = 0;
@@ -21,7 +20,3 @@ struct BuildRetErr {
   std::int32_t indicatorIndex = 49;  // index into the 44 indicator names; 49 names none
 };
 
-// The message the build driver shows for the codes that evaluation sets: 2 out of
-// memory, 6 an indicator that failed (named by the record's indicator index), 7
-// timed out. Empty for every other code.
-std::wstring BuildErrorText(const BuildRetErr& error);

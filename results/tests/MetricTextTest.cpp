@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/UtilitiesLocale.h"
-#include "genome/MetricIds.h"
-#include "genome/MetricTable.h"
-#include "genome/MetricValueText.h"
-#include "genome/ObjectiveConditionText.h"
 #include "platform/DateTime.h"
 #include "platform/LocaleUser.h"
+#include "results/MetricIds.h"
+#include "results/MetricTable.h"
+#include "results/MetricValueText.h"
+#include "results/ObjectiveConditionText.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "core/GPArray.h"
-#include "genome/CMetric.h"
-#include "genome/DateValue.h"
 #include "platform/Serializable.h"
+#include "results/CMetric.h"
+#include "results/DateValue.h"
 
 // The six metric sets of a result.
 enum ResultSet : std::int32_t {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "genome/CMetric.h"
-#include "genome/MetricIds.h"
 #include "platform/Allocation.h"
 #include "platform/Archive.h"
+#include "results/CMetric.h"
+#include "results/MetricIds.h"
 
 namespace {
 
