@@ -104,6 +104,20 @@ std::int32_t GPMarkets::CountEquityCurves() const {
   return n;
 }
 
+std::int32_t GPMarkets::IsSecondaryMarket(std::int32_t i) const {
+  const MarketData& m = GetMarket(i);
+  return m.dataSeries != 0 && m.dataSeries != 20 && m.symbol.SymbolType != kSymbolEquityCurve ? 1 : 0;
+}
+
+std::int32_t GPMarkets::CountPrimaryMarkets() const {
+  std::int32_t n = 0;
+  for (std::int32_t i = 0; i < included.count; ++i) {
+    const MarketData& m = GetMarket(i);
+    if (m.dataSeries == 0 && m.symbol.SymbolType != kSymbolEquityCurve) ++n;
+  }
+  return n;
+}
+
 std::wstring GPMarkets::GetSeriesSymbol(std::int32_t series) const {
   for (std::int32_t i = 0; i < included.count; ++i) {
     const MarketData& m = GetMarket(i);

@@ -78,6 +78,10 @@ class GPMarkets : public platform::Serializable {
   // Position in `included` of the market of a secondary series, or -1; series 0 gives `fallback`.
   std::int32_t FindMarketForSeries(std::int32_t series, std::int32_t fallback) const;
   std::int32_t CountEquityCurves() const;
+  // The i-th used market is a secondary series (neither 0 nor 20) of prices, not an equity curve.
+  std::int32_t IsSecondaryMarket(std::int32_t i) const;
+  // Used markets of the primary series that hold prices.
+  std::int32_t CountPrimaryMarkets() const;
   // Symbol of the first market of the series (series 0: the first primary market), or empty.
   std::wstring GetSeriesSymbol(std::int32_t series) const;
 

@@ -36,6 +36,20 @@ std::int32_t FindProtectiveStop(const GPArray<GPOrder>& orders) {
   return -1;
 }
 
+std::int32_t HasStopEntry(const GPArray<GPOrder>& orders) {
+  for (const GPOrder& order : orders)
+    if (order.type == kEnterOnStopPrice || order.type == kEnterOnStopMoney || order.type == kEnterOnStopPercent)
+      return 1;
+  return 0;
+}
+
+std::int32_t HasLimitEntry(const GPArray<GPOrder>& orders) {
+  for (const GPOrder& order : orders)
+    if (order.type == kEnterAtLimitPrice || order.type == kEnterAtLimitMoney || order.type == kEnterAtLimitPercent)
+      return 1;
+  return 0;
+}
+
 void PrepareRefill(GPArray<GPOrder>& orders) {
   if (orders.capacity >= kRefillCapacity) {
     orders.count = 0;

@@ -21,6 +21,11 @@ std::int32_t HasTargetExit(const GPArray<GPOrder>& orders);
 // entry order, else of type 7, else of type 8; -1 when there is none.
 std::int32_t FindProtectiveStop(const GPArray<GPOrder>& orders);
 
+// 1 when any order of the list, the entry included, is a stop entry (types 1, 18, 19).
+std::int32_t HasStopEntry(const GPArray<GPOrder>& orders);
+// 1 when any order of the list is a limit entry (types 2, 20, 21).
+std::int32_t HasLimitEntry(const GPArray<GPOrder>& orders);
+
 // Readies an order list to be filled again: a list with room for 16 orders keeps
 // its storage and loses its orders; a smaller one gets 16 fresh places (none when
 // the allocation is refused, error flag set).

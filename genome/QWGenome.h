@@ -111,6 +111,29 @@ class QWGenome : public platform::Serializable {
   std::int32_t UsesStopOnEntryBarEitherSide() const;
   // The protective stop is applied on the bar of entry for this strategy.
   std::int32_t UsesProtectiveStop() const;
+
+  // ---- Questions about one side (0 long, any other value short) ----
+  // Each is true when the first order of one of its types, tried in turn, stands
+  // after the entry order: 6, 7, 8; 13, 14, 3; 4, 15; 5, 16, 17.
+  std::int32_t HasProtectiveStop(std::int32_t side) const;
+  std::int32_t HasProfitTarget(std::int32_t side) const;
+  std::int32_t HasTrailingStop(std::int32_t side) const;
+  std::int32_t HasBarsExit(std::int32_t side) const;
+  // With the build settings' "Exit after:" off, an "Exit After Time" after the
+  // entry; with it on, exactly when the code settings have it on too.
+  std::int32_t HasTimeExit(std::int32_t side) const;
+  // The side's inputs are shared by both sides (or only one side trades), so
+  // their names and descriptions carry no side.
+  std::int32_t IsOneSided(std::int32_t side) const;
+
+  // ---- The network indicator ----
+  std::int32_t GetNumNNWeights() const { return NNWeights.count; }
+  // The weight count fits the inputs and hidden nodes: I + 1 without a hidden
+  // layer, H × (I + 2) + 1 with H hidden nodes.
+  std::int32_t NNWeightsMatchLayout() const;
+  // A network is switched on in the code settings and has input trees.
+  std::int32_t HasNeuralNet() const;
+
   // Chooses the deep network's weight-file name and folder: 1, or 0 after 99
   // taken names (reported to the Messages queue).
   std::int32_t MakeWeightFileName(std::int32_t overwrite);

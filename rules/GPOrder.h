@@ -102,6 +102,11 @@ class GPOrder : public platform::Serializable {
   GPNodeType GetNode2Input() const { return node2.inputType; }
   GPNodeType GetNode3Input() const { return node3.inputType; }
   std::int32_t GetNode2Length() const { return node2.param1; }
+  // The look-back of the price level, the amount and the absolute-difference
+  // flag, as the order pieces of the code writer declare them.
+  std::int32_t GetIntInput() const { return node1.param1; }
+  double GetDoubleInput() const { return amount; }
+  std::int32_t UsesAbsValue() const { return absDifference; }
 
   // A random entry order within the build set. With keep the type and node types
   // stay and only parameters and amounts are drawn again.
