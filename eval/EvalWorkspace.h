@@ -1,0 +1,63 @@
+#pragma once
+// The storage one evaluation rebuilds: pending orders, the markets' simulation
+// records, the open trades, the bar events, the condition series and the
+// per-market fill terms. A worker thread owns one workspace and hands it to
+// every evaluation it runs, so that once it has grown an evaluation asks for
+// no storage, and a genome (copied by every tournament) carries none of it.
+
+#include <cstdint>
+
+#include "core/GPArray.h"
+#include "core/GPQueueF.h"
+#include "eval/PositionSizing.h"
+#include "genome/SimulationRecords.h"
+#include "results/TradeOrder.h"
+
+// Per market, one series per condition: 1 on the bars where it holds.
+using ConditionSeriesSet = GPArray<GPArrayF<std::int32_t>>;
+
+// What the fills and orders of one market read from its price data and the
+// evaluation settings, gathered once per run.
+struct MarketTerms {
+  double pointValue = 0.0;
+  double tickSize = 0.0;
+  double spread = 0.0;      // added to the prices that buy orders are tested and filled at
+  double commission = 0.0;  // by costType: per share, per trade or percent of trade value
+  std::int32_t costType = 0;
+  double priceBand = 0.0;   // how far from the close a limit order may stand
+  std::int32_t useBidAsk = 0;
+  std::int32_t limitMustExceed = 0;  // a limit fills only once the price passes it by a tick
+  std::int32_t limitNoBetter = 0;    // a limit reached at the open fills no better than its price
+  std::int32_t sessionStart = 0;     // HHMM
+  std::int32_t sessionEnd = 0;       // HHMM
+  std::int32_t barType = 0;
+};
+
+struct EvalWorkspace {
+  GPQueueF<TradeOrder> PendingOrders;
+  GPArray<CalcData> MarketStates;
+  GPArrayF<std::int32_t> OpenTrade;  // per market, its last opened trade in the All Segs list; -1 before
+  GPArrayF<BarPosInfo> BarPositions;
+  std::int32_t TradeClosed = 0;
+  std::int32_t CurMarket = -1;
+  std::int32_t SeriesMarket = 0;
+  ConditionSeriesSet LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
+  GPArrayF<std::int32_t> InvalidFlags;  // per market: no usable bar
+  GPArrayF<MarketTerms> Terms;
+  SizingSpec Sizing;
+  GPArrayF<TradeOrder> OrderScratch;  // the end-of-run merge of pending orders
+};
+
+// Gives `a` exactly n elements, keeping its block when it is large enough.
+// False when storage was refused.
+template <class Array>
+bool FitCount(Array& a, std::int32_t n) {
+  if (n <= a.capacity && a.items != nullptr) {
+    a.count = n;
+    return true;
+  }
+  a.Allocate(n);
+  if (a.error != 0 || (n > 0 && a.items == nullptr)) return false;
+  a.count = n;
+  return true;
+}

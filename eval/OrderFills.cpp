@@ -1,0 +1,285 @@
+// The pending orders of the current market tried along the four steps of its
+// bar, and the positions their fills open, close and reverse.
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "data/GPMarkets.h"
+#include "data/RealTolerance.h"
+#include "eval/TradeSimulation.h"
+#include "genome/GPGenome.h"
+
+namespace {
+
+// A price reaches a level when it is beyond it or within 2^-23 of it.
+bool Reaches(double beyond, double level) {
+  return beyond >= level || std::fabs(beyond - level) <= kSettingsRealTolerance;
+}
+
+}  // namespace
+
+bool TradeSimulation::Cancelled(std::int32_t* success) {
+  const bool stop = (run_.cancelEvent != nullptr && run_.cancelEvent->IsSet()) || *success == 0;
+  if (stop && run_.cancelEvent != nullptr) run_.cancelEvent->Set();
+  return stop;
+}
+
+bool TradeSimulation::ClosesPosition(std::int32_t action) const {
+  const std::int32_t position = ws_.MarketStates.items[ws_.CurMarket].position;
+  return (action == kSell && position == kLong) || (action == kBuy && position == kShort);
+}
+
+void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                    std::int32_t* success) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  bool cancelled = false;
+  std::int32_t stopPlaced[2] = {0, 0};
+  while (*success != 0 && !cancelled && !q.IsEmpty()) {
+    const std::int32_t n = q.Count();
+    bool filledAny = false;
+    for (std::int32_t k = 0; k < n && !q.IsEmpty(); ++k) {
+      if (Cancelled(success)) {
+        cancelled = true;
+        break;
+      }
+      TradeOrder o = q.Front();
+      q.Pop();
+      if (o.marketIndex != ws_.CurMarket) {
+        q.Push(o);
+        continue;
+      }
+      if (o.fillBar < bar) continue;  // expired
+      std::int32_t filled = 0;
+      bool closedOnClose = false;
+      switch (o.priceKind) {
+        case kPriceMarket:
+          filled = FillMarketOrder(o, market, step, bar, success);
+          break;
+        case kPriceStop:
+          filled = FillStopOrder(o, market, step, bar, success);
+          break;
+        case kPriceLimit:
+          filled = FillLimitOrder(o, market, step, bar, success);
+          break;
+        case kPriceOnClose:
+          if (step == 3 && o.category == kCategoryExit && ClosesPosition(o.action)) {
+            const double spread = o.action == kBuy && Terms().useBidAsk != 0 ? Terms().spread : 0.0;
+            ClosePosition(o.price, Cur().stepPrice + spread, o.orderType, step, bar);
+            filled = 1;
+            closedOnClose = true;
+          }
+          break;
+        default:
+          break;
+      }
+      if (filled == 0 && *success != 0) q.Push(o);
+      if (filled != 0) filledAny = true;
+      if (closedOnClose) {
+        // The market is flat at its close: its other orders are done with.
+        // Other markets' orders stay.
+        const std::int32_t left = q.Count();
+        for (std::int32_t r = 0; r < left; ++r) {
+          const TradeOrder x = q.Front();
+          q.Pop();
+          if (x.marketIndex != ws_.CurMarket) q.Push(x);
+        }
+        break;
+      }
+      const CalcData& c = Cur();
+      if (c.position != kFlat && c.entryBar == bar && c.entryStep == step && usesProtectiveStop_ != 0 &&
+          stopPlaced[c.position] == 0) {
+        const std::int32_t side = c.position;
+        stopPlaced[side] = 1;
+        const GPOrder* stop = StopOrder(side);
+        if (stop != nullptr && PlaceProtectiveStop(*stop, market, step, bar, side) != 0) break;
+      }
+    }
+    if (!filledAny) break;
+  }
+  if (step == 0 && !cancelled) PurgeOpenOnly(bar);
+}
+
+void TradeSimulation::PurgeOpenOnly(std::int32_t bar) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t n = q.Count();
+  for (std::int32_t k = 0; k < n; ++k) {
+    const TradeOrder x = q.Front();
+    q.Pop();
+    const bool mine = x.marketIndex == ws_.CurMarket;
+    if (mine && (x.fillBar < bar || (x.priceKind == kPriceMarket && x.openOnly != 0))) continue;
+    q.Push(x);
+  }
+}
+
+bool TradeSimulation::Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
+                            std::int32_t orderType, const MarketData& market, std::int32_t step, std::int32_t bar,
+                            std::int32_t* success) {
+  const std::int32_t side = action == kBuy ? kLong : kShort;
+  const std::int32_t position = Cur().position;
+  if (position == side) return false;
+  if (position != kFlat) ClosePosition(orderPrice, fillPrice, orderType, step, bar);  // a reversal
+  OpenPosition(side, orderPrice, fillPrice, unitRisk, orderType, market, step, bar, success);
+  return true;
+}
+
+std::int32_t TradeSimulation::FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
+                                              std::int32_t bar, std::int32_t* success) {
+  const CalcData& c = Cur();
+  // Pending past the open, a market order fills where the position was just left.
+  double price = c.lastExitPrice;
+  if (step == 0) price = c.stepPrice + (order.action == kBuy && Terms().useBidAsk != 0 ? Terms().spread : 0.0);
+  if (order.category == kCategoryExit) {
+    if (!ClosesPosition(order.action)) return 0;
+    ClosePosition(order.price, price, order.orderType, step, bar);
+    return 1;
+  }
+  return Entry(order.action, order.price, price, order.unitRisk, order.orderType, market, step, bar, success) ? 1
+                                                                                                            : 0;
+}
+
+std::int32_t TradeSimulation::FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step,
+                                            std::int32_t bar, std::int32_t* success) {
+  const CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  double p = c.stepPrice;
+  double fill;
+  if (order.action == kBuy) {
+    if (t.useBidAsk != 0) p += t.spread;
+    if (!Reaches(p, order.price)) return 0;
+    const double low = c.position == kShort && c.barsInTrade == 0 ? c.shortEntryPrice : market.low.items[bar];
+    fill = step == 0 ? p : std::max(order.price, low);
+  } else {
+    if (!Reaches(-p, -order.price)) return 0;
+    const double high = c.position == kLong && c.barsInTrade == 0 ? c.longEntryPrice : market.high.items[bar];
+    fill = step == 0 ? p : std::min(order.price, high);
+  }
+  if (order.category == kCategoryExit) {
+    if (!ClosesPosition(order.action)) {
+      order.triggeredUnfilled = 1;
+      return 0;
+    }
+    ClosePosition(order.price, fill, order.orderType, step, bar);
+    return 1;
+  }
+  if (Entry(order.action, order.price, fill, order.unitRisk, order.orderType, market, step, bar, success)) return 1;
+  // Already in that position: wait as a market order for an exit later in the bar.
+  order.triggeredUnfilled = 1;
+  order.priceKind = kPriceMarket;
+  order.price = c.stepPrice;
+  order.openOnly = 0;
+  return 0;
+}
+
+std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
+                                             std::int32_t bar, std::int32_t* success) {
+  const CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  double p = c.stepPrice;
+  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
+  double fill;
+  if (order.action == kBuy) {
+    if (t.useBidAsk != 0) p += t.spread;
+    if (!Reaches(order.price, p + tick)) return 0;
+    if (step == 0)
+      fill = t.limitNoBetter != 0 ? std::min(order.price, market.high.items[bar]) : p;
+    else
+      fill = std::min(order.price, c.stepStartPosition == kLong ? c.lastExitPrice : market.high.items[bar]);
+  } else {
+    if (!Reaches(p - tick, order.price)) return 0;
+    if (step == 0)
+      fill = t.limitNoBetter != 0 ? std::max(order.price, market.low.items[bar]) : p;
+    else
+      fill = std::max(order.price, c.stepStartPosition == kShort ? c.lastExitPrice : market.low.items[bar]);
+  }
+  if (order.category == kCategoryExit) {
+    if (!ClosesPosition(order.action)) return 0;
+    ClosePosition(order.price, fill, order.orderType, step, bar);
+    return 1;
+  }
+  return Entry(order.action, order.price, fill, order.unitRisk, order.orderType, market, step, bar, success) ? 1 : 0;
+}
+
+void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
+                                   std::int32_t orderType, const MarketData& market, std::int32_t step,
+                                   std::int32_t bar, std::int32_t* success) {
+  CalcData& c = Cur();
+  c.position = side;
+  c.entryOrderType = orderType;
+  if (side == kLong) {
+    c.longEntrySignalPrice = orderPrice;
+    c.longEntryPrice = fillPrice;
+    c.longTrailActive = 0;
+    c.longTrailLevel = 0.0;
+    c.longStopPrice = 0.0;
+  } else {
+    c.shortEntrySignalPrice = orderPrice;
+    c.shortEntryPrice = fillPrice;
+    c.shortTrailActive = 0;
+    c.shortTrailLevel = DBL_MAX;
+    c.shortStopPrice = DBL_MAX;
+  }
+  c.entryDate = c.barDateTime;
+  c.entryBar = bar;
+  c.entryStep = step;
+  c.barsInTrade = 0;
+  c.entryStopPrice = 0.0;
+  ++c.entriesToday;
+
+  GPArray<TradeData>& trades = g_.Results.metrics[ResultAllSegs].trades;
+  const std::int32_t before = trades.count;
+  TradeData t;
+  t.direction = side;
+  t.entryPrice = static_cast<float>(fillPrice);
+  t.entrySignalPrice = static_cast<float>(orderPrice);
+  t.risk = static_cast<float>(unitRisk);
+  t.entryDate = c.entryDate;
+  t.entryOrderType = orderType;
+  t.entryBar = bar;
+  t.entryPathStep = step;
+  t.marketIndex = ws_.CurMarket;
+  t.isOpen = 0;
+  trades.Add(t);
+  if (trades.count == before) {
+    *success = 0;
+    if (run_.cancelEvent != nullptr) run_.cancelEvent->Set();
+    return;
+  }
+  // The symbol is assigned in place, so a short one costs no storage of its own.
+  trades.items[before].symbol = market.symbol.Symbol;
+  const std::int32_t index = trades.count - 1;
+  ws_.OpenTrade.items[ws_.CurMarket] = index;
+  NoteBarEvent(bar, index, true);
+}
+
+void TradeSimulation::NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot) {
+  GPArrayF<BarPosInfo>& events = ws_.BarPositions;
+  if (events.count > 0) {
+    BarPosInfo& last = events.items[events.count - 1];
+    if (last.market == ws_.CurMarket && last.bar == bar) {
+      if (fillSlot) (last.trade2 == -1 ? last.trade2 : last.trade3) = trade;
+      return;
+    }
+  }
+  events.Add(BarPosInfo{ws_.CurMarket, bar, trade, -1, -1});
+}
+
+void TradeSimulation::ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
+                                    std::int32_t bar) {
+  CalcData& c = Cur();
+  c.lastExitPrice = fillPrice;
+  const std::int32_t index = ws_.OpenTrade.items[ws_.CurMarket];
+  if (index >= 0) {
+    TradeData& t = g_.Results.metrics[ResultAllSegs].trades.items[index];
+    t.exitDate = c.barDateTime;
+    t.exitOrderType = orderType;
+    t.exitBar = bar;
+    t.exitPathStep = step;
+    t.exitSignalPrice = static_cast<float>(orderPrice);
+    t.exitPrice = static_cast<float>(fillPrice);
+    t.stopPrice = static_cast<float>(c.entryStopPrice);
+  }
+  NoteBarEvent(bar, index, false);
+  ws_.TradeClosed = 1;
+  c.position = kFlat;
+}

@@ -1,0 +1,330 @@
+// Orders placed at a bar's close: protective-stop distances, the entry of a
+// side whose condition fired, the exits of the open position, and their place
+// in the pending queue.
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "core/UtilitiesDateTime.h"
+#include "data/GPMarkets.h"
+#include "data/RealTolerance.h"
+#include "eval/TradeSimulation.h"
+#include "genome/GPGenome.h"
+#include "genome/OrderListQueries.h"
+#include "platform/DateTimeSpan.h"
+
+namespace {
+
+constexpr double kTickRemainder = 2.220446049250313e-16;
+constexpr std::int32_t kOldTimeWindowVersion = 12310;  // files that left the window by a time exit
+
+const GPArray<GPOrder>& OrdersOf(const GPGenome& g, std::int32_t side) {
+  return side == kLong ? g.LongOrders : g.ShortOrders;
+}
+
+}  // namespace
+
+double RoundUpToTick(double x, double tick) {
+  if (tick > 0.0) {
+    const double r = std::fmod(x, tick);
+    if (std::fabs(r) > kTickRemainder) return x + tick - r;
+  }
+  return x;
+}
+
+double RoundDownToTick(double x, double tick) {
+  if (tick > 0.0) {
+    const double r = std::fmod(x, tick);
+    if (std::fabs(r) > kTickRemainder) return x - r;
+  }
+  return x;
+}
+
+double OrderPriceAt(const GPOrder& order, std::int32_t market, std::int32_t bar) {
+  if (market < 0 || market >= order.priceSeries.count) return 0.0;
+  const GPArrayF<double>& row = order.priceSeries.items[market];
+  return bar >= 0 && bar < row.count ? row.items[bar] : 0.0;
+}
+
+void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar) {
+  CalcData& c = Cur();
+  const double close = c.stepPrice;
+  const double pv = Terms().pointValue;
+  for (std::int32_t side : {kLong, kShort}) {
+    double& atClose = side == kLong ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
+    double& size = side == kLong ? c.longStopSize : c.shortStopSize;
+    const double entry = side == kLong ? c.longEntryPrice : c.shortEntryPrice;
+    const bool open = c.position == side;
+    atClose = size = 0.0;
+    const GPOrder* stop = StopOrder(side);
+    if (stop == nullptr) continue;
+    switch (stop->type) {
+      case kProtectiveStopMoney:
+        if (pv > 0.0) atClose = size = std::fabs(stop->amount) / pv;
+        break;
+      case kProtectiveStopPercent:
+        atClose = std::fabs(close) * stop->amount / 100.0;
+        size = open ? std::fabs(entry) * stop->amount / 100.0 : atClose;
+        break;
+      default: {
+        const double level = OrderPriceAt(*stop, ws_.CurMarket, bar);
+        if (stop->node1.nodeType == kNodeZero) {
+          atClose = size = level;
+        } else {
+          atClose = std::fabs(close - level);
+          size = open ? std::fabs(entry - level) : atClose;
+        }
+      }
+    }
+    if (size < 0.0) size = 0.0;
+  }
+  (void)market;
+}
+
+void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
+                                      std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
+  const CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  const double close = c.stepPrice;
+  const GPArray<GPOrder>& orders = OrdersOf(g_, side);
+  TradeOrder o;
+  o.action = side == kLong ? kBuy : kSell;
+  o.category = kCategoryEntry;
+  o.signalBar = bar;
+  o.fillBar = bar + 1;
+  o.signalStep = signalStep;
+  o.marketIndex = ws_.CurMarket;
+  o.quantity = 0.0;
+  const double d = side == kLong ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
+  if (stopIndex_[side] > 0 && orders[stopIndex_[side]].type == kProtectiveStopMoney)
+    o.unitRisk = RoundUpToTick(d, t.tickSize) * t.pointValue + t.commission;
+  else
+    o.unitRisk = d > 0.0 ? d * t.pointValue + t.commission : 0.0;
+
+  const bool buy = side == kLong;
+  const double dir = buy ? 1.0 : -1.0;
+  const GPOrder* entry = orders.count > 0 ? &orders[0] : nullptr;
+  const GPOrderType type = entry != nullptr ? entry->type : kOrderUndefined;
+  o.orderType = type;
+  double price = close;
+  switch (type) {
+    case kEnterOnStopPrice:
+    case kEnterOnStopMoney:
+    case kEnterOnStopPercent:
+      if (type == kEnterOnStopPrice)
+        price = OrderPriceAt(*entry, ws_.CurMarket, bar);
+      else if (type == kEnterOnStopMoney)
+        price = t.pointValue > 0.0 ? close + dir * entry->amount / t.pointValue : close;
+      else
+        price = close + dir * std::fabs(close) * entry->amount / 100.0;
+      price = buy ? RoundUpToTick(price, t.tickSize) : RoundDownToTick(price, t.tickSize);
+      if (checkStopEntry != 0 && (buy ? !(price > close) : !(price < close))) return;
+      o.priceKind = kPriceStop;
+      break;
+    case kEnterAtLimitPrice:
+    case kEnterAtLimitMoney:
+    case kEnterAtLimitPercent:
+      if (type == kEnterAtLimitPrice)
+        price = OrderPriceAt(*entry, ws_.CurMarket, bar);
+      else if (type == kEnterAtLimitMoney)
+        price = t.pointValue > 0.0 ? close - dir * entry->amount / t.pointValue : close;
+      else
+        price = close - dir * std::fabs(close) * entry->amount / 100.0;
+      price = buy ? RoundDownToTick(price, t.tickSize) : RoundUpToTick(price, t.tickSize);
+      if (EvalSettings().PriceBandLimits != 0 && !(std::fabs(price - close) <= t.priceBand)) return;
+      if (checkLimitEntry != 0 && (buy ? !(price < close) : !(price > close))) return;
+      o.priceKind = kPriceLimit;
+      break;
+    default:
+      o.priceKind = kPriceMarket;
+      o.openOnly = 1;
+      break;
+  }
+  o.price = price;
+  QueueOrder(o);
+  (void)market;
+}
+
+void TradeSimulation::QueueExit(std::int32_t side, std::int32_t priceKind, std::int32_t orderType, double price,
+                                std::int32_t signalStep, std::int32_t bar) {
+  TradeOrder o;
+  o.action = side == kLong ? kSell : kBuy;
+  o.priceKind = priceKind;
+  o.category = kCategoryExit;
+  o.orderType = orderType;
+  o.price = price;
+  o.signalBar = bar;
+  o.fillBar = bar + 1;
+  o.signalStep = signalStep;
+  o.marketIndex = ws_.CurMarket;
+  o.openOnly = priceKind == kPriceMarket ? 1 : 0;
+  QueueOrder(o);
+}
+
+void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
+                                      std::int32_t side) {
+  CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  const GPArray<GPOrder>& orders = OrdersOf(g_, side);
+  const bool isLong = side == kLong;
+  const double entry = isLong ? c.longEntryPrice : c.shortEntryPrice;
+  const double s = isLong ? 1.0 : -1.0;
+  const double close = c.stepPrice;
+  const bool band = EvalSettings().PriceBandLimits != 0;
+  for (std::int32_t i = 1; i < orders.count; ++i) {
+    const GPOrder& order = orders[i];
+    switch (order.type) {
+      case kExitAtTargetPrice:
+      case kExitAtTargetMoney:
+      case kExitAtTargetPercent: {
+        double price;
+        if (order.type == kExitAtTargetPrice) {
+          const double v = OrderPriceAt(order, ws_.CurMarket, bar);
+          price = order.node1.nodeType == kNodeZero ? entry + s * v : v;
+        } else if (order.type == kExitAtTargetMoney) {
+          price = t.pointValue > 0.0 ? entry + s * order.amount / t.pointValue : entry;
+        } else {
+          price = entry + s * std::fabs(entry) * order.amount / 100.0;
+        }
+        price = isLong ? RoundUpToTick(price, t.tickSize) : RoundDownToTick(price, t.tickSize);
+        if (band && !(std::fabs(price - c.stepPrice) <= t.priceBand)) break;
+        QueueExit(side, kPriceLimit, order.type, price, signalStep, bar);
+        break;
+      }
+      case kTrailingStopATR:
+      case kTrailingStopMoney: {
+        const double floor = order.type == kTrailingStopATR ? OrderPriceAt(order, ws_.CurMarket, bar)
+                             : t.pointValue > 0.0             ? order.amount / t.pointValue
+                                                              : 0.0;
+        std::int32_t& active = isLong ? c.longTrailActive : c.shortTrailActive;
+        double& level = isLong ? c.longTrailLevel : c.shortTrailLevel;
+        if (s * (close - entry) > floor) active = 1;
+        if (active == 0) break;
+        const double raw = entry + (close - entry) * order.secondAmount / 100.0;
+        if (isLong)
+          level = std::max(level, RoundDownToTick(raw, t.tickSize));
+        else
+          level = std::min(level, RoundUpToTick(raw, t.tickSize));
+        QueueExit(side, kPriceStop, order.type, level, signalStep, bar);
+        break;
+      }
+      case kExitAfterBars:
+      case kExitAfterBarsProfit:
+      case kExitAfterBarsLoss: {
+        if (c.barsInTrade < order.node1.param1) break;
+        const double gain = s * (close - entry);
+        if (order.type == kExitAfterBarsProfit && !(gain > 0.0)) break;
+        if (order.type == kExitAfterBarsLoss && !(gain < 0.0)) break;
+        QueueExit(side, kPriceMarket, order.type, close, signalStep, bar);
+        break;
+      }
+      case kProtectiveStopMoney:
+      case kProtectiveStopPercent:
+      case kProtectiveStopPrice:
+        PlaceProtectiveStop(order, market, signalStep, bar, side);
+        break;
+      case kExitAfterTime:
+        PlaceTimeExit(side, signalStep, bar);
+        break;
+      case kExitAtMarket:
+        if ((isLong ? c.longExitSignal : c.shortExitSignal) != 0)
+          QueueExit(side, kPriceMarket, order.type, close, signalStep, bar);
+        break;
+      default:
+        break;
+    }
+  }
+  if (g_.Version <= kOldTimeWindowVersion && EvalSettings().EntryWindow != 0 && c.inEntryWindow == 0)
+    QueueExit(side, kPriceMarket, kExitAfterTime, close, signalStep, bar);
+}
+
+void TradeSimulation::PlaceTimeExit(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
+  const GPSettings& b = EvalSettings();
+  const CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  std::int32_t h;
+  if (b.ExitAtTime != 0) {
+    h = DateTimeToHHMM(b.ExitTime);
+  } else {
+    const GPArray<GPOrder>& orders = OrdersOf(g_, side);
+    const std::int32_t i = FindOrderOfType(kExitAfterTime, orders);
+    if (i < 0) return;
+    h = orders[i].exitTime;
+  }
+  if (h < 0 || g_.HasTimeExit(side) == 0) return;
+  const std::int32_t now = c.barTime, start = t.sessionStart, end = t.sessionEnd;
+  bool due;
+  if (start < end)
+    due = now >= h;
+  else if (h < start)
+    due = h <= now && now < end;
+  else
+    due = !(h > now && now >= end);
+  if (!due) return;
+  if (b.ExitDay != 7 && c.barDateTime.GetDayOfWeek() != b.ExitDay + 1) return;
+  QueueExit(side, kPriceMarket, kExitAfterTime, c.stepPrice, signalStep, bar);
+}
+
+std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, const MarketData& market,
+                                                  std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
+  CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  TradeOrder o;
+  o.action = side == kLong ? kSell : kBuy;
+  o.priceKind = kPriceStop;
+  o.category = kCategoryExit;
+  o.orderType = stop.type;
+  o.signalBar = bar;
+  o.signalStep = signalStep;
+  o.marketIndex = ws_.CurMarket;
+  o.fillBar = c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
+  if (c.barsInTrade == 0) {
+    if (side == kLong) {
+      c.entryStopPrice = RoundDownToTick(c.longEntryPrice - c.longStopSize, t.tickSize);
+      c.longStopPrice = c.entryStopPrice;
+    } else {
+      c.entryStopPrice = RoundUpToTick(c.shortEntryPrice + c.shortStopSize, t.tickSize);
+      c.shortStopPrice = c.entryStopPrice;
+    }
+  }
+  o.price = side == kLong ? c.longStopPrice : c.shortStopPrice;
+  const double distance = side == kLong ? c.longEntryPrice - o.price : o.price - c.shortEntryPrice;
+  if (usesProtectiveStop_ != 0 && !(distance > kSettingsRealTolerance)) return 0;
+  QueueOrder(o);
+  (void)market;
+  return 1;
+}
+
+std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep,
+                                                  std::int32_t bar, std::int32_t side, std::int32_t orderType) {
+  if (market.barType == kBarRange) return 0;
+  const CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  std::int32_t nextDate, nextTime;
+  if (bar + 1 < market.barCount) {
+    nextDate = DateTimeToYYYYMMDD(market.dates.items[bar + 1]);
+    nextTime = DateTimeToHHMM(market.dates.items[bar + 1]);
+  } else if (c.barTime == t.sessionEnd) {
+    nextDate = DateTimeToYYYYMMDD(c.barDateTime + platform::DateTimeSpan(1, 0, 0, 0));
+    nextTime = t.sessionStart;
+  } else {
+    nextDate = c.barDate;
+    nextTime = c.barTime;
+  }
+  const bool lastOfSession = t.sessionStart < t.sessionEnd
+                                 ? nextDate > c.barDate
+                                 : c.barTime == t.sessionEnd || (c.barTime < t.sessionEnd && nextTime >= t.sessionStart);
+  if (!lastOfSession) return 0;
+  TradeOrder o;
+  o.action = side == kLong ? kSell : kBuy;
+  o.priceKind = kPriceOnClose;
+  o.category = kCategoryExit;
+  o.orderType = orderType;
+  o.price = market.close.items[bar];
+  o.signalBar = o.fillBar = bar;
+  o.signalStep = signalStep;
+  o.marketIndex = ws_.CurMarket;
+  QueueOrder(o);
+  return 1;
+}

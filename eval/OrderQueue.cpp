@@ -1,0 +1,136 @@
+// The place of a new order in the pending queue: which of several orders that
+// trigger at the same step of a bar is tried first.
+
+#include "eval/TradeSimulation.h"
+
+namespace {
+
+// Where the new order goes relative to its partner.
+enum class Placement { Before, After, KeepNew, KeepPartner };
+
+bool SellFirst(const TradeOrder& sell, const TradeOrder& buy) {
+  if (sell.priceKind == kPriceMarket && buy.priceKind != kPriceMarket) return true;
+  if (sell.priceKind == kPriceLimit && buy.priceKind == kPriceLimit) return true;
+  if (sell.priceKind == kPriceLimit && buy.priceKind == kPriceStop && sell.price < buy.price) return true;
+  if (buy.priceKind == kPriceLimit && sell.priceKind == kPriceStop && buy.price < sell.price) return true;
+  return false;
+}
+
+// The first partner of `o` among the queued orders of its market and how the
+// two are placed; -1 when it has none.
+std::int32_t FindPartner(const GPQueueF<TradeOrder>& q, const TradeOrder& o, Placement& how) {
+  auto each = [&](auto&& test) -> std::int32_t {
+    for (std::int32_t i = q.front; i <= q.back; ++i)
+      if (q.items[i].marketIndex == o.marketIndex && test(q.items[i])) return i;
+    return -1;
+  };
+  if (o.category == kCategoryEntry) {
+    const std::int32_t i = each([&](const TradeOrder& x) {
+      return x.category == kCategoryEntry && x.action != o.action && x.signalBar == o.signalBar;
+    });
+    if (i >= 0) {
+      const TradeOrder& p = q.items[i];
+      const bool sellFirst = o.action == kSell ? SellFirst(o, p) : SellFirst(p, o);
+      how = (o.action == kSell) == sellFirst ? Placement::Before : Placement::After;
+    }
+    return i;
+  }
+  if (o.priceKind == kPriceMarket || o.priceKind == kPriceOnClose) {
+    how = Placement::Before;
+    return each([&](const TradeOrder& x) {
+      return x.category == kCategoryExit && x.signalBar == o.signalBar && x.signalStep == o.signalStep;
+    });
+  }
+  if (o.priceKind == kPriceStop) {
+    std::int32_t i = each([&](const TradeOrder& x) {
+      return x.category == kCategoryExit && x.priceKind == kPriceStop && x.fillBar == o.fillBar &&
+             x.action == o.action;
+    });
+    if (i >= 0) {
+      const double mine = o.price, theirs = q.items[i].price;
+      const bool newWins = o.action == kSell ? mine > theirs : mine < theirs;
+      how = newWins ? Placement::KeepNew : Placement::KeepPartner;
+      return i;
+    }
+    i = each([&](const TradeOrder& x) {
+      return x.category == kCategoryEntry && x.priceKind == kPriceStop && x.fillBar == o.fillBar &&
+             x.action == o.action;
+    });
+    if (i >= 0) {
+      const double mine = o.price, theirs = q.items[i].price;
+      const bool newFirst = o.action == kSell ? mine > theirs : mine < theirs;
+      how = newFirst ? Placement::Before : Placement::After;
+    }
+    return i;
+  }
+  if (o.priceKind == kPriceLimit) {
+    const std::int32_t i = each([&](const TradeOrder& x) {
+      return x.priceKind == kPriceLimit && x.signalBar == o.signalBar && x.action == o.action;
+    });
+    if (i >= 0) {
+      const double mine = o.price, theirs = q.items[i].price;
+      const bool newFirst = o.action == kBuy ? mine > theirs : mine < theirs;
+      how = newFirst ? Placement::Before : Placement::After;
+    }
+    return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void TradeSimulation::QueueOrder(const TradeOrder& order) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  Placement how = Placement::After;
+  const std::int32_t partner = FindPartner(q, order, how);
+  if (partner < 0) {
+    q.Push(order);
+  } else {
+    // One rotation: every order leaves the front and comes back at the end, the
+    // new one beside its partner.
+    const std::int32_t n = q.Count();
+    const std::int32_t offset = partner - q.front;
+    for (std::int32_t k = 0; k < n; ++k) {
+      const TradeOrder x = q.Front();
+      q.Pop();
+      if (k != offset) {
+        q.Push(x);
+        continue;
+      }
+      switch (how) {
+        case Placement::Before:
+          q.Push(order);
+          q.Push(x);
+          break;
+        case Placement::After:
+          q.Push(x);
+          q.Push(order);
+          break;
+        case Placement::KeepNew:
+          q.Push(order);
+          break;
+        case Placement::KeepPartner:
+          q.Push(x);
+          break;
+      }
+    }
+  }
+  if (ws_.CurMarket < 0 || Cur().position == kFlat) return;
+  // With a position open, this market's orders of the signal bar go first, exits ahead of entries.
+  GPArrayF<TradeOrder>& all = ws_.OrderScratch;
+  const std::int32_t n = q.Count();
+  if (!FitCount(all, n)) return;
+  for (std::int32_t k = 0; k < n; ++k) {
+    all.items[k] = q.Front();
+    q.Pop();
+  }
+  auto grouped = [&](const TradeOrder& x, std::int32_t category) {
+    return x.marketIndex == ws_.CurMarket && x.signalBar == order.signalBar && x.category == category;
+  };
+  for (const TradeOrder& x : all)
+    if (grouped(x, kCategoryExit)) q.Push(x);
+  for (const TradeOrder& x : all)
+    if (grouped(x, kCategoryEntry)) q.Push(x);
+  for (const TradeOrder& x : all)
+    if (!grouped(x, kCategoryExit) && !grouped(x, kCategoryEntry)) q.Push(x);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What one evaluation is told by the run it belongs to: how to learn that the
+// run was cancelled or timed out, where its failure goes, where its notices
+// go, and which node-descriptor table its trees were built with. The caller
+// owns every pointee; an evaluation only polls, sets the cancel event and
+// writes the error record.
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Event.h"
+#include "results/BuildRetErr.h"
+
+class NodeDescTableType;
+
+// Receives the notices of an evaluation: texts for the Messages pane and the
+// progress hints of a network training (11 training starts, 12 a new
+// convergence point) for the population member.
+class EvalMessageSink {
+ public:
+  virtual ~EvalMessageSink() = default;
+  virtual void Message(std::wstring_view text, std::int32_t important) = 0;
+  virtual void Progress(std::int32_t member, std::int32_t hint) = 0;
+};
+
+struct RunContext {
+  platform::Event* cancelEvent = nullptr;                 // polled with no wait; only ever set here
+  const std::atomic<std::int32_t>* continueFlag = nullptr;  // cleared by the supervisor on a time-out
+  BuildRetErr* error = nullptr;
+  EvalMessageSink* messages = nullptr;  // none: notices are dropped
+  const NodeDescTableType* descriptorTable = nullptr;  // the rule vocabulary the trees were built with
+
+  bool TimedOut() const { return continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0; }
+  // The failure code, unless one is set already (a cancel must not hide the cause).
+  void SetErrorOnce(std::int32_t code) const {
+    if (error != nullptr && error->code == kErrNone) error->code = code;
+  }
+  void SetError(std::int32_t code) const {
+    if (error != nullptr) error->code = code;
+  }
+};

@@ -1,0 +1,53 @@
+#include "eval/TradeSimulation.h"
+
+#include "core/UtilitiesDateTime.h"
+#include "data/GPMarkets.h"
+#include "genome/GPGenome.h"
+
+TradeSimulation::TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, const GPMarkets& markets,
+                                 const RunContext& run)
+    : g_(genome), ws_(workspace), markets_(markets), run_(run) {}
+
+const GPSettings& TradeSimulation::EvalSettings() const { return g_.CodeSettings; }
+const GPSettings& TradeSimulation::BuildSettings() const { return g_.BuildSettings; }
+
+const GPOrder* TradeSimulation::StopOrder(std::int32_t side) const {
+  const std::int32_t i = stopIndex_[side == kLong ? 0 : 1];
+  return i > 0 ? &(side == kLong ? g_.LongOrders : g_.ShortOrders)[i] : nullptr;
+}
+
+bool TradeSimulation::PrepareMarkets() {
+  const std::int32_t n = markets_.GetNumMarkets();
+  if (!FitCount(ws_.MarketStates, n) || !FitCount(ws_.OpenTrade, n) || !FitCount(ws_.Terms, n) ||
+      !FitCount(ws_.InvalidFlags, n))
+    return false;
+  const GPSettings& b = EvalSettings();
+  for (std::int32_t i = 0; i < n; ++i) {
+    ws_.MarketStates.items[i] = CalcData{};
+    ws_.OpenTrade.items[i] = -1;
+    ws_.InvalidFlags.items[i] = 0;
+    const MarketData& m = markets_.GetMarket(i);
+    MarketTerms& t = ws_.Terms.items[i];
+    t.pointValue = m.symbol.PointValue;
+    t.tickSize = m.symbol.TickSize;
+    t.spread = m.symbol.BidAskSpread > 0.0 ? m.symbol.BidAskSpread : m.symbol.TickSize;
+    t.commission = m.costs;
+    t.costType = m.symbol.CostType;
+    t.priceBand = m.symbol.PriceBandSize;
+    t.useBidAsk = b.UseBidAsk;
+    t.limitMustExceed = b.FillBeyondLimit;
+    t.limitNoBetter = b.FillNoBetter;
+    t.sessionStart = DateTimeToHHMM(m.symbol.SessionStart);
+    t.sessionEnd = DateTimeToHHMM(m.symbol.SessionEnd);
+    t.barType = m.barType;
+  }
+  ws_.PendingOrders.front = 0;
+  ws_.PendingOrders.back = -1;
+  ws_.BarPositions.count = 0;
+  ws_.TradeClosed = 0;
+  ws_.CurMarket = -1;
+  stopIndex_[0] = g_.FindStopOrder(kLong);
+  stopIndex_[1] = g_.FindStopOrder(kShort);
+  usesProtectiveStop_ = g_.UsesProtectiveStop();
+  return true;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// One trading run of a genome over its markets: the orders it places at each
+// bar's close and the fills of the pending orders along each bar's four-step
+// price path (open, first extreme, second extreme, close). The run's storage
+// lives in the worker's workspace; the genome receives the trades, the
+// positions left at the end and the orders for the bar after the data.
+
+#include <cstdint>
+
+#include "eval/EvalWorkspace.h"
+#include "eval/RunContext.h"
+
+class GPGenome;
+class GPMarkets;
+class GPOrder;
+class GPSettings;
+struct MarketData;
+struct TradeData;
+
+// Order kinds, actions and categories of a pending order.
+inline constexpr std::int32_t kBuy = 0;
+inline constexpr std::int32_t kSell = 1;
+inline constexpr std::int32_t kPriceMarket = 0;
+inline constexpr std::int32_t kPriceStop = 1;
+inline constexpr std::int32_t kPriceLimit = 2;
+inline constexpr std::int32_t kPriceOnClose = 3;
+inline constexpr std::int32_t kCategoryEntry = 0;
+inline constexpr std::int32_t kCategoryExit = 1;
+// Positions.
+inline constexpr std::int32_t kLong = 0;
+inline constexpr std::int32_t kShort = 1;
+inline constexpr std::int32_t kFlat = 2;
+
+class TradeSimulation {
+ public:
+  TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, const GPMarkets& markets, const RunContext& run);
+
+  // Sizes the per-market records and queue for a run and gathers the fill
+  // terms and order facts; the markets' simulation records start flat.
+  // False when storage was refused.
+  bool PrepareMarkets();
+
+  // ---- Order placement, at a bar's close (and protective stops on the entry bar) ----
+  void UpdateStopSizes(const MarketData& market, std::int32_t bar);
+  void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
+                       std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
+  void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
+  std::int32_t PlaceProtectiveStop(const GPOrder& stop, const MarketData& market, std::int32_t signalStep,
+                                   std::int32_t bar, std::int32_t side);
+  std::int32_t PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
+                                   std::int32_t side, std::int32_t orderType);
+  void QueueOrder(const TradeOrder& order);
+
+  // ---- Fills along the price path of the current market's bar ----
+  void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+  std::int32_t FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
+                               std::int32_t bar, std::int32_t* success);
+  std::int32_t FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
+                             std::int32_t* success);
+  std::int32_t FillLimitOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
+                              std::int32_t bar, std::int32_t* success);
+  void OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
+                    const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+  void ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
+                     std::int32_t bar);
+
+  // The settings the strategy is evaluated with (its code settings) and built with.
+  const GPSettings& EvalSettings() const;
+  const GPSettings& BuildSettings() const;
+
+ private:
+  CalcData& Cur() { return ws_.MarketStates.items[ws_.CurMarket]; }
+  const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
+  const GPOrder* StopOrder(std::int32_t side) const;
+  TradeData& OpenTradeRecord();
+  void NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot);
+  bool ClosesPosition(std::int32_t action) const;
+  bool Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
+             const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+  void QueueExit(std::int32_t side, std::int32_t priceKind, std::int32_t orderType, double price,
+                 std::int32_t signalStep, std::int32_t bar);
+  void PlaceTimeExit(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  bool Cancelled(std::int32_t* success);
+  void PurgeOpenOnly(std::int32_t bar);
+
+  GPGenome& g_;
+  EvalWorkspace& ws_;
+  const GPMarkets& markets_;
+  const RunContext& run_;
+  std::int32_t stopIndex_[2] = {-1, -1};  // the sides' protective stops
+  std::int32_t usesProtectiveStop_ = 0;
+};
+
+// Rounding of order prices to the market's tick; a tick of 0 leaves x as it is.
+double RoundUpToTick(double x, double tick);
+double RoundDownToTick(double x, double tick);
+// The order's price at a bar of a market; 0 where it has none.
+double OrderPriceAt(const GPOrder& order, std::int32_t market, std::int32_t bar);

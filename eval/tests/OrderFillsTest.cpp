@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "eval/tests/EvalFixture.h"
+
+using namespace eval_test;
+
+namespace {
+
+// One market with the given bars and a genome trading both sides.
+SimBench OneMarket(const std::vector<Bar>& bars) { return SimBench(MakeGenome(), MakeRunMarkets({MakeMarket(bars)})); }
+
+struct StopCase {
+  const char* name;
+  Bar bar;
+  double want;
+  std::int32_t step;
+};
+
+TEST(FillStopOrder, GapsFillAtTheOpenOtherwiseAtTheStop) {
+  const StopCase cases[] = {
+      {"gap above", {103, 104, 102, 103}, 103.0, 0},
+      {"reached at the high", {99, 102, 98, 100}, 101.0, 2},
+  };
+  for (const StopCase& c : cases) {
+    SimBench b = OneMarket({Bar{100, 100, 100, 100}, c.bar});
+    b.Pending(kBuy, kPriceStop, 101.0, 1);
+    b.StartBar(0, 1);
+    std::int32_t filledAt = -1;
+    for (std::int32_t s = 0; s < 4 && filledAt < 0; ++s) {
+      b.Step(0, 1, s);
+      if (b.State().position == kLong) filledAt = s;
+    }
+    ASSERT_EQ(b.Trades().count, 1) << c.name;
+    EXPECT_FLOAT_EQ(b.Trades()[0].entryPrice, static_cast<float>(c.want)) << c.name;
+    EXPECT_EQ(filledAt, c.step) << c.name;
+    EXPECT_EQ(b.Trades()[0].entryPathStep, c.step) << c.name;
+  }
+}
+
+TEST(FillLimitOrder, MustExceedByATickAndBetterOpens) {
+  for (const auto& [high, fills] : {std::pair{105.10, false}, std::pair{105.25, true}}) {
+    SimBench b = OneMarket({Bar{100, 100, 100, 100}, Bar{104, high, 103, 104}});
+    b.genome.CodeSettings.FillBeyondLimit = 1;
+    b.markets.GetMarket(0).symbol.TickSize = 0.25;
+    b.sim->PrepareMarkets();
+    b.Pending(kSell, kPriceLimit, 105.0, 1);
+    b.WalkBar(0, 1);
+    EXPECT_EQ(b.Trades().count, fills ? 1 : 0) << high;
+    if (fills) {
+      EXPECT_FLOAT_EQ(b.Trades()[0].entryPrice, 105.0f);
+    }
+  }
+  for (const auto& [noBetter, want] : {std::pair{0, 98.0}, std::pair{1, 99.5}}) {
+    SimBench b = OneMarket({Bar{100, 100, 100, 100}, Bar{98, 99.5, 97, 99}});
+    b.genome.CodeSettings.FillNoBetter = noBetter;
+    b.sim->PrepareMarkets();
+    b.Pending(kBuy, kPriceLimit, 100.0, 1);
+    b.WalkBar(0, 1);
+    ASSERT_EQ(b.Trades().count, 1);
+    EXPECT_FLOAT_EQ(b.Trades()[0].entryPrice, static_cast<float>(want)) << noBetter;
+  }
+}
+
+TEST(FillMarketOrder, BidAskSpreadOnBuysOnly) {
+  SimBench b = OneMarket({Bar{100, 100, 100, 100}, Bar{50, 52, 49, 51}, Bar{60, 61, 59, 60}});
+  b.genome.CodeSettings.UseBidAsk = 1;
+  b.markets.GetMarket(0).symbol.BidAskSpread = 0.5;
+  b.sim->PrepareMarkets();
+  b.Pending(kBuy, kPriceMarket, 100.0, 1);
+  b.WalkBar(0, 1, false);
+  b.Pending(kSell, kPriceMarket, 51.0, 2, kCategoryExit);
+  b.WalkBar(0, 2, false);
+  ASSERT_EQ(b.Trades().count, 1);
+  EXPECT_FLOAT_EQ(b.Trades()[0].entryPrice, 50.5f);
+  EXPECT_FLOAT_EQ(b.Trades()[0].exitPrice, 60.0f);
+}
+
+TEST(FillStopOrder, SameSideEntryWaitsForTheStopOutAndFillsAtItsPrice) {
+  // High first (the open is in the upper half): the buy stop triggers while
+  // long, then the protective stop takes the long out at 95.
+  SimBench b = OneMarket({Bar{100, 100, 100, 100}, Bar{100, 102, 94, 96}});
+  b.Hold(kLong, 100.0, 0);
+  b.Pending(kBuy, kPriceStop, 101.0, 1, kCategoryEntry, 0, kEnterOnStopPrice);
+  b.Pending(kSell, kPriceStop, 95.0, 1, kCategoryExit, 0, kProtectiveStopMoney);
+  b.WalkBar(0, 1, false);
+  ASSERT_EQ(b.Trades().count, 2);
+  EXPECT_FLOAT_EQ(b.Trades()[0].exitPrice, 95.0f);
+  EXPECT_EQ(b.Trades()[0].exitOrderType, kProtectiveStopMoney);
+  EXPECT_FLOAT_EQ(b.Trades()[1].entryPrice, 95.0f);
+  EXPECT_EQ(b.Trades()[1].entryPathStep, 2);
+  EXPECT_EQ(b.State().position, kLong);
+}
+
+TEST(FillStopOrder, ReversalClosesWithTheEntryOrderType) {
+  SimBench b = OneMarket({Bar{100, 100, 100, 100}, Bar{100, 101, 97, 98}});
+  b.Hold(kLong, 100.0, 0);
+  b.Pending(kSell, kPriceStop, 98.5, 1, kCategoryEntry, 0, kEnterOnStopMoney);
+  b.WalkBar(0, 1, false);
+  ASSERT_EQ(b.Trades().count, 2);
+  EXPECT_EQ(b.Trades()[0].exitOrderType, kEnterOnStopMoney);
+  EXPECT_FLOAT_EQ(b.Trades()[0].exitPrice, 98.5f);
+  EXPECT_EQ(b.Trades()[1].direction, kShort);
+  EXPECT_FLOAT_EQ(b.Trades()[1].entryPrice, 98.5f);
+}
+
+TEST(ProcessOrders, OpenOnlyMarketOrderIsGoneAfterTheOpen) {
+  SimBench b = OneMarket({Bar{100, 100, 100, 100}, Bar{100, 101, 99, 100}});
+  b.Hold(kLong, 100.0, 0);
+  TradeOrder o = b.Pending(kBuy, kPriceMarket, 100.0, 1);
+  b.ws.PendingOrders.items[b.ws.PendingOrders.back].openOnly = 1;
+  b.StartBar(0, 1);
+  b.Step(0, 1, 0);
+  EXPECT_TRUE(b.ws.PendingOrders.IsEmpty());
+  (void)o;
+}
+
+TEST(ProcessOrders, AnOnCloseExitKeepsTheOtherMarketsOrders) {
+  // Two markets on the same days; market 0 leaves on the close of bar 1 while
+  // market 1 has a buy stop waiting for bar 1.
+  MarketData second = MakeMarket({Bar{50, 50, 50, 50}, Bar{50, 53, 49, 52}});
+  second.symbol.Symbol = L"NQ";
+  SimBench b(MakeGenome(), MakeRunMarkets({MakeMarket({Bar{100, 100, 100, 100}, Bar{100, 101, 99, 100}}), second}));
+  b.Hold(kLong, 100.0, 0, 0);
+  b.Pending(kSell, kPriceOnClose, 100.0, 1, kCategoryExit, 0, kExitEndOfDay);
+  b.Pending(kBuy, kPriceStop, 52.0, 1, kCategoryEntry, 1, kEnterOnStopPrice);
+  b.WalkBar(0, 1, false);
+  ASSERT_EQ(b.Trades().count, 1);
+  EXPECT_EQ(b.Trades()[0].exitOrderType, kExitEndOfDay);
+  b.WalkBar(1, 1, false);
+  ASSERT_EQ(b.Trades().count, 2);
+  EXPECT_EQ(b.Trades()[1].marketIndex, 1);
+  EXPECT_FLOAT_EQ(b.Trades()[1].entryPrice, 52.0f);
+}
+
+TEST(ProcessOrders, ExpiredOrdersAreDropped) {
+  SimBench b = OneMarket({Bar{100, 100, 100, 100}, Bar{100, 101, 99, 100}, Bar{100, 110, 90, 100}});
+  b.Pending(kBuy, kPriceStop, 105.0, 1);
+  b.WalkBar(0, 1, false);
+  EXPECT_EQ(b.ws.PendingOrders.Count(), 1);
+  b.WalkBar(0, 2, false);
+  EXPECT_EQ(b.Trades().count, 0);
+  EXPECT_TRUE(b.ws.PendingOrders.IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "eval/tests/EvalFixture.h"
+
+using namespace eval_test;
+
+namespace {
+
+std::vector<TradeOrder> Queued(const EvalWorkspace& ws) {
+  std::vector<TradeOrder> out;
+  for (std::int32_t i = ws.PendingOrders.front; i <= ws.PendingOrders.back; ++i) out.push_back(ws.PendingOrders.items[i]);
+  return out;
+}
+
+TEST(PlaceProtectiveStop, MoneyStopRoundedDownToTheTick) {
+  GPGenome g = MakeGenome();
+  g.LongOrders = Orders({Order(kEnterAtMarket), Order(kProtectiveStopMoney, kSideLong, 500.0)});
+  MarketData m = MakeMarket({Bar{100, 101, 99, 100}, Bar{100.10, 101, 99, 100}});
+  m.symbol.PointValue = 50.0;
+  m.symbol.TickSize = 0.25;
+  m.costs = 12.5;
+  SimBench b(std::move(g), MakeRunMarkets({m}));
+  // The entry order's risk, from the stop size at the signal bar's close.
+  b.StartBar(0, 0);
+  b.State().stepPrice = 100.0;
+  b.sim->UpdateStopSizes(b.markets.GetMarket(0), 0);
+  b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kLong, 0, 0);
+  ASSERT_EQ(b.ws.PendingOrders.Count(), 1);
+  EXPECT_DOUBLE_EQ(b.ws.PendingOrders.Front().unitRisk, 10.0 * 50.0 + 12.5);
+  b.WalkBar(0, 1);
+  ASSERT_EQ(b.Trades().count, 1);
+  EXPECT_FLOAT_EQ(b.Trades()[0].entryPrice, 100.10f);
+  const std::vector<TradeOrder> q = Queued(b.ws);
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].priceKind, kPriceStop);
+  EXPECT_NEAR(q[0].price, 90.0, 1e-9);
+  EXPECT_NEAR(b.State().entryStopPrice, 90.0, 1e-9);
+}
+
+TEST(QueueOrder, SellLimitBelowABuyStopIsTriedFirst) {
+  GPGenome g = MakeGenome();
+  g.LongOrders = Orders({Order(kEnterOnStopMoney, kSideLong, 5.0)});
+  g.ShortOrders = Orders({Order(kEnterAtLimitMoney, kSideShort, 4.0)});
+  SimBench b(std::move(g), MakeRunMarkets({MakeMarket(FlatBars(3))}));
+  b.StartBar(0, 0);
+  b.State().stepPrice = 100.0;
+  b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kLong, 0, 0);
+  b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kShort, 0, 0);
+  const std::vector<TradeOrder> q = Queued(b.ws);
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_EQ(q[0].action, kSell);
+  EXPECT_DOUBLE_EQ(q[0].price, 104.0);
+  EXPECT_EQ(q[1].action, kBuy);
+  EXPECT_DOUBLE_EQ(q[1].price, 105.0);
+}
+
+TEST(PlaceExitOrders, TrailingStopAboveTheProtectiveStopReplacesIt) {
+  GPGenome g = MakeGenome();
+  GPOrder trail = Order(kTrailingStopMoney, kSideLong, 5.0);
+  trail.secondAmount = 50.0;
+  g.LongOrders = Orders({Order(kEnterAtMarket), Order(kProtectiveStopMoney, kSideLong, 10.0), trail});
+  SimBench b(std::move(g), MakeRunMarkets({MakeMarket({Bar{100, 100, 100, 100}, Bar{100, 121, 99, 120}})}));
+  b.Hold(kLong, 100.0, 0);
+  b.State().barsInTrade = 0;
+  b.WalkBar(0, 1);
+  const std::vector<TradeOrder> q = Queued(b.ws);
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].orderType, kTrailingStopMoney);
+  EXPECT_DOUBLE_EQ(q[0].price, 110.0);  // half of the open profit of 20
+}
+
+TEST(PlaceExitOrders, ExitAfterOneBarFillsAtTheOpenTwoBarsOn) {
+  GPGenome g = MakeGenome();
+  GPOrder bars = Order(kExitAfterBars);
+  bars.node1.param1 = 1;
+  g.LongOrders = Orders({Order(kEnterAtMarket), bars});
+  std::vector<Bar> prices = {Bar{100, 100, 100, 100}, Bar{101, 102, 100, 101}, Bar{102, 103, 101, 102},
+                             Bar{103, 104, 102, 103}, Bar{104, 105, 103, 104}};
+  SimBench b(std::move(g), MakeRunMarkets({MakeMarket(prices)}));
+  b.Pending(kBuy, kPriceMarket, 100.0, 1, kCategoryEntry, 0, kEnterAtMarket);
+  for (std::int32_t bar = 1; bar <= 4; ++bar) b.WalkBar(0, bar);
+  ASSERT_EQ(b.Trades().count, 1);
+  EXPECT_EQ(b.Trades()[0].entryBar, 1);
+  EXPECT_EQ(b.Trades()[0].exitBar, 3);
+  EXPECT_EQ(b.Trades()[0].exitPathStep, 0);
+  EXPECT_FLOAT_EQ(b.Trades()[0].exitPrice, 103.0f);
+  EXPECT_EQ(b.Trades()[0].exitOrderType, kExitAfterBars);
+}
+
+TEST(PlaceExitOrders, TimeExitOverMidnightSession) {
+  GPGenome g = MakeGenome();
+  GPOrder timed = Order(kExitAfterTime);
+  timed.exitTime = 1500;
+  g.LongOrders = Orders({Order(kEnterAtMarket), timed});
+  MarketData m = MakeMarket(FlatBars(3));
+  m.symbol.SessionStart.SetTime(17, 0, 0);
+  m.symbol.SessionEnd.SetTime(16, 0, 0);
+  SimBench b(std::move(g), MakeRunMarkets({m}));
+  b.genome.CodeSettings.ExitDay = 7;
+  b.sim->PrepareMarkets();
+  b.Hold(kLong, 100.0, 0);
+  for (const auto& [time, due] : {std::pair{1530, true}, std::pair{1630, false}}) {
+    b.ws.PendingOrders.front = 0;
+    b.ws.PendingOrders.back = -1;
+    b.State().barTime = time;
+    b.State().stepPrice = 100.0;
+    b.sim->PlaceExitOrders(b.markets.GetMarket(0), 3, 1, kLong);
+    EXPECT_EQ(b.ws.PendingOrders.Count(), due ? 1 : 0) << time;
+  }
+}
+
+TEST(PlaceEntryOrder, WellFormedCheckDropsABuyStopBelowTheClose) {
+  GPGenome g = MakeGenome();
+  g.LongOrders = Orders({Order(kEnterOnStopMoney, kSideLong, -2.0)});
+  SimBench b(std::move(g), MakeRunMarkets({MakeMarket(FlatBars(3))}));
+  b.StartBar(0, 0);
+  b.State().stepPrice = 100.0;
+  b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kLong, 1, 0);
+  EXPECT_TRUE(b.ws.PendingOrders.IsEmpty());
+  b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kLong, 0, 0);
+  EXPECT_EQ(b.ws.PendingOrders.Count(), 1);
+}
+
+TEST(PlaceSessionEndExit, DailyBarsEndTheirSessionOnEveryBarButTheLast) {
+  MarketData m = MakeMarket(FlatBars(3));
+  m.symbol.SessionStart.SetTime(9, 30, 0);
+  m.symbol.SessionEnd.SetTime(16, 0, 0);
+  SimBench b(MakeGenome(), MakeRunMarkets({m}));
+  b.Hold(kLong, 100.0, 0);
+  for (std::int32_t bar = 0; bar < 3; ++bar) {
+    b.StartBar(0, bar);
+    b.State().barDate = DateTimeToYYYYMMDD(b.markets.GetMarket(0).dates[bar]);
+    b.State().barTime = 0;
+    EXPECT_EQ(b.sim->PlaceSessionEndExit(b.markets.GetMarket(0), 3, bar, kLong, kExitEndOfDay), bar < 2 ? 1 : 0)
+        << bar;
+  }
+}
+
+}  // namespace
