@@ -14,7 +14,7 @@
 #include "results/TradeOrder.h"
 
 // Per market, one series per condition: 1 on the bars where it holds.
-using ConditionSeriesSet = GPArray<GPArrayF<std::int32_t>>;
+using ConditionSeries = GPArray<GPArrayF<std::int32_t>>;
 
 // What the fills and orders of one market read from its price data and the
 // evaluation settings, gathered once per run.
@@ -41,7 +41,7 @@ struct EvalWorkspace {
   std::int32_t TradeClosed = 0;
   std::int32_t CurMarket = -1;
   std::int32_t SeriesMarket = 0;
-  ConditionSeriesSet LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
+  ConditionSeries LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
   GPArrayF<std::int32_t> InvalidFlags;  // per market: no usable bar
   GPArrayF<MarketTerms> Terms;
   SizingSpec Sizing;

@@ -60,22 +60,15 @@ void GPGenome::CopyEvolvingFrom(const GPGenome& other) {
   EndPositions = other.EndPositions;
   NextBarOrders = other.NextBarOrders;
   MutationRates = other.MutationRates;
-  // The target's simulation scratch belongs to no run any more.
-  ClearConditionSeries();
-  MarketStates.RemoveAll();
-  BarPositions.RemoveAll();
 }
 
 std::unique_ptr<platform::Serializable> GPGenome::CreateObject() { return std::make_unique<GPGenome>(); }
 
 void GPGenome::ResetEvaluation() {
-  ClearConditionSeries();
   RunStartDate = platform::DateTime::MakeNull();
   RunEndDate = platform::DateTime::MakeNull();
   Results.Reset(1);
   TestFirst = 0;
-  MarketStates.RemoveAll();
-  BarPositions.RemoveAll();
   StressTested = 0;
   SampleCount = kDefaultSampleCount;
   KeepEquityCurve = 0;
@@ -103,10 +96,6 @@ void GPGenome::Clear() {
   TrainingErrors.RemoveAll();
 }
 
-void GPGenome::ClearConditionSeries() {
-  for (ConditionSeries* series : {&LongEntrySeries, &ShortEntrySeries, &LongExitSeries, &ShortExitSeries})
-    series->RemoveAll();
-}
 
 std::int32_t GPGenome::HasSameResults(const GPGenome& other) const {
   const GPArrayF<double>& a = Results.metrics[ResultAllSegs].values;

@@ -1,15 +1,14 @@
 #pragma once
 // The strategy genome as the build evolves it: a strategy (QWGenome) with the
-// results of its last evaluation, the working storage of the trading
-// simulation, the positions and orders left after the last bar, its deep
-// network's training errors, its stress-test state and the self-adapting
-// probabilities of its mutation types.
+// results of its last evaluation, the positions and orders left after the last
+// bar, its deep network's training errors, its stress-test state and the
+// self-adapting probabilities of its mutation types. The storage an evaluation
+// rebuilds belongs to the evaluating thread, not to the genome.
 
 #include <cstdint>
 #include <memory>
 
 #include "core/GPArray.h"
-#include "core/GPQueueF.h"
 #include "genome/QWGenome.h"
 #include "genome/SimulationRecords.h"
 #include "platform/DateTime.h"
@@ -21,14 +20,6 @@ class GPGenome : public QWGenome {
   GPResults Results;
   std::int32_t TestFirst = 0;  // the test segment came before the training segment
   platform::DateTime RunStartDate, RunEndDate;  // data range of the last evaluation
-  // Simulation scratch: rebuilt by every evaluation; neither copied nor stored.
-  GPQueueF<TradeOrder> PendingOrders;
-  GPArray<CalcData> MarketStates;
-  GPArrayF<std::int32_t> OpenTrade;  // per market, its current trade in the all-segments list
-  GPArrayF<BarPosInfo> BarPositions;
-  std::int32_t TradeClosed = 0;
-  std::int32_t CurMarket = 0;
-  std::int32_t SeriesMarket = 0;
   double NetEvalMax = 0.0;  // largest value a network run reported
   GPArrayF<float> TrainingErrors;  // one per training step of the deep network
   std::int32_t StressTested = 0;
@@ -42,8 +33,6 @@ class GPGenome : public QWGenome {
   GPArrayF<double> MutationRates;
 
   GPGenome();
-  // Every field of the strategy and of the evolving genome but the simulation
-  // scratch.
   GPGenome(const GPGenome& other);
   // An evolving genome of a strategy, with no results and fresh mutation rates.
   explicit GPGenome(const QWGenome& strategy);
@@ -55,8 +44,6 @@ class GPGenome : public QWGenome {
   // results reset, fresh mutation rates. The editor version, the edited flag,
   // the price-band size and the load error text stay.
   void Clear();
-  // Frees the four condition series.
-  void ClearConditionSeries();
 
   // 1 when both genomes' all-segments results agree (within 2^-23) in Net Profit,
   // No. Trades, Pct Wins, Prof Fact, Drawdown, Corr Coeff, Ave Bars, Ave MAE,

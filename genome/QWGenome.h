@@ -21,9 +21,6 @@
 #include "rules/GPNode.h"
 #include "rules/GPOrder.h"
 
-// Per market, the bar-by-bar value of a condition: scratch of the evaluation.
-using ConditionSeries = GPArray<GPArrayF<std::int32_t>>;
-
 // The version of the program that makes strategies now.
 inline constexpr std::int32_t kProgramVersion = 50100;
 
@@ -42,8 +39,6 @@ class QWGenome : public platform::Serializable {
   GPArrayF<double> NNWeights;
   std::int32_t HiddenNodes = 0;
   std::int32_t InputLookback = 0;
-  // Constructed and destroyed here, filled by the evaluation; never copied.
-  ConditionSeries LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
   PRNeuralNet NeuralNet;  // the deep network, with its own input trees
   std::wstring CodeText;  // the code last generated
   std::int32_t CodeTextType = 0;  // code type of CodeText
@@ -67,9 +62,7 @@ class QWGenome : public platform::Serializable {
   std::wstring LoadError;           // left by a failed load
 
   QWGenome();
-  // Every field but the condition series, which a copy starts without.
   QWGenome(const QWGenome& other);
-  // Every field but the condition series, which stay as they are.
   QWGenome& operator=(const QWGenome& other);
   ~QWGenome() override = default;
   static std::unique_ptr<platform::Serializable> CreateObject();

@@ -63,9 +63,6 @@ GPGenome MakeEvaluatedGenome() {
   genome.KeepEquityCurve = 1;
   genome.EndPositions.Add(TradePosInfo(3));
   genome.NextBarOrders.Add(TradeOrder());
-  genome.LongExitSeries.SetSize(1);
-  genome.MarketStates.SetSize(2);
-  genome.BarPositions.SetSize(4);
   return genome;
 }
 
@@ -93,33 +90,24 @@ void ExpectSameEvolvingGenome(const GPGenome& a, const GPGenome& b) {
             std::vector<double>(b.MutationRates.begin(), b.MutationRates.end()));
 }
 
-TEST(GPGenome, CopiesCarryEveryFieldAndNoSimulationScratch) {
+TEST(GPGenome, CopiesCarryEveryField) {
   const GPGenome source = MakeEvaluatedGenome();
   const GPGenome copy(source);
   ExpectSameEvolvingGenome(copy, source);
-  EXPECT_EQ(copy.LongExitSeries.count, 0);
-  EXPECT_EQ(copy.MarketStates.count, 0);
 
   GPGenome target = MakeEvaluatedGenome();
-  target.ShortEntrySeries.SetSize(2);
   target = source;
   ExpectSameEvolvingGenome(target, source);
-  EXPECT_EQ(target.ShortEntrySeries.count, 0);
-  EXPECT_EQ(target.LongExitSeries.count, 0);
-  EXPECT_EQ(target.MarketStates.count, 0);
-  EXPECT_EQ(target.BarPositions.count, 0);
 }
 
 TEST(GPGenome, FromAStrategyWithoutResults) {
   QWGenome strategy;
   strategy.LongEntryTree = MakeSampleTree();
   strategy.EditedInEditor = 1;
-  strategy.LongEntrySeries.SetSize(1);
   const GPGenome genome(strategy);
   EXPECT_TRUE(genome.LongEntryTree == strategy.LongEntryTree);
   EXPECT_EQ(genome.LongOrders.count, 1);
   EXPECT_EQ(genome.EditedInEditor, 1);
-  EXPECT_EQ(genome.LongEntrySeries.count, 0);
   EXPECT_EQ(genome.SampleCount, 50);
   EXPECT_EQ(genome.Results.significance, -1.0);
   EXPECT_EQ(genome.MutationRates.count, 6);

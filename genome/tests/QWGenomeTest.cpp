@@ -42,7 +42,6 @@ QWGenome MakeFilledGenome() {
   genome.NNWeights.Add(0.5);
   genome.HiddenNodes = 3;
   genome.InputLookback = 100;
-  genome.LongEntrySeries.SetSize(2);
   genome.CodeText = L"inputs: N1(10);";
   genome.CodeTextType = 2;
   genome.SharedATR = 1;
@@ -98,25 +97,20 @@ void ExpectSameStrategy(const QWGenome& a, const QWGenome& b) {
   EXPECT_EQ(a.NeuralNet.layers, b.NeuralNet.layers);
 }
 
-TEST(QWGenome, CopiesEveryFieldButTheConditionSeries) {
+TEST(QWGenome, CopiesEveryField) {
   const QWGenome source = MakeFilledGenome();
   const QWGenome copy(source);
   ExpectSameStrategy(copy, source);
-  EXPECT_EQ(copy.LongEntrySeries.count, 0);
 
   QWGenome target;
-  target.ShortEntrySeries.SetSize(3);
   target = source;
   ExpectSameStrategy(target, source);
-  EXPECT_EQ(target.ShortEntrySeries.count, 3);  // assignment leaves them
-  EXPECT_EQ(target.LongEntrySeries.count, 0);
 }
 
 TEST(QWGenome, ClearForgetsEverything) {
   QWGenome genome = MakeFilledGenome();
   genome.Clear();
   ExpectSameStrategy(genome, QWGenome());
-  EXPECT_EQ(genome.LongEntrySeries.count, 2);  // the evaluation's, not touched
 }
 
 TEST(QWGenome, GetOrderAddressesTheSidesList) {
