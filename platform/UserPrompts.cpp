@@ -35,6 +35,9 @@ class InProcessClipboard : public Clipboard {
 std::mutex hooksMutex;
 MessageBoxHandler messageBoxHandler;
 std::function<void(std::wstring_view)> mainWindowTextHandler;
+FileDialogHandler fileDialogHandler;
+FolderDialogHandler folderDialogHandler;
+std::function<void(std::wstring_view)> helpTopicHandler;
 InProcessClipboard inProcessClipboard;
 Clipboard* clipboard = &inProcessClipboard;
 
@@ -73,6 +76,52 @@ int ShowMessageBox(std::wstring_view caption, std::wstring_view text, int button
   if (handler) return handler(caption, text, buttons | icon);
   std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
   return DefaultButton(buttons);
+}
+
+void SetFileDialogHandler(FileDialogHandler handler) {
+  std::lock_guard lock(hooksMutex);
+  fileDialogHandler = std::move(handler);
+}
+
+std::vector<std::wstring> ShowFileDialog(const FileDialogRequest& request) {
+  FileDialogHandler handler;
+  {
+    std::lock_guard lock(hooksMutex);
+    handler = fileDialogHandler;
+  }
+  return handler ? handler(request) : std::vector<std::wstring>{};
+}
+
+void SetFolderDialogHandler(FolderDialogHandler handler) {
+  std::lock_guard lock(hooksMutex);
+  folderDialogHandler = std::move(handler);
+}
+
+std::wstring ShowFolderDialog(std::wstring_view title, std::wstring_view folder) {
+  FolderDialogHandler handler;
+  {
+    std::lock_guard lock(hooksMutex);
+    handler = folderDialogHandler;
+  }
+  return handler ? handler(title, folder) : std::wstring{};
+}
+
+void SetHelpTopicHandler(std::function<void(std::wstring_view topic)> handler) {
+  std::lock_guard lock(hooksMutex);
+  helpTopicHandler = std::move(handler);
+}
+
+void OpenHelpTopic(std::wstring_view topic) {
+  std::function<void(std::wstring_view)> handler;
+  {
+    std::lock_guard lock(hooksMutex);
+    handler = helpTopicHandler;
+  }
+  if (handler) {
+    handler(topic);
+    return;
+  }
+  std::fprintf(stderr, "Help topic: %s\n", ToUtf8(topic).c_str());
 }
 
 void SetClipboard(Clipboard* replacement) {

@@ -1,13 +1,15 @@
 #pragma once
-// The engine's ways of reaching the user directly: the message box and the
-// clipboard. The engine calls ShowMessageBox and CopyTextToClipboard; the user
-// interface installs the real box, clipboard and main-window report at start-up.
-// Until then (and in tests and headless runs) a message box goes to standard error
-// and the clipboard lives inside the process.
+// The engine's ways of reaching the user directly: the message box, the file and
+// folder dialogs, help topics and the clipboard. The engine calls these functions;
+// the user interface installs the real ones at start-up. Until then (and in tests
+// and headless runs) a message box goes to standard error, every dialog is
+// cancelled, a help topic is only named on standard error and the clipboard lives
+// inside the process.
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -44,6 +46,31 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 // the box's default button, the first of its set (OK, Abort, Yes or Retry), which is
 // what pressing Enter gives on Windows.
 int ShowMessageBox(std::wstring_view caption, std::wstring_view text, int buttons, int icon);
+
+// What a file dialog asks for. `filter` pairs descriptions and patterns with "|",
+// ending with "||": "Projects (*.gpstrat)|*.gpstrat|All Files (*.*)|*.*||".
+struct FileDialogRequest {
+  bool open = true;                // false: a save dialog
+  bool multiple = false;           // open only: several files may be chosen
+  std::wstring title;              // empty: the dialog's own
+  std::wstring folder;             // where the dialog starts
+  std::wstring fileName;           // the name proposed
+  std::wstring defaultExtension;   // without ".", added to a typed name that has none
+  std::wstring filter;
+};
+// The chosen paths, none when the user cancelled.
+using FileDialogHandler = std::function<std::vector<std::wstring>(const FileDialogRequest& request)>;
+void SetFileDialogHandler(FileDialogHandler handler);
+std::vector<std::wstring> ShowFileDialog(const FileDialogRequest& request);
+
+// The chosen folder, empty when the user cancelled.
+using FolderDialogHandler = std::function<std::wstring(std::wstring_view title, std::wstring_view folder)>;
+void SetFolderDialogHandler(FolderDialogHandler handler);
+std::wstring ShowFolderDialog(std::wstring_view title, std::wstring_view folder);
+
+// Opens a help topic by its file name ("Settings_StressTest.htm").
+void SetHelpTopicHandler(std::function<void(std::wstring_view topic)> handler);
+void OpenHelpTopic(std::wstring_view topic);
 
 // The system clipboard, as the user interface provides it.
 class Clipboard {

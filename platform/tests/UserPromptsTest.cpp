@@ -17,6 +17,9 @@ class UserPromptsTest : public ::testing::Test {
     SetMainWindowTextHandler(nullptr);
     SetMessageBoxHandler(nullptr);
     SetClipboard(nullptr);
+    SetFileDialogHandler(nullptr);
+    SetFolderDialogHandler(nullptr);
+    SetHelpTopicHandler(nullptr);
   }
   std::vector<std::wstring> reports;
 };
@@ -94,6 +97,33 @@ TEST_F(UserPromptsTest, WithoutAMainWindowTheReportGoesNowhere) {
   CopyTextToClipboard(nullptr, L"quiet");
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(InProcessClipboardBytes(), std::string("quiet", 6));
+}
+
+TEST_F(UserPromptsTest, HeadlessDialogsAreCancelledAndInstalledOnesAnswer) {
+  FileDialogRequest request;
+  request.filter = L"Projects (*.gpstrat)|*.gpstrat||";
+  EXPECT_TRUE(ShowFileDialog(request).empty());
+  EXPECT_EQ(ShowFolderDialog(L"Data Folder", L"/tmp"), L"");
+
+  SetFileDialogHandler([](const FileDialogRequest& asked) {
+    return std::vector<std::wstring>{asked.filter, L"/data/b.gpstrat"};
+  });
+  SetFolderDialogHandler([](std::wstring_view title, std::wstring_view folder) {
+    return std::wstring(title) + L"@" + std::wstring(folder);
+  });
+  EXPECT_EQ(ShowFileDialog(request), (std::vector<std::wstring>{L"Projects (*.gpstrat)|*.gpstrat||", L"/data/b.gpstrat"}));
+  EXPECT_EQ(ShowFolderDialog(L"Data Folder", L"/tmp"), L"Data Folder@/tmp");
+}
+
+TEST_F(UserPromptsTest, HelpTopicsGoToTheInstalledViewerElseToStandardError) {
+  ::testing::internal::CaptureStderr();
+  OpenHelpTopic(L"menu_view.htm");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("menu_view.htm"), std::string::npos);
+
+  std::vector<std::wstring> opened;
+  SetHelpTopicHandler([&](std::wstring_view topic) { opened.emplace_back(topic); });
+  OpenHelpTopic(L"Settings_PosSizing.htm");
+  EXPECT_EQ(opened, std::vector<std::wstring>{L"Settings_PosSizing.htm"});
 }
 
 }  // namespace
