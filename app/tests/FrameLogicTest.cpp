@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/frame/CloseSequence.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/CommandState.h"
+#include "app/frame/MemoryWatch.h"
+#include "app/frame/MessageLines.h"
+#include "app/frame/PaneLayout.h"
+#include "core/GPArrayErrors.h"
+#include "core/SharedGlobals.h"
+#include "platform/UserPrompts.h"
+
+namespace {
+
+// Records the close steps in the order they run.
+class CloseSequenceTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
+
+  CloseSteps Steps(bool build, bool evaluation, bool projectClosable) {
+    CloseSteps s;
+    s.buildRunning = [build] { return build; };
+    s.anyRun = [build, evaluation] { return build || evaluation; };
+    auto note = [this](const char* name) { return [this, name] { done.emplace_back(name); }; };
+    s.cancelBuild = note("cancelBuild");
+    s.cancelEvaluation = note("cancelEvaluation");
+    s.waitForRunThreads = note("wait");
+    s.closeEditors = note("editors");
+    s.canCloseProject = [this, projectClosable] {
+      done.emplace_back("saveQuestion");
+      return projectClosable;
+    };
+    s.stopTimers = note("stopTimers");
+    s.discardMessages = note("discard");
+    s.saveSymbolLibrary = note("library");
+    s.writeOptions = note("options");
+    return s;
+  }
+  void Answer(int button) {
+    platform::SetMessageBoxHandler([this, button](std::wstring_view caption, std::wstring_view text, int style) {
+      asked.emplace_back(std::wstring(caption) + L"|" + std::wstring(text) + L"|" + std::to_wstring(style));
+      return button;
+    });
+  }
+  std::vector<std::string> done;
+  std::vector<std::wstring> asked;
+};
+
+TEST_F(CloseSequenceTest, ClosingDuringABuildAsksCancelsAndWaitsBeforeAnythingIsFreed) {
+  Answer(platform::kIdYes);
+  EXPECT_TRUE(RunCloseSequence(Steps(true, false, true)));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], L"Exit|Calculations in progress. Exiting now will cancel. Continue?|" +
+                          std::to_wstring(platform::kMbYesNo | platform::kMbUserIcon));
+  EXPECT_EQ(done, (std::vector<std::string>{"cancelBuild", "wait", "editors", "saveQuestion", "stopTimers", "discard",
+                                            "library", "options"}));
+}
+
+TEST_F(CloseSequenceTest, AnEvaluationIsCancelledByItsOwnCommand) {
+  Answer(platform::kIdYes);
+  EXPECT_TRUE(RunCloseSequence(Steps(false, true, true)));
+  EXPECT_EQ(done.front(), "cancelEvaluation");
+  EXPECT_EQ(done[1], "wait");
+}
+
+TEST_F(CloseSequenceTest, NoKeepsTheRunAndTheTimers) {
+  Answer(platform::kIdNo);
+  EXPECT_FALSE(RunCloseSequence(Steps(true, false, true)));
+  EXPECT_TRUE(done.empty());
+}
+
+TEST_F(CloseSequenceTest, CancelAtTheSaveQuestionLeavesTheTimersRunning) {
+  Answer(platform::kIdYes);
+  EXPECT_FALSE(RunCloseSequence(Steps(false, false, false)));
+  EXPECT_TRUE(asked.empty());  // no run: no question about it
+  EXPECT_EQ(done, (std::vector<std::string>{"editors", "saveQuestion"}));
+}
+
+TEST(MessageLines, StampedLinesCopyTextAndScrolling) {
+  EXPECT_EQ(FormatMessageLine(L"12/14/26, 9:18:21 AM", L"Build started."), L"[12/14/26, 9:18:21 AM]  Build started.");
+  EXPECT_EQ(FormatMessageLine(L"x", L""), L"[x]  ");
+  EXPECT_FALSE(MessageTimeStamp().empty());
+  EXPECT_EQ(CopyTextOfLines({L"a", L"b", L"c"}), L"a\r\nb\r\nc\r\n");
+  EXPECT_EQ(CopyTextOfLines({}), L"");
+  EXPECT_EQ(TopIndexForLastLine(10, 60, 20), 7);
+  EXPECT_EQ(TopIndexForLastLine(3, 60, 20), 0);
+  EXPECT_EQ(TopIndexForLastLine(4, 60, 20), 1);
+  EXPECT_EQ(TopIndexForLastLine(5, 60, 0), 5);  // no item height: nothing counts as visible
+}
+
+class MemoryWatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    ResetArrayErrorCounts();
+    MemoryExceededFlag = 0;
+    GlobalStopFlag = 0;
+  }
+};
+
+TEST_F(MemoryWatchTest, GaugeOnlyBelowTheLimit) {
+  const MemoryTick tick = MemoryWatchTick(95, RunKind::Build);
+  EXPECT_EQ(tick.gaugePosition, 95);
+  EXPECT_EQ(tick.gaugeTip, L"95% Total Computer Memory Usage");
+  EXPECT_FALSE(tick.cancelRun);
+  EXPECT_TRUE(tick.messages.empty());
+  EXPECT_EQ(MemoryExceededFlag.load(), 0);
+}
+
+TEST_F(MemoryWatchTest, ABuildIsCancelledOncePerEpisode) {
+  const MemoryTick first = MemoryWatchTick(96, RunKind::Build);
+  EXPECT_TRUE(first.cancelRun);
+  ASSERT_EQ(first.messages.size(), 3u);
+  EXPECT_EQ(first.messages[0], L"Available memory exceeded. Cancelling build... Please wait.");
+  EXPECT_EQ(GlobalStopFlag.load(), 1);
+  EXPECT_EQ(MemoryExceededFlag.load(), 1);
+
+  const MemoryTick next = MemoryWatchTick(97, RunKind::Build);
+  EXPECT_FALSE(next.cancelRun);
+  EXPECT_TRUE(next.messages.empty());
+  EXPECT_EQ(MemoryExceededFlag.load(), 1);
+}
+
+TEST_F(MemoryWatchTest, AFailedAllocationWhileIdleIsReported) {
+  GPArrayFErrorCount = 1;
+  const MemoryTick tick = MemoryWatchTick(40, RunKind::None);
+  ASSERT_EQ(tick.messages.size(), 3u);
+  EXPECT_EQ(tick.messages[0], L"Available memory exceeded.");
+  EXPECT_EQ(tick.messages[2], L"To reduce size of current project file, consider removing strategies from Top Strategies.");
+  EXPECT_EQ(GlobalStopFlag.load(), 0);
+  EXPECT_EQ(MemoryWatchTick(40, RunKind::Evaluation).messages.size(), 0u);
+  EXPECT_EQ(MemoryExceededFlag.load(), 1);  // stays set until a run resets the counts
+}
+
+TEST(CommandState, WhatCanBeUsedWithoutAProjectAndDuringARun) {
+  FrameView view;
+  FrameRunState runs;
+  for (int id : {cmd::kPaneMessages, cmd::kPaneSymbols, cmd::kStrategyVarkel, cmd::kResetLayout, cmd::kCopy,
+                 cmd::kAbout, cmd::kHelpFinder, cmd::kExit, 596})
+    EXPECT_TRUE(IsCommandEnabled(id, view, runs)) << id;
+  for (int id : {cmd::kBuild, cmd::kEditStrategy, cmd::kSaveProject, cmd::kProgramOptions, cmd::kTradingOrders})
+    EXPECT_FALSE(IsCommandEnabled(id, view, runs)) << id;
+
+  view.projectOpen = true;
+  runs.buildRunning = 1;
+  EXPECT_FALSE(IsCommandEnabled(cmd::kResetLayout, view, runs));
+  view.projectOpen = false;
+  EXPECT_TRUE(IsCommandEnabled(cmd::kResetLayout, view, runs));
+}
+
+TEST(PaneLayout, NinePanesAndTheDefaultLayout) {
+  ASSERT_EQ(Panes().size(), 9u);
+  EXPECT_EQ(FindPane(cmd::kPaneMessages)->caption, L"Messages");
+  EXPECT_EQ(FindPane(cmd::kPaneSymbols)->side, DockSide::Left);
+  EXPECT_EQ(FindPane(cmd::kPaneBuildReport)->width, 650);
+  EXPECT_EQ(DefaultLayout()[2].tabOf, cmd::kPaneBuildResults);
+  EXPECT_FALSE(DefaultLayout()[2].activate);
+  EXPECT_TRUE(DefaultLayout()[5].activate);
+  EXPECT_EQ(StrategyVarkelPanes().size(), 7u);
+  EXPECT_EQ(HelpTopicOfCategory(L"Position Sizing"), L"Settings_PosSizing.htm");
+  EXPECT_EQ(HelpTopicOfCategory(L"Clipboard"), L"menu_edit.htm");
+  EXPECT_EQ(HelpTopicOfCategory(L"Other"), L"");
+}
+
+}  // namespace

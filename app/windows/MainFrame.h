@@ -1,0 +1,103 @@
+#pragma once
+// The main window of Varkel: the ribbon, nine docking panes, the chart windows as
+// tabs, the status bar with the memory gauge, the timers that drain the Messages
+// queue and watch memory, and the frame's own commands. What each command may do
+// now, and what the ribbon holds, comes from app/frame.
+
+#include <QMainWindow>
+#include <QByteArray>
+#include <QList>
+#include <functional>
+#include <vector>
+
+#include "app/frame/CommandState.h"
+#include "app/shell/AppOptions.h"
+#include "platform/Thread.h"
+
+class MessagesList;
+class QAction;
+class QDockWidget;
+class QMdiArea;
+class QProgressBar;
+class QTimer;
+
+namespace platform {
+class SettingsStore;
+}
+namespace ui {
+class RibbonBar;
+}
+
+class MainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Reads the program options from the store, as the window is made.
+  explicit MainFrame(platform::SettingsStore& settings, QWidget* parent = nullptr);
+  ~MainFrame() override;
+
+  // Builds the ribbon, status bar and panes, lays the panes out by default and
+  // starts the timers; false when a part could not be made.
+  bool Create();
+  // Puts back the layout and placement the user left, when there are any.
+  void RestoreSavedLayout();
+
+  // Runs a command as the ribbon, a menu or a shortcut would.
+  void RunCommand(int command);
+  // Appends a text to the Messages pane with its time stamp.
+  void AddMessage(const QString& text);
+  void ApplyThemeColours();
+  // Enables and ticks the ribbon's elements for the current state.
+  void UpdateCommandUI();
+
+  FrameRunState& RunState() { return runs_; }
+  AppOptions& Options() { return options_; }
+  ui::RibbonBar* Ribbon() const { return ribbon_; }
+  MessagesList* Messages() const { return messages_; }
+  QDockWidget* Pane(int id) const;
+  bool IsPaneVisible(int id) const;
+  // Called with the theme command chosen in the Theme menu.
+  void SetThemeHandler(std::function<void(int command)> handler) { themeHandler_ = std::move(handler); }
+
+ signals:
+  // Every command asked for, enabled or not (shortcuts included).
+  void commandRequested(int command);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateRibbon();
+  void CreateStatusBar();
+  bool CreateDockingPanes();
+  void ApplyDefaultLayout();
+  void CreateAccelerators();
+  void TogglePane(int id);
+  void ToggleStrategyVarkel();
+  void ResetLayout();
+  void CopyFromFocus();
+  void ShowHelpOfActiveCategory();
+  void DrainMessages();
+  void WatchMemory();
+  void WriteCloseState();
+
+  platform::SettingsStore& settings_;
+  AppOptions options_;
+  FrameRunState runs_;
+  // Threads of a build, evaluation or significance run; closing waits for them.
+  std::vector<platform::Thread> runThreads_;
+  ui::RibbonBar* ribbon_ = nullptr;
+  QMdiArea* charts_ = nullptr;
+  MessagesList* messages_ = nullptr;
+  QProgressBar* memoryGauge_ = nullptr;
+  QTimer* memoryTimer_ = nullptr;
+  QTimer* drainTimer_ = nullptr;
+  QTimer* updateTimer_ = nullptr;
+  QList<QAction*> themeActions_;
+  std::function<void(int)> themeHandler_;
+};
+
+// Settings names of the window's own state.
+inline constexpr const wchar_t* kDefaultLayoutValue = L"DefaultLayout";
+inline constexpr const wchar_t* kLayoutValue = L"Layout";
+inline constexpr const wchar_t* kWindowPlacementValue = L"WindowPlacement";

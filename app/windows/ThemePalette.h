@@ -1,0 +1,9 @@
+#pragma once
+// A visual theme's look as a Qt palette.
+
+#include <QPalette>
+
+#include "app/shell/VisualThemes.h"
+
+QColor ToQColor(Colour colour);
+QPalette MakeQtPalette(const ThemeLook& look);

@@ -1,0 +1,97 @@
+#include "app/windows/VarkelApp.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/frame/CommandIds.h"
+#include "app/frame/ThemeColours.h"
+#include "app/shell/AppOptions.h"
+#include "app/shell/DialogFont.h"
+#include "app/shell/ProgramInfo.h"
+#include "app/windows/MainFrame.h"
+#include "app/windows/ThemePalette.h"
+#include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
+#include "platform/UserPrompts.h"
+#include "ui/QtPrompts.h"
+
+VarkelApp::VarkelApp() : settings_(MakeProgramSettings()) {}
+
+VarkelApp::~VarkelApp() {
+  if (frame_) ExitInstance();
+}
+
+bool VarkelApp::InitInstance() {
+  // The Messages queue opens, and no stop left from anything earlier applies.
+  OutputMessageLock.Set();
+  MemoryExceededFlag = 0;
+  GlobalStopFlag = 0;
+  welcomeDlgFlag_ = 0;
+
+  QApplication::setApplicationName(QString::fromWCharArray(kApplicationName));
+  QApplication::setOrganizationName(QString::fromWCharArray(kCompanyName));
+
+  frame_ = std::make_unique<MainFrame>(settings_);
+  welcomeDlgFlag_ = frame_->Options().WelcomeDlgFlag;
+  frame_->SetThemeHandler([this](int command) { SelectTheme(command); });
+  if (!frame_->Create()) {
+    frame_.reset();
+    return false;
+  }
+  ui::InstallQtPrompts(frame_.get());
+  platform::SetMainWindowTextHandler([frame = frame_.get()](std::wstring_view text) {
+    const QString line = QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
+    QMetaObject::invokeMethod(frame, [frame, line] { frame->AddMessage(line); }, Qt::AutoConnection);
+  });
+  ApplyTheme(settings_.GetInt(kSettingsSection, kRecentVisualThemeValue, kDefaultThemeCommand));
+  frame_->RestoreSavedLayout();
+
+  if (settings_.GetBinary(kSettingsSection, kWindowPlacementValue).empty()) PlaceWindowByDefault();
+  frame_->show();
+
+  // The saved state of the Strategy Varkel windows: inverted here, inverted back
+  // by the command, which shows or hides the panes to match.
+  AppOptions& options = frame_->Options();
+  options.StratVarkel = options.StratVarkel != 0 ? 0 : 1;
+  frame_->RunCommand(cmd::kStrategyVarkel);
+
+  // Every dialog from now on is built with the system's interface font.
+  UIFontFace = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdWString();
+  ProgramDialogFonts().SetFont(UIFontFace, UIFontSize);
+  // Qt's own dialogs (message boxes, file dialogs) take the application's font.
+  QApplication::setFont(QFont(QString::fromStdWString(ProgramDialogFonts().Face()), ProgramDialogFonts().PointSize()));
+  return true;
+}
+
+int VarkelApp::ExitInstance() {
+  platform::SetMainWindowTextHandler(nullptr);
+  ui::RemoveQtPrompts();
+  frame_.reset();
+  return 0;
+}
+
+void VarkelApp::SelectTheme(int command) {
+  ApplyTheme(command);
+  settings_.WriteInt(kSettingsSection, kRecentVisualThemeValue, command);
+}
+
+void VarkelApp::ApplyTheme(int command) {
+  const VisualTheme* theme = ThemeByCommand(command);
+  if (theme == nullptr) theme = ThemeByCommand(kDefaultThemeCommand);
+  QApplication::setPalette(MakeQtPalette(theme->look));
+  CurrentThemeColours() = MakeThemePalette(theme->themeNumber, theme->look);
+  if (frame_) frame_->ApplyThemeColours();
+}
+
+void VarkelApp::PlaceWindowByDefault() {
+  QScreen* screen = frame_->screen() != nullptr ? frame_->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  // From 5 % to 95 % of the work area, centred on it.
+  const int width = static_cast<int>(area.width() * 0.90);
+  const int height = static_cast<int>(area.height() * 0.90);
+  frame_->resize(width, height);
+  frame_->move(area.center() - QPoint(width / 2, height / 2));
+}

@@ -1,0 +1,108 @@
+#pragma once
+// A ribbon of our own on Qt widgets: an application button with its menu and
+// recent files, a row of category tabs with buttons at its right, and for each
+// category a strip of captioned panels holding large and small buttons, check
+// boxes, radio buttons, labels, edit boxes and galleries. Every element that
+// raises a command is found by its command id (object name "command_<id>").
+// Key tips become mnemonics: Alt and the letter reach the element.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QBoxLayout;
+class QButtonGroup;
+class QHBoxLayout;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace ui {
+
+class RibbonBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RibbonBar(QWidget* parent = nullptr);
+
+  // The application button ("File") and its menu.
+  void setApplicationButton(const QString& text, const QString& keyTip);
+  void addApplicationMenuItem(int id, const QString& text, const QString& tip, bool separatorAfter);
+  void addApplicationMenuSeparator();
+  // The recent files shown in the application menu, under `caption`; item i
+  // raises command firstId + i.
+  void setRecentFiles(const QString& caption, int firstId, const QStringList& paths);
+  QMenu* applicationMenu() const { return appMenu_; }
+  QToolButton* applicationButton() const { return appButton_; }
+
+  // A button at the right of the tab row; with a menu it drops the menu down.
+  QToolButton* addTabRowButton(int id, const QString& text, const QString& tooltip, QMenu* menu = nullptr);
+
+  // Categories and panels: elements go into the last panel added.
+  void addCategory(const QString& name);
+  void addPanel(const QString& caption, const QString& keyTip);
+  // Elements added between these share one row.
+  void beginRow();
+  void endRow();
+
+  QToolButton* addButton(int id, const QString& text, bool large, const QString& tip);
+  QWidget* addCheckBox(int id, const QString& text, const QString& tip);
+  QWidget* addRadioButton(int id, const QString& text, const QString& tip);
+  QWidget* addLabel(const QString& text, const QString& tip);
+  QWidget* addEdit(int id, int width, const QString& name);
+  // A gallery of exclusive items in `columns` columns; choosing item i raises
+  // galleryItemChosen(id, i).
+  QWidget* addGallery(int id, const QString& text, const QStringList& itemLabels, const QStringList& itemTips,
+                      int columns);
+  void addSeparator();
+
+  // The element of a command, or null.
+  QWidget* element(int id) const { return elements_.value(id, nullptr); }
+  QList<int> commandIds() const { return elements_.keys(); }
+  void setCommandEnabled(int id, bool enabled);
+  void setCommandChecked(int id, bool checked);
+  void setGallerySelection(int id, int index);
+
+  int categoryCount() const;
+  QString categoryName(int index) const;  // without its "&"
+  QString activeCategoryName() const;
+  void setActiveCategory(int index);
+  QStringList panelCaptions(int category) const;
+
+  // Wider spacing between elements (touch input) or the standard spacing.
+  void setTouchSpacing(bool touch);
+
+ signals:
+  void commandTriggered(int id);
+  void galleryItemChosen(int id, int index);
+  void editCommitted(int id, const QString& text);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void ColourApplicationButton();
+  void place(QWidget* widget, bool large);
+  void registerElement(int id, QWidget* widget);
+  QBoxLayout* smallColumn();
+
+  QToolButton* appButton_ = nullptr;
+  QMenu* appMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  QHBoxLayout* tabRow_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  QHBoxLayout* panelsOfPage_ = nullptr;
+  QHBoxLayout* columnsOfPanel_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  QHBoxLayout* row_ = nullptr;
+  int smallInColumn_ = 0;
+  QHash<int, QWidget*> elements_;
+  QHash<int, QButtonGroup*> galleries_;
+  QList<QStringList> panelCaptions_;
+};
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+#include "ui/QtPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/UserPrompts.h"
+
+namespace {
+
+TEST(QtPrompts, FiltersButtonsAndIds) {
+  EXPECT_EQ(ui::QtNameFilters(L"Projects (*.gpstrat)|*.gpstrat|All Files|*.*;*.bak||"),
+            (QStringList{QStringLiteral("Projects (*.gpstrat)"), QStringLiteral("All Files (*.* *.bak)")}));
+  EXPECT_TRUE(ui::QtNameFilters(L"").isEmpty());
+  EXPECT_EQ(ui::QtButtonsOf(platform::kMbYesNo | platform::kMbIconQuestion), QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(ui::QtButtonsOf(platform::kMbOk), QMessageBox::Ok);
+  EXPECT_EQ(ui::ButtonIdOf(QMessageBox::Yes), platform::kIdYes);
+  EXPECT_EQ(ui::ButtonIdOf(QMessageBox::No), platform::kIdNo);
+  EXPECT_EQ(ui::ButtonIdOf(QMessageBox::Cancel), platform::kIdCancel);
+}
+
+TEST(QtPrompts, InstalledBoxAndClipboardAreQts) {
+  QWidget window;
+  ui::InstallQtPrompts(&window);
+  std::vector<std::wstring> reports;
+  platform::SetMainWindowTextHandler([&](std::wstring_view text) { reports.emplace_back(text); });
+
+  platform::CopyTextToClipboard(nullptr, L"line 1\r\nline 2\r\n");
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("line 1\r\nline 2\r\n"));
+  EXPECT_EQ(reports, std::vector<std::wstring>{L"Data copied to clipboard."});
+
+  // The box is a real Qt box: answer it by pressing its No button.
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible())
+        box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(platform::ShowMessageBox(L"Exit", L"Continue?", platform::kMbYesNo, platform::kMbIconQuestion),
+            platform::kIdNo);
+
+  platform::SetMainWindowTextHandler(nullptr);
+  ui::RemoveQtPrompts();
+}
+
+}  // namespace

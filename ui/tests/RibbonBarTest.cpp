@@ -1,0 +1,96 @@
+#include "ui/RibbonBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class RibbonBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ribbon.setApplicationButton(QStringLiteral("File"), QStringLiteral("F"));
+    ribbon.addApplicationMenuItem(10, QStringLiteral("&New"), QStringLiteral("Make one."), true);
+    ribbon.addCategory(QStringLiteral("&Build"));
+    ribbon.addPanel(QStringLiteral("Run"), QStringLiteral("zb"));
+    ribbon.addButton(20, QStringLiteral("&Go"), true, QStringLiteral("Go\nStart it."));
+    ribbon.addCheckBox(21, QStringLiteral("&Show"), QString());
+    ribbon.beginRow();
+    ribbon.addLabel(QStringLiteral("Value: "), QStringLiteral("Enter it."));
+    ribbon.addEdit(22, 65, QStringLiteral("Value"));
+    ribbon.endRow();
+    ribbon.addCategory(QStringLiteral("&View"));
+    ribbon.addPanel(QStringLiteral("Kinds"), QStringLiteral("zk"));
+    ribbon.addGallery(23, QStringLiteral("Kind"), {QStringLiteral("A"), QStringLiteral("B")},
+                      {QStringLiteral("First kind"), QStringLiteral("Second kind")}, 2);
+    ribbon.show();
+  }
+  ui::RibbonBar ribbon;
+};
+
+TEST_F(RibbonBarTest, ElementsAreFoundByTheirCommandAndRaiseIt) {
+  QSignalSpy commands(&ribbon, &ui::RibbonBar::commandTriggered);
+  auto* go = qobject_cast<QToolButton*>(ribbon.findChild<QWidget*>(QStringLiteral("command_20")));
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go, ribbon.element(20));
+  EXPECT_EQ(go->toolTip(), QStringLiteral("Go\nStart it."));
+  QTest::mouseClick(go, Qt::LeftButton);
+  ribbon.applicationMenu()->actions().front()->trigger();
+  ASSERT_EQ(commands.count(), 2);
+  EXPECT_EQ(commands.at(0).at(0).toInt(), 20);
+  EXPECT_EQ(commands.at(1).at(0).toInt(), 10);
+
+  ribbon.setCommandEnabled(20, false);
+  EXPECT_FALSE(go->isEnabled());
+  ribbon.setCommandChecked(21, true);
+  EXPECT_TRUE(qobject_cast<QCheckBox*>(ribbon.element(21))->isChecked());
+  EXPECT_EQ(ribbon.applicationButton()->text(), QStringLiteral("&File"));
+}
+
+TEST_F(RibbonBarTest, CategoriesPanelsEditsAndGalleries) {
+  EXPECT_EQ(ribbon.categoryCount(), 2);
+  EXPECT_EQ(ribbon.categoryName(0), QStringLiteral("Build"));
+  EXPECT_EQ(ribbon.activeCategoryName(), QStringLiteral("Build"));
+  EXPECT_EQ(ribbon.panelCaptions(1), QStringList{QStringLiteral("Kinds")});
+  EXPECT_EQ(ribbon.findChild<QWidget*>(QStringLiteral("panel_Run"))->property("keyTip").toString(),
+            QStringLiteral("zb"));
+
+  QSignalSpy edits(&ribbon, &ui::RibbonBar::editCommitted);
+  auto* edit = qobject_cast<QLineEdit*>(ribbon.element(22));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->width(), 65);
+  edit->setText(QStringLiteral("100000"));
+  emit edit->editingFinished();
+  ASSERT_EQ(edits.count(), 1);
+  EXPECT_EQ(edits.at(0).at(1).toString(), QStringLiteral("100000"));
+
+  ribbon.setActiveCategory(1);
+  QSignalSpy chosen(&ribbon, &ui::RibbonBar::galleryItemChosen);
+  auto* second = ribbon.findChild<QToolButton*>(QStringLiteral("command_23_item_1"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->toolTip(), QStringLiteral("Second kind"));
+  QTest::mouseClick(second, Qt::LeftButton);
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen.at(0).at(1).toInt(), 1);
+  ribbon.setGallerySelection(23, 0);
+  EXPECT_TRUE(ribbon.findChild<QToolButton*>(QStringLiteral("command_23_item_0"))->isChecked());
+}
+
+TEST_F(RibbonBarTest, RecentFilesRaiseTheirCommands) {
+  ribbon.setRecentFiles(QStringLiteral("Recent Documents"), 57616, {QStringLiteral("/p/a.gpstrat")});
+  QSignalSpy commands(&ribbon, &ui::RibbonBar::commandTriggered);
+  auto* recent = ribbon.findChild<QMenu*>(QStringLiteral("recentDocuments"));
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(recent->title(), QStringLiteral("Recent Documents"));
+  ASSERT_EQ(recent->actions().size(), 1);
+  recent->actions().front()->trigger();
+  ASSERT_EQ(commands.count(), 1);
+  EXPECT_EQ(commands.at(0).at(0).toInt(), 57616);
+}
+
+}  // namespace
