@@ -138,6 +138,19 @@ void RibbonBar::setRecentFiles(const QString& caption, int firstId, const QStrin
   recentMenu_->setEnabled(!paths.isEmpty());
 }
 
+QToolButton* RibbonBar::addQuickAccessButton(int id, const QString& text, const QString& tip) {
+  auto* button = new QToolButton(tabs_->parentWidget());
+  button->setText(text);
+  button->setAutoRaise(true);
+  button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  button->setIcon(LetterIcon(text, 16, palette().color(QPalette::Highlight)));
+  SetTip(button, tip);
+  registerElement(id, button);
+  connect(button, &QToolButton::clicked, this, [this, id] { emit commandTriggered(id); });
+  tabRow_->insertWidget(tabRow_->indexOf(tabs_), button);
+  return button;
+}
+
 QToolButton* RibbonBar::addTabRowButton(int id, const QString& text, const QString& tooltip, QMenu* menu) {
   auto* button = new QToolButton(tabs_->parentWidget());
   button->setText(text);

@@ -38,6 +38,8 @@ class RibbonBar : public QWidget {
   QMenu* applicationMenu() const { return appMenu_; }
   QToolButton* applicationButton() const { return appButton_; }
 
+  // A button of the Quick Access Toolbar, beside the application button.
+  QToolButton* addQuickAccessButton(int id, const QString& text, const QString& tip);
   // A button at the right of the tab row; with a menu it drops the menu down.
   QToolButton* addTabRowButton(int id, const QString& text, const QString& tooltip, QMenu* menu = nullptr);
 

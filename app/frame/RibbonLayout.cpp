@@ -353,6 +353,12 @@ const std::vector<ThemeMenuEntry>& ThemeMenu() {
   return entries;
 }
 
+const std::vector<QuickAccessCommand>& QuickAccessDefaults() {
+  static const std::vector<QuickAccessCommand> commands = {
+      {cmd::kNewProject, false}, {cmd::kOpenProject, false}, {cmd::kSaveProject, true}, {cmd::kPrintPreview, false}};
+  return commands;
+}
+
 const std::vector<Accelerator>& Accelerators() {
   static const std::vector<Accelerator> keys = {
       {true, false, L'N', 0, cmd::kNewProject},       {true, false, L'O', 0, cmd::kOpenProject},

@@ -73,6 +73,12 @@ const std::vector<RibbonCategory>& Categories();
 const std::vector<GalleryItem>& CodeTypeGallery();
 const std::vector<GalleryItem>& InputModeGallery();
 const std::vector<ThemeMenuEntry>& ThemeMenu();
+// The Quick Access Toolbar's commands and whether each is shown at first.
+struct QuickAccessCommand {
+  int id;
+  bool shown;
+};
+const std::vector<QuickAccessCommand>& QuickAccessDefaults();
 const std::vector<Accelerator>& Accelerators();
 
 // Galleries hold this many icons per row: more when the images are scaled.

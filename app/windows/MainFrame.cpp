@@ -133,6 +133,9 @@ void MainFrame::CreateRibbon() {
   for (const RibbonMenuItem& item : ribbon::ApplicationMenuBottom())
     ribbon_->addApplicationMenuItem(item.id, Q(item.text), Q(ribbon::PromptOf(item.id).description), false);
 
+  for (const ribbon::QuickAccessCommand& quick : ribbon::QuickAccessDefaults())
+    if (quick.shown) ribbon_->addQuickAccessButton(quick.id, Q(ribbon::PromptOf(quick.id).title), TipOf(quick.id));
+
   auto* themeMenu = new QMenu(this);
   themeMenu->setObjectName(QStringLiteral("themeMenu"));
   QMap<QString, QMenu*> groups;

@@ -106,6 +106,8 @@ TEST_F(MainFrameTest, FileMenuAndCategoriesAsTheRibbonLists) {
   ASSERT_NE(varkel, nullptr);
   EXPECT_EQ(varkel->text(), QStringLiteral("&Strategy\nVarkel"));  // large: on two lines
   EXPECT_FALSE(ribbon->element(cmd::kBuild)->isEnabled());  // no project can be open yet
+  ASSERT_NE(ribbon->element(cmd::kSaveProject), nullptr);     // on the Quick Access Toolbar
+  EXPECT_EQ(ribbon->element(cmd::kNewProject), nullptr);
 }
 
 TEST_F(MainFrameTest, DefaultLayoutOfThePanes) {
