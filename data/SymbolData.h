@@ -134,8 +134,8 @@ class SymbolData : public platform::Serializable {
 
   // The column labels and the custom indicators as the record stores them; also
   // read by the older market records, which hold the symbol's fields one by one.
-  // A label no version knows becomes "Don't Read/Ignore" (reported once); refused
-  // storage is counted and the elements are read past.
+  // Labels no version knows become "Don't Read/Ignore", with one message for
+  // them all; refused storage is counted and the elements are read past.
   void ReadColumnLabels(platform::Archive& archive);
   void ReadIndicators(platform::Archive& archive);
 
