@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "results/BuildRetErr.h"
 #include "rules/NodeDescTable.h"
+#include "testsupport/MarketsFixture.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ struct Setup {
   GPMarkets markets;
   Setup() {
     NodeDescTable.Rebuild(kCurrentNodeSchema, settings, true);
-    MarketData market;
-    market.used = 1;
-    market.barType = 1;
-    market.symbol.Symbol = L"ES";
-    markets.markets.Add(market);
-    markets.UpdateIncluded();
+    markets = test_support::MakeMarkets({{L"ES", 1}});
   }
 };
 

@@ -1,3 +1,4 @@
+#include "core/CountedArrayArchive.h"
 #include "data/GPMarkets.h"
 #include "data/MarketPricesArchive.h"
 #include "platform/Archive.h"
@@ -8,12 +9,11 @@ constexpr int kWithUseAndSeries = 24100;  // above: used and dataSeries per mark
 constexpr int kWithIdealTrades = 31000;   // above: the five ideal-trade counts
 
 void Store(GPMarkets& set, platform::Archive& ar, GPArray<std::wstring>& folders) {
-  ar.WriteInt32(set.markets.count);
-  for (MarketData& market : set.markets) {
+  StoreCountedArray(ar, set.markets, [&](MarketData& market) {
     SerializeMarketPrices(market, ar, folders);
     ar.WriteInt32(market.used);
     ar.WriteInt32(market.dataSeries);
-  }
+  });
   ar.WriteDateTime(set.startDate);
   ar.WriteDateTime(set.endDate);
   ar.WriteInt32(set.selectedMarket);
@@ -37,17 +37,15 @@ void ReadIndexList(GPMarkets& set, platform::Archive& ar) {
 }
 
 void Load(GPMarkets& set, platform::Archive& ar, GPArray<std::wstring>& folders, int v) {
-  const std::int32_t n = ar.ReadCount(v > 10100 ? kMinMarketRecordBytes : 1);  // the oldest records are empty
-  set.markets.SetSize(n);
-  if (set.markets.count != n) ar.Fail(platform::ArchiveException::Cause::BadData, "no storage for the markets");
-  for (MarketData& market : set.markets) {
+  const std::size_t minBytesEach = v > 10100 ? kMinMarketRecordBytes : 1;  // the oldest records are empty
+  LoadCountedArray(ar, set.markets, minBytesEach, {"no storage for the markets"}, [&](MarketData& market) {
     SerializeMarketPrices(market, ar, folders);
     ar.SetSchema(v);
     if (v > kWithUseAndSeries) {
       market.used = ar.ReadInt32();
       market.dataSeries = ar.ReadInt32();
     }
-  }
+  });
   set.startDate = ar.ReadDateTime();
   set.endDate = ar.ReadDateTime();
   set.selectedMarket = ar.ReadInt32();

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 
+#include "core/CountedArrayArchive.h"
 #include "data/GPSettings.h"
 #include "data/GPSettingsArchive.h"
 #include "platform/Archive.h"
@@ -78,8 +80,16 @@ class SettingsLoader {
   void SizeFor(Array& array, std::int32_t n, const char* name) {
     array.RemoveAll();
     array.SetSize(n);
-    if (array.count != n) ar_.Fail(Cause::BadData, std::string("Error allocating array ") + name);
+    if (array.count != n) ar_.Fail(Cause::BadData, RefusedText(name));
   }
+
+  // A count, then its records read by readElement(element).
+  template <class Array, class ReadElement>
+  void CountedArray(Array& array, std::size_t bytesEach, const char* name, ReadElement&& readElement) {
+    LoadCountedArray(ar_, array, bytesEach, {RefusedText(name)}, readElement);
+  }
+
+  static std::string RefusedText(const char* name) { return std::string("Error allocating array ") + name; }
 
   void ReadOldestLayout() {
     Ints({&s_.PopSize, &s_.NumTopStrats, &s_.TreeDepth, &s_.MaxGens, &s_.TournSize});
@@ -276,12 +286,8 @@ class SettingsLoader {
       return false;
     }
     if (v_ > 20100) return true;
-    const std::int32_t markets = Count(sizeof(std::int32_t));
-    SizeFor(s_.MarketsInUse, markets, "MarketsInUse");
-    for (std::int32_t& m : s_.MarketsInUse) m = Int();
-    const std::int32_t reports = Count(kReportDataBytes);
-    SizeFor(s_.ReportRecords, reports, "ReportRecords");
-    for (ReportData& r : s_.ReportRecords) {
+    CountedArray(s_.MarketsInUse, sizeof(std::int32_t), "MarketsInUse", [&](std::int32_t& m) { m = Int(); });
+    CountedArray(s_.ReportRecords, kReportDataBytes, "ReportRecords", [&](ReportData& r) {
       r.Real1 = v_ < 17001 ? Int() : Real();
       r.Real3 = Real();
       r.Number = Int();
@@ -290,7 +296,7 @@ class SettingsLoader {
       r.Text2 = ar_.ReadString();
       Times({&r.Time4, &r.Time3});
       r.Text1 = ar_.ReadString();
-    }
+    });
     return true;
   }
 
@@ -301,26 +307,23 @@ class SettingsLoader {
     } else if (v_ <= 15000) {
       return;
     }
-    SizeFor(s_.Objectives, Count(kObjectiveBytes), "Objectives");
-    for (BuildObjective& o : s_.Objectives) {
+    CountedArray(s_.Objectives, kObjectiveBytes, "Objectives", [&](BuildObjective& o) {
       Ints({&o.Metric, &o.Kind});
       o.Weight = Real();
-    }
+    });
     ReadConditions(s_.BuildConds, "BuildConds");
     ReadConditions(s_.TopConds, "TopConds");
     if (v_ >= 16101) {
-      SizeFor(s_.CustInds, Count(kCustIndBytes), "CustInds");
-      for (CustInd& c : s_.CustInds) c.Serialize(ar_);
+      CountedArray(s_.CustInds, kCustIndBytes, "CustInds", [&](CustInd& c) { c.Serialize(ar_); });
     }
     if (v_ >= 47101) ReadNetworkSettings();
   }
 
   void ReadConditions(GPArrayF<FilterRule>& rules, const char* name) {
-    SizeFor(rules, Count(kConditionBytes), name);
-    for (FilterRule& r : rules) {
+    CountedArray(rules, kConditionBytes, name, [&](FilterRule& r) {
       Ints({&r.Metric, &r.Segment, &r.Operator});
       Reals({&r.Value1, &r.Value2});
-    }
+    });
   }
 
   void ReadNetworkSettings() {
@@ -329,15 +332,14 @@ class SettingsLoader {
     Ints({&s_.IncludeDNN, &s_.DNNInputs, &s_.DNNScalingLookback, &s_.DNNBatchSize, &s_.DNNBarsAhead});
     Reals({&s_.DNNReservedReal, &s_.DNNMinPredChange});
     Ints({&s_.DNNReservedInt, &s_.DNNNodesPerLayer, &s_.DNNHiddenLayers});
-    SizeFor(s_.DNNOptSettings, Count(kOptSettingsBytes), "DNNOptSettings");
-    for (PROptSettings& p : s_.DNNOptSettings) {
+    CountedArray(s_.DNNOptSettings, kOptSettingsBytes, "DNNOptSettings", [&](PROptSettings& p) {
       p = PROptSettings{};
       Ints({&p.Metric, &p.Kind});
       p.Weight = Real();
       p.Operator = Int();
       Reals({&p.Value, &p.Value2});
       p.Use = Int();
-    }
+    });
     s_.DNNWeightsFile = ar_.ReadString();
     Ints({&s_.DNNUseAdam, &s_.DNNEpochs});
     s_.DNNSelectedFile = ar_.ReadString();

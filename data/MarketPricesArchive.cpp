@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "core/OutputMessages.h"
 #include "data/DataFolders.h"
 #include "platform/Archive.h"
-#include "platform/WideString.h"
 
 namespace {
 
@@ -20,8 +18,6 @@ constexpr int kAddsDataFolder = 16100;      // and older: the file's folder join
 constexpr int kRealBarSize = 17000;         // above: bar size as a double, delimiters stored
 constexpr int kWithSymbolRecord = 17210;    // above: the symbol record in its own form
 constexpr int kWithTargetEntryRanges = 20100;
-
-constexpr std::size_t kMinIndicatorBytes = 25;  // column, empty statement, type, range
 
 void StoreRecord(GPPrices& m, platform::Archive& ar) {
   m.symbol.Serialize(ar);
@@ -97,38 +93,6 @@ void ReadOldHead(GPPrices& m, platform::Archive& ar) {
   m.barType = ReadBarType(ar);
 }
 
-void ReadColumnLabels(SymbolData& s, platform::Archive& ar) {
-  const std::int32_t n = ar.ReadCount(sizeof(std::int32_t));
-  s.ColumnLabels.Allocate(n);
-  const bool stored = s.ColumnLabels.items != nullptr;  // refused storage is counted; the codes are read past
-  std::int32_t unknown = 0;
-  for (std::int32_t i = 0; i < n; ++i) {
-    std::int32_t code = ar.ReadInt32();
-    if (code < ColDate || code > kLastColLabel) {
-      code = ColIgnore;
-      ++unknown;
-    }
-    if (stored) s.ColumnLabels.items[i] = static_cast<ColLabels>(code);
-  }
-  if (stored) s.ColumnLabels.count = n;
-  if (unknown > 0)
-    PostOutputMessage(platform::FormatW(L"Symbol %s: %d unknown column labels set to \"Don't Read/Ignore\".",
-                                        s.Symbol.c_str(), unknown),
-                      1);
-}
-
-void ReadIndicators(SymbolData& s, platform::Archive& ar) {
-  const std::int32_t n = ar.ReadCount(kMinIndicatorBytes);
-  s.CustInds.Allocate(n);
-  if (s.CustInds.items == nullptr) {  // refused storage is counted; the records are read past
-    CustInd skipped;
-    for (std::int32_t i = 0; i < n; ++i) skipped.Serialize(ar);
-    return;
-  }
-  s.CustInds.count = n;
-  for (CustInd& indicator : s.CustInds) indicator.Serialize(ar);
-}
-
 void LoadFieldByField(GPPrices& m, platform::Archive& ar, int v) {
   SymbolData& s = m.symbol;
   ReadOldHead(m, ar);
@@ -144,8 +108,8 @@ void LoadFieldByField(GPPrices& m, platform::Archive& ar, int v) {
   s.TradingCosts = m.costs;
   if (v > kWithLocale) s.LocaleId = ar.ReadInt32();
   if (v > kWithSpread) s.BidAskSpread = ar.ReadDouble();
-  ReadColumnLabels(s, ar);
-  ReadIndicators(s, ar);
+  s.ReadColumnLabels(ar);
+  s.ReadIndicators(ar);
   if (v > kWithRanges) ReadStopRange(m, ar);
   if (v > kRealBarSize) {
     s.TabDelimiter = ar.ReadInt32();

@@ -132,12 +132,17 @@ class SymbolData : public platform::Serializable {
   void Serialize(platform::Archive& archive) override;
   const char* ClassName() const override { return "SymbolData"; }
 
+  // The column labels and the custom indicators as the record stores them; also
+  // read by the older market records, which hold the symbol's fields one by one.
+  // Labels no version knows become "Don't Read/Ignore", with one message for
+  // them all; refused storage is counted and the elements are read past.
+  void ReadColumnLabels(platform::Archive& archive);
+  void ReadIndicators(platform::Archive& archive);
+
  private:
   void CopyAllButIndicators(const SymbolData& other);
   void Store(platform::Archive& archive);
   void Load(platform::Archive& archive);
   void ReadItems(platform::Archive& archive);
-  void ReadColumnLabels(platform::Archive& archive);
-  void ReadIndicators(platform::Archive& archive);
   void KeepSessionTimesOfDay();
 };

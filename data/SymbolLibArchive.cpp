@@ -1,4 +1,6 @@
 #include "data/SymbolLib.h"
+
+#include "core/CountedArrayArchive.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -12,14 +14,9 @@ constexpr std::int32_t kNewestReadable = 99999;
 constexpr std::size_t kMinCategoryBytes = 4 + 1;     // id, empty name
 constexpr std::size_t kMinSubcategoryBytes = 8 + 1;  // category id, id, empty name
 
-// Storage for n elements, or an archive failure when it is refused: a list
-// that cannot be held cannot be read past either.
-template <class T>
-void AllocateOrFail(platform::Archive& archive, GPArray<T>& array, std::int32_t n) {
-  array.Allocate(n);
-  if (n > 0 && array.items == nullptr) archive.Fail(ArchiveException::Cause::BadData, "storage refused");
-  array.count = n;
-}
+// Refused storage fails the load: a list that cannot be held cannot be read
+// past either.
+constexpr RefusedStorage kRefused{"storage refused"};
 
 }  // namespace
 
@@ -44,19 +41,16 @@ void SymbolLib::Store(platform::Archive& archive) {
   archive.WriteInt32(CategoryCounter);
   archive.WriteInt32(SubcategoryCounter);
   archive.WriteInt32(SymbolCounter);
-  archive.WriteInt32(Symbols.count);
-  for (SymbolData& symbol : Symbols) symbol.Serialize(archive);
-  archive.WriteInt32(Categories.count);
-  for (const SymCat& category : Categories) {
+  StoreCountedArray(archive, Symbols, [&](SymbolData& symbol) { symbol.Serialize(archive); });
+  StoreCountedArray(archive, Categories, [&](const SymCat& category) {
     archive.WriteInt32(category.Id);
     archive.WriteString(category.Name);
-  }
-  archive.WriteInt32(Subcategories.count);
-  for (const SymSub& sub : Subcategories) {
+  });
+  StoreCountedArray(archive, Subcategories, [&](const SymSub& sub) {
     archive.WriteInt32(sub.CategoryId);
     archive.WriteInt32(sub.Id);
     archive.WriteString(sub.Name);
-  }
+  });
 }
 
 SymbolLib::LoadResult SymbolLib::Load(platform::Archive& archive) {
@@ -107,25 +101,16 @@ void SymbolLib::ReadAll(platform::Archive& archive) {
   SubcategoryCounter = archive.ReadInt32();
   SymbolCounter = archive.ReadInt32();
 
-  const std::int32_t n = archive.ReadCount(SymbolData::kMinStoredBytes);
-  Symbols.RemoveAll();
-  AllocateOrFail(archive, Symbols, n);
-  for (SymbolData& symbol : Symbols) symbol.Serialize(archive);
-
-  const std::int32_t c = archive.ReadCount(kMinCategoryBytes);
-  Categories.RemoveAll();
-  AllocateOrFail(archive, Categories, c);
-  for (SymCat& category : Categories) {
+  // A damaged library keeps the lists, and the part of a list, read before the damage.
+  LoadCountedArrayInPlace(archive, Symbols, SymbolData::kMinStoredBytes, kRefused,
+                          [&](SymbolData& symbol) { symbol.Serialize(archive); });
+  LoadCountedArrayInPlace(archive, Categories, kMinCategoryBytes, kRefused, [&](SymCat& category) {
     category.Id = archive.ReadInt32();
     category.Name = archive.ReadString();
-  }
-
-  const std::int32_t s = archive.ReadCount(kMinSubcategoryBytes);
-  Subcategories.RemoveAll();
-  AllocateOrFail(archive, Subcategories, s);
-  for (SymSub& sub : Subcategories) {
+  });
+  LoadCountedArrayInPlace(archive, Subcategories, kMinSubcategoryBytes, kRefused, [&](SymSub& sub) {
     sub.CategoryId = archive.ReadInt32();
     sub.Id = archive.ReadInt32();
     sub.Name = archive.ReadString();
-  }
+  });
 }

@@ -7,8 +7,8 @@
 
 #include <new>
 
+#include "core/CountedArrayArchive.h"
 #include "core/OutputMessages.h"
-#include "core/SizeForLoad.h"
 #include "genome/GenomeRecordParts.h"
 #include "genome/LegacyGenomeBlocks.h"
 #include "genome/RuleTreeArchive.h"
@@ -43,52 +43,43 @@ struct LegacyMarketValues {
 };
 
 void StorePositions(Archive& ar, GPArray<TradePosInfo>& positions) {
-  ar.WriteInt32(positions.GetSize());
-  for (const TradePosInfo& p : positions) {
+  StoreCountedArray(ar, positions, [&](const TradePosInfo& p) {
     ar.WriteInt32(p.position);
     ar.WriteDouble(p.quantity);
     ar.WriteInt32(p.market);
     ar.WriteDateTime(p.date);
     ar.WriteDouble(p.entryPrice);
-  }
+  });
 }
 
 void LoadPositions(Archive& ar, GPArray<TradePosInfo>& positions) {
-  const std::int32_t n = ar.ReadCount(kPositionBytes);
-  positions.RemoveAll();
-  SizeForLoad(ar, positions, n, "the open positions");
-  for (TradePosInfo& p : positions) {
+  LoadCountedArray(ar, positions, kPositionBytes, {"out of memory for the open positions"}, [&](TradePosInfo& p) {
     p.position = ar.ReadInt32();
     p.quantity = ar.ReadDouble();
     p.market = ar.ReadInt32();
     p.date = ar.ReadDateTime();
     p.entryPrice = ar.ReadDouble();
-  }
+  });
 }
 
 template <class Orders>
 void StoreNextBarOrders(Archive& ar, Orders& orders) {
-  ar.WriteInt32(orders.GetSize());
-  for (TradeOrder& order : orders) order.Serialize(ar);
+  StoreCountedArray(ar, orders, [&](TradeOrder& order) { order.Serialize(ar); });
 }
 
 template <class Orders>
 void LoadNextBarOrders(Archive& ar, Orders& orders) {
-  const std::int32_t n = ar.ReadCount(TradeOrder::kArchiveSize);
-  orders.RemoveAll();
-  SizeForLoad(ar, orders, n, "the next-bar orders");
-  for (TradeOrder& order : orders) order.Serialize(ar);
+  LoadCountedArray(ar, orders, TradeOrder::kArchiveSize, {"out of memory for the next-bar orders"},
+                   [&](TradeOrder& order) { order.Serialize(ar); });
 }
 
 void StoreTrainingErrors(Archive& ar, const GPArrayF<float>& errors) {
-  ar.WriteInt32(errors.GetSize());
-  for (float e : errors) ar.WriteFloat(e);
+  StoreCountedArray(ar, errors, [&](float e) { ar.WriteFloat(e); });
 }
 
 void LoadTrainingErrors(Archive& ar, GPArrayF<float>& errors) {
-  const std::int32_t n = ar.ReadCount(sizeof(float));
-  SizeForLoad(ar, errors, n, "the training errors");
-  for (float& e : errors) e = ar.ReadFloat();
+  LoadCountedArray(ar, errors, sizeof(float), {"out of memory for the training errors"},
+                   [&](float& e) { e = ar.ReadFloat(); });
 }
 
 // The oldest layout after the code text.

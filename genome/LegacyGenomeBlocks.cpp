@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "core/CountedArrayArchive.h"
+#include "core/SizeForLoad.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
-#include "core/SizeForLoad.h"
 #include "platform/Archive.h"
 #include "platform/DateTime.h"
 
@@ -162,17 +163,16 @@ void ReadLegacyMarketList(Archive& archive, std::int32_t version, GPMarkets& mar
   std::size_t bytesEach = 8 + 4 + 1 + 1;
   if (version > 23100) bytesEach += 4;
   if (version > 24100) bytesEach += 4;
-  const std::int32_t n = archive.ReadCount(bytesEach);
   GPArray<LegacyMarket> read;
-  SizeForLoad(archive, read, n, "a market list");
-  for (LegacyMarket& m : read) {
+  LoadCountedArray(archive, read, bytesEach, {"out of memory for a market list"}, [&](LegacyMarket& m) {
     m.barSize = archive.ReadDouble();
     m.barType = archive.ReadInt32();
     m.fileName = archive.ReadString();
     m.symbol = archive.ReadString();
     if (version > 23100) m.symbolType = archive.ReadInt32();
     if (version > 24100) m.dataSeries = archive.ReadInt32();
-  }
+  });
+  const std::int32_t n = read.GetSize();
   GPMarkets result = markets;
   SizeForLoad(archive, result.markets, n, "a market list");
   SizeForLoad(archive, result.included, n, "a market list");

@@ -16,7 +16,7 @@ class Archive;
 inline constexpr std::size_t kMinNodeRecordBytes = 16;
 
 void WriteTreeNodes(platform::Archive& archive, GPArray<GPNode>& tree);
-// Sizes the tree to `count` (a count already read) and reads its nodes.
+// Reads `count` nodes (a count already read) and makes them the tree.
 void ReadTreeNodes(platform::Archive& archive, GPArray<GPNode>& tree, std::int32_t count);
 // A node count as it precedes a tree.
 std::int32_t ReadNodeCount(platform::Archive& archive);

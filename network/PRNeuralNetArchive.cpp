@@ -1,3 +1,4 @@
+#include "core/CountedArrayArchive.h"
 #include "core/OutputMessages.h"
 #include "network/PRNeuralNet.h"
 #include "platform/Archive.h"
@@ -19,11 +20,9 @@ void PRNeuralNet::Serialize(platform::Archive& archive) {
     archive.WriteString(weightFolder);
     archive.WriteDouble(trainDate);
     archive.WriteInt32(networkNumber);
-    archive.WriteInt32(inputTrees.count);
-    for (GPArray<GPNode>& tree : inputTrees) {
-      archive.WriteInt32(tree.count);
-      for (GPNode& node : tree) node.Serialize(archive);
-    }
+    StoreCountedArray(archive, inputTrees, [&](GPArray<GPNode>& tree) {
+      StoreCountedArray(archive, tree, [&](GPNode& node) { node.Serialize(archive); });
+    });
     results.Serialize(archive);
     return;
   }
@@ -37,17 +36,11 @@ void PRNeuralNet::Serialize(platform::Archive& archive) {
     weightFolder = archive.ReadString();
     trainDate = archive.ReadDouble();
     networkNumber = archive.ReadInt32();
-    const std::int32_t inputs = archive.ReadCount(sizeof(std::int32_t));
-    inputTrees.SetSize(inputs);
-    if (inputs > 0 && inputTrees.count != inputs)
-      archive.Fail(platform::ArchiveException::Cause::BadData, "input trees could not be allocated");
-    for (GPArray<GPNode>& tree : inputTrees) {
-      const std::int32_t nodes = archive.ReadCount(1);
-      tree.SetSize(nodes);
-      if (nodes > 0 && tree.count != nodes)
-        archive.Fail(platform::ArchiveException::Cause::BadData, "input tree could not be allocated");
-      for (GPNode& node : tree) node.Serialize(archive);
-    }
+    LoadCountedArray(archive, inputTrees, sizeof(std::int32_t), {"input trees could not be allocated"},
+                     [&](GPArray<GPNode>& tree) {
+                       LoadCountedArray(archive, tree, 1, {"input tree could not be allocated"},
+                                        [&](GPNode& node) { node.Serialize(archive); });
+                     });
     results.Serialize(archive);
   } catch (const platform::ArchiveException&) {
     // The text the main window adds to the Messages pane.

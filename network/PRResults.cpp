@@ -1,5 +1,6 @@
 #include "network/PRResults.h"
 
+#include "core/CountedArrayArchive.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
 #include "data/MarketPricesArchive.h"
@@ -26,18 +27,14 @@ constexpr std::size_t kPriceResultMinBytes = 4 + kMinMarketRecordBytes + 4 + 12;
 
 void SerializePriceResult(PriceResults& result, platform::Archive& archive) {
   if (archive.IsStoring()) {
-    archive.WriteInt32(result.predicted.count);
-    for (float price : result.predicted) archive.WriteFloat(price);
+    StoreCountedArray(archive, result.predicted, [&](float price) { archive.WriteFloat(price); });
     SerializeMarketPrices(result.prices, archive, DataFolderList);
     archive.WriteInt32(result.dataSeries);
     archive.WriteDateTime(result.firstDate);
     return;
   }
-  const std::int32_t n = archive.ReadCount(sizeof(float));
-  result.predicted.SetSize(n);
-  if (n > 0 && result.predicted.count != n)
-    archive.Fail(platform::ArchiveException::Cause::BadData, "predicted prices could not be allocated");
-  for (float& price : result.predicted) price = archive.ReadFloat();
+  LoadCountedArray(archive, result.predicted, sizeof(float), {"predicted prices could not be allocated"},
+                   [&](float& price) { price = archive.ReadFloat(); });
   SerializeMarketPrices(result.prices, archive, DataFolderList);
   result.dataSeries = archive.ReadInt32();
   result.firstDate = archive.ReadDateTime();
@@ -50,8 +47,7 @@ void PRResults::Serialize(platform::Archive& archive) {
     for (float f : fitness) archive.WriteFloat(f);
     archive.WriteInt32(resetFlag);
     for (PRMetrics& m : metrics) m.Serialize(archive);
-    archive.WriteInt32(priceResults.count);
-    for (PriceResults& result : priceResults) SerializePriceResult(result, archive);
+    StoreCountedArray(archive, priceResults, [&](PriceResults& result) { SerializePriceResult(result, archive); });
     return;
   }
   Reset();
@@ -59,12 +55,8 @@ void PRResults::Serialize(platform::Archive& archive) {
     for (float& f : fitness) f = archive.ReadFloat();
     resetFlag = archive.ReadInt32();
     for (PRMetrics& m : metrics) m.Serialize(archive);
-    const std::int32_t n = archive.ReadCount(kPriceResultMinBytes);
-    for (std::int32_t i = 0; i < n; ++i) {
-      PriceResults result;
-      SerializePriceResult(result, archive);
-      priceResults.Add(result);
-    }
+    LoadCountedArray(archive, priceResults, kPriceResultMinBytes, {"price results could not be allocated"},
+                     [&](PriceResults& result) { SerializePriceResult(result, archive); });
   } catch (const platform::ArchiveException&) {
     PostOutputMessage(L"Deep neural network results data not read. Incompatible file contents.", 1);
     throw;

@@ -1,7 +1,9 @@
 #include "results/CMetric.h"
 
 #include <algorithm>
+#include <string>
 
+#include "core/CountedArrayArchive.h"
 #include "platform/Archive.h"
 #include "results/ArchiveVersions.h"
 #include "results/MetricIds.h"
@@ -14,12 +16,13 @@ using platform::ArchiveException;
 constexpr std::size_t kDoubleSize = 8;
 constexpr std::size_t kDateSize = 12;
 
+constexpr RefusedStorage kRefused{"out of memory for a metric record", ArchiveException::Cause::ReadFailed};
 
 template <class Array>
 void SizeOrFail(Archive& archive, Array& array, std::int32_t count) {
   array.SetSize(count);
   if (count > 0 && (array.error != 0 || array.count != count))
-    archive.Fail(ArchiveException::Cause::ReadFailed, "out of memory for a metric record");
+    archive.Fail(kRefused.cause, std::string(kRefused.detail));
 }
 
 platform::DateTime WithDayNumber(const platform::DateTime& date, double days) {
@@ -85,17 +88,15 @@ void CMetric::LoadFrom(Archive& archive, std::int32_t version) {
     for (std::int32_t i = 0; i < dropped; ++i) archive.ReadDouble();
   }
 
-  const std::int32_t tradesStored = archive.ReadCount(TradeData::MinArchiveSize(version));
-  if (version <= kLegacyMetricBlock) tradeCount = tradesStored;
-  SizeOrFail(archive, trades, tradesStored);
-  for (TradeData& trade : trades) trade.Load(archive, version);
+  LoadCountedArray(archive, trades, TradeData::MinArchiveSize(version), kRefused,
+                   [&](TradeData& trade) { trade.Load(archive, version); });
+  if (version <= kLegacyMetricBlock) tradeCount = trades.count;
 
   if (version <= kNoEquityPoints) return;
   const bool doubles = version <= kDoublePrices;
-  const std::int32_t points = archive.ReadCount((doubles ? kDoubleSize : sizeof(float)) + kDateSize);
-  SizeOrFail(archive, equityPoints, points);
-  for (DateValue& point : equityPoints) {
-    point.value = doubles ? static_cast<float>(archive.ReadDouble()) : archive.ReadFloat();
-    point.date = archive.ReadDateTime();
-  }
+  LoadCountedArray(archive, equityPoints, (doubles ? kDoubleSize : sizeof(float)) + kDateSize, kRefused,
+                   [&](DateValue& point) {
+                     point.value = doubles ? static_cast<float>(archive.ReadDouble()) : archive.ReadFloat();
+                     point.date = archive.ReadDateTime();
+                   });
 }

@@ -3,6 +3,7 @@
 #include <bit>
 #include <utility>
 
+#include "core/CountedArrayArchive.h"
 #include "core/SizeForLoad.h"
 #include "platform/Archive.h"
 #include "results/GPResults.h"
@@ -43,11 +44,8 @@ void ReadOldestResults(Archive& archive, std::int32_t version, GPResults& result
   results.metrics[ResultAllSegs] = train;
   if (version > 10000) {
     fields.inputCount = archive.ReadInt32();
-    const std::int32_t n = archive.ReadCount(4);
-    GPArray<TradeData>& list = results.metrics[ResultAllSegs].trades;
-    list.RemoveAll();
-    SizeForLoad(archive, list, n, "a trade list");
-    for (TradeData& t : list) t.netProfit = std::bit_cast<float>(archive.ReadInt32());
+    LoadCountedArray(archive, results.metrics[ResultAllSegs].trades, 4, {"out of memory for a trade list"},
+                     [&](TradeData& t) { t.netProfit = std::bit_cast<float>(archive.ReadInt32()); });
   }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The evaluation functions of the moving averages, the oscillators and the
-// range, directional and volume-flow indicators. Each unpacks its NodeEvalFunc
-// arguments into its kernel; node types whose platforms define the indicator
-// differently have one function per platform family, and the descriptor table
-// picks one by the build's code type (IndicatorEvalFunction).
+// range, directional and volume-flow indicators. Each is written over
+// NodeEvalArgs and passes its kernel what the kernel reads; node types whose
+// platforms define the indicator differently have one function per platform
+// family, and the descriptor table picks one by the build's code type
+// (IndicatorEvalFunction).
 
 #include <cstdint>
 

@@ -1,13 +1,14 @@
 #pragma once
 // Market sets for tests: markets with a symbol, bar settings and data series, no
-// bars; used unless a spec says otherwise.
+// bars.
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
 #include "data/GPMarkets.h"
 
-namespace genome_test {
+namespace test_support {
 
 struct MarketSpec {
   std::wstring symbol;
@@ -19,21 +20,31 @@ struct MarketSpec {
   std::int32_t used = 1;
 };
 
-inline GPMarkets MakeMarkets(std::initializer_list<MarketSpec> specs) {
-  GPMarkets markets;
-  for (const MarketSpec& spec : specs) {
-    MarketData market;
-    market.symbol.Symbol = spec.symbol;
-    market.symbol.SymbolType = spec.symbolType;
-    market.symbol.FileName = spec.fileName;
-    market.barType = spec.barType;
-    market.barSize = spec.barSize;
-    market.dataSeries = spec.dataSeries;
-    market.used = spec.used;
-    markets.markets.Add(market);
-  }
-  markets.UpdateIncluded();
-  return markets;
+inline MarketData MakeMarket(const MarketSpec& spec) {
+  MarketData market;
+  market.symbol.Symbol = spec.symbol;
+  market.symbol.SymbolType = spec.symbolType;
+  market.symbol.FileName = spec.fileName;
+  market.barType = spec.barType;
+  market.barSize = spec.barSize;
+  market.dataSeries = spec.dataSeries;
+  market.used = spec.used;
+  return market;
 }
 
-}  // namespace genome_test
+// The markets in the order given, with the list of used ones brought up to date.
+inline GPMarkets MarketSet(std::initializer_list<MarketData> markets) {
+  GPMarkets set;
+  for (const MarketData& market : markets) set.markets.Add(market);
+  set.UpdateIncluded();
+  return set;
+}
+
+inline GPMarkets MakeMarkets(std::initializer_list<MarketSpec> specs) {
+  GPMarkets set;
+  for (const MarketSpec& spec : specs) set.markets.Add(MakeMarket(spec));
+  set.UpdateIncluded();
+  return set;
+}
+
+}  // namespace test_support

@@ -13,7 +13,7 @@
 #include "core/UtilitiesLocale.h"
 #include "core/UtilitiesNumberText.h"
 #include "platform/LocaleDateParser.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/SharedGlobals.h"
 #include "platform/SettingsStore.h"
 #include "platform/Thread.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 TEST(SharedGlobals, RunLimitsDefaultWithEmptySettingsAndFollowStoredValues) {
   ScratchFolder scratch;

@@ -11,7 +11,7 @@
 #include "platform/Event.h"
 #include "platform/Paths.h"
 #include "platform/WideString.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "data/DataFolders.h"
 #include "platform/Paths.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "data/DataFormat.h"
 #include "platform/Archive.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

@@ -8,19 +8,18 @@
 #include "data/tests/DailyBars.h"
 #include "platform/Event.h"
 #include "results/MetricIds.h"
+#include "testsupport/MarketsFixture.h"
 
 namespace {
 
 using platform::DateTime;
 
+using test_support::MarketSet;
+
+// The markets of these tests keep the record's own (unknown) bar type.
 MarketData Market(const wchar_t* symbol, std::int32_t used = 1, std::int32_t dataSeries = 0,
                   std::int32_t type = kSymbolFutures) {
-  MarketData m;
-  m.symbol.Symbol = symbol;
-  m.symbol.SymbolType = type;
-  m.used = used;
-  m.dataSeries = dataSeries;
-  return m;
+  return test_support::MakeMarket({symbol, kBarUnknown, 0.0, dataSeries, type, {}, used});
 }
 
 // Daily bars from `first`, one a day, closing at the given prices.
@@ -31,18 +30,11 @@ void AddBars(MarketData& m, const DateTime& first, const std::vector<double>& cl
   }
 }
 
-GPMarkets Set(std::initializer_list<MarketData> markets) {
-  GPMarkets set;
-  for (const MarketData& m : markets) set.markets.Add(m);
-  set.UpdateIncluded();
-  return set;
-}
-
 const double kHalfSecond = 0.5 / 86400.0;
 
 TEST(GPMarkets, EqualityComparesSettingsUseDatesAndTheUsedList) {
   EXPECT_TRUE(GPMarkets() == GPMarkets());
-  const GPMarkets one = Set({Market(L"ES")});
+  const GPMarkets one = MarketSet({Market(L"ES")});
   GPMarkets unused = one;
   unused.markets[0].used = 0;
   EXPECT_FALSE(one == unused);
@@ -74,7 +66,7 @@ TEST(GPMarkets, EqualityComparesSettingsUseDatesAndTheUsedList) {
 }
 
 TEST(GPMarkets, CopyDefinitionsLeavesOutBarsAndIndicatorValues) {
-  GPMarkets set = Set({Market(L"ES"), Market(L"NQ", 0)});
+  GPMarkets set = MarketSet({Market(L"ES"), Market(L"NQ", 0)});
   MarketData& es = set.markets[0];
   AddBars(es, DateTime(2020, 1, 1), {1, 2, 3});
   CustInd indicator;
@@ -108,8 +100,8 @@ TEST(GPMarkets, CopyDefinitionsLeavesOutBarsAndIndicatorValues) {
 }
 
 TEST(GPMarkets, UsedMarketsPrimariesSeriesAndSymbols) {
-  GPMarkets set = Set({Market(L"ES", 0), Market(L"ES"), Market(L"EQ", 1, 0, kSymbolEquityCurve), Market(L"ES", 1, 2),
-                       Market(L"NQ", 1, 1), Market(L"ES", 1, 3)});
+  GPMarkets set = MarketSet({Market(L"ES", 0), Market(L"ES"), Market(L"EQ", 1, 0, kSymbolEquityCurve),
+                             Market(L"ES", 1, 2), Market(L"NQ", 1, 1), Market(L"ES", 1, 3)});
   EXPECT_EQ(set.GetNumMarkets(), 5);
   EXPECT_EQ(set.GetMarket(0).symbol.Symbol, L"ES");
   EXPECT_EQ(&set.GetMarket(1), &set.markets[2]);
@@ -161,7 +153,7 @@ TEST(GPMarkets, UpdateSettingsFromThePrimaryMarkets) {
                            {kBarIntraday, kBarRange, kBarRange}, {kBarTick, kBarUnknown, kBarTick},
                            {kBarUnknown, kBarUnknown, kBarTick}};
   for (const Case& c : barTypes) {
-    GPMarkets set = Set({Market(L"A"), Market(L"B")});
+    GPMarkets set = MarketSet({Market(L"A"), Market(L"B")});
     set.markets[0].barType = c.a;
     set.markets[1].barType = c.b;
     GPSettings s;
@@ -169,7 +161,7 @@ TEST(GPMarkets, UpdateSettingsFromThePrimaryMarkets) {
     EXPECT_EQ(s.BarType, c.expected) << c.a << " " << c.b;
   }
 
-  GPMarkets set = Set({Market(L"A"), Market(L"B"), Market(L"S", 1, 1), Market(L"U", 0)});
+  GPMarkets set = MarketSet({Market(L"A"), Market(L"B"), Market(L"S", 1, 1), Market(L"U", 0)});
   MarketData& a = set.markets[0];
   MarketData& b = set.markets[1];
   a.symbol.TickSize = 0.25;
@@ -221,7 +213,7 @@ TEST(GPMarkets, UpdateSettingsFromThePrimaryMarkets) {
   set.UpdateSettings(s);
   EXPECT_EQ(s.TargetSizeMin, 55);  // (10 + 100) / 2
 
-  GPMarkets none = Set({Market(L"U", 0)});
+  GPMarkets none = MarketSet({Market(L"U", 0)});
   none.markets[0].symbol.SessionStart = DateTime(1899, 12, 30, 7, 0, 0);
   s.StopSizeMin = 3;
   none.UpdateSettings(s);
@@ -232,7 +224,7 @@ TEST(GPMarkets, UpdateSettingsFromThePrimaryMarkets) {
 }
 
 TEST(GPMarkets, ApplyDatesAndComputeTheSpan) {
-  GPMarkets set = Set({Market(L"A"), Market(L"B")});
+  GPMarkets set = MarketSet({Market(L"A"), Market(L"B")});
   SymbolData& a = set.markets[0].symbol;
   a.FirstDate = DateTime(2015, 1, 1);
   a.LastDate = DateTime(2019, 1, 1);
@@ -258,7 +250,7 @@ TEST(GPMarkets, ApplyDatesAndComputeTheSpan) {
 
 TEST(GPMarkets, LoadedDataIsMatchedAndSettingsCarriedBothWays) {
   const DateTime from(2020, 1, 1), to(2020, 1, 3);
-  GPMarkets document = Set({Market(L"ES"), Market(L"NQ", 1, 1)});
+  GPMarkets document = MarketSet({Market(L"ES"), Market(L"NQ", 1, 1)});
   for (MarketData& m : document.markets) {
     m.startDate = from;
     m.endDate = to;
@@ -282,7 +274,7 @@ TEST(GPMarkets, LoadedDataIsMatchedAndSettingsCarriedBothWays) {
   document.markets[0].barSize = 0;
 
   // The document now lists NQ first and changed ES's costs and range.
-  GPMarkets reordered = Set({document.markets[1], document.markets[0]});
+  GPMarkets reordered = MarketSet({document.markets[1], document.markets[0]});
   reordered.markets[1].costs = 4;
   reordered.markets[1].ownStopRange = 1;
   reordered.selectedMarket = 5;
@@ -300,7 +292,7 @@ TEST(GPMarkets, LoadedDataIsMatchedAndSettingsCarriedBothWays) {
   EXPECT_EQ(reordered.startDate, from);
   EXPECT_EQ(reordered.markets[1].costs, 7);  // position by position through the used lists
 
-  GPMarkets other = Set({Market(L"GC")});
+  GPMarkets other = MarketSet({Market(L"GC")});
   working.MatchSettingsFrom(other);  // a market missing here leaves its position as it was
   EXPECT_EQ(std::vector<std::int32_t>(working.included.begin(), working.included.end()),
             (std::vector<std::int32_t>{1}));
@@ -314,7 +306,7 @@ TEST(GPMarkets, CustomIndicatorsAreCollectedAndTheirRangesRenumbered) {
   price.CodeStatement = L"Osc(5)";
   ranged.CodeStatement = L"Band(9)";
   ranged.ReturnType = 61;  // custom range of its place in its own list
-  GPMarkets set = Set({Market(L"ES"), Market(L"NQ", 1, 1), Market(L"EQ", 1, 2, kSymbolEquityCurve)});
+  GPMarkets set = MarketSet({Market(L"ES"), Market(L"NQ", 1, 1), Market(L"EQ", 1, 2, kSymbolEquityCurve)});
   set.markets[0].symbol.CustInds.Add(price);
   set.markets[0].symbol.CustInds.Add(ranged);
   set.markets[1].symbol.CustInds.Add(price);
@@ -332,14 +324,14 @@ TEST(GPMarkets, CustomIndicatorsAreCollectedAndTheirRangesRenumbered) {
   }
   EXPECT_GE(s.BuildSetInd.count, kBuiltInIndicators + 4);
 
-  GPMarkets unused = Set({Market(L"ES", 0)});
+  GPMarkets unused = MarketSet({Market(L"ES", 0)});
   unused.CollectCustomIndicators(s, 50100);
   EXPECT_EQ(s.CustInds.count, 0);
 }
 
 TEST(GPMarkets, EquityCurveBarsInsideTheirDates) {
-  GPMarkets set = Set({Market(L"EQ", 1, 0, kSymbolEquityCurve), Market(L"EQ2", 1, 0, kSymbolEquityCurve),
-                       Market(L"ES")});
+  GPMarkets set = MarketSet({Market(L"EQ", 1, 0, kSymbolEquityCurve), Market(L"EQ2", 1, 0, kSymbolEquityCurve),
+                             Market(L"ES")});
   AddBars(set.markets[0], DateTime(2020, 1, 1), {1, 2, 3, 4, 5});
   set.markets[0].startDate = DateTime(2020, 1, 2);
   set.markets[0].endDate = DateTime(2020, 1, 4);
@@ -351,7 +343,7 @@ TEST(GPMarkets, EquityCurveBarsInsideTheirDates) {
 }
 
 TEST(GPMarkets, IdealTradesCountedPerSegmentWhenTheMetricIsUsed) {
-  GPMarkets set = Set({Market(L"ES"), Market(L"NQ", 1, 1)});
+  GPMarkets set = MarketSet({Market(L"ES"), Market(L"NQ", 1, 1)});
   const DateTime first(2020, 1, 1);
   // Ten cycles of five bars rising 0.4 a bar, each starting 0.5 below the last:
   // entries on the first two bars of a cycle reach 1.0 before the next cycle.
@@ -385,7 +377,7 @@ TEST(GPMarkets, IdealTradesCountedPerSegmentWhenTheMetricIsUsed) {
 }
 
 TEST(GPMarkets, NormalizePricesStopsOnCancel) {
-  GPMarkets set = Set({Market(L"ES"), Market(L"NQ", 1, 1)});
+  GPMarkets set = MarketSet({Market(L"ES"), Market(L"NQ", 1, 1)});
   for (MarketData& m : set.markets) AddBars(m, DateTime(2020, 1, 1), {1, 3, 2});
   platform::Event cancel;
   set.NormalizePrices(2, &cancel);
@@ -393,7 +385,7 @@ TEST(GPMarkets, NormalizePricesStopsOnCancel) {
   EXPECT_EQ(set.markets[0].normalizedClose.count, 3);
   EXPECT_EQ(set.markets[1].normalizedClose.count, 0);
 
-  GPMarkets stopped = Set({Market(L"ES")});
+  GPMarkets stopped = MarketSet({Market(L"ES")});
   AddBars(stopped.markets[0], DateTime(2020, 1, 1), {1, 3, 2});
   GlobalStopFlag = 1;
   stopped.NormalizePrices(2, &cancel);

@@ -9,7 +9,8 @@
 #include "data/tests/ArchiveBytes.h"
 #include "data/tests/OlderSymbolRecord.h"
 #include "platform/Paths.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/MarketsFixture.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 
@@ -91,11 +92,8 @@ void MarketFields(ByteWriter& w, const GPPrices& m, bool withTargetAndEntry) {
 }
 
 GPMarkets FilledSet() {
-  GPMarkets set;
-  set.markets.Add(FilledMarket(L"ES", 1, 0));
-  set.markets.Add(FilledMarket(L"NQ", 0, 0));
-  set.markets.Add(FilledMarket(L"YM", 1, 1));
-  set.UpdateIncluded();
+  GPMarkets set = test_support::MarketSet(
+      {FilledMarket(L"ES", 1, 0), FilledMarket(L"NQ", 0, 0), FilledMarket(L"YM", 1, 1)});
   set.startDate = DateTime(2019, 1, 2);
   set.endDate = DateTime(2020, 6, 30);
   set.selectedMarket = 2;

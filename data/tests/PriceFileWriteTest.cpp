@@ -6,7 +6,7 @@
 #include "data/GPPrices.h"
 #include "platform/Paths.h"
 #include "platform/UserPrompts.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/SharedGlobals.h"
 #include "data/GPPrices.h"
 #include "platform/Paths.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace pricefiles {
 

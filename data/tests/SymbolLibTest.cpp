@@ -9,7 +9,7 @@
 #include "data/tests/ArchiveBytes.h"
 #include "data/tests/OlderSymbolRecord.h"
 #include "platform/Archive.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

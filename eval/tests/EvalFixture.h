@@ -12,6 +12,7 @@
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
 #include "platform/Event.h"
+#include "testsupport/MarketsFixture.h"
 
 namespace eval_test {
 
@@ -45,9 +46,7 @@ inline MarketData MakeMarket(const std::vector<Bar>& bars, platform::DateTime fi
 inline std::vector<Bar> FlatBars(int n) { return std::vector<Bar>(static_cast<std::size_t>(n), Bar{100, 101, 99, 100}); }
 
 inline GPMarkets MakeRunMarkets(std::initializer_list<MarketData> list) {
-  GPMarkets markets;
-  for (const MarketData& m : list) markets.markets.Add(m);
-  markets.UpdateIncluded();
+  GPMarkets markets = test_support::MarketSet(list);
   bool any = false;
   for (const MarketData& m : list) {
     if (m.barCount == 0) continue;

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace genome_test;
+using namespace test_support;
 
 class CrossoverTest : public ::testing::Test {
  protected:
@@ -160,7 +161,7 @@ TEST_F(CrossoverTest, MutationRatesBlendAndSumToOneHundred) {
 namespace {
 
 TEST(RandomSizingTest, BarSizeStaysOnTheGridAndAboveTheMarketsBarSize) {
-  GPMarkets markets = genome_test::MakeMarkets({{L"ES", 0, 7.0}});
+  GPMarkets markets = test_support::MakeMarkets({{L"ES", 0, 7.0}});
   GPSettings settings;
   settings.TryBarSizes = 1;
   settings.BarSizeFrom = 5;
@@ -174,7 +175,7 @@ TEST(RandomSizingTest, BarSizeStaysOnTheGridAndAboveTheMarketsBarSize) {
   for (std::int32_t s : seen) EXPECT_EQ(s % 5, 0);
   EXPECT_EQ(settings.TryBarSizes, 1);
 
-  GPMarkets daily = genome_test::MakeMarkets({{L"ES", 1}});
+  GPMarkets daily = test_support::MakeMarkets({{L"ES", 1}});
   EXPECT_EQ(RandomBarSize(daily, settings), 0);
   EXPECT_EQ(settings.TryBarSizes, 0);
 }

@@ -3,7 +3,6 @@
 
 #include "genome/QWGenome.h"
 #include "genome/tests/RuleTreeFixture.h"
-#include "testsupport/MarketsFixture.h"
 
 namespace genome_test {
 

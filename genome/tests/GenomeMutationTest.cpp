@@ -14,6 +14,7 @@
 namespace {
 
 using namespace genome_test;
+using namespace test_support;
 
 class GenomeMutationTest : public ::testing::Test {
  protected:
@@ -100,6 +101,7 @@ TEST_F(GenomeMutationTest, FullMutationKeepsEveryTreeWellFormed) {
 namespace {
 
 using namespace genome_test;
+using namespace test_support;
 
 TEST(RandomStrategyTest, DepthIsClampedAndTheStrategyIsEvaluated) {
   BuildDefaultTable();
@@ -145,6 +147,7 @@ TEST(RandomStrategyTest, DepthIsClampedAndTheStrategyIsEvaluated) {
 namespace {
 
 using namespace genome_test;
+using namespace test_support;
 
 TEST(GenomeCrossoverTest, SymmetricChildrenMirrorTheirCrossedLongSide) {
   BuildDefaultTable();
@@ -184,6 +187,7 @@ TEST(GenomeCrossoverTest, SymmetricChildrenMirrorTheirCrossedLongSide) {
 namespace {
 
 using namespace genome_test;
+using namespace test_support;
 
 TEST(StratInputGenomeTest, VariedInputsAreRestoredByTheMasterList) {
   BuildDefaultTable();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "genome/tests/GenomeFixture.h"
-#include "rules/tests/RuleTestSettings.h"
+#include "testsupport/MarketsFixture.h"
+#include "testsupport/RuleTestSettings.h"
 
 using namespace genome_test;
+using namespace test_support;
 
 namespace {
 

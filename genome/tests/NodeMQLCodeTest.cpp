@@ -5,6 +5,7 @@
 #include "testsupport/MarketsFixture.h"
 
 using namespace genome_test;
+using namespace test_support;
 
 namespace {
 

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace genome_test;
+using namespace test_support;
 
 // Creates, mutates and crosses strategies from one seed on the calling thread.
 std::vector<GPGenome> Breed(const GPMarkets& markets, std::uint32_t seed) {

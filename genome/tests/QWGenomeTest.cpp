@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "genome/tests/GenomeFixture.h"
+#include "testsupport/MarketsFixture.h"
 
 using namespace genome_test;
+using namespace test_support;
 
 namespace {
 

@@ -2,8 +2,10 @@
 
 #include "genome/OrderListQueries.h"
 #include "genome/tests/GenomeFixture.h"
+#include "testsupport/MarketsFixture.h"
 
 using namespace genome_test;
+using namespace test_support;
 
 namespace {
 

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace genome_test;
+using namespace test_support;
 
 class TreeOperatorsTest : public ::testing::Test {
  protected:
@@ -203,6 +204,7 @@ TEST_F(TreeOperatorsTest, EmptyTreeOrWalkPastTheEndReportsAnError) {
 namespace {
 
 using namespace genome_test;
+using namespace test_support;
 
 TEST(NetworkMutationTest, HiddenNodesMoveInWholeStepsWithinTheRange) {
   BuildDefaultTable();

@@ -5,7 +5,7 @@
 #include "core/OutputMessages.h"
 #include "genome/QWGenome.h"
 #include "platform/Paths.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

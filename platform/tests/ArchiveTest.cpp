@@ -7,7 +7,7 @@
 
 #include "platform/Archive.h"
 #include "platform/DateTime.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 

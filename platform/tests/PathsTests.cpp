@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 using namespace platform;
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 using namespace platform;
 

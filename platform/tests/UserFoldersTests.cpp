@@ -6,9 +6,9 @@
 #include <fstream>
 #include <optional>
 
-#include "ScratchFolder.h"
 #include "platform/Paths.h"
 #include "platform/WideString.h"
+#include "testsupport/ScratchFolder.h"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "rules/NodeDescTable.h"
-#include "rules/tests/RuleTestSettings.h"
+#include "testsupport/RuleTestSettings.h"
 
 namespace {
 

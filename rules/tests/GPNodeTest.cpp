@@ -2,7 +2,7 @@
 
 #include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
-#include "rules/tests/RuleTestSettings.h"
+#include "testsupport/RuleTestSettings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/Random.h"
 #include "rules/GPOrder.h"
 #include "rules/NodeDescTable.h"
-#include "rules/tests/RuleTestSettings.h"
+#include "testsupport/RuleTestSettings.h"
 
 namespace {
 

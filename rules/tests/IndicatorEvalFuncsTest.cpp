@@ -19,8 +19,8 @@
 #include "rules/VolumeFlow.h"
 #include "rules/tests/EvalFuncChecks.h"
 #include "rules/tests/IndicatorTestSupport.h"
-#include "rules/tests/RuleTestSettings.h"
 #include "rules/tests/TestMarketData.h"
+#include "testsupport/RuleTestSettings.h"
 
 namespace {
 

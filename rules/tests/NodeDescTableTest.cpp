@@ -3,7 +3,7 @@
 #include "rules/CodeTemplates.h"
 #include "rules/NodeDescStore.h"
 #include "rules/NodeDescTable.h"
-#include "rules/tests/RuleTestSettings.h"
+#include "testsupport/RuleTestSettings.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "rules/UlcerIndex.h"
 #include "rules/tests/EvalFuncChecks.h"
 #include "rules/tests/IndicatorTestSupport.h"
-#include "rules/tests/RuleTestSettings.h"
 #include "rules/tests/TestMarketData.h"
+#include "testsupport/RuleTestSettings.h"
 
 namespace {
 

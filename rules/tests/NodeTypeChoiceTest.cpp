@@ -5,7 +5,7 @@
 #include "platform/Random.h"
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeChoice.h"
-#include "rules/tests/RuleTestSettings.h"
+#include "testsupport/RuleTestSettings.h"
 
 namespace {
 

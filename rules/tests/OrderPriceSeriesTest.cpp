@@ -9,7 +9,7 @@
 #include "platform/Allocation.h"
 #include "results/BuildRetErr.h"
 #include "rules/GPOrder.h"
-#include "rules/tests/RuleTestSettings.h"
+#include "testsupport/RuleTestSettings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/Random.h"
 #include "rules/ParameterValues.h"
 #include "rules/SessionTime.h"
-#include "rules/tests/RuleTestSettings.h"
+#include "testsupport/RuleTestSettings.h"
 
 namespace {
 

@@ -8,34 +8,16 @@
 #include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
 #include "rules/RandomNode.h"
-#include "rules/tests/RuleTestSettings.h"
+#include "testsupport/MarketsFixture.h"
+#include "testsupport/RuleTestSettings.h"
 
 namespace {
 
 using rules_test::MakeSettings;
 using rules_test::RebuildTable;
+using test_support::MakeMarkets;
 
-struct MarketSpec {
-  GPDataSeries series;
-  std::int32_t barType = 1;
-  std::wstring symbol = L"ES";
-  std::int32_t symbolType = 1;
-};
-
-GPMarkets Markets(std::initializer_list<MarketSpec> specs) {
-  GPMarkets markets;
-  for (const MarketSpec& spec : specs) {
-    MarketData m;
-    m.used = 1;
-    m.dataSeries = spec.series;
-    m.barType = spec.barType;
-    m.symbol.Symbol = spec.symbol;
-    m.symbol.SymbolType = spec.symbolType;
-    markets.markets.Add(m);
-  }
-  markets.UpdateIncluded();
-  return markets;
-}
+constexpr std::int32_t kFutures = kSymbolFutures;
 
 GPNode Typed(GPNodeType type, GPValType returnType, GPDataSeries series = 0, std::int32_t barShift = 0) {
   GPNode node;
@@ -85,7 +67,7 @@ class RandomNodeTest : public ::testing::Test {
   }
 
   GPSettings settings_;
-  GPMarkets markets_ = Markets({{0}});
+  GPMarkets markets_ = MakeMarkets({{L"ES", 1, 0.0, 0, kFutures}});
   GPArrayF<std::int32_t> mustUse_;
   std::int32_t open_ = 0;
 };
@@ -118,7 +100,10 @@ TEST_F(RandomNodeTest, RootConditionsByDepth) {
 }
 
 TEST_F(RandomNodeTest, GrownTreesAreWellTyped) {
-  markets_ = Markets({{0}, {1, 1, L"ES"}, {2, 1, L"NQ"}, {0, 1, L"Equity", 3}});
+  markets_ = MakeMarkets({{L"ES", 1, 0.0, 0, kFutures},
+                          {L"ES", 1, 0.0, 1, kFutures},
+                          {L"NQ", 1, 0.0, 2, kFutures},
+                          {L"Equity", 1, 0.0, 0, kSymbolEquityCurve}});
   GPSettings settings = MakeSettings();
   settings.IndShiftProb = 30;
   Rebuild(settings);
@@ -256,7 +241,7 @@ TEST_F(RandomNodeTest, ConditionOperandsDrawAMarketOfASupportedBarType) {
   GPSettings settings = MakeSettings(0, 0);
   settings.BarSize = 5.0;
   Rebuild(settings);
-  markets_ = Markets({{0, 0}, {1, 1, L"ES"}, {2, 0, L"NQ"}});
+  markets_ = MakeMarkets({{L"ES", 0, 0.0, 0, kFutures}, {L"ES", 1, 0.0, 1, kFutures}, {L"NQ", 0, 0.0, 2, kFutures}});
   GPNode greater = Typed(3, 11);
   const GPArrayF<GPNodeType> empty;
   std::set<GPDataSeries> series;

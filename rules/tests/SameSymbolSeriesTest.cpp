@@ -9,7 +9,7 @@
 
 namespace {
 
-using genome_test::MakeMarkets;
+using test_support::MakeMarkets;
 
 std::vector<std::int32_t> SameSymbol(const GPMarkets& markets, GPDataSeries series) {
   GPArrayF<std::int32_t> list;
