@@ -9,6 +9,7 @@
 
 #include "core/GPArray.h"
 #include "core/GPQueueF.h"
+#include "eval/EquityStats.h"
 #include "eval/PositionSizing.h"
 #include "genome/SimulationRecords.h"
 #include "results/TradeOrder.h"
@@ -46,6 +47,11 @@ struct EvalWorkspace {
   GPArrayF<MarketTerms> Terms;
   SizingSpec Sizing;
   GPArrayF<TradeOrder> OrderScratch;  // the end-of-run merge of pending orders
+  GPArrayF<std::int32_t> NetworkSlot;         // per market, its place among the network's markets, -1 none
+  GPArrayF<std::int32_t> PredictionFirstBar;  // per market, the bar of its first network prediction
+  EquityStats Stats[6];  // per metric set, during the results pass
+  // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
+  GPArrayF<double> Profits, Percents, RMultiples;
 };
 
 // Gives `a` exactly n elements, keeping its block when it is large enough.
