@@ -11,7 +11,12 @@
 #include "core/GPQueueF.h"
 #include "eval/EquityStats.h"
 #include "eval/PositionSizing.h"
+#include "data/GPMarkets.h"
+#include "eval/MarketBarMerge.h"
 #include "genome/SimulationRecords.h"
+#include "genome/StratInput.h"
+#include "results/DateValue.h"
+#include "results/TradeData.h"
 #include "results/TradeOrder.h"
 
 // Per market, one series per condition: 1 on the bars where it holds.
@@ -52,6 +57,21 @@ struct EvalWorkspace {
   EquityStats Stats[6];  // per metric set, during the results pass
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
+  // The rule series: two child series per tree depth, the series of a tree, the
+  // network indicator's output and inputs, the order nodes' series and a
+  // scratch series for aligning a secondary market.
+  GPArray<GPArrayF<double>> ChildSeries;
+  GPArrayF<double> TreeSeries, NNOutput, OrderSeries[3], OrderInput, OrderValue, AlignScratch;
+  GPArray<GPArrayF<double>> NNInputSeries;
+  // Stress tests: per metric set one metric vector per run, the trades of all
+  // runs, the inputs the genome came with and those of a sample, and the
+  // working copy of the markets with its merged bars.
+  GPArray<GPArrayF<double>> Samples[6];
+  GPArray<TradeData> SampleTrades;
+  GPArray<DateValue> BaseEquityPoints;
+  StratInputList SavedInputs, SampleInputs;
+  GPMarkets WorkMarkets;
+  GPArrayF<SortedBars> WorkBars;
 };
 
 // Gives `a` exactly n elements, keeping its block when it is large enough.
