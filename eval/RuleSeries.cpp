@@ -77,12 +77,10 @@ double CloseTime(const MarketData& m, std::int32_t bar) {
   return day + (end > kHalfSecond ? end : 1.0);
 }
 
+// Storage for the children of a node at `depth`; sized by the tree's root call.
 GPArrayF<double>& Child(EvalWorkspace& ws, std::int32_t depth, std::int32_t which, bool& ok) {
   const std::int32_t i = 2 * depth + which;
-  if (ws.ChildSeries.count <= i) {
-    ws.ChildSeries.SetSize(i + 1 + 8);
-    ok = ws.ChildSeries.count > i;
-  }
+  ok = i < ws.ChildSeries.count;
   return ws.ChildSeries.items[ok ? i : 0];
 }
 
@@ -125,6 +123,12 @@ std::int32_t AlignToMarket(EvalWorkspace& ws, const GPMarkets& markets, std::int
 std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
                           GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run) {
   if (Stopped(run)) return 0;
+  // The children's storage is sized for the whole tree before any of it is
+  // handed out: growing it under a parent would move the parent's inputs.
+  if (depth == 0 && ws.ChildSeries.count < 2 * tree.count + 2) {
+    ws.ChildSeries.SetSize(2 * tree.count + 2);
+    if (ws.ChildSeries.count < 2 * tree.count + 2) return OutOfMemory(run) ? 1 : 0;
+  }
   if (tree.count == 0) {
     const std::int32_t bars = markets.GetMarket(ws.SeriesMarket).barCount;
     if (!FitCount(out, bars)) return OutOfMemory(run) ? 1 : 0;
@@ -148,6 +152,9 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
     return 0;
   }
   if (!FitCount(out, m.barCount)) return OutOfMemory(run) ? 1 : 0;
+  // Reused storage starts at 0 like fresh storage, so that what a function
+  // leaves unwritten never carries over from another run.
+  std::fill(out.begin(), out.end(), 0.0);
 
   if (node.nodeType == kNodeConstant) {
     const double v = IsIntegerValueType(node.valType) ? std::trunc(node.value) : node.value;
@@ -222,6 +229,7 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
     for (std::int32_t k = 0; k < 3; ++k) {
       const OrderNode& group = *groups[k];
       GPArrayF<double>& out = ws.OrderSeries[k];
+      std::fill(out.begin(), out.end(), 0.0);
       ws.OrderValue.items[0] = group.realParam;
       const std::int32_t shift = std::clamp(group.barShift, 0, bars);
       const GPNodeDesc* desc = Table(run).Find(group.nodeType);

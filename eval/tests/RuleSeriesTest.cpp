@@ -104,7 +104,7 @@ MarketData IntradayBars(std::initializer_list<std::pair<int, int>> times, double
   for (auto [h, mi] : times) {
     ++i;
     m.dates.Add(DateTime(2020, 1, 6, h, mi, 0));
-    for (GPArrayF<double>* s : {&m.open, &m.high, &m.low, &m.close}) s->Add(i);
+    for (GPArrayF<double>* s : {&m.open, &m.high, &m.low, &m.close, &m.volume}) s->Add(i);
     ++m.barCount;
   }
   m.startDate = m.dates[0];
