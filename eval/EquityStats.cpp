@@ -22,10 +22,19 @@ DaySpan Checked(double days) {
 }
 
 void MonthOf(const platform::DateTime& t, std::int32_t& month, std::int32_t& year) {
+  // The sets of one event ask for the same date in turn.
+  thread_local double lastValue = -1.0e300;
+  thread_local std::int32_t lastMonth = -1, lastYear = -1;
+  if (t.GetStatus() == platform::DateTime::Valid && t.Value() == lastValue) {
+    month = lastMonth;
+    year = lastYear;
+    return;
+  }
   platform::DateTime::Fields f{};
   if (t.GetStatus() == platform::DateTime::Valid && t.GetFields(f)) {
-    month = f.month;
-    year = f.year;
+    month = lastMonth = f.month;
+    year = lastYear = f.year;
+    lastValue = t.Value();
   } else {
     month = year = -1;
   }

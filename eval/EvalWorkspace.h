@@ -39,6 +39,16 @@ struct MarketTerms {
   std::int32_t barType = 0;
 };
 
+// The calendar date (YYYYMMDD) and time of day (HHMM) of every bar of one
+// market, worked out once for the markets of a run instead of at every bar of
+// every evaluation.
+struct MarketClock {
+  const void* key = nullptr;  // the market's date series it was made from
+  std::int32_t bars = -1;
+  double firstDay = 0.0, lastDay = 0.0;
+  GPArrayF<std::int32_t> date, time;
+};
+
 struct EvalWorkspace {
   GPQueueF<TradeOrder> PendingOrders;
   GPArray<CalcData> MarketStates;
@@ -63,6 +73,7 @@ struct EvalWorkspace {
   GPArray<GPArrayF<double>> ChildSeries;
   GPArrayF<double> TreeSeries, NNOutput, OrderSeries[3], OrderInput, OrderValue, AlignScratch;
   GPArray<GPArrayF<double>> NNInputSeries;
+  GPArray<MarketClock> Clocks;  // per market of the run
   // Stress tests: per metric set one metric vector per run, the trades of all
   // runs, the inputs the genome came with and those of a sample, and the
   // working copy of the markets with its merged bars.
@@ -73,6 +84,9 @@ struct EvalWorkspace {
   GPMarkets WorkMarkets;
   GPArrayF<SortedBars> WorkBars;
 };
+
+// Makes the clocks of the run's markets current; false when storage was refused.
+bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets);
 
 // Gives `a` exactly n elements, keeping its block when it is large enough.
 // False when storage was refused.

@@ -61,7 +61,7 @@ std::int32_t Evaluate(GPGenome& g, GPGenome* reference, const GPMarkets& markets
     return 0;
   }
 
-  g.Results.Reset(networkStep ? 0 : 1);
+  g.Results.ResetKeepingStorage(networkStep ? 0 : 1);
   if (run.error != nullptr) *run.error = BuildRetErr{};
   g.StartSkip = 0;
 

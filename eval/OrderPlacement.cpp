@@ -302,7 +302,11 @@ std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std:
   const CalcData& c = Cur();
   const MarketTerms& t = Terms();
   std::int32_t nextDate, nextTime;
-  if (bar + 1 < market.barCount) {
+  const MarketClock* clock = ws_.CurMarket < ws_.Clocks.count ? &ws_.Clocks[ws_.CurMarket] : nullptr;
+  if (bar + 1 < market.barCount && clock != nullptr && bar + 1 < clock->bars) {
+    nextDate = clock->date[bar + 1];
+    nextTime = clock->time[bar + 1];
+  } else if (bar + 1 < market.barCount) {
     nextDate = DateTimeToYYYYMMDD(market.dates.items[bar + 1]);
     nextTime = DateTimeToHHMM(market.dates.items[bar + 1]);
   } else if (c.barTime == t.sessionEnd) {

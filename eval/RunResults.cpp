@@ -296,8 +296,9 @@ void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
                                                    {ResultAllShort, shortShare}};
   for (const auto& [set, share] : sizes) {
     CMetric& m = results.metrics[static_cast<std::size_t>(set)];
-    m.Reset();
-    m.trades.Allocate(static_cast<std::int32_t>(c * share));
+    m.ResetKeepingStorage();
+    const std::int32_t room = static_cast<std::int32_t>(c * share);
+    if (m.trades.capacity < room) m.trades.Allocate(room);
     m.trades.growBy = grow;
   }
   GPArrayF<BarPosInfo>& events = ws.BarPositions;
@@ -315,7 +316,8 @@ void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   if (events.count == 0) return;
   CMetric& all = results.metrics[ResultAllSegs];
-  all.equityPoints.Allocate(events.count + 1);
+  all.equityPoints.count = 0;
+  if (all.equityPoints.capacity < events.count + 1) all.equityPoints.Allocate(events.count + 1);
   all.equityPoints.growBy = 1000;
   if (all.equityPoints.error != 0) {
     run.SetError(kErrOutOfMemory);

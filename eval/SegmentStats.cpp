@@ -34,7 +34,12 @@ double WholeHours(double days) {
   return std::trunc(days * 24.0) / 24.0;
 }
 
-bool Within(const DateTime& d, const DateTime& from, const DateTime& to) { return d >= from && d <= to; }
+// From `from` to `to`, both included within half a second.
+bool Within(const DateTime& d, const DateTime& from, const DateTime& to) {
+  if (d.GetStatus() != DateTime::Valid || from.GetStatus() != DateTime::Valid || to.GetStatus() != DateTime::Valid)
+    return false;
+  return d.Value() > from.Value() - kHalfSecond && d.Value() < to.Value() + kHalfSecond;
+}
 
 double Mean(const GPArrayF<double>& v) {
   double s = 0.0;
@@ -500,6 +505,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     }
   }
 
-  if (!(segment == 3 && side == 2)) trades.RemoveAll();
+  // Only the all-segments set keeps its trades; the others keep their storage for the next run.
+  if (!(segment == 3 && side == 2)) trades.count = 0;
   if (closed >= 1 || (curves && std::fabs(profit) > kTiny)) metric.hasResults = 1;
 }

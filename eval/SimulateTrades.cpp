@@ -140,7 +140,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
   // Preparation.
   ws.CurMarket = -1;
-  if (!w.sim.PrepareMarkets() || !FitCount(g.EndPositions, n)) {
+  if (!w.sim.PrepareMarkets() || !FitCount(g.EndPositions, n) || !UpdateClocks(ws, markets)) {
     run.SetError(kErrOutOfMemory);
     if (run.cancelEvent != nullptr) run.cancelEvent->Set();
     return 0;
@@ -155,8 +155,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   CMetric& all = g.Results.metrics[ResultAllSegs];
   bool walkable = anyTrading;
   if (anyTrading) {
-    all.Reset();
-    all.trades.Allocate(500);
+    // The trade list keeps its storage from the genome's last run.
+    all.ResetKeepingStorage();
+    if (all.trades.capacity < 500) all.trades.Allocate(500);
     all.trades.growBy = 1000;
     if (all.trades.error != 0 || all.values.count != kMetricCount) {
       run.SetError(kErrOutOfMemory);
@@ -205,7 +206,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         break;
       }
       CalcData& c = ws.MarketStates[i];
-      c.barDate = DateTimeToYYYYMMDD(m.dates[c.firstBar]);
+      c.barDate = ws.Clocks[i].date[c.firstBar];
       m.GetIntrabarPath(c.firstBar, c.barPath.data());
       c.stepPrice = m.open[c.firstBar];
       c.position = kFlat;
@@ -270,8 +271,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       m.GetIntrabarPath(bar, c.barPath.data());
       c.prevBarDate = c.barDate;
       const platform::DateTime& when = m.dates.items[bar];
-      c.barTime = DateTimeToHHMM(when);
-      c.barDate = DateTimeToYYYYMMDD(when);
+      const MarketClock& clock = ws.Clocks.items[entry.market];
+      c.barTime = clock.time.items[bar];
+      c.barDate = clock.date.items[bar];
       c.barDateTime = when;
       if (c.barDate != c.prevBarDate) c.entriesToday = 0;
 
