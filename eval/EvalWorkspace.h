@@ -6,6 +6,7 @@
 // no storage, and a genome (copied by every tournament) carries none of it.
 
 #include <cstdint>
+#include <utility>
 
 #include "core/GPArray.h"
 #include "core/GPQueueF.h"
@@ -74,6 +75,12 @@ struct EvalWorkspace {
   GPArrayF<double> TreeSeries, NNOutput, OrderSeries[3], OrderInput, OrderValue, AlignScratch;
   GPArray<GPArrayF<double>> NNInputSeries;
   GPArray<MarketClock> Clocks;  // per market of the run
+  // The run's trade list and equity curve are built here and copied into the
+  // genome at their exact size: a new genome's first run needs no large block,
+  // and a genome's copies carry none.
+  GPArray<TradeData> RunTrades;
+  GPArray<DateValue> RunPoints;
+  GPArray<TradeData> SetTrades[6];  // the segment and side sets' trades, emptied by their statistics
   // Stress tests: per metric set one metric vector per run, the trades of all
   // runs, the inputs the genome came with and those of a sample, and the
   // working copy of the markets with its merged bars.
@@ -87,6 +94,30 @@ struct EvalWorkspace {
 
 // Makes the clocks of the run's markets current; false when storage was refused.
 bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets);
+
+// Lends the workspace's `scratch` to `owned` for a run: on leaving, `owned`
+// gets back its own block holding a copy of what the run put in.
+template <class Array>
+class LentStorage {
+ public:
+  LentStorage(Array& owned, Array& scratch) : owned_(owned), scratch_(scratch) {
+    std::swap(owned_, scratch_);
+    owned_.count = 0;
+  }
+  ~LentStorage() {
+    std::swap(owned_, scratch_);
+    if (owned_.capacity < scratch_.count) owned_.Allocate(scratch_.count);
+    owned_.count = 0;
+    owned_.growBy = scratch_.growBy;
+    for (std::int32_t i = 0; i < scratch_.count && i < owned_.capacity; ++i) owned_.items[owned_.count++] = scratch_.items[i];
+  }
+  LentStorage(const LentStorage&) = delete;
+  LentStorage& operator=(const LentStorage&) = delete;
+
+ private:
+  Array& owned_;
+  Array& scratch_;
+};
 
 // Gives `a` exactly n elements, keeping its block when it is large enough.
 // False when storage was refused.

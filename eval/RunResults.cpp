@@ -294,6 +294,13 @@ void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
                                                    {ResultValidate, a.ValidateFraction},
                                                    {ResultAllLong, longShare},
                                                    {ResultAllShort, shortShare}};
+  // The segment and side sets hand their trades back empty once their
+  // statistics are done: their lists are the workspace's.
+  LentStorage<GPArray<TradeData>> train(results.metrics[ResultTrain].trades, ws.SetTrades[ResultTrain]);
+  LentStorage<GPArray<TradeData>> test(results.metrics[ResultTest].trades, ws.SetTrades[ResultTest]);
+  LentStorage<GPArray<TradeData>> validate(results.metrics[ResultValidate].trades, ws.SetTrades[ResultValidate]);
+  LentStorage<GPArray<TradeData>> longs(results.metrics[ResultAllLong].trades, ws.SetTrades[ResultAllLong]);
+  LentStorage<GPArray<TradeData>> shorts(results.metrics[ResultAllShort].trades, ws.SetTrades[ResultAllShort]);
   for (const auto& [set, share] : sizes) {
     CMetric& m = results.metrics[static_cast<std::size_t>(set)];
     m.ResetKeepingStorage();
@@ -316,6 +323,7 @@ void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   if (events.count == 0) return;
   CMetric& all = results.metrics[ResultAllSegs];
+  LentStorage<GPArray<DateValue>> curve(all.equityPoints, ws.RunPoints);
   all.equityPoints.count = 0;
   if (all.equityPoints.capacity < events.count + 1) all.equityPoints.Allocate(events.count + 1);
   all.equityPoints.growBy = 1000;
@@ -377,9 +385,9 @@ void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
                           results.metrics[static_cast<std::size_t>(set)], run);
   }
   if (run.TimedOut()) return;
-  results.curvePoints.RemoveAll();
+  results.curvePoints.count = 0;
   if (results.keepEquityCurve == 1)
     CompressEquityPoints(all.equityPoints, run);
   else
-    all.equityPoints.RemoveAll();
+    all.equityPoints.count = 0;  // kept only when asked for; the block stays for the next run
 }

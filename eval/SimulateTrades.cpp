@@ -153,6 +153,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   }
   w.CancelCheck();
   CMetric& all = g.Results.metrics[ResultAllSegs];
+  LentStorage<GPArray<TradeData>> tradeList(all.trades, ws.RunTrades);
   bool walkable = anyTrading;
   if (anyTrading) {
     // The trade list keeps its storage from the genome's last run.
