@@ -30,18 +30,16 @@ void GPPrices::FindBarRange(const platform::DateTime& from, const platform::Date
   first = last = -1;
   if (from.GetStatus() != platform::DateTime::Valid || to.GetStatus() != platform::DateTime::Valid) return;
   const std::int32_t n = std::min(barCount, dates.count);
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (dates.items[i] >= from) {
-      first = i;
-      break;
-    }
-  }
-  for (std::int32_t i = n - 1; i >= 0; --i) {
-    if (dates.items[i] <= to) {
-      last = i;
-      break;
-    }
-  }
+  // The converted bars run forward in time: two binary searches, as every
+  // evaluation asks for several ranges per market.
+  const platform::DateTime* begin = dates.items;
+  const platform::DateTime* end = dates.items + n;
+  const platform::DateTime* f =
+      std::partition_point(begin, end, [&](const platform::DateTime& d) { return !(d >= from); });
+  if (f != end) first = static_cast<std::int32_t>(f - begin);
+  const platform::DateTime* l =
+      std::partition_point(begin, end, [&](const platform::DateTime& d) { return d <= to; });
+  if (l != begin) last = static_cast<std::int32_t>(l - begin) - 1;
 }
 
 std::int32_t GPPrices::FindBarByDate(const platform::DateTime& when, std::int32_t fromBar) const {

@@ -6,11 +6,18 @@
 // no storage, and a genome (copied by every tournament) carries none of it.
 
 #include <cstdint>
+#include <utility>
 
 #include "core/GPArray.h"
 #include "core/GPQueueF.h"
+#include "eval/EquityStats.h"
 #include "eval/PositionSizing.h"
+#include "data/GPMarkets.h"
+#include "eval/MarketBarMerge.h"
 #include "genome/SimulationRecords.h"
+#include "genome/StratInput.h"
+#include "results/DateValue.h"
+#include "results/TradeData.h"
 #include "results/TradeOrder.h"
 
 // Per market, one series per condition: 1 on the bars where it holds.
@@ -33,6 +40,16 @@ struct MarketTerms {
   std::int32_t barType = 0;
 };
 
+// The calendar date (YYYYMMDD) and time of day (HHMM) of every bar of one
+// market, worked out once for the markets of a run instead of at every bar of
+// every evaluation.
+struct MarketClock {
+  const void* key = nullptr;  // the market's date series it was made from
+  std::int32_t bars = -1;
+  double firstDay = 0.0, lastDay = 0.0;
+  GPArrayF<std::int32_t> date, time;
+};
+
 struct EvalWorkspace {
   GPQueueF<TradeOrder> PendingOrders;
   GPArray<CalcData> MarketStates;
@@ -46,6 +63,60 @@ struct EvalWorkspace {
   GPArrayF<MarketTerms> Terms;
   SizingSpec Sizing;
   GPArrayF<TradeOrder> OrderScratch;  // the end-of-run merge of pending orders
+  GPArrayF<std::int32_t> NetworkSlot;         // per market, its place among the network's markets, -1 none
+  GPArrayF<std::int32_t> PredictionFirstBar;  // per market, the bar of its first network prediction
+  EquityStats Stats[6];  // per metric set, during the results pass
+  // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
+  GPArrayF<double> Profits, Percents, RMultiples;
+  // The rule series: two child series per tree depth, the series of a tree, the
+  // network indicator's output and inputs, the order nodes' series and a
+  // scratch series for aligning a secondary market.
+  GPArray<GPArrayF<double>> ChildSeries;
+  GPArrayF<double> TreeSeries, NNOutput, OrderSeries[3], OrderInput, OrderValue, AlignScratch;
+  GPArray<GPArrayF<double>> NNInputSeries;
+  GPArray<MarketClock> Clocks;  // per market of the run
+  // The run's trade list and equity curve are built here and copied into the
+  // genome at their exact size: a new genome's first run needs no large block,
+  // and a genome's copies carry none.
+  GPArray<TradeData> RunTrades;
+  GPArray<DateValue> RunPoints;
+  GPArray<TradeData> SetTrades[6];  // the segment and side sets' trades, emptied by their statistics
+  // Stress tests: per metric set one metric vector per run, the trades of all
+  // runs, the inputs the genome came with and those of a sample, and the
+  // working copy of the markets with its merged bars.
+  GPArray<GPArrayF<double>> Samples[6];
+  GPArray<TradeData> SampleTrades;
+  GPArray<DateValue> BaseEquityPoints;
+  StratInputList SavedInputs, SampleInputs;
+  GPMarkets WorkMarkets;
+  GPArrayF<SortedBars> WorkBars;
+};
+
+// Makes the clocks of the run's markets current; false when storage was refused.
+bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets);
+
+// Lends the workspace's `scratch` to `owned` for a run: on leaving, `owned`
+// gets back its own block holding a copy of what the run put in.
+template <class Array>
+class LentStorage {
+ public:
+  LentStorage(Array& owned, Array& scratch) : owned_(owned), scratch_(scratch) {
+    std::swap(owned_, scratch_);
+    owned_.count = 0;
+  }
+  ~LentStorage() {
+    std::swap(owned_, scratch_);
+    if (owned_.capacity < scratch_.count) owned_.Allocate(scratch_.count);
+    owned_.count = 0;
+    owned_.growBy = scratch_.growBy;
+    for (std::int32_t i = 0; i < scratch_.count && i < owned_.capacity; ++i) owned_.items[owned_.count++] = scratch_.items[i];
+  }
+  LentStorage(const LentStorage&) = delete;
+  LentStorage& operator=(const LentStorage&) = delete;
+
+ private:
+  Array& owned_;
+  Array& scratch_;
 };
 
 // Gives `a` exactly n elements, keeping its block when it is large enough.

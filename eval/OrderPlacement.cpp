@@ -25,7 +25,7 @@ const GPArray<GPOrder>& OrdersOf(const GPGenome& g, std::int32_t side) {
 
 }  // namespace
 
-double RoundUpToTick(double x, double tick) {
+double RoundPriceUpToTick(double x, double tick) {
   if (tick > 0.0) {
     const double r = std::fmod(x, tick);
     if (std::fabs(r) > kTickRemainder) return x + tick - r;
@@ -33,7 +33,7 @@ double RoundUpToTick(double x, double tick) {
   return x;
 }
 
-double RoundDownToTick(double x, double tick) {
+double RoundPriceDownToTick(double x, double tick) {
   if (tick > 0.0) {
     const double r = std::fmod(x, tick);
     if (std::fabs(r) > kTickRemainder) return x - r;
@@ -98,7 +98,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   o.quantity = 0.0;
   const double d = side == kLong ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
   if (stopIndex_[side] > 0 && orders[stopIndex_[side]].type == kProtectiveStopMoney)
-    o.unitRisk = RoundUpToTick(d, t.tickSize) * t.pointValue + t.commission;
+    o.unitRisk = RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission;
   else
     o.unitRisk = d > 0.0 ? d * t.pointValue + t.commission : 0.0;
 
@@ -118,7 +118,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
         price = t.pointValue > 0.0 ? close + dir * entry->amount / t.pointValue : close;
       else
         price = close + dir * std::fabs(close) * entry->amount / 100.0;
-      price = buy ? RoundUpToTick(price, t.tickSize) : RoundDownToTick(price, t.tickSize);
+      price = buy ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
       if (checkStopEntry != 0 && (buy ? !(price > close) : !(price < close))) return;
       o.priceKind = kPriceStop;
       break;
@@ -131,7 +131,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
         price = t.pointValue > 0.0 ? close - dir * entry->amount / t.pointValue : close;
       else
         price = close - dir * std::fabs(close) * entry->amount / 100.0;
-      price = buy ? RoundDownToTick(price, t.tickSize) : RoundUpToTick(price, t.tickSize);
+      price = buy ? RoundPriceDownToTick(price, t.tickSize) : RoundPriceUpToTick(price, t.tickSize);
       if (EvalSettings().PriceBandLimits != 0 && !(std::fabs(price - close) <= t.priceBand)) return;
       if (checkLimitEntry != 0 && (buy ? !(price < close) : !(price > close))) return;
       o.priceKind = kPriceLimit;
@@ -187,7 +187,7 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
         } else {
           price = entry + s * std::fabs(entry) * order.amount / 100.0;
         }
-        price = isLong ? RoundUpToTick(price, t.tickSize) : RoundDownToTick(price, t.tickSize);
+        price = isLong ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
         if (band && !(std::fabs(price - c.stepPrice) <= t.priceBand)) break;
         QueueExit(side, kPriceLimit, order.type, price, signalStep, bar);
         break;
@@ -203,9 +203,9 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
         if (active == 0) break;
         const double raw = entry + (close - entry) * order.secondAmount / 100.0;
         if (isLong)
-          level = std::max(level, RoundDownToTick(raw, t.tickSize));
+          level = std::max(level, RoundPriceDownToTick(raw, t.tickSize));
         else
-          level = std::min(level, RoundUpToTick(raw, t.tickSize));
+          level = std::min(level, RoundPriceUpToTick(raw, t.tickSize));
         QueueExit(side, kPriceStop, order.type, level, signalStep, bar);
         break;
       }
@@ -281,10 +281,10 @@ std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, const Mar
   o.fillBar = c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
   if (c.barsInTrade == 0) {
     if (side == kLong) {
-      c.entryStopPrice = RoundDownToTick(c.longEntryPrice - c.longStopSize, t.tickSize);
+      c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - c.longStopSize, t.tickSize);
       c.longStopPrice = c.entryStopPrice;
     } else {
-      c.entryStopPrice = RoundUpToTick(c.shortEntryPrice + c.shortStopSize, t.tickSize);
+      c.entryStopPrice = RoundPriceUpToTick(c.shortEntryPrice + c.shortStopSize, t.tickSize);
       c.shortStopPrice = c.entryStopPrice;
     }
   }
@@ -302,7 +302,11 @@ std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std:
   const CalcData& c = Cur();
   const MarketTerms& t = Terms();
   std::int32_t nextDate, nextTime;
-  if (bar + 1 < market.barCount) {
+  const MarketClock* clock = ws_.CurMarket < ws_.Clocks.count ? &ws_.Clocks[ws_.CurMarket] : nullptr;
+  if (bar + 1 < market.barCount && clock != nullptr && bar + 1 < clock->bars) {
+    nextDate = clock->date[bar + 1];
+    nextTime = clock->time[bar + 1];
+  } else if (bar + 1 < market.barCount) {
     nextDate = DateTimeToYYYYMMDD(market.dates.items[bar + 1]);
     nextTime = DateTimeToHHMM(market.dates.items[bar + 1]);
   } else if (c.barTime == t.sessionEnd) {

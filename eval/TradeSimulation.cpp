@@ -1,8 +1,33 @@
 #include "eval/TradeSimulation.h"
 
+#include <algorithm>
+
 #include "core/UtilitiesDateTime.h"
 #include "data/GPMarkets.h"
 #include "genome/GPGenome.h"
+
+bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
+  const std::int32_t n = markets.GetNumMarkets();
+  if (ws.Clocks.count < n) ws.Clocks.SetSize(n);
+  if (ws.Clocks.count < n) return false;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    MarketClock& clock = ws.Clocks[i];
+    const std::int32_t bars = std::min(m.barCount, m.dates.count);
+    const double first = bars > 0 ? m.dates[0].Value() : 0.0, last = bars > 0 ? m.dates[bars - 1].Value() : 0.0;
+    if (clock.key == m.dates.items && clock.bars == bars && clock.firstDay == first && clock.lastDay == last) continue;
+    if (!FitCount(clock.date, bars) || !FitCount(clock.time, bars)) return false;
+    for (std::int32_t b = 0; b < bars; ++b) {
+      clock.date[b] = DateTimeToYYYYMMDD(m.dates[b]);
+      clock.time[b] = DateTimeToHHMM(m.dates[b]);
+    }
+    clock.key = m.dates.items;
+    clock.bars = bars;
+    clock.firstDay = first;
+    clock.lastDay = last;
+  }
+  return true;
+}
 
 TradeSimulation::TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, const GPMarkets& markets,
                                  const RunContext& run)

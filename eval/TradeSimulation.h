@@ -92,7 +92,7 @@ class TradeSimulation {
 };
 
 // Rounding of order prices to the market's tick; a tick of 0 leaves x as it is.
-double RoundUpToTick(double x, double tick);
-double RoundDownToTick(double x, double tick);
+double RoundPriceUpToTick(double x, double tick);
+double RoundPriceDownToTick(double x, double tick);
 // The order's price at a bar of a market; 0 where it has none.
 double OrderPriceAt(const GPOrder& order, std::int32_t market, std::int32_t bar);

@@ -47,6 +47,22 @@ void CMetric::Reset() {
   equityPoints.RemoveAll();
 }
 
+void CMetric::ResetKeepingStorage() {
+  if (values.count != kMetricCount) {
+    Reset();
+    return;
+  }
+  std::fill(values.begin(), values.end(), 0.0);
+  startDate = WithDayNumber(startDate, 0.0);
+  endDate = WithDayNumber(endDate, 0.0);
+  startEquity = 0.0;
+  tradeCount = 0;
+  hasResults = 0;
+  dayCount = 0;
+  trades.count = 0;
+  equityPoints.count = 0;
+}
+
 void CMetric::Serialize(Archive& archive) {
   if (archive.IsStoring()) {
     archive.WriteInt32(values.count);

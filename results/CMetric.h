@@ -29,6 +29,9 @@ class CMetric : public platform::Serializable {
   // points, counts and equity 0. When the values cannot be allocated the array
   // stays empty with its error flag set.
   void Reset();
+  // The same, but the values, trades and points keep their storage (emptied),
+  // so that an evaluation run after run asks for none.
+  void ResetKeepingStorage();
 
   // Loading reads by the archive's schema number (the file version). A count
   // beyond the data left or storage that cannot be obtained raises an

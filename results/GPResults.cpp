@@ -30,6 +30,15 @@ void GPResults::Reset(std::int32_t clearFitness) {
   hasCurveMarkets = 0;
 }
 
+void GPResults::ResetKeepingStorage(std::int32_t clearFitness) {
+  if (clearFitness != 0) fitness.fill(0.0);
+  significance = -1.0;
+  for (CMetric& set : metrics) set.ResetKeepingStorage();
+  onBuildMarkets = 1;
+  keepEquityCurve = 0;
+  hasCurveMarkets = 0;
+}
+
 void GPResults::Serialize(platform::Archive& archive) {
   if (archive.IsStoring()) {
     for (double value : fitness) archive.WriteDouble(value);

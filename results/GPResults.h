@@ -51,6 +51,8 @@ class GPResults : public platform::Serializable {
   // become 0; always the significance becomes -1 and the metric sets, the build
   // markets flag and both curve flags are reset. curvePoints is not touched.
   void Reset(std::int32_t clearFitness);
+  // The same for the next evaluation of this genome: the metric sets keep their storage.
+  void ResetKeepingStorage(std::int32_t clearFitness);
 
   // Loading reads by the archive's schema number (the file version). A record
   // that cannot be read posts "Results data not read. Incompatible file

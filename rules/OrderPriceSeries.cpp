@@ -86,9 +86,13 @@ std::int32_t GPOrder::StorePriceSeries(const GPArrayF<double>& series, std::int3
     if (priceSeries.count < marketRow + 1) return 0;  // the refusal is counted by the array
   }
   GPArrayF<double>& row = priceSeries[marketRow];
-  row.RemoveAll();
-  row.SetSize(series.count);
-  if (row.error != 0) return 0;
+  if (row.capacity >= series.count && row.items != nullptr) {
+    row.count = series.count;  // the row of the last run is reused: no storage per evaluation
+  } else {
+    row.RemoveAll();
+    row.SetSize(series.count);
+    if (row.error != 0) return 0;
+  }
   std::copy_n(series.items, series.count, row.items);
   return 1;
 }

@@ -33,6 +33,7 @@ inline MarketData MakeMarket(const std::vector<Bar>& bars, platform::DateTime fi
     m.high.Add(b[1]);
     m.low.Add(b[2]);
     m.close.Add(b[3]);
+    m.volume.Add(1000.0);
     ++m.barCount;
   }
   if (m.barCount > 0) {

@@ -1,0 +1,373 @@
+#include "eval/RuleSeries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
+#include "data/GPMarkets.h"
+#include "eval/EvalWorkspace.h"
+#include "eval/RunContext.h"
+#include "genome/GPGenome.h"
+#include "genome/OrderListQueries.h"
+#include "platform/WideString.h"
+
+namespace {
+
+constexpr double kHalfSecond = 5.787037037037037e-6;
+constexpr std::int32_t kLogicIndicator = 47;
+
+// Value types whose constants are whole numbers: look-backs, days, times, flags, shifts.
+bool IsIntegerValueType(GPValType t) {
+  switch (t) {
+    case 0: case 1: case 2: case 3: case 11: case 27: case 33: case 39: case 42: case 43: case 46:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The stop test of the series code: a cancel or time-out stops the whole run.
+bool Stopped(const RunContext& run) {
+  const bool cancel = run.cancelEvent != nullptr && run.cancelEvent->IsSet();
+  if (!cancel && GlobalStopFlag.load() == 0 && !run.TimedOut()) return false;
+  if (run.cancelEvent != nullptr) run.cancelEvent->Set();
+  GlobalStopFlag.store(1);
+  if (run.TimedOut())
+    run.SetError(kErrTimedOut);
+  else
+    run.SetErrorOnce(kErrCancelled);
+  return true;
+}
+
+bool OutOfMemory(const RunContext& run) {
+  if (run.cancelEvent != nullptr) run.cancelEvent->Set();
+  run.SetError(kErrOutOfMemory);
+  return false;
+}
+
+const NodeDescTableType& Table(const RunContext& run) {
+  return run.descriptorTable != nullptr ? *run.descriptorTable : NodeDescTable;
+}
+
+// Value i of a custom indicator at bar i + shift, 0 on the first `shift` bars;
+// values that would land past the series are left out.
+void ShiftedValues(const GPArrayF<double>& values, std::int32_t shift, GPArrayF<double>& out) {
+  const std::int32_t s = std::clamp(shift, 0, out.count);
+  std::fill_n(out.items, s, 0.0);
+  const std::int32_t n = std::min(values.count, out.count - s);
+  for (std::int32_t i = 0; i < n; ++i) out.items[i + s] = values.items[i];
+  std::fill(out.items + s + std::max(n, 0), out.items + out.count, 0.0);
+}
+
+void PostImportant(const RunContext& run, const std::wstring& text) {
+  if (run.messages != nullptr)
+    run.messages->Message(text, 1);
+  else
+    PostOutputMessage(text, 1);
+}
+
+// When a bar has closed: its stamp, or for a date-only bar its session's end that day.
+double CloseTime(const MarketData& m, std::int32_t bar) {
+  const double stamp = m.dates.items[bar].Value();
+  if (m.barType != kBarDaily && m.barType != kBarWeekly && m.barType != kBarMonthly) return stamp;
+  const double day = std::floor(stamp + kHalfSecond);
+  const double end = m.symbol.SessionEnd.Value() - std::floor(m.symbol.SessionEnd.Value());
+  return day + (end > kHalfSecond ? end : 1.0);
+}
+
+// Storage for the children of a node at `depth`; sized by the tree's root call.
+GPArrayF<double>& Child(EvalWorkspace& ws, std::int32_t depth, std::int32_t which, bool& ok) {
+  const std::int32_t i = 2 * depth + which;
+  ok = i < ws.ChildSeries.count;
+  return ws.ChildSeries.items[ok ? i : 0];
+}
+
+bool StoreCondition(const GPArrayF<double>& values, ConditionSeries& series, std::int32_t market) {
+  if (series.count <= market) series.SetSize(market + 1);
+  if (series.count <= market) return false;
+  GPArrayF<std::int32_t>& out = series.items[market];
+  if (!FitCount(out, values.count)) return false;
+  for (std::int32_t k = 0; k < values.count; ++k) out.items[k] = static_cast<std::int32_t>(values.items[k]);
+  return true;
+}
+
+}  // namespace
+
+std::int32_t AlignToMarket(EvalWorkspace& ws, const GPMarkets& markets, std::int32_t source, std::int32_t target,
+                           GPArrayF<double>& series, const RunContext& run) {
+  const MarketData& from = markets.GetMarket(source);
+  const MarketData& to = markets.GetMarket(target);
+  const CalcData& cs = ws.MarketStates[source];
+  const CalcData& ct = ws.MarketStates[target];
+  GPArrayF<double>& out = ws.AlignScratch;
+  if (!FitCount(out, to.barCount)) return OutOfMemory(run) ? 1 : 0;
+  std::fill(out.begin(), out.end(), 0.0);
+  std::int32_t d = cs.firstBar - 1;  // the last source bar closed so far; none yet
+  const std::int32_t sourceLast = std::min(cs.lastBar, from.barCount - 1);
+  for (std::int32_t i = std::max(0, ct.firstBar); i <= ct.lastBar && i < to.barCount; ++i) {
+    if (GlobalStopFlag.load() != 0) break;
+    if (run.TimedOut()) {
+      run.SetError(kErrTimedOut);
+      return 0;
+    }
+    const double now = CloseTime(to, i) + kHalfSecond;
+    while (d + 1 <= sourceLast && CloseTime(from, d + 1) <= now) ++d;
+    if (d >= cs.firstBar && d >= 0 && d < series.count) out.items[i] = series.items[d];
+  }
+  std::swap(series, out);
+  return 1;
+}
+
+std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
+                          GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run) {
+  if (Stopped(run)) return 0;
+  // The children's storage is sized for the whole tree before any of it is
+  // handed out: growing it under a parent would move the parent's inputs.
+  if (depth == 0 && ws.ChildSeries.count < 2 * tree.count + 2) {
+    ws.ChildSeries.SetSize(2 * tree.count + 2);
+    if (ws.ChildSeries.count < 2 * tree.count + 2) return OutOfMemory(run) ? 1 : 0;
+  }
+  if (tree.count == 0) {
+    const std::int32_t bars = markets.GetMarket(ws.SeriesMarket).barCount;
+    if (!FitCount(out, bars)) return OutOfMemory(run) ? 1 : 0;
+    std::fill(out.begin(), out.end(), 1.0);
+    return 1;
+  }
+  if (index < 0 || index >= tree.count) {
+    run.SetError(kErrGrowTree);
+    return 0;
+  }
+  const GPNode& node = tree.items[index++];
+  const std::int32_t market =
+      node.dataSeries == 0 ? ws.SeriesMarket : markets.FindMarketForSeries(node.dataSeries, ws.SeriesMarket);
+  if (market < 0) {
+    run.SetError(kErrSecondarySeries);
+    return 0;
+  }
+  const MarketData& m = markets.GetMarket(market);
+  if (m.barCount <= 0 || ws.InvalidFlags[market] != 0) {
+    run.SetError(kErrNoSamples);
+    return 0;
+  }
+  if (!FitCount(out, m.barCount)) return OutOfMemory(run) ? 1 : 0;
+  // Reused storage starts at 0 like fresh storage, so that what a function
+  // leaves unwritten never carries over from another run.
+  std::fill(out.begin(), out.end(), 0.0);
+
+  if (node.nodeType == kNodeConstant) {
+    const double v = IsIntegerValueType(node.valType) ? std::trunc(node.value) : node.value;
+    std::fill(out.begin(), out.end(), v);
+  } else if (node.nodeType < kFirstCustomNodeType) {
+    bool ok = true;
+    GPArrayF<double>& first = Child(ws, depth, 0, ok);
+    GPArrayF<double>& last = Child(ws, depth, 1, ok);
+    if (!ok) return OutOfMemory(run) ? 1 : 0;
+    first.count = last.count = 0;
+    double values[4] = {0.0, 0.0, 0.0, 0.0};
+    for (std::int32_t c = 0; c < node.arity; ++c) {
+      GPArrayF<double>& into = c == 0 ? first : last;
+      if (EvaluateTree(g, ws, markets, index, into, tree, depth + 1, run) == 0) return 0;
+      if (c < 4) values[c] = into.count > 0 ? into.items[0] : 0.0;
+    }
+    std::int32_t p1 = 0, p2 = 0;
+    double real = 0.0;
+    if (node.arity == 1) p1 = static_cast<std::int32_t>(values[0]);
+    if (node.arity >= 2) p1 = static_cast<std::int32_t>(values[1]);
+    if (node.arity >= 3) p2 = static_cast<std::int32_t>(values[2]);
+    if (node.arity >= 4) real = values[3];
+    NodeEvalFunc* f = node.Desc().evalFunc;
+    if (f == nullptr) {
+      run.SetError(kErrGrowTree);
+      return 0;
+    }
+    const CalcData& c = ws.MarketStates[market];
+    BuildRetErr scratch;
+    BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
+    if (f(first, last, p1, p2, node.barShift, real, m, c.firstBar, c.lastBar, g.BarsBack, out, run.continueFlag,
+          &GlobalStopFlag, error) == 0)
+      return 0;
+  } else {
+    const std::int32_t n = node.nodeType - kFirstCustomNodeType;
+    const GPArray<CustInd>& list = g.CodeSettings.CustInds;
+    if (n >= list.count || list[n].BarValues.count < m.barCount) {
+      const bool known = n < list.count;
+      PostImportant(run, platform::FormatW(L"Can't find values for custom indicator #%d (%s), Data Series %d",
+                                              n + 1, known ? list[n].CodeStatement.c_str() : L"NA",
+                                              known ? list[n].DataSeries + 1 : -1));
+      run.SetError(kErrCustomIndicator);
+      return 0;
+    }
+    ShiftedValues(list[n].BarValues, node.barShift, out);
+  }
+  if (market != ws.SeriesMarket) return AlignToMarket(ws, markets, market, ws.SeriesMarket, out, run);
+  return 1;
+}
+
+std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
+                                std::int32_t market, const RunContext& run) {
+  const MarketData& m = markets.GetMarket(market);
+  const std::int32_t bars = m.barCount;
+  if (bars <= 0) {
+    run.SetError(kErrNoSamples);
+    return 0;
+  }
+  for (GPArrayF<double>& s : ws.OrderSeries)
+    if (!FitCount(s, bars)) return OutOfMemory(run) ? 1 : 0;
+  if (!FitCount(ws.OrderValue, 1)) return OutOfMemory(run) ? 1 : 0;
+  const CalcData& c = ws.MarketStates[market];
+  BuildRetErr scratch;
+  BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
+  for (GPOrder& order : orders) {
+    const GPOrderType t = order.type;
+    if (t != kEnterOnStopPrice && t != kEnterAtLimitPrice && t != kExitAtTargetPrice && t != kTrailingStopATR &&
+        t != kProtectiveStopPrice)
+      continue;
+    if (Stopped(run)) return 0;
+    const OrderNode* groups[3] = {&order.node1, &order.node2, &order.node3};
+    for (std::int32_t k = 0; k < 3; ++k) {
+      const OrderNode& group = *groups[k];
+      GPArrayF<double>& out = ws.OrderSeries[k];
+      std::fill(out.begin(), out.end(), 0.0);
+      ws.OrderValue.items[0] = group.realParam;
+      const std::int32_t shift = std::clamp(group.barShift, 0, bars);
+      const GPNodeDesc* desc = Table(run).Find(group.nodeType);
+      GPArrayF<double>& input = ws.OrderInput;
+      input.count = 0;
+      if (desc != nullptr && desc->arity > 1) {
+        const GPArrayF<double>& price = group.inputType == 19   ? m.open
+                                        : group.inputType == 20 ? m.high
+                                        : group.inputType == 21 ? m.low
+                                        : group.inputType == 38 ? m.volume
+                                                                : m.close;
+        if (!FitCount(input, price.count)) return OutOfMemory(run) ? 1 : 0;
+        std::copy_n(price.items, price.count, input.items);
+      }
+      if (desc != nullptr && desc->evalFunc != nullptr) {
+        if (desc->evalFunc(input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
+                           c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
+          return 0;
+      } else if (group.nodeType >= kFirstCustomNodeType) {
+        const std::int32_t n = group.nodeType - kFirstCustomNodeType;
+        const GPArray<CustInd>& list = g.CodeSettings.CustInds;
+        if (n < list.count && list[n].BarValues.count >= bars - shift) ShiftedValues(list[n].BarValues, shift, out);
+      }
+      if (Stopped(run)) return 0;
+    }
+    const bool entry = t == kEnterOnStopPrice || t == kEnterAtLimitPrice;
+    const std::int32_t ok =
+        entry ? order.ComputeEntryPrices(ws.OrderSeries[0], ws.OrderSeries[1], ws.OrderSeries[2], m, market, c.firstBar,
+                                         c.lastBar, run.continueFlag, &GlobalStopFlag, error)
+              : order.ComputeExitPrices(ws.OrderSeries[0], ws.OrderSeries[1], ws.OrderSeries[2], m, market, c.firstBar,
+                                        c.lastBar, run.continueFlag, &GlobalStopFlag, error);
+    if (ok == 0) return 0;
+  }
+  return 1;
+}
+
+std::int32_t ComputeNNIndicator(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
+                                GPArrayF<double>& out, const RunContext& run) {
+  const MarketData& m = markets.GetMarket(market);
+  const CalcData& c = ws.MarketStates[market];
+  const std::int32_t inputs = g.NNInputTrees.count;
+  if (ws.NNInputSeries.count < inputs) ws.NNInputSeries.SetSize(inputs);
+  if (ws.NNInputSeries.count < inputs || !FitCount(out, m.barCount)) return OutOfMemory(run) ? 1 : 0;
+  std::fill(out.begin(), out.end(), 0.0);
+  const std::int32_t look = std::max(1, g.InputLookback);
+  for (std::int32_t k = 0; k < inputs; ++k) {
+    std::int32_t index = 0;
+    GPArrayF<double>& x = ws.NNInputSeries[k];
+    if (EvaluateTree(g, ws, markets, index, x, g.NNInputTrees[k], 0, run) == 0) return 0;
+    // Scaled to -1..1 between the extremes of the last `look` bars since the first bar.
+    GPArrayF<double>& scaled = ws.AlignScratch;
+    if (!FitCount(scaled, x.count)) return OutOfMemory(run) ? 1 : 0;
+    for (std::int32_t b = 0; b < x.count; ++b) {
+      if (b < c.firstBar || b > c.lastBar) {
+        scaled.items[b] = 0.0;
+        continue;
+      }
+      const std::int32_t from = std::max(c.firstBar, b - look + 1);
+      double lo = x.items[b], hi = x.items[b];
+      for (std::int32_t j = from; j < b; ++j) {
+        lo = std::min(lo, x.items[j]);
+        hi = std::max(hi, x.items[j]);
+      }
+      scaled.items[b] = hi - lo > 0.0 ? (2.0 * x.items[b] - (hi + lo)) / (hi - lo) : 0.0;
+    }
+    std::swap(x, scaled);
+    if (Stopped(run)) return 0;
+  }
+  const std::int32_t h = g.HiddenNodes;
+  const GPArrayF<double>& w = g.NNWeights;
+  const bool biases = h <= 0 ? w.count == inputs + 1 : w.count == h * (inputs + 2) + 1;
+  auto weight = [&](std::int32_t i) { return i < w.count ? w.items[i] : 0.0; };
+  for (std::int32_t b = std::max(0, c.firstBar); b <= c.lastBar && b < m.barCount; ++b) {
+    double sum = 0.0;
+    if (h <= 0) {
+      for (std::int32_t k = 0; k < inputs; ++k) sum += weight(k) * ws.NNInputSeries[k].items[b];
+      if (biases) sum += weight(inputs);
+    } else {
+      const std::int32_t hiddenStart = h + (biases ? 1 : 0);
+      const std::int32_t perHidden = inputs + (biases ? 1 : 0);
+      for (std::int32_t l = 0; l < h; ++l) {
+        double v = 0.0;
+        const std::int32_t base = hiddenStart + l * perHidden;
+        for (std::int32_t k = 0; k < inputs; ++k) v += weight(base + k) * ws.NNInputSeries[k].items[b];
+        if (biases) v = std::max(0.0, v + weight(base + inputs));
+        else v = std::tanh(v);
+        sum += weight(l) * v;
+      }
+      if (biases) sum += weight(h);
+    }
+    out.items[b] = std::tanh(sum);
+  }
+  return 1;
+}
+
+std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets,
+                                                 std::int32_t market, const RunContext& run) {
+  ws.SeriesMarket = market;
+  const GPSettings& b = g.CodeSettings;
+  const bool network = g.BuildSettings.UseNNIndicator != 0 && b.UseNNIndicator != 0;
+  const CalcData& c = ws.MarketStates[market];
+  if (network) {
+    if (run.error != nullptr) run.error->indicatorIndex = kLogicIndicator;
+    if (ComputeNNIndicator(g, ws, markets, market, ws.NNOutput, run) == 0) return 0;
+  }
+  auto condition = [&](const RuleTree& tree, ConditionSeries& into, double gate) {
+    std::int32_t index = 0;
+    GPArrayF<double>& e = ws.TreeSeries;
+    if (EvaluateTree(g, ws, markets, index, e, tree, 0, run) == 0) {
+      if (run.error != nullptr && run.error->code == kErrNone) run.error->code = kErrGrowTree;
+      return false;
+    }
+    if (gate != 0.0) {
+      for (std::int32_t k = 0; k < e.count; ++k) {
+        const bool inside = k >= c.firstBar && k <= c.lastBar && k < ws.NNOutput.count;
+        const bool open = inside && (gate > 0.0 ? ws.NNOutput.items[k] >= gate : ws.NNOutput.items[k] <= gate);
+        e.items[k] = e.items[k] != 0.0 && open ? 1.0 : 0.0;
+      }
+      if (Stopped(run)) return false;
+    }
+    if (!StoreCondition(e, into, market)) return OutOfMemory(run);
+    return true;
+  };
+  if (g.LongOrders.count > 0 && b.MarketSides != 1 &&
+      !condition(g.LongEntryTree, ws.LongEntrySeries, network ? 0.5 : 0.0))
+    return 0;
+  if (g.ShortOrders.count > 0 && b.MarketSides != 0 &&
+      !condition(g.ShortEntryTree, ws.ShortEntrySeries, network ? -0.5 : 0.0))
+    return 0;
+  if (FindOrderOfType(kExitAtMarket, g.LongOrders) > 0 && b.MarketSides != 1 &&
+      !condition(g.LongExitTree, ws.LongExitSeries, 0.0))
+    return 0;
+  if (FindOrderOfType(kExitAtMarket, g.ShortOrders) > 0 && b.MarketSides != 0 &&
+      !condition(g.ShortExitTree, ws.ShortExitSeries, 0.0))
+    return 0;
+  if ((b.MarketSides == 0 || b.MarketSides == 2) && ComputeOrderPrices(g, ws, g.LongOrders, markets, market, run) == 0)
+    return 0;
+  if ((b.MarketSides == 1 || b.MarketSides == 2) && ComputeOrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0)
+    return 0;
+  return 1;
+}

@@ -1,0 +1,393 @@
+#include "eval/RunResults.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/SharedGlobals.h"
+#include "data/GPMarkets.h"
+#include "data/GPSettings.h"
+#include "eval/EvalWorkspace.h"
+#include "eval/MarketBarMerge.h"
+#include "eval/RunContext.h"
+#include "eval/SegmentStats.h"
+#include "results/GPResults.h"
+
+namespace {
+
+using platform::DateTime;
+
+constexpr double kPointTolerance = 1.1920928955078125e-7;
+
+bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
+
+bool Going(const RunContext& run) { return GlobalStopFlag.load() == 0 && !run.TimedOut(); }
+
+void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
+  switch (segment) {
+    case 0: first = c.seg0First, last = c.seg0Last; break;
+    case 1: first = c.seg1First, last = c.seg1Last; break;
+    case 2: first = c.seg2First, last = c.seg2Last; break;
+    default: first = c.firstBar, last = c.lastBar; break;
+  }
+}
+
+void SetMetricDates(const GPMarkets& markets, const GPArray<CalcData>& states, std::int32_t segment, CMetric& metric) {
+  bool any = false;
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (m.dataSeries != 0 && !IsCurve(m)) continue;
+    if (m.barCount <= 0) continue;
+    const CalcData& c = states[i];
+    std::int32_t b, a;
+    SegmentOf(c, segment, b, a);
+    DateTime from, to;
+    if (b >= 0 && a >= b) {
+      from = m.dates[b];
+      to = m.dates[std::min(a, m.barCount - 1)];
+    } else {
+      const std::int32_t one = b >= 0 && b <= c.lastBar ? b : a >= 0 && a <= c.lastBar ? a : 0;
+      from = to = m.dates[std::min(one, m.barCount - 1)];
+    }
+    if (!any || from < metric.startDate) metric.startDate = from;
+    if (!any || to > metric.endDate) metric.endDate = to;
+    any = true;
+  }
+}
+
+// Orders the events with every bar of the equity-curve markets by date; events
+// stay ahead of curve bars of the same date.
+bool MergeCurveMarketBars(const GPMarkets& markets, GPArrayF<BarPosInfo>& events, const RunContext& run) {
+  struct Dated {
+    BarPosInfo event;
+    double day;
+  };
+  GPArrayF<Dated> all;
+  std::int32_t total = events.count;
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (!IsCurve(m)) continue;
+    std::int32_t f = -1, l = -1;
+    m.FindBarRange(m.startDate, m.endDate, f, l);
+    if (f >= 0 && l >= f) total += l - f + 1;
+  }
+  all.Allocate(total);
+  if (all.error != 0) {
+    run.SetError(kErrOutOfMemory);
+    return false;
+  }
+  for (const BarPosInfo& e : events) all.Add(Dated{e, markets.GetMarket(e.market).dates[e.bar].Value()});
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (!IsCurve(m)) continue;
+    std::int32_t f = -1, l = -1;
+    m.FindBarRange(m.startDate, m.endDate, f, l);
+    for (std::int32_t b = f; b >= 0 && b <= l; ++b) all.Add(Dated{BarPosInfo{i, b, -1, -1, -1}, m.dates[b].Value()});
+    if (run.TimedOut()) {
+      run.SetError(kErrTimedOut);
+      return false;
+    }
+  }
+  std::stable_sort(all.begin(), all.end(), [](const Dated& x, const Dated& y) { return x.day < y.day; });
+  if (!FitCount(events, all.count)) {
+    run.SetError(kErrOutOfMemory);
+    return false;
+  }
+  for (std::int32_t k = 0; k < all.count; ++k) events[k] = all[k].event;
+  return true;
+}
+
+void CompressEquityPoints(GPArray<DateValue>& points, const RunContext& run) {
+  std::int32_t kept = 0;
+  bool inRun = false;
+  for (std::int32_t i = 0; i < points.count; ++i) {
+    if (run.TimedOut()) {
+      run.SetError(kErrTimedOut);
+      return;
+    }
+    const DateValue& p = points[i];
+    if (kept > 0 && std::fabs(p.value - points[inRun ? kept - 2 : kept - 1].value) < kPointTolerance) {
+      if (inRun) {
+        points[kept - 1] = p;  // a flat run keeps its first and latest point
+      } else {
+        points[kept++] = p;
+        inRun = true;
+      }
+      continue;
+    }
+    points[kept++] = p;
+    inRun = false;
+  }
+  std::int32_t out = 0;
+  for (std::int32_t i = 0; i < kept; ++i) {
+    if (out > 0 && std::fabs(points[i].date.Value() - points[out - 1].date.Value()) <= kPointTolerance)
+      points[out - 1] = points[i];
+    else
+      points[out++] = points[i];
+  }
+  points.count = out;
+}
+
+struct Pass {
+  GPResults& r;
+  const GPMarkets& markets;
+  EvalWorkspace& ws;
+  double startEquity;
+  GPArray<TradeData>& trades;
+
+  void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value) {
+    const double pv = m.symbol.PointValue;
+    if (size) {
+      t.quantity = static_cast<float>(
+          PositionSize(ws.Sizing, m, t.entryPrice, t.risk, r.runEquity, startEquity, c.maxUnitLoss));
+      const double q = t.quantity, commission = std::fabs(m.costs);
+      double costs = 0.0;
+      if (m.symbol.CostType == kCostPerShare)
+        costs = commission * q;
+      else if (m.symbol.CostType == kCostPerTrade)
+        costs = q > 0.0 ? commission : 0.0;
+      else if (m.symbol.CostType == kCostPercentOfTrade)
+        costs = std::fabs(static_cast<double>(t.entryPrice) * m.costs * q * pv) * 0.01;
+      t.costs = static_cast<float>(costs);
+    }
+    if (value) {
+      const double s = t.direction == 0 ? 1.0 : -1.0;
+      double net = (static_cast<double>(t.exitPrice) - t.entryPrice) * s * t.quantity * pv;
+      if (t.isOpen == 0) net -= t.costs;
+      t.netProfit = static_cast<float>(net);
+      if (t.quantity > 0.0f && net / t.quantity < 0.0) c.maxUnitLoss = std::max(c.maxUnitLoss, std::fabs(net / t.quantity));
+    }
+  }
+
+  // The trades with an event on this bar, in slot order; returns the equity after them.
+  double ProcessBarEvents(const BarPosInfo& e, std::int32_t segment, const DateTime& date, std::int32_t eventIndex,
+                          double before) {
+    const MarketData& m = markets.GetMarket(e.market);
+    CalcData& c = ws.MarketStates[e.market];
+    const double pv = m.symbol.PointValue;
+    const std::int32_t slots[3] = {e.trade1, e.trade2, e.trade3};
+    const double* path = c.barPath.data();
+    for (std::int32_t i = 0; i < 3; ++i) {
+      const std::int32_t index = slots[i];
+      double change = 0.0, fav = 0.0, adv = 0.0;
+      bool closed = false;
+      TradeData* t = nullptr;
+      if (IsCurve(m)) {
+        change = m.close[e.bar];
+        fav = m.high[e.bar];
+        adv = m.low[e.bar];
+        r.curveTotal += m.close[e.bar];
+      } else if (index >= 0 && index < trades.count) {
+        t = &trades[index];
+        const bool isLong = t->direction == 0;
+        const double s = isLong ? 1.0 : -1.0;
+        const double entry = t->entryPrice, exit = t->exitPrice;
+        const bool entryBar = t->entryBar == e.bar, exitBar = t->exitBar == e.bar;
+        auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hi, double& lo) {
+          hi = lo = seed;
+          for (std::int32_t k = std::max(0, from); k <= std::min(3, to); ++k) {
+            hi = std::max(hi, path[k]);
+            lo = std::min(lo, path[k]);
+          }
+        };
+        if (entryBar && exitBar) {
+          SizeAndValueTrade(*t, m, c, true, true);
+          const double q = t->quantity;
+          double hi, lo;
+          extremes(t->entryPathStep, t->exitPathStep, entry, hi, lo);
+          hi = std::max(hi, exit);
+          lo = std::min(lo, exit);
+          t->favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
+          t->adverseExcursion = static_cast<float>(std::min((isLong ? lo - entry : entry - hi) * pv * q,
+                                                            static_cast<double>(t->netProfit)));
+          change = t->netProfit;
+          fav = t->favourableExcursion;
+          adv = t->adverseExcursion;
+          closed = true;
+        } else if (entryBar) {
+          SizeAndValueTrade(*t, m, c, true, false);
+          const double q = t->quantity;
+          change = (m.close[e.bar] - entry) * s * pv * q;
+          double hi, lo;
+          extremes(t->entryPathStep, 3, entry, hi, lo);
+          t->favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
+          t->adverseExcursion = static_cast<float>((isLong ? lo - entry : entry - hi) * pv * q);
+          fav = t->favourableExcursion;
+          adv = t->adverseExcursion;
+        } else if (exitBar) {
+          SizeAndValueTrade(*t, m, c, false, true);
+          const double q = t->quantity;
+          const double prev = e.bar > 0 ? m.close[e.bar - 1] : entry;
+          // An open trade's profit carries no costs; neither does its last step.
+          change = (exit - prev) * s * pv * q - (t->isOpen == 0 ? t->costs : 0.0f);
+          double hi, lo;
+          extremes(0, t->exitPathStep, exit, hi, lo);
+          const double worst = std::min(static_cast<double>(t->adverseExcursion),
+                                        (isLong ? lo - entry : entry - hi) * pv * q);
+          t->adverseExcursion = static_cast<float>(std::min(worst, static_cast<double>(t->netProfit)));
+          t->favourableExcursion = static_cast<float>(
+              std::max(static_cast<double>(t->favourableExcursion), (isLong ? hi - entry : entry - lo) * pv * q));
+          fav = (isLong ? hi - prev : prev - lo) * pv * q;
+          adv = std::min(change, (isLong ? lo - prev : prev - hi) * pv * q);
+          closed = true;
+        } else {
+          const double q = t->quantity;
+          const double prev = e.bar > 0 ? m.close[e.bar - 1] : entry;
+          const double h = m.high[e.bar], l = m.low[e.bar];
+          change = s * (m.close[e.bar] - prev) * pv * q;
+          fav = (isLong ? h - prev : prev - l) * pv * q;
+          adv = (isLong ? l - prev : prev - h) * pv * q;
+          t->adverseExcursion =
+              static_cast<float>(std::min(static_cast<double>(t->adverseExcursion), (isLong ? l - entry : entry - h) * pv * q));
+          t->favourableExcursion = static_cast<float>(
+              std::max(static_cast<double>(t->favourableExcursion), (isLong ? h - entry : entry - l) * pv * q));
+        }
+      }
+      EquityStats* stats = ws.Stats;
+      CMetric* sets = r.metrics.data();
+      stats[ResultAllSegs].Update(before, change, fav, adv, date, e.market, eventIndex, index, trades,
+                                  sets[ResultAllSegs]);
+      if (t != nullptr) {
+        const std::int32_t sideSet = t->direction == 0 ? ResultAllLong : ResultAllShort;
+        stats[sideSet].Update(before, change, fav, adv, date, e.market, eventIndex, index, trades, sets[sideSet]);
+        if (segment < 3) stats[segment].Update(before, change, fav, adv, date, e.market, eventIndex, index, trades, sets[segment]);
+        if (closed) {
+          if (segment < 3) sets[segment].trades.Add(*t);
+          sets[sideSet].trades.Add(*t);
+        }
+        r.runEquity += change;
+      } else if (segment < 3 && IsCurve(m)) {
+        stats[segment].Update(before, change, fav, adv, date, e.market, eventIndex, index, trades, sets[segment]);
+      }
+      before += change;
+      if (!closed || i == 2 || slots[i + 1] < 0) break;
+    }
+    return before;
+  }
+};
+
+}  // namespace
+
+double CurveValueAt(GPResults& results, const DateTime& date) {
+  const GPArray<DateValue>& points = results.curvePoints;
+  if (points.count == 0) return 0.0;
+  if (date.GetStatus() != DateTime::Valid || date < points[0].date) {
+    results.curveCursor = 0;
+    return points[0].value;
+  }
+  std::int32_t k = std::clamp(results.curveCursor, 0, points.count - 1);
+  if (date < points[k].date) k = 0;
+  while (k + 1 < points.count && points[k + 1].date <= date) ++k;
+  results.curveCursor = k;
+  return points[k].value;
+}
+
+void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws, const GPSettings& b,
+                       const GPSettings& a, const GPArrayF<SortedBars>& bars, std::int32_t inputCount,
+                       const RunContext& run) {
+  GPArray<TradeData>& trades = results.metrics[ResultAllSegs].trades;
+  const std::int32_t c = trades.count;
+  const std::int32_t grow = std::max(1, static_cast<std::int32_t>(c * 0.2));
+  const double longShare = a.MarketSides == 0 ? 1.0 : a.MarketSides == 1 ? 0.0 : 0.75;
+  const double shortShare = a.MarketSides == 1 ? 1.0 : a.MarketSides == 0 ? 0.0 : 0.75;
+  const std::pair<std::int32_t, double> sizes[] = {{ResultTrain, a.TrainFraction},
+                                                   {ResultTest, a.TestFraction},
+                                                   {ResultValidate, a.ValidateFraction},
+                                                   {ResultAllLong, longShare},
+                                                   {ResultAllShort, shortShare}};
+  // The segment and side sets hand their trades back empty once their
+  // statistics are done: their lists are the workspace's.
+  LentStorage<GPArray<TradeData>> train(results.metrics[ResultTrain].trades, ws.SetTrades[ResultTrain]);
+  LentStorage<GPArray<TradeData>> test(results.metrics[ResultTest].trades, ws.SetTrades[ResultTest]);
+  LentStorage<GPArray<TradeData>> validate(results.metrics[ResultValidate].trades, ws.SetTrades[ResultValidate]);
+  LentStorage<GPArray<TradeData>> longs(results.metrics[ResultAllLong].trades, ws.SetTrades[ResultAllLong]);
+  LentStorage<GPArray<TradeData>> shorts(results.metrics[ResultAllShort].trades, ws.SetTrades[ResultAllShort]);
+  for (const auto& [set, share] : sizes) {
+    CMetric& m = results.metrics[static_cast<std::size_t>(set)];
+    m.ResetKeepingStorage();
+    const std::int32_t room = static_cast<std::int32_t>(c * share);
+    if (m.trades.capacity < room) m.trades.Allocate(room);
+    m.trades.growBy = grow;
+  }
+  GPArrayF<BarPosInfo>& events = ws.BarPositions;
+  results.hasCurveMarkets = markets.CountEquityCurves() > 0 ? 1 : 0;
+  results.curveTotal = 0.0;
+  results.curveCursor = 0;
+  if (results.hasCurveMarkets != 0) {
+    if (!MergeCurveMarketBars(markets, events, run)) return;
+    results.curvePoints.Allocate(markets.CountEquityCurveBars());
+    results.curvePoints.growBy = 1000;
+    if (results.curvePoints.error != 0) {
+      run.SetError(kErrOutOfMemory);
+      return;
+    }
+  }
+  if (events.count == 0) return;
+  CMetric& all = results.metrics[ResultAllSegs];
+  LentStorage<GPArray<DateValue>> curve(all.equityPoints, ws.RunPoints);
+  all.equityPoints.count = 0;
+  if (all.equityPoints.capacity < events.count + 1) all.equityPoints.Allocate(events.count + 1);
+  all.equityPoints.growBy = 1000;
+  if (all.equityPoints.error != 0) {
+    run.SetError(kErrOutOfMemory);
+    return;
+  }
+  const std::int32_t setSegments[kResultSetCount] = {0, 1, 2, 3, 3, 3};
+  for (std::int32_t s = 0; s < kResultSetCount; ++s)
+    SetMetricDates(markets, ws.MarketStates, setSegments[s], results.metrics[static_cast<std::size_t>(s)]);
+
+  double equity = b.StartingEquity;
+  results.runEquity = equity;
+  {
+    const BarPosInfo& first = events[0];
+    const MarketData& m = markets.GetMarket(first.market);
+    all.equityPoints.Add(DateValue{static_cast<float>(equity), m.dates[std::max(0, first.bar - 1)]});
+  }
+  for (EquityStats& s : ws.Stats) s.Start(markets.GetNumMarkets());
+  Pass pass{results, markets, ws, b.StartingEquity, trades};
+  std::int32_t segment = 3;
+  for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
+    const BarPosInfo& e = events[i];
+    const MarketData& m = markets.GetMarket(e.market);
+    CalcData& state = ws.MarketStates[e.market];
+    if (e.bar < state.firstBar || e.bar > state.lastBar) continue;
+    if (e.bar >= state.seg0First && e.bar <= state.seg0Last)
+      segment = 0;
+    else if (e.bar >= state.seg1First && e.bar <= state.seg1Last)
+      segment = 1;
+    else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
+      segment = 2;
+    m.GetIntrabarPath(e.bar, state.barPath.data());
+    const DateTime& date = m.dates[e.bar];
+    pass.ProcessBarEvents(e, segment, date, i, equity);
+    equity = ws.Stats[ResultAllSegs].equity;
+    all.equityPoints.Add(DateValue{static_cast<float>(equity), date});
+    if (results.hasCurveMarkets != 0) results.curvePoints.Add(DateValue{static_cast<float>(results.curveTotal), date});
+  }
+  if (run.TimedOut()) {
+    run.SetError(kErrTimedOut);
+    return;
+  }
+  if (GlobalStopFlag.load() == 0) {
+    for (std::int32_t s : {ResultAllSegs, ResultAllLong, ResultAllShort, ResultTrain, ResultTest, ResultValidate})
+      ws.Stats[s].Finish(bars, markets, results.metrics[static_cast<std::size_t>(s)]);
+    double lossPerUnit = 0.0;
+    std::int32_t losses = 0;
+    for (const TradeData& t : trades) {
+      if (t.isOpen != 0 || t.quantity <= 0.0f || t.netProfit > 0.0f) continue;
+      lossPerUnit += static_cast<double>(t.netProfit) / t.quantity;
+      ++losses;
+    }
+    results.aveLossPerUnit = losses > 0 ? std::fabs(lossPerUnit / losses) : 0.0;
+    const std::int32_t order[][3] = {{0, 2, ResultTrain},   {1, 2, ResultTest},    {2, 2, ResultValidate},
+                                     {3, 0, ResultAllLong}, {3, 1, ResultAllShort}, {3, 2, ResultAllSegs}};
+    for (const auto& [seg, side, set] : order)
+      ComputeSegmentStats(results, markets, ws, bars, inputCount, seg, side,
+                          results.metrics[static_cast<std::size_t>(set)], run);
+  }
+  if (run.TimedOut()) return;
+  results.curvePoints.count = 0;
+  if (results.keepEquityCurve == 1)
+    CompressEquityPoints(all.equityPoints, run);
+  else
+    all.equityPoints.count = 0;  // kept only when asked for; the block stays for the next run
+}

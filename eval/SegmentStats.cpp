@@ -1,0 +1,511 @@
+#include "eval/SegmentStats.h"
+
+#include <libalglib/specialfunctions.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "core/SharedGlobals.h"
+#include "data/GPMarkets.h"
+#include "data/IdealTrades.h"
+#include "eval/EvalWorkspace.h"
+#include "eval/MarketBarMerge.h"
+#include "eval/RunContext.h"
+#include "eval/RunResults.h"
+#include "results/GPResults.h"
+#include "results/MetricIds.h"
+#include "results/SampleStdDev.h"
+
+namespace {
+
+using platform::DateTime;
+
+constexpr double kTiny = 1.1920928955078125e-7;
+constexpr double kHalfSecond = 5.787037037037037e-6;
+constexpr double kSpanLimit = 3615897.0;
+constexpr double kNoMinimum = 3.4028234663852886e38;
+
+bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
+
+// A span of days cut toward zero to whole hours, after half a second toward its sign.
+double WholeHours(double days) {
+  days += days >= 0.0 ? kHalfSecond : -kHalfSecond;
+  return std::trunc(days * 24.0) / 24.0;
+}
+
+// From `from` to `to`, both included within half a second.
+bool Within(const DateTime& d, const DateTime& from, const DateTime& to) {
+  if (d.GetStatus() != DateTime::Valid || from.GetStatus() != DateTime::Valid || to.GetStatus() != DateTime::Valid)
+    return false;
+  return d.Value() > from.Value() - kHalfSecond && d.Value() < to.Value() + kHalfSecond;
+}
+
+double Mean(const GPArrayF<double>& v) {
+  double s = 0.0;
+  for (double x : v) s += x;
+  return v.count > 0 ? s / v.count : 0.0;
+}
+
+void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
+  switch (segment) {
+    case 0: first = c.seg0First, last = c.seg0Last; break;
+    case 1: first = c.seg1First, last = c.seg1Last; break;
+    case 2: first = c.seg2First, last = c.seg2Last; break;
+    default: first = c.firstBar, last = c.lastBar; break;
+  }
+}
+
+}  // namespace
+
+double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, const CMetric& metric) {
+  double span = 0.0;
+  std::int32_t days = 0;
+  bool first = true;
+  for (std::int32_t i = 1; i < bars.count; ++i) {
+    const MarketData& m = markets.GetMarket(bars[i].market);
+    const DateTime& d = m.dates[bars[i].bar];
+    if (!Within(d, metric.startDate, metric.endDate)) continue;
+    const MarketData& pm = markets.GetMarket(bars[i - 1].market);
+    const DateTime& prev = pm.dates[bars[i - 1].bar];
+    if (IsCurve(m) || m.barType > kBarDaily) {
+      span += d.Value() - prev.Value();
+    } else if (first || std::floor(d.Value()) != std::floor(prev.Value())) {
+      ++days;
+    }
+    first = false;
+  }
+  return WholeHours(span) + days;
+}
+
+void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
+                         const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
+                         std::int32_t side, CMetric& metric, const RunContext& run) {
+  GPArrayF<double>& v = metric.values;
+  if (v.count < kMetricCount) return;
+  const std::int32_t n = markets.GetNumMarkets();
+  GPArray<TradeData>& trades = metric.trades;
+
+  // Segment bars and buy-and-hold.
+  double buyHold = 0.0, totalBars = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (m.dataSeries != 0 && !IsCurve(m)) continue;
+    std::int32_t f, l;
+    SegmentOf(ws.MarketStates[i], segment, f, l);
+    if (IsCurve(m) || f < 0 || l < f) continue;
+    buyHold += (m.close[l] - m.open[f]) * m.symbol.PointValue;
+    totalBars += l - f + 1;
+  }
+  v[MetricBuyHoldPLPerShare] = buyHold;
+
+  // First pass: open trades and time in the market.
+  double openProfit = 0.0, barsInSegment = 0.0;
+  std::int32_t openCount = 0, maxBars = 0, minBars = INT32_MAX;
+  for (const TradeData& t : trades) {
+    if (run.TimedOut()) {
+      run.SetError(kErrTimedOut);
+      return;
+    }
+    if (GlobalStopFlag.load() != 0) return;
+    std::int32_t f, l;
+    SegmentOf(ws.MarketStates[t.marketIndex], segment, f, l);
+    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
+    barsInSegment += inSegment;
+    if (t.isOpen != 0) {
+      openProfit += t.netProfit;
+      ++openCount;
+      maxBars = std::max(maxBars, inSegment);
+    }
+  }
+  v[MetricOpenProfit] = openProfit;
+  if (totalBars > 0.0) v[MetricTimeInMarketPct] = barsInSegment / totalBars;
+  metric.tradeCount = trades.count;
+  const std::int32_t closed = trades.count - openCount;
+  v[MetricComplexity] = complexity;
+  v[MetricNumTrades] = closed;
+  if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
+  results.curveCursor = 0;
+  const bool curves = results.hasCurveMarkets != 0;
+  double lastCurve = curves ? CurveValueAt(results, metric.startDate) : 0.0;
+  double equity = metric.startEquity;
+  v[MetricMinShares] = v[MetricMinMFE] = v[MetricMinMFEPct] = kNoMinimum;
+
+  // Second pass.
+  GPArrayF<double>& profits = ws.Profits;
+  GPArrayF<double>& percents = ws.Percents;
+  GPArrayF<double>& rMultiples = ws.RMultiples;
+  profits.count = percents.count = rMultiples.count = 0;
+  double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
+  std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
+  double longProfit = 0.0, shortProfit = 0.0;
+  std::int32_t longCount = 0, shortCount = 0;
+  double riskSum = 0.0, riskPctSum = 0.0, rSum = 0.0, rWinSum = 0.0, rLossSum = 0.0;
+  std::int32_t riskCount = 0, rWinCount = 0, rLossCount = 0;
+  double leverageSum = 0.0, leverageMax = 0.0, barsSum = 0.0, quantitySum = 0.0, pctSum = 0.0;
+  std::int32_t winRun = 0, lossRun = 0;
+  double grossProfit = 0.0, grossLoss = 0.0, winBars = 0.0, lossBars = 0.0, winPct = 0.0, lossPct = 0.0;
+  double winLength = 0.0, lossLength = 0.0, lengthSum = 0.0;
+  bool lengthValid = true;
+  std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
+  double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
+  double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
+  for (const TradeData& t : trades) {
+    if (GlobalStopFlag.load() != 0) break;
+    if (run.TimedOut()) {
+      run.SetError(kErrTimedOut);
+      return;
+    }
+    const MarketData& m = markets.GetMarket(t.marketIndex);
+    const double pv = m.symbol.PointValue;
+    const bool isSized = t.quantity > 0.0f;
+    auto excursions = [&](bool closedTrade) {
+      if (t.adverseExcursion < 0.0f) {
+        advSum += t.adverseExcursion;
+        const double a = std::fabs(t.adverseExcursion), pct = equity > 0.0 ? a * 100.0 / equity : 0.0;
+        advPctSum += pct;
+        v[MetricMaxMAE] = std::max(v[MetricMaxMAE], a);
+        v[MetricMaxMAEPct] = std::max(v[MetricMaxMAEPct], pct);
+      }
+      if (t.favourableExcursion > 0.0f) {
+        const double f = t.favourableExcursion, pct = equity > 0.0 ? f * 100.0 / equity : 0.0;
+        favSum += f;
+        favPctSum += pct;
+        v[MetricMaxMFE] = std::max(v[MetricMaxMFE], f);
+        v[MetricMaxMFEPct] = std::max(v[MetricMaxMFEPct], pct);
+        if (closedTrade) {
+          v[MetricMinMFE] = std::min(v[MetricMinMFE], f);
+          v[MetricMinMFEPct] = std::min(v[MetricMinMFEPct], pct);
+        }
+      }
+    };
+    if (t.isOpen != 0) {
+      perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
+      if (isSized) {
+        excursions(false);
+        ++sizedOpen;
+      }
+      continue;
+    }
+    if (markets.idealTradesUsed != 0 && MatchesIdealTrade(m, t)) ++matches;
+    const double commission = std::fabs(m.costs);
+    double cost = 0.0;
+    if (m.symbol.CostType == kCostPerShare)
+      cost = commission;
+    else if (m.symbol.CostType == kCostPerTrade)
+      cost = isSized ? commission / t.quantity : 0.0;
+    else if (m.symbol.CostType == kCostPercentOfTrade)
+      cost = isSized ? std::fabs(static_cast<double>(t.entryPrice) * m.costs * pv) * 0.01 : 0.0;
+    const double perShare = t.direction == 0   ? (static_cast<double>(t.exitPrice) - t.entryPrice) * pv - cost
+                            : t.direction == 1 ? (static_cast<double>(t.entryPrice) - t.exitPrice) * pv - cost
+                                               : 0.0;
+    if (perShare > 0.0) {
+      perShareWins += perShare;
+      ++perShareWinCount;
+    } else {
+      perShareLosses += perShare;
+      ++perShareLossCount;
+    }
+    perShareTotal += perShare;
+    const double net = t.netProfit;
+    if (isSized) {
+      if (side == 2) {
+        if (t.direction == 0) {
+          longProfit += net;
+          ++longCount;
+        } else if (t.direction == 1) {
+          shortProfit += net;
+          ++shortCount;
+        }
+      }
+      double risk = std::fabs(t.risk);
+      if (risk > 0.0) {
+        ++riskCount;
+        riskSum += risk;
+        if (equity > 0.0) riskPctSum += risk * 100.0 / equity;
+      } else {
+        risk = results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0;
+      }
+      if (risk > 0.0) {
+        const double r = net / t.quantity / risk;
+        rMultiples.Add(r);
+        rSum += r;
+        if (net > 0.0) {
+          rWinSum += r;
+          ++rWinCount;
+        } else if (net < 0.0) {
+          rLossSum += std::fabs(r);
+          ++rLossCount;
+        }
+      }
+      if (equity > 0.0) {
+        const double leverage = std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv / equity;
+        leverageSum += leverage;
+        leverageMax = std::max(leverageMax, leverage);
+      }
+      const std::int32_t w = t.exitBar - t.entryBar + 1;
+      barsSum += w;
+      maxBars = std::max(maxBars, w);
+      minBars = std::min(minBars, w);
+      v[MetricMaxShares] = std::max(v[MetricMaxShares], static_cast<double>(t.quantity));
+      v[MetricMinShares] = std::min(v[MetricMinShares], static_cast<double>(t.quantity));
+      quantitySum += t.quantity;
+      const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
+      profits.Add(net);
+      percents.Add(pct);
+      pctSum += pct;
+      winRun = net > 0.0 ? winRun + 1 : 0;
+      lossRun = net < 0.0 ? lossRun + 1 : 0;
+      v[MetricMaxConsecWins] = std::max(v[MetricMaxConsecWins], static_cast<double>(winRun));
+      v[MetricMaxConsecLosses] = std::max(v[MetricMaxConsecLosses], static_cast<double>(lossRun));
+      const double days = t.exitDate.Value() - t.entryDate.Value();
+      if (net > 0.0) {
+        grossProfit += net;
+        winBars += w;
+        winPct += pct;
+        winLength += days;
+        ++wins;
+        v[MetricMaxWin] = std::max(v[MetricMaxWin], net);
+        v[MetricMaxWinPct] = std::max(v[MetricMaxWinPct], pct);
+      } else {
+        grossLoss += net;
+        lossBars += w;
+        lossPct += pct;
+        lossLength += days;
+        ++losses;
+        v[MetricMaxLoss] = std::min(v[MetricMaxLoss], net);
+        v[MetricMaxLossPct] = std::min(v[MetricMaxLossPct], pct);
+      }
+      lengthSum += days;
+      if (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit) lengthValid = false;
+      excursions(true);
+      double hi = -DBL_MAX, lo = DBL_MAX;
+      for (std::int32_t k = std::max(0, t.entryBar); k <= t.exitBar && k < m.barCount; ++k) {
+        hi = std::max(hi, m.high[k]);
+        lo = std::min(lo, m.low[k]);
+      }
+      const double range = hi - lo;
+      if (range > kTiny) {
+        if (t.direction == 0) {
+          entryEff += (hi - t.entryPrice) * 100.0 / range;
+          exitEff += (t.exitPrice - lo) * 100.0 / range;
+          totalEff += (static_cast<double>(t.exitPrice) - t.entryPrice) * 100.0 / range;
+        } else {
+          entryEff += (t.entryPrice - lo) * 100.0 / range;
+          exitEff += (hi - t.exitPrice) * 100.0 / range;
+          totalEff += (static_cast<double>(t.entryPrice) - t.exitPrice) * 100.0 / range;
+        }
+      }
+      ++sized;
+    }
+    equity += net;
+    if (curves) {
+      const double now = CurveValueAt(results, t.exitDate);
+      equity += now - lastCurve;
+      lastCurve = now;
+    }
+  }
+
+  if (markets.idealTradesUsed != 0) {
+    const std::int32_t ideal = segment == 0   ? markets.idealTradesTraining
+                               : segment == 1 ? markets.idealTradesTest
+                               : segment == 2 ? markets.idealTradesValidation
+                                              : markets.idealTradesTotal;
+    if (ideal > 0) {
+      const double extra = sized - matches;
+      v[MetricIdealMatchesPct] = (static_cast<double>(matches) / ideal * 100.0) / (extra * extra * 0.0001 + 1.0);
+    }
+  }
+  if (sized == 0) {
+    v[MetricMinShares] = 0.0;
+    minBars = 0;
+  }
+  if (sized + sizedOpen == 0) v[MetricMinMFE] = v[MetricMinMFEPct] = 0.0;
+  if (minBars == INT32_MAX) minBars = 0;
+
+  // Profit.
+  v[MetricNetProfit] = grossProfit + grossLoss;
+  double profit = v[MetricNetProfit];
+  if (side == 2 && curves) {
+    results.curveCursor = 0;
+    const double start = CurveValueAt(results, metric.startDate);
+    profit += CurveValueAt(results, metric.endDate) - start;
+  }
+  v[MetricTotalNetProfit] = profit + openProfit;
+  v[MetricFinalEquity] = v[MetricTotalNetProfit] + metric.startEquity;
+  v[MetricTotalPLPerShare] = perShareTotal;
+  if (v[MetricTimeInMarketPct] > kTiny) v[MetricAdjTotalPLPerShare] = v[MetricTotalPLPerShare] / v[MetricTimeInMarketPct];
+  if (std::fabs(buyHold) > kTiny) {
+    v[MetricPLBuyHoldRatio] = v[MetricTotalPLPerShare] / buyHold;
+    v[MetricAdjPLBuyHoldRatio] = v[MetricAdjTotalPLPerShare] / buyHold;
+  }
+  v[MetricAccountReturn] = metric.startEquity > 0.0 ? v[MetricTotalNetProfit] * 100.0 / metric.startEquity : 0.0;
+  v[MetricReturnOnDD] = v[MetricDrawdown] != 0.0 ? v[MetricTotalNetProfit] * 100.0 / std::fabs(v[MetricDrawdown]) : 0.0;
+
+  // Periods.
+  double span = WholeHours(metric.endDate.Value() - metric.startDate.Value());
+  const double years = span / 365.25, months = years * 12.0, weeks = span / 7.0;
+  const double tradingDays = CountTradingDays(bars, markets, metric);
+  if (tradingDays > 0.0) span = tradingDays;
+  metric.dayCount = static_cast<std::int32_t>(span);
+  const double periods[4] = {years, months, weeks, span};
+  const GPMetric plIds[4] = {MetricAveAnnualPL, MetricAveMonthlyPL, MetricAveWeeklyPL, MetricAveDailyPL};
+  const GPMetric tradeIds[4] = {MetricTradesPerYear, MetricTradesPerMonth, MetricTradesPerWeek, MetricTradesPerDay};
+  const GPMetric returnIds[4] = {MetricAveAnnualReturn, MetricAveMonthlyReturn, MetricAveWeeklyReturn,
+                                 MetricAveDailyReturn};
+  for (int k = 0; k < 4; ++k) {
+    if (!(periods[k] > 0.0)) continue;
+    v[plIds[k]] = profit / periods[k];
+    v[tradeIds[k]] = metric.tradeCount / periods[k];
+    if (metric.startEquity > 0.0) {
+      const double growth = (metric.startEquity + profit) / metric.startEquity;
+      v[returnIds[k]] = growth <= 0.0 ? -100.0 : (std::pow(growth, 1.0 / periods[k]) - 1.0) * 100.0;
+    }
+  }
+  if (v[MetricMaxDrawdownPct] > 0.0)
+    v[MetricMARRatio] = v[MetricAveAnnualReturn] / v[MetricMaxDrawdownPct];
+  else if (v[MetricAveAnnualReturn] > 0.0)
+    v[MetricMARRatio] = 100.0;
+
+  // Spreads.
+  v[MetricTradeStdDev] = SampleStdDev(profits);
+  v[MetricTradeStdDevPct] = SampleStdDev(percents);
+  v[MetricTotalRMult] = rSum;
+  if (rMultiples.count > 0) v[MetricAveRMult] = rSum / rMultiples.count;
+  v[MetricRMultStdDev] = SampleStdDev(rMultiples);
+  if (v[MetricRMultStdDev] > kTiny)
+    v[MetricVanTharpSQN] = std::sqrt(static_cast<double>(rMultiples.count)) * v[MetricAveRMult] / v[MetricRMultStdDev];
+
+  if (side == 2) {
+    v[MetricRatioLSProfit] = std::fabs(shortProfit) > 0.0 ? longProfit / shortProfit : 100.0;
+    v[MetricRatioLSTrades] = shortCount >= 1 ? static_cast<double>(longCount) / shortCount : 100.0;
+  }
+
+  // Averages.
+  if (sized > 0) {
+    v[MetricAveLeverage] = leverageSum / sized;
+    v[MetricMaxLeverage] = leverageMax;
+    v[MetricAveTrade] = v[MetricNetProfit] / sized;
+    v[MetricAveTradePct] = pctSum / sized;
+    v[MetricAveBars] = barsSum / sized;
+    v[MetricAveShares] = quantitySum / sized;
+    v[MetricPctWins] = wins * 100.0 / sized;
+    v[MetricAveEntryEfficiency] = entryEff / sized;
+    v[MetricAveExitEfficiency] = exitEff / sized;
+    v[MetricAveTotalEfficiency] = totalEff / sized;
+    v[MetricAveTradeLength] = lengthValid ? lengthSum / sized : 0.0;
+  }
+  if (riskCount > 0) {
+    v[MetricAveRisk] = riskSum / riskCount;
+    v[MetricAveRiskPct] = riskPctSum / riskCount;
+  }
+  if (sized + sizedOpen > 0) {
+    const double k = sized + sizedOpen;
+    v[MetricAveMAE] = std::fabs(advSum / k);
+    v[MetricAveMAEPct] = advPctSum / k;
+    v[MetricAveMFE] = std::fabs(favSum / k);
+    v[MetricAveMFEPct] = favPctSum / k;
+  }
+  v[MetricNumSkipped] = closed - sized;
+  v[MetricMaxBars] = maxBars;
+  v[MetricMinBars] = minBars;
+  if (wins > 0) {
+    v[MetricNumWins] = wins;
+    v[MetricGrossProfit] = grossProfit;
+    v[MetricAveWin] = grossProfit / wins;
+    v[MetricAveWinPct] = winPct / wins;
+    v[MetricAveBarsWins] = winBars / wins;
+    v[MetricAveLengthWins] = winLength / wins;
+  }
+  if (rWinCount > 0) v[MetricAveRMultWins] = rWinSum / rWinCount;
+  if (losses > 0) {
+    v[MetricNumLosses] = losses;
+    v[MetricGrossLoss] = grossLoss;
+    v[MetricAveLoss] = grossLoss / losses;
+    v[MetricAveLossPct] = lossPct / losses;
+    v[MetricAveBarsLosses] = lossBars / losses;
+    v[MetricAveLengthLosses] = lossLength / losses;
+  }
+  if (rLossCount > 0) v[MetricAveRMultLosses] = rLossSum / rLossCount;
+
+  // Ratios.
+  if (v[MetricAveWin] > 0.0) v[MetricWinLossRatio] = v[MetricAveLoss] != 0.0 ? v[MetricAveWin] / std::fabs(v[MetricAveLoss]) : 100.0;
+  if (v[MetricAveWinPct] > 0.0)
+    v[MetricWinLossRatioPct] = v[MetricAveLossPct] != 0.0 ? v[MetricAveWinPct] / std::fabs(v[MetricAveLossPct]) : 100.0;
+  if (v[MetricMaxDrawdownPct] > 0.0)
+    v[MetricReturnDDRatio] = v[MetricAccountReturn] / v[MetricMaxDrawdownPct];
+  else if (v[MetricAccountReturn] > 0.0 && std::fabs(v[MetricMaxDrawdownPct]) < kTiny)
+    v[MetricReturnDDRatio] = 100.0;
+  if (v[MetricDrawdown] > 0.0)
+    v[MetricPLDDRatio] = v[MetricTotalNetProfit] / v[MetricDrawdown];
+  else if (v[MetricTotalNetProfit] > 0.0 && std::fabs(v[MetricDrawdown]) < kTiny)
+    v[MetricPLDDRatio] = 100.0;
+  if (grossProfit > 0.0) v[MetricProfitFactor] = grossLoss != 0.0 ? grossProfit / std::fabs(grossLoss) : 100.0;
+
+  // Trade significance, over the one sample every figure comes from: the sized closed trades.
+  {
+    const std::int32_t count = profits.count;
+    const double mean = Mean(profits);
+    const double sd = SampleStdDev(profits);
+    double t = 0.0;
+    if (sd > 0.0)
+      t = std::sqrt(static_cast<double>(count)) * mean / sd;
+    else if (count > 0)
+      t = mean != 0.0 ? 9999.0 * (mean > 0.0 ? 1.0 : -1.0) : -9999.0;
+    const std::int32_t df = count - complexity;
+    v[MetricTradeSig] = df >= 1 ? 100.0 * alglib::studenttdistribution(df, t) : 0.0;
+  }
+
+  // Kelly f and risk of ruin from the per-share results.
+  const double w = perShareWinCount > 0 ? perShareWins / perShareWinCount : 0.0;
+  const double l = perShareLossCount > 0 ? perShareLosses / perShareLossCount : 0.0;
+  const double ratio = l != 0.0 ? w / std::fabs(l) : 100.0;
+  const double p = closed >= 1 ? static_cast<double>(perShareWinCount) / closed : 0.0;
+  v[MetricKellyF] = ratio > 0.0 && p > 0.0 ? ((ratio + 1.0) * p - 1.0) / ratio : 0.0;
+  const double e = metric.startEquity;
+  v[MetricRiskOfRuin] = 1.0;
+  if (e > 0.0) {
+    const double q = 1.0 - p;
+    const double gain = std::fabs(w / e) * p - std::fabs(l / e) * q;
+    const double a = std::sqrt((w / e) * (w / e) * p + (l / e) * (l / e) * q);
+    if (std::fabs(a) > 0.0) {
+      const double pp = (gain / a + 1.0) * 0.5;
+      v[MetricRiskOfRuin] = pp == 0.0 ? 1.0 : std::min(std::pow((1.0 - pp) / pp, 1.0 / a), 1.0);
+    }
+  }
+
+  // Correlation of the equity curve with time.
+  v[MetricCorrCoeff] = 0.0;
+  const GPArray<DateValue>& points = results.metrics[ResultAllSegs].equityPoints;
+  if (points.count > 0 && GlobalStopFlag.load() == 0) {
+    bool allPositive = true;
+    std::int32_t k = 0;
+    double sx = 0.0, sy = 0.0;
+    for (const DateValue& pt : points)
+      if (Within(pt.date, metric.startDate, metric.endDate)) allPositive = allPositive && pt.value > 0.0f;
+    const bool useLog = ws.Sizing.method >= 2 && allPositive;
+    auto yOf = [&](const DateValue& pt) { return useLog ? std::log10(static_cast<double>(pt.value)) : pt.value; };
+    for (const DateValue& pt : points) {
+      if (!Within(pt.date, metric.startDate, metric.endDate)) continue;
+      sx += pt.date.Value();
+      sy += yOf(pt);
+      ++k;
+    }
+    if (k > 0) {
+      const double mx = sx / k, my = sy / k;
+      double sxy = 0.0, sxx = 0.0, syy = 0.0;
+      for (const DateValue& pt : points) {
+        if (!Within(pt.date, metric.startDate, metric.endDate)) continue;
+        const double dx = pt.date.Value() - mx, dy = yOf(pt) - my;
+        sxy += dx * dy;
+        sxx += dx * dx;
+        syy += dy * dy;
+      }
+      if (sxx * syy > 0.0) v[MetricCorrCoeff] = sxy / std::sqrt(sxx * syy);
+    }
+  }
+
+  // Only the all-segments set keeps its trades; the others keep their storage for the next run.
+  if (!(segment == 3 && side == 2)) trades.count = 0;
+  if (closed >= 1 || (curves && std::fabs(profit) > kTiny)) metric.hasResults = 1;
+}

@@ -1,0 +1,380 @@
+#include "eval/SimulateTrades.h"
+
+#include <algorithm>
+
+#include "core/SharedGlobals.h"
+#include "core/UtilitiesDateTime.h"
+#include "data/GPMarkets.h"
+#include "eval/MarketBarMerge.h"
+#include "eval/RunResults.h"
+#include "eval/SegmentBars.h"
+#include "eval/TradeSimulation.h"
+#include "genome/GPGenome.h"
+#include "genome/OrderListQueries.h"
+#include "results/MetricIds.h"
+
+namespace {
+
+constexpr std::int32_t kFriday = 6;  // day of week, 1 = Sunday
+
+bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
+
+std::int32_t SeriesAt(const ConditionSeries& series, std::int32_t market, std::int32_t bar) {
+  if (market >= series.count) return 0;
+  const GPArrayF<std::int32_t>& s = series.items[market];
+  return bar >= 0 && bar < s.count ? s.items[bar] : 0;
+}
+
+bool EntryWindowOpen(const GPSettings& b, std::int32_t t) {
+  if (b.EntryWindow == 0) return true;
+  const std::int32_t s = DateTimeToHHMM(b.EntryStartTime), e = DateTimeToHHMM(b.EntryEndTime);
+  if (s < e) return s <= t && t < e;
+  if (s == e) return t == s;
+  return t >= s || t < e;
+}
+
+// The run's state that the walk and its helpers share.
+struct Walk {
+  GPGenome& g;
+  EvalWorkspace& ws;
+  const GPMarkets& markets;
+  const RunContext& run;
+  TradeSimulation sim;
+  bool stopped = false;
+
+  // Polls the cancel event and the global stop flag; a stop sets the event for every other worker.
+  bool CancelCheck() {
+    const bool cancel = (run.cancelEvent != nullptr && run.cancelEvent->IsSet()) || GlobalStopFlag.load() != 0;
+    if (!cancel) return false;
+    if (run.cancelEvent != nullptr) run.cancelEvent->Set();
+    stopped = true;
+    run.SetErrorOnce(kErrCancelled);
+    return true;
+  }
+};
+
+// Orders of a market with the same category, action and kind count as one: the
+// latest signal survives at the place of the group's first order.
+void MergeDuplicateOrders(GPArrayF<TradeOrder>& orders) {
+  std::int32_t kept = 0;
+  for (std::int32_t i = 0; i < orders.count; ++i) {
+    const TradeOrder& o = orders.items[i];
+    std::int32_t j = 0;
+    for (; j < kept; ++j) {
+      TradeOrder& k = orders.items[j];
+      if (k.marketIndex == o.marketIndex && k.category == o.category && k.action == o.action &&
+          k.priceKind == o.priceKind)
+        break;
+    }
+    if (j < kept) {
+      if (o.signalBar > orders.items[j].signalBar) orders.items[j] = o;
+    } else {
+      orders.items[kept++] = o;
+    }
+  }
+  orders.count = kept;
+}
+
+void BuildNextBarOrders(Walk& w, const GPSettings& b) {
+  GPGenome& g = w.g;
+  EvalWorkspace& ws = w.ws;
+  GPQueueF<TradeOrder>& q = ws.PendingOrders;
+  GPArrayF<TradeOrder>& all = ws.OrderScratch;
+  const std::int32_t n = std::max(0, q.Count());
+  if (!FitCount(all, n)) all.count = 0;
+  for (std::int32_t k = 0; k < all.count; ++k) {
+    all.items[k] = q.Front();
+    q.Pop();
+  }
+  q.front = 0;
+  q.back = -1;
+  MergeDuplicateOrders(all);
+
+  const GPArray<TradeData>& trades = g.Results.metrics[ResultAllSegs].trades;
+  for (TradePosInfo& end : g.EndPositions) {
+    if (end.position == kFlat) continue;
+    for (std::int32_t t = trades.count - 1; t >= 0; --t) {
+      if (trades.items[t].marketIndex != end.market) continue;
+      if (trades.items[t].isOpen != 0) end.quantity = trades.items[t].quantity;
+      break;
+    }
+  }
+  g.NextBarOrders.RemoveAll();
+  // A run without a single trade computes no final equity: its equity is the start.
+  const CMetric& allSet = g.Results.metrics[ResultAllSegs];
+  const double equity = allSet.hasResults != 0 && allSet.values.count > MetricFinalEquity
+                            ? allSet.values[MetricFinalEquity]
+                            : b.StartingEquity;
+  for (const TradeOrder& o : all) {
+    if (o.marketIndex < 0 || o.marketIndex >= ws.MarketStates.count) continue;
+    const CalcData& c = ws.MarketStates.items[o.marketIndex];
+    if (o.fillBar <= c.lastBar) continue;
+    const TradePosInfo& end = g.EndPositions[o.marketIndex];
+    if (o.category == kCategoryExit && end.position == kFlat) continue;
+    TradeOrder sized = o;
+    if (o.category == kCategoryExit)
+      sized.quantity = end.quantity;
+    else
+      sized.quantity = PositionSize(ws.Sizing, w.markets.GetMarket(o.marketIndex), o.price, o.unitRisk, equity,
+                                    b.StartingEquity, c.maxUnitLoss);
+    g.NextBarOrders.Add(sized);
+  }
+}
+
+// The first bar of each market's network predictions, found once per run.
+std::int32_t PredictionFirstBar(const GPGenome& g, std::int32_t slot, const MarketData& m) {
+  const GPArray<PriceResults>& results = g.NeuralNet.results.priceResults;
+  if (slot < 0 || slot >= results.count) return -1;
+  return m.FindBarByDate(results[slot].firstDate, 0);
+}
+
+}  // namespace
+
+std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, const GPArrayF<SortedBars>& bars,
+                            std::int32_t onBuildMarkets, const RunContext& run, RuleSeriesSource& series) {
+  Walk w{g, ws, markets, run, TradeSimulation(g, ws, markets, run)};
+  const GPSettings& a = g.BuildSettings;
+  const GPSettings& b = g.CodeSettings;
+  const std::int32_t n = markets.GetNumMarkets();
+  std::int32_t result = 1;
+
+  // Preparation.
+  ws.CurMarket = -1;
+  if (!w.sim.PrepareMarkets() || !FitCount(g.EndPositions, n) || !UpdateClocks(ws, markets)) {
+    run.SetError(kErrOutOfMemory);
+    if (run.cancelEvent != nullptr) run.cancelEvent->Set();
+    return 0;
+  }
+  for (std::int32_t i = 0; i < n; ++i) g.EndPositions[i] = TradePosInfo(i);
+  bool anyTrading = false;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (m.dataSeries == 0 || IsCurve(m)) anyTrading = true;
+  }
+  w.CancelCheck();
+  CMetric& all = g.Results.metrics[ResultAllSegs];
+  LentStorage<GPArray<TradeData>> tradeList(all.trades, ws.RunTrades);
+  bool walkable = anyTrading;
+  if (anyTrading) {
+    // The trade list keeps its storage from the genome's last run.
+    all.ResetKeepingStorage();
+    if (all.trades.capacity < 500) all.trades.Allocate(500);
+    all.trades.growBy = 1000;
+    if (all.trades.error != 0 || all.values.count != kMetricCount) {
+      run.SetError(kErrOutOfMemory);
+      if (run.cancelEvent != nullptr) run.cancelEvent->Set();
+      return 0;
+    }
+    const std::int32_t skip = g.StartSkip > 0 ? g.StartSkip : 0;
+    g.BarsBack = g.MaxBarsBack(a) + skip;
+    SetSegmentBars(g, ws.MarketStates, markets, ws.InvalidFlags, onBuildMarkets);
+    g.BarsBack -= skip;
+    bool anyValid = false;
+    for (std::int32_t i = 0; i < n; ++i) anyValid = anyValid || ws.InvalidFlags[i] == 0;
+    if (!anyValid) {
+      run.SetError(kErrNoSamples);
+      return 0;
+    }
+    const std::int32_t room = bars.count < 10 ? 1 : bars.count / 5;
+    if (ws.BarPositions.capacity < room) ws.BarPositions.Allocate(room);
+    ws.BarPositions.count = 0;
+    ws.BarPositions.growBy = room;
+    if (ws.BarPositions.error != 0) {
+      run.SetError(kErrOutOfMemory);
+      if (run.cancelEvent != nullptr) run.cancelEvent->Set();
+      return 0;
+    }
+  }
+
+  const bool endOfDay = FindOrderOfType(kExitEndOfDay, g.LongOrders) > 0 || FindOrderOfType(kExitEndOfDay, g.ShortOrders) > 0;
+  const bool endOfWeek =
+      FindOrderOfType(kExitEndOfWeek, g.LongOrders) > 0 || FindOrderOfType(kExitEndOfWeek, g.ShortOrders) > 0;
+  const bool longExitAtMarket = FindOrderOfType(kExitAtMarket, g.LongOrders) > 0;
+  const bool shortExitAtMarket = FindOrderOfType(kExitAtMarket, g.ShortOrders) > 0;
+
+  for (ConditionSeries* s : {&ws.LongEntrySeries, &ws.ShortEntrySeries, &ws.LongExitSeries, &ws.ShortExitSeries}) {
+    if (s->count < n) s->SetSize(n);
+    for (std::int32_t i = 0; i < s->count; ++i) s->items[i].count = 0;
+  }
+
+  if (walkable) {
+    for (std::int32_t i = 0; i < n && result != 0; ++i) {
+      const MarketData& m = markets.GetMarket(i);
+      if (m.dataSeries != 0 || IsCurve(m) || ws.InvalidFlags[i] != 0) continue;
+      if (w.CancelCheck()) break;
+      if (series.ComputeRuleSeries(g, ws, markets, i, run) == 0) {
+        if (run.error == nullptr || run.error->code != kErrCancelled) result = 0;
+        break;
+      }
+      CalcData& c = ws.MarketStates[i];
+      c.barDate = ws.Clocks[i].date[c.firstBar];
+      m.GetIntrabarPath(c.firstBar, c.barPath.data());
+      c.stepPrice = m.open[c.firstBar];
+      c.position = kFlat;
+    }
+  }
+  ws.PendingOrders.front = 0;
+  ws.PendingOrders.back = -1;
+  ws.Sizing.FillFrom(b);
+  const bool bothMarketEntries = g.LongOrders.count > 0 && g.ShortOrders.count > 0 &&
+                                 g.LongOrders[0].type == kEnterAtMarket && g.ShortOrders[0].type == kEnterAtMarket;
+  const std::int32_t wellFormed = b.WellFormedEntries;
+  const std::int32_t checkStop[2] = {wellFormed != 0 && HasStopEntry(g.LongOrders) ? 1 : 0,
+                                     wellFormed != 0 && HasStopEntry(g.ShortOrders) ? 1 : 0};
+  const std::int32_t checkLimit[2] = {wellFormed != 0 && HasLimitEntry(g.LongOrders) ? 1 : 0,
+                                      wellFormed != 0 && HasLimitEntry(g.ShortOrders) ? 1 : 0};
+  const bool networkFilter = b.IncludeDNN != 0;
+  const double threshold = b.DNNMinPredChange;
+  const bool longsTraded = a.MarketSides != 1 && b.MarketSides != 1;
+  const bool shortsTraded = a.MarketSides != 0 && b.MarketSides != 0;
+
+  // Per market: where its network predictions start (the predictions are
+  // numbered over the primary markets that hold prices).
+  GPArrayF<std::int32_t>& slots = ws.NetworkSlot;
+  GPArrayF<std::int32_t>& predictionStart = ws.PredictionFirstBar;
+  const bool filterReady = networkFilter && FitCount(slots, n) && FitCount(predictionStart, n);
+  if (filterReady) {
+    std::int32_t slot = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const MarketData& m = markets.GetMarket(i);
+      const bool primary = m.dataSeries == 0 && !IsCurve(m);
+      slots[i] = primary ? slot++ : -1;
+      predictionStart[i] = primary ? PredictionFirstBar(g, slots[i], m) : -1;
+    }
+  }
+  // The prediction for a bar, counted from the predictions' own first bar (a
+  // stress sample's start skip moves the market's first bar, not theirs).
+  auto prediction = [&](std::int32_t market, std::int32_t bar, double& p) {
+    if (!filterReady || slots[market] < 0 || predictionStart[market] < 0) return false;
+    const GPArrayF<float>& pred = g.NeuralNet.results.priceResults[slots[market]].predicted;
+    const std::int32_t k = bar - predictionStart[market];
+    if (k < 0 || k >= pred.count) return false;
+    p = pred.items[k];
+    return true;
+  };
+
+  // Walk.
+  std::int32_t success = result;
+  const std::atomic<std::int32_t>* continueFlag = run.continueFlag;
+  if (walkable && result != 0) {
+    for (std::int32_t e = 0; e < bars.count; ++e) {
+      if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
+      if (w.CancelCheck()) break;
+      ws.TradeClosed = 0;
+      const SortedBars entry = bars.items[e];
+      if (ws.InvalidFlags[entry.market] != 0) continue;
+      CalcData& c = ws.MarketStates.items[entry.market];
+      if (entry.bar < c.firstBar) continue;
+      ws.CurMarket = entry.market;
+      const std::int32_t bar = entry.bar;
+      const MarketData& m = markets.GetMarket(entry.market);
+
+      m.GetIntrabarPath(bar, c.barPath.data());
+      c.prevBarDate = c.barDate;
+      const platform::DateTime& when = m.dates.items[bar];
+      const MarketClock& clock = ws.Clocks.items[entry.market];
+      c.barTime = clock.time.items[bar];
+      c.barDate = clock.date.items[bar];
+      c.barDateTime = when;
+      if (c.barDate != c.prevBarDate) c.entriesToday = 0;
+
+      for (std::int32_t step = 0; step < 4; ++step) {
+        c.prevStepPrice = c.stepPrice;
+        c.stepStartPosition = c.position;
+        c.stepPrice = c.barPath[static_cast<std::size_t>(step)];
+        if (step == 3 && c.position != kFlat) {
+          if (endOfDay)
+            w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfDay);
+          else if (endOfWeek && when.GetDayOfWeek() == kFriday)
+            w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfWeek);
+        }
+        w.sim.ProcessOrders(m, step, bar, &success);
+        if (w.CancelCheck()) break;
+        if (step != 3) continue;
+
+        if (c.position != kFlat || ws.TradeClosed != 0) {
+          const bool noted = ws.BarPositions.count > 0 &&
+                             ws.BarPositions.items[ws.BarPositions.count - 1].market == entry.market &&
+                             ws.BarPositions.items[ws.BarPositions.count - 1].bar == bar;
+          if (!noted) ws.BarPositions.Add(BarPosInfo{entry.market, bar, ws.OpenTrade[entry.market], -1, -1});
+        }
+        const bool mayEnter = b.WaitForExit == 0 || c.position == kFlat;
+        c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, entry.market, bar) : 0;
+        c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, entry.market, bar) : 0;
+        c.longExitSignal = c.position == kLong && longExitAtMarket && longsTraded
+                               ? SeriesAt(ws.LongExitSeries, entry.market, bar)
+                               : 0;
+        c.shortExitSignal = c.position == kShort && shortExitAtMarket && shortsTraded
+                                ? SeriesAt(ws.ShortExitSeries, entry.market, bar)
+                                : 0;
+        c.inEntryWindow = EntryWindowOpen(b, c.barTime) ? 1 : 0;
+        c.lastBarOfSession = m.barType != kBarTick && m.barType != kBarRange &&
+                                     c.barTime == ws.Terms.items[entry.market].sessionEnd
+                                 ? 1
+                                 : 0;
+        w.sim.UpdateStopSizes(m, bar);
+        bool longsAllowed = true, shortsAllowed = true;
+        if (networkFilter) {
+          double p = 0.0;
+          const bool have = prediction(entry.market, bar, p);
+          longsAllowed = have && p - c.stepPrice > threshold;
+          shortsAllowed = have && c.stepPrice - p > threshold;
+        }
+        const bool underLimit =
+            b.LimitEntriesPerDay == 0 || c.entriesToday < b.MaxEntriesPerDay || c.lastBarOfSession != 0;
+        bool longPlaced = false;
+        if (c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit) {
+          w.sim.PlaceEntryOrder(m, 3, bar, kLong, checkStop[0], checkLimit[0]);
+          longPlaced = true;
+        }
+        const bool blocked = bothMarketEntries && c.longEntrySignal != 0 && longsAllowed;
+        if (!blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit)
+          w.sim.PlaceEntryOrder(m, 3, bar, kShort, checkStop[1], checkLimit[1]);
+        (void)longPlaced;
+        if (c.position != kFlat) w.sim.PlaceExitOrders(m, 3, bar, c.position);
+        ++c.barsInTrade;
+      }
+      if (w.stopped) break;
+
+      if (bar == c.lastBar) {
+        TradePosInfo& end = g.EndPositions[entry.market];
+        end.date = when;
+        if (c.position != kFlat) {
+          end.position = c.position;
+          end.entryPrice = c.position == kLong ? c.longEntryPrice : c.shortEntryPrice;
+          end.market = entry.market;
+          const double close = m.close.items[bar];
+          w.sim.ClosePosition(close, close, kExitAtMarket, 3, bar);
+          const std::int32_t t = ws.OpenTrade[entry.market];
+          if (t >= 0) all.trades[t].isOpen = 1;
+        }
+      }
+    }
+  }
+  result = success;
+
+  // End of the run.
+  if (continueFlag != nullptr && continueFlag->load() == 0) {
+    run.SetError(kErrTimedOut);
+    result = 0;
+  } else if (walkable && !w.stopped && GlobalStopFlag.load() == 0 && result != 0) {
+    g.CountInputs();
+    g.Results.keepEquityCurve = g.KeepEquityCurve;
+    ComputeRunResults(g.Results, markets, ws, b, a, bars, g.InputCount, run);
+    if (continueFlag != nullptr && continueFlag->load() == 0) {
+      run.SetError(kErrTimedOut);
+      result = 0;
+    }
+  }
+  if (MemoryExceededFlag.load() != 0) {
+    run.SetError(kErrOutOfMemory);
+    result = 0;
+  }
+  if (GlobalStopFlag.load() != 0 && run.cancelEvent != nullptr) run.cancelEvent->Set();
+  BuildNextBarOrders(w, b);
+
+  ws.BarPositions.count = 0;
+  for (ConditionSeries* s : {&ws.LongEntrySeries, &ws.ShortEntrySeries, &ws.LongExitSeries, &ws.ShortExitSeries})
+    for (std::int32_t i = 0; i < s->count; ++i) s->items[i].count = 0;
+  return result;
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "core/RandomInt.h"
+#include "eval/EvaluateGenome.h"
+#include "eval/MarketBarMerge.h"
+#include "eval/RuleSeries.h"
+#include "eval/WorkerEvaluation.h"
+#include "eval/tests/EvalFixture.h"
+#include "genome/GenomeCrossover.h"
+#include "genome/GenomeMutation.h"
+#include "genome/MutationRates.h"
+#include "genome/RandomStrategy.h"
+#include "genome/tests/RuleTreeFixture.h"
+#include "platform/Random.h"
+#include "results/MetricIds.h"
+
+using namespace eval_test;
+using genome_test::BuildDefaultTable;
+using genome_test::MakeTree;
+
+namespace {
+
+// 300 daily bars of a wave, so that rules fire now and then.
+std::vector<Bar> WaveBars(int n = 300) {
+  std::vector<Bar> bars;
+  for (int i = 0; i < n; ++i) {
+    const double c = 100.0 + 10.0 * std::sin(i / 7.0) + 0.05 * i;
+    const double o = c - 0.4 * std::cos(i / 3.0);
+    bars.push_back(Bar{o, std::max(o, c) + 0.6, std::min(o, c) - 0.6, c});
+  }
+  return bars;
+}
+
+struct EvalBench {
+  GPMarkets markets = MakeRunMarkets({MakeMarket(WaveBars())});
+  GPArrayF<SortedBars> bars;
+  EvalWorkspace ws;
+  platform::Event cancel{true};
+  std::atomic<std::int32_t> continueFlag{1};
+  BuildRetErr error;
+  RunContext run;
+
+  EvalBench() {
+    BuildDefaultTable();
+    SortMarketBars(bars, markets);
+    run.cancelEvent = &cancel;
+    run.continueFlag = &continueFlag;
+    run.error = &error;
+  }
+  std::int32_t Evaluate(GPGenome& g) { return ::Evaluate(g, nullptr, markets, nullptr, bars, 1, ws, run); }
+};
+
+// Long when the close is above its 10-bar average; out after 3 bars.
+GPGenome AverageStrategy() {
+  GPGenome g = MakeGenome();
+  g.BuildSettings.MarketSides = g.CodeSettings.MarketSides = 0;
+  g.LongEntryTree = MakeTree({{genome_test::kGreaterThan},
+                              {genome_test::kClose},
+                              {genome_test::kSMA},
+                              {genome_test::kClose},
+                              {genome_test::kConstant, 10, 1}});
+  GPOrder exit = Order(kExitAfterBars);
+  exit.node1.param1 = 3;
+  g.LongOrders = Orders({Order(kEnterAtMarket), exit, Order(kProtectiveStopMoney, kSideLong, 5.0)});
+  g.CodeSettings.StartingEquity = 100000.0;
+  return g;
+}
+
+TEST(Evaluate, PlainRunScoresTheStrategy) {
+  EvalBench b;
+  GPGenome g = AverageStrategy();
+  ASSERT_EQ(b.Evaluate(g), 1) << b.error.code;
+  EXPECT_GT(g.Results.metrics[ResultAllSegs].values[MetricNumTrades], 5.0);
+  EXPECT_EQ(g.StressTested, 0);
+}
+
+TEST(Evaluate, StressSamplesTakeTheValueAtTheConfidenceLevel) {
+  EvalBench b;
+  GPGenome g = AverageStrategy();
+  g.CodeSettings.StressTest = 1;
+  g.CodeSettings.RandomizeStartBar = 1;
+  g.CodeSettings.MaxStartBarChange = 40;
+  g.CodeSettings.MCIterations = 10;
+  g.CodeSettings.ConfidenceLevel = 90;
+  platform::SeedRand(17);
+  ASSERT_EQ(b.Evaluate(g), 1) << b.error.code;
+  EXPECT_EQ(g.StressTested, 1);
+  std::int32_t lastRun = 0;
+  for (const TradeData& t : g.Results.metrics[ResultAllSegs].trades) lastRun = std::max(lastRun, t.marketIndex);
+  EXPECT_EQ(lastRun, 10);  // 11 runs
+
+  // The same runs one by one: the 9th best net profit of the 11.
+  // (A new genome draws its mutation rates: the skips are drawn first.)
+  platform::SeedRand(17);
+  std::vector<std::int32_t> skips = {0};
+  for (std::int32_t j = 1; j <= 10; ++j) skips.push_back(RandomInt(1, 40));
+  std::vector<double> profits;
+  GenomeRuleSeries series;
+  for (std::int32_t j = 0; j <= 10; ++j) {
+    GPGenome copy = AverageStrategy();
+    copy.StartSkip = skips[static_cast<std::size_t>(j)];
+    ASSERT_EQ(SimulateTrades(copy, b.ws, b.markets, b.bars, 1, b.run, series), 1);
+    profits.push_back(copy.Results.metrics[ResultAllSegs].values[MetricNetProfit]);
+  }
+  std::sort(profits.begin(), profits.end(), std::greater<>());
+  EXPECT_DOUBLE_EQ(g.Results.metrics[ResultAllSegs].values[MetricNetProfit], profits[8]);
+
+  // No samples: the plain run.
+  GPGenome plain = AverageStrategy(), none = AverageStrategy();
+  none.CodeSettings.StressTest = 1;
+  none.CodeSettings.RandomizeStartBar = 1;
+  none.CodeSettings.MCIterations = 0;
+  ASSERT_EQ(b.Evaluate(plain), 1);
+  ASSERT_EQ(b.Evaluate(none), 1);
+  EXPECT_EQ(plain.Results.metrics[ResultAllSegs].values[MetricNetProfit],
+            none.Results.metrics[ResultAllSegs].values[MetricNetProfit]);
+}
+
+TEST(Evaluate, InputsComeBackAfterSamplesAndAfterAFailedSample) {
+  for (bool failing : {false, true}) {
+    EvalBench b;
+    GPGenome g = AverageStrategy();
+    g.CodeSettings.StressTest = 1;
+    g.CodeSettings.RandomizeInputs = 1;
+    g.CodeSettings.InputChangeProb = 100;
+    g.CodeSettings.MaxInputChangePct = 50;
+    g.CodeSettings.MCIterations = 5;
+    if (failing) {  // every sample starts past the data: not enough bars
+      g.CodeSettings.RandomizeStartBar = 1;
+      g.CodeSettings.MaxStartBarChange = 30000;
+    }
+    const GPGenome before = g;
+    platform::SeedRand(5);
+    EXPECT_EQ(b.Evaluate(g), failing ? 0 : 1);
+    if (failing) {
+      EXPECT_EQ(b.error.code, kErrNoSamples);
+    }
+    EXPECT_TRUE(g.LongEntryTree == before.LongEntryTree) << failing;
+    EXPECT_EQ(g.LongOrders[1].node1.param1, before.LongOrders[1].node1.param1) << failing;
+    EXPECT_EQ(g.LongOrders[2].amount, before.LongOrders[2].amount) << failing;
+  }
+}
+
+TEST(Evaluate, TimeOutFailsWithCodeSeven) {
+  EvalBench b;
+  GPGenome g = AverageStrategy();
+  b.continueFlag = 0;
+  EXPECT_EQ(b.Evaluate(g), 0);
+  EXPECT_EQ(b.error.code, kErrTimedOut);
+}
+
+// Random strategies made and scored on one thread from a seed.
+std::vector<double> ScorePopulation(const GPMarkets& markets, const GPArrayF<SortedBars>& bars, std::uint32_t seed,
+                                    int count) {
+  platform::SeedRand(seed);
+  EvalWorkspace ws;
+  EvaluationTarget target;
+  target.markets = &markets;
+  target.bars = &bars;
+  const CreationEvaluator evaluate = MakeWorkerEvaluator(target, ws);
+  std::vector<double> scores;
+  for (int i = 0; i < count; ++i) {
+    GPGenome g;
+    g.BuildSettings.MarketSides = 2;
+    g.CodeSettings = g.BuildSettings;
+    g.MaxDepth = 3;
+    InitMutationRates(g.MutationRates);
+    BuildRetErr error;
+    if (CreateRandomStrategy(g, markets, error, evaluate) == 0) {
+      scores.push_back(-1e9 - error.code);
+      continue;
+    }
+    scores.push_back(g.Results.metrics[ResultAllSegs].values[MetricNetProfit]);
+  }
+  return scores;
+}
+
+TEST(WorkerEvaluation, RandomStrategiesScoreAlikeOnOneOrTwoThreads) {
+  EvalBench b;
+  const std::vector<double> alone = ScorePopulation(b.markets, b.bars, 11, 12);
+  std::vector<double> first, second;
+  std::thread t1([&] { first = ScorePopulation(b.markets, b.bars, 11, 12); });
+  std::thread t2([&] { second = ScorePopulation(b.markets, b.bars, 23, 12); });
+  t1.join();
+  t2.join();
+  EXPECT_EQ(alone, first);
+  EXPECT_EQ(ScorePopulation(b.markets, b.bars, 23, 12), second);
+  std::int32_t scored = 0;
+  for (double s : alone) scored += s > -1e9 ? 1 : 0;
+  EXPECT_GT(scored, 6);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "eval/RuleSeries.h"
+#include "eval/tests/EvalFixture.h"
+#include "genome/tests/RuleTreeFixture.h"
+
+using namespace eval_test;
+using genome_test::BuildDefaultTable;
+using genome_test::MakeTree;
+using genome_test::NodeSpec;
+
+namespace {
+
+using platform::DateTime;
+
+class Notices : public EvalMessageSink {
+ public:
+  std::vector<std::wstring> texts;
+  void Message(std::wstring_view text, std::int32_t) override { texts.emplace_back(text); }
+  void Progress(std::int32_t, std::int32_t) override {}
+};
+
+// Series evaluation over the given markets, every bar usable.
+struct SeriesBench {
+  GPGenome genome = MakeGenome();
+  GPMarkets markets;
+  EvalWorkspace ws;
+  BuildRetErr error;
+  Notices notices;
+  RunContext run;
+
+  explicit SeriesBench(GPMarkets m) : markets(std::move(m)) {
+    BuildDefaultTable();
+    run.error = &error;
+    run.messages = &notices;
+    const std::int32_t n = markets.GetNumMarkets();
+    ws.MarketStates.SetSize(n);
+    ws.InvalidFlags.SetSize(n);
+    ws.Terms.SetSize(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+      ws.MarketStates[i].firstBar = 0;
+      ws.MarketStates[i].lastBar = markets.GetMarket(i).barCount - 1;
+      ws.InvalidFlags[i] = 0;
+    }
+    ws.SeriesMarket = 0;
+  }
+  std::vector<double> Tree(const RuleTree& tree) {
+    std::int32_t index = 0;
+    GPArrayF<double> out;
+    if (EvaluateTree(genome, ws, markets, index, out, tree, 0, run) == 0) return {};
+    return std::vector<double>(out.begin(), out.end());
+  }
+};
+
+TEST(ComputeRuleSeries, EmptyExitTreeWithExitAtMarketIsAlwaysTrue) {
+  SeriesBench b(MakeRunMarkets({MakeMarket(FlatBars(20))}));
+  b.genome.LongOrders = Orders({Order(kEnterAtMarket), Order(kExitAtMarket)});
+  b.genome.CodeSettings.MarketSides = 0;
+  GenomeRuleSeries series;
+  ASSERT_EQ(series.ComputeRuleSeries(b.genome, b.ws, b.markets, 0, b.run), 1);
+  const GPArrayF<std::int32_t>& exits = b.ws.LongExitSeries[0];
+  ASSERT_EQ(exits.count, 20);
+  for (std::int32_t v : exits) EXPECT_EQ(v, 1);
+}
+
+TEST(EvaluateTree, MissingCustomIndicatorValues) {
+  SeriesBench b(MakeRunMarkets({MakeMarket(FlatBars(20))}));
+  CustInd ind;
+  ind.CodeStatement = L"MyOsc";
+  ind.BarValues.SetSize(5);
+  b.genome.CodeSettings.CustInds.Add(ind);
+  RuleTree tree;
+  GPNode node;
+  node.nodeType = kFirstCustomNodeType;
+  tree.Add(node);
+  EXPECT_TRUE(b.Tree(tree).empty());
+  EXPECT_EQ(b.error.code, 4);
+  ASSERT_EQ(b.notices.texts.size(), 1u);
+  EXPECT_EQ(b.notices.texts[0], L"Can't find values for custom indicator #1 (MyOsc), Data Series 1");
+}
+
+TEST(EvaluateTree, ShiftedCustomIndicatorStaysInsideTheSeries) {
+  SeriesBench b(MakeRunMarkets({MakeMarket(FlatBars(4))}));
+  CustInd ind;
+  for (double v : {1.0, 2.0, 3.0, 4.0}) ind.BarValues.Add(v);
+  b.genome.CodeSettings.CustInds.Add(ind);
+  RuleTree tree;
+  GPNode node;
+  node.nodeType = kFirstCustomNodeType;
+  node.barShift = 2;
+  tree.Add(node);
+  EXPECT_EQ(b.Tree(tree), (std::vector<double>{0.0, 0.0, 1.0, 2.0}));
+}
+
+// Bars of one day at the given times (hours and minutes), the close numbering them 1, 2, ...
+MarketData IntradayBars(std::initializer_list<std::pair<int, int>> times, double minutes) {
+  MarketData m = MakeMarket({});
+  m.barType = kBarIntraday;
+  m.barSize = minutes;
+  int i = 0;
+  for (auto [h, mi] : times) {
+    ++i;
+    m.dates.Add(DateTime(2020, 1, 6, h, mi, 0));
+    for (GPArrayF<double>* s : {&m.open, &m.high, &m.low, &m.close, &m.volume}) s->Add(i);
+    ++m.barCount;
+  }
+  m.startDate = m.dates[0];
+  m.endDate = m.dates[m.barCount - 1];
+  return m;
+}
+
+TEST(AlignToMarket, ASecondarySeriesIsReadOnceItsBarHasClosed) {
+  MarketData primary = IntradayBars({{9, 45}, {10, 0}, {10, 15}, {10, 45}, {11, 0}, {11, 15}}, 15);
+  MarketData hourly = IntradayBars({{10, 0}, {11, 0}, {12, 0}}, 60);
+  hourly.dataSeries = 1;
+  SeriesBench b(MakeRunMarkets({primary, hourly}));
+  const RuleTree tree = MakeTree({NodeSpec{genome_test::kClose, 0.0, kValUndefined, 1}});
+  EXPECT_EQ(b.Tree(tree), (std::vector<double>{0, 1, 1, 1, 2, 2}));
+
+  // A daily bar stamped with its date alone has not closed during that day's session.
+  MarketData daily = MakeMarket({Bar{1, 1, 1, 1}, Bar{2, 2, 2, 2}}, DateTime(2020, 1, 5));
+  daily.dataSeries = 1;
+  daily.symbol.SessionEnd.SetTime(16, 0, 0);
+  MarketData day = IntradayBars({{9, 45}, {15, 45}, {16, 0}}, 15);
+  SeriesBench d(MakeRunMarkets({day, daily}));
+  EXPECT_EQ(d.Tree(tree), (std::vector<double>{1, 1, 2}));
+}
+
+TEST(ComputeRuleSeries, NetworkGateOpensLongAboveAndShortBelow) {
+  for (const auto& [bias, longOpen, shortOpen] : {std::tuple{3.0, 1, 0}, std::tuple{-3.0, 0, 1}, std::tuple{0.0, 0, 0}}) {
+    SeriesBench b(MakeRunMarkets({MakeMarket(FlatBars(10))}));
+    b.genome.BuildSettings.UseNNIndicator = b.genome.CodeSettings.UseNNIndicator = 1;
+    b.genome.NNInputTrees.Add(MakeTree({{genome_test::kClose}}));
+    b.genome.HiddenNodes = 0;
+    b.genome.NNWeights.Add(0.0);
+    b.genome.NNWeights.Add(bias);  // I + 1 weights: the last is the bias
+    GenomeRuleSeries series;
+    ASSERT_EQ(series.ComputeRuleSeries(b.genome, b.ws, b.markets, 0, b.run), 1);
+    EXPECT_EQ(b.ws.LongEntrySeries[0][5], longOpen) << bias;
+    EXPECT_EQ(b.ws.ShortEntrySeries[0][5], shortOpen) << bias;
+  }
+}
+
+}  // namespace

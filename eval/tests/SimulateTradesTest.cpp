@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "core/SharedGlobals.h"
+#include "eval/MarketBarMerge.h"
+#include "eval/SimulateTrades.h"
+#include "eval/tests/EvalFixture.h"
+#include "results/MetricIds.h"
+
+using namespace eval_test;
+
+namespace {
+
+// Condition series from a table: the long entry fires on the listed bars; a
+// cancel can be requested on a chosen call.
+class TableSeries : public RuleSeriesSource {
+ public:
+  std::vector<std::int32_t> longEntryBars;
+  platform::Event* cancelOnCompute = nullptr;
+
+  std::int32_t ComputeRuleSeries(GPGenome&, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
+                                 const RunContext&) override {
+    GPArrayF<std::int32_t>& s = ws.LongEntrySeries[market];
+    s.SetSize(markets.GetMarket(market).barCount);
+    std::fill(s.begin(), s.end(), 0);
+    for (std::int32_t b : longEntryBars) s[b] = 1;
+    if (cancelOnCompute != nullptr) cancelOnCompute->Set();
+    return 1;
+  }
+};
+
+// Bars whose open is 100 + bar and close 100.5 + bar.
+std::vector<Bar> RisingBars(int n) {
+  std::vector<Bar> bars;
+  for (int i = 0; i < n; ++i) bars.push_back(Bar{100.0 + i, 101.0 + i, 99.5 + i, 100.5 + i});
+  return bars;
+}
+
+struct SimRun {
+  GPGenome genome = MakeGenome();
+  GPMarkets markets;
+  GPArrayF<SortedBars> bars;
+  EvalWorkspace ws;
+  platform::Event cancel{true};
+  std::atomic<std::int32_t> continueFlag{1};
+  BuildRetErr error;
+  RunContext run;
+  TableSeries series;
+
+  explicit SimRun(std::vector<Bar> prices) : markets(MakeRunMarkets({MakeMarket(prices)})) {
+    genome.BuildSettings.MarketSides = genome.CodeSettings.MarketSides = 0;
+    genome.CodeSettings.SizingMethod = 0;
+    genome.CodeSettings.FixedSizeParam = 1.0;
+    genome.CodeSettings.StartingEquity = 100000.0;
+    genome.CodeSettings.RoundSize = 0;
+    genome.CodeSettings.MinSize = 1;
+    genome.CodeSettings.MaxSize = 100;
+    genome.BuildSettings.TrainFraction = 0.5;
+    genome.BuildSettings.TestFraction = 0.3;
+    genome.BuildSettings.ValidateFraction = 0.2;
+    run.cancelEvent = &cancel;
+    run.continueFlag = &continueFlag;
+    run.error = &error;
+    SortMarketBars(bars, markets);
+  }
+  std::int32_t Run() { return SimulateTrades(genome, ws, markets, bars, 1, run, series); }
+  const GPArray<TradeData>& Trades() { return genome.Results.metrics[ResultAllSegs].trades; }
+};
+
+GPOrder BarsExit(std::int32_t n) {
+  GPOrder o = Order(kExitAfterBars);
+  o.node1.param1 = n;
+  return o;
+}
+
+TEST(SimulateTrades, SignalAtBarTenEntersNextOpenAndLeavesAfterOneBar) {
+  SimRun r(RisingBars(30));
+  r.genome.LongOrders = Orders({Order(kEnterAtMarket), BarsExit(1)});
+  r.series.longEntryBars = {10};
+  EXPECT_EQ(r.Run(), 1);
+  EXPECT_EQ(r.error.code, kErrNone);
+  ASSERT_EQ(r.Trades().count, 1);
+  const TradeData& t = r.Trades()[0];
+  EXPECT_EQ(t.entryBar, 11);
+  EXPECT_FLOAT_EQ(t.entryPrice, 111.0f);
+  EXPECT_EQ(t.exitBar, 13);
+  EXPECT_FLOAT_EQ(t.exitPrice, 113.0f);
+  EXPECT_EQ(t.exitOrderType, kExitAfterBars);
+  EXPECT_FLOAT_EQ(t.quantity, 1.0f);
+  EXPECT_FLOAT_EQ(t.netProfit, 2.0f);
+  EXPECT_DOUBLE_EQ(r.genome.Results.metrics[ResultAllSegs].values[MetricNetProfit], 2.0);
+  EXPECT_EQ(r.genome.NextBarOrders.count, 0);
+}
+
+TEST(SimulateTrades, SignalOnTheLastBarLeavesASizedNextBarOrder) {
+  SimRun r(RisingBars(30));
+  r.genome.CodeSettings.FixedSizeParam = 3.0;
+  r.genome.LongOrders = Orders({Order(kEnterAtMarket), BarsExit(1)});
+  r.series.longEntryBars = {29};
+  EXPECT_EQ(r.Run(), 1);
+  EXPECT_EQ(r.Trades().count, 0);
+  ASSERT_EQ(r.genome.NextBarOrders.count, 1);
+  EXPECT_EQ(r.genome.NextBarOrders[0].category, kCategoryEntry);
+  EXPECT_EQ(r.genome.NextBarOrders[0].fillBar, 30);
+  EXPECT_DOUBLE_EQ(r.genome.NextBarOrders[0].quantity, 3.0);
+}
+
+TEST(SimulateTrades, PositionOpenAtTheEndClosesAtTheLastCloseMarkedOpen) {
+  SimRun r(RisingBars(30));
+  r.genome.LongOrders = Orders({Order(kEnterAtMarket)});
+  r.series.longEntryBars = {20};
+  EXPECT_EQ(r.Run(), 1);
+  ASSERT_EQ(r.Trades().count, 1);
+  const TradeData& t = r.Trades()[0];
+  EXPECT_EQ(t.isOpen, 1);
+  EXPECT_EQ(t.exitOrderType, kExitAtMarket);
+  EXPECT_EQ(t.exitBar, 29);
+  EXPECT_FLOAT_EQ(t.exitPrice, 129.5f);
+  EXPECT_EQ(r.genome.EndPositions[0].position, kLong);
+  EXPECT_DOUBLE_EQ(r.genome.EndPositions[0].quantity, 1.0);
+  const CMetric& all = r.genome.Results.metrics[ResultAllSegs];
+  EXPECT_DOUBLE_EQ(all.values[MetricOpenProfit], 129.5 - 121.0);
+  EXPECT_DOUBLE_EQ(all.values[MetricFinalEquity], 100000.0 + 8.5);
+}
+
+TEST(SimulateTrades, CancelAndTimeOut) {
+  SimRun cancelled(RisingBars(30));
+  cancelled.series.longEntryBars = {5};
+  cancelled.series.cancelOnCompute = &cancelled.cancel;
+  EXPECT_EQ(cancelled.Run(), 1);
+  EXPECT_EQ(cancelled.error.code, kErrCancelled);
+  EXPECT_EQ(cancelled.genome.Results.metrics[ResultAllSegs].hasResults, 0);
+
+  SimRun timedOut(RisingBars(30));
+  timedOut.series.longEntryBars = {5};
+  timedOut.continueFlag = 0;
+  EXPECT_EQ(timedOut.Run(), 0);
+  EXPECT_EQ(timedOut.error.code, kErrTimedOut);
+}
+
+TEST(RunResults, SameBarTradeExcursionsAndEquityEndingAtFinalEquity) {
+  // A long entered at the open of bar 11 whose protective stop (1 point) is hit
+  // in the same bar: only the steps from the entry to the stop count.
+  std::vector<Bar> prices = RisingBars(30);
+  prices[11] = Bar{111.0, 115.0, 109.0, 114.0};  // the low comes first
+  SimRun r(prices);
+  r.genome.CodeSettings.StopsOnEntryBar = r.genome.BuildSettings.StopsOnEntryBar = 1;
+  r.genome.LongOrders = Orders({Order(kEnterAtMarket), Order(kProtectiveStopMoney, kSideLong, 1.0)});
+  r.series.longEntryBars = {10, 25};
+  r.genome.KeepEquityCurve = 1;
+  r.markets.GetMarket(0).costs = 5.0;  // per share: the open trade's last step must not pay them
+  r.markets.GetMarket(0).symbol.CostType = kCostPerShare;
+  EXPECT_EQ(r.Run(), 1);
+  ASSERT_EQ(r.Trades().count, 2);
+  const TradeData& t = r.Trades()[0];
+  EXPECT_EQ(t.exitBar, 11);
+  EXPECT_FLOAT_EQ(t.exitPrice, 110.0f);
+  // The low of 109 that took the stop counts, the high of 115 after it does
+  // not; the adverse excursion is never above the net profit (costs included).
+  EXPECT_FLOAT_EQ(t.favourableExcursion, 0.0f);
+  EXPECT_FLOAT_EQ(t.adverseExcursion, -6.0f);
+  const CMetric& all = r.genome.Results.metrics[ResultAllSegs];
+  EXPECT_EQ(r.Trades()[1].isOpen, 1);
+  ASSERT_GT(all.equityPoints.count, 0);
+  EXPECT_FLOAT_EQ(r.Trades()[0].netProfit, -1.0f - 5.0f);
+  EXPECT_NEAR(all.equityPoints[all.equityPoints.count - 1].value, all.values[MetricFinalEquity], 1e-2);
+  EXPECT_NEAR(all.values[MetricFinalEquity], 100000.0 - 6.0 + (129.5 - 126.0), 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "eval/EquityStats.h"
+#include "eval/MarketBarMerge.h"
+#include "eval/SegmentStats.h"
+#include "eval/tests/EvalFixture.h"
+#include "results/MetricIds.h"
+
+using namespace eval_test;
+
+namespace {
+
+using platform::DateTime;
+
+// One daily market of 400 flat bars from 2020-01-01, its records spanning all of it.
+struct StatsBench {
+  GPMarkets markets = MakeRunMarkets({MakeMarket(FlatBars(400))});
+  GPArrayF<SortedBars> bars;
+  EvalWorkspace ws;
+  GPResults results;
+  BuildRetErr error;
+  RunContext run;
+
+  StatsBench() {
+    run.error = &error;
+    SortMarketBars(bars, markets);
+    ws.MarketStates.SetSize(1);
+    CalcData& c = ws.MarketStates[0];
+    c.firstBar = c.seg0First = 0;
+    c.lastBar = c.seg0Last = 399;
+    CMetric& m = Set();
+    m.Reset();
+    m.startEquity = 100000.0;
+    m.startDate = DateTime(2020, 1, 1);
+    m.endDate = DateTime(2021, 1, 1);
+  }
+  CMetric& Set() { return results.metrics[ResultAllSegs]; }
+  void AddTrade(double net, int entryBar) {
+    TradeData t;
+    t.direction = 0;
+    t.quantity = 1.0f;
+    t.entryPrice = 100.0f;
+    t.exitPrice = static_cast<float>(100.0 + net);
+    t.netProfit = static_cast<float>(net);
+    t.risk = 50.0f;
+    t.entryBar = entryBar;
+    t.exitBar = entryBar + 2;
+    t.entryDate = markets.GetMarket(0).dates[entryBar];
+    t.exitDate = markets.GetMarket(0).dates[entryBar + 2];
+    Set().trades.Add(t);
+  }
+  const GPArrayF<double>& Run(std::int32_t complexity) {
+    ComputeSegmentStats(results, markets, ws, bars, complexity, 3, 2, Set(), run);
+    return Set().values;
+  }
+};
+
+TEST(SegmentStats, FiguresOfASmallTradeList) {
+  StatsBench b;
+  int bar = 10;
+  for (double net : {100.0, -50.0, 200.0, -30.0, 80.0}) {
+    b.AddTrade(net, bar);
+    bar += 20;
+  }
+  // An equity curve for the correlation with time.
+  const double day0 = DateTime(2020, 1, 1).Value();
+  for (auto [day, value] : {std::pair{0.0, 100.0f}, {1.0, 102.0f}, {2.0, 101.0f}, {3.0, 105.0f}})
+    b.Set().equityPoints.Add(DateValue{value, DateTime(day0 + day)});
+  const GPArrayF<double>& v = b.Run(2);
+  // By hand: t = sqrt(5) x 60 / 102.2252 with 3 degrees of freedom.
+  EXPECT_NEAR(v[MetricTradeSig], 85.96, 0.005);
+  EXPECT_DOUBLE_EQ(v[MetricNetProfit], 300.0);
+  EXPECT_DOUBLE_EQ(v[MetricProfitFactor], 380.0 / 80.0);
+  EXPECT_NEAR(v[MetricKellyF], 0.47368421052631576, 1e-12);
+  EXPECT_NEAR(v[MetricVanTharpSQN], 1.3124359177794214, 1e-9);  // R-multiples 2, -1, 4, -0.6, 1.6
+  EXPECT_NEAR(v[MetricAveAnnualReturn], 0.2993843265808316, 1e-9);
+  EXPECT_NEAR(v[MetricCorrCoeff], 0.8366600265340756, 1e-9);
+  EXPECT_DOUBLE_EQ(v[MetricPctWins], 60.0);
+  EXPECT_DOUBLE_EQ(v[MetricFinalEquity], 100300.0);
+}
+
+TEST(SegmentStats, SignificanceNeedsMoreTradesThanTheComplexity) {
+  StatsBench b;
+  for (int i = 0; i < 3; ++i) b.AddTrade(10.0 * (i + 1), 10 + 20 * i);
+  EXPECT_DOUBLE_EQ(b.Run(5)[MetricTradeSig], 0.0);
+}
+
+TEST(SegmentStats, NoTradesLeavesNoStartValues) {
+  StatsBench b;
+  const GPArrayF<double>& v = b.Run(2);
+  EXPECT_EQ(v[MetricMinShares], 0.0);
+  EXPECT_EQ(v[MetricMinMFE], 0.0);
+  EXPECT_EQ(v[MetricMinMFEPct], 0.0);
+  EXPECT_EQ(v[MetricAveTrade], 0.0);
+  EXPECT_EQ(v[MetricNumTrades], 0.0);
+}
+
+// Monthly returns from one update in the middle of each month.
+double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMetric id) {
+  EquityStats stats(1);
+  CMetric metric;
+  metric.Reset();
+  GPArray<TradeData> trades;
+  double equity = 1000.0;
+  // Each month's change is made at its first update, the return closes at the next month.
+  for (std::size_t i = 0; i < returns.size(); ++i) {
+    const double change = equity * returns[i] / 100.0;
+    stats.Update(equity, change, std::max(change, 0.0), std::min(change, 0.0), DateTime(2020, months[i], 15), 0,
+                 static_cast<std::int32_t>(i), -1, trades, metric);
+    equity += change;
+  }
+  GPArrayF<SortedBars> bars;
+  GPMarkets markets;
+  stats.Finish(bars, markets, metric);
+  return metric.values[id];
+}
+
+TEST(EquityStats, SharpeAndSortinoOfMonthlyReturns) {
+  // The first update opens January at the starting equity, so each month's
+  // return is the change made in it.
+  EXPECT_NEAR(RatioOf({1, 2, 3}, {1, 2, 3}, MetricSharpeRatio), 2.0, 1e-12);
+  EXPECT_NEAR(RatioOf({2, -1, 3, -2}, {1, 2, 3, 4}, MetricSortinoRatio), 0.4472135955, 1e-9);
+  // A month without bars is a return of 0: 1, 0, 2 has mean 1 and deviation 1.
+  EXPECT_NEAR(RatioOf({1, 2}, {1, 3}, MetricSharpeRatio), 1.0, 1e-12);
+}
+
+}  // namespace
