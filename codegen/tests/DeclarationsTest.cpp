@@ -73,13 +73,14 @@ TEST(SizingInputs, EquityInputOfFixedRatio) {
 }
 
 TEST(InputsSection, EasyLanguageCommentsAlignAndTheListClosesOnce) {
-  QWGenome genome = MakeGenome(0, 0);
+  QWGenome genome = MakeGenome(0, 2);
   genome.LongEntryTree = MakeTree({{kGreaterThan}, {kSMA}, {kClose}, {kConstant, 14, 1}, {kClose}});
   Declared d(genome);
   const std::vector<std::wstring> lines = Lines(d.writer.InputsText);
   ASSERT_EQ(lines.size(), 6u);
-  // "N1 (14)," is 8 characters long and "SizeLimit (100);" 16: the comments start in column 8 + 16 + 1.
-  EXPECT_EQ(lines[0], L"Inputs: N1 (14)," + std::wstring(9, L' ') + L"{ Indicator look-back length (bars) }");
+  // "NL1 (14)," is 9 characters long and "SizeLimit (100);" 16: the comments start
+  // in one column, 8 + 16 + 1 characters in.
+  EXPECT_EQ(lines[0], L"Inputs: NL1 (14)," + std::wstring(8, L' ') + L"{ Indicator look-back length (bars), long trades }");
   EXPECT_EQ(lines[5], L"        SizeLimit (100); { Maximum allowable position size }");
   // Every input declared once, and the list closed by its last input only.
   EXPECT_EQ(static_cast<std::int32_t>(lines.size()), d.writer.InputCount);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/tests/WriterFixture.h"
+#include "platform/Allocation.h"
 #include "testsupport/MarketsFixture.h"
 
 using namespace codegen_test;
@@ -128,6 +129,14 @@ TEST(PlatformVocabulary, NoTreesGiveEmptyWorkArrays) {
   EXPECT_EQ(p.writer.IntValuesL.count, 0);
   EXPECT_EQ(p.writer.RealSidedS.count, 0);
   EXPECT_EQ(p.writer.IndInputToken4, L"IndInput4");
+}
+
+TEST(PlatformVocabulary, RefusedWorkArraysGiveNoCode) {
+  QWGenome genome = MakeGenome(2, 0);
+  genome.LongEntryTree = MakeTree({{kGreaterThan}, {kSMA}, {kClose}, {kConstant, 14, 1}, {kClose}});
+  CodeWriter writer(&genome);
+  platform::ScopedAllocationRule refuse(platform::ScopedAllocationRule::RefuseAll());
+  EXPECT_EQ(writer.WriteCode(L"C:\\P\\x.gpstrat"), L"");
 }
 
 }  // namespace
