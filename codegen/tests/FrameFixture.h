@@ -62,6 +62,7 @@ inline Frame WriteFrame(const QWGenome& genome, const std::wstring& project = L"
   frame.writer = std::make_unique<CodeWriter>(&frame.genome);
   frame.writer->Now = [] { return platform::DateTime(2026, 3, 5, 8, 0, 0); };
   frame.code = frame.writer->WriteCode(project);
+  frame.writer->Genome = nullptr;  // the frame may move: only the writer's own members are read later
   return frame;
 }
 

@@ -55,7 +55,8 @@ TEST(Header, CommentLines) {
   EXPECT_FALSE(std::any_of(edited.begin(), edited.end(), [](const std::wstring& l) { return l.find(L"Build dates") == 0; }));
 
   genome.BuildMarkets = GPMarkets();
-  EXPECT_FALSE(std::any_of(FrameLines(genome).begin(), FrameLines(genome).end(),
+  const std::vector<std::wstring> noMarkets = FrameLines(genome);
+  EXPECT_FALSE(std::any_of(noMarkets.begin(), noMarkets.end(),
                            [](const std::wstring& l) { return l.rfind(L" Symbol", 0) == 0; }));
 }
 
