@@ -20,11 +20,9 @@ constexpr GPValType kWeightValueType = 31;
 std::wstring Int(std::int32_t value) { return platform::FormatW(L"%d", value); }
 std::wstring Real(double value) { return FormatFixedDecimals(value, 4); }
 
-}  // namespace
-
 // The declaration of one integer (isReal false) or real input in the code type's
 // syntax; `value`, `minimum` and `maximum` already written as text.
-static std::wstring InputLine(std::int32_t codeType, const std::wstring& name, const std::wstring& field, bool isReal,
+std::wstring InputLine(std::int32_t codeType, const std::wstring& name, const std::wstring& field, bool isReal,
                               const std::wstring& value, const std::wstring& minimum, const std::wstring& maximum) {
   const wchar_t* type = isReal ? L"double" : L"int";
   if (codeType == kCodeMQL4) return L"extern " + std::wstring(type) + L" " + name + L" = " + value + L";";
@@ -34,6 +32,8 @@ static std::wstring InputLine(std::int32_t codeType, const std::wstring& name, c
     return name + L" = Param(\"" + name + L"\", " + value + L", " + minimum + L", " + maximum + L");";
   return {};
 }
+
+}  // namespace
 
 void CodeWriter::WriteRuleInputs() {
   const GPSettings& code = Genome->CodeSettings;

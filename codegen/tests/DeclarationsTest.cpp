@@ -57,6 +57,20 @@ TEST(SizingInputs, RangesOfTheSizeLimits) {
   EXPECT_EQ(n.writer.InputDecls[1], L"private bool RoundPS = true;");
 }
 
+TEST(SizingInputs, EquityInputByMethod) {
+  QWGenome genome = MakeGenome(2, 0);
+  CodeWriter writer(&genome);
+  for (std::int32_t method = 0; method <= 5; ++method) {
+    writer.SizingMethod = method;
+    for (std::int32_t start : {0, 1}) {
+      writer.UseStartEquity = start;
+      const bool expected = method == 2 || method == 3 || method == 5 || (method == 4 && start == 0);
+      EXPECT_EQ(writer.NeedsEquityInput(2), expected ? 1 : 0) << method << " " << start;
+      EXPECT_EQ(writer.NeedsEquityInput(8), expected || method == 4 ? 1 : 0) << method << " " << start;
+    }
+  }
+}
+
 TEST(SizingInputs, EquityInputOfFixedRatio) {
   for (std::int32_t codeType : {0, 3, 4}) {
     QWGenome genome = MakeGenome(codeType, 0);
