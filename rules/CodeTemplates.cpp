@@ -3,15 +3,9 @@
 #include <array>
 
 #include "data/CustIndStatement.h"
+#include "rules/CodeTypeQueries.h"
 
 namespace {
-
-constexpr std::int32_t kCodeTS2000i = 1;
-constexpr std::int32_t kCodeMQL4 = 2;
-constexpr std::int32_t kCodeAFL = 3;
-constexpr std::int32_t kCodeNT7 = 4;
-constexpr std::int32_t kCodeNT8 = 8;
-constexpr std::int32_t kCodeMultiCharts = 9;
 
 constexpr GPNodeType kNodeAccumDist = 44;
 constexpr GPNodeType kNodeStdDev = 53;
@@ -177,13 +171,9 @@ constexpr std::array<TemplateRow, kBuiltInNodeTypes> kTemplates = {{
               L"QW_PivotR(IndInput1)", L"QW_PivotR(IndInput1)", nullptr},
 }};
 
-bool IsEasyLanguage(std::int32_t codeType) {
-  return codeType == 0 || codeType == kCodeTS2000i || codeType == kCodeMultiCharts;
-}
-
 // The texts of old files, for the EasyLanguage code types only; null when none applies.
 const wchar_t* OldFileTemplate(GPNodeType type, std::int32_t codeType, std::int32_t schema, std::int32_t intraday) {
-  if (!IsEasyLanguage(codeType)) return nullptr;
+  if (!IsEasyLanguageCode(codeType)) return nullptr;
   if (type == kNodeAccumDist && schema <= 11000) return intraday != 0 ? L"AccumDist(Ticks)" : L"AccumDist(Volume)";
   if (type == kNodeStdDev && schema <= 14100 && codeType != kCodeTS2000i)
     return L"StandardDev(IndInput1, IndInput2, IndInput3)";

@@ -1,0 +1,248 @@
+#pragma once
+// Writes one strategy as the source code of one trading platform. A writer lives
+// for one strategy: construct it, optionally set the strategy name, call WriteCode
+// once, take the text. The sections run in a fixed order, each appending to the
+// members that later sections assemble into CodeText.
+//
+// Numbers are written with '.' per call (never through the C library's locale), so
+// writers on several threads and the user's own number formatting never meet.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GPArray.h"
+#include "platform/DateTime.h"
+#include "rules/CodeTypeQueries.h"
+#include "rules/GPNode.h"
+#include "rules/GPOrder.h"
+
+class QWGenome;
+class GPMarkets;
+
+// A NinjaScript indicator member: its data series (0 primary) and the variable
+// statement it belongs to.
+struct IndVars {
+  std::int32_t dataSeries = 0;
+  std::int32_t varIndex = 0;
+};
+
+// The range a NinjaScript property offers for an input; a maximum of exactly
+// kNoUpperLimit means none.
+struct InLimits {
+  double minimum = 0.0;
+  double maximum = 0.0;
+};
+inline constexpr double kNoUpperLimit = 9999.0;
+
+using StringList = std::vector<std::wstring>;
+
+// "TradeStation 6 or newer" ... "Unknown" for code types 0 to 10; "Unknown" outside.
+std::wstring CodeTypeName(std::int32_t codeType);
+
+// An expression without its bar index and member, for NinjaScript plot lines:
+// "SMA(Close, N1)[0]" and "Bollinger(Close, X1, N1).Upper[0]" give the plain calls.
+std::wstring PlotIndicatorText(const std::wstring& text);
+
+// The MQL4 text of a price or volume argument of an indicator: the applied-price
+// constant, or for Highest and Lowest the series mode, with the node text pointed
+// at the input's series (on a secondary series, at that market's chart).
+std::wstring DataSeriesText(GPNodeType nodeType, std::int32_t dataSeries, GPNodeType inputType,
+                            const std::wstring& inputText, std::wstring& nodeText, const GPMarkets& markets);
+
+// The 21 NinjaTrader plot colour names, appended in order.
+void NinjaPlotColors(StringList& names);
+
+class CodeWriter {
+ public:
+  // The genome is read, never changed, except that InitLanguage records the code
+  // type written in it.
+  explicit CodeWriter(QWGenome* genome);
+  CodeWriter(const CodeWriter&) = delete;
+  CodeWriter& operator=(const CodeWriter&) = delete;
+
+  // The whole code; empty when the writer cannot set itself up. The project name
+  // (the project file's path, empty when unsaved) names the strategy and the header.
+  std::wstring WriteCode(const std::wstring& projectName);
+
+  // ---- Set-up ----
+  // Platform vocabulary and work arrays for the genome's code type; 0 when a work
+  // array cannot get its room.
+  std::int32_t InitLanguage();
+  // Copies position sizing and the price-band option from the code settings.
+  void CopyCodeSettings();
+
+  // ---- Sections, in the order WriteCode runs them ----
+  void TranslateRules();
+  void WriteRuleInputs();
+  void WriteLongOrderInputs();
+  void WriteShortOrderInputs();
+  void WritePriceBandInput();
+  void WritePositionSizingInputs();
+  void WriteDeclarations();
+  void WriteHeaderAndSetup(const std::wstring& projectName);
+
+  // ---- Rule translation ----
+  // Translates the subtree at `cursor`; on return the cursor is at its last node.
+  void WriteIndicatorExpr(std::int32_t& cursor, GPArrayF<std::int32_t>& intValues, GPArrayF<double>& realValues,
+                          GPArrayF<std::int32_t>& realSided, GPArrayF<GPValType>& intTypes,
+                          GPArrayF<GPValType>& realTypes, GPArrayF<std::int32_t>& shiftValues, StringList& varStmts,
+                          StringList& condStmts, GPArrayF<std::int32_t>& varSeries, GPArrayF<IndVars>& indMembers,
+                          std::int32_t& isInline, std::wstring& text, std::int32_t& isVariable,
+                          std::int32_t nodeCount, const RuleTree& tree, std::int32_t side, std::int32_t codeType,
+                          std::int32_t exitFlag);
+  // Adds the bar shift of a node to its text; true when a shift input was made.
+  bool ShiftText(GPNodeType nodeType, std::wstring& text, std::int32_t barShift,
+                 GPArrayF<std::int32_t>& shiftValues, std::int32_t side, std::int32_t codeType,
+                 std::int32_t seriesIndex) const;
+  // DataSeriesText over the genome's evaluation markets.
+  std::wstring PriceSeriesText(GPNodeType nodeType, std::int32_t dataSeries, GPNodeType inputType,
+                               const std::wstring& inputText, std::wstring& nodeText) const;
+  // The entry-price texts of position sizing; 1 when one text serves both sides.
+  std::int32_t EntryPriceVar(std::wstring& longText, std::wstring& shortText) const;
+  std::int32_t NeedsEntryPriceVars() const;
+  // The MQL4 order identifier: 1YYMMDDRRR, ten digits with the date of Now and a
+  // random 0 to 999, so it is unique per day and draw and never read as octal.
+  std::wstring BuildDateText() const;
+
+  // ---- Queries ----
+  // The equity input is declared for this code type.
+  std::int32_t NeedsEquityInput(std::int32_t codeType) const;
+
+  // ---- Naming and layout ----
+  static std::wstring Indent(std::int32_t level);
+  static std::wstring Spaces(std::int32_t count);
+  std::wstring IfBlockOpen(std::int32_t level) const;
+  void MakeStrategyName(const std::wstring& projectName);
+  void SetStrategyNameFromFile(const std::wstring& fileName);
+  static std::wstring NinjaPeriodTypeText(std::int32_t barType, std::int32_t codeType);
+  static std::wstring AflTimeFrameText(std::int32_t barType, double barSize, double divisor);
+
+  // The clock of the order identifier; tests set a fixed one.
+  std::function<platform::DateTime()> Now = &platform::DateTime::Now;
+
+  // ---- Members ----
+  QWGenome* Genome;
+  GPArray<GPOrder> LongOrders;
+  GPArray<GPOrder> ShortOrders;
+  std::int32_t CodeType = 0;
+  double PointValue = 0.0;
+  std::int32_t SizingMethod = 0;
+  double SizingParam = 1.0;
+  std::int32_t RoundSize = 1;
+  std::int32_t RoundTo = 1;
+  std::int32_t SizeLimit = 100;
+  std::int32_t MinSize = 1;
+  std::int32_t UseStartEquity = 1;
+  std::int32_t UsePriceBand = 0;
+  double PriceBandSize = 0.0;
+  std::int32_t SharesPerLot = 1;
+  std::int32_t SessionStart = 0;
+  std::int32_t SessionEnd = 0;
+
+  // Platform vocabulary.
+  std::wstring TrueText, FalseText, EntryPriceText, EnterMarketL, EnterMarketS, EnterStopL, EnterStopS,
+      EnterLimitL, EnterLimitS, ExitMarketL, ExitMarketS, ExitStopL, ExitStopS, ExitTargetL, ExitTargetS, AtrText,
+      CloseText, BarsSinceEntryText, TimeText, EntriesTodayText, SessionStartText, SessionEndText, AbsText,
+      CommentOpen, CommentClose, BlockCommentOpen, BlockCommentClose, IfOpen, IfClose, ThenBegin, ElseBegin,
+      BlockEnd, ElseIfOpen, AndText, OrText, EqualsText, NotEqualsText, SqrtText, MinText, MaxText, IntText,
+      SquareTemplate, PowerText, PointValueText, EquityText, MarketPositionText, FlatText, LongText, ShortText,
+      EquityInputName;
+
+  // Rule inputs per side (filled by rule translation).
+  GPArrayF<std::int32_t> IntValuesL, IntValuesS;
+  GPArrayF<double> RealValuesL, RealValuesS;
+  GPArrayF<std::int32_t> RealSidedL, RealSidedS;
+  GPArrayF<GPValType> IntTypesL, IntTypesS, RealTypesL, RealTypesS;
+  GPArrayF<std::int32_t> ShiftValuesL, ShiftValuesS;
+
+  StringList VarStmtsL, VarStmtsS, CondStmtsL, CondStmtsS;
+  std::int32_t EntryVarCountL = 0, EntryVarCountS = 0, EntryCondCountL = 0, EntryCondCountS = 0;
+  GPArrayF<IndVars> IndMembersL, IndMembersS;
+  GPArrayF<std::int32_t> VarSeriesL, VarSeriesS;
+  std::int32_t NNVarCount = 0;
+  GPArrayF<std::int32_t> NNInputVars;
+  GPArrayF<std::int32_t> NNHelperVars;
+
+  // Inputs.
+  StringList InputDecls;
+  std::vector<InLimits> InputLimits;
+  StringList InputNames;
+  StringList InputDescriptions;
+  StringList SeriesVarNames;
+  GPArrayF<std::int32_t> SeriesVarSeries;
+  std::wstring InputsText;
+  std::int32_t InputCount = 0;
+
+  // Declaration blocks.
+  std::wstring CondVarsText, AtrVarsText, PriceVarsText, SizingVarsText, GlobalVarsText;
+
+  // Texts the order pieces leave for the later sections.
+  StringList AtrVarsL, AtrVarsS;
+  StringList AtrStmts;
+  std::wstring EntryOrderL, EntryOrderS, TargetOrderL, TargetOrderS, TargetPtsTextL, TargetPtsTextS, TargetCalcL,
+      TargetCalcS, TargetPriceTextL, TargetPriceTextS, StopCalcL, StopCalcS, TrailCalcL, TrailCalcS;
+  StringList EntryPriceStmts;
+  std::wstring MMStopText;
+  std::int32_t AtrVarCountL = 0, AtrVarCountS = 0;
+  std::wstring StopPtsTextL, StopPtsTextS, StopPriceTextL, StopPriceTextS, StopSizeTextL, StopSizeTextS;
+  std::int32_t EntryPriceVarsUsed = 0;
+  std::int32_t ExitsManagedL = 0, ExitsManagedS = 0;
+  std::wstring BarsExitText1L, BarsExitText1S, BarsExitText2L, BarsExitText2S, BarsExitText3L, BarsExitText3S;
+  std::int32_t BarsExitCountL = 0, BarsExitCountS = 0;
+  std::int32_t SecondarySeries = 0;
+  std::int32_t SeriesIndent = 0;
+  std::wstring StrategyName;
+  std::wstring IndInputToken1, IndInputToken2, IndInputToken3, IndInputToken4;
+  std::wstring CodeText;
+
+  // ---- Order pieces: declare one order's inputs and leave its texts ----
+  void WritePriceEntry(std::int32_t index);
+  void WritePriceEntryShort(std::int32_t index);
+  void WriteFixedEntry(std::int32_t index);
+  void WriteFixedEntryShort(std::int32_t index);
+  void WritePctEntry(std::int32_t index);
+  void WritePctEntryShort(std::int32_t index);
+  void WritePriceTarget(std::int32_t index);
+  void WritePriceTargetShort(std::int32_t index);
+  void WriteFixedTarget(std::int32_t index);
+  void WriteFixedTargetShort(std::int32_t index);
+  void WritePctTarget(std::int32_t index);
+  void WritePctTargetShort(std::int32_t index);
+  void WriteFixedMMStop(std::int32_t index);
+  void WriteFixedMMStopShort(std::int32_t index);
+  void WritePctMMStop(std::int32_t index);
+  void WritePctMMStopShort(std::int32_t index);
+  void WritePriceMMStop(std::int32_t index);
+  void WritePriceMMStopShort(std::int32_t index);
+  void WriteATRTrailStop(std::int32_t index);
+  void WriteATRTrailStopShort(std::int32_t index);
+  void WriteFloorTrailStop(std::int32_t index);
+  void WriteFloorTrailStopShort(std::int32_t index);
+  void WriteBarsExit(std::int32_t index);
+  void WriteBarsExitShort(std::int32_t index);
+  void WriteTimeExit(std::int32_t index);
+  void WriteTimeExitShort(std::int32_t index);
+
+ private:
+  // One input: counts it, appends its line, its NinjaScript name and range, and
+  // its description. The EasyLanguage list is closed once, by WriteDeclarations.
+  void AddInput(const std::wstring& line, const std::wstring& name, double minimum, double maximum,
+                const std::wstring& description);
+  // The NinjaScript field name of an input: lower case for NinjaTrader 7.
+  std::wstring NinjaFieldName(const std::wstring& name) const;
+  void SetVocabulary();
+  void DispatchOrders(std::int32_t side);
+  void WriteRuleInputsOfSide(std::int32_t side, bool sharedWithLong);
+  void WriteEntryWindowInputs();
+  void WriteCondVars();
+  void WriteOrderVars();
+  void WriteHeaderComment(const std::wstring& projectName);
+  void WriteIncludesAndLibraries(const std::wstring& projectName);
+  void WriteDeclarationBlocks();
+  void WriteNinjaMethods();
+  void BuildSeriesList(GPArrayF<std::int32_t>& seriesList) const;
+  // The strategy carries a deep network with inputs.
+  bool UsesDNN() const;
+};

@@ -1,0 +1,33 @@
+// The per-order-type pieces that declare an order's inputs and leave its
+// statements for the entry and exit sections. Until the order sections are
+// written, an order declares nothing and leaves the texts as the order-input
+// step set them, so the code written so far stays consistent.
+
+#include "codegen/CodeWriter.h"
+
+void CodeWriter::WritePriceEntry(std::int32_t) {}
+void CodeWriter::WritePriceEntryShort(std::int32_t) {}
+void CodeWriter::WriteFixedEntry(std::int32_t) {}
+void CodeWriter::WriteFixedEntryShort(std::int32_t) {}
+void CodeWriter::WritePctEntry(std::int32_t) {}
+void CodeWriter::WritePctEntryShort(std::int32_t) {}
+void CodeWriter::WritePriceTarget(std::int32_t) {}
+void CodeWriter::WritePriceTargetShort(std::int32_t) {}
+void CodeWriter::WriteFixedTarget(std::int32_t) {}
+void CodeWriter::WriteFixedTargetShort(std::int32_t) {}
+void CodeWriter::WritePctTarget(std::int32_t) {}
+void CodeWriter::WritePctTargetShort(std::int32_t) {}
+void CodeWriter::WriteFixedMMStop(std::int32_t) {}
+void CodeWriter::WriteFixedMMStopShort(std::int32_t) {}
+void CodeWriter::WritePctMMStop(std::int32_t) {}
+void CodeWriter::WritePctMMStopShort(std::int32_t) {}
+void CodeWriter::WritePriceMMStop(std::int32_t) {}
+void CodeWriter::WritePriceMMStopShort(std::int32_t) {}
+void CodeWriter::WriteATRTrailStop(std::int32_t) {}
+void CodeWriter::WriteATRTrailStopShort(std::int32_t) {}
+void CodeWriter::WriteFloorTrailStop(std::int32_t) {}
+void CodeWriter::WriteFloorTrailStopShort(std::int32_t) {}
+void CodeWriter::WriteBarsExit(std::int32_t) {}
+void CodeWriter::WriteBarsExitShort(std::int32_t) {}
+void CodeWriter::WriteTimeExit(std::int32_t) {}
+void CodeWriter::WriteTimeExitShort(std::int32_t) {}

@@ -1,0 +1,118 @@
+// The frames of generated code go through the platforms' compilers where one
+// runs here (C# for NinjaScript, C++ syntax for MQL4) and through structural
+// checks for EasyLanguage and AFL. A broken snippet must fail each check, so a
+// check that passes means something.
+#include <gtest/gtest.h>
+
+#include "codegen/tests/ExternalCompiler.h"
+#include "codegen/tests/FrameFixture.h"
+#include "codegen/tests/StructureCheck.h"
+#include "platform/WideString.h"
+
+using namespace codegen_test;
+
+namespace {
+
+const std::string kTestData = VARKEL_TESTDATA_DIR;
+
+CompileResult CompileNinjaScript(std::int32_t codeType, const std::wstring& code) {
+  const std::string mcs = FindProgram("mcs");
+  if (mcs.empty()) return {false, "mcs is missing: install the Debian package mono-mcs (scripts/test does)"};
+  const std::string api = kTestData + (codeType == kCodeNT7 ? "/codegen/ninjascript/NinjaTrader7Api.cs"
+                                                            : "/codegen/ninjascript/NinjaTrader8Api.cs");
+  return CompileSource(mcs, {"-target:library", "-nologo", "-warn:0", "-out:{folder}/strategy.dll", api, "{source}"},
+                       "Strategy.cs", platform::ToUtf8(code));
+}
+
+CompileResult CompileMql4(const std::wstring& code) {
+  const std::string gxx = FindProgram("g++");
+  if (gxx.empty()) return {false, "g++ is missing"};
+  return CompileSource(gxx, {"-fsyntax-only", "-x", "c++", "-w", "-I", kTestData + "/codegen/mql4", "{source}"},
+                       "Strategy.mq4", platform::ToUtf8(code));
+}
+
+// Strategies whose frames differ: both sides with secondary series, entries
+// limit and end-of-day exits, and a long-only one without them.
+std::vector<QWGenome> Strategies(std::int32_t codeType) {
+  QWGenome plain = MakeGenome(codeType, 0);
+  QWGenome network = SampleStrategy(codeType, 0);
+  network.CodeSettings.UseNNIndicator = 1;
+  network.NNInputTrees.Add(MakeTree({{kClose}}));
+  network.NNWeights.Add(0.5);
+  network.NNWeights.Add(-0.25);
+  return {SampleStrategy(codeType, codeType == kCodeAFL ? 0 : 2), plain, network};
+}
+
+TEST(CompileChecks, NinjaScriptFramesCompile) {
+  for (std::int32_t codeType : {kCodeNT7, kCodeNT8}) {
+    for (const QWGenome& genome : Strategies(codeType)) {
+      const Frame frame = WriteFrame(genome);
+      const CompileResult result = CompileNinjaScript(codeType, CompletedNinjaFrame(frame));
+      EXPECT_TRUE(result.passed) << codeType << "\n" << result.messages << platform::ToUtf8(frame.code);
+    }
+  }
+}
+
+TEST(CompileChecks, OutsideTextsKeepTheNinjaScriptValid) {
+  QWGenome genome = SampleStrategy(kCodeNT8);
+  genome.BuildMarkets.markets[1].symbol.Symbol = L"N\"Q\\ 03-26";
+  genome.BuildMarkets.markets[0].symbol.Description = L"S&P */ } \"quoted\"";
+  const Frame frame = WriteFrame(genome, L"C:\\Projects\\odd */ name }.gpstrat");
+  EXPECT_NE(frame.code.find(L"AddDataSeries(\"N\\\"Q\\\\ 03-26\", Data.BarsPeriodType.Minute, 15);"),
+            std::wstring::npos);
+  const CompileResult result = CompileNinjaScript(kCodeNT8, CompletedNinjaFrame(frame));
+  EXPECT_TRUE(result.passed) << result.messages;
+}
+
+TEST(CompileChecks, Mql4FramesPassTheSyntaxCheck) {
+  for (const QWGenome& genome : Strategies(kCodeMQL4)) {
+    const Frame frame = WriteFrame(genome, L"C:\\odd */ path.gpstrat");
+    const CompileResult result = CompileMql4(frame.code);
+    EXPECT_TRUE(result.passed) << result.messages << platform::ToUtf8(frame.code);
+  }
+}
+
+TEST(CompileChecks, EasyLanguageAndAflFramesAreWellFormed) {
+  for (std::int32_t codeType : {0, 1, 9}) {
+    for (const QWGenome& genome : Strategies(codeType)) {
+      const Frame frame = WriteFrame(genome, L"C:\\odd } path.gpstrat");
+      EXPECT_EQ(CheckEasyLanguage(frame.code), L"") << codeType << "\n" << platform::ToUtf8(frame.code);
+    }
+  }
+  for (const QWGenome& genome : Strategies(kCodeAFL)) {
+    const Frame frame = WriteFrame(genome, L"C:\\odd */ path.gpstrat");
+    EXPECT_EQ(CheckAfl(frame.code), L"") << platform::ToUtf8(frame.code);
+  }
+}
+
+TEST(CompileChecks, BrokenSnippetsFailEveryCheck) {
+  const Frame nt8 = WriteFrame(SampleStrategy(kCodeNT8));
+  std::wstring broken = CompletedNinjaFrame(nt8);
+  broken.replace(broken.find(L"IsUnmanaged = true;"), 19, L"IsUnmanaged = true");
+  EXPECT_FALSE(CompileNinjaScript(kCodeNT8, broken).passed);
+  const Frame nt7 = WriteFrame(SampleStrategy(kCodeNT7));
+  broken = CompletedNinjaFrame(nt7);
+  broken.replace(broken.find(L"Unmanaged = true;"), 17, L"Unmanaged = QW_Unknown;");
+  EXPECT_FALSE(CompileNinjaScript(kCodeNT7, broken).passed);
+
+  const Frame mql4 = WriteFrame(SampleStrategy(kCodeMQL4));
+  broken = mql4.code;
+  broken.replace(broken.find(L"int MaxSlippage = 3;"), 20, L"int MaxSlippage = ;");
+  EXPECT_FALSE(CompileMql4(broken).passed);
+
+  const Frame el = WriteFrame(SampleStrategy(0));
+  broken = el.code;
+  broken.replace(broken.find(L"PSParam (2.00),"), 15, L"PSParam (2.00);");  // the list closed early
+  EXPECT_NE(CheckEasyLanguage(broken), L"");
+  EXPECT_NE(CheckEasyLanguage(el.code + L"If C > O then begin\r\n  Buy next bar at market;\r\nend;\r\nelse begin\r\nend;\r\n"),
+            L"");
+  EXPECT_NE(CheckEasyLanguage(el.code + L"{ not closed"), L"");
+
+  const Frame afl = WriteFrame(SampleStrategy(kCodeAFL, 0));
+  broken = afl.code;
+  broken.replace(broken.find(L"LStop = 0;"), 10, L"LStop = (0;");
+  EXPECT_NE(CheckAfl(broken), L"");
+  EXPECT_NE(CheckAfl(afl.code + L"x = 1"), L"");
+}
+
+}  // namespace

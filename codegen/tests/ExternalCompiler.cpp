@@ -1,0 +1,77 @@
+#include "codegen/tests/ExternalCompiler.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/tests/ScratchFolder.h"
+
+extern char** environ;
+
+namespace codegen_test {
+
+std::string FindProgram(const std::string& name) {
+  for (const char* folder : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+    const std::string path = folder + name;
+    if (::access(path.c_str(), X_OK) == 0) return path;
+  }
+  return {};
+}
+
+namespace {
+
+std::string Substitute(std::string text, const std::string& token, const std::string& value) {
+  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
+    text.replace(at, token.size(), value);
+  return text;
+}
+
+}  // namespace
+
+CompileResult CompileSource(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& fileName, const std::string& source) {
+  CompileResult result;
+  ScratchFolder scratch;
+  const std::filesystem::path& folder = scratch.path();
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  const std::string sourcePath = (folder / fileName).string();
+  std::ofstream(sourcePath, std::ios::binary) << source;
+  const std::string logPath = (folder / "messages.txt").string();
+
+  std::vector<std::string> argv = {program};
+  for (const std::string& argument : arguments)
+    argv.push_back(Substitute(Substitute(argument, "{source}", sourcePath), "{folder}", folder.string()));
+  std::vector<char*> pointers;
+  for (std::string& a : argv) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    result.messages = "could not start " + program;
+    return result;
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  std::ifstream log(logPath, std::ios::binary);
+  std::stringstream text;
+  text << log.rdbuf();
+  result.messages = text.str();
+  result.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
+
+}  // namespace codegen_test

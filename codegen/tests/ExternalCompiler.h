@@ -1,0 +1,25 @@
+#pragma once
+// Runs an outside compiler over generated code: the program by absolute path
+// with an argument vector (no shell), the source and the compiler's messages in
+// a private scratch folder.
+
+#include <string>
+#include <vector>
+
+namespace codegen_test {
+
+struct CompileResult {
+  bool passed = false;
+  std::string messages;  // what the compiler printed
+};
+
+// The absolute path of a program in the usual system folders; empty when absent.
+std::string FindProgram(const std::string& name);
+
+// Writes `source` (UTF-8) to a file named `fileName` in a fresh private folder and
+// runs `program` with `arguments`, where "{source}" stands for that file's path
+// and "{folder}" for the folder.
+CompileResult CompileSource(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& fileName, const std::string& source);
+
+}  // namespace codegen_test

@@ -1,0 +1,43 @@
+// The frames of a sample strategy for every platform, byte for byte as stored in
+// testdata/codegen/golden. A change of generated code shows here and is made on
+// purpose: run with VARKEL_UPDATE_GOLDEN=1 to rewrite the files, then review the diff.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "codegen/tests/FrameFixture.h"
+#include "platform/WideString.h"
+
+using namespace codegen_test;
+
+namespace {
+
+const std::string kGolden = std::string(VARKEL_TESTDATA_DIR) + "/codegen/golden/";
+
+TEST(GoldenFrames, SampleStrategyOnEveryPlatform) {
+  const std::pair<std::int32_t, const char*> platforms[] = {
+      {0, "tradestation.txt"}, {1, "tradestation-2000i.txt"}, {2, "mql4.txt"}, {3, "afl.txt"},
+      {4, "ninjatrader7.txt"}, {8, "ninjatrader8.txt"},        {9, "multicharts.txt"}};
+  const bool update = std::getenv("VARKEL_UPDATE_GOLDEN") != nullptr;
+  for (const auto& [codeType, file] : platforms) {
+    const std::string code = platform::ToUtf8(WriteFrame(SampleStrategy(codeType, codeType == 3 ? 0 : 2)).code);
+    if (update) {
+      std::ofstream(kGolden + file, std::ios::binary) << code;
+      continue;
+    }
+    std::ifstream in(kGolden + file, std::ios::binary);
+    ASSERT_TRUE(in) << "missing " << kGolden + file;
+    std::stringstream stored;
+    stored << in.rdbuf();
+    const std::vector<std::wstring> expected = Lines(platform::FromUtf8(stored.str()));
+    const std::vector<std::wstring> actual = Lines(platform::FromUtf8(code));
+    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
+      ASSERT_EQ(actual[i], expected[i]) << file << " line " << i + 1;
+    EXPECT_EQ(actual.size(), expected.size()) << file;
+    EXPECT_EQ(code, stored.str()) << file << ": line ends differ";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// A stand-in for the parts of the NinjaTrader 7 platform that generated
+// strategies name, written from the platform's public documentation so that the
+// code can be compiled here. Nothing in it trades or computes: the members exist
+// so that names, argument lists and types are checked.
+using System;
+
+namespace System.Drawing
+{
+    public struct Color
+    {
+        public static Color Blue, Red, Orange, Green, Yellow, Gray, Purple, Tan, DarkBlue, DarkOrange, DarkGreen,
+            DarkGray, GreenYellow, Crimson, Indigo, LightBlue, LightGreen, LightGray, Lime, Maroon, MediumBlue;
+    }
+    public class Pen { public Color Color; }
+}
+namespace System.Drawing.Drawing2D { internal class NamespaceMarker {} }
+
+namespace NinjaTrader.Cbi
+{
+    public enum MarketPosition { Flat, Long, Short }
+    public interface IOrder { string FromEntrySignal { get; } }
+    public interface IPosition { MarketPosition MarketPosition { get; } }
+    public class Position : IPosition
+    {
+        public MarketPosition MarketPosition { get { return MarketPosition.Flat; } }
+        public double AvgPrice;
+    }
+    public class MasterInstrument { public double PointValue; public double TickSize; }
+    public class Instrument { public MasterInstrument MasterInstrument = new MasterInstrument(); }
+}
+
+namespace NinjaTrader.Data
+{
+    public enum PeriodType { Tick, Volume, Range, Second, Minute, Day, Week, Month, Year }
+    public interface IDataSeries { double this[int barsAgo] { get; } }
+    public class DataSeries : IDataSeries
+    {
+        public DataSeries(object owner) {}
+        public double this[int barsAgo] { get { return 0; } set {} }
+    }
+    public class TimeSeries { public DateTime this[int barsAgo] { get { return DateTime.MinValue; } } }
+    public class Session
+    {
+        public void GetNextBeginEnd(Bars bars, int barsAgo, out DateTime begin, out DateTime end)
+        {
+            begin = DateTime.MinValue;
+            end = DateTime.MinValue;
+        }
+    }
+    public class Bars
+    {
+        public int BarsSinceSession;
+        public Session Session = new Session();
+    }
+}
+
+namespace NinjaTrader.Indicator
+{
+    using NinjaTrader.Data;
+
+    public class Plot { public System.Drawing.Pen Pen = new System.Drawing.Pen(); }
+    public class IndicatorBase : IDataSeries
+    {
+        public double this[int barsAgo] { get { return 0; } }
+        public Plot[] Plots = new Plot[0];
+        public DataSeries Upper, Lower, Value;
+    }
+}
+
+namespace NinjaTrader.Strategy
+{
+    using NinjaTrader.Cbi;
+    using NinjaTrader.Data;
+    using NinjaTrader.Indicator;
+
+    public class Strategy
+    {
+        public bool CalculateOnBarClose;
+        public bool Unmanaged;
+        public int BarsRequired;
+        public bool Historical;
+        public bool ExitOnClose;
+        public int ExitOnCloseSeconds;
+        public bool FirstTickOfBar;
+        public int CurrentBar;
+        public int BarsInProgress;
+        public Bars Bars = new Bars();
+        public Bars[] BarsArray = new Bars[0];
+        public DataSeries Open, High, Low, Close, Volume, Typical;
+        public TimeSeries Time;
+        public Position Position = new Position();
+        public Instrument Instrument = new Instrument();
+
+        protected virtual void Initialize() {}
+        protected virtual void OnBarUpdate() {}
+        protected virtual void OnOrderUpdate(IOrder order) {}
+        protected virtual void OnPositionUpdate(IPosition position) {}
+        public void Add(string instrumentName, PeriodType periodType, int period) {}
+        public void Add(IndicatorBase indicator) {}
+        public void Print(string text) {}
+        public int ToTime(DateTime time) { return 0; }
+        public int BarsSinceEntry() { return 0; }
+        public int BarsSinceEntry(int barsInProgressIndex, string signalName, int entriesAgo) { return 0; }
+
+        // Indicators the rule templates call.
+        public IndicatorBase SMA(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase SMA(Bars input, int period) { return new IndicatorBase(); }
+        public IndicatorBase EMA(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase ATR(int period) { return new IndicatorBase(); }
+        public IndicatorBase MAX(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase MIN(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase Bollinger(IDataSeries input, double numStdDev, int period) { return new IndicatorBase(); }
+
+        // The shared support code of the generated strategies, which the platform
+        // holds beside them: order handling, session flags and the stop offset.
+        public bool PlaceMMExitOnEntry;
+        public bool LastBarOfSession;
+        public double MMStopOffset;
+        public IOrder LongOpenOrder, ShortOpenOrder;
+        public void QW_ManageOrders(IOrder order) {}
+        public void QW_PlaceFirstBarOrders() {}
+        public void QW_CancelFirstBarOrders() {}
+    }
+}

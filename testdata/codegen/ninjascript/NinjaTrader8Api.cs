@@ -1,0 +1,168 @@
+// A stand-in for the parts of the NinjaTrader 8 platform that generated
+// strategies name, written from the platform's public documentation so that the
+// code can be compiled here. Nothing in it trades or computes: the members exist
+// so that names, argument lists and types are checked.
+using System;
+using System.Collections.Generic;
+
+namespace System.Windows { internal class NamespaceMarker {} }
+namespace System.Windows.Input { internal class NamespaceMarker {} }
+namespace System.Windows.Media
+{
+    public class Brush {}
+    public static class Brushes
+    {
+        public static Brush Blue, Red, Orange, Green, Yellow, Gray, Purple, Tan, DarkBlue, DarkOrange, DarkGreen,
+            DarkGray, GreenYellow, Crimson, Indigo, LightBlue, LightGreen, LightGray, Lime, Maroon, MediumBlue;
+    }
+}
+namespace System.ComponentModel.DataAnnotations
+{
+    public class RangeAttribute : Attribute
+    {
+        public RangeAttribute(int minimum, int maximum) {}
+        public RangeAttribute(double minimum, double maximum) {}
+    }
+    public class DisplayAttribute : Attribute
+    {
+        public string Name { get; set; }
+        public string Description { get; set; }
+        public int Order { get; set; }
+        public string GroupName { get; set; }
+    }
+}
+namespace NinjaTrader.Gui { internal class NamespaceMarker {} }
+namespace NinjaTrader.Gui.Chart { internal class NamespaceMarker {} }
+namespace NinjaTrader.Gui.SuperDom { internal class NamespaceMarker {} }
+namespace NinjaTrader.Gui.Tools { internal class NamespaceMarker {} }
+namespace NinjaTrader.Core.FloatingPoint { internal class NamespaceMarker {} }
+namespace NinjaTrader.NinjaScript.DrawingTools { internal class NamespaceMarker {} }
+
+namespace NinjaTrader.Cbi
+{
+    public enum MarketPosition { Flat, Long, Short }
+    public enum OrderState { Accepted, Cancelled, Filled, PartFilled, Rejected, Submitted, Working }
+    public enum ErrorCode { NoError, OrderRejected, Panic }
+    public class Order { public string FromEntrySignal = ""; }
+    public class Position
+    {
+        public MarketPosition MarketPosition;
+        public double AveragePrice;
+        public int Quantity;
+    }
+    public class MasterInstrument { public double PointValue; public double TickSize; }
+    public class Instrument { public MasterInstrument MasterInstrument = new MasterInstrument(); }
+}
+
+namespace NinjaTrader.Data
+{
+    public enum BarsPeriodType { Tick, Volume, Range, Second, Minute, Day, Week, Month, Year }
+    public class Session { public int BeginTime; public int EndTime; }
+    public class TradingHours { public List<Session> Sessions = new List<Session>(); }
+    public class Bars
+    {
+        public int BarsSinceNewTradingDay;
+        public TradingHours TradingHours = new TradingHours();
+    }
+}
+
+namespace NinjaTrader.NinjaScript
+{
+    using NinjaTrader.Cbi;
+    using NinjaTrader.Data;
+
+    public enum State { SetDefaults, Configure, Active, DataLoaded, Historical, Transition, Realtime, Terminated }
+    public enum Calculate { OnBarClose, OnEachTick, OnPriceChange }
+    public enum MaximumBarsLookBack { TwoHundredFiftySix, Infinite }
+
+    public interface ISeries<T> { T this[int barsAgo] { get; } }
+    public class PriceSeries : ISeries<double> { public double this[int barsAgo] { get { return 0; } } }
+    public class TimeSeries : ISeries<DateTime> { public DateTime this[int barsAgo] { get { return DateTime.MinValue; } } }
+    public class Series<T> : ISeries<T>
+    {
+        public Series(NinjaScriptBase owner) {}
+        public Series(NinjaScriptBase owner, MaximumBarsLookBack lookBack) {}
+        public T this[int barsAgo] { get { return default(T); } set {} }
+    }
+    public class Plot { public System.Windows.Media.Brush Brush; }
+
+    public class NinjaScriptBase
+    {
+        public string Description;
+        public string Name;
+        public State State;
+        public int CurrentBar;
+        public int BarsInProgress;
+        public bool IsFirstTickOfBar;
+        public Bars Bars = new Bars();
+        public PriceSeries[] BarsArray = new PriceSeries[0];
+        public PriceSeries Open, High, Low, Close, Volume, Typical;
+        public TimeSeries Time;
+        public Plot[] Plots = new Plot[0];
+        public void Print(string text) {}
+        public int ToTime(DateTime time) { return 0; }
+    }
+    public class IndicatorBase : NinjaScriptBase {}
+}
+
+namespace NinjaTrader.NinjaScript.Indicators
+{
+    using NinjaTrader.NinjaScript;
+
+    public class SeriesIndicator : IndicatorBase, ISeries<double>
+    {
+        public double this[int barsAgo] { get { return 0; } }
+        public Series<double> Upper, Lower, Value;
+    }
+}
+
+namespace NinjaTrader.NinjaScript.Strategies
+{
+    using NinjaTrader.Cbi;
+    using NinjaTrader.Data;
+    using NinjaTrader.NinjaScript.Indicators;
+
+    public class Strategy : NinjaScriptBase
+    {
+        public Calculate Calculate;
+        public bool IsUnmanaged;
+        public int BarsRequiredToTrade;
+        public bool IsExitOnSessionCloseStrategy;
+        public int ExitOnSessionCloseSeconds;
+        public Position Position = new Position();
+        public Instrument Instrument = new Instrument();
+
+        protected virtual void OnStateChange() {}
+        protected virtual void OnBarUpdate() {}
+        protected virtual void OnOrderUpdate(Order order, double limitPrice, double stopPrice, int quantity, int filled,
+                                             double averageFillPrice, OrderState orderState, DateTime time,
+                                             ErrorCode error, string comment) {}
+        protected virtual void OnPositionUpdate(Position position, double averagePrice, int quantity,
+                                                MarketPosition marketPosition) {}
+        public void AddDataSeries(string instrumentName, BarsPeriodType periodType, int period) {}
+        public void AddDataSeries(BarsPeriodType periodType, int period) {}
+        public void AddChartIndicator(IndicatorBase indicator) {}
+        public int BarsSinceEntryExecution() { return 0; }
+        public int BarsSinceEntryExecution(int barsInProgressIndex, string signalName, int entryExecutionsAgo) { return 0; }
+
+        // Indicators the rule templates call.
+        public SeriesIndicator SMA(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator EMA(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator ATR(int period) { return new SeriesIndicator(); }
+        public SeriesIndicator MAX(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator MIN(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator Bollinger(ISeries<double> input, double numStdDev, int period) { return new SeriesIndicator(); }
+
+        // The shared support code of the generated strategies, which the platform
+        // holds beside them: order handling, session flags and the stop offset.
+        public bool PlaceMMExitOnEntry;
+        public bool LastBarOfSession;
+        public double MMStopOffset;
+        public Order LongOpenOrder = new Order(), ShortOpenOrder = new Order();
+        public void QW_OnChangeToRealtime() {}
+        public void QW_CancelEntriesOnTerminate() {}
+        public void QW_ManageOrders(Order order) {}
+        public void QW_PlaceFirstBarOrders() {}
+        public void QW_CancelFirstBarOrders() {}
+    }
+}
