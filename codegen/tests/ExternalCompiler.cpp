@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 extern char** environ;
 

@@ -45,7 +45,7 @@ TEST(Header, CommentLines) {
 
   genome.EditedInEditor = 1;
   genome.EditorVersion = 50000;
-  genome.BuildMarkets = genome_test::MakeMarkets({{L"CL", 1, 0, 0, 1}});
+  genome.BuildMarkets = test_support::MakeMarkets({{L"CL", 1, 0, 0, 1}});
   genome.BuildMarkets.markets[0].symbol.Description = L"";
   const std::vector<std::wstring> edited = FrameLines(genome);
   EXPECT_EQ(edited[5], L" Created in Quenlor Editor version 5.0.0.0 (Quenlor Varkel version 5.0.1.0)");

@@ -13,7 +13,7 @@
 
 #include "codegen/tests/WriterFixture.h"
 #include "platform/Random.h"
-#include "platform/tests/ScratchFolder.h"
+#include "testsupport/ScratchFolder.h"
 
 using namespace codegen_test;
 

@@ -76,7 +76,7 @@ TEST(PlatformVocabulary, PriceBandOnlyForLimitEntriesOrTargets) {
     QWGenome genome = MakeGenome(2, 0);
     genome.CodeSettings.PriceBandLimits = 1;
     genome.LongOrders[0] = Order(entry, 0);
-    genome.EvalMarkets = genome_test::MakeMarkets({{L"ES"}});
+    genome.EvalMarkets = test_support::MakeMarkets({{L"ES"}});
     genome.EvalMarkets.markets[0].symbol.PriceBandSize = 2.5;
     CodeWriter writer(&genome);
     writer.CopyCodeSettings();
@@ -98,7 +98,7 @@ TEST(PlatformVocabulary, SharesPerLotAndSessionFromThePrimaryMarket) {
   for (const Case& c : {Case{1, 0, 1, 161500}, Case{2, 0, 100000, 161500}, Case{3, 0, 100000, 0},
                         Case{0, 1, 100000, 0}}) {
     QWGenome genome = MakeGenome(0, 0);
-    genome.EvalMarkets = genome_test::MakeMarkets({{L"X", 0, 5, c.dataSeries, c.symbolType}});
+    genome.EvalMarkets = test_support::MakeMarkets({{L"X", 0, 5, c.dataSeries, c.symbolType}});
     genome.EvalMarkets.markets[0].symbol.SessionEnd = platform::DateTime(1899, 12, 30, 16, 15, 0);
     CodeWriter writer(&genome);
     writer.CopyCodeSettings();

@@ -118,7 +118,7 @@ TEST(RuleTranslation, NotOfAComparisonIsNegatedWhereItStands) {
 
 TEST(RuleTranslation, SecondarySymbolsStayInsideTheirLiteral) {
   QWGenome genome = MakeGenome(2, 0);
-  genome.EvalMarkets = genome_test::MakeMarkets({{L"ES"}, {L"A\"B\\C", 0, 60, 1}});
+  genome.EvalMarkets = test_support::MakeMarkets({{L"ES"}, {L"A\"B\\C", 0, 60, 1}});
   // Highest(Close of the second series, 14) > Close
   genome.LongEntryTree = MakeTree({{kGreaterThan}, {kHighest, 0, kValUndefined, 1}, {kClose, 0, kValUndefined, 1},
                                    {kConstant, 14, 1}, {kClose}});
