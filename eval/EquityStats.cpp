@@ -101,6 +101,7 @@ void EquityStats::Update(double before, double change, double favourable, double
                          const platform::DateTime& date, std::int32_t market, std::int32_t barIndex,
                          std::int32_t trade, const GPArray<TradeData>& trades, CMetric& metric) {
   lastBarIndex = barIndex;
+  lastDate = date;
   if (started == 0) {
     MonthOf(date, month, year);
     equity = monthStartEquity = equityHigh = equityLow = before;
@@ -159,14 +160,11 @@ void EquityStats::Update(double before, double change, double favourable, double
 
 void EquityStats::Finish(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, CMetric& metric) {
   if (started == 0) return;
-  if (inDrawdown != 0) {
-    platform::DateTime end = platform::DateTime::MakeNull();
-    if (lastBarIndex >= 0 && lastBarIndex < bars.count) {
-      const SortedBars& last = bars[lastBarIndex];
-      end = markets.GetMarket(last.market).dates[last.bar];
-    }
-    EndDrawdown(end, metric);
-  }
+  // An open drawdown ends at the last bar seen: the date of the last update
+  // (the updates are numbered by event, not by place in the merged bars).
+  if (inDrawdown != 0) EndDrawdown(lastDate, metric);
+  (void)bars;
+  (void)markets;
   if (drawdownCount > 0) {
     metric.values[MetricNumDrawdowns] = drawdownCount;
     metric.values[MetricAveDrawdown] = sumDrawdown / drawdownCount;

@@ -58,6 +58,7 @@ class EquityStats {
   DaySpan sumDrawdownLength, longestDrawdown;
   double equityHigh = 0.0, equityLow = 0.0, prevEquity = 0.0;
   std::int32_t lastBarIndex = -1;
+  platform::DateTime lastDate = platform::DateTime::MakeNull();  // of the last update
   DaySpan flatPeriod, maxFlatPeriod;
   platform::DateTime lastChangeDate = platform::DateTime::MakeNull();
   GPArrayF<double> monthlyReturns;

@@ -125,3 +125,25 @@ TEST(EquityStats, SharpeAndSortinoOfMonthlyReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EquityStats, ADrawdownOpenAtTheEndClosesAtTheLastBar) {
+  EquityStats stats(1);
+  CMetric metric;
+  metric.Reset();
+  GPArray<TradeData> trades;
+  stats.Update(1000.0, 0.0, 0.0, 0.0, DateTime(2020, 1, 1), 0, 0, -1, trades, metric);
+  // The bar of Jan 5 never gets back to the high: the drawdown starts there.
+  stats.Update(1000.0, -50.0, -5.0, -50.0, DateTime(2020, 1, 5), 0, 1, -1, trades, metric);
+  stats.Update(950.0, -10.0, -2.0, -10.0, DateTime(2020, 1, 10), 0, 2, -1, trades, metric);
+  GPArrayF<SortedBars> bars;
+  GPMarkets markets;
+  stats.Finish(bars, markets, metric);
+  EXPECT_EQ(metric.values[MetricNumDrawdowns], 1.0);
+  EXPECT_DOUBLE_EQ(metric.values[MetricLongestDrawdown], 5.0);
+  EXPECT_DOUBLE_EQ(metric.values[MetricDrawdown], 60.0);
+  EXPECT_DOUBLE_EQ(metric.values[MetricEndLongestDrawdown], DateTime(2020, 1, 10).Value());
+}
+
+}  // namespace
