@@ -232,6 +232,32 @@ class CodeWriter {
                 const std::wstring& description);
   // The NinjaScript field name of an input: lower case for NinjaTrader 7.
   std::wstring NinjaFieldName(const std::wstring& name) const;
+  // ---- Order-piece frame ----
+  // The side's order inputs carry the side letter (both sides trade with their own
+  // inputs).
+  bool SideLettered(std::int32_t side) const;
+  // The short order pieces use the long inputs (a symmetric two-sided strategy).
+  bool ShortSharesLongInputs() const;
+  // The base name with the side letter where the side carries one.
+  std::wstring SidedName(const std::wstring& base, std::int32_t side) const;
+  // ", long trades" or ", short trades" where the side carries a letter.
+  std::wstring SideSuffix(std::int32_t side) const;
+  // A name not yet taken by an order input: a repeated one (two orders of one
+  // family on a side) gets a number, so the code still compiles.
+  std::wstring UniqueOrderInputName(const std::wstring& name);
+  // Declares one order input: `value`, `minimum` and `maximum` are the texts of the
+  // declaration, `low` and `high` the NinjaScript range.
+  void AddOrderInput(const std::wstring& name, bool isReal, const std::wstring& value, const std::wstring& minimum,
+                     const std::wstring& maximum, double low, double high, const std::wstring& description);
+  // A real input with the range of the value type, widened to hold the value.
+  void AddRangedRealInput(const std::wstring& name, double value, GPValType valType, const std::wstring& description);
+  void WriteBarsExitOfSide(std::int32_t index, std::int32_t side);
+  void WriteTimeExitOfSide(std::int32_t index, std::int32_t side);
+  void WriteOffsetEntryOfSide(std::int32_t index, std::int32_t side, bool percent);
+  void WriteFloorTrailStopOfSide(std::int32_t index, std::int32_t side);
+  void WriteSizedTargetOfSide(std::int32_t index, std::int32_t side, bool percent);
+  StringList OrderInputNamesTaken;
+
   void SetVocabulary();
   void DispatchOrders(std::int32_t side);
   void WriteRuleInputsOfSide(std::int32_t side, bool sharedWithLong);

@@ -19,6 +19,7 @@ std::wstring Int(std::int32_t value) { return platform::FormatW(L"%d", value); }
 void CodeWriter::WriteLongOrderInputs() {
   AtrStmts.clear();
   EntryPriceStmts.clear();
+  OrderInputNamesTaken.clear();
   StopCalcL.clear();
   StopCalcS.clear();
   MMStopText.clear();

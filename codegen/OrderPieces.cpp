@@ -7,16 +7,8 @@
 
 void CodeWriter::WritePriceEntry(std::int32_t) {}
 void CodeWriter::WritePriceEntryShort(std::int32_t) {}
-void CodeWriter::WriteFixedEntry(std::int32_t) {}
-void CodeWriter::WriteFixedEntryShort(std::int32_t) {}
-void CodeWriter::WritePctEntry(std::int32_t) {}
-void CodeWriter::WritePctEntryShort(std::int32_t) {}
 void CodeWriter::WritePriceTarget(std::int32_t) {}
 void CodeWriter::WritePriceTargetShort(std::int32_t) {}
-void CodeWriter::WriteFixedTarget(std::int32_t) {}
-void CodeWriter::WriteFixedTargetShort(std::int32_t) {}
-void CodeWriter::WritePctTarget(std::int32_t) {}
-void CodeWriter::WritePctTargetShort(std::int32_t) {}
 void CodeWriter::WriteFixedMMStop(std::int32_t) {}
 void CodeWriter::WriteFixedMMStopShort(std::int32_t) {}
 void CodeWriter::WritePctMMStop(std::int32_t) {}
@@ -25,9 +17,3 @@ void CodeWriter::WritePriceMMStop(std::int32_t) {}
 void CodeWriter::WritePriceMMStopShort(std::int32_t) {}
 void CodeWriter::WriteATRTrailStop(std::int32_t) {}
 void CodeWriter::WriteATRTrailStopShort(std::int32_t) {}
-void CodeWriter::WriteFloorTrailStop(std::int32_t) {}
-void CodeWriter::WriteFloorTrailStopShort(std::int32_t) {}
-void CodeWriter::WriteBarsExit(std::int32_t) {}
-void CodeWriter::WriteBarsExitShort(std::int32_t) {}
-void CodeWriter::WriteTimeExit(std::int32_t) {}
-void CodeWriter::WriteTimeExitShort(std::int32_t) {}
