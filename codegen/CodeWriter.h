@@ -256,6 +256,7 @@ class CodeWriter {
   void WriteOffsetEntryOfSide(std::int32_t index, std::int32_t side, bool percent);
   void WriteFloorTrailStopOfSide(std::int32_t index, std::int32_t side);
   void WriteSizedTargetOfSide(std::int32_t index, std::int32_t side, bool percent);
+  void WriteSizedStopOfSide(std::int32_t index, std::int32_t side, bool percent);
   StringList OrderInputNamesTaken;
 
   void SetVocabulary();

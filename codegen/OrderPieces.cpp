@@ -9,10 +9,6 @@ void CodeWriter::WritePriceEntry(std::int32_t) {}
 void CodeWriter::WritePriceEntryShort(std::int32_t) {}
 void CodeWriter::WritePriceTarget(std::int32_t) {}
 void CodeWriter::WritePriceTargetShort(std::int32_t) {}
-void CodeWriter::WriteFixedMMStop(std::int32_t) {}
-void CodeWriter::WriteFixedMMStopShort(std::int32_t) {}
-void CodeWriter::WritePctMMStop(std::int32_t) {}
-void CodeWriter::WritePctMMStopShort(std::int32_t) {}
 void CodeWriter::WritePriceMMStop(std::int32_t) {}
 void CodeWriter::WritePriceMMStopShort(std::int32_t) {}
 void CodeWriter::WriteATRTrailStop(std::int32_t) {}

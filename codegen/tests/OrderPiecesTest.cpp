@@ -231,3 +231,72 @@ TEST(OrderPieces, TwoTargetsOnOneSideGetDistinctInputs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both sides with a $ stop of 1000; `entryBar` applies the stops from the bar of entry.
+QWGenome TwoStops(std::int32_t codeType, bool entryBar) {
+  QWGenome genome = TwoSided(codeType, false);
+  genome.BuildSettings.StopsOnEntryBar = genome.CodeSettings.StopsOnEntryBar = entryBar ? 1 : 0;
+  SetOrders(genome.LongOrders, {Order(kEnterAtMarket), Order(kProtectiveStopMoney, 1000)});
+  SetOrders(genome.ShortOrders, {Order(kEnterAtMarket), Order(kProtectiveStopMoney, 1000)});
+  return genome;
+}
+
+TEST(OrderPieces, FixedStopsPerSideAndEntryBarMode) {
+  QWGenome own = TwoStops(0, false);
+  WithOrders o(own);
+  EXPECT_EQ(o.writer.InputDecls, (StringList{L"MMStopSzL (1000.00),", L"MMStopSzS (1000.00),"}));
+  EXPECT_EQ(o.writer.InputDescriptions[1],
+            L"Value of fixed size money management stop per share/contract, short trades");
+  EXPECT_EQ(o.writer.StopCalcL, L"LStop = EntryPrice - MMStopSzL/BigPointValue;\r\n");
+  EXPECT_EQ(o.writer.StopCalcS, L"SStop = EntryPrice + MMStopSzS/BigPointValue;\r\n");
+  EXPECT_EQ(o.writer.StopSizeTextS, L"MMStopSzS");
+  EXPECT_EQ(o.writer.MMStopText, L"");
+
+  QWGenome el = TwoStops(0, true);
+  WithOrders e(el);
+  EXPECT_EQ(e.writer.InputDecls, StringList{L"MMStopSz (1000.00),"});
+  EXPECT_EQ(e.writer.InputDescriptions,
+            StringList{L"Value of fixed size money management stop per share/contract"});
+  EXPECT_EQ(e.writer.MMStopText, L"MMStopSz");
+  EXPECT_EQ(e.writer.StopCalcL, L"");
+  EXPECT_EQ(e.writer.StopCalcS, L"");
+  EXPECT_EQ(e.writer.StopSizeTextS, L"MMStopSz");
+
+  QWGenome mql4 = TwoStops(2, true);
+  WithOrders m(mql4);
+  EXPECT_EQ(m.writer.InputDecls, StringList{L"extern double MMStopSz = 1000.00;"});
+  EXPECT_EQ(m.writer.MMStopText, L"MMStopSz/PointValue;\r\n");
+  EXPECT_EQ(m.writer.StopCalcL, L"LStop = OpenEntryPrice - MMStopSz/PointValue;\r\n");
+  EXPECT_EQ(m.writer.StopCalcS, L"SStop = OpenEntryPrice + MMStopSz/PointValue;\r\n");
+}
+
+TEST(OrderPieces, PercentStops) {
+  QWGenome nt8 = MakeGenome(8, 1);
+  nt8.BuildSettings.StopsOnEntryBar = nt8.CodeSettings.StopsOnEntryBar = 1;
+  SetOrders(nt8.ShortOrders, {Order(kEnterAtMarket), Order(kProtectiveStopPercent, 1.5)});
+  WithOrders n(nt8);
+  EXPECT_EQ(n.writer.InputDecls, StringList{L"private double MMStopPct = 1.500;"});
+  EXPECT_EQ(n.writer.MMStopText, L"MMStopPct/100.0 * ");
+  EXPECT_EQ(n.writer.StopCalcS,
+            L"SStop = Position.AveragePrice + Math.Abs(Position.AveragePrice) * MMStopPct/100.0;\r\n");
+
+  QWGenome afl = TwoSided(3, false);
+  afl.CodeSettings.StopPctMin = 0.5;
+  afl.CodeSettings.StopPctMax = 10;
+  SetOrders(afl.LongOrders, {Order(kEnterOnStopMoney, 250), Order(kProtectiveStopPercent, 1.5)});
+  SetOrders(afl.ShortOrders, {Order(kEnterAtMarket), Order(kProtectiveStopPercent, 1.5)});
+  WithOrders a(afl);
+  EXPECT_EQ(a.writer.InputDecls[1], L"MMStopPctL = Param(\"MMStopPctL\", 1.500, 0.500, 10.000);");
+  EXPECT_EQ(a.writer.StopPtsTextL, L"MMStopPctL/100.0 * abs(EntPrL);\r\n");
+  EXPECT_EQ(a.writer.StopPtsTextS, L"MMStopPctS/100.0 * abs(C);\r\n");
+  EXPECT_EQ(a.writer.StopCalcL, L"LStop = EntryPrice - abs(EntryPrice) * MMStopPctL/100.0;\r\n");
+
+  QWGenome el = TwoSided(0, false);
+  SetOrders(el.LongOrders, {Order(kEnterAtMarket), Order(kProtectiveStopPercent, 2)});
+  WithOrders e(el);
+  EXPECT_EQ(e.writer.StopSizeTextL, L"MMStopPctL/100.0 * BigPointValue * AbsValue(C)");
+}
+
+}  // namespace
