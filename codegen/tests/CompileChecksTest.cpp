@@ -53,6 +53,24 @@ TEST(CompileChecks, NinjaScriptFramesCompile) {
   }
 }
 
+// Crossover can leave two orders of one family on a side; each declares its own
+// input, so the strategy still compiles.
+TEST(CompileChecks, RepeatedOrderInputsCompile) {
+  for (std::int32_t codeType : {kCodeNT7, kCodeNT8}) {
+    QWGenome genome = SampleStrategy(codeType, 0);
+    GPOrder target, trail;
+    target.type = kExitAtTargetMoney;
+    target.amount = 800.0;
+    trail.type = kTrailingStopMoney;
+    trail.amount = 300.0;
+    trail.secondAmount = 20.0;
+    for (const GPOrder& order : {target, trail, trail}) genome.LongOrders.Add(order);
+    const Frame frame = WriteFrame(genome);
+    const CompileResult result = CompileNinjaScript(codeType, CompletedNinjaFrame(frame));
+    EXPECT_TRUE(result.passed) << codeType << "\n" << result.messages << platform::ToUtf8(frame.code);
+  }
+}
+
 TEST(CompileChecks, OutsideTextsKeepTheNinjaScriptValid) {
   QWGenome genome = SampleStrategy(kCodeNT8);
   genome.BuildMarkets.markets[1].symbol.Symbol = L"N\"Q\\ 03-26";

@@ -109,10 +109,11 @@ TEST(InputsSection, CountsThatDisagreeNeverCloseTheListEarly) {
   genome.LongOrders[0] = Order(kEnterAtLimitMoney, 0);
   Declared d(genome);
   const std::vector<std::wstring> lines = Lines(d.writer.InputsText);
-  ASSERT_EQ(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 8u);
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].find(L';'), std::wstring::npos) << lines[i];
-  EXPECT_EQ(lines[1].substr(0, 29), L"        PriceBandSz (0.0000),");
-  EXPECT_EQ(lines[6].substr(0, 24), L"        SizeLimit (100);");
+  EXPECT_EQ(lines[1].substr(0, 20), L"        EntrySz (0),");
+  EXPECT_EQ(lines[2].substr(0, 29), L"        PriceBandSz (0.0000),");
+  EXPECT_EQ(lines[7].substr(0, 24), L"        SizeLimit (100);");
 }
 
 TEST(InputsSection, MqlAndNinjaTraderLayouts) {
