@@ -8,6 +8,7 @@
 #include "genome/Crossover.h"
 #include "genome/RandomOrders.h"
 #include "genome/RandomTreeGrowth.h"
+#include "genome/RuleTreeUtilities.h"
 #include "genome/TreeMutation.h"
 #include "platform/Random.h"
 #include "results/BuildRetErr.h"
@@ -59,6 +60,11 @@ void BM_MutateStrategy(benchmark::State& state) {
   platform::SeedRand(2);
   Strategy parent;
   Create(parent, setup);
+  // A parent deeper than the limit would be pruned away whatever type is drawn.
+  if (TreeDepth(parent.entry) > setup.settings.TreeDepth || TreeDepth(parent.exit) > setup.settings.TreeDepth) {
+    state.SkipWithError("the parent does not fit its depth");
+    return;
+  }
   std::int32_t type = 0;
   for (auto _ : state) {
     Strategy child = parent;

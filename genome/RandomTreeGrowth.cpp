@@ -25,36 +25,24 @@ std::int32_t CompleteTreeNodes(std::int32_t arity, std::int32_t depth) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(total, kMaxGrownNodes));
 }
 
-std::int32_t WidestArity() {
-  std::int32_t widest = 2;
-  for (GPNodeType t = 0; t < NodeDescTable.GetSize(); ++t) widest = std::max(widest, NodeDescTable[t].arity);
-  return widest;
-}
-
 bool IsPriceOrVolume(GPNodeType t) { return (t >= 19 && t <= 22) || t == kNodeVolume; }
 
 struct Growth {
   RuleTree& tree;
-  std::int32_t limit;  // the widest tree the depth allows
   std::int32_t exit;
   const GPSettings& settings;
   const GPMarkets& markets;
   GPArrayF<std::int32_t> mustUse;
   std::int32_t open = 0;
 
-  // Makes index i usable, doubling the buffer up to the limit.
-  bool Reach(std::int32_t i) {
-    if (i < tree.count) return true;
-    if (i >= limit) return false;
-    const std::int32_t old = tree.count;
-    tree.SetSize(std::min(limit, std::max(i + 1, 2 * std::max(old, 1))));
-    return tree.count > i && tree.error == 0;
-  }
-
   // Grows the subtree at i; `parentIndex` -1 stands for the template `parentTemplate`.
+  // The growth fails when it runs past the array the caller sized, or when a node
+  // would stand below the depth asked for: a node chosen with no depth left may
+  // still take arguments, and the tree would then measure deeper than it was
+  // grown for (and be pruned away by the next mutation).
   std::int32_t Node(std::int32_t i, std::int32_t depthLeft, std::int32_t argPosition, std::int32_t parentIndex,
                     GPNode& parentTemplate, GPNode& sibling) {
-    if (i < 0 || depthLeft < -5 || !Reach(i)) return -1;
+    if (i < 0 || i >= tree.count || depthLeft < 0) return -1;
     GPNode& parent = parentIndex < 0 ? parentTemplate : tree[parentIndex];
     const bool root = parent.nodeType == kNodeNone;
     if (!RandomConditionNode(tree[i], parent, sibling, depthLeft, argPosition, exit, settings, markets, mustUse,
@@ -124,8 +112,11 @@ std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, co
                                 const GPNode& sibling, RuleTree& tree, std::int32_t exit, const GPSettings& settings,
                                 const GPMarkets& markets) {
   const std::int32_t mustUseCount = settings.CountMustUseIndicators();
-  Growth growth{tree, CompleteTreeNodes(WidestArity(), std::max(depth, 0) + 6), exit, settings, markets, {}, 0};
-  if (tree.count < 1) tree.SetSize(std::min(growth.limit, CompleteTreeNodes(2, std::max(depth, 0))));
+  Growth growth{tree, exit, settings, markets, {}, 0};
+  // The caller's array bounds the growth; an unsized one gets room for a complete
+  // tree of two-argument nodes of the depth.
+  if (tree.count < 1) tree.SetSize(CompleteTreeNodes(2, std::max(depth, 0)));
+  if (tree.count < 1) return -1;
 
   auto grow = [&]() {
     for (GPNode& node : tree) node = GPNode();

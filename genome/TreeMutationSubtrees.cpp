@@ -23,6 +23,8 @@ constexpr GPNodeType kNodeMinus = 36;
 constexpr GPNodeType kNodeAbsoluteValue = 37;
 constexpr GPValType kValPrice = 8;
 constexpr std::int32_t kSubtreeTries = 10;
+constexpr std::int32_t kSimplifiedRoom = 7;    // nodes a simpler subtree may have
+constexpr std::int32_t kComplicatedRoom = 20;  // nodes a more complex subtree may have
 
 std::int32_t Depth(std::int32_t at, const RuleTree& tree) {
   std::int32_t index = at;
@@ -164,10 +166,10 @@ void SimplifyTree(RuleTree& tree, std::int32_t kind, const GPSettings& settings,
     const std::int32_t depth = Depth(c, tree) - 1;
     const Placement at = PlaceAt(tree, c, false);
     RuleTree grown;
-    grown.SetSize(7);
-    if (grown.error != 0) return;
     bool accepted = false;
     for (std::int32_t attempt = 0; attempt < kSubtreeTries && !accepted; ++attempt) {
+      grown.SetSize(kSimplifiedRoom);  // a try leaves the array sized to what it grew
+      if (grown.error != 0) return;
       const std::int32_t k = BuildRandomSubtree(std::max(depth, 0), at.position, at.parent, at.sibling, grown, kind,
                                                 settings, markets);
       if (k == kGrowMustUseFailed) break;
@@ -195,10 +197,10 @@ std::int32_t ComplicateTree(RuleTree& tree, std::int32_t kind, const GPSettings&
       continue;
     const Placement at = PlaceAt(tree, c, true);
     RuleTree grown;
-    grown.SetSize(20);
-    if (grown.error != 0) return 0;
     bool accepted = false;
     for (std::int32_t attempt = 0; attempt < kSubtreeTries && !accepted; ++attempt) {
+      grown.SetSize(kComplicatedRoom);  // a try leaves the array sized to what it grew
+      if (grown.error != 0) return 0;
       const std::int32_t k =
           BuildRandomSubtree(depth + 1, at.position, at.parent, at.sibling, grown, kind, settings, markets);
       if (k == kGrowMustUseFailed) break;

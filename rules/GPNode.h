@@ -56,11 +56,15 @@ class GPNode : public platform::Serializable {
   // Fills this node, of type None, with a random node for argument `slot` of
   // `parent`, from the given candidate lists (the parent's first- and further-
   // argument candidates and the sibling's partners). See RandomConditionNode.
+  // `levelsLeft` is how many levels the tree may still grow below this node:
+  // candidates that need more are passed over while others remain.
   std::int32_t RandomForArgument(GPNode& parent, const GPNode& sibling, const GPArrayF<GPNodeType>& firstArgCands,
                                  const GPArrayF<GPNodeType>& furtherArgCands,
                                  const GPArrayF<GPNodeType>& partnerCands, std::int32_t slot, std::int32_t exitFlag,
                                  const GPSettings& settings, const GPMarkets& markets,
-                                 GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount);
+                                 GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount,
+                                 std::int32_t levelsLeft = kAnyLevels);
+  static constexpr std::int32_t kAnyLevels = 1 << 20;
 
   // Bars of history this node needs in the slot of a parent of the given type and
   // bar shift.

@@ -27,7 +27,23 @@ bool ArgumentChoice::ParentReadsNoSeries() const {
 }
 
 void ArgumentChoice::ChooseAndSet(GPArrayF<GPNodeType>& candidates) {
+  // A node that needs more levels than the tree has left would make it deeper
+  // than it was grown for: keep only those that fit, when there are any.
+  std::int32_t fitting = 0;
+  for (GPNodeType t : candidates) fitting += LevelsNeeded(t) <= levelsLeft ? 1 : 0;
+  if (fitting > 0 && fitting < candidates.count) {
+    std::int32_t kept = 0;
+    for (std::int32_t i = 0; i < candidates.count; ++i)
+      if (LevelsNeeded(candidates[i]) <= levelsLeft) candidates[kept++] = candidates[i];
+    candidates.count = kept;
+  }
   if (candidates.count > 0) SetNodeType(ChooseNodeType(candidates, mustUse, openCount));
+}
+
+std::int32_t LevelsNeeded(GPNodeType t) {
+  const GPNodeDesc& d = NodeDescOf(t);
+  if (d.arity <= 0) return 0;
+  return d.firstArgTypes.count > 0 && d.firstArgTypes[0] == kValBool ? 2 : 1;
 }
 
 void ArgumentChoice::SetNodeType(GPNodeType t) {

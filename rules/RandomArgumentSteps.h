@@ -25,7 +25,8 @@ struct ArgumentChoice {
   const GPMarkets& markets;
   GPArrayF<std::int32_t>& mustUse;
   std::int32_t& openCount;
-  bool markShift = false;  // N repeats S and must take a bar shift
+  std::int32_t levelsLeft;  // below N; candidates needing more are passed over while others remain
+  bool markShift = false;   // N repeats S and must take a bar shift
 
   GPValType SlotType() const;
   bool ParentHasCombinations() const;
@@ -46,6 +47,10 @@ void ChooseArithmeticArgument(ArgumentChoice& c);    // a later operand of an ar
 void ChooseOtherArgument(ArgumentChoice& c);         // any other later slot
 
 // ---- Facts used by the steps ----
+// The fewest levels a node of type t needs below it: none without arguments, two
+// for a connective of conditions (its operands are conditions with operands of
+// their own), one for any other node.
+std::int32_t LevelsNeeded(GPNodeType t);
 // Whether a custom type names an existing custom indicator (built-in types: true).
 bool IsKnownType(GPNodeType t, const GPSettings& settings);
 // The custom indicator of a custom node type (96 + k) or custom value type (60 + k), or null.

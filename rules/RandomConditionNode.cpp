@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "core/RandomInt.h"
@@ -48,11 +49,12 @@ std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sib
   if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, settings);
   const GPNodeDesc& p = parent.Desc();
   const GPNodeDesc& s = sibling.Desc();
+  const std::int32_t levelsLeft = std::max(depthLeft, 0);
   if (depthLeft > 0)
     return node.RandomForArgument(parent, sibling, p.firstArgCands, p.furtherArgCands, s.partnerCands, slot,
-                                  exitFlag, settings, markets, mustUse, openCount);
+                                  exitFlag, settings, markets, mustUse, openCount, levelsLeft);
   return node.RandomForArgument(parent, sibling, p.termFirstArgCands, p.termFurtherArgCands, s.termPartnerCands,
-                                slot, exitFlag, settings, markets, mustUse, openCount);
+                                slot, exitFlag, settings, markets, mustUse, openCount, levelsLeft);
 }
 
 std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
@@ -60,10 +62,11 @@ std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
                                        const GPArrayF<GPNodeType>& furtherArgCands,
                                        const GPArrayF<GPNodeType>& partnerCands, std::int32_t slot,
                                        std::int32_t exitFlag, const GPSettings& settings, const GPMarkets& markets,
-                                       GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount) {
+                                       GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount,
+                                       std::int32_t levelsLeft) {
   if (slot < 0 || slot >= parent.argTypes.count) return 0;  // the parent has no such argument
-  ArgumentChoice c{*this,    parent,   sibling, firstArgCands, furtherArgCands, partnerCands, slot,
-                   settings, markets, mustUse, openCount};
+  ArgumentChoice c{*this,    parent,   sibling,   firstArgCands, furtherArgCands, partnerCands, slot,
+                   settings, markets, mustUse, openCount,     levelsLeft};
   const GPValType slotType = c.SlotType();
   if (slot == 0) {
     if (parent.Desc().passThrough) ChoosePassThroughArgument(c);

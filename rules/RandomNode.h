@@ -17,7 +17,9 @@ class GPSettings;
 // Fills `node` for argument `slot` of `parent` (a root condition when the parent
 // is None). The sibling is the node chosen for the previous slot of the same
 // parent, or a None node for slot 0. With no depth left only terminal candidates
-// are offered. The parent's argument types may be narrowed to the choice. The
+// are offered; at any depth a candidate that needs more levels than are left is
+// passed over while others remain, so that a grown tree fits the depth it was
+// grown for. The parent's argument types may be narrowed to the choice. The
 // must-use list and its open count are consumed. Returns 1 when a node other
 // than None was set.
 std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,

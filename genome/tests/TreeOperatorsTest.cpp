@@ -86,10 +86,34 @@ TEST_F(TreeOperatorsTest, GrownAndMutatedTreesStayWellFormedOverManySeeds) {
     ASSERT_EQ(CreateRandomTree(depth, tree, static_cast<std::int32_t>(seed % 2), settings_, markets_, error), 1)
         << "seed " << seed;
     ExpectWellFormed(tree, seed);
-    EXPECT_LE(TreeDepth(tree), depth + 6) << "seed " << seed;
+    EXPECT_LE(TreeDepth(tree), depth) << "seed " << seed;
     for (std::int32_t round = 0; round < 3; ++round) {
       MutateTree(tree, 0, static_cast<std::int32_t>((seed + round) % 6), 0, settings_, markets_, 0);
       ExpectWellFormed(tree, seed, /*arithmeticSlots=*/false);
+    }
+  }
+}
+
+TEST_F(TreeOperatorsTest, GrownTreesFitTheirDepthAndMutationChangesRatherThanErases) {
+  // Mutations that never leave a fitting tree empty; pruning (type 4) takes the
+  // root condition with the whole tree, and a replacement may be a single None.
+  const std::int32_t keeping[] = {kMutateNodes, kMutateSimplify, kMutateComplicate, kMutateGrow};
+  for (std::uint32_t seed = 1; seed <= 4000; ++seed) {
+    platform::SeedRand(seed);
+    const std::int32_t depth = 1 + static_cast<std::int32_t>(seed % 5);
+    settings_.TreeDepth = depth;
+    BuildRetErr error;
+    RuleTree tree;
+    ASSERT_EQ(CreateRandomTree(depth, tree, static_cast<std::int32_t>(seed % 2), settings_, markets_, error), 1)
+        << "seed " << seed;
+    if (tree.count == 0) continue;  // a root of "None" is one of the root's candidates
+    ASSERT_LE(TreeDepth(tree), depth) << "seed " << seed;
+    ASSERT_LE(tree.count, (1 << (depth + 1)) - 1) << "seed " << seed;
+    for (const std::int32_t type : keeping) {
+      RuleTree child = tree;
+      MutateTree(child, 0, type, 0, settings_, markets_, 0);
+      EXPECT_GT(child.count, 0) << "seed " << seed << " type " << type;
+      ExpectWellFormed(child, seed, /*arithmeticSlots=*/false);
     }
   }
 }
