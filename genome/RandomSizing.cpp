@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/RandomInt.h"
+#include "data/BarTypes.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
 #include "genome/ShuffleInts.h"
@@ -36,7 +37,11 @@ std::int32_t RandomBarSize(const GPMarkets& markets, GPSettings& build) {
   std::int32_t smallest = 0;
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
     const MarketData& m = markets.GetMarket(i);
-    if (IsPrimaryMarket(m) && m.barType == 0) smallest = std::max(smallest, static_cast<std::int32_t>(m.barSize));
+    if (!IsPrimaryMarket(m)) continue;
+    if (m.barType == kBarIntraday) smallest = std::max(smallest, static_cast<std::int32_t>(m.barSize));
+    // Tick and range bars have no size in minutes: any size the search may try
+    // can be built from them, so they count with the search's own minimum.
+    if (m.barType == kBarTick || m.barType == kBarRange) smallest = std::max(smallest, std::max(build.BarSizeFrom, 1));
   }
   build.TryBarSizes = 0;
   if (smallest == 0) return 0;

@@ -180,6 +180,23 @@ TEST(RandomSizingTest, BarSizeStaysOnTheGridAndAboveTheMarketsBarSize) {
   EXPECT_EQ(settings.TryBarSizes, 0);
 }
 
+TEST(RandomSizingTest, TickAndRangeMarketsKeepTheBarSizeSearchOn) {
+  for (const std::int32_t barType : {4, 5}) {
+    GPMarkets markets = test_support::MakeMarkets({{L"ES", barType, 0.25}});
+    GPSettings settings;
+    settings.TryBarSizes = 1;
+    settings.BarSizeFrom = 5;
+    settings.BarSizeTo = 60;
+    settings.BarSizeStep = 5;
+    platform::SeedRand(5);
+    std::set<std::int32_t> seen;
+    for (int round = 0; round < 400; ++round) seen.insert(RandomBarSize(markets, settings));
+    EXPECT_EQ(settings.TryBarSizes, 1) << "bar type " << barType;
+    EXPECT_EQ(*seen.begin(), 5) << "bar type " << barType;
+    EXPECT_EQ(*seen.rbegin(), 60) << "bar type " << barType;
+  }
+}
+
 TEST(RandomSizingTest, FixedFractionalParameterLiesInItsRange) {
   GPSettings build, strategy;
   build.SizingMethod = strategy.SizingMethod = 3;
