@@ -87,8 +87,12 @@ std::int32_t CreateRandomStrategy(GPGenome& g, const GPMarkets& markets, BuildRe
     if (ownShort && !CreateRandomTree(g.MaxDepth, g.ShortEntryTree, 0, s, markets, error)) return 0;
     if (symmetric && !Mirror(g.LongEntryTree, g.ShortEntryTree, error)) return 0;
 
-    if (longSide) CreateRandomOrders(g.LongOrders, kSideLong, s);
-    if (ownShort) CreateRandomOrders(g.ShortOrders, kSideShort, s);
+    // A list that could not be refilled has no entry order: the strategy cannot stand.
+    if ((longSide && !CreateRandomOrders(g.LongOrders, kSideLong, s)) ||
+        (ownShort && !CreateRandomOrders(g.ShortOrders, kSideShort, s))) {
+      error.code = kErrOutOfMemory;
+      return 0;
+    }
     if (symmetric) g.MirrorOrders();
     if (s.StopsOnEntryBar != 0 && s.MarketSides == 2 && !symmetric) g.MirrorProtectiveStop();
     if (g.SharedATR == 1) UnifyATRLengths(g);

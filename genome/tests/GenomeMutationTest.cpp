@@ -7,6 +7,7 @@
 #include "genome/RandomTreeGrowth.h"
 #include "genome/RuleTreeUtilities.h"
 #include "genome/tests/RuleTreeFixture.h"
+#include "platform/Allocation.h"
 #include "platform/Random.h"
 #include "results/BuildRetErr.h"
 #include "testsupport/MarketsFixture.h"
@@ -138,6 +139,26 @@ TEST(RandomStrategyTest, DepthIsClampedAndTheStrategyIsEvaluated) {
       EXPECT_EQ(g.ShortOrders.count, g.LongOrders.count);
     }
   }
+}
+
+TEST(RandomStrategyTest, OrderListThatCannotBeRefilledEndsCreationWithOutOfMemory) {
+  BuildDefaultTable();
+  const GPMarkets markets = MakeMarkets({{L"ES", 1}});
+  GPGenome g;
+  g.BuildSettings.TreeDepth = 0;  // no tree storage: the order list is the first request
+  std::int32_t evaluated = 0;
+  BuildRetErr error;
+  std::int32_t made = 1;
+  {
+    platform::ScopedAllocationRule refuse(platform::ScopedAllocationRule::RefuseAll());
+    made = CreateRandomStrategy(g, markets, error, [&](GPGenome&, BuildRetErr&) {
+      ++evaluated;
+      return 1;
+    });
+  }
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(error.code, kErrOutOfMemory);
+  EXPECT_EQ(evaluated, 0);
 }
 
 }  // namespace
