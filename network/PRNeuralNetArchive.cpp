@@ -1,8 +1,8 @@
 #include "core/CountedArrayArchive.h"
-#include "core/OutputMessages.h"
 #include "network/PRNeuralNet.h"
 #include "platform/Archive.h"
 #include "platform/Paths.h"
+#include "platform/UserPrompts.h"
 
 namespace {
 
@@ -43,8 +43,7 @@ void PRNeuralNet::Serialize(platform::Archive& archive) {
                      });
     results.Serialize(archive);
   } catch (const platform::ArchiveException&) {
-    // The text the main window adds to the Messages pane.
-    PostOutputMessage(L"Deep neural network data not read. Incompatible file contents.", 1);
+    platform::SendTextToMainWindow(L"Deep neural network data not read. Incompatible file contents.");
     throw;
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/Archive.h"
 #include "platform/Paths.h"
 #include "platform/UserFolders.h"
+#include "platform/UserPrompts.h"
 #include "platform/WideString.h"
 
 namespace {
@@ -252,11 +253,15 @@ TEST_F(WeightFiles, NetworkFilesRoundTripWithoutWeights) {
     std::ofstream file(folder / "cut.gpdnn", std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), 60);
   }
+  // The text goes to the main window, as the genome record's does, not to the Messages queue.
+  std::vector<std::wstring> sent;
+  platform::SetMainWindowTextHandler([&](std::wstring_view text) { sent.emplace_back(text); });
   EXPECT_FALSE(loaded.LoadFromFile(platform::FromNativePath(folder / "cut.gpdnn")));
+  platform::SetMainWindowTextHandler(nullptr);
   EXPECT_EQ(loaded.horizon, 2);
   EXPECT_EQ(loaded.weightFileName, L"Net.nnwgts");
-  EXPECT_EQ(nettest::TakeMessages(),
-            std::vector<std::wstring>{L"Deep neural network data not read. Incompatible file contents."});
+  EXPECT_EQ(sent, std::vector<std::wstring>{L"Deep neural network data not read. Incompatible file contents."});
+  EXPECT_TRUE(nettest::TakeMessages().empty());
 }
 
 }  // namespace
