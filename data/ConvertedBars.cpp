@@ -29,6 +29,13 @@ void Shrink(Array& array, std::int32_t count) {
   if (array.count == count + 1) array.count = count;
 }
 
+// Cuts every converted array back to n elements.
+void DropBarsFrom(GPPrices& p, std::int32_t n) {
+  p.dates.count = std::min(p.dates.count, n);
+  for (GPArrayF<double>* series : ConvertedSeries(p)) series->count = std::min(series->count, n);
+  for (CustInd& indicator : p.symbol.CustInds) indicator.BarValues.count = std::min(indicator.BarValues.count, n);
+}
+
 }  // namespace
 
 SessionTimes SessionTimesOf(const SymbolData& symbol) {
@@ -84,6 +91,19 @@ void AppendConvertedBar(GPPrices& p, const ConvertedBar& bar) {
       value = indicator.BarValues[indicator.BarValues.count - 1];
     }
     indicator.BarValues.Add(value);
+  }
+  // A refused growth leaves the bar out of its array: take it out of every array
+  // so that the series stay aligned and the count follows them.
+  const std::int32_t before = p.barCount;
+  bool stored = p.dates.count == before + 1;
+  if (HasPrices(p.symbol))
+    for (GPArrayF<double>* series : ConvertedPrices(p)) stored = stored && series->count == before + 1;
+  if (HasVolumes(p.symbol))
+    for (GPArrayF<double>* series : ConvertedVolumes(p)) stored = stored && series->count == before + 1;
+  for (const CustInd& indicator : p.symbol.CustInds) stored = stored && indicator.BarValues.count == before + 1;
+  if (!stored) {
+    DropBarsFrom(p, before);
+    return;
   }
   ++p.barCount;
 }

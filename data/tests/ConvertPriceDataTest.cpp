@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/OutputMessages.h"
+#include "data/ConvertedBars.h"
 #include "data/GPPrices.h"
 #include "data/tests/RawBars.h"
+#include "platform/Allocation.h"
 #include "platform/Event.h"
 
 namespace {
@@ -248,6 +250,27 @@ TEST(GetSessionBounds, DaySessionsAndSessionsOverMidnight) {
   DateTime first, last;
   p.GetSessionBounds(At(2024, 3, 4), first, last);
   EXPECT_EQ(first.GetStatus(), DateTime::Invalid);
+}
+
+TEST(AppendConvertedBar, RefusedGrowthLeavesTheBarOutOfEveryArrayAndTheCount) {
+  GPPrices p;
+  rawbars::SetRaw(p, {{At(2024, 3, 4, 10), 1, 2, 0.5, 1.5}});
+  // Every array has room for the bar except the closes, which must grow and cannot.
+  p.dates.Allocate(1);
+  for (GPArrayF<double>* series : {&p.open, &p.high, &p.low, &p.volume, &p.upVolume, &p.downVolume})
+    series->Allocate(1);
+  {
+    platform::ScopedAllocationRule refuse(platform::ScopedAllocationRule::RefuseAll());
+    AppendConvertedBar(p, ConvertedBar{});
+  }
+  EXPECT_EQ(p.barCount, 0);
+  EXPECT_EQ(p.dates.count, 0);
+  for (const GPArrayF<double>* series : {&p.open, &p.high, &p.low, &p.close, &p.volume, &p.upVolume, &p.downVolume})
+    EXPECT_EQ(series->count, 0);
+
+  AppendConvertedBar(p, ConvertedBar{});
+  EXPECT_EQ(p.barCount, 1);
+  EXPECT_EQ(p.close.count, 1);
 }
 
 }  // namespace
