@@ -125,16 +125,18 @@ bool SymbolData::FindDateRows(const char* text, const platform::DateTime& start,
                                   hhmmssSearch.Note(date, time, row);
                                   rows = row + 1;
                                 });
-  if (scan == RowScan::Failed || scan == RowScan::Cancelled) return false;
+  if (scan == RowScan::Failed) return false;
 
   const DateRowSearch& found = TimesAreHHMM(timeDigits) ? hhmmSearch : hhmmssSearch;
-  startRow = found.startRow;
-  endRow = found.endRow;
-  if (startRow >= 0 && endRow < 0) endRow = rows - 1;
+  // A cancelled scan still leaves the dates it reached.
   if (found.anyDate) {
     FirstDate = found.earliest;
     LastDate = found.latest;
   }
+  if (scan == RowScan::Cancelled) return false;
+  startRow = found.startRow;
+  endRow = found.endRow;
+  if (startRow >= 0 && endRow < 0) endRow = rows - 1;
   if (startRow < 0 || endRow < 0) {
     PostOutputMessage(L"Problem reading dates from file. Check file formatting.", 1);
     return false;

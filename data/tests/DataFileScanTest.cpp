@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/OutputMessages.h"
@@ -204,6 +207,31 @@ TEST_F(DataFileScanTest, CancelStopsSilentlyAndKeepsTheEventSignalled) {
   EXPECT_FALSE(record.FindDateRows(text.c_str(), DateTime(2020, 1, 2), DateTime(2020, 1, 3), startRow, endRow,
                                    &stop, &autoCancel));
   EXPECT_TRUE(autoCancel.IsSet());
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(DataFileScanTest, CancelKeepsTheEarliestAndLatestDatesReached) {
+  // A long file in date order, cancelled from another thread while it is scanned.
+  std::string text;
+  for (int day = 0; day < 200000; ++day) {
+    const DateTime d(DateTime(2000, 1, 1).Value() + day);
+    text += std::to_string(d.GetMonth()) + "/" + std::to_string(d.GetDay()) + "/" + std::to_string(d.GetYear()) +
+            ",09:30,1,2,0.5,1.5,10,20\n";
+  }
+  int startRow = 0, endRow = 0;
+  record.FirstDate = record.LastDate = DateTime::MakeNull();
+  std::atomic<std::int32_t> stop{0};
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    stop = 1;
+  });
+  const bool found = record.FindDateRows(text.c_str(), DateTime(2000, 1, 2), DateTime(2600, 1, 1), startRow, endRow,
+                                         &stop, nullptr);
+  canceller.join();
+  if (found) GTEST_SKIP() << "the scan ended before the cancel";
+  ASSERT_EQ(record.FirstDate.GetStatus(), DateTime::Valid);
+  EXPECT_EQ(record.FirstDate, DateTime(2000, 1, 1, 9, 30, 0));
+  EXPECT_GT(record.LastDate, record.FirstDate);
   EXPECT_TRUE(TakeMessages().empty());
 }
 
