@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,7 @@ class OneMinuteFile {
       const int weekday = day.GetDayOfWeek();
       if (weekday == 1 || weekday == 7) continue;
       for (int minute = 9 * 60 + 31; minute <= 16 * 60 && lines < kLines; ++minute, ++lines) {
-        const double step = ((lines * 7919) % 9 - 4) * 0.25;
+        const double step = static_cast<double>((static_cast<std::int64_t>(lines) * 7919) % 9 - 4) * 0.25;
         const double open = price, close = price + step;
         const double high = std::max(open, close) + (lines % 3) * 0.25, low = std::min(open, close) - (lines % 2) * 0.25;
         const int n = std::snprintf(line, sizeof line, "%02d/%02d/%04d,%02d:%02d,%.2f,%.2f,%.2f,%.2f,%d\r\n",
