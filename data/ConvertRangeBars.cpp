@@ -4,11 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/OutputMessages.h"
 #include "data/ConvertedBars.h"
 #include "data/GPPrices.h"
 #include "data/RunCancel.h"
+#include "platform/WideString.h"
 
 namespace {
+
+// No real price move spans this many ranges within one raw bar: such a bar holds a
+// mistyped price, and converting it would take without end.
+constexpr double kMaxRangeBarsPerRawBar = 100000.0;
 
 // A range counts as reached within a billionth of R: prices are decimal
 // fractions that doubles hold only nearly (0.3 - 0.2 falls short of 0.1).
@@ -66,10 +72,26 @@ class RangeBarBuilder {
     fresh_ = true;
   }
 
+  // How many range bars raw bar `raw` would complete at most, taken fresh.
+  double RangesSpanned(std::int32_t raw) const {
+    const double start = rawBars_ > 0 ? bar_.open
+                         : p_.barCount > 0 && p_.close.count > 0 ? p_.close[p_.close.count - 1]
+                                                                 : p_.rawOpen[raw];
+    return (std::max(p_.rawHigh[raw], start) - std::min(p_.rawLow[raw], start)) / range_;
+  }
+
   void Append() {
+    // Beyond the reserve of one bar per raw bar the arrays grow by doubling, so
+    // that many bars from few raw bars stay linear in time.
+    if (p_.dates.count == p_.dates.capacity) RaiseGrowth(std::max(p_.dates.capacity, kFirstGrowth));
     AppendConvertedBar(p_, bar_);
     rawBars_ = 0;
     complete_ = false;
+  }
+
+  // Gives the arrays back the growth step they had before the conversion.
+  void RestoreGrowth() {
+    if (savedGrowBy_ > 0) RaiseGrowth(savedGrowBy_);
   }
 
  private:
@@ -97,8 +119,18 @@ class RangeBarBuilder {
     }
   }
 
+  void RaiseGrowth(std::int32_t step) {
+    if (savedGrowBy_ < 0) savedGrowBy_ = p_.dates.growBy;
+    p_.dates.growBy = step;
+    for (GPArrayF<double>* series : {&p_.open, &p_.high, &p_.low, &p_.close, &p_.volume, &p_.upVolume, &p_.downVolume})
+      series->growBy = step;
+    for (CustInd& indicator : p_.symbol.CustInds) indicator.BarValues.growBy = step;
+  }
+
+  static constexpr std::int32_t kFirstGrowth = 25;
   GPPrices& p_;
   const double range_;
+  std::int32_t savedGrowBy_ = -1;
   ConvertedBar bar_;
   std::int32_t rawBars_ = 0;
   bool complete_ = false;
@@ -127,8 +159,9 @@ std::int32_t GPPrices::ConvertToRangeBars(platform::Event* cancelEvent, const st
   const std::int32_t n = clocks.count;
   RangeBarBuilder builder(*this, range);
   std::int32_t raw = 0;
-  bool cancelled = false;
-  for (std::int64_t day = days.first; days.valid && day <= days.last && !cancelled; ++day) {
+  bool cancelled = false, refused = false;
+  bool fresh = true;  // raw bar `raw` not yet taken up
+  for (std::int64_t day = days.first; days.valid && day <= days.last && !cancelled && !refused; ++day) {
     if (RunCancelled(stopFlag, cancelEvent)) {
       cancelled = true;
       break;
@@ -146,11 +179,23 @@ std::int32_t GPPrices::ConvertToRangeBars(platform::Event* cancelEvent, const st
         ++raw;
         continue;
       }
-      if (builder.TakeUp(raw)) ++raw;
+      if (fresh && !(builder.RangesSpanned(raw) <= kMaxRangeBarsPerRawBar)) {
+        PostOutputMessage(platform::FormatW(L"Conversion to range bars stopped: the bar of %s spans more than %d "
+                                            L"range bars. Check its prices in the data file.",
+                                            rawDates[raw].Format(L"%m/%d/%Y %H:%M:%S").c_str(),
+                                            static_cast<int>(kMaxRangeBarsPerRawBar)),
+                          1);
+        refused = true;
+        break;
+      }
+      fresh = builder.TakeUp(raw);
+      if (fresh) ++raw;
     }
   }
   // The last bar of the data is kept even when its range falls short.
-  if (!cancelled && raw == n && builder.Forming()) builder.Append();
+  if (!cancelled && !refused && raw == n && builder.Forming()) builder.Append();
+  builder.RestoreGrowth();
+  if (refused) ClearSeries(0, 1);  // the plain copy stands instead
   TrimConvertedBars(*this);
-  return !cancelled && barCount > 0 ? 0 : -1;
+  return !cancelled && !refused && barCount > 0 ? 0 : -1;
 }

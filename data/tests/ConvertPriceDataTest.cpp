@@ -156,6 +156,46 @@ TEST(ConvertPriceData, RangeWithoutSizeIsRefused) {
   ExpectConvertedEqualsRaw(p);
 }
 
+TEST(ConvertPriceData, RangeBarsBeyondTheReserveGrowByDoubling) {
+  // Two raw bars, one spanning 50000 ranges: the arrays outgrow their reserve of two.
+  GPPrices p = rawbars::MinuteSeries({{At(2024, 3, 4, 10, 0), 5000, 5000.5, 4999.5, 5000},
+                                      {At(2024, 3, 4, 10, 1), 5000, 130000, 5000, 130000}},
+                                     1, 930, 1600);
+  p.barType = kBarRange;
+  p.barSize = 2.5;
+  std::int64_t requests = 0;
+  {
+    platform::ScopedAllocationRule count([&](std::int64_t, std::size_t) {
+      ++requests;
+      return false;
+    });
+    EXPECT_EQ(Convert(p), 0);
+  }
+  EXPECT_EQ(p.barCount, 50001);
+  EXPECT_EQ(p.dates.count, 50001);
+  EXPECT_LT(requests, 400);  // a growth step of 25 would take 2000 per array
+  EXPECT_EQ(p.dates.growBy, 25);  // the conversion's own step does not stay
+}
+
+TEST(ConvertPriceData, RawBarSpanningTooManyRangesIsRefusedWithItsStamp) {
+  // A close mistyped as 400000 among bars near 5000: 158000 ranges of 2.5 in one bar.
+  std::vector<Bar> bars;
+  for (int i = 0; i < 30; ++i) {
+    const double c = i == 17 ? 400000.0 : 5000.0 + 0.25 * i;
+    bars.push_back({At(2024, 3, 4, 10, i), 5000, std::max(c, 5001.0), 4999.0, c});
+  }
+  GPPrices p = rawbars::MinuteSeries(bars, 1, 930, 1600);
+  p.barType = kBarRange;
+  p.barSize = 2.5;
+  DiscardOutputMessages();
+  EXPECT_EQ(Convert(p), -1);
+  ExpectConvertedEqualsRaw(p);
+  bool named = false;
+  for (const auto& message : OutputMessageQueue) named = named || message.text.find(L"03/04/2024 10:17:00") != std::wstring::npos;
+  EXPECT_TRUE(named);
+  DiscardOutputMessages();
+}
+
 TEST(ConvertPriceData, WeeklyAndMonthlyPeriods) {
   std::vector<Bar> bars;
   for (int d = 0; d < 45; ++d) {  // from Wednesday 2024-01-03, weekdays only
