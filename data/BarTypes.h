@@ -14,3 +14,11 @@ inline constexpr std::int32_t kBarUnknown = 6;  // not yet detected
 
 // The name of a bar type; empty for a code outside 0..6.
 std::wstring BarTypeName(std::int32_t code);
+
+// The largest bar size a record may hold, in minutes or price units: ten million
+// minutes is some nineteen years, far beyond any bar, yet small enough that whole
+// minutes fit every integer the conversions count in.
+inline constexpr double kMaxBarSize = 1e7;
+
+// A finite bar size within +-kMaxBarSize; records holding another are refused.
+bool IsSaneBarSize(double size);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/BarTypes.h"
 #include "data/ConvertedBars.h"
 #include "data/GPPrices.h"
 #include "data/RunCancel.h"
@@ -60,11 +61,12 @@ std::int32_t Finish(GPPrices& p, bool completed, std::int32_t exactness) {
 
 std::int32_t GPPrices::ConvertToMinuteBars(platform::Event* cancelEvent, const std::atomic<std::int32_t>* stopFlag) {
   barSize = std::max(barSize, 1.0);
-  const std::int64_t minutes = static_cast<std::int64_t>(barSize);
   const std::int32_t file = symbol.FileBarType;
   const bool allowed =
       file == kBarTick || file == kBarRange || (file == kBarIntraday && barSize >= symbol.FileBarSize);
-  if (!allowed) return -1;
+  // Sizes beyond any bar (or not numbers) have no whole minutes to count in.
+  if (!allowed || !IsSaneBarSize(barSize) || !IsSaneBarSize(symbol.FileBarSize)) return -1;
+  const std::int64_t minutes = static_cast<std::int64_t>(barSize);
   const std::int64_t fileMinutes = static_cast<std::int64_t>(symbol.FileBarSize);
   const bool approximate =
       file == kBarTick || file == kBarRange || (fileMinutes > 0 && minutes % fileMinutes != 0);

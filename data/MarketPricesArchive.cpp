@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/BarTypes.h"
 #include "data/DataFolders.h"
 #include "platform/Archive.h"
 
@@ -42,6 +43,13 @@ void StoreRecord(GPPrices& m, platform::Archive& ar) {
 
 std::int32_t ReadBarType(platform::Archive& ar) { return std::clamp(ar.ReadInt32(), kBarIntraday, kBarUnknown); }
 
+// A bar size that is not finite or beyond any bar would reach the conversions' counts.
+double ReadBarSize(platform::Archive& ar) {
+  const double size = ar.ReadDouble();
+  if (!IsSaneBarSize(size)) ar.Fail(platform::ArchiveException::Cause::BadData, "bar size not a finite size in range");
+  return size;
+}
+
 void ReadStopRange(GPPrices& m, platform::Archive& ar) {
   m.defaultRangeMin = ar.ReadDouble();
   m.defaultRangeMax = ar.ReadDouble();
@@ -64,7 +72,7 @@ void LoadCurrentLayout(GPPrices& m, platform::Archive& ar, int v) {
   m.startDate = ar.ReadDateTime();
   m.endDate = ar.ReadDateTime();
   m.barType = ReadBarType(ar);
-  m.barSize = ar.ReadDouble();
+  m.barSize = ReadBarSize(ar);
   m.costs = ar.ReadDouble();
   ReadStopRange(m, ar);
   if (v > kWithTargetEntryRanges) {
@@ -96,7 +104,7 @@ void ReadOldHead(GPPrices& m, platform::Archive& ar) {
 void LoadFieldByField(GPPrices& m, platform::Archive& ar, int v) {
   SymbolData& s = m.symbol;
   ReadOldHead(m, ar);
-  const double barSize = v > kRealBarSize ? ar.ReadDouble() : ar.ReadInt32();
+  const double barSize = v > kRealBarSize ? ReadBarSize(ar) : ar.ReadInt32();
   s.PointValue = ar.ReadDouble();
   m.costs = ar.ReadDouble();
   s.TickSize = ar.ReadDouble();
@@ -117,7 +125,7 @@ void LoadFieldByField(GPPrices& m, platform::Archive& ar, int v) {
     s.SpaceDelimiter = ar.ReadInt32();
     s.SemicolonDelimiter = ar.ReadInt32();
     s.FileBarType = ReadBarType(ar);
-    s.FileBarSize = ar.ReadDouble();
+    s.FileBarSize = ReadBarSize(ar);
     s.Reserved = ar.ReadInt32();
   }
 }

@@ -139,6 +139,11 @@ class SymbolData : public platform::Serializable {
   void ReadColumnLabels(platform::Archive& archive);
   void ReadIndicators(platform::Archive& archive);
 
+  // The checks every record read from a file passes: a file bar size that is no
+  // size fails the load (archive error); the symbol and bar type codes are brought
+  // into range.
+  void CheckLoadedCodes(platform::Archive& archive);
+
  private:
   void CopyAllButIndicators(const SymbolData& other);
   void Store(platform::Archive& archive);

@@ -122,6 +122,12 @@ void SymbolData::ReadItems(platform::Archive& archive) {
   SubcategoryId = archive.ReadInt32();
   SymbolId = archive.ReadInt32();
 
+  CheckLoadedCodes(archive);
+}
+
+void SymbolData::CheckLoadedCodes(platform::Archive& archive) {
+  if (!IsSaneBarSize(FileBarSize))
+    archive.Fail(platform::ArchiveException::Cause::BadData, "file bar size not a finite size in range");
   SymbolType = std::clamp(SymbolType, kSymbolStock, kSymbolCustomIndicator);
   FileBarType = std::clamp(FileBarType, kBarIntraday, kBarUnknown);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/OutputMessages.h"
 #include "data/ConvertedBars.h"
 #include "data/GPPrices.h"
@@ -194,6 +196,18 @@ TEST(ConvertPriceData, RawBarSpanningTooManyRangesIsRefusedWithItsStamp) {
   for (const auto& message : OutputMessageQueue) named = named || message.text.find(L"03/04/2024 10:17:00") != std::wstring::npos;
   EXPECT_TRUE(named);
   DiscardOutputMessages();
+}
+
+TEST(ConvertPriceData, MinuteBarSizesThatAreNoSizeAreRefused) {
+  for (const double size : {std::nan(""), 1e300}) {
+    for (const std::int32_t file : {kBarIntraday, kBarTick}) {
+      GPPrices p = rawbars::MinuteSeries(rawbars::MinuteBars(At(2024, 3, 4), 1, 1, 931, 1000), 1, 930, 1600);
+      p.symbol.FileBarType = file;
+      p.barSize = size;
+      EXPECT_EQ(Convert(p), -1) << size << " from " << file;
+      ExpectConvertedEqualsRaw(p);
+    }
+  }
 }
 
 TEST(ConvertPriceData, WeeklyAndMonthlyPeriods) {

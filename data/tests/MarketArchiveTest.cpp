@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <vector>
 
@@ -282,6 +283,22 @@ TEST(MarketArchive, OlderSetsDeriveTheUsedList) {
   EXPECT_EQ(loaded.markets[1].used, 1);
   EXPECT_EQ(loaded.markets[2].used, 1);
   EXPECT_EQ(loaded.markets[2].dataSeries, 0);
+}
+
+TEST(MarketArchive, BarSizeThatIsNoSizeFailsTheLoadAndLeavesTheSet) {
+  for (const double size : {std::nan(""), 1e300, -HUGE_VAL}) {
+    SCOPED_TRACE(size);
+    GPMarkets source = FilledSet();
+    source.markets[1].barSize = size;
+    const Bytes bytes = StoredMarkets(source);
+    GPMarkets target = FilledSet();
+    const GPMarkets before = target;
+    Archive ar = Archive::LoadFromMemory(bytes);
+    ar.SetSchema(50100);
+    GPArray<std::wstring> folders;
+    EXPECT_THROW(target.SerializeMarkets(ar, folders), platform::ArchiveException);
+    EXPECT_TRUE(target == before);
+  }
 }
 
 TEST(MarketArchive, ADamagedSetLeavesTheSetAsItWas) {

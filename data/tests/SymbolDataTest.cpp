@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -207,6 +208,22 @@ TEST(SymbolData, DamagedRecordComesBackWithDefaultsAndFailsTheLoad) {
     EXPECT_EQ(back.ColumnLabels.count, 8);
     EXPECT_EQ(back.SessionStart.GetStatus(), DateTime::Invalid);
   }
+}
+
+TEST(SymbolData, FileBarSizeThatIsNoSizeFailsTheLoad) {
+  for (const double size : {std::nan(""), 1e300, -1e300, HUGE_VAL}) {
+    SCOPED_TRACE(size);
+    SymbolData r = SampleRecord();
+    r.FileBarSize = size;
+    SymbolData back;
+    platform::Archive archive = platform::Archive::LoadFromMemory(Stored(r, 50100));
+    archive.SetSchema(50100);
+    EXPECT_THROW(back.Serialize(archive), platform::ArchiveException);
+    EXPECT_EQ(back.FileBarSize, 0.0);
+  }
+  SymbolData r = SampleRecord();
+  r.FileBarSize = 1440.0;
+  EXPECT_EQ(Loaded(Stored(r, 50100), 50100).FileBarSize, 1440.0);
 }
 
 TEST(SymbolData, HugeCountsFailTheRecordWithoutAllocating) {
