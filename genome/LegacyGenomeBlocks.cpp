@@ -189,6 +189,10 @@ void ReadLegacyMarketList(Archive& archive, std::int32_t version, GPMarkets& mar
     market.symbol.Symbol = m.symbol;
     market.symbol.SymbolType = m.symbolType;
     market.dataSeries = m.dataSeries;
+    // The same checks as a symbol record read on its own; the market takes the
+    // codes as brought into range.
+    market.symbol.CheckLoadedCodes(archive);
+    market.barType = market.symbol.FileBarType;
   }
   markets = std::move(result);
 }

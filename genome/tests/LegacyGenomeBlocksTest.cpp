@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "data/BarTypes.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
 #include "genome/LegacyGenomeBlocks.h"
@@ -180,6 +182,37 @@ TEST(LegacyMarketList, MarketsBecomeUsedEvaluationMarketsInOrder) {
   EXPECT_EQ(markets.GetMarket(1).dataSeries, 1);
   EXPECT_EQ(markets.GetMarket(0).barSize, 5.0);
   EXPECT_EQ(markets.GetMarket(0).used, 1);
+}
+
+TEST(LegacyMarketList, CodesAreBroughtIntoRangeAsInASymbolRecord) {
+  Archive in = Record(
+      [](Archive& a) {
+        a << std::int32_t{1};
+        a << 5.0 << std::int32_t{63488} << std::wstring(L"es.txt") << std::wstring(L"ES") << std::int32_t{99}
+          << std::int32_t{0};
+      },
+      24101);
+  GPMarkets markets;
+  ReadLegacyMarketList(in, 24101, markets);
+  ASSERT_EQ(markets.GetNumMarkets(), 1);
+  EXPECT_EQ(markets.GetMarket(0).symbol.SymbolType, kSymbolCustomIndicator);
+  EXPECT_EQ(markets.GetMarket(0).symbol.FileBarType, kBarUnknown);
+  EXPECT_EQ(markets.GetMarket(0).barType, kBarUnknown);
+}
+
+TEST(LegacyMarketList, BarSizeThatIsNoSizeFailsAndLeavesTheMarkets) {
+  for (const double size : {std::nan(""), 1e300}) {
+    Archive in = Record(
+        [&](Archive& a) {
+          a << std::int32_t{1};
+          a << size << std::int32_t{0} << std::wstring(L"es.txt") << std::wstring(L"ES") << std::int32_t{0}
+            << std::int32_t{0};
+        },
+        24101);
+    GPMarkets markets;
+    EXPECT_THROW(ReadLegacyMarketList(in, 24101, markets), ArchiveException) << size;
+    EXPECT_EQ(markets.markets.GetSize(), 0);
+  }
 }
 
 TEST(LegacyMarketList, CountBeyondTheDataFailsAndLeavesTheMarkets) {
