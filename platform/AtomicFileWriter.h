@@ -1,7 +1,8 @@
 #pragma once
 // Writes a file so that a failed save never destroys the previous one: the bytes
 // go to a temporary file beside the target, which replaces the target only when
-// everything was written and flushed.
+// everything was written and flushed. A target that is a symbolic link keeps
+// being one: the file it names is replaced.
 
 #include <cstddef>
 #include <cstdio>
@@ -27,6 +28,7 @@ class AtomicFileWriter {
 
  private:
   std::filesystem::path target_;
+  std::filesystem::path destination_;  // the target with its symbolic links followed
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
 };
