@@ -61,8 +61,11 @@ void GPPrices::SaveSymbolDataToFile(const std::wstring& path) {
     file.Write(text.data(), text.size());
     file.Commit();
     PostOutputMessage(platform::FormatW(L"Symbol data saved to %s.", path.c_str()), 1);
-  } catch (const platform::ArchiveException&) {
-    // A file that cannot be written leaves the one there as it was.
+  } catch (const platform::ArchiveException& error) {
+    // The file there, if any, stays as it was; the user learns why nothing was saved.
+    PostOutputMessage(platform::FormatW(L"Symbol data could not be saved to %s. %s.", path.c_str(),
+                                        platform::FromUtf8(error.what()).c_str()),
+                      1);
   }
 }
 

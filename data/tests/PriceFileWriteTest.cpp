@@ -2,10 +2,13 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "core/OutputMessages.h"
 #include "data/GPPrices.h"
 #include "platform/Paths.h"
 #include "platform/UserPrompts.h"
+#include "platform/WideString.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {
@@ -55,6 +58,22 @@ TEST(SaveSymbolDataToFile, WritesTheColumnsTheFileHasInAFixedOrder) {
     p.SaveSymbolDataToFile(platform::FromNativePath(path));
     EXPECT_EQ(FileText(path), c.text);
   }
+}
+
+TEST(SaveSymbolDataToFile, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {
+  ScratchFolder folder;
+  GPPrices p = TwoBars({ColDate, ColTime, ColClose});
+  DiscardOutputMessages();
+  const auto missing = folder.path() / "missing" / "out.csv";
+  p.SaveSymbolDataToFile(platform::FromNativePath(missing));
+  std::vector<OutputMessage> posted(OutputMessageQueue.begin(), OutputMessageQueue.end());
+  DiscardOutputMessages();
+  ASSERT_FALSE(posted.empty());
+  const OutputMessage& last = posted.back();
+  EXPECT_EQ(last.text.rfind(L"Symbol data could not be saved to " + platform::FromNativePath(missing) + L".", 0), 0u)
+      << platform::ToUtf8(last.text);
+  EXPECT_NE(last.text.find(L"No such file or directory"), std::wstring::npos);
+  EXPECT_EQ(last.important, 1);
 }
 
 TEST(CopySymbolDataToClipboard, UsesTabs) {
