@@ -1,6 +1,7 @@
 // Reading a market's price-data file into the raw series, with every check and
 // message, then detection, conversion and the default range.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "core/OutputMessages.h"
@@ -76,6 +77,14 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
     return 0;
   }
 
+  // A NUL byte would end the text there as if the file ended: the rows after it
+  // would be lost without a word.
+  if (const void* nul = std::memchr(text.items, '\0', static_cast<std::size_t>(text.count - 1))) {
+    post(0, platform::FormatW(L"Problem reading from data file. NUL character found. Check line number %d.",
+                              LineNumberAt(text.items, static_cast<const char*>(nul))));
+    return 0;
+  }
+
   std::int32_t startRow = -1, endRow = -1;
   if (!symbol.FindDateRows(text.items, DateTime(startDate), DateTime(endDate), startRow, endRow, abortFlag, cancel)) {
     if (IsSignalled(cancel)) post(0, L"File reading cancelled.");
@@ -130,7 +139,7 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
     locale = CreateCrtLocale(static_cast<std::uint32_t>(symbol.LocaleId));
 
     // Rows count the non-blank lines from the first one, a header line included.
-    const char* line = SkipBlankLines(text.items, parse.delimiters);
+    const char* line = SkipBlankLines(SkipByteOrderMark(text.items), parse.delimiters);
     for (std::int32_t row = 0; row < firstRow && *line != '\0'; ++row)
       line = SkipBlankLines(NextLine(line), parse.delimiters);
     scan.line = line;
@@ -153,12 +162,14 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
   const bool missingRemains = scan.missingLine != 0 && !droppedLast;
 
   bool stampFailed = false;
+  std::int32_t stampRow = 0;  // the row, from the first read, whose date and time make no date-time
   if (!noData && scan.dateGood && scan.timeGood && scan.closeGood && !scan.cancelled && !missingRemains) {
     const bool hhmm = TimesAreHHMM(scan.timeDigits);
     for (std::int32_t i = 0; i < rawCount && i < rowDates.count; ++i) {
       rawDates[i] = ComposeLineDateTime(rowDates[i], rowTimes[i], hhmm);
       if (rawDates[i].GetStatus() != DateTime::Valid) {
         stampFailed = true;
+        stampRow = i;
         break;
       }
     }
@@ -180,7 +191,9 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
     if (!scan.timeGood)
       tell(2, platform::FormatW(L"Problem with data file. Time(s) missing or format incorrect. %s Check line number %d.",
                                 reason.c_str(), scan.timeLine));
-    if (stampFailed) tell(3, platform::FormatW(L"Problem with data file. %s Couldn't construct Date/Time.", reason.c_str()));
+    if (stampFailed)
+      tell(3, platform::FormatW(L"Problem with data file. %s Couldn't construct Date/Time. Check line number %d.",
+                                reason.c_str(), LineNumberOfRow(text.items, parse.delimiters, firstRow + stampRow)));
     if (!scan.closeGood)
       tell(4, platform::FormatW(
                   L"Problem reading data file. Closing price(s) missing or format incorrect. %s Check line number %d.",

@@ -28,7 +28,10 @@ class DataFile {
 
   bool IsOpen() const { return file_ != nullptr; }
   long Position() const { return std::ftell(file_); }
-  bool SeekTo(long offset, int origin) { return std::fseek(file_, offset, origin) == 0; }
+  bool SeekTo(long offset, int origin) {
+    firstLine_ = false;
+    return std::fseek(file_, offset, origin) == 0;
+  }
 
   // The next line without its line end. False at the end of the file, and at a
   // line too long to be data, which ends the reading as the end of the file would.
@@ -41,6 +44,8 @@ class DataFile {
     }
     if (line.empty() && std::feof(file_)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (firstLine_) line.erase(0, static_cast<std::size_t>(SkipByteOrderMark(line.c_str()) - line.c_str()));
+    firstLine_ = false;
     return true;
   }
 
@@ -53,6 +58,7 @@ class DataFile {
 
  private:
   std::FILE* file_;
+  bool firstLine_ = true;  // the one line that may begin with a byte-order mark
 };
 
 }  // namespace

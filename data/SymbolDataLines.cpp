@@ -10,6 +10,17 @@ namespace {
 
 constexpr int kMaxFields = 1000;
 
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// The E of a number's exponent: after a digit or point, before digits with an optional sign.
+bool IsExponentMark(const std::wstring& text, std::size_t k) {
+  if ((text[k] != L'e' && text[k] != L'E') || k == 0) return false;
+  if (!IsDigit(text[k - 1]) && text[k - 1] != L'.') return false;
+  std::size_t next = k + 1;
+  if (next < text.size() && (text[next] == L'+' || text[next] == L'-')) ++next;
+  return next < text.size() && IsDigit(text[next]);
+}
+
 }  // namespace
 
 ParseSettings SymbolData::FileParseSettings() const {
@@ -33,8 +44,11 @@ bool SymbolData::IsHeaderLine(const char* line, const ParseSettings& parse) cons
     if (ColumnLabels.items[i] != ColClose) continue;
     std::wstring text;
     DataLineTokenizer(parse, p, text);
-    for (const wchar_t c : text)
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      const wchar_t c = text[k];
+      if (IsExponentMark(text, k)) continue;  // "1.5E+02" is a number
       if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z')) return true;  // quotes and < > never count
+    }
     return false;
   }
   return false;

@@ -64,7 +64,7 @@ RowScan ScanRows(const SymbolData& symbol, const char* text, int& header, int& n
   timeDigits = 0;
   const ParseSettings parse = symbol.FileParseSettings();
   int lines = 0;
-  const char* p = SkipBlankLines(text, parse.delimiters, &lines);
+  const char* p = SkipBlankLines(SkipByteOrderMark(text), parse.delimiters, &lines);
   if (*p == '\0') return RowScan::NoRows;
   int row = 0;
   if (symbol.IsHeaderLine(p, parse)) {

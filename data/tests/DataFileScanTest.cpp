@@ -62,7 +62,10 @@ TEST_F(DataFileScanTest, HeaderLines) {
   const std::vector<ColLabels> defaults(record.ColumnLabels.begin(), record.ColumnLabels.end());
   const Case cases[] = {
       {defaults, "Date,Time,Open,High,Low,Close", true},   // six fields, eight needed
-      {defaults, "01/02/2020,09:30,1,2,0.5,1.5e3,10,20", true},  // a letter where the close is
+      {defaults, "01/02/2020,09:30,1,2,0.5,1.5x3,10,20", true},  // a letter where the close is
+      {defaults, "01/02/2020,09:30,1,2,0.5,1.5e3,10,20", false},  // an exponent is part of the number
+      {defaults, "01/02/2020,09:30,1,2,0.5,1.5E+02,10,20", false},
+      {defaults, "01/02/2020,09:30,1,2,0.5,e3,10,20", true},
       {defaults, "01/02/2020,09:30,1,2,0.5,1.5,10,20", false},
       {defaults, "\"Date\",\"Time\",\"O\",\"H\",\"L\",\"C\",\"U\",\"D\"", true},
       {{ColDate, ColClose, ColIgnore, ColIgnore}, "01/02/2020,1.5", false},  // trailing ignored columns

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/DataLine.h"
 #include "data/tests/PriceFiles.h"
 
 namespace {
@@ -230,6 +231,57 @@ TEST_F(ReadPriceFile, RangeOfRows) {
   ASSERT_EQ(p.rawCount, 4);
   EXPECT_EQ(p.rawDates[0], DateTime(2024, 3, 4, 9, 45, 0));
   EXPECT_EQ(p.rawDates[3], DateTime(2024, 3, 5, 9, 40, 0));
+}
+
+}  // namespace
+
+namespace {
+
+using platform::DateTime;
+
+class ReadDamagedPriceFile : public pricefiles::PriceFileTest, public ::testing::Test {};
+
+TEST_F(ReadDamagedPriceFile, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  for (const std::string head : {std::string(), std::string("Date,Time,Open,High,Low,Close\n")}) {
+    GPPrices p = Market(Write("bom.txt", "\xEF\xBB\xBF" + head + "03/04/2024,930,1,2,0.5,1.5,0,0\n03/04/2024,935,1,2,0.5,1.5,0,0\n"));
+    ASSERT_EQ(Read(p), 1) << head;
+    EXPECT_EQ(p.rawCount, 2);
+    EXPECT_EQ(p.rawDates[0], DateTime(2024, 3, 4, 9, 30, 0));
+    GPPrices scanned = Market(p.symbol.FileName);
+    ASSERT_TRUE(scanned.symbol.ScanFileDates(GPArray<std::wstring>()));
+    EXPECT_EQ(scanned.symbol.FirstDate, DateTime(2024, 3, 4, 9, 30, 0));
+  }
+}
+
+TEST_F(ReadDamagedPriceFile, CloseWrittenWithAnExponentIsANumberNotAHeading) {
+  GPPrices p = Market(Write("e.txt", "03/04/2024,930,1,2,0.5,1.5E+02,0,0\n03/04/2024,935,1,2,0.5,2e1,0,0\n"));
+  ASSERT_EQ(Read(p), 1);
+  ASSERT_EQ(p.rawCount, 2);
+  EXPECT_EQ(p.rawClose[0], 150.0);
+  EXPECT_EQ(p.rawClose[1], 20.0);
+  EXPECT_TRUE(p.symbol.IsHeaderLine("Date,Time,Open,High,Low,Close", p.symbol.FileParseSettings()));
+  EXPECT_TRUE(p.symbol.IsHeaderLine("03/04/2024,930,1,2,0.5,E5", p.symbol.FileParseSettings()));
+}
+
+TEST_F(ReadDamagedPriceFile, NulByteIsReportedWithItsLine) {
+  std::string text = "03/04/2024,930,1,2,0.5,1.5,0,0\n\n03/04/2024,935,1,2,0.5,1.5,0,0\n03/04/2024,940,1,2,0.5,1.5,0,0\n";
+  text[text.find("935") + 2] = '\0';
+  GPPrices p = Market(Write("nul.txt", text));
+  EXPECT_EQ(Read(p), 0);
+  EXPECT_EQ(p.rawCount, 0);
+  EXPECT_TRUE(Posted(Messages(), L"Problem reading from data file. NUL character found. Check line number 2."));
+}
+
+TEST_F(ReadDamagedPriceFile, DateThatIsNoDayNamesItsLine) {
+  GPPrices p = Market(Write("d.txt",
+                            "Date,Time,Open,High,Low,Close\n"
+                            "02/27/2023,930,1,2,0.5,1.5,0,0\n\n"
+                            "02/28/2023,930,1,2,0.5,1.5,0,0\n"
+                            "02/30/2023,930,1,2,0.5,1.5,0,0\n"
+                            "03/01/2023,930,1,2,0.5,1.5,0,0\n"));
+  EXPECT_EQ(Read(p), 0);
+  EXPECT_EQ(p.rawCount, 0);
+  EXPECT_TRUE(Posted(Messages(), L"Problem with data file.  Couldn't construct Date/Time. Check line number 4."));
 }
 
 }  // namespace
