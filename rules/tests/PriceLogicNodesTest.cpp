@@ -135,6 +135,30 @@ TEST(LogicNodes, CrossingLooksBackNoMoreThanTheFirstBarIndex) {
   EXPECT_EQ(Crossings(withNaN, b, 6).above[6], 0.0);  // NaN > 2 is false at the reference bar
 }
 
+TEST(LogicNodes, CrossingMatchesItsDefinitionOverRandomRunsOfEquals) {
+  // Values from a few levels, so that runs of equal bars (and NaNs) are common.
+  std::uint32_t state = 7;
+  const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 24; };
+  for (const std::int32_t first : {1, 2, 5, 40}) {
+    Vec a(3000), b(3000);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      a[i] = next() % 50 == 0 ? kNaN : static_cast<double>(next() % 3);
+      b[i] = static_cast<double>(next() % 3);
+    }
+    const CrossRun r = Crossings(a, b, first);
+    for (std::int32_t i = first; i < static_cast<std::int32_t>(a.size()); ++i) {
+      // Above now, and below at the last differing bar within first - 1 bars back
+      // (else the bar first back).
+      std::int32_t j = 1;
+      while (j < first && a[i - j] == b[i - j]) ++j;
+      const bool above = a[i] > b[i] && b[i - j] > a[i - j];
+      const bool below = b[i] > a[i] && a[i - j] > b[i - j];
+      ASSERT_EQ(r.above[i], above ? 1.0 : 0.0) << "bar " << i << " first " << first;
+      ASSERT_EQ(r.below[i], below ? 1.0 : 0.0) << "bar " << i << " first " << first;
+    }
+  }
+}
+
 struct Bars {
   Vec open{10, 11, 12, 13, 14, 15}, high{12, 13, 14, 15, 16, 17}, low{9, 10, 11, 12, 13, 14},
       close{11, 12, 13, 14, 15, 16}, volume{100, 200, 300, 400, 500, 600};
