@@ -307,9 +307,16 @@ void SetTimePerBar(benchmark::State& state) {
       static_cast<double>(kBars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void RunKernel(benchmark::State& state, const KernelCall& kernel) {
+// With `reuse`, the work series come from one scratch kept across the calls, as
+// an evaluation workspace keeps it.
+void RunKernel(benchmark::State& state, const KernelCall& kernel, bool reuse = false) {
   std::atomic<std::int32_t> go{1}, stop{0};
   Vec out(kBars);
+  KernelScratch scratch;
+  if (reuse) {
+    BuildRetErr error;
+    kernel(EvalFrame(kFirst, kLast, kHistory, &go, &stop, error).WithScratch(&scratch), out);
+  }
   std::int64_t allocations = 0;
   const platform::ScopedAllocationRule count([&allocations](std::int64_t, std::size_t) {
     ++allocations;
@@ -317,7 +324,7 @@ void RunKernel(benchmark::State& state, const KernelCall& kernel) {
   });
   for (auto _ : state) {
     BuildRetErr error;
-    const EvalFrame frame(kFirst, kLast, kHistory, &go, &stop, error);
+    const EvalFrame frame = EvalFrame(kFirst, kLast, kHistory, &go, &stop, error).WithScratch(reuse ? &scratch : nullptr);
     if (kernel(frame, out) != 1) state.SkipWithError("evaluation failed");
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
@@ -453,6 +460,13 @@ void Alone(const std::string& name, KernelCall kernel) {
       ->Unit(benchmark::kMillisecond);
 }
 
+// The same kernel once more with its work series taken from a reused scratch.
+void AloneAndReused(const std::string& name, KernelCall kernel) {
+  Alone(name, kernel);
+  benchmark::RegisterBenchmark((name + "/scratch").c_str(), [kernel](benchmark::State& s) { RunKernel(s, kernel, true); })
+      ->Unit(benchmark::kMillisecond);
+}
+
 int RegisterNodeKernels() {
   const Market& m = TheMarket();
   const PriceBars b = m.Bars();
@@ -479,14 +493,14 @@ int RegisterNodeKernels() {
            }
          });
     Alone("Bollinger" + len, [=](auto& f, auto o) { return Bollinger(f, x, n, 2.0, 0, o); });
-    Alone("CCI" + len, [=](auto& f, auto o) { return CCI(f, b, n, 0, o); });
+    AloneAndReused("CCI" + len, [=](auto& f, auto o) { return CCI(f, b, n, 0, o); });
     Alone("Ulcer" + len, [=](auto& f, auto o) { return UlcerIndex(f, x, n, 0, o); });
     Alone("AdaptVMA" + len, [=](auto& f, auto o) { return AdaptVMA(f, x, n, 2 * n, 0.5, 0, o); });
   }
-  Alone("Keltner", [=](auto& f, auto o) { return Keltner(f, b, x, 14, 1.5, 0, o); });
+  AloneAndReused("Keltner", [=](auto& f, auto o) { return Keltner(f, b, x, 14, 1.5, 0, o); });
   Alone("ZeroLagTrend", [=](auto& f, auto o) { return ZeroLagTrend(f, x, 14, 0, o); });
   Alone("AdaptZLT", [=](auto& f, auto o) { return AdaptZLT(f, x, 14, 28, 0.5, 0, o); });
-  Alone("InvFisherRSI", [=](auto& f, auto o) { return InvFisherRSI(f, x, 14, 0, o); });
+  AloneAndReused("InvFisherRSI", [=](auto& f, auto o) { return InvFisherRSI(f, x, 14, 0, o); });
   Alone("InvFisherCycle", [=](auto& f, auto o) { return InvFisherCycle(f, x, 14, 0, o); });
   Alone("AdaptInvFisherRSI", [=](auto& f, auto o) { return AdaptInvFisherRSI(f, x, 14, 28, 0.5, 0, o); });
   Alone("AdaptInvFisherCycle", [=](auto& f, auto o) { return AdaptInvFisherCycle(f, x, 14, 28, 0.5, 0, o); });

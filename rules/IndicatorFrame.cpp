@@ -23,6 +23,33 @@ EvalFrame EvalFrame::StartingAt(std::int32_t firstBar) const {
   return inner;
 }
 
+EvalFrame EvalFrame::WithScratch(KernelScratch* scratch) const {
+  EvalFrame frame = *this;
+  frame.scratch_ = scratch;
+  return frame;
+}
+
+std::int32_t KernelScratch::Take(std::int32_t n) {
+  std::int32_t chosen = -1;
+  for (std::int32_t i = 0; i < kSlots; ++i) {
+    if (slots_[i].busy) continue;
+    if (slots_[i].series.count >= n) {
+      chosen = i;
+      break;
+    }
+    if (chosen < 0) chosen = i;  // the first free one, grown, when none is large enough
+  }
+  if (chosen < 0) return -1;
+  GPArrayF<double>& series = slots_[chosen].series;
+  if (series.count < n) {
+    series.RemoveAll();  // no copy of the old contents
+    series.SetSize(n);
+    if (series.count < n || series.error != 0) return -1;
+  }
+  slots_[chosen].busy = true;
+  return chosen;
+}
+
 std::int32_t EvalFrame::Finish() const {
   if (Continuing()) return 1;
   SetCode(kErrTimedOut);
@@ -30,11 +57,35 @@ std::int32_t EvalFrame::Finish() const {
 }
 
 bool WorkSeries::Allocate(const EvalFrame& frame, std::int32_t indicatorIndex) {
-  series_.SetSize(std::max(1, frame.LastBar() + 1));
-  if (series_.items != nullptr && series_.error == 0) return true;
+  Release();
+  const std::int32_t n = std::max(1, frame.LastBar() + 1);
+  if (KernelScratch* scratch = frame.Scratch()) {
+    const std::int32_t slot = scratch->Take(n);
+    if (slot >= 0) {
+      scratch_ = scratch;
+      slot_ = slot;
+      data_ = scratch->slots_[slot].series.items;
+      count_ = n;
+      return true;
+    }
+  }
+  own_.SetSize(n);
+  if (own_.items != nullptr && own_.error == 0) {
+    data_ = own_.items;
+    count_ = n;
+    return true;
+  }
   frame.SetCode(kErrOutOfMemory);
   frame.SetIndex(indicatorIndex);
   return false;
+}
+
+void WorkSeries::Release() {
+  if (scratch_ != nullptr) scratch_->Give(slot_);
+  scratch_ = nullptr;
+  slot_ = -1;
+  data_ = nullptr;
+  count_ = 0;
 }
 
 }  // namespace indicators

@@ -20,6 +20,31 @@
 
 namespace indicators {
 
+class WorkSeries;
+
+// Work-series memory that an evaluation keeps from one kernel call to the next
+// (one per worker thread, owned by its evaluation workspace), so that kernels
+// needing whole intermediate series reuse it instead of allocating per call.
+// A copy starts empty.
+class KernelScratch {
+ public:
+  KernelScratch() = default;
+  KernelScratch(const KernelScratch&) {}
+  KernelScratch& operator=(const KernelScratch&) { return *this; }
+
+ private:
+  friend class WorkSeries;
+  static constexpr std::int32_t kSlots = 8;  // more series alive at once than any kernel holds
+  struct Slot {
+    GPArrayF<double> series;
+    bool busy = false;
+  };
+  // A free series of at least n elements, or -1 (none free, or refused).
+  std::int32_t Take(std::int32_t n);
+  void Give(std::int32_t slot) { slots_[slot].busy = false; }
+  Slot slots_[kSlots];
+};
+
 class EvalFrame {
  public:
   // Null flags count as "go on" and "not stopped".
@@ -35,6 +60,10 @@ class EvalFrame {
   // The same frame with another first bar and the same history start: how a
   // composite indicator computes an inner series over the bars it needs.
   EvalFrame StartingAt(std::int32_t firstBar) const;
+
+  // The same frame whose work series come from `scratch` (null: allocated per call).
+  EvalFrame WithScratch(KernelScratch* scratch) const;
+  KernelScratch* Scratch() const { return scratch_; }
 
   bool Stopped() const { return stop_->load(std::memory_order_relaxed) != 0; }
   bool Continuing() const { return continue_->load(std::memory_order_relaxed) != 0; }
@@ -54,10 +83,11 @@ class EvalFrame {
   const std::atomic<std::int32_t>* continue_;
   const std::atomic<std::int32_t>* stop_;
   BuildRetErr* error_;
+  KernelScratch* scratch_ = nullptr;
 };
 
-// Tests the stop flag and then the continue flag before a bar. False ends the
-// loop; a cleared continue flag also sets the time-out code and clears `ok`.
+// Tests the stop flag and then the continue flag before a block of bars. False
+// ends the loop; a cleared continue flag also sets the time-out code and clears `ok`.
 inline bool BarMayRun(const EvalFrame& frame, bool& ok) {
   if (frame.Stopped()) return false;
   if (frame.Continuing()) return true;
@@ -66,12 +96,25 @@ inline bool BarMayRun(const EvalFrame& frame, bool& ok) {
   return false;
 }
 
-// Runs body(i) for the source bars i = from..to, testing the flags before each.
-// False after a time-out; a stop ends the loop and gives true.
+// The flags are tested once per block of this many bars: often enough that a
+// stop ends any kernel within microseconds, seldom enough that the bar loops
+// between the tests run as plain (vectorisable) loops.
+inline constexpr std::int32_t kBarsPerFlagTest = 1024;
+
+// The last bar of the block that starts at `start`, not past `to`.
+inline std::int32_t BlockEnd(std::int32_t start, std::int32_t to) {
+  return static_cast<std::int32_t>(std::min<std::int64_t>(to, std::int64_t{start} + kBarsPerFlagTest - 1));
+}
+
+// Runs body(i) for the source bars i = from..to, testing the flags before each
+// block. False after a time-out; a stop ends the loop and gives true.
 template <class Body>
 inline bool ForEachBar(const EvalFrame& frame, std::int32_t from, std::int32_t to, Body&& body) {
   bool ok = true;
-  for (std::int32_t i = from; i <= to && BarMayRun(frame, ok); ++i) body(i);
+  for (std::int64_t start = from; start <= to && BarMayRun(frame, ok); start += kBarsPerFlagTest) {
+    const std::int32_t end = BlockEnd(static_cast<std::int32_t>(start), to);
+    for (std::int32_t i = static_cast<std::int32_t>(start); i <= end; ++i) body(i);
+  }
   return ok;
 }
 
@@ -79,7 +122,10 @@ inline bool ForEachBar(const EvalFrame& frame, std::int32_t from, std::int32_t t
 template <class Body>
 inline bool ForEachBarDown(const EvalFrame& frame, std::int32_t from, std::int32_t to, Body&& body) {
   bool ok = true;
-  for (std::int32_t i = from; i >= to && BarMayRun(frame, ok); --i) body(i);
+  for (std::int64_t start = from; start >= to && BarMayRun(frame, ok); start -= kBarsPerFlagTest) {
+    const std::int32_t end = static_cast<std::int32_t>(std::max<std::int64_t>(to, start - kBarsPerFlagTest + 1));
+    for (std::int32_t i = static_cast<std::int32_t>(start); i >= end; --i) body(i);
+  }
   return ok;
 }
 
@@ -97,11 +143,10 @@ inline std::int32_t WriteAfterWarmUp(const EvalFrame& frame, std::int32_t warmUp
                                      std::int32_t shift, std::span<double> out, Value&& value) {
   ZeroPrefix(out, std::max(from, warmUpFrom) + shift);
   double* o = out.data();
-  bool ok = true;
-  for (std::int32_t i = warmUpFrom, last = frame.LastBar() - shift; i <= last && BarMayRun(frame, ok); ++i) {
-    const double v = value(i);
-    if (i >= from) o[i + shift] = v;
-  }
+  // The warm-up bars only feed the value's running state.
+  const std::int32_t last = frame.LastBar() - shift;
+  const bool ok = ForEachBar(frame, warmUpFrom, std::min(from - 1, last), [&](std::int32_t i) { value(i); }) &&
+                  ForEachBar(frame, std::max(from, warmUpFrom), last, [&](std::int32_t i) { o[i + shift] = value(i); });
   return ok ? frame.Finish() : 0;
 }
 
@@ -113,9 +158,7 @@ inline std::int32_t WriteFrom(const EvalFrame& frame, std::int32_t from, std::in
                               Value&& value) {
   ZeroPrefix(out, from + shift);
   double* o = out.data();
-  bool ok = true;
-  for (std::int32_t i = from, last = frame.LastBar() - shift; i <= last && BarMayRun(frame, ok); ++i)
-    o[i + shift] = value(i);
+  const bool ok = ForEachBar(frame, from, frame.LastBar() - shift, [&](std::int32_t i) { o[i + shift] = value(i); });
   return ok ? frame.Finish() : 0;
 }
 
@@ -125,18 +168,30 @@ inline std::int32_t AtLeastOne(std::int32_t length) { return length < 1 ? 1 : le
 // The smoothing factor of an exponential average of the given length (at least 1).
 inline double EmaFactor(std::int32_t length) { return 2.0 / (AtLeastOne(length) + 1.0); }
 
-// Work series of last bar + 1 elements (at least 1), freed with the object, for
-// indicators that need a whole intermediate series. On a refused allocation
-// Allocate sets the out-of-memory code and the indicator index.
+// Work series of last bar + 1 elements (at least 1), for indicators that need a
+// whole intermediate series: borrowed from the frame's scratch while the object
+// lives, or allocated and freed with it. On a refused allocation Allocate sets
+// the out-of-memory code and the indicator index.
 class WorkSeries {
  public:
+  WorkSeries() = default;
+  WorkSeries(const WorkSeries&) = delete;
+  WorkSeries& operator=(const WorkSeries&) = delete;
+  ~WorkSeries() { Release(); }
+
   bool Allocate(const EvalFrame& frame, std::int32_t indicatorIndex);
-  double* Data() { return series_.items; }
-  const double* Data() const { return series_.items; }
-  std::span<double> Span() { return {series_.items, static_cast<std::size_t>(series_.count)}; }
+  double* Data() { return data_; }
+  const double* Data() const { return data_; }
+  std::span<double> Span() { return {data_, static_cast<std::size_t>(count_)}; }
 
  private:
-  GPArrayF<double> series_;
+  void Release();
+
+  GPArrayF<double> own_;
+  KernelScratch* scratch_ = nullptr;
+  std::int32_t slot_ = -1;
+  double* data_ = nullptr;
+  std::int32_t count_ = 0;
 };
 
 // Allocates every work series, stopping at the first refusal.

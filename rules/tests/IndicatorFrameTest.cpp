@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "platform/Allocation.h"
+#include "rules/BandIndicators.h"
 #include "rules/DirectionalIndicators.h"
 #include "rules/IndicatorIndices.h"
+#include "rules/InverseFisher.h"
 #include "rules/MacdTrix.h"
 #include "rules/MomentumOscillators.h"
 #include "rules/MovingAverages.h"
@@ -159,6 +161,35 @@ TEST(IndicatorFrameWorkSeries, HoldsLastBarPlusOneElementsOrFailsOutOfMemory) {
   }
   EXPECT_EQ(run.error.code, kErrOutOfMemory);
   EXPECT_EQ(run.error.indicatorIndex, kIndexTRIX);
+}
+
+TEST(IndicatorFrameWorkSeries, KernelsWithScratchGiveTheSameSeriesAndAllocateOnlyOnce) {
+  const indicator_test::TestMarket m = indicator_test::RandomWalkMarket(600);
+  const PriceBars b = m.Bars();
+  const double* x = m.close.data();
+  using Call = std::function<std::int32_t(const EvalFrame&, std::span<double>)>;
+  const Call kernels[] = {
+      [&](const EvalFrame& f, std::span<double> o) { return CCI(f, b, 14, 0, o); },
+      [&](const EvalFrame& f, std::span<double> o) { return Keltner(f, b, x, 14, 1.5, 1, o); },
+      [&](const EvalFrame& f, std::span<double> o) { return InvFisherRSI(f, x, 14, 0, o); },
+  };
+  KernelScratch scratch;
+  for (const Call& kernel : kernels) {
+    EvalRun run;
+    std::vector<double> alone = indicator_test::Output(600), reused = indicator_test::Output(600);
+    ASSERT_EQ(kernel(run.Frame(100, 599, 100), alone), 1);
+    ASSERT_EQ(kernel(run.Frame(100, 599, 100).WithScratch(&scratch), reused), 1);  // the scratch grows here
+    std::int64_t requests = 0;
+    {
+      platform::ScopedAllocationRule count([&](std::int64_t, std::size_t) {
+        ++requests;
+        return false;
+      });
+      ASSERT_EQ(kernel(run.Frame(100, 599, 100).WithScratch(&scratch), reused), 1);
+    }
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(reused, alone);
+  }
 }
 
 TEST(IndicatorFrameFlags, NullFlagsMeanGoOn) {
