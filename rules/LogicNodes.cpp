@@ -1,6 +1,5 @@
 #include "rules/LogicNodes.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "rules/RuleNodeIndices.h"
@@ -17,32 +16,13 @@ std::int32_t CompareEach(const EvalFrame& frame, const double* a, const double* 
   return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(test(a[i], b[i])); });
 }
 
-// Where `over` crosses above `under`: above at bar i, and below at the last bar
-// before it where the two differ (NaN never equals, so it differs), looking back
-// at most firstBar - 1 bars; beyond them the bar firstBar back decides. The last
-// differing bar is carried from bar to bar instead of searched for anew.
-class CrossingTest {
- public:
-  CrossingTest(const double* over, const double* under, std::int32_t from, std::int32_t firstBar)
-      : over_(over), under_(under), window_(std::max(firstBar, 1)) {
-    for (std::int32_t j = from - 1; j > from - window_ && j >= 0 && lastDiffering_ < 0; --j)
-      if (!(over[j] == under[j])) lastDiffering_ = j;
-  }
-
-  // Bars must come in ascending order from `from`.
-  bool At(std::int32_t i) {
-    const std::int32_t before = lastDiffering_ > i - window_ ? lastDiffering_ : i - window_;
-    const bool crosses = before >= 0 && over_[i] > under_[i] && under_[before] > over_[before];
-    if (!(over_[i] == under_[i])) lastDiffering_ = i;
-    return crosses;
-  }
-
- private:
-  const double* over_;
-  const double* under_;
-  std::int32_t window_;
-  std::int32_t lastDiffering_ = -1;
-};
+// 1 where `over` crosses above `under` at bar i.
+bool CrossesAt(const double* over, const double* under, std::int32_t i, std::int32_t firstBar) {
+  if (!(over[i] > under[i])) return false;
+  std::int32_t j = 1;
+  while (j < firstBar && over[i - j] == under[i - j]) ++j;  // NaN never equals, so it ends the run
+  return under[i - j] > over[i - j];
+}
 
 }  // namespace
 
@@ -94,8 +74,8 @@ std::int32_t Crosses(const EvalFrame& frame, Crossing crossing, const double* a,
   frame.SetIndex(kIndexCrosses);
   const double* over = crossing == Crossing::kAbove ? a : b;
   const double* under = crossing == Crossing::kAbove ? b : a;
-  CrossingTest test(over, under, frame.FirstBar(), frame.FirstBar());
-  return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(test.At(i)); });
+  const std::int32_t first = frame.FirstBar();
+  return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(CrossesAt(over, under, i, first)); });
 }
 
 }  // namespace indicators
