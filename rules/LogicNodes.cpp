@@ -1,5 +1,6 @@
 #include "rules/LogicNodes.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "rules/RuleNodeIndices.h"
@@ -75,7 +76,20 @@ std::int32_t Crosses(const EvalFrame& frame, Crossing crossing, const double* a,
   const double* over = crossing == Crossing::kAbove ? a : b;
   const double* under = crossing == Crossing::kAbove ? b : a;
   const std::int32_t first = frame.FirstBar();
-  return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(CrossesAt(over, under, i, first)); });
+  ZeroPrefix(out, first);
+  double* o = out.data();
+  if (first == 0 && frame.LastBar() >= 0 && !out.empty()) o[0] = 0.0;  // no bar before the first
+  // Bars mostly differ from the bar before, which then decides: computed without
+  // a branch on the data (crossings come at random, a branch on them is
+  // mispredicted half the time). Only after a bar where the two are equal is
+  // the run of equal bars searched.
+  const bool ok = ForEachBar(frame, std::max(first, 1), frame.LastBar(), [&](std::int32_t i) {
+    const int fast = static_cast<int>(over[i] > under[i]) & static_cast<int>(under[i - 1] > over[i - 1]);
+    o[i] = static_cast<double>(fast);
+    if (over[i - 1] == under[i - 1] && first > 1) [[unlikely]]
+      o[i] = Truth(CrossesAt(over, under, i, first));
+  });
+  return ok ? frame.Finish() : 0;
 }
 
 }  // namespace indicators
