@@ -55,6 +55,23 @@ void BM_CreateStrategy(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateStrategy);
 
+// One entry tree of depth 3, the figure to set beside a peer's random trees.
+void BM_CreateTree(benchmark::State& state) {
+  Setup& setup = Shared();
+  platform::SeedRand(1);
+  RuleTree tree;
+  std::int64_t nodes = 0;
+  for (auto _ : state) {
+    BuildRetErr error;
+    while (!CreateRandomTree(3, tree, 0, setup.settings, setup.markets, error)) {}
+    nodes += tree.count;
+    benchmark::DoNotOptimize(tree.count);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["nodes_per_tree"] = static_cast<double>(nodes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CreateTree);
+
 void BM_MutateStrategy(benchmark::State& state) {
   Setup& setup = Shared();
   platform::SeedRand(2);
