@@ -221,21 +221,27 @@ TEST_F(DataFileScanTest, CancelKeepsTheEarliestAndLatestDatesReached) {
     text += std::to_string(d.GetMonth()) + "/" + std::to_string(d.GetDay()) + "/" + std::to_string(d.GetYear()) +
             ",09:30,1,2,0.5,1.5,10,20\n";
   }
-  int startRow = 0, endRow = 0;
-  record.FirstDate = record.LastDate = DateTime::MakeNull();
-  std::atomic<std::int32_t> stop{0};
-  std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    stop = 1;
-  });
-  const bool found = record.FindDateRows(text.c_str(), DateTime(2000, 1, 2), DateTime(2600, 1, 1), startRow, endRow,
-                                         &stop, nullptr);
-  canceller.join();
-  if (found) GTEST_SKIP() << "the scan ended before the cancel";
-  ASSERT_EQ(record.FirstDate.GetStatus(), DateTime::Valid);
-  EXPECT_EQ(record.FirstDate, DateTime(2000, 1, 1, 9, 30, 0));
-  EXPECT_GT(record.LastDate, record.FirstDate);
-  EXPECT_TRUE(TakeMessages().empty());
+  // The cancel must come after some rows were read: under load the scan may start
+  // late, so the wait grows until it does.
+  for (const int waitMs : {30, 150, 600}) {
+    int startRow = 0, endRow = 0;
+    record.FirstDate = record.LastDate = DateTime::MakeNull();
+    std::atomic<std::int32_t> stop{0};
+    std::thread canceller([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+      stop = 1;
+    });
+    const bool found = record.FindDateRows(text.c_str(), DateTime(2000, 1, 2), DateTime(2600, 1, 1), startRow,
+                                           endRow, &stop, nullptr);
+    canceller.join();
+    if (found) GTEST_SKIP() << "the scan ended before the cancel";
+    if (record.FirstDate.GetStatus() != DateTime::Valid) continue;  // cancelled before the first row
+    EXPECT_EQ(record.FirstDate, DateTime(2000, 1, 1, 9, 30, 0));
+    EXPECT_GT(record.LastDate, record.FirstDate);
+    EXPECT_TRUE(TakeMessages().empty());
+    return;
+  }
+  FAIL() << "every cancel came before the first row";
 }
 
 TEST_F(DataFileScanTest, ClampDatesToFile) {
