@@ -80,10 +80,12 @@ TEST_F(CrossoverTest, PointsWithoutMustUseIndicatorsAreFreeAndExchangeWholeTrees
 
   const RuleTree noRsi = MakeTree({{kLessThan}, {kClose}, {kHigh}});
   ASSERT_EQ(FindCrossoverPoints(a, noRsi, sa, la, za, sb, lb, zb, fallback, 0, markets_, settings_), 0);
+  // The replacement that stands in for the crossover may report its own growth first.
   std::vector<std::wstring> texts;
-  DrainOutputMessages([&](const std::wstring& t) { texts.push_back(t); });
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], L"Unable to find crossover points with included indicators. Using mutation instead.");
+  for (const OutputMessage& m : OutputMessageQueue) texts.push_back(m.text);
+  DiscardOutputMessages();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), L"Unable to find crossover points with included indicators. Using mutation instead.");
 }
 
 TEST_F(CrossoverTest, AnEmptyParentTreeGivesTheOtherSubtreeAlone) {
