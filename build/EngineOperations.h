@@ -1,0 +1,45 @@
+#pragma once
+// The genome operations of a real run: random creation, crossover, mutation and
+// depth limits from the genome library. The evaluation itself is reached through
+// `EvaluationBinding`, the one seam left to bind to the evaluation engine: it owns
+// the bars sorted for a driver call and one evaluation workspace per worker slot.
+
+#include <cstdint>
+#include <memory>
+
+#include "build/GenomeOperations.h"
+
+class EvaluationBinding {
+ public:
+  virtual ~EvaluationBinding() = default;
+  // Sorts the bars of the markets and readies `slots` workspaces; false when
+  // storage was refused.
+  virtual bool Prepare(const GPMarkets& markets, std::int32_t slots) = 0;
+  // The evaluation of one genome on the worker's slot; `creating` is set for a
+  // strategy just made at random.
+  virtual std::int32_t Evaluate(GPGenome& genome, const GPGenome* reference, const GPMarkets& markets,
+                                std::int32_t mode, bool creating, const WorkerRun& run, BuildRetErr& error) = 0;
+  virtual std::int32_t EvaluateNeuralNet(GPGenome& genome, const GPMarkets& markets, const GPSettings& settings,
+                                         const WorkerRun& run, BuildRetErr& error) = 0;
+};
+
+class EngineOperations : public GenomeOperations {
+ public:
+  explicit EngineOperations(std::unique_ptr<EvaluationBinding> evaluation);
+
+  bool PrepareRun(const GPMarkets& markets, std::int32_t slots) override;
+  std::int32_t CreateRandom(GPGenome& genome, const GPGenome* reference, const GPMarkets& markets,
+                            const WorkerRun& run, BuildRetErr& error) override;
+  std::int32_t Evaluate(GPGenome& genome, const GPGenome* reference, const GPMarkets& markets, std::int32_t mode,
+                        const WorkerRun& run, BuildRetErr& error) override;
+  std::int32_t EvaluateNeuralNet(GPGenome& genome, const GPMarkets& markets, const GPSettings& settings,
+                                 const WorkerRun& run, BuildRetErr& error) override;
+  void Crossover(GPGenome& parent1, GPGenome& parent2, GPGenome& child1, GPGenome& child2, const GPMarkets& markets,
+                 const GPSettings& settings) override;
+  void Mutate(GPGenome& child, const GPGenome& parent, const GPMarkets& markets) override;
+  bool TreeTooDeep(const GPGenome& genome, const GPSettings& settings) override;
+  void LimitTreeDepth(GPGenome& child, const GPGenome& parent, const GPMarkets& markets) override;
+
+ private:
+  std::unique_ptr<EvaluationBinding> evaluation_;
+};
