@@ -55,6 +55,7 @@ std::int32_t PrepareNetworkFile(GPPopulation& population, const GPMarkets& marke
   run.stopEvent = &population.stopEvent;
   run.cancelEvent = &population.cancelEvent;
   run.pauseGate = &population.pauseGate;
+  if (population.timers.Count() < 1) population.timers.Init(1);
   run.timer = &population.timers[0];
   if (ops.EvaluateNeuralNet(trial, markets, settings, run, error) == 0) {
     PostOutputMessage(RunErrorMessage(error), 1);

@@ -49,7 +49,7 @@ class FakeOperations : public GenomeOperations {
   std::int32_t CreateRandom(GPGenome& genome, const GPGenome*, const GPMarkets&, const WorkerRun& run,
                             BuildRetErr& error) override {
     ++createCalls;
-    if (onCreate && onCreate(genome, run, error) == 0) return 0;
+    if (onCreate) return onCreate(genome, run, error);
     SetResult(genome, DrawResult());
     return 1;
   }
