@@ -6,6 +6,13 @@
 #include "genome/GenomeMutation.h"
 #include "genome/RandomStrategy.h"
 
+bool WorkspaceEvaluation::Prepare(const GPMarkets& markets, std::int32_t slots) {
+  SortMarketBars(sortedBars_, markets);
+  if (sortedBars_.error != 0) return false;
+  while (static_cast<std::int32_t>(workspaces_.size()) < slots) workspaces_.push_back(std::make_unique<EvalWorkspace>());
+  return true;
+}
+
 EngineOperations::EngineOperations(std::unique_ptr<EvaluationBinding> evaluation)
     : evaluation_(std::move(evaluation)) {}
 

@@ -6,8 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "build/GenomeOperations.h"
+#include "core/GPArray.h"
+#include "eval/EvalWorkspace.h"
+#include "eval/MarketBarMerge.h"
 
 class EvaluationBinding {
  public:
@@ -21,6 +25,22 @@ class EvaluationBinding {
                                 std::int32_t mode, bool creating, const WorkerRun& run, BuildRetErr& error) = 0;
   virtual std::int32_t EvaluateNeuralNet(GPGenome& genome, const GPMarkets& markets, const GPSettings& settings,
                                          const WorkerRun& run, BuildRetErr& error) = 0;
+};
+
+// The binding's shared part: the bars of all markets in time order, sorted once
+// per driver call, and one evaluation workspace per worker slot, kept from one
+// call to the next so that a grown workspace asks for no storage again.
+class WorkspaceEvaluation : public EvaluationBinding {
+ public:
+  bool Prepare(const GPMarkets& markets, std::int32_t slots) override;
+
+ protected:
+  const GPArrayF<SortedBars>& SortedMarketBars() const { return sortedBars_; }
+  EvalWorkspace& Workspace(std::int32_t slot) { return *workspaces_[static_cast<std::size_t>(slot)]; }
+
+ private:
+  GPArrayF<SortedBars> sortedBars_;
+  std::vector<std::unique_ptr<EvalWorkspace>> workspaces_;
 };
 
 class EngineOperations : public GenomeOperations {
