@@ -3,12 +3,14 @@
 // is a stand-in of fixed cost per strategy (eight running averages over the
 // bars in the worker's own workspace), so the figures show what the drivers add
 // around an evaluation and how they scale. BM_EvaluationAlone gives the cost of
-// the stand-in evaluation without the drivers, per strategy.
+// the stand-in evaluation without the drivers, per strategy, on one thread and
+// on several threads at once.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "build/Drivers.h"
@@ -106,6 +108,8 @@ struct Setup {
     settings.Objectives.Add(BuildObjective{0, 1, 1.0});
 
     MaxProcesses = 8;
+    MaxWaitTime = kDefaultMaxWaitTime;
+    MaxBuildTries = kDefaultMaxBuildTries;
     population.InitTimers();
     population.pauseGate.Set();
     ops.PrepareRun(markets, 1);
@@ -141,7 +145,9 @@ void BM_Generation(benchmark::State& state) {
   std::int32_t g = 0;
   for (auto _ : state) {
     if (BreedGeneration(setup.population, g++, nullptr, setup.markets, setup.settings, setup.ops) != 1) {
-      state.SkipWithError("generation failed");
+      std::wstring why;
+      DrainOutputMessages([&](const std::wstring& text) { why = text; });
+      state.SkipWithError(("generation failed: " + std::string(why.begin(), why.end())).c_str());
       break;
     }
     state.PauseTiming();
@@ -163,5 +169,8 @@ void BM_EvaluationAlone(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EvaluationAlone)->Unit(benchmark::kMicrosecond);
+// The same on 1 to 8 threads at once, outside the drivers: the machine's own
+// scaling, against which the drivers' scaling is to be read.
+BENCHMARK(BM_EvaluationAlone)->ThreadRange(1, 8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

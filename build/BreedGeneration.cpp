@@ -39,6 +39,7 @@ void ReplaceMember(GPPopulation& population, const GPArrayF<std::int32_t>& indic
   const std::int32_t number = member.MemberNumber;
   member = child;
   member.MemberNumber = number;
+  population.memberLocks.Publish(target, member.Results.fitness[ResultTrain]);
 }
 
 // Makes both children of one attempt and evaluates them.
@@ -155,6 +156,10 @@ std::int32_t BreedGeneration(GPPopulation& population, std::int32_t g, const GPP
   WorkerBatch batch(population, workers);
   population.madeCount.Set(0);
   if (population.memberLocks.Count() != n) population.memberLocks.Reset(n);
+  for (std::int32_t i = 0; i < n; ++i) {
+    population.memberLocks.Publish(i, population.members[i].Results.fitness[ResultTrain]);
+  }
+  population.memberLocks.SetPublished(true);
   if (!ops.PrepareRun(markets, workers)) batch.FailAllocation();
 
   std::int32_t result = batch.allocationFailed ? 0 : 1;
@@ -177,5 +182,6 @@ std::int32_t BreedGeneration(GPPopulation& population, std::int32_t g, const GPP
       result = 0;
     }
   }
+  population.memberLocks.SetPublished(false);
   return result;
 }

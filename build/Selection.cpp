@@ -17,8 +17,12 @@ std::unique_lock<std::mutex> LockMember(GPPopulation& population, std::int32_t i
   return {};
 }
 
+// While breeding workers run, the fitness published beside the member's lock;
+// otherwise the member's own.
 double TrainFitness(GPPopulation& population, std::int32_t index) {
-  const auto hold = LockMember(population, index);
+  if (population.memberLocks.Published() && index < population.memberLocks.Count()) {
+    return population.memberLocks.Fitness(index);
+  }
   return population.members[index].Results.fitness[ResultTrain];
 }
 
@@ -33,6 +37,8 @@ std::int32_t TournamentSelect(GPPopulation& population, const GPArrayF<std::int3
   double best = -1e11;
   for (std::int32_t t = 0; t < settings.TournSize; ++t) {
     const std::int32_t drawn = DrawEntry(indices);
+    if (!(TrainFitness(population, drawn) > best)) continue;
+    // Confirmed under the lock: the member may have been replaced meanwhile.
     const auto hold = LockMember(population, drawn);
     const GPGenome& member = population.members[drawn];
     const double fitness = member.Results.fitness[ResultTrain];

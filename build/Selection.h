@@ -14,13 +14,14 @@ class GPSettings;
 // training fitness: returns the winner's member index and copies the winner into
 // `genome`. Ties keep the earlier draw; when no draw beats -1e11 the first random
 // entry is returned and `genome` is left as it was. 0 for an empty population or
-// list. Each member is read and copied under its lock.
+// list. A member that may win is read again and copied under its lock.
 std::int32_t TournamentSelect(GPPopulation& population, const GPArrayF<std::int32_t>& indices, GPGenome& genome,
                               const GPSettings& settings);
 
 // Negative tournament: the member index with the lowest training fitness of
 // `TournSize` draws, redrawn while it is the list's fittest member (at most as
-// many times as the list is long). 0 for an empty population or list.
+// many times as the list is long). 0 for an empty population or list. While
+// breeding, fitness is read as published beside the member locks.
 std::int32_t SelectReplacement(GPPopulation& population, const GPArrayF<std::int32_t>& indices,
                                const GPSettings& settings);
 
