@@ -1,8 +1,9 @@
 #pragma once
 // The genome operations of a real run: random creation, crossover, mutation and
 // depth limits from the genome library. The evaluation itself is reached through
-// `EvaluationBinding`, the one seam left to bind to the evaluation engine: it owns
-// the bars sorted for a driver call and one evaluation workspace per worker slot.
+// `EvaluationBinding` (EngineEvaluation in a run, a stand-in in benchmarks): it
+// owns the bars sorted for a driver call and one evaluation workspace per
+// worker slot.
 
 #include <cstdint>
 #include <memory>
