@@ -16,6 +16,8 @@ inline constexpr std::int32_t kErrIndicatorFailed = 6;  // an indicator failed t
 inline constexpr std::int32_t kErrTimedOut = 7;
 inline constexpr std::int32_t kErrSecondarySeries = 8;  // no market supplies a node's data series
 inline constexpr std::int32_t kErrNetInputCount = 9;    // a network's inputs do not match its input vectors
+inline constexpr std::int32_t kErrUnspecified = 9;      // the same code, as any other fatal failure reports it
+inline constexpr std::int32_t kErrBuildFailed = 10;
 
 struct BuildRetErr {
   std::int32_t code = kErrNone;

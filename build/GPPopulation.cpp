@@ -1,0 +1,41 @@
+#include "build/GPPopulation.h"
+
+#include <algorithm>
+
+#include "core/SharedGlobals.h"
+
+GPPopulation::GPPopulation() {
+  Clear();
+  timers = WorkerTimers();
+  dnnBuild = 0;
+}
+
+void GPPopulation::Clear() {
+  members.RemoveAll();
+  ClearHistory();
+  norm = FitnessNorm();
+  buildTime = platform::DateTimeSpan::MakeNull();
+  buildDate = platform::DateTime::MakeNull();
+  generationCount = 0;
+  rebuildCount = 0;
+  pauseGate.Reset();
+  cancelEvent.Reset();
+}
+
+void GPPopulation::Reallocate(std::int32_t n) {
+  members.RemoveAll();
+  members.Allocate(n);
+  if (members.items != nullptr) members.count = n;
+}
+
+void GPPopulation::ClearHistory() {
+  meanTrainFitness.RemoveAll();
+  meanTestFitness.RemoveAll();
+  testFitnessMA.RemoveAll();
+  rebuildFitnessMA.RemoveAll();
+  topTestMetric.RemoveAll();
+}
+
+void GPPopulation::InitTimers() { timers.Init(MaxProcesses.load(std::memory_order_relaxed)); }
+
+void GPPopulation::PauseTimers(std::int32_t pausing) { timers.Pause(pausing != 0, SteadyNowMs()); }

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "build/Drivers.h"
+#include "build/GPPopulation.h"
+#include "build/tests/FakeOperations.h"
+#include "data/GPMarkets.h"
+#include "platform/Thread.h"
+
+namespace {
+
+using namespace build_test;
+
+// Results from a few values, so that breeding makes duplicates to replace.
+class CoarseOperations : public FakeOperations {
+ public:
+  CoarseOperations() {
+    onCreate = [](GPGenome& genome, const WorkerRun&, BuildRetErr&) {
+      SetResult(genome, platform::Rand() % 8);
+      return 1;
+    };
+    onEvaluate = [](GPGenome& genome, const WorkerRun& run, BuildRetErr& error) {
+      if (run.timer->continueFlag.load() == 0) {
+        error.code = kErrTimedOut;
+        return 0;
+      }
+      SetResult(genome, platform::Rand() % 8);
+      return 1;
+    };
+  }
+};
+
+// A whole run's worth of driver calls with 8 workers over 200 members: every
+// member is made once, keeps a number in 1..200, and no data race is reported
+// when built with ThreadSanitizer.
+TEST(Concurrency, EightWorkersTwoHundredMembers) {
+  RunLimits limits(8);
+  GPPopulation population;
+  ReadyForRun(population);
+  CoarseOperations ops;
+  GPSettings settings = SmallBuildSettings(200);
+  settings.NumSubpops = 3;
+  settings.MixSubpopsEvery = 2;
+  settings.BuildConds.Add(FilterRule{0, 0, 0, 3.0, 0.0});
+  const GPMarkets markets;
+
+  ASSERT_EQ(InitPopulation(population, nullptr, 0, 0, markets, settings, ops), 1);
+  EXPECT_EQ(ops.createCalls, 200);
+  EXPECT_EQ(population.madeCount.Get(), 200);
+  population.ComputeFitness(settings);
+  population.RankMembers(settings);
+
+  for (std::int32_t g = 0; g < 4; ++g) {
+    ASSERT_EQ(BreedGeneration(population, g, nullptr, markets, settings, ops), 1) << g;
+    EXPECT_EQ(population.madeCount.Get(), 200) << g;  // subpopulations of 66, 66 and 68: 100 pairs
+  }
+  ReplaceDuplicates(population, markets, nullptr, settings, ops);
+  EXPECT_EQ(EvaluatePopulation(population, 0, 199, markets, settings, 1, ops), 200);
+  EXPECT_FALSE(population.cancelEvent.IsSet());
+
+  std::set<std::int32_t> numbers;
+  for (const GPGenome& member : population.members) numbers.insert(member.MemberNumber);
+  EXPECT_EQ(numbers.size(), 200u);
+  EXPECT_EQ(*numbers.begin(), 1);
+  EXPECT_EQ(*numbers.rbegin(), 200);
+
+  GPPopulation sample;
+  ReadyForRun(sample);
+  sample.norm = population.norm;
+  const double best = RunSignificanceTest(sample, markets, settings, ops);
+  EXPECT_EQ(sample.members.count, 8);
+  EXPECT_GT(best, -1.0e9);
+}
+
+// A pause holds every worker at its next gate until the run resumes.
+TEST(Concurrency, PausedRunWaitsForTheGate) {
+  RunLimits limits(4);
+  GPPopulation population;
+  ReadyForRun(population);
+  CoarseOperations ops;
+  const GPSettings settings = SmallBuildSettings(40);
+  const GPMarkets markets;
+  ASSERT_EQ(InitPopulation(population, nullptr, 0, 0, markets, settings, ops), 1);
+  population.ComputeFitness(settings);
+  population.RankMembers(settings);
+
+  population.pauseGate.Reset();
+  std::atomic<bool> finished{false};
+  platform::Thread breeder([&] {
+    BreedGeneration(population, 0, nullptr, markets, settings, ops);
+    finished = true;
+  });
+  platform::SleepMs(200);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(ops.evaluateCalls, 0);
+  population.pauseGate.Set();
+  breeder.Join();
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(ops.evaluateCalls, 40);
+}
+
+}  // namespace
