@@ -80,21 +80,20 @@ GPValType RightArgType(CodeLogic& s, const GPNodeDesc& desc, GPValType b, GPValT
 void CodeLogic::ResolveArgTypes(const StatementList& statements) {
   if (!HasOperator()) return;
   const GPNodeDesc& desc = opNode.Desc();
-  GPValType b = lhs.GetValueType(statements);
-  GPValType c = rhs.GetValueType(statements);
+  const GPValType b = lhs.GetValueType(statements);
+  const GPValType c = rhs.GetValueType(statements);
   if (opNode.argTypes.count < 2) opNode.argTypes.SetSize(2);
 
   GPValType arg0 = kValUndefined;
   GPValType arg1 = kValUndefined;
   bool settled = false;
   if (opNode.nodeType == kNodeMinus) {
-    // A constant takes the type of what it is subtracted from or subtracts, and
-    // the result is looked up for the two operands so typed.
+    // A constant takes the type of what it is subtracted from or subtracts.
     if (b == kValVariable && c != kValVariable && lhs.nodeType == kNodeConstant) {
-      arg0 = arg1 = b = c;
+      arg0 = arg1 = c;
       settled = true;
     } else if (c == kValVariable && rhs.nodeType == kNodeConstant) {
-      arg0 = arg1 = c = b;
+      arg0 = arg1 = b;
       settled = true;
     } else if (b == c && b != kValVariable) {
       arg0 = arg1 = b;
@@ -109,15 +108,22 @@ void CodeLogic::ResolveArgTypes(const StatementList& statements) {
   opNode.argTypes[1] = arg1;
 
   if (desc.returnType == kValVariable) {
+    // The result is looked up for the operands as the arguments take them: a
+    // constant, open by itself, counts as the type it was given above.
+    auto typed = [](GPValType arg, GPValType operand) {
+      return arg == kValVariable || arg == kValUndefined ? operand : arg;
+    };
+    const GPValType first = typed(arg0, b);
+    const GPValType second = typed(arg1, c);
     opNode.returnType = kValVariable;
     if (desc.valueCombinations.count > 0) {
       for (const ValSet& set : desc.valueCombinations)
-        if (set.first == b && set.second == c) {
+        if (set.first == first && set.second == second) {
           opNode.returnType = set.result;
           break;
         }
-    } else if (desc.passThrough != 0 && desc.firstArgTypes.Contains(b) != 0) {
-      opNode.returnType = b;
+    } else if (desc.passThrough != 0 && desc.firstArgTypes.Contains(first) != 0) {
+      opNode.returnType = first;
     }
   }
 }

@@ -1,5 +1,9 @@
 #include "files/StatementExtraction.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "genome/OrderListQueries.h"
 #include "genome/QWGenome.h"
 #include "genome/RuleTreeUtilities.h"
@@ -54,6 +58,13 @@ StmtSpecs ConstantOne() {
   return spec;
 }
 
+// Toward zero, within the 32-bit range (a damaged strategy may hold any double).
+std::int32_t WholePart(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp(value, -kLimit, kLimit));
+}
+
 // A node operand being filled from its children.
 struct OperandBuilder {
   StmtSpecs spec;
@@ -67,10 +78,10 @@ struct OperandBuilder {
     if (!IsIntegerValueType(child.valType)) {
       spec.value = child.value;
     } else if (!intParam1Taken) {
-      spec.intParam1 = static_cast<std::int32_t>(child.value);
+      spec.intParam1 = WholePart(child.value);
       intParam1Taken = true;
     } else {
-      spec.intParam2 = static_cast<std::int32_t>(child.value);
+      spec.intParam2 = WholePart(child.value);
     }
   }
 };
@@ -129,8 +140,15 @@ class Splitter {
     return row >= 0 && row < statements_.count ? StatementSeries(statements_[row]) : 0;
   }
 
+  // An operand of a comparison or arithmetic statement. A reference carries the
+  // series of the statement it names, as under Not and Absolute Value, so that a
+  // statement over two Data2 values is itself of Data2 for whatever takes it as
+  // input.
   StmtSpecs OperandOf(const Child& child) const {
-    return child.plain ? PlainOperand(NodeAt(child.at)) : Reference(child);
+    if (child.plain) return PlainOperand(NodeAt(child.at));
+    StmtSpecs spec = Reference(child);
+    spec.dataSeries = SeriesOf(child.row);
+    return spec;
   }
 
   // The input of `owner`'s operand from its first child.
@@ -241,6 +259,8 @@ class Splitter {
       CodeLogic statement;
       statement.Reset(kStmtVariable);
       statement.absValue = 1;
+      // The Absolute Value node is rebuilt with the operator's series: keep its own there.
+      statement.opNode.dataSeries = unary.dataSeries;
       if (child.plain) {
         statement.lhs = PlainOperand(operandNode);
       } else {

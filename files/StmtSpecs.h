@@ -55,8 +55,8 @@ class StmtSpecs : public platform::Serializable {
   GPValType GetValueType(const StatementList& statements) const;
 
   // The operand as a prefix-ordered rule tree; the tree is emptied first. A
-  // reference to a row outside the list, or a chain of references too long to be
-  // a list the program made, gives an empty tree.
+  // reference to a row outside the list, or from a statement to itself or a later
+  // row, stands for nothing (an empty tree, value type 14).
   void BuildSubtree(const StatementList& statements, RuleTree& tree) const;
 
   // The 48-byte record: the eleven fields in order.

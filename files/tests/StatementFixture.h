@@ -21,6 +21,8 @@ enum : GPNodeType {
   kLessThan = 4,
   kSMA = 7,
   kRSI = 11,
+  kATR = 13,
+  kOpen = 19,
   kClose = 22,
   kConstant = 27,
   kNone = 28,
@@ -28,6 +30,8 @@ enum : GPNodeType {
   kAbsValue = 37,
   kZero = 40,
   kCrossesAbove = 51,
+  kAdd = 60,
+  kMultiply = 61,
   kNot = 69,
   kNotEquals = 70,
 };
