@@ -11,6 +11,8 @@
 #include "data/GPSettings.h"
 #include "data/SymbolData.h"
 #include "data/SymbolLib.h"
+#include "files/CodeLogic.h"
+#include "files/StmtSpecs.h"
 #include "genome/GPGenome.h"
 #include "genome/QWGenome.h"
 #include "network/PRMetrics.h"
@@ -39,7 +41,8 @@ void Register(const char* name) {
 void RegisterSerializableClasses() {
   platform::ClassRegistry::Instance().Register(platform::ClassInfo{"QWGenome", 1, true, &QWGenome::CreateObject});
   // ChartObject (chart window settings)
-  // StmtSpecs, CodeLogic (strategy statements)
+  Register<StmtSpecs>("StmtSpecs");
+  Register<CodeLogic>("CodeLogic");
   Register<CustInd>("CustInd");
   Register<DataFormat>("DataFormat");
   Register<FloatSave>("FloatSave");

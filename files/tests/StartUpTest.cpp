@@ -40,7 +40,7 @@ TEST(StartUp, RegistersEveryDataClassInOrderCreatableByName) {
     ASSERT_NE(object, nullptr) << name;
     EXPECT_EQ(object->ClassName(), name);
   }
-  for (const char* built : {"QWGenome", "CustInd", "DataFormat", "FloatSave", "GPGenome", "GPMarkets", "GPNode", "GPOrder", "GPPrices",
+  for (const char* built : {"QWGenome", "StmtSpecs", "CodeLogic", "CustInd", "DataFormat", "FloatSave", "GPGenome", "GPMarkets", "GPNode", "GPOrder", "GPPrices",
                             "GPResults", "GPSettings", "CMetric", "PRMetrics", "PRNeuralNet", "PRResults",
                             "SymbolData", "SymbolLib", "TradeOrder"})
     EXPECT_NE(registry.Find(built), nullptr) << built;

@@ -1,0 +1,77 @@
+#include "files/GPCodeDoc.h"
+
+#include "data/GPSettings.h"
+#include "rules/NodeDescTable.h"
+
+namespace {
+
+// The first used market of a set, or null.
+const MarketData* FirstUsedMarket(const GPMarkets& markets) {
+  return markets.GetNumMarkets() > 0 ? &markets.GetMarket(0) : nullptr;
+}
+
+// The number among the condition statements of the first one whose tree equals
+// `tree`; 0 when none does.
+std::int32_t MatchingCondition(const RuleTree& tree, const StatementList& statements) {
+  std::int32_t number = 0;
+  RuleTree built;
+  for (const CodeLogic& statement : statements) {
+    if (statement.kind != kStmtCondition) continue;
+    ++number;
+    statement.BuildNodeTree(statements, built);
+    if (built == tree) return number;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void GPCodeDoc::LocateTreeConditions() {
+  longEntryCond = shortEntryCond = longExitCond = shortExitCond = 0;
+  const std::int32_t side = genome.BuildSettings.MarketSides;
+  const bool longSide = side == 0 || side == 2;
+  const bool shortSide = side == 1 || side == 2;
+  auto locate = [&](const RuleTree& tree) {
+    return tree.count > 0 && statements.count > 0 ? MatchingCondition(tree, statements) : 0;
+  };
+  if (longSide) longEntryCond = locate(genome.LongEntryTree);
+  if (shortSide) shortEntryCond = locate(genome.ShortEntryTree);
+  if (longSide) longExitCond = locate(genome.LongExitTree);
+  if (shortSide) shortExitCond = locate(genome.ShortExitTree);
+}
+
+void GPCodeDoc::RebuildNodeDescriptors(const GPSettings& settings) {
+  NodeDescTable.Rebuild(programVersion, settings, false);
+  genome.UpdateNodeDescs();
+  constexpr std::int32_t kNodesWithoutSlots = 14100;  // node records up to this carry no slot types
+  for (CodeLogic& statement : statements) {
+    GPNode& op = statement.opNode;
+    const GPNodeDesc* desc = NodeDescTable.Find(op.nodeType);
+    if (desc == nullptr) continue;
+    op.SetDescriptor(desc);
+    if (op.schema <= kNodesWithoutSlots) {
+      op.argTypes = desc->argTypes;
+      op.fixedValue = desc->fixedValue;
+    }
+  }
+}
+
+void GPCodeDoc::GenerateCode(const std::wstring& fileName, const std::wstring& projectPath) {
+  genome.CodeTextType = genome.CodeSettings.CodeType;
+  if (const MarketData* market = FirstUsedMarket(genome.EvalMarkets))
+    genome.PriceBandSize = market->symbol.PriceBandSize;
+  else if (const MarketData* buildMarket = FirstUsedMarket(genome.BuildMarkets))
+    genome.PriceBandSize = buildMarket->symbol.PriceBandSize;
+  genome.CountInputs();
+  genome.BarsBack = genome.MaxBarsBack(genome.CodeSettings);
+
+  const std::wstring& path = projectPath.empty() ? pathName : projectPath;
+  (void)fileName;
+  (void)path;
+  // CODE WRITER SEAM: the code writer (codegen/CodeWriter) is not in this build
+  // yet. When it is, this is the one place that calls it:
+  //   CodeWriter writer(&genome);
+  //   if (genome.CodeTextType == 4 || genome.CodeTextType == 8) writer.SetStrategyNameFromFile(fileName);
+  //   genome.CodeText = writer.WriteCode(path);
+  // Until then the genome keeps the code text it has.
+}
