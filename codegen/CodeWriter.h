@@ -82,6 +82,7 @@ class CodeWriter {
   void WritePositionSizingInputs();
   void WriteDeclarations();
   void WriteHeaderAndSetup(const std::wstring& projectName);
+  void WritePositionSizing();
 
   // ---- Rule translation ----
   // Translates the subtree at `cursor`; on return the cursor is at its last node.
@@ -269,6 +270,11 @@ class CodeWriter {
   void WriteIncludesAndLibraries(const std::wstring& projectName);
   void WriteDeclarationBlocks();
   void WriteNinjaMethods();
+  void WriteMainPreamble();
+  void WriteAflExitLevels();
+  // Methods 3 and 4 of position sizing, at base level b with the size target.
+  void WriteFixedFractionalSizing(std::int32_t b, const std::wstring& target);
+  void WriteFixedRatioSizing(std::int32_t b, const std::wstring& target);
   void BuildSeriesList(GPArrayF<std::int32_t>& seriesList) const;
   // The strategy carries a deep network with inputs.
   bool UsesDNN() const;

@@ -27,6 +27,7 @@ void CodeWriter::WriteHeaderAndSetup(const std::wstring& projectName) {
   WriteIncludesAndLibraries(projectName);
   WriteDeclarationBlocks();
   WriteNinjaMethods();
+  WriteMainPreamble();
   CondVarsText.clear();
   AtrVarsText.clear();
   PriceVarsText.clear();

@@ -11,5 +11,6 @@ std::wstring CodeWriter::WriteCode(const std::wstring& projectName) {
   WritePositionSizingInputs();
   WriteDeclarations();
   WriteHeaderAndSetup(projectName);
+  WritePositionSizing();
   return CodeText;
 }

@@ -85,7 +85,7 @@ TEST(CompileChecks, OutsideTextsKeepTheNinjaScriptValid) {
 TEST(CompileChecks, Mql4FramesPassTheSyntaxCheck) {
   for (const QWGenome& genome : Strategies(kCodeMQL4)) {
     const Frame frame = WriteFrame(genome, L"C:\\odd */ path.gpstrat");
-    const CompileResult result = CompileMql4(frame.code);
+    const CompileResult result = CompileMql4(CompletedMql4Frame(frame));
     EXPECT_TRUE(result.passed) << result.messages << platform::ToUtf8(frame.code);
   }
 }
@@ -116,7 +116,7 @@ TEST(CompileChecks, BrokenSnippetsFailEveryCheck) {
   const Frame mql4 = WriteFrame(SampleStrategy(kCodeMQL4));
   broken = mql4.code;
   broken.replace(broken.find(L"int MaxSlippage = 3;"), 20, L"int MaxSlippage = ;");
-  EXPECT_FALSE(CompileMql4(broken).passed);
+  EXPECT_FALSE(CompileMql4(broken + L"}}}").passed);
 
   const Frame el = WriteFrame(SampleStrategy(0));
   broken = el.code;

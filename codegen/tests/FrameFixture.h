@@ -72,7 +72,6 @@ inline Frame WriteFrame(const QWGenome& genome, const std::wstring& project = L"
 inline std::wstring CompletedNinjaFrame(const Frame& frame) {
   const CodeWriter& w = *frame.writer;
   std::wstring code = frame.code;
-  if (w.SeriesIndent != 0) code += CodeWriter::Indent(4) + L"}\r\n";
   code += CodeWriter::Indent(3) + L"}\r\n" + CodeWriter::Indent(2) + L"}\r\n";
   for (std::size_t i = 0; i < w.InputNames.size(); ++i) {
     const std::wstring& line = w.InputDecls[i];  // "private <type> <field> = <value>;"
@@ -89,6 +88,11 @@ inline std::wstring CompletedNinjaFrame(const Frame& frame) {
   }
   code += CodeWriter::Indent(1) + L"}\r\n}\r\n";
   return code;
+}
+
+// An MQL4 frame with the blocks of OnTick that the later sections close closed.
+inline std::wstring CompletedMql4Frame(const Frame& frame) {
+  return frame.code + CodeWriter::Indent(2) + L"}\r\n" + CodeWriter::Indent(1) + L"}\r\n}\r\n";
 }
 
 }  // namespace codegen_test

@@ -24,3 +24,15 @@ int PlaceShortStop(string symbol, double price, int slippage);
 int PlaceLongTarget(string symbol, double price, int slippage);
 int PlaceShortTarget(string symbol, double price, int slippage);
 double ExactPrice(double price, int direction);
+void ManageOrders(string symbol, int id, int slippage);
+double LargestLoss(string symbol, int id, double sharesPerLot);
+double TotalProfit(string symbol, int id);
+
+extern int Bars;
+bool IsTradeAllowed();
+double MathAbs(double x);
+double MathFloor(double x);
+double MathMax(double a, double b);
+double MathMin(double a, double b);
+double MathSqrt(double x);
+double MathPow(double x, double y);

@@ -73,8 +73,13 @@ namespace NinjaTrader.Strategy
     using NinjaTrader.Data;
     using NinjaTrader.Indicator;
 
+    public class CurrencyPerformance { public double LargestLoser; }
+    public class TradesPerformance { public double GrossProfit; public double GrossLoss; public CurrencyPerformance Currency = new CurrencyPerformance(); }
+    public class TradeCollection { public TradesPerformance TradesPerformance = new TradesPerformance(); }
+    public class StrategyPerformance { public TradeCollection AllTrades = new TradeCollection(); }
     public class Strategy
     {
+        public StrategyPerformance Performance = new StrategyPerformance();
         public bool CalculateOnBarClose;
         public bool Unmanaged;
         public int BarsRequired;

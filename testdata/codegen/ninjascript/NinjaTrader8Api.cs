@@ -122,8 +122,13 @@ namespace NinjaTrader.NinjaScript.Strategies
     using NinjaTrader.Data;
     using NinjaTrader.NinjaScript.Indicators;
 
+    public class CurrencyPerformance { public double LargestLoser; }
+    public class TradesPerformance { public double GrossProfit; public double GrossLoss; public CurrencyPerformance Currency = new CurrencyPerformance(); }
+    public class TradeCollection { public TradesPerformance TradesPerformance = new TradesPerformance(); }
+    public class StrategyPerformance { public TradeCollection AllTrades = new TradeCollection(); }
     public class Strategy : NinjaScriptBase
     {
+        public StrategyPerformance SystemPerformance = new StrategyPerformance();
         public Calculate Calculate;
         public bool IsUnmanaged;
         public int BarsRequiredToTrade;
