@@ -1,6 +1,8 @@
 #include "files/GPCodeDoc.h"
 
+#include "codegen/CodeWriter.h"
 #include "data/GPSettings.h"
+#include "rules/CodeTypeQueries.h"
 #include "rules/NodeDescTable.h"
 
 namespace {
@@ -66,12 +68,7 @@ void GPCodeDoc::GenerateCode(const std::wstring& fileName, const std::wstring& p
   genome.BarsBack = genome.MaxBarsBack(genome.CodeSettings);
 
   const std::wstring& path = projectPath.empty() ? pathName : projectPath;
-  (void)fileName;
-  (void)path;
-  // CODE WRITER SEAM: the code writer (codegen/CodeWriter) is not in this build
-  // yet. When it is, this is the one place that calls it:
-  //   CodeWriter writer(&genome);
-  //   if (genome.CodeTextType == 4 || genome.CodeTextType == 8) writer.SetStrategyNameFromFile(fileName);
-  //   genome.CodeText = writer.WriteCode(path);
-  // Until then the genome keeps the code text it has.
+  CodeWriter writer(&genome);
+  if (IsNinjaScriptCode(genome.CodeTextType)) writer.SetStrategyNameFromFile(fileName);
+  genome.CodeText = writer.WriteCode(path);
 }
