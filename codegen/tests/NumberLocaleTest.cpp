@@ -13,7 +13,7 @@
 
 #include "codegen/tests/WriterFixture.h"
 #include "platform/Random.h"
-#include "testsupport/ScratchFolder.h"
+#include "testsupport/CommaLocale.h"
 
 using namespace codegen_test;
 
@@ -42,38 +42,18 @@ std::wstring Write(QWGenome genome) {
 
 std::wstring WriteSample(std::int32_t codeType) { return Write(SampleGenome(codeType, 14)); }
 
-// Switches the C library to German (decimal comma), compiling the locale into a
-// scratch folder where the machine has none.
+// Runs each test under German (decimal comma), the expected code written before.
 class CommaLocale : public ::testing::Test {
  protected:
   void SetUp() override {
     for (std::int32_t codeType : {0, 2, 3, 4, 8}) expected_[codeType] = WriteSample(codeType);
-    if (Switch()) return;
-    const std::filesystem::path& folder = scratch_.emplace().path();
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != -1) {
-      ::setenv("LOCPATH", folder.c_str(), 1);
-      if (Switch()) return;
-    }
-    GTEST_SKIP() << "no German locale in the C library, and none could be compiled";
+    if (!locale_.Enter()) GTEST_SKIP() << "no German locale in the C library, and none could be compiled";
   }
-  void TearDown() override {
-    std::setlocale(LC_ALL, "C");
-    if (scratch_) {
-      ::unsetenv("LOCPATH");
-      scratch_.reset();
-    }
-  }
-  static bool Switch() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"})
-      if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point == std::string(",")) return true;
-    return false;
-  }
+  void TearDown() override { locale_.Leave(); }
   std::wstring expected_[9];
 
  private:
-  std::optional<ScratchFolder> scratch_;
+  CommaLocaleSwitch locale_;
 };
 
 TEST_F(CommaLocale, SameCodeWhileAnotherThreadFormatsWithCommas) {

@@ -4,49 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "core/UtilitiesDateTime.h"
 #include "core/UtilitiesLocale.h"
 #include "core/UtilitiesNumberText.h"
 #include "platform/LocaleDateParser.h"
-#include "testsupport/ScratchFolder.h"
+#include "testsupport/CommaLocale.h"
 
 namespace {
 
-// Switches the C library to German (decimal comma). A machine without that locale
-// gets one compiled into a scratch folder when localedef and its sources are there.
+// Runs each test under German (decimal comma).
 class DecimalCommaLocale : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (Switch()) return;
-    const std::filesystem::path& folder = scratch_.emplace().path();
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != -1) {
-      ::setenv("LOCPATH", folder.c_str(), 1);
-      if (Switch()) return;
-    }
-    GTEST_SKIP() << "no German locale in the C library, and none could be compiled";
+    if (!locale_.Enter()) GTEST_SKIP() << "no German locale in the C library, and none could be compiled";
   }
-  void TearDown() override {
-    std::setlocale(LC_ALL, "C");
-    if (scratch_) {
-      ::unsetenv("LOCPATH");
-      scratch_.reset();
-    }
-  }
+  void TearDown() override { locale_.Leave(); }
 
  private:
-  static bool Switch() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"})
-      if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point == std::string(",")) return true;
-    return false;
-  }
-  std::optional<ScratchFolder> scratch_;
+  CommaLocaleSwitch locale_;
 };
 
 TEST_F(DecimalCommaLocale, TextsAndReadersKeepThePoint) {
