@@ -14,12 +14,7 @@ namespace {
 struct Declared {
   CodeWriter writer;
   explicit Declared(QWGenome& genome) : writer(&genome) {
-    writer.CopyCodeSettings();
-    EXPECT_EQ(writer.InitLanguage(), 1);
-    writer.TranslateRules();
-    writer.WriteRuleInputs();
-    writer.WriteLongOrderInputs();
-    writer.WriteShortOrderInputs();
+    DeclareRuleAndOrderInputs(writer);
     writer.WritePriceBandInput();
     writer.WritePositionSizingInputs();
     writer.WriteDeclarations();

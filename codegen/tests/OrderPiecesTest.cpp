@@ -36,12 +36,7 @@ QWGenome TwoSided(std::int32_t codeType, bool symmetric) {
 struct WithOrders {
   CodeWriter writer;
   explicit WithOrders(QWGenome& genome) : writer(&genome) {
-    writer.CopyCodeSettings();
-    EXPECT_EQ(writer.InitLanguage(), 1);
-    writer.TranslateRules();
-    writer.WriteRuleInputs();
-    writer.WriteLongOrderInputs();
-    writer.WriteShortOrderInputs();
+    DeclareRuleAndOrderInputs(writer);
   }
 };
 

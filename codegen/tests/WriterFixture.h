@@ -3,6 +3,8 @@
 // rule trees written as node lists, and the node descriptors rebuilt for the
 // code type written (as the program does before it writes code).
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -68,6 +70,16 @@ inline QWGenome MakeGenome(std::int32_t codeType, std::int32_t sides = 0) {
 
 // The lines of a text, each without its "\r\n"; a last line without one is kept
 // as it stands.
+// Runs the writer's steps up to the rule and order inputs, as WriteCode does.
+inline void DeclareRuleAndOrderInputs(CodeWriter& writer) {
+  writer.CopyCodeSettings();
+  EXPECT_EQ(writer.InitLanguage(), 1);
+  writer.TranslateRules();
+  writer.WriteRuleInputs();
+  writer.WriteLongOrderInputs();
+  writer.WriteShortOrderInputs();
+}
+
 inline std::vector<std::wstring> Lines(const std::wstring& text) {
   std::vector<std::wstring> lines;
   std::size_t start = 0;
