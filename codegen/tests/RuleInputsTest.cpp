@@ -11,9 +11,7 @@ namespace {
 struct WithInputs {
   CodeWriter writer;
   explicit WithInputs(QWGenome& genome) : writer(&genome) {
-    writer.CopyCodeSettings();
-    EXPECT_EQ(writer.InitLanguage(), 1);
-    writer.TranslateRules();
+    TranslateRulesAsWritten(writer);
     writer.WriteRuleInputs();
   }
 };

@@ -14,9 +14,7 @@ namespace {
 struct Translated {
   CodeWriter writer;
   explicit Translated(QWGenome& genome) : writer(&genome) {
-    writer.CopyCodeSettings();
-    EXPECT_EQ(writer.InitLanguage(), 1);
-    writer.TranslateRules();
+    TranslateRulesAsWritten(writer);
   }
 };
 

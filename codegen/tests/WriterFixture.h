@@ -70,11 +70,16 @@ inline QWGenome MakeGenome(std::int32_t codeType, std::int32_t sides = 0) {
 
 // The lines of a text, each without its "\r\n"; a last line without one is kept
 // as it stands.
-// Runs the writer's steps up to the rule and order inputs, as WriteCode does.
-inline void DeclareRuleAndOrderInputs(CodeWriter& writer) {
+// Runs the writer's steps up to the translated rules, as WriteCode does.
+inline void TranslateRulesAsWritten(CodeWriter& writer) {
   writer.CopyCodeSettings();
   EXPECT_EQ(writer.InitLanguage(), 1);
   writer.TranslateRules();
+}
+
+// Goes on to the rule and order inputs.
+inline void DeclareRuleAndOrderInputs(CodeWriter& writer) {
+  TranslateRulesAsWritten(writer);
   writer.WriteRuleInputs();
   writer.WriteLongOrderInputs();
   writer.WriteShortOrderInputs();
