@@ -1,0 +1,68 @@
+#include "ui/VirtualGrid.h"
+
+#include <QHeaderView>
+
+namespace ui {
+
+void VirtualGridModel::setContents(int rows, const QStringList& headings, CellText cellText) {
+  beginResetModel();
+  rows_ = rows;
+  headings_ = headings;
+  cellText_ = std::move(cellText);
+  endResetModel();
+}
+
+void VirtualGridModel::setHeading(int column, const QString& heading) {
+  if (column < 0 || column >= headings_.size()) return;
+  headings_[column] = heading;
+  emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QVariant VirtualGridModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || !cellText_) return {};
+  return cellText_(index.row(), index.column());
+}
+
+QVariant VirtualGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Horizontal) return section >= 0 && section < headings_.size() ? headings_[section] : QVariant();
+  return {};
+}
+
+VirtualGrid::VirtualGrid(QWidget* parent) : QTableView(parent), model_(new VirtualGridModel(this)) {
+  setModel(model_);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setHighlightSections(false);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &VirtualGrid::columnClicked);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    if (!settingWidths_) widened_[column] = width;
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { emit rowSelected(current.isValid() ? current.row() : -1); });
+}
+
+void VirtualGrid::setContents(int rows, const QStringList& headings, const QList<int>& widths,
+                              VirtualGridModel::CellText cellText) {
+  model_->setContents(rows, headings, std::move(cellText));
+  const double scale = logicalDpiX() / 96.0;
+  settingWidths_ = true;
+  for (int column = 0; column < headings.size(); ++column) {
+    const int designed = static_cast<int>((column < widths.size() ? widths[column] : widths.value(widths.size() - 1, 75)) * scale);
+    const auto user = widened_.find(column);
+    setColumnWidth(column, user != widened_.end() && user->second > designed ? user->second : designed);
+  }
+  settingWidths_ = false;
+}
+
+void VirtualGrid::selectRow(int row) {
+  if (row < 0 || row >= model_->rowCount()) return;
+  QTableView::selectRow(row);
+  scrollTo(model_->index(row, 0));
+}
+
+}  // namespace ui
