@@ -8,6 +8,7 @@
 #include "build/GPPopulation.h"
 #include "genome/GPGenome.h"
 #include "results/MetricIds.h"
+#include "rules/IndicatorNames.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ class BuildReportTest : public ::testing::Test {
 
 TEST_F(BuildReportTest, SummaryOrdersAndPaths) {
   g.CodeSettings.MarketSides = 0;
+  GPOrder entry;
+  entry.type = kEnterAtMarket;
+  g.LongOrders.Add(entry);
+  g.ShortOrders.Add(entry);
   Lines lines = Report();
   EXPECT_EQ(lines[0], L"\\hBuild Summary");
   EXPECT_TRUE(HasPrefix(lines, L"Population Build Date: "));
@@ -84,6 +89,21 @@ TEST_F(BuildReportTest, RestartRulesFollowTheMetricsDirectionAndTheTypoStays) {
   EXPECT_TRUE(Has(lines, L"   \\nTry bar sizes for intraday data between 5 and 60 mintues in increments of 5 minutes"));
   g.BuildSettings.RestartMetric = MetricNetProfit;
   EXPECT_NE(restart(Report()).find(L" is less than "), std::wstring::npos);
+}
+
+TEST_F(BuildReportTest, TwelveBuildSetIndicatorsTakeThreeLines) {
+  g.BuildSettings.BuildSetInd.SetAll(0);
+  for (int i = 0; i < 12; ++i) g.BuildSettings.BuildSetInd[i] = 1;
+  const Lines lines = Report();
+  const auto header = std::find(lines.begin(), lines.end(), L"\\nIndicators Considered:");
+  ASSERT_LE(header + 5, lines.end());
+  std::wstring expected[3] = {L"   ", L"   ", L"   "};
+  for (int i = 0; i < 12; ++i) {
+    const int line = i < 5 ? 0 : i < 11 ? 1 : 2;
+    expected[line] += IndicatorName(i) + (i < 11 ? L", " : L"");
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(*(header + 1 + k), expected[k]);
+  EXPECT_EQ(*(header + 4), L"\\s");
 }
 
 TEST_F(BuildReportTest, NetworkStrategy) {
