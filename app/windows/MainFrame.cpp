@@ -26,6 +26,7 @@
 #include "app/shell/VisualThemes.h"
 #include "app/windows/AboutDialog.h"
 #include "app/windows/MessagesPane.h"
+#include "app/windows/reports/ReportDisplay.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
 #include "platform/MemoryStatus.h"
@@ -234,6 +235,11 @@ bool MainFrame::CreateDockingPanes() {
     if (spec.id == cmd::kPaneMessages) {
       messages_ = new MessagesList();
       content = messages_;
+    } else if (spec.id == cmd::kPaneBuildReport || spec.id == cmd::kPanePerformanceReport) {
+      auto* display = new ReportDisplay(spec.id == cmd::kPaneBuildReport ? ReportDisplay::BuildReport
+                                                                         : ReportDisplay::PerformanceReport);
+      display->SetRunningQuery([this] { return runs_.AnyRun(); });
+      content = display;
     } else {
       // The pane's own view belongs to a later part of the program; until then it is empty.
       content = new QWidget();
@@ -340,6 +346,10 @@ void MainFrame::RunCommand(int command) {
       case cmd::kStatusBar: statusBar()->setVisible(!statusBar()->isVisibleTo(this)); break;
       case cmd::kResetLayout: ResetLayout(); break;
       case cmd::kCopy: CopyFromFocus(); break;
+      case cmd::kCopyBuildReport:
+        if (auto* report = Pane(cmd::kPaneBuildReport)->findChild<ReportDisplay*>())
+          report->RunCommand(ReportDisplay::kCommandCopy);
+        break;
       case cmd::kHelpFinder:
       case cmd::kHelp: ShowHelpOfActiveCategory(); break;
       case cmd::kAbout: {
