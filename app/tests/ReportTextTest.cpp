@@ -65,7 +65,7 @@ TEST_F(ReportLayoutTest, TableColumnsFollowTheWidestCellButNotTheLastCell) {
   const int charWidth = 10;
   const int first = static_cast<int>(std::wstring(L"Closed Trade Net Profit").size()) * 10;  // normal font
   const int allTrades = static_cast<int>(std::wstring(L"All Trades").size()) * 12;         // heading font
-  const int longCol = 4 * 12;
+  const int longCol = 5 * 10;  // "$2.00" is wider than the heading "Long"
   for (int i : {1, 2, 3}) {
     ASSERT_EQ(report.lines[i].cellCount, 4);
     EXPECT_EQ(report.lines[i].columnX[1], first + 2 * charWidth);
