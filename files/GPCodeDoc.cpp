@@ -64,6 +64,11 @@ void GPCodeDoc::GenerateCode(const std::wstring& fileName, const std::wstring& p
     genome.PriceBandSize = market->symbol.PriceBandSize;
   else if (const MarketData* buildMarket = FirstUsedMarket(genome.BuildMarkets))
     genome.PriceBandSize = buildMarket->symbol.PriceBandSize;
+  // A genome just read from a file still points at the placeholder descriptor
+  // until its nodes are refreshed, and the bars back (price inputs, crossings) and
+  // the node code texts come from the descriptors: take them from the table the
+  // writer works from, so that the code does not depend on the caller's refresh.
+  genome.UpdateNodeDescs();
   genome.CountInputs();
   genome.BarsBack = genome.MaxBarsBack(genome.CodeSettings);
 

@@ -50,8 +50,9 @@ class GPCodeDoc : public platform::Serializable {
   void RebuildNodeDescriptors(const GPSettings& settings);
 
   // Writes the genome's strategy code for the code type of its code settings
-  // into its code text. NinjaScript class names come from `fileName`; the code
-  // writer is given `projectPath`, or the document's path when that is empty.
+  // into its code text, after pointing the genome's nodes at the table's
+  // descriptors. NinjaScript class names come from `fileName`; the code writer is
+  // given `projectPath`, or the document's path when that is empty.
   void GenerateCode(const std::wstring& fileName, const std::wstring& projectPath = {});
 
   // Sets the four condition numbers from the genome's rule trees of the sides

@@ -349,6 +349,61 @@ TEST(GPCodeDoc, BredStrategiesStoreLoadAndStoreAgainByteForByte) {
   EXPECT_EQ(located, entries);
 }
 
+// MetaTrader code draws a fresh order id each time it is written.
+std::wstring WithoutOrderId(std::wstring code) {
+  const std::wstring define = L"#define STRATORDERID";
+  const std::size_t at = code.find(define);
+  if (at != std::wstring::npos) code.erase(at + define.size(), code.find(L'\r', at) - at - define.size());
+  return code;
+}
+
+// Puts the table the other tests use back when a test has rebuilt it for a document.
+struct DefaultTableAfterwards {
+  ~DefaultTableAfterwards() { NodeDescTable.Rebuild(kCurrentNodeSchema, GPSettings(), true); }
+};
+
+TEST(GPCodeDoc, BredStrategiesWriteTheSameCodeAfterARoundTripThroughAFile) {
+  DefaultTableAfterwards restore;
+  ScratchFolder scratch;
+  const std::filesystem::path path = scratch.path() / "Bred.gpcode";
+  const std::int32_t codeTypes[] = {0, 2, 3, 8};  // EasyLanguage, MQL4, AFL, NinjaScript 8
+  std::int32_t i = 0, barsBackFromPriceInputs = 0;
+  for (GPGenome strategy : BredStrategies(48)) {
+    strategy.CodeSettings.CodeType = codeTypes[i++ % 4];
+    // A stored creation time reads back valid whatever its status was, so a strategy
+    // without one would show day 0 after the trip; these carry theirs.
+    strategy.CreatedTime = platform::DateTime(2026, 12, 14, 9, 30);
+    GPCodeDoc doc = DocFor(strategy);
+    doc.pathName = path.wstring();
+    doc.RebuildNodeDescriptors(doc.genome.CodeSettings);
+    doc.GenerateCode(L"Bred.gpcode");
+    const std::wstring before = WithoutOrderId(doc.genome.CodeText);
+    ASSERT_FALSE(before.empty());
+    SaveGPCodeFile(doc, path);
+
+    // As the programs take a strategy back: rebuild for its settings, then write.
+    GPCodeDoc opened;
+    ASSERT_TRUE(LoadGPCodeFile(opened, path));
+    opened.RebuildNodeDescriptors(opened.genome.CodeSettings);
+    opened.GenerateCode(L"Bred.gpcode");
+    EXPECT_EQ(opened.genome.BarsBack, doc.genome.BarsBack) << "strategy " << i;
+    EXPECT_TRUE(WithoutOrderId(opened.genome.CodeText) == before) << "strategy " << i;
+
+    // Written straight after the load, with the nodes not yet refreshed.
+    GPCodeDoc unrefreshed;
+    ASSERT_TRUE(LoadGPCodeFile(unrefreshed, path));
+    unrefreshed.GenerateCode(L"Bred.gpcode");
+    EXPECT_EQ(unrefreshed.genome.BarsBack, doc.genome.BarsBack) << "strategy " << i;
+    EXPECT_TRUE(WithoutOrderId(unrefreshed.genome.CodeText) == before) << "strategy " << i;
+
+    const bool priceInputAddsUp = std::any_of(doc.genome.LongEntryTree.begin(), doc.genome.LongEntryTree.end(),
+                                              [](const GPNode& n) { return n.Desc().priceInput != 0; });
+    if (priceInputAddsUp) ++barsBackFromPriceInputs;
+  }
+  // The trip must cover look-backs that depend on the descriptors' price-input flag.
+  EXPECT_GT(barsBackFromPriceInputs, 10);
+}
+
 TEST(GPCodeDoc, DamagedFilesNeverCrashHangOrOverAllocate) {
   const std::vector<GPGenome> strategies = BredStrategies(4);
   for (std::size_t i = 0; i < strategies.size(); ++i) {
