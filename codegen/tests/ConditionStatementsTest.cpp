@@ -93,6 +93,14 @@ TEST(ConditionStatements, AflEvaluatesSecondaryVariablesInTheirTimeFrame) {
             std::wstring::npos)
       << platform::ToUtf8(code);
   EXPECT_EQ(CheckAfl(code), L"");
+  // A reference before an operator is renamed too.
+  const Frame first = WriteFrame(TwoSeriesAfl({{L"ES", 0, 5, 0}, {L"ES", 1, 1, 1}},
+                                              {{kGreaterThan}, {kClose, 0, kValUndefined, 1}, {kSMA}, {kClose},
+                                               {kConstant, 14, 1}}));
+  EXPECT_NE(first.code.find(L"VarL2 = MA(C, N1);\r\n\r\nTimeFrameSet(inDaily);\r\nVarL1 = C;\r\nTimeFrameRestore();"
+                            L"\r\n\r\nVarL1Exp = TimeFrameExpand(VarL1, inDaily);\r\n\r\nEntCondL = VarL1Exp > VarL2;"),
+            std::wstring::npos)
+      << platform::ToUtf8(first.code);
 
   // A variable that only another variable reads gets no twin.
   const Frame unreferenced = WriteFrame(TwoSeriesAfl(
