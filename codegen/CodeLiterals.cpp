@@ -37,3 +37,8 @@ std::wstring EasyLanguageStringText(const std::wstring& text) {
     if (!IsControl(c) && c != L'"') result += c;
   return result;
 }
+
+std::wstring AflStringText(const std::wstring& text) {
+  // AFL strings take the same backslash escapes as C#.
+  return CSharpStringText(text);
+}

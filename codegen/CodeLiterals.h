@@ -17,3 +17,7 @@ std::wstring CSharpStringText(const std::wstring& text);
 // The body of an EasyLanguage string literal, which has no escapes: quotes and
 // control characters left out.
 std::wstring EasyLanguageStringText(const std::wstring& text);
+
+// The body of an AFL string literal: backslashes and quotes escaped, control
+// characters left out.
+std::wstring AflStringText(const std::wstring& text);

@@ -165,6 +165,9 @@ class CodeWriter {
   std::int32_t NNVarCount = 0;
   GPArrayF<std::int32_t> NNInputVars;
   GPArrayF<std::int32_t> NNHelperVars;
+  // AFL: the TimeFrameExpand statements of variables computed on another time
+  // frame, which the network inputs read as well as the conditions.
+  StringList AflExpansions;
 
   // Inputs.
   StringList InputDecls;
@@ -272,6 +275,14 @@ class CodeWriter {
   void WriteNinjaMethods();
   void WriteMainPreamble();
   void WriteAflExitLevels();
+  // The variable and condition statements, the trading-time window and the
+  // session flags; then the network's inputs and call.
+  void WriteConditions();
+  void WriteSeriesVariables(std::int32_t longCount, std::int32_t shortCount);
+  void RenameExpandedVariables();
+  void WriteTradingWindow();
+  void WriteSessionFlags();
+  void WriteNetworkCode();
   // Methods 3 and 4 of position sizing, at base level b with the size target.
   void WriteFixedFractionalSizing(std::int32_t b, const std::wstring& target);
   void WriteFixedRatioSizing(std::int32_t b, const std::wstring& target);

@@ -1,6 +1,7 @@
 // The start of the code: the header comment, the includes or usings, the
 // inference library's declarations and the NinjaScript class opening; then the
-// declaration blocks and the NinjaScript methods.
+// declaration blocks, the NinjaScript methods, the main-code preamble, the
+// condition statements and the network code.
 
 #include "codegen/CodeWriter.h"
 #include "codegen/CodeLiterals.h"
@@ -28,6 +29,8 @@ void CodeWriter::WriteHeaderAndSetup(const std::wstring& projectName) {
   WriteDeclarationBlocks();
   WriteNinjaMethods();
   WriteMainPreamble();
+  WriteConditions();
+  WriteNetworkCode();
   CondVarsText.clear();
   AtrVarsText.clear();
   PriceVarsText.clear();

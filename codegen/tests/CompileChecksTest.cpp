@@ -32,15 +32,39 @@ CompileResult CompileMql4(const std::wstring& code) {
 }
 
 // Strategies whose frames differ: both sides with secondary series, entries
-// limit and end-of-day exits, and a long-only one without them.
+// limit, end-of-day exits and an entry window; a long-only one without them; a
+// network indicator with an input on the second series; a time exit; a deep
+// network where the platform runs one; and each method of position sizing.
 std::vector<QWGenome> Strategies(std::int32_t codeType) {
+  const std::int32_t sides = codeType == kCodeAFL ? 0 : 2;
   QWGenome plain = MakeGenome(codeType, 0);
   QWGenome network = SampleStrategy(codeType, 0);
   network.CodeSettings.UseNNIndicator = 1;
   network.NNInputTrees.Add(MakeTree({{kClose}}));
-  network.NNWeights.Add(0.5);
-  network.NNWeights.Add(-0.25);
-  return {SampleStrategy(codeType, codeType == kCodeAFL ? 0 : 2), plain, network};
+  network.NNInputTrees.Add(MakeTree({{kSMA, 0, kValUndefined, 1}, {kClose, 0, kValUndefined, 1}, {kConstant, 9, 1}}));
+  for (double weight : {0.5, -0.25, 0.75}) network.NNWeights.Add(weight);
+  QWGenome timed = SampleStrategy(codeType, sides);
+  GPOrder timeExit(0);
+  timeExit.type = kExitAfterTime;
+  timed.LongOrders.Add(timeExit);
+  std::vector<QWGenome> strategies = {SampleStrategy(codeType, sides), plain, network, timed};
+  if (IsNinjaScriptCode(codeType) || IsModernEasyLanguageCode(codeType)) {
+    QWGenome deep = SampleStrategy(codeType, 0);
+    deep.IsDNN = 1;
+    deep.CodeSettings.IncludeDNN = 1;
+    for (std::int32_t i = 0; i < 2; ++i) {
+      deep.NeuralNet.inputTrees.Add(MakeTree({{kClose}}));
+      deep.NNInputTrees.Add(MakeTree({{kClose}}));
+    }
+    deep.NeuralNet.weightFileName = L"net.nnwgts";
+    strategies.push_back(deep);
+  }
+  for (std::int32_t method : {0, 1, 2, 4, 5}) {
+    QWGenome sized = SampleStrategy(codeType, sides);
+    sized.CodeSettings.SizingMethod = method;
+    strategies.push_back(sized);
+  }
+  return strategies;
 }
 
 TEST(CompileChecks, NinjaScriptFramesCompile) {

@@ -32,18 +32,11 @@ std::string Substitute(std::string text, const std::string& token, const std::st
   return text;
 }
 
-}  // namespace
-
-CompileResult CompileSource(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::string& fileName, const std::string& source) {
-  CompileResult result;
-  ScratchFolder scratch;
-  const std::filesystem::path& folder = scratch.path();
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-  const std::string sourcePath = (folder / fileName).string();
-  std::ofstream(sourcePath, std::ios::binary) << source;
+// Runs `program` with `arguments` ("{source}" and "{folder}" substituted), its
+// output and errors in `result`.
+void Run(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+         const std::string& sourcePath, CompileResult& result) {
   const std::string logPath = (folder / "messages.txt").string();
-
   std::vector<std::string> argv = {program};
   for (const std::string& argument : arguments)
     argv.push_back(Substitute(Substitute(argument, "{source}", sourcePath), "{folder}", folder.string()));
@@ -60,8 +53,9 @@ CompileResult CompileSource(const std::string& program, const std::vector<std::s
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
+    result.passed = false;
     result.messages = "could not start " + program;
-    return result;
+    return;
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -71,6 +65,37 @@ CompileResult CompileSource(const std::string& program, const std::vector<std::s
   text << log.rdbuf();
   result.messages = text.str();
   result.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+CompileResult CompileIn(const ScratchFolder& scratch, const std::string& program,
+                        const std::vector<std::string>& arguments, const std::string& fileName,
+                        const std::string& source, std::string& sourcePath) {
+  CompileResult result;
+  const std::filesystem::path& folder = scratch.path();
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  sourcePath = (folder / fileName).string();
+  std::ofstream(sourcePath, std::ios::binary) << source;
+  Run(program, arguments, folder, sourcePath, result);
+  return result;
+}
+
+}  // namespace
+
+CompileResult CompileSource(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& fileName, const std::string& source) {
+  ScratchFolder scratch;
+  std::string sourcePath;
+  return CompileIn(scratch, program, arguments, fileName, source, sourcePath);
+}
+
+CompileResult CompileAndRun(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& fileName, const std::string& source, const std::string& runner,
+                            const std::vector<std::string>& runArguments) {
+  ScratchFolder scratch;
+  std::string sourcePath;
+  CompileResult result = CompileIn(scratch, program, arguments, fileName, source, sourcePath);
+  if (!result.passed) return result;
+  Run(runner, runArguments, scratch.path(), sourcePath, result);
   return result;
 }
 

@@ -22,4 +22,10 @@ std::string FindProgram(const std::string& name);
 CompileResult CompileSource(const std::string& program, const std::vector<std::string>& arguments,
                             const std::string& fileName, const std::string& source);
 
+// Compiles as CompileSource does and, when that passed, runs `runner` with
+// `runArguments` (the same tokens stand for the same paths); the result is the run's.
+CompileResult CompileAndRun(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& fileName, const std::string& source, const std::string& runner,
+                            const std::vector<std::string>& runArguments);
+
 }  // namespace codegen_test

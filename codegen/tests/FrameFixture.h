@@ -72,6 +72,7 @@ inline Frame WriteFrame(const QWGenome& genome, const std::wstring& project = L"
 inline std::wstring CompletedNinjaFrame(const Frame& frame) {
   const CodeWriter& w = *frame.writer;
   std::wstring code = frame.code;
+  if (w.SecondarySeries != 0) code += CodeWriter::Indent(4) + L"}\r\n";  // the primary series' conditions
   code += CodeWriter::Indent(3) + L"}\r\n" + CodeWriter::Indent(2) + L"}\r\n";
   for (std::size_t i = 0; i < w.InputNames.size(); ++i) {
     const std::wstring& line = w.InputDecls[i];  // "private <type> <field> = <value>;"

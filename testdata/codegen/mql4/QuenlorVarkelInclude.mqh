@@ -36,3 +36,26 @@ double MathMax(double a, double b);
 double MathMin(double a, double b);
 double MathSqrt(double x);
 double MathPow(double x, double y);
+
+// MQL4's own names that rule statements and session times use.
+#define NULL 0
+enum { MODE_SMA, MODE_EMA, MODE_SMMA, MODE_LWMA };
+enum { PRICE_CLOSE, PRICE_OPEN, PRICE_HIGH, PRICE_LOW, PRICE_MEDIAN, PRICE_TYPICAL, PRICE_WEIGHTED };
+enum { MODE_OPEN, MODE_LOW, MODE_HIGH, MODE_CLOSE, MODE_VOLUME, MODE_TIME };
+enum { MODE_MAIN, MODE_SIGNAL, MODE_UPPER = 1, MODE_LOWER = 2, MODE_PLUSDI = 1, MODE_MINUSDI = 2 };
+enum { PERIOD_M1 = 1, PERIOD_M5 = 5, PERIOD_M15 = 15, PERIOD_M30 = 30, PERIOD_H1 = 60, PERIOD_H4 = 240,
+       PERIOD_D1 = 1440, PERIOD_W1 = 10080, PERIOD_MN1 = 43200 };
+double iMA(string symbol, int timeframe, int period, int shift, int method, int price, int barShift);
+double iATR(string symbol, int timeframe, int period, int shift);
+double iOpen(string symbol, int timeframe, int shift);
+double iHigh(string symbol, int timeframe, int shift);
+double iLow(string symbol, int timeframe, int shift);
+double iClose(string symbol, int timeframe, int shift);
+int TimeDayOfWeek(datetime time);
+bool SymbolInfoSessionQuote(string symbol, int dayOfWeek, unsigned sessionIndex, datetime& from, datetime& to);
+
+// The include file's time and network routines.
+int TimeHHMM(int shift);
+int DTtoHHMM(datetime time);
+double NNCompute(double inputs[], int inputCount, double weights[], int weightCount, int lookback);
+double NNCompute2(double inputs[], int inputCount, double weights[], int weightCount, int lookback);

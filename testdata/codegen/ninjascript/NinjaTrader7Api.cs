@@ -37,7 +37,9 @@ namespace NinjaTrader.Data
     {
         public DataSeries(object owner) {}
         public double this[int barsAgo] { get { return 0; } set {} }
+        public void Set(double value) {}
     }
+    public class Period { public PeriodType Id; public int Value; }
     public class TimeSeries { public DateTime this[int barsAgo] { get { return DateTime.MinValue; } } }
     public class Session
     {
@@ -90,6 +92,7 @@ namespace NinjaTrader.Strategy
         public int CurrentBar;
         public int BarsInProgress;
         public Bars Bars = new Bars();
+        public Period BarsPeriod = new Period();
         public Bars[] BarsArray = new Bars[0];
         public DataSeries Open, High, Low, Close, Volume, Typical;
         public TimeSeries Time;
@@ -125,5 +128,7 @@ namespace NinjaTrader.Strategy
         public void QW_ManageOrders(IOrder order) {}
         public void QW_PlaceFirstBarOrders() {}
         public void QW_CancelFirstBarOrders() {}
+        public double QW_NNCompute(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
+        public double QW_NNCompute2(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
     }
 }

@@ -58,6 +58,7 @@ namespace NinjaTrader.Data
 {
     public enum BarsPeriodType { Tick, Volume, Range, Second, Minute, Day, Week, Month, Year }
     public class Session { public int BeginTime; public int EndTime; }
+    public class BarsPeriod { public BarsPeriodType BarsPeriodType; public int Value; }
     public class TradingHours { public List<Session> Sessions = new List<Session>(); }
     public class Bars
     {
@@ -95,6 +96,7 @@ namespace NinjaTrader.NinjaScript
         public int BarsInProgress;
         public bool IsFirstTickOfBar;
         public Bars Bars = new Bars();
+        public BarsPeriod BarsPeriod = new BarsPeriod();
         public PriceSeries[] BarsArray = new PriceSeries[0];
         public PriceSeries Open, High, Low, Close, Volume, Typical;
         public TimeSeries Time;
@@ -169,5 +171,7 @@ namespace NinjaTrader.NinjaScript.Strategies
         public void QW_ManageOrders(Order order) {}
         public void QW_PlaceFirstBarOrders() {}
         public void QW_CancelFirstBarOrders() {}
+        public double QW_NNCompute(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
+        public double QW_NNCompute2(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
     }
 }
