@@ -11,6 +11,7 @@ std::int32_t EngineEvaluation::Evaluate(GPGenome& genome, const GPGenome* refere
   context.cancelEvent = run.stopEvent;
   context.continueFlag = run.timer != nullptr ? &run.timer->continueFlag : nullptr;
   context.error = &error;
+  context.timer = run.timer;
   // The reference genome is only read.
   return ::Evaluate(genome, const_cast<GPGenome*>(reference), markets, run.pauseGate, SortedMarketBars(), 1,
                     Workspace(run.slot), context);
