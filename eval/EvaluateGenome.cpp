@@ -7,6 +7,7 @@
 #include "data/GPMarkets.h"
 #include "data/GPPricesDerived.h"
 #include "eval/EvalWorkspace.h"
+#include "eval/GenomeNetwork.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RuleSeries.h"
 #include "eval/RunContext.h"
@@ -30,6 +31,29 @@ struct InputGuard {
   }
 };
 
+// While the simulation runs after the network step, the genome is no network
+// build but a strategy filtered by its network; the flags come back on leaving.
+struct NetworkFlags {
+  GPGenome& g;
+  bool switched = false;
+  std::int32_t isDNN = 0, buildDNN = 0, includeDNN = 0;
+  void Switch() {
+    isDNN = g.IsDNN;
+    buildDNN = g.CodeSettings.DNNMode;
+    includeDNN = g.CodeSettings.IncludeDNN;
+    g.IsDNN = 0;
+    g.CodeSettings.DNNMode = 0;
+    g.CodeSettings.IncludeDNN = 1;
+    switched = true;
+  }
+  ~NetworkFlags() {
+    if (!switched) return;
+    g.IsDNN = isDNN;
+    g.CodeSettings.DNNMode = buildDNN;
+    g.CodeSettings.IncludeDNN = includeDNN;
+  }
+};
+
 // Puts the primary intraday markets of `markets` on the genome's own bar size.
 bool ConvertToOwnBarSize(GPGenome& g, GPMarkets& markets, GPArrayF<SortedBars>& bars, const RunContext& run) {
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
@@ -50,15 +74,14 @@ bool ConvertToOwnBarSize(GPGenome& g, GPMarkets& markets, GPArrayF<SortedBars>& 
 std::int32_t Evaluate(GPGenome& g, GPGenome* reference, const GPMarkets& markets, platform::Event* pauseGate,
                       const GPArrayF<SortedBars>& bars, std::int32_t onBuildMarkets, EvalWorkspace& ws,
                       const RunContext& run) {
-  (void)reference;
-  (void)pauseGate;
   GPSettings& b = g.CodeSettings;
   const bool networkStep = g.IsDNN != 0 || b.DNNMode != 0;
+  NetworkFlags flags{g};
   if (networkStep) {
-    // The deep network is trained or evaluated by its own step, which this
-    // evaluation does not provide: a deep-network genome cannot be scored here.
-    run.SetError(kErrNetInputCount);
-    return 0;
+    if (EvaluateNeuralNet(g, reference, markets, onBuildMarkets, pauseGate, b, ws, run) == 0) return 0;
+    // The rest of the call filters entries by the network's predictions and
+    // must not train it again.
+    flags.Switch();
   }
 
   g.Results.ResetKeepingStorage(networkStep ? 0 : 1);

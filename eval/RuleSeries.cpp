@@ -241,8 +241,12 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
                                         : group.inputType == 21 ? m.low
                                         : group.inputType == 38 ? m.volume
                                                                 : m.close;
-        if (!FitCount(input, price.count)) return OutOfMemory(run) ? 1 : 0;
-        std::copy_n(price.items, price.count, input.items);
+        // A market may come without a series (often its volume): the function
+        // reads one value per bar, so the missing bars read as 0.
+        if (!FitCount(input, bars)) return OutOfMemory(run) ? 1 : 0;
+        const std::int32_t have = std::clamp(price.count, 0, bars);
+        std::copy_n(price.items, have, input.items);
+        std::fill(input.items + have, input.items + bars, 0.0);
       }
       if (desc != nullptr && desc->evalFunc != nullptr) {
         if (desc->evalFunc(input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,

@@ -43,6 +43,13 @@ std::int32_t AlignToMarket(EvalWorkspace& ws, const GPMarkets& markets, std::int
 std::int32_t ComputeOrderPrices(GPGenome& genome, EvalWorkspace& ws, GPArray<GPOrder>& orders,
                                 const GPMarkets& markets, std::int32_t market, const RunContext& run);
 
+// The deep network's inputs of every primary market in use with usable bars
+// (other markets are left empty): per bar from the market's first to its last
+// usable bar, each input tree's value scaled to 0..1 between its extremes over
+// the settings' scaling look-back.
+std::int32_t ComputeNNInputs(GPGenome& genome, EvalWorkspace& ws, const GPMarkets& markets, const GPSettings& settings,
+                             GPArray<GPArrayF<GPArrayF<double>>>& out, const RunContext& run);
+
 // The network indicator's output on the market's bars, from its inputs scaled
 // over their look-back.
 std::int32_t ComputeNNIndicator(GPGenome& genome, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,

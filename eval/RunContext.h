@@ -11,6 +11,7 @@
 
 #include "platform/Event.h"
 #include "results/BuildRetErr.h"
+#include "results/TimerVars.h"
 
 class NodeDescTableType;
 
@@ -30,6 +31,9 @@ struct RunContext {
   BuildRetErr* error = nullptr;
   EvalMessageSink* messages = nullptr;  // none: notices are dropped
   const NodeDescTableType* descriptorTable = nullptr;  // the rule vocabulary the trees were built with
+  // The worker's timer, restarted by every network pass and training epoch so
+  // that the supervisor times each on its own; none: nothing is restarted.
+  TimerVars* timer = nullptr;
 
   bool TimedOut() const { return continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0; }
   // The failure code, unless one is set already (a cancel must not hide the cause).

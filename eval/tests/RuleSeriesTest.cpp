@@ -145,3 +145,21 @@ TEST(ComputeRuleSeries, NetworkGateOpensLongAboveAndShortBelow) {
 }
 
 }  // namespace
+
+TEST(EvaluateTree, AMarketWithoutVolumeReadsAVolumeOfZero) {
+  MarketData m = MakeMarket(FlatBars(30));
+  m.volume.RemoveAll();
+  SeriesBench b(MakeRunMarkets({m}));
+  const std::vector<double> zeros(30, 0.0);
+  EXPECT_EQ(b.Tree(MakeTree({{38}})), zeros);
+  EXPECT_EQ(b.Tree(MakeTree({{genome_test::kHighest}, {38}, {genome_test::kConstant, 5, 1}})), zeros);
+  EXPECT_EQ(b.error.code, kErrNone);
+
+  // An order whose level is the highest volume of 5 bars.
+  GPOrder stop = Order(kEnterOnStopPrice);
+  stop.node1.nodeType = genome_test::kHighest;
+  stop.node1.inputType = 38;
+  stop.node1.param1 = 5;
+  GPArray<GPOrder> orders = Orders({stop});
+  EXPECT_EQ(ComputeOrderPrices(b.genome, b.ws, orders, b.markets, 0, b.run), 1) << b.error.code;
+}

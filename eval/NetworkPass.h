@@ -1,0 +1,76 @@
+#pragma once
+// What the steps of a genome's network share for one call: the markets' input
+// vectors, training lists and segments, the run's stop tests and notices, and
+// the forward pass over the markets that training, search and scoring all use.
+
+#include <cstdint>
+#include <string>
+
+#include "core/GPArray.h"
+#include "network/PRNeuralNet.h"
+#include "network/PRRunControl.h"
+#include "results/MarketSegmentBars.h"
+
+class GPGenome;
+class GPMarkets;
+class GPSettings;
+struct RunContext;
+namespace platform {
+class Event;
+}
+
+// Input vectors of one market: one per bar from its first to its last usable
+// bar, one value per input of the network.
+using MarketInputs = GPArrayF<GPArrayF<double>>;
+
+struct NetworkPass {
+  GPGenome& genome;
+  GPGenome* reference;  // the population member the genome works for; may be absent
+  const GPMarkets& markets;
+  const GPSettings& settings;
+  platform::Event* pauseGate;
+  const RunContext& run;
+  PRRunControl control;
+  // Indexed by the market's index in the run; empty for a market not in use.
+  GPArray<MarketInputs> inputs;
+  GPArrayF<GPArrayF<std::int32_t>> trainingLists;  // bar offsets from the market's first usable bar
+  GPArrayF<MarketSegmentBars> segments;
+  GPArrayF<std::int32_t> usable;  // 1 for a primary market with usable bars
+
+  NetworkPass(GPGenome& g, GPGenome* ref, const GPMarkets& m, const GPSettings& s, platform::Event* gate,
+              const RunContext& r);
+
+  std::int32_t Member() const;
+  // The cancel check: cancel event, global stop or a timed-out worker stop the
+  // step (code 7 for a time-out, else 5 unless a code is set); with the gate,
+  // a paused run then waits here until it may go on.
+  bool Stopped(bool withGate) const;
+  std::int32_t Code() const;
+  void SetCode(std::int32_t code) const;
+  // A failure that is not a cancel.
+  bool Failed() const { return Code() != 0 && Code() != 5; }
+  void Post(const std::wstring& text, std::int32_t important) const;
+  // Hint 11 (training starts) or 12 (a new convergence point) for the member.
+  void Hint(std::int32_t hint) const;
+  // A convergence point for this genome and the member it works for.
+  void AddConvergencePoint(float value) const;
+  // Starts the worker's timer for one pass; Finish puts its running flag back.
+  void RestartTimer();
+  void FinishTimer();
+
+  // The forward pass of `net` over the markets: mode 0 the first batch-size
+  // samples of each training list, mode 3 every bar; then its results and
+  // objective (segment 0, or 0 to 3 in mode 3). 1, or 0 with a code.
+  std::int32_t Run(PRNeuralNet& net, std::int32_t mode);
+
+ private:
+  std::int32_t scratchCode_ = 0;
+  std::int32_t timerWasActive_ = -1;
+};
+
+// Trains the genome's network by Adam, or by a genetic search over weight vectors.
+std::int32_t TrainNeuralNet(NetworkPass& pass);
+std::int32_t OptimizeNetWeights(NetworkPass& pass);
+// The genome's network after training: scored over every bar, its segment
+// fitness values copied into the genome's results.
+std::int32_t FinishTraining(NetworkPass& pass, bool important);
