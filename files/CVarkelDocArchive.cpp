@@ -163,6 +163,8 @@ void ReadBody(Archive& ar, ProjectContents& p, int v) {
     for (ChartObject& chart : p.charts) {
       chart.Serialize(ar);
       ar.SetSchema(v);
+      // A change here would mark the project modified; the open clears that flag anyway.
+      chart.prices.ClampDatesToFile(DataFolderList);
     }
     p.notes = ar.ReadString();
     if (v > kNoCloneOptions) {
