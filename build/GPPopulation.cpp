@@ -28,6 +28,8 @@ void GPPopulation::Reallocate(std::int32_t n) {
   if (members.items != nullptr) members.count = n;
 }
 
+void GPPopulation::AddMember(const GPGenome& genome) { members.Add(genome); }
+
 void GPPopulation::ClearHistory() {
   meanTrainFitness.RemoveAll();
   meanTestFitness.RemoveAll();

@@ -16,10 +16,13 @@
 #include "platform/DateTime.h"
 #include "platform/DateTimeSpan.h"
 #include "platform/Event.h"
+#include "platform/Serializable.h"
 
 class GPSettings;
 
-class GPPopulation {
+// Created by name like every stored class; its part of the project file is
+// written by SerializePopulation (PopulationArchive.h), not by Serialize.
+class GPPopulation : public platform::Serializable {
  public:
   GPArray<GPGenome> members;
   MemberLocks memberLocks;  // one per member, made free before breeding
@@ -52,6 +55,7 @@ class GPPopulation {
   GPPopulation();
   GPPopulation(const GPPopulation&) = delete;
   GPPopulation& operator=(const GPPopulation&) = delete;
+  const char* ClassName() const override { return "GPPopulation"; }
 
   // Frees the members, empties the history and normalisation, forgets the build
   // time, date and counts, and closes the pause gate and clears the cancel event.
@@ -60,6 +64,9 @@ class GPPopulation {
   // are none and the array's error flag is set.
   void Reallocate(std::int32_t n);
   void ClearHistory();
+  // Appends a copy of the genome; when the storage cannot grow nothing is
+  // appended and the array's error flag is set.
+  void AddMember(const GPGenome& genome);
   // max(1, MaxProcesses) fresh timers.
   void InitTimers();
   void PauseTimers(std::int32_t pausing);

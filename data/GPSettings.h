@@ -20,6 +20,8 @@ inline constexpr std::int32_t kOrderTypes = 23;
 // The file version that every store writes.
 inline constexpr int kSettingsVersion = 50100;
 
+class GPMarkets;
+
 class GPSettings : public platform::Serializable {
  public:
   GPSettings();
@@ -43,6 +45,11 @@ class GPSettings : public platform::Serializable {
   // Switches off what the selected code type cannot express.
   void ApplyCodeTypeLimits();
   std::int32_t CountMustUseIndicators() const;
+  // Counts the bars of the training, test and validation segments over the used
+  // primary markets of the set into TrainBars, TestBars and ValidateBars and
+  // returns the training count. A bar on a segment boundary counts once: on the
+  // training side of the training/test boundary.
+  std::int32_t CountSegmentBars(const GPMarkets& markets);
 
   // Stores the newest layout; loads the layout of the version set on the archive.
   // A failed load throws ArchiveException and leaves these settings unchanged.
@@ -136,6 +143,11 @@ class GPSettings : public platform::Serializable {
   std::int32_t RunMode;  // set by the run commands; not written
   std::wstring DNNSelectedFile;
 };
+
+// Sets the three segment fractions from the segments' end dates over the range
+// first..last; the validation fraction is always what the other two leave.
+void SetSegmentFractions(const platform::DateTime& first, const platform::DateTime& trainEnd,
+                         const platform::DateTime& testEnd, const platform::DateTime& last, GPSettings& settings);
 
 // Brings the indicator arrays into line with the custom indicators: after a load
 // with the file's version, and whenever the custom indicators change.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "build/GPPopulation.h"
 #include "core/FloatSave.h"
 #include "data/CustInd.h"
 #include "data/DataFormat.h"
@@ -11,6 +12,7 @@
 #include "data/GPSettings.h"
 #include "data/SymbolData.h"
 #include "data/SymbolLib.h"
+#include "files/ChartObject.h"
 #include "files/CodeLogic.h"
 #include "files/StmtSpecs.h"
 #include "genome/GPGenome.h"
@@ -40,7 +42,7 @@ void Register(const char* name) {
 // places of the classes not yet built are marked.
 void RegisterSerializableClasses() {
   platform::ClassRegistry::Instance().Register(platform::ClassInfo{"QWGenome", 1, true, &QWGenome::CreateObject});
-  // ChartObject (chart window settings)
+  Register<ChartObject>("ChartObject");
   Register<StmtSpecs>("StmtSpecs");
   Register<CodeLogic>("CodeLogic");
   Register<CustInd>("CustInd");
@@ -50,7 +52,7 @@ void RegisterSerializableClasses() {
   Register<GPMarkets>("GPMarkets");
   platform::ClassRegistry::Instance().Register(platform::ClassInfo{"GPNode", 1, true, &GPNode::CreateObject});
   platform::ClassRegistry::Instance().Register(platform::ClassInfo{"GPOrder", 1, true, &GPOrder::CreateObject});
-  // GPPopulation (population)
+  Register<GPPopulation>("GPPopulation");
   Register<GPPrices>("GPPrices");
   Register<GPResults>("GPResults");
   Register<GPSettings>("GPSettings");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/GPSettings.h"
-#include "data/tests/LegacySettingsBlock.h"
+#include "testsupport/LegacySettingsBlock.h"
 #include "data/tests/SettingsFieldChanges.h"
 #include "platform/Allocation.h"
 #include "platform/Archive.h"

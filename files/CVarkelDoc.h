@@ -1,0 +1,132 @@
+#pragma once
+// The project document: one project with its two populations of strategies
+// ("Build Results" and "Top Results"), the markets and build settings, the
+// user's selection, the metrics shown in the results grid, the chart records,
+// the notes and the clone options. Its file is the .gpstrat project file.
+//
+// The document is engine code: the main window and the headless program both
+// open, save and change projects through it. It owns the three locks through
+// which a run's thread and the user-interface thread share its results.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "build/GPPopulation.h"
+#include "core/GPArray.h"
+#include "data/GPMarkets.h"
+#include "data/GPSettings.h"
+#include "files/ChartObject.h"
+#include "platform/Event.h"
+
+class SymbolLib;
+namespace platform {
+class Archive;
+}
+
+// The project layout written now, and the oldest one read.
+inline constexpr std::int32_t kProjectFileVersion = 50100;
+inline constexpr std::int32_t kOldestProjectFileVersion = 10000;
+
+// What the project file holds, apart from the document's own state. A load is
+// read into one of these and takes effect only when the whole file was read.
+struct ProjectContents {
+  GPPopulation buildResults;  // "Build Results": the fittest members of the last build
+  GPPopulation topResults;    // "Top Results": strategies that met the top conditions, imports
+  GPMarkets buildMarkets;
+  GPMarkets evalMarkets;      // the evaluation symbols
+  GPSettings settings;
+  std::int32_t selectedBuild = 0;
+  std::int32_t selectedTop = 0;
+  std::int32_t showBuildResults = 1;  // 1: Build Results is the active list; 0: Top Results
+  // The project's version: 50100 for a new project, after a load the version
+  // read, until the next store; also the schema of the node-descriptor rebuild.
+  std::int32_t fileVersion = kProjectFileVersion;
+  GPArrayF<std::int32_t> metrics;  // metric ids shown as columns of the results grid
+  GPArray<ChartObject> charts;
+  std::int32_t nextChartNumber = 0;
+  std::wstring notes;
+  std::int32_t cloneCount = 0;       // "Number of copies:"
+  std::int32_t cloneExact = 1;       // 1 "Exact copies", 0 "Randomly mutate:"
+  std::int32_t cloneParamsOnly = 1;  // 1 "Parameter values only", 0 "Parameters plus logic"
+  std::int32_t cloneReplace = 0;     // 0 add, 1 replace least fit, 2 negative tournament
+  std::int32_t chartsAdded = 0;      // AddChartMarket added a chart since the last load began
+};
+
+class CVarkelDoc : public ProjectContents {
+ public:
+  std::int32_t buildRunning = 0;
+  std::int32_t evalRunning = 0;  // an evaluation or significance run
+  std::int32_t sigRunning = 0;
+  // Auto-reset events used as locks (wait, work, set): the two populations and
+  // whatever a run publishes; the refresh of the result panes; the drawing of
+  // the equity-curve pane. DeleteContents makes them free.
+  platform::Event resultsLock{false, false};
+  platform::Event viewLock{false, false};
+  platform::Event equityLock{false, false};
+  std::int32_t topResultsChanged = 1;  // Top Results changed since the panes last showed it
+
+  // The application's default metric list, which a new project shows; the ids 0
+  // to 19 when empty.
+  std::vector<std::int32_t> defaultMetrics;
+  std::wstring pathName;   // the project's file; empty for a new project
+  bool modified = false;   // changed since the last open or save
+  std::wstring errorText;  // why the last open failed; empty after a good one
+
+  CVarkelDoc();
+  CVarkelDoc(const CVarkelDoc&) = delete;
+  CVarkelDoc& operator=(const CVarkelDoc&) = delete;
+
+  // Empties the project: default settings, no markets, empty populations, the
+  // default metrics, no charts, empty notes, the clone defaults; frees the locks.
+  void DeleteContents();
+  // DeleteContents, no path, not modified.
+  void OnNewDocument();
+
+  // Stores the current layout. Loading reads every layout from 10000 to 50100
+  // into contents of its own and converts it to the current data model; only a
+  // whole file replaces this document's contents. A failure posts "Data not
+  // read. Incompatible file or version." (a version outside 10000 to 50100 or a
+  // file the system cannot read) or "Data not read. Incompatible file
+  // contents.", sets errorText and throws ArchiveException; the document stays
+  // as it was.
+  void Serialize(platform::Archive& archive);
+
+  // The selected strategy: member selectedBuild of Build Results while it is the
+  // active list, else member selectedTop of Top Results; null when the index
+  // lies outside the members.
+  GPGenome* SelectedStrategy();
+
+  // ---- Keeping the project consistent with its environment ----
+  // Rebuilds the node-descriptor table for `projectSettings` under fileVersion
+  // and points every member's nodes (network inputs included) at it.
+  void RebuildNodeDescriptors(const GPSettings& projectSettings);
+  // Pulls every market of the build set (build non-zero) or the evaluation set
+  // onto its data file's dates; a set's date that matched a market follows it.
+  // 1 when a date changed (the document is then modified).
+  std::int32_t ClampMarketDates(std::int32_t build);
+  // Appends a chart record for the market with the next chart number.
+  GPArray<ChartObject>& AddChartMarket(const GPPrices& market, std::int32_t flag);
+  // Asks whether to add the build markets' symbols that the library lacks (same
+  // symbol and data file name) and, on Yes, appends them under the library's
+  // lock with new symbol numbers, posting "Symbol %s added to symbol library."
+  // for each. Returns the number added; the caller marks the library modified.
+  std::int32_t AddMissingSymbolsToLibrary(SymbolLib& library, platform::Event& libraryLock);
+
+ private:
+  friend struct ProjectLoad;
+  // Takes over loaded contents; the populations exchange what their file holds.
+  void TakeContents(ProjectContents& loaded);
+};
+
+// Opens a project file: true when it was read whole; the document then holds it,
+// its path is the file's and it is not modified. On false the document keeps
+// what it held, path included, and errorText says why.
+bool LoadProjectFile(CVarkelDoc& doc, const std::filesystem::path& path);
+
+// Writes beside the file and replaces it only when everything was written; the
+// document's path is then the file's and it is not modified. Throws
+// platform::ArchiveException when the file cannot be written; the previous file
+// is then whole.
+void SaveProjectFile(CVarkelDoc& doc, const std::filesystem::path& path);

@@ -1,0 +1,61 @@
+#include "files/ChartObject.h"
+
+#include <new>
+#include <string>
+
+#include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
+#include "data/MarketPricesArchive.h"
+#include "platform/Archive.h"
+
+using platform::Archive;
+using platform::ArchiveException;
+
+namespace {
+constexpr std::int32_t kWithReserved = 31000;  // above: the reserved number follows the market
+}
+
+void ChartObject::Reset() {
+  prices.Reset();
+  flag = 0;
+  reserved = 0;
+  chartNumber = 0;
+}
+
+void ChartObject::Serialize(Archive& ar) {
+  const int version = ar.GetSchema();
+  if (ar.IsStoring()) {
+    ar.WriteInt32(flag);
+    ar.WriteInt32(chartNumber);
+    SerializeMarketPrices(prices, ar, DataFolderList);
+    ar.SetSchema(version);
+    if (version > kWithReserved) ar.WriteInt32(reserved);
+    return;
+  }
+  if (version > kNewestChartVersion) {
+    PostOutputMessage(L"Chart data not read. Incompatible file or version.", 1);
+    ar.Fail(ArchiveException::Cause::BadSchema, "chart record of version " + std::to_string(version));
+  }
+  ChartObject loaded;
+  try {
+    loaded.flag = ar.ReadInt32();
+    loaded.chartNumber = ar.ReadInt32();
+    SerializeMarketPrices(loaded.prices, ar, DataFolderList);
+    ar.SetSchema(version);
+    if (version > kWithReserved) loaded.reserved = ar.ReadInt32();
+  } catch (const ArchiveException& error) {
+    const bool fileFailure = error.cause() == ArchiveException::Cause::OpenFailed ||
+                             error.cause() == ArchiveException::Cause::ReadFailed;
+    PostOutputMessage(fileFailure ? L"Chart data not read. Incompatible file or version."
+                                  : L"Chart data not read. Incompatible file contents.",
+                      1);
+    throw;
+  } catch (const std::bad_alloc&) {
+    PostOutputMessage(L"Chart data not read. Incompatible file contents.", 1);
+    ar.Fail(ArchiveException::Cause::BadData, "chart record");
+  }
+  prices = loaded.prices;
+  flag = loaded.flag;
+  reserved = loaded.reserved;
+  chartNumber = loaded.chartNumber;
+}

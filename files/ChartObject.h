@@ -1,0 +1,30 @@
+#pragma once
+// One chart window of a project as the project file keeps it: the market it
+// shows, a flag, a reserved number and the chart's number.
+
+#include <cstdint>
+
+#include "data/GPPrices.h"
+#include "platform/Serializable.h"
+
+// The newest project layout a chart record is read from.
+inline constexpr std::int32_t kNewestChartVersion = 50100;
+
+class ChartObject : public platform::Serializable {
+ public:
+  GPPrices prices;             // the market's definition, never its bars
+  std::int32_t flag = 0;       // 1: the chart shows the selected strategy's market
+  std::int32_t reserved = 0;   // kept and stored; nothing interprets it
+  std::int32_t chartNumber = 0;
+
+  // Stores flag, chart number, the market and (files above 31000) the reserved
+  // number, under the file version set on the archive. A load of a file above
+  // 50100, or one that fails, posts "Chart data not read. Incompatible file or
+  // version." or "Chart data not read. Incompatible file contents." and throws
+  // ArchiveException; this record is then unchanged.
+  void Serialize(platform::Archive& archive) override;
+  const char* ClassName() const override { return "ChartObject"; }
+
+  // Empties the market and sets the numbers to 0.
+  void Reset();
+};
