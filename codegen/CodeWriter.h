@@ -228,6 +228,13 @@ class CodeWriter {
   void WriteBarsExitShort(std::int32_t index);
   void WriteTimeExit(std::int32_t index);
   void WriteTimeExitShort(std::int32_t index);
+  // The band width of a Bollinger or Keltner node group of a price-level order:
+  // declares its input (base name + group number) and picks the band in
+  // `expression`, where the width token becomes the input's name. `selector`
+  // chooses the entry (0) or exit (1) ranges; `stopLevel` marks a protective
+  // stop, whose inputs may serve both sides.
+  void WriteBandInputs(std::wstring& expression, const std::wstring& base, std::int32_t orderIndex,
+                       std::int32_t group, std::int32_t side, std::int32_t selector, std::int32_t stopLevel);
 
  private:
   // One input: counts it, appends its line, its NinjaScript name and range, and
@@ -262,6 +269,38 @@ class CodeWriter {
   void WriteSizedTargetOfSide(std::int32_t index, std::int32_t side, bool percent);
   void WriteSizedStopOfSide(std::int32_t index, std::int32_t side, bool percent);
   StringList OrderInputNamesTaken;
+
+  // ---- Price-level orders ----
+  // How one price-level piece names and declares the inputs of its node groups.
+  struct PriceLevelNaming {
+    std::int32_t side = 0;
+    std::int32_t orderIndex = 0;
+    const wchar_t* paramBase = L"";  // look-back and constant parameters
+    const wchar_t* pivotBase = L"";  // the level of a floor-trader pivot
+    const wchar_t* bandBase = L"";   // Bollinger and Keltner widths
+    std::int32_t selector = 0;       // entry (0) or exit (1) ranges
+    std::int32_t stopLevel = 0;
+    bool lettered = false;           // names carry the side letter
+    bool declares = true;            // the side declares its own inputs
+    std::wstring suffix;             // of the descriptions
+  };
+  // The code text of node group `group` (0 level, 1 offset, 2 second offset) with
+  // its parameter input and band width.
+  std::wstring PriceNodeText(const OrderNode& node, std::int32_t group, const PriceLevelNaming& naming);
+  // Declares an average-true-range look-back, its variable and the statement that
+  // sets it; a repeated look-back name numbers the variable alike.
+  void DeclareAtrVariable(const std::wstring& lookback, std::wstring& variable, std::int32_t length,
+                          std::int32_t side, std::int32_t selector, const std::wstring& suffix);
+  // An integer input with the range of its value type, widened to hold the value.
+  void AddRangedIntInput(const std::wstring& name, std::int32_t value, GPValType valType, std::int32_t selector,
+                         const std::wstring& description);
+  // A real input with fixed decimals and the range of its value type.
+  void AddFixedRealInput(const std::wstring& name, double value, std::int32_t decimals, GPValType valType,
+                         std::int32_t selector, const std::wstring& description);
+  void WritePriceEntryOfSide(std::int32_t index, std::int32_t side);
+  void WritePriceTargetOfSide(std::int32_t index, std::int32_t side);
+  void WritePriceStopOfSide(std::int32_t index, std::int32_t side);
+  void WriteATRTrailStopOfSide(std::int32_t index, std::int32_t side);
 
   void SetVocabulary();
   void DispatchOrders(std::int32_t side);

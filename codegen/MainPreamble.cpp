@@ -77,21 +77,22 @@ void CodeWriter::WriteAflExitLevels() {
     if (After(kProtectiveStopPrice, orders) ||
         (usesStop && (After(kProtectiveStopMoney, orders) || After(kProtectiveStopPercent, orders)))) {
       const std::int32_t i = FindOrderOfType(kProtectiveStopPrice, orders);
+      // Each traded side adds its own arrays: a short side must not drop the long ones.
       if (i < 1) {
-        stopPts = V(ptsName) + L" = " + ptsText;
+        stopPts += V(ptsName) + L" = " + ptsText;
       } else {
         const GPNodeType level = orders[i].node1.nodeType;
-        if (level == kNodeZero || usesStop || SizingMethod == 3) stopPts = V(ptsName) + L" = " + ptsText;
-        if (level != kNodeZero) stopPrice = V(priceName) + L" = " + priceText;
+        if (level == kNodeZero || usesStop || SizingMethod == 3) stopPts += V(ptsName) + L" = " + ptsText;
+        if (level != kNodeZero) stopPrice += V(priceName) + L" = " + priceText;
       }
       if (usesStop) stopOption = L"ApplyStop(stopTypeLoss, stopModePoint, " + V(ptsName) + L", 1);\r\n";
     }
     const std::int32_t j = FindOrderOfType(kExitAtTargetPrice, orders);
     if (j > 0) {
       if (orders[j].node1.nodeType != kNodeZero)
-        target = V(targPriceName) + L" = " + targPriceText + L";\r\n";
+        target += V(targPriceName) + L" = " + targPriceText + L";\r\n";
       else if (orders[j].GetNode2Type() != kNodeNone && orders[j].GetNode2Type() != kNodeConstant)
-        target = V(targPtsName) + L" = " + targPtsText + L";\r\n";
+        target += V(targPtsName) + L" = " + targPtsText + L";\r\n";
     }
   };
   if (sides == 0 || sides == 2)

@@ -6,6 +6,7 @@
 
 #include "codegen/tests/ExternalCompiler.h"
 #include "codegen/tests/FrameFixture.h"
+#include "codegen/tests/OrderFixture.h"
 #include "codegen/tests/StructureCheck.h"
 #include "platform/WideString.h"
 
@@ -34,7 +35,8 @@ CompileResult CompileMql4(const std::wstring& code) {
 // Strategies whose frames differ: both sides with secondary series, entries
 // limit, end-of-day exits and an entry window; a long-only one without them; a
 // network indicator with an input on the second series; a time exit; a deep
-// network where the platform runs one; and each method of position sizing.
+// network where the platform runs one; each method of position sizing; and
+// strategies over every order type with price levels in each side mode.
 std::vector<QWGenome> Strategies(std::int32_t codeType) {
   const std::int32_t sides = codeType == kCodeAFL ? 0 : 2;
   QWGenome plain = MakeGenome(codeType, 0);
@@ -63,6 +65,10 @@ std::vector<QWGenome> Strategies(std::int32_t codeType) {
     QWGenome sized = SampleStrategy(codeType, sides);
     sized.CodeSettings.SizingMethod = method;
     strategies.push_back(sized);
+  }
+  for (QWGenome& genome : EveryOrderTypeStrategies(codeType)) {
+    genome.CountInputs();
+    strategies.push_back(genome);
   }
   return strategies;
 }

@@ -4,33 +4,12 @@
 
 #include <initializer_list>
 
-#include "codegen/tests/WriterFixture.h"
+#include "codegen/tests/OrderFixture.h"
 #include "core/UtilitiesDateTime.h"
 
 using namespace codegen_test;
 
 namespace {
-
-GPOrder Order(GPOrderType type, double amount = 0.0, std::int32_t bars = 0, double secondAmount = 0.0) {
-  GPOrder order;
-  order.type = type;
-  order.amount = amount;
-  order.node1.param1 = bars;
-  order.secondAmount = secondAmount;
-  return order;
-}
-
-void SetOrders(GPArray<GPOrder>& list, std::initializer_list<GPOrder> orders) {
-  list.SetSize(0);
-  for (const GPOrder& order : orders) list.Add(order);
-}
-
-// A two-sided strategy; `symmetric` shares the long inputs with the short side.
-QWGenome TwoSided(std::int32_t codeType, bool symmetric) {
-  QWGenome genome = MakeGenome(codeType, 2);
-  genome.BuildSettings.LongShortSymmetry = symmetric ? 1 : 0;
-  return genome;
-}
 
 // Declares the rule and order inputs of the genome as the writer does.
 struct WithOrders {

@@ -47,6 +47,9 @@ enum { PERIOD_M1 = 1, PERIOD_M5 = 5, PERIOD_M15 = 15, PERIOD_M30 = 30, PERIOD_H1
        PERIOD_D1 = 1440, PERIOD_W1 = 10080, PERIOD_MN1 = 43200 };
 double iMA(string symbol, int timeframe, int period, int shift, int method, int price, int barShift);
 double iATR(string symbol, int timeframe, int period, int shift);
+double iBands(string symbol, int timeframe, int period, double deviation, int bandsShift, int appliedPrice, int mode,
+              int shift);
+double iCustom(string symbol, int timeframe, string name, ...);
 double iOpen(string symbol, int timeframe, int shift);
 double iHigh(string symbol, int timeframe, int shift);
 double iLow(string symbol, int timeframe, int shift);

@@ -119,6 +119,11 @@ namespace NinjaTrader.Strategy
         public IndicatorBase MIN(IDataSeries input, int period) { return new IndicatorBase(); }
         public IndicatorBase Bollinger(IDataSeries input, double numStdDev, int period) { return new IndicatorBase(); }
 
+        // The support code's own indicators.
+        public IndicatorBase QW_Keltner(IDataSeries input, double multiple, int period) { return new IndicatorBase(); }
+        public IndicatorBase QW_PivotS(int level) { return new IndicatorBase(); }
+        public IndicatorBase QW_PivotR(int level) { return new IndicatorBase(); }
+
         // The shared support code of the generated strategies, which the platform
         // holds beside them: order handling, session flags and the stop offset.
         public bool PlaceMMExitOnEntry;

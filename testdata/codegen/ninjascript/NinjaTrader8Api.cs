@@ -160,6 +160,11 @@ namespace NinjaTrader.NinjaScript.Strategies
         public SeriesIndicator MIN(ISeries<double> input, int period) { return new SeriesIndicator(); }
         public SeriesIndicator Bollinger(ISeries<double> input, double numStdDev, int period) { return new SeriesIndicator(); }
 
+        // The support code's own indicators.
+        public SeriesIndicator QW_Keltner(ISeries<double> input, int period, double multiple) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_PivotS(int level) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_PivotR(int level) { return new SeriesIndicator(); }
+
         // The shared support code of the generated strategies, which the platform
         // holds beside them: order handling, session flags and the stop offset.
         public bool PlaceMMExitOnEntry;
