@@ -5,6 +5,11 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QShortcut>
+#include <QUrl>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QLabel>
@@ -60,6 +65,25 @@ EditorFrame::EditorFrame(EditorDocument& document, platform::SettingsStore& sett
   statusBar()->showMessage(tr("For Help, press F1"));
   BuildPanes();
   UpdateFrameTitle();
+  setAcceptDrops(true);
+  for (const auto& [keys, id] : {std::pair{QKeySequence::New, kNew}, std::pair{QKeySequence::Open, kOpen},
+                                 std::pair{QKeySequence::Save, kSave}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, [this, id = id] { RunCommand(id); });
+  }
+}
+
+void EditorFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void EditorFrame::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  // A dropped file opens as Open opens it.
+  if (AskToSaveChanges()) OpenDocument(urls.front().toLocalFile());
+  UpdateCommandStates();
 }
 
 void EditorFrame::BuildRibbon() {
@@ -132,14 +156,11 @@ void EditorFrame::BuildPanes() {
     copy->setObjectName(QStringLiteral("command_%1").arg(kCopy));
     copy->setEnabled(!messages_->selectedItems().isEmpty());
     connect(clear, &QAction::triggered, messages_, &QListWidget::clear);
-    connect(copy, &QAction::triggered, this, [this] {
-      std::vector<std::wstring> lines;
-      for (int row = 0; row < messages_->count(); ++row)
-        if (messages_->item(row)->isSelected()) lines.push_back(messages_->item(row)->text().toStdWString());
-      platform::CopyTextToClipboard(messages_, CopyTextOfLines(lines));
-    });
+    connect(copy, &QAction::triggered, this, &EditorFrame::CopySelectedMessages);
     menu.exec(messages_->mapToGlobal(at));
   });
+  auto* copyLines = new QShortcut(QKeySequence::Copy, messages_, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(copyLines, &QShortcut::activated, this, &EditorFrame::CopySelectedMessages);
   code_ = new CodePane(this);
   connect(code_, &CodePane::commandRequested, this, &EditorFrame::RunCommand);
 
@@ -152,6 +173,13 @@ void EditorFrame::BuildPanes() {
   ribbon_->setCommandChecked(kStrategyCodePane, true);
   ribbon_->setCommandChecked(kMessagesPane, true);
   ribbon_->setCommandChecked(kStatusBar, true);
+}
+
+void EditorFrame::CopySelectedMessages() {
+  std::vector<std::wstring> lines;
+  for (int row = 0; row < messages_->count(); ++row)
+    if (messages_->item(row)->isSelected()) lines.push_back(messages_->item(row)->text().toStdWString());
+  if (!lines.empty()) platform::CopyTextToClipboard(messages_, CopyTextOfLines(lines));
 }
 
 void EditorFrame::NewDocument() { AfterReady(document_.NewStrategy()); }

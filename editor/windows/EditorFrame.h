@@ -70,6 +70,8 @@ class EditorFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildRibbon();
@@ -79,6 +81,8 @@ class EditorFrame : public QMainWindow {
   bool AskToSaveChanges();
   void ShowAbout();
   void TogglePane(int id);
+  // The selected Messages lines, each with its line break, to the clipboard.
+  void CopySelectedMessages();
 
   EditorDocument& document_;
   platform::SettingsStore& settings_;
