@@ -107,6 +107,17 @@ class CodeWriter {
   // random 0 to 999, so it is unique per day and draw and never read as octal.
   std::wstring BuildDateText() const;
 
+  // ---- Price previews ----
+  // The price of a calculated entry (types 1 and 2) or exit order as one line of
+  // code for the editor's previews: "EntPrL = Highest(High, 10) + 0.5000 *
+  // AvgTrueRange(14)". Empty for other order types or when the writer cannot set
+  // itself up. The side is 0 long, anything else short. Leaves the genome as it was.
+  void EntryPricePreview(std::wstring& text, const GPOrder& order, std::int32_t side);
+  void ExitPricePreview(std::wstring& text, const GPOrder& order, std::int32_t side);
+  // Puts the band multiple of a Bollinger Band or Keltner Channel node (0, 1, 2
+  // for the order's three nodes) into its text and names the band its sign picks.
+  void BandLevelText(std::wstring& text, const GPOrder& order, std::int32_t nodeIndex, std::int32_t side) const;
+
   // ---- Queries ----
   // The equity input is declared for this code type.
   std::int32_t NeedsEquityInput(std::int32_t codeType) const;
@@ -247,6 +258,10 @@ class CodeWriter {
   // The side's order inputs carry the side letter (both sides trade with their own
   // inputs).
   bool SideLettered(std::int32_t side) const;
+  // One order node's text for the price previews.
+  std::wstring PreviewNodeText(const GPOrder& order, std::int32_t nodeIndex, std::int32_t side) const;
+  // The preview after its prefix: level, separator and offset.
+  std::wstring PreviewPriceText(const GPOrder& order, const std::wstring& separator, std::int32_t side) const;
   // The short order pieces use the long inputs (a symmetric two-sided strategy).
   bool ShortSharesLongInputs() const;
   // The base name with the side letter where the side carries one.

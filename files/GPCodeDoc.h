@@ -33,6 +33,10 @@ class GPCodeDoc : public platform::Serializable {
   std::int32_t shortExitCond = 0;
   std::wstring errorText;  // why the last load failed; empty after a good one
   std::wstring pathName;   // the document's file, handed to the code writer
+  // Storing labels the code text with the build settings' code type, as the main
+  // program writes it. The editor program turns this off: its code text was
+  // written for the code settings, and keeps the type of its last generation.
+  bool labelCodeByBuildSettings = true;
 
   // `ownVersion` is the version of the program holding the document, written
   // into the files it stores (the main program's, or kEditorProgramVersion).

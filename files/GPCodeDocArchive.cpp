@@ -73,7 +73,7 @@ void GPCodeDoc::Serialize(Archive& ar) {
     programVersion = ownVersion_;
     ar.SetSchema(programVersion);
     ar << fileVersion << programVersion;
-    genome.CodeTextType = genome.BuildSettings.CodeType;
+    if (labelCodeByBuildSettings) genome.CodeTextType = genome.BuildSettings.CodeType;
     if (genome.BuildMarkets.GetNumMarkets() > 0)
       genome.PriceBandSize = genome.BuildMarkets.GetMarket(0).symbol.PriceBandSize;
     genome.Serialize(ar);

@@ -2,7 +2,7 @@
 
 #include "app/frame/CommandIds.h"
 #include "app/frame/PaneLayout.h"
-#include "app/shell/VisualThemes.h"
+#include "ui/model/VisualThemes.h"
 
 bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& runs) {
   if (FindPane(command) != nullptr || ThemeByCommand(command) != nullptr) return true;

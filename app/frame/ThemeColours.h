@@ -2,7 +2,7 @@
 // The colours that the program's own drawing (grids, charts, reports, the code
 // and Messages panes) takes from the current visual theme.
 
-#include "app/shell/VisualThemes.h"
+#include "ui/model/VisualThemes.h"
 
 struct ThemeColours {
   int VisualThemeId = kDefaultThemeNumber;

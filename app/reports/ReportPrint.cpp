@@ -1,6 +1,6 @@
 #include "app/reports/ReportPrint.h"
 
-#include "app/frame/MessageLines.h"
+#include "ui/model/MessageLines.h"
 
 void ApplyLayoutValues(Report& report, const ReportLayoutValues& values) {
   report.topMargin = values.topMargin;

@@ -7,7 +7,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandState.h"
 #include "app/frame/MemoryWatch.h"
-#include "app/frame/MessageLines.h"
+#include "ui/model/MessageLines.h"
 #include "app/frame/PaneLayout.h"
 #include "core/GPArrayErrors.h"
 #include "core/SharedGlobals.h"

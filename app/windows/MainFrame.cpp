@@ -23,7 +23,7 @@
 #include "app/frame/PaneLayout.h"
 #include "app/frame/RibbonLayout.h"
 #include "app/frame/ThemeColours.h"
-#include "app/shell/VisualThemes.h"
+#include "ui/model/VisualThemes.h"
 #include "app/windows/AboutDialog.h"
 #include "app/windows/MessagesPane.h"
 #include "app/windows/reports/ReportDisplay.h"

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QScrollBar>
 
-#include "app/frame/MessageLines.h"
+#include "ui/model/MessageLines.h"
 #include "app/frame/ThemeColours.h"
 #include "core/SharedGlobals.h"
 #include "platform/UserPrompts.h"

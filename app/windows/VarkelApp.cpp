@@ -11,7 +11,7 @@
 #include "app/shell/DialogFont.h"
 #include "app/shell/ProgramInfo.h"
 #include "app/windows/MainFrame.h"
-#include "app/windows/ThemePalette.h"
+#include "ui/ThemePalette.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
 #include "platform/UserPrompts.h"

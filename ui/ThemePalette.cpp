@@ -1,4 +1,4 @@
-#include "app/windows/ThemePalette.h"
+#include "ui/ThemePalette.h"
 
 QColor ToQColor(Colour colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
 

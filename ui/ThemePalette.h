@@ -3,7 +3,7 @@
 
 #include <QPalette>
 
-#include "app/shell/VisualThemes.h"
+#include "ui/model/VisualThemes.h"
 
 QColor ToQColor(Colour colour);
 QPalette MakeQtPalette(const ThemeLook& look);

@@ -1,4 +1,4 @@
-#include "app/frame/MessageLines.h"
+#include "ui/model/MessageLines.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>

@@ -1,4 +1,4 @@
-#include "app/shell/VisualThemes.h"
+#include "ui/model/VisualThemes.h"
 
 namespace {
 

@@ -1,0 +1,29 @@
+#pragma once
+// The Strategy Code pane: the code last generated, read-only, coloured by the
+// code type it was written for and the look's code colours. A refill keeps the
+// first visible line.
+
+#include <QTextEdit>
+
+#include "editor/frame/CodeColouring.h"
+
+class CodePane : public QTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit CodePane(QWidget* parent = nullptr);
+
+  void setColours(const CodeColours& colours);
+  const CodeColours& colours() const { return colours_; }
+  // Shows the code; an empty code with no document empties the pane.
+  void showCode(const QString& code, int codeTextType);
+
+ signals:
+  void commandRequested(int id);
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  CodeColours colours_;
+};

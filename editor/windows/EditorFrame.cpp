@@ -1,0 +1,356 @@
+#include "editor/windows/EditorFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QShortcut>
+#include <QUrl>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "editor/document/EditorCommands.h"
+#include "editor/frame/CodeTypeGallery.h"
+#include "editor/frame/EditorInfo.h"
+#include "editor/frame/EditorLooks.h"
+#include "editor/windows/CodePane.h"
+#include "platform/UserPrompts.h"
+#include "ui/DockPane.h"
+#include "ui/RibbonBar.h"
+#include "ui/model/MessageLines.h"
+
+using namespace editor_cmd;
+
+namespace {
+
+QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+
+// The tabs of the strategy: title and tab id. Their pages come with the tabs' own issue.
+struct TabSpec {
+  const char* title;
+  int id;
+};
+constexpr TabSpec kTabs[] = {{"Conditions", 100}, {"Orders", 101}, {"Options", 102}, {"Position Sizing", 103}};
+
+}  // namespace
+
+EditorFrame::EditorFrame(EditorDocument& document, platform::SettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent), document_(document), settings_(settings) {
+  setObjectName(QStringLiteral("editorFrame"));
+  BuildRibbon();
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("editorTabs"));
+  for (const TabSpec& tab : kTabs) {
+    auto* page = new QWidget(tabs_);
+    page->setObjectName(QStringLiteral("tab_%1").arg(tab.id));
+    tabs_->addTab(page, QString::fromLatin1(tab.title));
+  }
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(ribbon_);
+  layout->addWidget(tabs_, 1);
+  setCentralWidget(central);
+  statusBar()->showMessage(tr("For Help, press F1"));
+  BuildPanes();
+  UpdateFrameTitle();
+  setAcceptDrops(true);
+  for (const auto& [keys, id] : {std::pair{QKeySequence::New, kNew}, std::pair{QKeySequence::Open, kOpen},
+                                 std::pair{QKeySequence::Save, kSave}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, [this, id = id] { RunCommand(id); });
+  }
+}
+
+void EditorFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void EditorFrame::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  // A dropped file opens as Open opens it.
+  if (AskToSaveChanges()) OpenDocument(urls.front().toLocalFile());
+  UpdateCommandStates();
+}
+
+void EditorFrame::BuildRibbon() {
+  ribbon_ = new ui::RibbonBar(this);
+  ribbon_->setObjectName(QStringLiteral("ribbon"));
+  ribbon_->setApplicationButton(tr("File"), QStringLiteral("F"));
+  ribbon_->addApplicationMenuItem(kNew, tr("&New Strategy"), {}, false);
+  ribbon_->addApplicationMenuItem(kOpen, tr("&Open Strategy..."), {}, false);
+  ribbon_->addApplicationMenuItem(kSave, tr("&Save Strategy"), {}, false);
+  ribbon_->addApplicationMenuItem(kSaveAs, tr("Save Strategy &As..."), {}, true);
+  ribbon_->addApplicationMenuItem(kSaveNinjaScript, tr("Save Nin&jaScript Strategy to File"), {}, false);
+  ribbon_->addApplicationMenuItem(kSaveMT4, tr("Save &MT4 Strategy to File"), {}, true);
+  ribbon_->addApplicationMenuItem(kOptions, tr("Opt&ions"), {}, false);
+  ribbon_->addApplicationMenuItem(kExit, tr("E&xit"), {}, false);
+  ribbon_->addQuickAccessButton(kSave, tr("Save"), tr("Save Strategy"));
+
+  auto* looks = new QMenu(this);
+  looks->setObjectName(QStringLiteral("themeMenu"));
+  QMenu* group = nullptr;
+  std::wstring groupName;
+  for (const EditorLook& look : EditorLooks()) {
+    QMenu* target = looks;
+    if (!look.group.empty()) {
+      if (look.group != groupName) {
+        group = looks->addMenu(Q(look.group));
+        groupName = look.group;
+      }
+      target = group;
+    }
+    QAction* action = target->addAction(Q(look.menuText));
+    action->setObjectName(QStringLiteral("command_%1").arg(look.command));
+    connect(action, &QAction::triggered, this, [this, command = look.command] {
+      if (lookHandler_) lookHandler_(command);
+    });
+  }
+  ribbon_->addTabRowButton(kTheme, tr("Theme"), tr("Theme"), looks);
+  ribbon_->addTabRowButton(kAbout, tr("About"), tr("About QuenlorEditor"));
+  ribbon_->addTabRowButton(kHelp, tr("Help"), tr("Help"));
+
+  ribbon_->addCategory(tr("&Main"));
+  ribbon_->addPanel(tr("Code Type"), QStringLiteral("zc"));
+  QStringList labels;
+  QStringList tips;
+  for (const GalleryItem& item : CodeTypeGalleryItems()) {
+    labels << Q(item.label);
+    tips << Q(item.tooltip);
+  }
+  ribbon_->addGallery(kCodeType, tr("Code Type"), labels, tips, 6);
+  ribbon_->addPanel(tr("View"), QStringLiteral("zs"));
+  ribbon_->addCheckBox(kStrategyCodePane, tr("Strategy Code"), {});
+  ribbon_->addCheckBox(kMessagesPane, tr("Messages"), {});
+  ribbon_->addCheckBox(kStatusBar, tr("Status Bar"), {});
+
+  connect(ribbon_, &ui::RibbonBar::commandTriggered, this, &EditorFrame::RunCommand);
+  connect(ribbon_, &ui::RibbonBar::galleryItemChosen, this, [this](int, int item) { ChooseCodeType(item); });
+}
+
+void EditorFrame::BuildPanes() {
+  messages_ = new QListWidget(this);
+  messages_->setObjectName(QStringLiteral("messagesList"));
+  messages_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  messages_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(messages_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(messages_);
+    menu.setObjectName(QStringLiteral("OutputPopup"));
+    QAction* clear = menu.addAction(tr("&Clear"));
+    clear->setObjectName(QStringLiteral("command_%1").arg(kClear));
+    menu.addSeparator();
+    QAction* copy = menu.addAction(tr("&Copy\tCtrl+C"));
+    copy->setObjectName(QStringLiteral("command_%1").arg(kCopy));
+    copy->setEnabled(!messages_->selectedItems().isEmpty());
+    connect(clear, &QAction::triggered, messages_, &QListWidget::clear);
+    connect(copy, &QAction::triggered, this, &EditorFrame::CopySelectedMessages);
+    menu.exec(messages_->mapToGlobal(at));
+  });
+  auto* copyLines = new QShortcut(QKeySequence::Copy, messages_, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(copyLines, &QShortcut::activated, this, &EditorFrame::CopySelectedMessages);
+  code_ = new CodePane(this);
+  connect(code_, &CodePane::commandRequested, this, &EditorFrame::RunCommand);
+
+  QDockWidget* messagesPane = ui::MakeDockPane(kMessagesPane, tr("Messages"), messages_, this);
+  QDockWidget* codePane = ui::MakeDockPane(kStrategyCodePane, tr("Strategy Code"), code_, this);
+  addDockWidget(Qt::BottomDockWidgetArea, messagesPane);
+  addDockWidget(Qt::RightDockWidgetArea, codePane);
+  resizeDocks({messagesPane}, {150}, Qt::Vertical);
+  resizeDocks({codePane}, {650}, Qt::Horizontal);
+  ribbon_->setCommandChecked(kStrategyCodePane, true);
+  ribbon_->setCommandChecked(kMessagesPane, true);
+  ribbon_->setCommandChecked(kStatusBar, true);
+}
+
+void EditorFrame::CopySelectedMessages() {
+  std::vector<std::wstring> lines;
+  for (int row = 0; row < messages_->count(); ++row)
+    if (messages_->item(row)->isSelected()) lines.push_back(messages_->item(row)->text().toStdWString());
+  if (!lines.empty()) platform::CopyTextToClipboard(messages_, CopyTextOfLines(lines));
+}
+
+void EditorFrame::NewDocument() { AfterReady(document_.NewStrategy()); }
+
+bool EditorFrame::OpenDocument(const QString& path) {
+  std::vector<std::wstring> findings;
+  std::wstring error;
+  const OpenOutcome outcome = document_.Open(path.toStdWString(), findings, error);
+  if (outcome != OpenOutcome::kOpened)
+    platform::ShowMessageBox(kEditorApplicationName, error, platform::kMbOk, platform::kMbIconExclamation);
+  AfterReady(findings);
+  return outcome != OpenOutcome::kRefused;
+}
+
+void EditorFrame::AfterReady(const std::vector<std::wstring>& findings) {
+  SelectCodeTypeItem();
+  PostFindings(findings);
+  UpdateCodePane();
+  UpdateFrameTitle();
+  UpdateCommandStates();
+}
+
+void EditorFrame::PostFindings(const std::vector<std::wstring>& findings) {
+  for (const std::wstring& line : findings) AddMessage(Q(line));
+}
+
+void EditorFrame::AddMessage(const QString& text) {
+  lastMessage_ = Q(FormatMessageLine(MessageTimeStamp(), text.toStdWString()));
+  if (messages_ == nullptr) return;
+  messages_->addItem(lastMessage_);
+  messages_->scrollToBottom();
+}
+
+void EditorFrame::ChooseCodeType(int item) {
+  std::vector<std::wstring> findings;
+  if (!document_.ChooseCodeType(item, findings)) return;
+  PostFindings(findings);
+  UpdateCodePane();
+  UpdateFrameTitle();
+  UpdateCommandStates();
+}
+
+void EditorFrame::UpdateCodePane() {
+  code_->showCode(Q(document_.doc.genome.CodeText), document_.codeTextType());
+  if (QDockWidget* pane = ui::FindDockPane(this, kStrategyCodePane))
+    pane->setWindowTitle(Q(CodePaneCaption(true, document_.codeType())));
+}
+
+void EditorFrame::UpdateFrameTitle() { setWindowTitle(Q(FrameTitle(true, document_.title))); }
+
+void EditorFrame::SelectCodeTypeItem() {
+  const int item = GalleryItemOfCodeType(document_.codeType());
+  if (item >= 0) ribbon_->setGallerySelection(kCodeType, item);
+}
+
+void EditorFrame::UpdateCommandStates() {
+  const int type = document_.codeTextType();
+  ribbon_->setCommandEnabled(kSave, document_.modified);
+  ribbon_->setCommandEnabled(kSaveNinjaScript, type == 4 || type == 8);
+  ribbon_->setCommandEnabled(kSaveMT4, type == 2);
+  code_->setProperty("ninjaEnabled", type == 4 || type == 8);
+  code_->setProperty("mt4Enabled", type == 2);
+}
+
+void EditorFrame::ApplyCodeColours(const std::wstring& themeName) {
+  code_->setColours(CodeColoursForTheme(themeName));
+  UpdateCodePane();
+}
+
+void EditorFrame::TogglePane(int id) {
+  if (QDockWidget* pane = ui::FindDockPane(this, id)) {
+    pane->setVisible(!pane->isVisible());
+    ribbon_->setCommandChecked(id, pane->isVisible());
+  }
+}
+
+void EditorFrame::RunCommand(int id) {
+  switch (id) {
+    case kNew:
+      if (AskToSaveChanges()) NewDocument();
+      break;
+    case kOpen: {
+      if (!AskToSaveChanges()) break;
+      platform::FileDialogRequest request;
+      request.filter = L"Strategy Docs (*.gpcode)|*.gpcode||";
+      request.defaultExtension = L"gpcode";
+      const std::vector<std::wstring> chosen = platform::ShowFileDialog(request);
+      if (!chosen.empty()) OpenDocument(Q(chosen.front()));
+      break;
+    }
+    case kSave:
+      SaveStrategy(document_);
+      break;
+    case kSaveAs:
+      SaveStrategyFileAs(document_);
+      break;
+    case kSaveNinjaScript:
+      SaveNinjaScriptStrategy(document_, settings_);
+      break;
+    case kSaveMT4:
+      SaveMT4Strategy(document_);
+      break;
+    case kCopy:
+      code_->copy();
+      platform::SendTextToMainWindow(L"Data copied to clipboard.");
+      break;
+    case kCopyStrategy:
+      code_->selectAll();
+      code_->copy();
+      platform::SendTextToMainWindow(L"Data copied to clipboard.");
+      break;
+    case kStrategyCodePane:
+    case kMessagesPane:
+      TogglePane(id);
+      break;
+    case kStatusBar:
+      statusBar()->setVisible(!statusBar()->isVisible());
+      ribbon_->setCommandChecked(kStatusBar, statusBar()->isVisible());
+      break;
+    case kAbout:
+      ShowAbout();
+      break;
+    case kHelp:
+      platform::OpenHelpTopic(L"main_index.htm");
+      break;
+    case kExit:
+      close();
+      break;
+    default:
+      break;
+  }
+  UpdateFrameTitle();
+  UpdateCommandStates();
+}
+
+void EditorFrame::ShowAbout() {
+  const EditorAboutTexts texts = MakeEditorAboutTexts();
+  QDialog box(this);
+  box.setObjectName(QStringLiteral("aboutDialog"));
+  box.setWindowTitle(Q(texts.title));
+  auto* layout = new QVBoxLayout(&box);
+  for (const std::wstring& line : {texts.product, texts.editorVersion, texts.varkelVersion, texts.helpHint}) {
+    auto* label = new QLabel(Q(line), &box);
+    QFont font = label->font();
+    font.setWeight(QFont::Medium);
+    label->setFont(font);
+    layout->addWidget(label);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+  connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  layout->addWidget(buttons);
+  box.exec();
+}
+
+int EditorFrame::AnswerCloseRequest() {
+  const int answer = ::AnswerCloseRequest(&document_);
+  UpdateFrameTitle();
+  UpdateCommandStates();
+  return answer;
+}
+
+bool EditorFrame::AskToSaveChanges() {
+  if (!document_.modified) return true;
+  const int answer = platform::ShowMessageBox(kEditorApplicationName, L"Save changes to " + document_.title + L"?",
+                                              platform::kMbYesNoCancel, platform::kMbIconExclamation);
+  if (answer == platform::kIdCancel) return false;
+  if (answer == platform::kIdYes) return SaveStrategy(document_);
+  return true;
+}
+
+void EditorFrame::closeEvent(QCloseEvent* event) {
+  if (AskToSaveChanges()) event->accept();
+  else event->ignore();
+}
