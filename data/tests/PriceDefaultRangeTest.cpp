@@ -22,6 +22,8 @@ TEST(ComputeDefaultRange, AverageTrueRangeCutToTheTickGrid) {
       {"on-grid amounts stay", 1.2, 1.0, 0.1, 0.3, 4.8},
       {"no grid", 10.3, 1.0, 0.0, 2.575, 41.2},
       {"floors of one and four ticks", 0.004, 1.0, 0.25, 0.25, 1.0},
+      {"ATR 2.0, point value 50, tick 0.25", 2.0 * 50, 50, 0.25, 25.0, 400.0},
+      {"ATR 0.01, point value 50, tick 0.25", 0.01 * 50, 50, 0.25, 12.5, 50.0},
   };
   for (const Case& c : cases) {
     const double atr = c.atrTimesPointValue / c.pointValue;

@@ -1,0 +1,88 @@
+#pragma once
+// "Build Symbols" and "Evaluation Symbols": the markets of a project with their
+// data series, bar type and size and costs, the common date range and, for a
+// build, its training, test and validation segments. Works on whole copies of
+// the settings and the markets; only OK puts them back.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/GPMarkets.h"
+#include "data/GPSettings.h"
+#include "platform/DateTime.h"
+
+class SettingsWrite;
+
+class BuildSymbolsModel {
+ public:
+  enum Mode { kEvaluation = 0, kBuild = 1 };
+
+  // Evaluation mode on a project without evaluation markets starts from its
+  // build markets, which are copied into the project at once (and marked).
+  BuildSymbolsModel(Mode mode, const GPSettings& settings, const GPMarkets& buildMarkets, GPMarkets& evalMarkets,
+                    SettingsWrite& write, const platform::DateTime& now);
+
+  Mode GetMode() const { return mode_; }
+  std::wstring Caption() const { return mode_ == kBuild ? L"Build Symbols" : L"Evaluation Symbols"; }
+  std::wstring DateGroupCaption() const { return mode_ == kBuild ? L"Data Segments" : L"Evaluation Date Range"; }
+  bool ShowsSegments() const { return mode_ == kBuild; }
+
+  const GPSettings& Settings() const { return settings_; }
+  const GPMarkets& Markets() const { return markets_; }
+
+  // ---- Segments (build mode) ----
+  double Training() const { return settings_.TrainFraction; }
+  double Test() const { return settings_.TestFraction; }
+  double Validation() const { return settings_.ValidateFraction; }
+  // Slider positions, percent.
+  int trainingSlider = 0, testSlider = 0, validationSlider = 0;
+  void MoveTrainingSlider(int percent);
+  void MoveTestSlider(int percent);
+  void MoveValidationSlider(int percent);
+  void SetTestFirst(bool testFirst);
+  platform::DateTime TrainingEnd() const { return trainingEnd_; }
+  platform::DateTime TestEnd() const { return testEnd_; }
+
+  // ---- Dates ----
+  platform::DateTime Start() const { return markets_.startDate; }
+  platform::DateTime End() const { return markets_.endDate; }
+  void EditStart(const platform::DateTime& date);
+  void EditEnd(const platform::DateTime& date);
+
+  // ---- Rows ----
+  // "Primary", "2" .. "20".
+  static const std::vector<std::wstring>& SeriesNames();
+  // The series a row may choose: "Primary", its own and those no other market has.
+  std::vector<std::wstring> SeriesChoices(int row) const;
+  void ChooseSeries(int row, int seriesIndex);
+  // The Include cell: toggles the used flag and derives the dates again.
+  void ToggleInclude(int row);
+  void SelectRow(int row);
+  // The grid's cell texts: row number, Include, Symbol, Series, Available
+  // Dates (empty; shown by the view in the user's format), Bar Type, Bar Size, Costs.
+  std::wstring CellText(int row, int column) const;
+  // Whether a cell takes an edit: Series, Bar Type and Costs of price markets,
+  // Bar Size of intraday and range bars.
+  bool IsEditable(int row, int column) const;
+  void SetBarType(int row, int barType);
+  void SetBarSize(int row, const std::wstring& text);
+  void SetCost(int row, const std::wstring& text);
+  void DeleteRows(std::vector<int> rows);
+
+  // Stores the copies that differ from the project's; an empty list stores unset dates.
+  void Apply(GPSettings& settings, GPMarkets& projectMarkets, SettingsWrite& write);
+
+ private:
+  void LoadSliders();
+  void DeriveDateRange();
+  void ComputeSegments();
+  void StoreFractions(double t, double u, double v);
+
+  Mode mode_;
+  GPSettings settings_;
+  GPMarkets markets_;
+  platform::DateTime now_;
+  platform::DateTime firstLimit_, lastLimit_;
+  platform::DateTime trainingEnd_, testEnd_;
+};

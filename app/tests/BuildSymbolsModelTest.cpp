@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/dialogs/BuildSymbolsModel.h"
+#include "app/dialogs/SettingsWrite.h"
+
+namespace {
+
+const platform::DateTime kNow(2024, 5, 1, 12, 0, 0);
+
+struct Project {
+  GPSettings settings;
+  GPMarkets build, eval;
+  int marks = 0;
+  SettingsWrite write{[this] { ++marks; }};
+
+  void AddMarkets(int n) {
+    for (int i = 0; i < n; ++i) {
+      MarketData m;
+      m.used = 1;
+      m.symbol.Symbol = L"S" + std::to_wstring(i + 1);
+      m.startDate = platform::DateTime(2010, 1, 1);
+      m.endDate = platform::DateTime(2020, 1, 1);
+      build.markets.Add(m);
+    }
+    build.selectedMarket = 0;
+    build.UpdateIncluded();
+  }
+};
+
+TEST(BuildSymbols, TrainingSliderMovesTheOthers) {
+  Project p;
+  p.settings.TrainFraction = 0.6;
+  p.settings.TestFraction = 0.2;
+  p.settings.ValidateFraction = 0.2;
+  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, p.write, kNow);
+  EXPECT_EQ(m.trainingSlider, 60);
+  m.MoveTrainingSlider(90);
+  EXPECT_DOUBLE_EQ(m.Training(), 0.9);
+  EXPECT_NEAR(m.Test(), 0.1, 1e-12);
+  EXPECT_NEAR(m.Validation(), 0.0, 1e-12);
+  EXPECT_EQ(m.testSlider, 9);  // 1 - 0.9 is a little below 0.1
+}
+
+TEST(BuildSymbols, EvaluationModeStartsFromTheBuildMarkets) {
+  Project p;
+  p.AddMarkets(2);
+  BuildSymbolsModel m(BuildSymbolsModel::kEvaluation, p.settings, p.build, p.eval, p.write, kNow);
+  EXPECT_EQ(m.DateGroupCaption(), L"Evaluation Date Range");
+  EXPECT_EQ(m.Caption(), L"Evaluation Symbols");
+  EXPECT_FALSE(m.ShowsSegments());
+  EXPECT_EQ(p.eval.markets.GetSize(), 2);  // copied at once, even if then cancelled
+  EXPECT_EQ(p.marks, 1);
+}
+
+TEST(BuildSymbols, OkWithoutChangeStoresNothing) {
+  Project p;
+  p.AddMarkets(3);
+  p.build.startDate = platform::DateTime(2010, 1, 1);
+  p.build.endDate = platform::DateTime(2020, 1, 1);
+  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, p.write, kNow);
+  m.Apply(p.settings, p.build, p.write);
+  EXPECT_EQ(p.marks, 0);
+  m.SelectRow(2);  // the current market belongs to the stored markets
+  m.Apply(p.settings, p.build, p.write);
+  EXPECT_EQ(p.marks, 1);
+}
+
+TEST(BuildSymbols, DeleteSeriesAndEmptyList) {
+  Project p;
+  p.AddMarkets(6);
+  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, p.write, kNow);
+  m.ChooseSeries(0, 2);  // series "3"
+  const auto choices = m.SeriesChoices(1);
+  EXPECT_EQ(std::count(choices.begin(), choices.end(), L"3"), 0);
+  EXPECT_EQ(choices.front(), L"Primary");
+  const auto own = m.SeriesChoices(0);
+  EXPECT_EQ(std::count(own.begin(), own.end(), L"3"), 1);
+
+  m.DeleteRows({1, 4});  // rows 2 and 5
+  ASSERT_EQ(m.Markets().markets.GetSize(), 4);
+  EXPECT_EQ(m.Markets().markets[1].symbol.Symbol, L"S3");
+  EXPECT_EQ(m.Markets().markets[3].symbol.Symbol, L"S6");
+
+  m.DeleteRows({0, 1, 2, 3});
+  m.Apply(p.settings, p.build, p.write);
+  EXPECT_EQ(p.build.markets.GetSize(), 0);
+  EXPECT_NE(p.build.startDate.GetStatus(), platform::DateTime::Valid);
+  EXPECT_NE(p.build.endDate.GetStatus(), platform::DateTime::Valid);
+}
+
+TEST(BuildSymbols, CancelLeavesTheProject) {
+  Project p;
+  p.AddMarkets(2);
+  const GPMarkets before = p.build;
+  {
+    BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, p.write, kNow);
+    m.DeleteRows({0});
+    m.MoveTrainingSlider(10);
+  }
+  EXPECT_TRUE(p.build == before);
+  EXPECT_EQ(p.marks, 0);
+}
+
+}  // namespace
