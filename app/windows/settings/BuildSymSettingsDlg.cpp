@@ -1,0 +1,274 @@
+#include "app/windows/settings/BuildSymSettingsDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QLocale>
+#include <algorithm>
+#include <set>
+
+#include "app/dialogs/SettingsWrite.h"
+#include "data/BarTypes.h"
+#include "platform/UserPrompts.h"
+
+namespace {
+
+QDate DateOf(const platform::DateTime& t) {
+  platform::DateTime::Fields f{};
+  return t.GetStatus() == platform::DateTime::Valid && t.GetFields(f) ? QDate(f.year, f.month, f.day) : QDate();
+}
+
+platform::DateTime FromDate(const QDate& d) { return platform::DateTime(d.year(), d.month(), d.day()); }
+
+QDateEdit* DateBox(QWidget* parent, int id) {
+  auto* edit = new QDateEdit(parent);
+  edit->setObjectName(QStringLiteral("date_%1").arg(id));
+  edit->setCalendarPopup(true);
+  return edit;
+}
+
+QSlider* Slider(QWidget* parent, int id) {
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setObjectName(QStringLiteral("slider_%1").arg(id));
+  slider->setRange(0, 100);
+  return slider;
+}
+
+QString UserDate(const platform::DateTime& t) { return QLocale().toString(DateOf(t), QLocale::ShortFormat); }
+
+}  // namespace
+
+BuildSymSettingsDlg::BuildSymSettingsDlg(BuildSymbolsModel::Mode mode, ProjectAccess project, QWidget* parent)
+    : QDialog(parent), project_(std::move(project)) {
+  setObjectName(QStringLiteral("dialog_419"));
+  SettingsWrite write(project_.markModified);
+  model_ = std::make_unique<BuildSymbolsModel>(mode, *project_.settings, *project_.buildMarkets,
+                                               *project_.evalMarkets, write, platform::DateTime::Now());
+  setWindowTitle(QString::fromStdWString(model_->Caption()));
+  setSizeGripEnabled(true);
+  auto* layout = new QVBoxLayout(this);
+
+  grid_ = new QTableWidget(this);
+  grid_->setObjectName(QStringLiteral("grid_1001"));
+  grid_->setColumnCount(8);
+  grid_->setHorizontalHeaderLabels({QString(), QStringLiteral("Include"), QStringLiteral("Symbol"),
+                                    QStringLiteral("Series"), QStringLiteral("Available Dates"),
+                                    QStringLiteral("Bar Type"), QStringLiteral("Bar Size"), QStringLiteral("Costs")});
+  grid_->verticalHeader()->hide();
+  const int widths[8] = {20, 50, 192, 68, 270, 70, 55, 55};
+  for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  connect(grid_, &QTableWidget::cellClicked, this, &BuildSymSettingsDlg::CellClicked);
+  connect(grid_, &QTableWidget::cellChanged, this, &BuildSymSettingsDlg::CellEdited);
+  layout->addWidget(grid_, 1);
+
+  auto* row = new QHBoxLayout;
+  auto* remove = new QPushButton(QStringLiteral("Delete"), this);
+  remove->setObjectName(QStringLiteral("button_1002"));
+  remove->setToolTip(QStringLiteral("Delete selected symbol(s) from Market Symbols table"));
+  connect(remove, &QPushButton::clicked, this, &BuildSymSettingsDlg::DeleteSelected);
+  row->addWidget(remove);
+  row->addStretch();
+  layout->addLayout(row);
+
+  dates_ = new QGroupBox(QString::fromStdWString(model_->DateGroupCaption()), this);
+  dates_->setObjectName(QStringLiteral("group_dates"));
+  auto* dg = new QGridLayout(dates_);
+  start_ = DateBox(dates_, 1017);
+  end_ = DateBox(dates_, 1018);
+  trainingEnd_ = DateBox(dates_, 1338);
+  testEnd_ = DateBox(dates_, 1339);
+  training_ = Slider(dates_, 1006);
+  test_ = Slider(dates_, 1029);
+  validation_ = Slider(dates_, 1030);
+  trainingText_ = new QLabel(dates_);
+  trainingText_->setObjectName(QStringLiteral("static_1012"));
+  testText_ = new QLabel(dates_);
+  testText_->setObjectName(QStringLiteral("static_1013"));
+  validationText_ = new QLabel(dates_);
+  validationText_->setObjectName(QStringLiteral("static_1020"));
+  testFirst_ = new QCheckBox(QStringLiteral("Test segment precedes training segment"), dates_);
+  testFirst_->setObjectName(QStringLiteral("check_1007"));
+  dg->addWidget(new QLabel(QStringLiteral("Start:"), dates_), 0, 0);
+  dg->addWidget(start_, 0, 1);
+  dg->addWidget(new QLabel(QStringLiteral("End:"), dates_), 0, 2);
+  dg->addWidget(end_, 0, 3);
+  const bool segments = model_->ShowsSegments();
+  QWidget* segmentWidgets[] = {training_, test_, validation_, trainingText_, testText_, validationText_,
+                               trainingEnd_, testEnd_, testFirst_};
+  dg->addWidget(new QLabel(QStringLiteral("Training"), dates_), 1, 0);
+  dg->addWidget(training_, 1, 1);
+  dg->addWidget(trainingText_, 1, 2, 1, 2);
+  dg->addWidget(new QLabel(QStringLiteral("Test"), dates_), 2, 0);
+  dg->addWidget(test_, 2, 1);
+  dg->addWidget(testText_, 2, 2, 1, 2);
+  dg->addWidget(new QLabel(QStringLiteral("Validation"), dates_), 3, 0);
+  dg->addWidget(validation_, 3, 1);
+  dg->addWidget(validationText_, 3, 2, 1, 2);
+  dg->addWidget(trainingEnd_, 4, 1);
+  dg->addWidget(testEnd_, 4, 3);
+  dg->addWidget(testFirst_, 5, 0, 1, 4);
+  for (QWidget* w : segmentWidgets) w->setVisible(segments);
+  for (QLabel* label : dates_->findChildren<QLabel*>())
+    if (label->text() == QLatin1String("Training") || label->text() == QLatin1String("Test") ||
+        label->text() == QLatin1String("Validation"))
+      label->setVisible(segments);
+  layout->addWidget(dates_);
+
+  connect(training_, &QSlider::sliderMoved, this, [this](int p) {
+    model_->MoveTrainingSlider(p);
+    ShowDates();
+  });
+  connect(test_, &QSlider::sliderMoved, this, [this](int p) {
+    model_->MoveTestSlider(p);
+    ShowDates();
+  });
+  connect(validation_, &QSlider::sliderMoved, this, [this](int p) {
+    model_->MoveValidationSlider(p);
+    ShowDates();
+  });
+  connect(testFirst_, &QCheckBox::toggled, this, [this](bool on) {
+    if (filling_) return;
+    model_->SetTestFirst(on);
+    ShowDates();
+  });
+  connect(start_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    if (filling_) return;
+    model_->EditStart(FromDate(d));
+    ShowDates();
+  });
+  connect(end_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    if (filling_) return;
+    model_->EditEnd(FromDate(d));
+    ShowDates();
+  });
+
+  auto* buttons = new QHBoxLayout;
+  auto* help = new QToolButton(this);
+  help->setObjectName(QStringLiteral("button_1107"));
+  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  help->setToolTip(QStringLiteral("Open help topic for symbol settings"));
+  connect(help, &QToolButton::clicked, this, [] { platform::OpenHelpTopic(L"Settings_price.htm"); });
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("button_ok"));
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("button_cancel"));
+  connect(ok, &QPushButton::clicked, this, &BuildSymSettingsDlg::accept);
+  connect(cancel, &QPushButton::clicked, this, &BuildSymSettingsDlg::reject);
+  buttons->addWidget(help);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  FillRows();
+  ShowDates();
+}
+
+BuildSymSettingsDlg::~BuildSymSettingsDlg() = default;
+
+void BuildSymSettingsDlg::FillRows() {
+  filling_ = true;
+  const GPArray<MarketData>& list = model_->Markets().markets;
+  grid_->setRowCount(list.GetSize());
+  for (int r = 0; r < list.GetSize(); ++r) {
+    for (int c = 0; c < 8; ++c) {
+      grid_->removeCellWidget(r, c);
+      auto* item = new QTableWidgetItem(QString::fromStdWString(model_->CellText(r, c)));
+      if (c == 4 && DateOf(list[r].symbol.FirstDate).isValid() && DateOf(list[r].symbol.LastDate).isValid())
+        item->setText(UserDate(list[r].symbol.FirstDate) + QStringLiteral(" to ") + UserDate(list[r].symbol.LastDate));
+      if (c != 6 && c != 7 || !model_->IsEditable(r, c)) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      grid_->setItem(r, c, item);
+    }
+    if (model_->IsEditable(r, 3)) {
+      auto* series = new QComboBox(grid_);
+      series->setObjectName(QStringLiteral("series_%1").arg(r));
+      for (const std::wstring& name : model_->SeriesChoices(r)) series->addItem(QString::fromStdWString(name));
+      series->setCurrentText(QString::fromStdWString(model_->CellText(r, 3)));
+      connect(series, &QComboBox::textActivated, this, [this, r](const QString& text) {
+        const auto& names = BuildSymbolsModel::SeriesNames();
+        const auto it = std::find(names.begin(), names.end(), text.toStdWString());
+        if (it != names.end()) model_->ChooseSeries(r, static_cast<int>(it - names.begin()));
+        FillRows();
+        ShowDates();
+      });
+      grid_->setCellWidget(r, 3, series);
+      auto* barType = new QComboBox(grid_);
+      barType->setObjectName(QStringLiteral("bartype_%1").arg(r));
+      for (int t = 0; t <= 6; ++t) barType->addItem(QString::fromStdWString(BarTypeName(t)));
+      barType->setCurrentIndex(std::clamp(list[r].barType, 0, 6));
+      connect(barType, &QComboBox::activated, this, [this, r](int t) {
+        model_->SetBarType(r, t);
+        FillRows();
+      });
+      grid_->setCellWidget(r, 5, barType);
+    }
+  }
+  filling_ = false;
+}
+
+void BuildSymSettingsDlg::ShowDates() {
+  filling_ = true;
+  start_->setDate(DateOf(model_->Start()));
+  end_->setDate(DateOf(model_->End()));
+  if (model_->ShowsSegments()) {
+    training_->setValue(model_->trainingSlider);
+    test_->setValue(model_->testSlider);
+    validation_->setValue(model_->validationSlider);
+    trainingEnd_->setDate(DateOf(model_->TrainingEnd()));
+    testEnd_->setDate(DateOf(model_->TestEnd()));
+    testFirst_->setChecked(model_->Settings().TestFirst != 0);
+    const bool testFirst = model_->Settings().TestFirst != 0;
+    const QString s = UserDate(model_->Start()), e = UserDate(model_->End());
+    const QString tr = UserDate(model_->TrainingEnd()), te = UserDate(model_->TestEnd());
+    auto pct = [](double f) { return QString::number(f * 100.0, 'f', 0); };
+    trainingText_->setText(QStringLiteral("(%1%)  %2 to").arg(pct(model_->Training()), testFirst ? te : s));
+    testText_->setText(QStringLiteral("(%1%)  %2 to").arg(pct(model_->Test()), testFirst ? s : tr));
+    validationText_->setText(
+        QStringLiteral("(%1%)  %2 to %3").arg(pct(model_->Validation()), testFirst ? tr : te, e));
+  }
+  filling_ = false;
+}
+
+void BuildSymSettingsDlg::CellClicked(int row, int column) {
+  if (column == 1) {
+    model_->ToggleInclude(row);
+    FillRows();
+    ShowDates();
+  } else {
+    model_->SelectRow(row);
+  }
+}
+
+void BuildSymSettingsDlg::CellEdited(int row, int column) {
+  if (filling_) return;
+  const QString text = grid_->item(row, column)->text();
+  if (column == 6) model_->SetBarSize(row, text.toStdWString());
+  else if (column == 7) model_->SetCost(row, text.toStdWString());
+  else return;
+  FillRows();
+}
+
+void BuildSymSettingsDlg::DeleteSelected() {
+  std::set<int> rows;
+  for (const QModelIndex& index : grid_->selectionModel()->selectedIndexes()) rows.insert(index.row());
+  model_->DeleteRows(std::vector<int>(rows.begin(), rows.end()));
+  FillRows();
+  ShowDates();
+}
+
+void BuildSymSettingsDlg::accept() {
+  SettingsWrite write(project_.markModified);
+  GPMarkets& target = model_->GetMode() == BuildSymbolsModel::kBuild ? *project_.buildMarkets : *project_.evalMarkets;
+  model_->Apply(*project_.settings, target, write);
+  QDialog::accept();
+}
