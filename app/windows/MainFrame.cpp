@@ -27,6 +27,7 @@
 #include "app/windows/AboutDialog.h"
 #include "app/windows/MessagesPane.h"
 #include "app/windows/reports/ReportDisplay.h"
+#include "app/windows/settings/SettingsPopups.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
 #include "platform/MemoryStatus.h"
@@ -358,10 +359,18 @@ void MainFrame::RunCommand(int command) {
         break;
       }
       case cmd::kExit: close(); break;
-      default: break;
+      default: OpenSettingsPopup(command); break;
     }
   }
   if (IsToggle(command)) UpdateCommandUI();
+}
+
+void MainFrame::OpenSettingsPopup(int command) {
+  const RibbonElement* element = ribbon::FindElement(command);
+  if (element == nullptr || element->popupDialog == 0 || !projectAccess_) return;
+  if (settingsPopups_ == nullptr) settingsPopups_ = new SettingsPopupHost(this);
+  settingsPopups_->Toggle(command, ribbon_->element(command), projectAccess_(),
+                          [this](bool on) { ribbon_->setCommandChecked(cmd::kApplyStressTests, on); });
 }
 
 void MainFrame::TogglePane(int id) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/dialogs/ProjectAccess.h"
 #include "app/frame/CommandState.h"
 #include "app/shell/AppOptions.h"
 #include "platform/Thread.h"
@@ -20,6 +21,7 @@ class QDockWidget;
 class QMdiArea;
 class QProgressBar;
 class QTimer;
+class SettingsPopupHost;
 
 namespace platform {
 class SettingsStore;
@@ -58,6 +60,8 @@ class MainFrame : public QMainWindow {
   bool IsPaneVisible(int id) const;
   // Called with the theme command chosen in the Theme menu.
   void SetThemeHandler(std::function<void(int command)> handler) { themeHandler_ = std::move(handler); }
+  // What the build-settings pop-ups of the ribbon edit: the open project's settings.
+  void SetProjectAccess(std::function<ProjectAccess()> access) { projectAccess_ = std::move(access); }
 
  signals:
   // Every command asked for, enabled or not (shortcuts included).
@@ -73,6 +77,8 @@ class MainFrame : public QMainWindow {
   void ApplyDefaultLayout();
   void CreateAccelerators();
   void TogglePane(int id);
+  // Drops the settings dialog of a ribbon button down below it, or closes it.
+  void OpenSettingsPopup(int command);
   void ToggleStrategyVarkel();
   void ResetLayout();
   void CopyFromFocus();
@@ -95,6 +101,8 @@ class MainFrame : public QMainWindow {
   QTimer* updateTimer_ = nullptr;
   QList<QAction*> themeActions_;
   std::function<void(int)> themeHandler_;
+  std::function<ProjectAccess()> projectAccess_;
+  SettingsPopupHost* settingsPopups_ = nullptr;
 };
 
 // Settings names of the window's own state.
