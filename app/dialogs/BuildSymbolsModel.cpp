@@ -35,13 +35,12 @@ const std::vector<std::wstring>& BuildSymbolsModel::SeriesNames() {
 }
 
 BuildSymbolsModel::BuildSymbolsModel(Mode mode, const GPSettings& settings, const GPMarkets& buildMarkets,
-                                     GPMarkets& evalMarkets, SettingsWrite& write, const DateTime& now)
+                                     const GPMarkets& evalMarkets, const DateTime& now)
     : mode_(mode), settings_(settings), now_(now) {
-  if (mode == kEvaluation && evalMarkets.markets.GetSize() == 0 && buildMarkets.markets.GetSize() > 0) {
-    evalMarkets = buildMarkets;
-    write.Mark();
-  }
-  markets_ = mode == kBuild ? buildMarkets : evalMarkets;
+  // Without evaluation markets the build markets are the starting point; they
+  // reach the project only with OK, like every other change here.
+  const bool fromBuild = mode == kEvaluation && evalMarkets.markets.GetSize() == 0 && buildMarkets.markets.GetSize() > 0;
+  markets_ = mode == kBuild || fromBuild ? buildMarkets : evalMarkets;
   if (mode_ == kBuild) LoadSliders();
   if (IsSet(markets_.startDate) && IsSet(markets_.endDate) && markets_.markets.GetSize() > 0) {
     DeriveDateRange();  // for the limits; the stored dates stay

@@ -18,10 +18,10 @@ class BuildSymbolsModel {
  public:
   enum Mode { kEvaluation = 0, kBuild = 1 };
 
-  // Evaluation mode on a project without evaluation markets starts from its
-  // build markets, which are copied into the project at once (and marked).
-  BuildSymbolsModel(Mode mode, const GPSettings& settings, const GPMarkets& buildMarkets, GPMarkets& evalMarkets,
-                    SettingsWrite& write, const platform::DateTime& now);
+  // Evaluation mode on a project without evaluation markets starts from a copy
+  // of its build markets, stored (as any change) only by OK.
+  BuildSymbolsModel(Mode mode, const GPSettings& settings, const GPMarkets& buildMarkets,
+                    const GPMarkets& evalMarkets, const platform::DateTime& now);
 
   Mode GetMode() const { return mode_; }
   std::wstring Caption() const { return mode_ == kBuild ? L"Build Symbols" : L"Evaluation Symbols"; }

@@ -34,7 +34,7 @@ TEST(BuildSymbols, TrainingSliderMovesTheOthers) {
   p.settings.TrainFraction = 0.6;
   p.settings.TestFraction = 0.2;
   p.settings.ValidateFraction = 0.2;
-  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, p.write, kNow);
+  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, kNow);
   EXPECT_EQ(m.trainingSlider, 60);
   m.MoveTrainingSlider(90);
   EXPECT_DOUBLE_EQ(m.Training(), 0.9);
@@ -46,11 +46,15 @@ TEST(BuildSymbols, TrainingSliderMovesTheOthers) {
 TEST(BuildSymbols, EvaluationModeStartsFromTheBuildMarkets) {
   Project p;
   p.AddMarkets(2);
-  BuildSymbolsModel m(BuildSymbolsModel::kEvaluation, p.settings, p.build, p.eval, p.write, kNow);
+  BuildSymbolsModel m(BuildSymbolsModel::kEvaluation, p.settings, p.build, p.eval, kNow);
   EXPECT_EQ(m.DateGroupCaption(), L"Evaluation Date Range");
   EXPECT_EQ(m.Caption(), L"Evaluation Symbols");
   EXPECT_FALSE(m.ShowsSegments());
-  EXPECT_EQ(p.eval.markets.GetSize(), 2);  // copied at once, even if then cancelled
+  EXPECT_EQ(m.Markets().markets.GetSize(), 2);
+  EXPECT_EQ(p.eval.markets.GetSize(), 0);  // Cancel leaves the project as it was
+  EXPECT_EQ(p.marks, 0);
+  m.Apply(p.settings, p.eval, p.write);
+  EXPECT_EQ(p.eval.markets.GetSize(), 2);
   EXPECT_EQ(p.marks, 1);
 }
 
@@ -59,7 +63,7 @@ TEST(BuildSymbols, OkWithoutChangeStoresNothing) {
   p.AddMarkets(3);
   p.build.startDate = platform::DateTime(2010, 1, 1);
   p.build.endDate = platform::DateTime(2020, 1, 1);
-  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, p.write, kNow);
+  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, kNow);
   m.Apply(p.settings, p.build, p.write);
   EXPECT_EQ(p.marks, 0);
   m.SelectRow(2);  // the current market belongs to the stored markets
@@ -70,7 +74,7 @@ TEST(BuildSymbols, OkWithoutChangeStoresNothing) {
 TEST(BuildSymbols, DeleteSeriesAndEmptyList) {
   Project p;
   p.AddMarkets(6);
-  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, p.write, kNow);
+  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, kNow);
   m.ChooseSeries(0, 2);  // series "3"
   const auto choices = m.SeriesChoices(1);
   EXPECT_EQ(std::count(choices.begin(), choices.end(), L"3"), 0);
@@ -95,7 +99,7 @@ TEST(BuildSymbols, CancelLeavesTheProject) {
   p.AddMarkets(2);
   const GPMarkets before = p.build;
   {
-    BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, p.write, kNow);
+    BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, kNow);
     m.DeleteRows({0});
     m.MoveTrainingSlider(10);
   }

@@ -51,9 +51,8 @@ QString UserDate(const platform::DateTime& t) { return QLocale().toString(DateOf
 BuildSymSettingsDlg::BuildSymSettingsDlg(BuildSymbolsModel::Mode mode, ProjectAccess project, QWidget* parent)
     : QDialog(parent), project_(std::move(project)) {
   setObjectName(QStringLiteral("dialog_419"));
-  SettingsWrite write(project_.markModified);
   model_ = std::make_unique<BuildSymbolsModel>(mode, *project_.settings, *project_.buildMarkets,
-                                               *project_.evalMarkets, write, platform::DateTime::Now());
+                                               *project_.evalMarkets, platform::DateTime::Now());
   setWindowTitle(QString::fromStdWString(model_->Caption()));
   setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(this);
