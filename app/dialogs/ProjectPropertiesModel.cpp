@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <ctime>
 
 #include "core/UtilitiesNumberText.h"
@@ -30,10 +29,7 @@ std::wstring LongText(const platform::DateTime& t) {
 
 std::wstring FileSizeText(std::uint64_t bytes) {
   const double mb = static_cast<double>(bytes) / 1024.0 / 1024.0;
-  char text[96];
-  std::snprintf(text, sizeof text, "%.3f  (%.0f KB)", mb, mb * 1024.0);
-  // snprintf follows the C locale, which this program never changes from "C".
-  return std::wstring(text, text + std::char_traits<char>::length(text));
+  return FormatFixedDecimals(mb, 3) + L"  (" + FormatFixedDecimals(mb * 1024.0, 0) + L" KB)";
 }
 
 void ProjectPropertiesModel::Load(const std::wstring& projectPath, std::int32_t version,
