@@ -83,6 +83,13 @@ class CodeWriter {
   void WriteDeclarations();
   void WriteHeaderAndSetup(const std::wstring& projectName);
   void WritePositionSizing();
+  // The entry blocks, after the order preamble (for AFL, inside the bar loop it opens).
+  void WriteEntryOrders();
+  void WriteOrderPreamble();
+  void WriteLongExits();
+  void WriteShortExits();
+  // Closes the open blocks, writes the platform's tail and empties the input tables.
+  void WriteClosing();
 
   // ---- Rule translation ----
   // Translates the subtree at `cursor`; on return the cursor is at its last node.
@@ -337,6 +344,12 @@ class CodeWriter {
   void WriteTradingWindow();
   void WriteSessionFlags();
   void WriteNetworkCode();
+  // The indentation level of the order sections: MQL4 3, NinjaScript 4 (5 with a
+  // secondary series), AFL 1 inside the bar loop, 0 otherwise.
+  std::int32_t OrderLevel() const;
+  // The code type's day-of-week text.
+  std::wstring DayOfWeekText() const;
+  void WriteExitsOfSide(std::int32_t side);
   // Methods 3 and 4 of position sizing, at base level b with the size target.
   void WriteFixedFractionalSizing(std::int32_t b, const std::wstring& target);
   void WriteFixedRatioSizing(std::int32_t b, const std::wstring& target);

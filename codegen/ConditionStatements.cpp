@@ -317,6 +317,6 @@ void CodeWriter::WriteSessionFlags() {
   if (nt7)
     out += Indent(k + 5) + L"EndofSess = (" + TimeText + EqualsText + L"ToTime(" + SessionEndText + L"));\r\n";
   else
-    out += Indent(k + 5) + L"EndofSess = " + TimeText + EqualsText + SessionEndText + L";\r\n";
+    out += Indent(k + 5) + L"EndofSess = " + TimeText + EqualsText + SessionEndText + L" * 100;\r\n";  // HHmmss and HHmm
   out += Indent(k + 4) + BlockEnd;
 }

@@ -297,6 +297,8 @@ void CodeWriter::WriteNinjaMethods() {
     out += Indent(k + 4) + L"else\r\n" + Indent(k + 4) + L"{\r\n" + Indent(k + 5) + L"QW_CancelFirstBarOrders();\r\n" +
            Indent(k + 4) + L"}\r\n";
   out += L"\r\n" + Indent(k + 4) +
-         (nt7 ? L"LastBarOfSession = Time[0] == " : L"LastBarOfSession = ToTime(Time[0]) == ") + SessionEndText +
+         (nt7 ? L"LastBarOfSession = Time[0] == " + SessionEndText
+             // ToTime gives HHmmss, the session end is HHmm.
+             : L"LastBarOfSession = ToTime(Time[0]) == " + SessionEndText + L" * 100") +
          L";\r\n";
 }

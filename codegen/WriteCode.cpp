@@ -12,5 +12,9 @@ std::wstring CodeWriter::WriteCode(const std::wstring& projectName) {
   WriteDeclarations();
   WriteHeaderAndSetup(projectName);
   WritePositionSizing();
+  WriteEntryOrders();
+  WriteLongExits();
+  WriteShortExits();
+  WriteClosing();
   return CodeText;
 }

@@ -66,6 +66,7 @@ std::vector<QWGenome> Strategies(std::int32_t codeType) {
     sized.CodeSettings.SizingMethod = method;
     strategies.push_back(sized);
   }
+  for (auto& [name, genome] : GoldenStrategies(codeType)) strategies.push_back(genome);
   for (QWGenome& genome : EveryOrderTypeStrategies(codeType)) {
     genome.CountInputs();
     strategies.push_back(genome);
@@ -77,7 +78,7 @@ TEST(CompileChecks, NinjaScriptFramesCompile) {
   for (std::int32_t codeType : {kCodeNT7, kCodeNT8}) {
     for (const QWGenome& genome : Strategies(codeType)) {
       const Frame frame = WriteFrame(genome);
-      const CompileResult result = CompileNinjaScript(codeType, CompletedNinjaFrame(frame));
+      const CompileResult result = CompileNinjaScript(codeType, frame.code);
       EXPECT_TRUE(result.passed) << codeType << "\n" << result.messages << platform::ToUtf8(frame.code);
     }
   }
@@ -96,7 +97,7 @@ TEST(CompileChecks, RepeatedOrderInputsCompile) {
     trail.secondAmount = 20.0;
     for (const GPOrder& order : {target, trail, trail}) genome.LongOrders.Add(order);
     const Frame frame = WriteFrame(genome);
-    const CompileResult result = CompileNinjaScript(codeType, CompletedNinjaFrame(frame));
+    const CompileResult result = CompileNinjaScript(codeType, frame.code);
     EXPECT_TRUE(result.passed) << codeType << "\n" << result.messages << platform::ToUtf8(frame.code);
   }
 }
@@ -108,14 +109,14 @@ TEST(CompileChecks, OutsideTextsKeepTheNinjaScriptValid) {
   const Frame frame = WriteFrame(genome, L"C:\\Projects\\odd */ name }.gpstrat");
   EXPECT_NE(frame.code.find(L"AddDataSeries(\"N\\\"Q\\\\ 03-26\", Data.BarsPeriodType.Minute, 15);"),
             std::wstring::npos);
-  const CompileResult result = CompileNinjaScript(kCodeNT8, CompletedNinjaFrame(frame));
+  const CompileResult result = CompileNinjaScript(kCodeNT8, frame.code);
   EXPECT_TRUE(result.passed) << result.messages;
 }
 
 TEST(CompileChecks, Mql4FramesPassTheSyntaxCheck) {
   for (const QWGenome& genome : Strategies(kCodeMQL4)) {
     const Frame frame = WriteFrame(genome, L"C:\\odd */ path.gpstrat");
-    const CompileResult result = CompileMql4(CompletedMql4Frame(frame));
+    const CompileResult result = CompileMql4(frame.code);
     EXPECT_TRUE(result.passed) << result.messages << platform::ToUtf8(frame.code);
   }
 }
@@ -135,18 +136,18 @@ TEST(CompileChecks, EasyLanguageAndAflFramesAreWellFormed) {
 
 TEST(CompileChecks, BrokenSnippetsFailEveryCheck) {
   const Frame nt8 = WriteFrame(SampleStrategy(kCodeNT8));
-  std::wstring broken = CompletedNinjaFrame(nt8);
+  std::wstring broken = nt8.code;
   broken.replace(broken.find(L"IsUnmanaged = true;"), 19, L"IsUnmanaged = true");
   EXPECT_FALSE(CompileNinjaScript(kCodeNT8, broken).passed);
   const Frame nt7 = WriteFrame(SampleStrategy(kCodeNT7));
-  broken = CompletedNinjaFrame(nt7);
+  broken = nt7.code;
   broken.replace(broken.find(L"Unmanaged = true;"), 17, L"Unmanaged = QW_Unknown;");
   EXPECT_FALSE(CompileNinjaScript(kCodeNT7, broken).passed);
 
   const Frame mql4 = WriteFrame(SampleStrategy(kCodeMQL4));
   broken = mql4.code;
   broken.replace(broken.find(L"int MaxSlippage = 3;"), 20, L"int MaxSlippage = ;");
-  EXPECT_FALSE(CompileMql4(broken + L"}}}").passed);
+  EXPECT_FALSE(CompileMql4(broken).passed);
 
   const Frame el = WriteFrame(SampleStrategy(0));
   broken = el.code;

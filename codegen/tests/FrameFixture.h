@@ -5,7 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "codegen/tests/OrderFixture.h"
 #include "codegen/tests/WriterFixture.h"
 #include "platform/Random.h"
 #include "testsupport/MarketsFixture.h"
@@ -66,34 +69,36 @@ inline Frame WriteFrame(const QWGenome& genome, const std::wstring& project = L"
   return frame;
 }
 
-// A NinjaScript frame made a whole class for the compiler: the blocks that the
-// later sections close are closed, and the input properties that the closing
-// section declares are declared over the input fields.
-inline std::wstring CompletedNinjaFrame(const Frame& frame) {
-  const CodeWriter& w = *frame.writer;
-  std::wstring code = frame.code;
-  if (w.SecondarySeries != 0) code += CodeWriter::Indent(4) + L"}\r\n";  // the primary series' conditions
-  code += CodeWriter::Indent(3) + L"}\r\n" + CodeWriter::Indent(2) + L"}\r\n";
-  for (std::size_t i = 0; i < w.InputNames.size(); ++i) {
-    const std::wstring& line = w.InputDecls[i];  // "private <type> <field> = <value>;"
-    const std::size_t typeStart = line.find(L' ') + 1;
-    const std::size_t typeEnd = line.find(L' ', typeStart);
-    const std::wstring type = line.substr(typeStart, typeEnd - typeStart);
-    if (w.CodeType == kCodeNT7) {
-      const std::wstring field = line.substr(typeEnd + 1, line.find(L' ', typeEnd + 1) - typeEnd - 1);
-      code += CodeWriter::Indent(2) + L"public " + type + L" " + w.InputNames[i] + L" { get { return " + field +
-              L"; } set { " + field + L" = value; } }\r\n";
-    } else {
-      code += CodeWriter::Indent(2) + L"public " + type + L" " + w.InputNames[i] + L" { get; set; }\r\n";
-    }
-  }
-  code += CodeWriter::Indent(1) + L"}\r\n}\r\n";
-  return code;
-}
+// The strategies kept as golden files, by name: a plain market entry with a stop
+// and a target; stop and limit entries on price levels with ATR offsets and a
+// trailing stop; the two-market sample with its entry window and end-of-day exit;
+// a network indicator.
+inline std::vector<std::pair<std::string, QWGenome>> GoldenStrategies(std::int32_t codeType) {
+  const std::int32_t sides = codeType == kCodeAFL ? 0 : 2;
+  QWGenome plain = MakeGenome(codeType, 0);
+  plain.BarsBack = 20;
+  plain.CreatedTime = platform::DateTime(2026, 3, 4, 9, 15, 0);
+  plain.LongEntryTree = MakeTree({{kGreaterThan}, {kClose}, {kSMA}, {kClose}, {kConstant, 30, 1}});
+  SetOrders(plain.LongOrders,
+            {Order(kEnterAtMarket), Order(kProtectiveStopMoney, 1000.0), Order(kExitAtTargetMoney, 1500.0)});
 
-// An MQL4 frame with the blocks of OnTick that the later sections close closed.
-inline std::wstring CompletedMql4Frame(const Frame& frame) {
-  return frame.code + CodeWriter::Indent(2) + L"}\r\n" + CodeWriter::Indent(1) + L"}\r\n}\r\n";
+  QWGenome levels = SampleStrategy(codeType, sides);
+  const OrderNode atr = Node(kAveTrueRange, 14);
+  SetOrders(levels.LongOrders, {PriceOrder(kEnterOnStopPrice, Node(kHighest, 10, kHigh), atr, 0.5),
+                                PriceOrder(kTrailingStopATR, Node(kNodeNone), atr, 2, {}, false, 30),
+                                Order(kProtectiveStopMoney, 800.0)});
+  SetOrders(levels.ShortOrders, {PriceOrder(kEnterAtLimitPrice, Node(kSMA, 20, kClose), atr, 1.0),
+                                 PriceOrder(kTrailingStopATR, Node(kNodeNone), atr, 2, {}, false, 30),
+                                 Order(kProtectiveStopMoney, 800.0)});
+
+  QWGenome network = SampleStrategy(codeType, 0);
+  network.CodeSettings.UseNNIndicator = 1;
+  network.NNInputTrees.Add(MakeTree({{kClose}}));
+  network.NNInputTrees.Add(MakeTree({{kSMA, 0, kValUndefined, 1}, {kClose, 0, kValUndefined, 1}, {kConstant, 9, 1}}));
+  for (double weight : {0.5, -0.25, 0.75}) network.NNWeights.Add(weight);
+
+  return {{"plain", plain}, {"price-levels", levels}, {"two-market", SampleStrategy(codeType, sides)},
+          {"network", network}};
 }
 
 }  // namespace codegen_test

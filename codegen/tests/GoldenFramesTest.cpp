@@ -1,9 +1,10 @@
-// The frames of a sample strategy for every platform, byte for byte as stored in
+// Whole strategies for every platform, byte for byte as stored in
 // testdata/codegen/golden. A change of generated code shows here and is made on
 // purpose: run with VARKEL_UPDATE_GOLDEN=1 to rewrite the files, then review the diff.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,27 +17,31 @@ namespace {
 
 const std::string kGolden = std::string(VARKEL_TESTDATA_DIR) + "/codegen/golden/";
 
-TEST(GoldenFrames, SampleStrategyOnEveryPlatform) {
+TEST(GoldenFrames, WholeStrategiesOnEveryPlatform) {
   const std::pair<std::int32_t, const char*> platforms[] = {
       {0, "tradestation.txt"}, {1, "tradestation-2000i.txt"}, {2, "mql4.txt"}, {3, "afl.txt"},
       {4, "ninjatrader7.txt"}, {8, "ninjatrader8.txt"},        {9, "multicharts.txt"}};
   const bool update = std::getenv("VARKEL_UPDATE_GOLDEN") != nullptr;
   for (const auto& [codeType, file] : platforms) {
-    const std::string code = platform::ToUtf8(WriteFrame(SampleStrategy(codeType, codeType == 3 ? 0 : 2)).code);
-    if (update) {
-      std::ofstream(kGolden + file, std::ios::binary) << code;
-      continue;
+    for (const auto& [name, genome] : GoldenStrategies(codeType)) {
+      const std::string path = kGolden + name + "/" + file;
+      const std::string code = platform::ToUtf8(WriteFrame(genome).code);
+      if (update) {
+        std::filesystem::create_directories(kGolden + name);
+        std::ofstream(path, std::ios::binary) << code;
+        continue;
+      }
+      std::ifstream in(path, std::ios::binary);
+      ASSERT_TRUE(in) << "missing " << path;
+      std::stringstream stored;
+      stored << in.rdbuf();
+      const std::vector<std::wstring> expected = Lines(platform::FromUtf8(stored.str()));
+      const std::vector<std::wstring> actual = Lines(platform::FromUtf8(code));
+      for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
+        ASSERT_EQ(actual[i], expected[i]) << path << " line " << i + 1;
+      EXPECT_EQ(actual.size(), expected.size()) << path;
+      EXPECT_EQ(code, stored.str()) << path << ": line ends differ";
     }
-    std::ifstream in(kGolden + file, std::ios::binary);
-    ASSERT_TRUE(in) << "missing " << kGolden + file;
-    std::stringstream stored;
-    stored << in.rdbuf();
-    const std::vector<std::wstring> expected = Lines(platform::FromUtf8(stored.str()));
-    const std::vector<std::wstring> actual = Lines(platform::FromUtf8(code));
-    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
-      ASSERT_EQ(actual[i], expected[i]) << file << " line " << i + 1;
-    EXPECT_EQ(actual.size(), expected.size()) << file;
-    EXPECT_EQ(code, stored.str()) << file << ": line ends differ";
   }
 }
 

@@ -24,6 +24,8 @@ int PlaceShortStop(string symbol, double price, int slippage);
 int PlaceLongTarget(string symbol, double price, int slippage);
 int PlaceShortTarget(string symbol, double price, int slippage);
 double ExactPrice(double price, int direction);
+int TradeEntries(string symbol, int id, int shift);
+int CurrentPosition();
 void ManageOrders(string symbol, int id, int slippage);
 double LargestLoss(string symbol, int id, double sharesPerLot);
 double TotalProfit(string symbol, int id);

@@ -71,6 +71,7 @@ namespace NinjaTrader.Indicator
 
 namespace NinjaTrader.Strategy
 {
+    public class GridCategoryAttribute : Attribute { public GridCategoryAttribute(string category) {} }
     using NinjaTrader.Cbi;
     using NinjaTrader.Data;
     using NinjaTrader.Indicator;
@@ -133,6 +134,22 @@ namespace NinjaTrader.Strategy
         public void QW_ManageOrders(IOrder order) {}
         public void QW_PlaceFirstBarOrders() {}
         public void QW_CancelFirstBarOrders() {}
+        public IOrder LongOrderOnFirstBar, ShortOrderOnFirstBar;
+        public void QW_EnterLongMarket(double shares) {}
+        public void QW_EnterShortMarket(double shares) {}
+        public void QW_EnterLongStop(double shares, double price) {}
+        public void QW_EnterShortStop(double shares, double price) {}
+        public void QW_EnterLongLimit(double shares, double price) {}
+        public void QW_EnterShortLimit(double shares, double price) {}
+        public void QW_CancelLongEntry() {}
+        public void QW_CancelShortEntry() {}
+        public void QW_ExitLongMarket() {}
+        public void QW_ExitShortMarket() {}
+        public void QW_ExitLongStop(double price) {}
+        public void QW_ExitShortStop(double price) {}
+        public void QW_ExitLongLimit(double price) {}
+        public void QW_ExitShortLimit(double price) {}
+        public void QW_CancelOrders() {}
         public double QW_NNCompute(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
         public double QW_NNCompute2(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
     }

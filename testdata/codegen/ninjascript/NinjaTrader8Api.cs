@@ -25,6 +25,7 @@ namespace System.ComponentModel.DataAnnotations
     }
     public class DisplayAttribute : Attribute
     {
+        public Type ResourceType { get; set; }
         public string Name { get; set; }
         public string Description { get; set; }
         public int Order { get; set; }
@@ -32,6 +33,7 @@ namespace System.ComponentModel.DataAnnotations
     }
 }
 namespace NinjaTrader.Gui { internal class NamespaceMarker {} }
+namespace NinjaTrader.Custom { public class Resource {} }
 namespace NinjaTrader.Gui.Chart { internal class NamespaceMarker {} }
 namespace NinjaTrader.Gui.SuperDom { internal class NamespaceMarker {} }
 namespace NinjaTrader.Gui.Tools { internal class NamespaceMarker {} }
@@ -69,6 +71,7 @@ namespace NinjaTrader.Data
 
 namespace NinjaTrader.NinjaScript
 {
+    public class NinjaScriptPropertyAttribute : Attribute {}
     using NinjaTrader.Cbi;
     using NinjaTrader.Data;
 
@@ -176,6 +179,22 @@ namespace NinjaTrader.NinjaScript.Strategies
         public void QW_ManageOrders(Order order) {}
         public void QW_PlaceFirstBarOrders() {}
         public void QW_CancelFirstBarOrders() {}
+        public Order LongOrderOnFirstBar, ShortOrderOnFirstBar;
+        public void QW_EnterLongMarket(double shares) {}
+        public void QW_EnterShortMarket(double shares) {}
+        public void QW_EnterLongStop(double shares, double price) {}
+        public void QW_EnterShortStop(double shares, double price) {}
+        public void QW_EnterLongLimit(double shares, double price) {}
+        public void QW_EnterShortLimit(double shares, double price) {}
+        public void QW_CancelLongEntry() {}
+        public void QW_CancelShortEntry() {}
+        public void QW_ExitLongMarket() {}
+        public void QW_ExitShortMarket() {}
+        public void QW_ExitLongStop(double price) {}
+        public void QW_ExitShortStop(double price) {}
+        public void QW_ExitLongLimit(double price) {}
+        public void QW_ExitShortLimit(double price) {}
+        public void QW_CancelOrders() {}
         public double QW_NNCompute(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
         public double QW_NNCompute2(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
     }
