@@ -170,7 +170,9 @@ TEST(ConditionStatements, TradingWindowPerFamily) {
                       L"                TimeOK = TimeHHMM(1) >= FirstEntryTm && TimeHHMM(1) < LastEntryTm;\r\n"),
             std::wstring::npos)
       << platform::ToUtf8(mql4);
-  EXPECT_EQ(WriteFrame(SampleStrategy(kCodeAFL, 0)).code.find(L"TimeOK"), std::wstring::npos);
+  // AFL computes the window bar by bar, in the order loop.
+  const std::wstring afl = WriteFrame(SampleStrategy(kCodeAFL, 0)).code;
+  EXPECT_GT(afl.find(L"TimeOK"), afl.find(L"for (bar = MaxBarsBack;"));
 }
 
 TEST(ConditionStatements, SessionTimesAndEndOfSession) {

@@ -3,6 +3,7 @@
 // with a fixed clock, generator, creation time and markets, so that the text is
 // the same on every run.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -99,6 +100,19 @@ inline std::vector<std::pair<std::string, QWGenome>> GoldenStrategies(std::int32
 
   return {{"plain", plain}, {"price-levels", levels}, {"two-market", SampleStrategy(codeType, sides)},
           {"network", network}};
+}
+
+// The position-sizing section of a frame: from its heading to the blank line
+// before the order sections.
+inline std::wstring SizingSectionOf(const std::wstring& code) {
+  const std::size_t start = code.find(L"Position sizing calculations");
+  if (start == std::wstring::npos) return {};
+  const std::size_t first = code.rfind(L"\r\n", start) + 2;
+  std::size_t next = std::wstring::npos;
+  for (const wchar_t* heading : {L"Prepare to place trading orders", L"Perform bar-by-bar calculations", L"Entry orders"})
+    next = std::min(next, code.find(heading, start));
+  if (next == std::wstring::npos) return code.substr(first);
+  return code.substr(first, code.rfind(L"\r\n", next) + 2 - 2 - first);
 }
 
 }  // namespace codegen_test

@@ -13,8 +13,7 @@ namespace {
 // The section from its header comment to the end of the code.
 std::wstring SizingSection(const QWGenome& genome) {
   const std::wstring code = WriteFrame(genome).code;
-  const std::size_t start = code.find(L"Position sizing calculations");
-  return start == std::wstring::npos ? std::wstring() : code.substr(code.rfind(L"\r\n", start) + 2);
+  return SizingSectionOf(code);
 }
 
 QWGenome WithMethod(std::int32_t codeType, std::int32_t method) {

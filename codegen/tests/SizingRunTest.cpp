@@ -41,8 +41,7 @@ QWGenome SizedStrategy(std::int32_t codeType, const Method& m) {
 
 // The sizing section of the frame: plain statements over the strategy's members.
 std::wstring SizingCode(const std::wstring& code) {
-  const std::size_t start = code.find(L"// Position sizing calculations");
-  return start == std::wstring::npos ? std::wstring() : code.substr(code.rfind(L"\r\n", start) + 2);
+  return SizingSectionOf(code);
 }
 
 // A program that declares the members the sizing code reads and prints the size

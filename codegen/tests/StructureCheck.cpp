@@ -145,7 +145,7 @@ std::wstring CheckAfl(const std::wstring& code) {
     // Blocks end statements too: look at what follows the last brace.
     if (const std::size_t brace = s.find_last_of(L"{}"); brace != std::wstring::npos) s = s.substr(brace + 1);
     if (HasTopLevelComma(s)) return L"items after a closed statement: " + statement;
-    if (StartsWith(platform::TrimW(s), L"else")) return L"\";\" before else";
+    // AFL, like C, ends the statement of an if with ";" before its else.
   }
   return {};
 }

@@ -71,7 +71,6 @@ namespace NinjaTrader.Indicator
 
 namespace NinjaTrader.Strategy
 {
-    public class GridCategoryAttribute : Attribute { public GridCategoryAttribute(string category) {} }
     using NinjaTrader.Cbi;
     using NinjaTrader.Data;
     using NinjaTrader.Indicator;
@@ -153,4 +152,8 @@ namespace NinjaTrader.Strategy
         public double QW_NNCompute(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
         public double QW_NNCompute2(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
     }
+}
+namespace NinjaTrader.Strategy
+{
+    public class GridCategoryAttribute : System.Attribute { public GridCategoryAttribute(string category) {} }
 }

@@ -71,7 +71,6 @@ namespace NinjaTrader.Data
 
 namespace NinjaTrader.NinjaScript
 {
-    public class NinjaScriptPropertyAttribute : Attribute {}
     using NinjaTrader.Cbi;
     using NinjaTrader.Data;
 
@@ -198,4 +197,8 @@ namespace NinjaTrader.NinjaScript.Strategies
         public double QW_NNCompute(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
         public double QW_NNCompute2(double[] inputs, int inputCount, double[] weights, int weightCount, int lookback) { return 0; }
     }
+}
+namespace NinjaTrader.NinjaScript
+{
+    public class NinjaScriptPropertyAttribute : System.Attribute {}
 }
