@@ -98,6 +98,12 @@ class CVarkelDoc : public ProjectContents {
   // lies outside the members.
   GPGenome* SelectedStrategy();
 
+  // ---- Exports of the selected strategy (files chosen by the user) ----
+  // Its trade list, as comma-separated text; no rows without a selected strategy.
+  void SaveTradesToCSV();
+  // Its equity curve, as comma-separated text.
+  void SaveEquityCurveToCSV();
+
   // ---- Keeping the project consistent with its environment ----
   // Rebuilds the node-descriptor table for `projectSettings` under fileVersion
   // and points every member's nodes (network inputs included) at it.

@@ -36,6 +36,7 @@ struct TradeData {
   std::wstring symbol;
   std::int32_t isOpen = 0;
   std::int32_t marketIndex = 0;
+  std::int32_t stressRun = 0;  // stress-test run that made the trade, 0 the base run; in memory only
 
   // Writes the trade in the current form.
   void Store(platform::Archive& archive) const;
