@@ -48,9 +48,8 @@ std::wstring EquityLine(const platform::DateTime& date, double value) {
 std::wstring UsDateTimeText(const platform::DateTime& date) {
   platform::DateTime::Fields fields;
   if (!date.GetFields(fields)) return date.Format(L"%c");  // invalid text, or empty when null
-  const bool midnight = fields.hour == 0 && fields.minute == 0 && fields.second == 0;
-  if (midnight) return date.Format(L"%#m/%#d/%Y");
   if (fields.year == 1899 && fields.month == 12 && fields.day == 30) return date.Format(L"%#I:%M:%S %p");
+  if (fields.hour == 0 && fields.minute == 0 && fields.second == 0) return date.Format(L"%#m/%#d/%Y");
   return date.Format(L"%#m/%#d/%Y %#I:%M:%S %p");
 }
 

@@ -30,8 +30,8 @@ TEST(PnrTradesFile, TwoLongTradesUseTheSevenColumnLayout) {
   const std::vector<std::int32_t> columns = TradesFileColumns(sequence);
   EXPECT_EQ(columns, (std::vector<std::int32_t>{0, 1, 2, 3, 5, 6, 8}));
   const std::string bytes = ComposeTradesFileBytes(sequence, columns);
-  EXPECT_EQ(bytes, std::string("\"1/5/2020 3:04:05 PM\",\"123.4568\",\"1/6/2020\",\"130\",1,\"250.00\",100\r\n"
-                               "\"1/5/2020 3:04:05 PM\",\"100\",\"1/6/2020\",\"130\",1,\"0.00\",100\r\n") +
+  EXPECT_EQ(bytes, std::string("\"1/5/2020 3:04:05 PM\",\"123.4568\",\"1/6/2020\",\"130.00\",1,\"250.00\",100\r\n"
+                               "\"1/5/2020 3:04:05 PM\",\"100.00\",\"1/6/2020\",\"130.00\",1,\"0.00\",100\r\n") +
                        std::string(1, '\0'));
 }
 
@@ -50,8 +50,8 @@ TEST(PnrTradesFile, OptionalColumnsAppearOnEveryLine) {
   const std::string tail = ",1,\"5.00\",";
   EXPECT_NE(bytes.find("\"\",\"1/5/2020"), std::string::npos);              // no symbol: empty quotes
   EXPECT_NE(bytes.find("\"ES\",\"1/5/2020"), std::string::npos);
-  EXPECT_NE(bytes.find("\"130\",\"0\",1"), std::string::npos);            // no stop: "0"
-  EXPECT_NE(bytes.find("\"130\",\"9.50\",1"), std::string::npos);
+  EXPECT_NE(bytes.find("\"130.00\",\"0\",1"), std::string::npos);            // no stop: "0"
+  EXPECT_NE(bytes.find("\"130.00\",\"9.50\",1"), std::string::npos);
   EXPECT_NE(bytes.find(tail + "\"40.00\",100\r\n"), std::string::npos);
   EXPECT_NE(bytes.find(tail + "\"0.00\",100\r\n"), std::string::npos);      // third trade: beyond the second count
 }
