@@ -116,3 +116,23 @@ void ApplyExitTimeOption(QWGenome& genome) {
     }
   }
 }
+
+void SetTimeExit(QWGenome& genome, std::int32_t side, bool on) {
+  GPSettings& settings = genome.CodeSettings;
+  GPArray<GPOrder>& orders = side != kSideLong ? genome.ShortOrders : genome.LongOrders;
+  const std::int32_t i = FindOrderOfType(kExitAfterTime, orders);
+  if (on) {
+    // The option and the order go together: the code writes the time exit only with it set.
+    settings.ExitAtTime = 1;
+    if (i > 0) {
+      SetExitOrder(orders[i], kExitAfterTime, 0.0, 0.0, 0.0, 0, settings);
+    } else {
+      GPOrder exit(side);
+      SetExitOrder(exit, kExitAfterTime, 0.0, 0.0, 0.0, 0, settings);
+      AddExitOrder(orders, exit, side);
+    }
+  } else if (i > 0) {
+    orders.RemoveAt(i);
+    settings.ExitAtTime = 0;
+  }
+}

@@ -38,3 +38,8 @@ class QWGenome;
 // settings' exit-time option: refilled or appended when it is on, removed (never
 // from the entry's place) when it is off. Both sides, whatever side is traded.
 void ApplyExitTimeOption(QWGenome& genome);
+
+// The exit page's time check box for one side: ticked, the side gets (or
+// refreshes) its "Exit After Time" and the exit-time option is switched on, as
+// unticking switches it off; unticked, the side's time exit after the entry goes.
+void SetTimeExit(QWGenome& genome, std::int32_t side, bool on);

@@ -137,4 +137,21 @@ TEST(ApplyExitTimeOption, AddsRefreshesAndRemovesTheTimeExitOnBothSides) {
   EXPECT_EQ(genome.ShortOrders.count, 1);
 }
 
+TEST(SetTimeExit, TickingSetsTheOptionAsUntickingClearsIt) {
+  QWGenome genome;
+  genome.Clear();
+  genome.CodeSettings.ExitAtTime = 0;
+  genome.CodeSettings.ExitTime = platform::DateTime(1899, 12, 30, 14, 10);
+  SetTimeExit(genome, kSideShort, true);
+  EXPECT_EQ(genome.CodeSettings.ExitAtTime, 1);
+  ASSERT_EQ(genome.ShortOrders.count, 2);
+  EXPECT_EQ(genome.ShortOrders[1].exitTime, 1410);
+  EXPECT_EQ(genome.LongOrders.count, 1);
+  SetTimeExit(genome, kSideShort, true);
+  EXPECT_EQ(genome.ShortOrders.count, 2);
+  SetTimeExit(genome, kSideShort, false);
+  EXPECT_EQ(genome.CodeSettings.ExitAtTime, 0);
+  EXPECT_EQ(genome.ShortOrders.count, 1);
+}
+
 }  // namespace
