@@ -44,7 +44,9 @@ const wchar_t* const kDayNames[8] = {L"Sunday",   L"Monday", L"Tuesday",  L"Wedn
 
 GPSettings& Settings(EditorDocument& document) { return document.doc.genome.CodeSettings; }
 
-std::int32_t* FlagOf(GPSettings& settings, std::int32_t number) {
+// The yes/no field of option `number`, or null; const or not as `settings` is.
+template <typename Settings>
+auto FlagOf(Settings& settings, std::int32_t number) -> decltype(&settings.WaitForExit) {
   switch (number) {
     case 0: return &settings.WaitForExit;
     case 1: return &settings.StopsOnEntryBar;
@@ -82,7 +84,7 @@ std::wstring ExitDayName(std::int32_t day) { return day >= 0 && day < 8 ? kDayNa
 bool LogicOptionEnabled(const GPSettings& settings, std::int32_t number) {
   const std::int32_t master = LogicOptionAt(number).dependsOn;
   if (master < 0) return true;
-  return *FlagOf(const_cast<GPSettings&>(settings), master) != 0;
+  return *FlagOf(settings, master) != 0;
 }
 
 bool TimeOfDayChanged(const platform::DateTime& stored, const platform::DateTime& edited) {
