@@ -17,7 +17,9 @@ TEST(EntryOrderType, KindAndMethodGiveTheType) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EntryOrderType(c.kind, c.method, 19), c.type);
-    if (c.kind != EntryKind::kMarket) EXPECT_EQ(ShownEntryMethod(c.type), c.method) << c.type;
+    if (c.kind != EntryKind::kMarket) {
+      EXPECT_EQ(ShownEntryMethod(c.type), c.method) << c.type;
+    }
   }
 }
 
