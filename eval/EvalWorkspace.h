@@ -19,6 +19,7 @@
 #include "results/DateValue.h"
 #include "results/TradeData.h"
 #include "results/TradeOrder.h"
+#include "rules/IndicatorFrame.h"
 
 // Per market, one series per condition: 1 on the bars where it holds.
 using ConditionSeries = GPArray<GPArrayF<std::int32_t>>;
@@ -74,6 +75,7 @@ struct EvalWorkspace {
   GPArray<GPArrayF<double>> ChildSeries;
   GPArrayF<double> TreeSeries, NNOutput, OrderSeries[3], OrderInput, OrderValue, AlignScratch;
   GPArray<GPArrayF<double>> NNInputSeries;
+  indicators::KernelScratch KernelWork;  // the indicator kernels' work series, lent while trees are evaluated
   GPArray<MarketClock> Clocks;  // per market of the run
   // The run's trade list and equity curve are built here and copied into the
   // genome at their exact size: a new genome's first run needs no large block,

@@ -185,6 +185,7 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
     const CalcData& c = ws.MarketStates[market];
     BuildRetErr scratch;
     BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
+    const indicators::LentKernelScratch lend(&ws.KernelWork);
     if (f(first, last, p1, p2, node.barShift, real, m, c.firstBar, c.lastBar, g.BarsBack, out, run.continueFlag,
           &GlobalStopFlag, error) == 0)
       return 0;
@@ -249,6 +250,7 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
         std::fill(input.items + have, input.items + bars, 0.0);
       }
       if (desc != nullptr && desc->evalFunc != nullptr) {
+        const indicators::LentKernelScratch lend(&ws.KernelWork);
         if (desc->evalFunc(input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;

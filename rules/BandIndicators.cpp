@@ -69,8 +69,9 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   WorkSeries sums;
   if (!sums.Allocate(frame, kIndexCCI)) return 0;
   double* t = sums.Data();
-  // Only the bars the windows reach are summed.
-  for (std::int32_t k = frame.FirstBar() - shift - n + 1; k <= frame.LastBar(); ++k)
+  // Only the bars the windows reach are summed; a window reaching before bar 0
+  // reads the zeros the work series starts with.
+  for (std::int32_t k = std::max(0, frame.FirstBar() - shift - n + 1); k <= frame.LastBar(); ++k)
     t[k] = bars.high[k] + bars.low[k] + bars.close[k];
   WorkSeries mean;
   if (!MeanFromShiftedStart(frame, t, n, shift, kIndexCCI, mean)) return 0;

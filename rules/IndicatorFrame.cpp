@@ -4,7 +4,12 @@ namespace indicators {
 namespace {
 const std::atomic<std::int32_t> kGoOn{1};
 const std::atomic<std::int32_t> kNotStopped{0};
+thread_local KernelScratch* lentScratch = nullptr;
 }  // namespace
+
+LentKernelScratch::LentKernelScratch(KernelScratch* scratch) : outer_(lentScratch) { lentScratch = scratch; }
+LentKernelScratch::~LentKernelScratch() { lentScratch = outer_; }
+KernelScratch* LentKernelScratch::Current() { return lentScratch; }
 
 EvalFrame::EvalFrame(std::int32_t firstBar, std::int32_t lastBar, std::int32_t barsOfHistory,
                      const std::atomic<std::int32_t>* continueFlag, const std::atomic<std::int32_t>* stopFlag,
@@ -66,6 +71,7 @@ bool WorkSeries::Allocate(const EvalFrame& frame, std::int32_t indicatorIndex) {
       slot_ = slot;
       data_ = scratch->slots_[slot].series.items;
       count_ = n;
+      Clear();
       return true;
     }
   }
@@ -73,6 +79,7 @@ bool WorkSeries::Allocate(const EvalFrame& frame, std::int32_t indicatorIndex) {
   if (own_.items != nullptr && own_.error == 0) {
     data_ = own_.items;
     count_ = n;
+    Clear();
     return true;
   }
   frame.SetCode(kErrOutOfMemory);

@@ -45,6 +45,23 @@ class KernelScratch {
   Slot slots_[kSlots];
 };
 
+// Lends a workspace's scratch to the kernels that the node evaluation functions
+// run on this thread while the object lives (their signature carries no
+// workspace). Nested lending restores the outer scratch on leaving.
+class LentKernelScratch {
+ public:
+  explicit LentKernelScratch(KernelScratch* scratch);
+  ~LentKernelScratch();
+  LentKernelScratch(const LentKernelScratch&) = delete;
+  LentKernelScratch& operator=(const LentKernelScratch&) = delete;
+
+  // The scratch lent to this thread; null when none is.
+  static KernelScratch* Current();
+
+ private:
+  KernelScratch* outer_;
+};
+
 class EvalFrame {
  public:
   // Null flags count as "go on" and "not stopped".
@@ -170,7 +187,8 @@ inline double EmaFactor(std::int32_t length) { return 2.0 / (AtLeastOne(length) 
 
 // Work series of last bar + 1 elements (at least 1), for indicators that need a
 // whole intermediate series: borrowed from the frame's scratch while the object
-// lives, or allocated and freed with it. On a refused allocation Allocate sets
+// lives, or allocated and freed with it. It starts all zeros either way, so that
+// what a kernel reads before writing never depends on the series' earlier user. On a refused allocation Allocate sets
 // the out-of-memory code and the indicator index.
 class WorkSeries {
  public:
@@ -186,6 +204,7 @@ class WorkSeries {
 
  private:
   void Release();
+  void Clear() { std::fill_n(data_, count_, 0.0); }
 
   GPArrayF<double> own_;
   KernelScratch* scratch_ = nullptr;

@@ -9,10 +9,14 @@
 namespace indicators {
 namespace {
 
+// x[i], or 0 before the series' first element: a look-back longer than the bars
+// before the first bar reads zeros there, as it does before a child's first value.
+inline double At(const double* x, std::int32_t i) { return i >= 0 ? x[i] : 0.0; }
+
 // Sum of x[i - n + 1..i], newest first.
 double WindowSum(const double* x, std::int32_t i, std::int32_t n) {
   double sum = 0.0;
-  for (std::int32_t k = 0; k < n; ++k) sum += x[i - k];
+  for (std::int32_t k = 0; k < n; ++k) sum += At(x, i - k);
   return sum;
 }
 
@@ -26,7 +30,7 @@ std::int32_t SMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   double mean = 0.0;
   return WriteFrom(frame, start, shift, out, [&](std::int32_t i) {
     // The running value is the mean itself, multiplied back by n at each update.
-    return mean = i == start ? WindowSum(x, i, n) / n : (mean * n - x[i - n] + x[i]) / n;
+    return mean = i == start ? WindowSum(x, i, n) / n : (mean * n - At(x, i - n) + At(x, i)) / n;
   });
 }
 
@@ -45,7 +49,7 @@ std::int32_t WMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   const double divisor = (n + 1.0) * n * 0.5;
   return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t i) {
     double sum = 0.0;
-    for (std::int32_t k = 0; k < n; ++k) sum += static_cast<double>(n - k) * x[i - k];
+    for (std::int32_t k = 0; k < n; ++k) sum += static_cast<double>(n - k) * At(x, i - k);
     return sum / divisor;
   });
 }

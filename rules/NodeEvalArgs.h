@@ -46,6 +46,7 @@ std::int32_t EvalAdapter(const GPArrayF<double>& firstInput, const GPArrayF<doub
                          BuildRetErr& error) {
   return Compute(NodeEvalArgs{
       firstInput.items, secondInput, firstParam, secondParam, barShift, realParam, market,
-      indicators::EvalFrame(firstBar, lastBar, barsOfHistory, continueFlag, stopFlag, error),
+      indicators::EvalFrame(firstBar, lastBar, barsOfHistory, continueFlag, stopFlag, error)
+          .WithScratch(indicators::LentKernelScratch::Current()),
       std::span<double>(output.items, static_cast<std::size_t>(output.count > 0 ? output.count : 0))});
 }

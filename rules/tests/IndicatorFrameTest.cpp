@@ -11,6 +11,7 @@
 
 #include "platform/Allocation.h"
 #include "rules/BandIndicators.h"
+#include "rules/BandPatternEvalFuncs.h"
 #include "rules/DirectionalIndicators.h"
 #include "rules/IndicatorIndices.h"
 #include "rules/InverseFisher.h"
@@ -22,6 +23,7 @@
 #include "rules/VolumeFlow.h"
 #include "rules/tests/IndicatorTestSupport.h"
 #include "rules/tests/KernelFrameChecks.h"
+#include "rules/tests/TestMarketData.h"
 
 namespace {
 
@@ -201,6 +203,98 @@ TEST(IndicatorFrameFlags, NullFlagsMeanGoOn) {
   std::vector<double> out(4, kUnwritten);
   EXPECT_EQ(SMA(frame, x.data(), 2, 0, out), 1);
   EXPECT_EQ(out, (std::vector<double>{0, 0, 2.5, 3.5}));
+}
+
+// A look-back longer than the bars before the first bar reads zeros before bar 0,
+// whatever memory lies before the series: SMA(10) from bar 1 is the same on every
+// evaluation, however the storage before the input was last used.
+TEST(IndicatorFrameShortHistory, WindowReadsZerosBeforeBarZero) {
+  constexpr std::int32_t kBefore = 16;
+  std::vector<double> block(kBefore + 20);
+  double* x = block.data() + kBefore;
+  for (std::int32_t i = 0; i < 20; ++i) x[i] = i + 1.0;
+  const double dirt[] = {0.0, 7.5, std::numeric_limits<double>::quiet_NaN()};
+  std::vector<std::vector<double>> outputs;
+  for (const double d : dirt) {
+    std::fill_n(block.data(), kBefore, d);  // what another node left there
+    EvalRun run;
+    std::vector<double> sma = indicator_test::Output(20), wma = indicator_test::Output(20);
+    ASSERT_EQ(SMA(run.Frame(1, 19, 1), x, 10, 0, sma), 1);
+    ASSERT_EQ(WMA(run.Frame(1, 19, 1), x, 3, 1, wma), 1);
+    EXPECT_EQ(sma[0], 0.0);
+    EXPECT_TRUE(Near(sma[1], 0.3)) << sma[1];  // (2 + 1) / 10
+    EXPECT_TRUE(Near(sma[9], 5.5)) << sma[9];  // bars 0..9
+    EXPECT_TRUE(Near(sma[10], 6.5)) << sma[10];  // bars 1..10
+    EXPECT_TRUE(Near(wma[1], 0.5)) << wma[1];  // source bar 0: 3 x 1 / 6
+    outputs.push_back(sma);
+    outputs.push_back(wma);
+  }
+  for (std::size_t k = 2; k < outputs.size(); ++k) EXPECT_EQ(outputs[k], outputs[k % 2]);
+}
+
+// A kernel that borrows the scratch after another kernel has filled it gives the
+// same series as with fresh storage.
+TEST(IndicatorFrameWorkSeries, DirtiedScratchGivesTheSameSeries) {
+  const indicator_test::TestMarket m = indicator_test::RandomWalkMarket(300);
+  const PriceBars b = m.Bars();
+  const double* x = m.close.data();
+  using Call = std::function<std::int32_t(const EvalFrame&, std::span<double>)>;
+  const Call kernels[] = {
+      [&](const EvalFrame& f, std::span<double> o) { return CCI(f, b, 14, 0, o); },
+      [&](const EvalFrame& f, std::span<double> o) { return Keltner(f, b, x, 14, 1.5, 1, o); },
+      [&](const EvalFrame& f, std::span<double> o) { return StdDev(f, x, 14, 0, o); },
+      [&](const EvalFrame& f, std::span<double> o) { return InvFisherRSI(f, x, 14, 0, o); },
+  };
+  KernelScratch scratch;
+  for (const std::int32_t first : {20, 40}) {
+    for (const Call& kernel : kernels) {
+      EvalRun run;
+      std::vector<double> alone = indicator_test::Output(300);
+      ASSERT_EQ(kernel(run.Frame(first, 299, first), alone), 1);
+      for (const double dirt : {1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        {
+          const EvalFrame other = run.Frame(first, 299, first).WithScratch(&scratch);
+          WorkSeries a, c;
+          ASSERT_TRUE(AllocateAll(other, 0, a, c));
+          std::fill(a.Span().begin(), a.Span().end(), dirt);
+          std::fill(c.Span().begin(), c.Span().end(), dirt);
+        }
+        std::vector<double> reused = indicator_test::Output(300);
+        ASSERT_EQ(kernel(run.Frame(first, 299, first).WithScratch(&scratch), reused), 1);
+        for (std::size_t i = 0; i < reused.size(); ++i)
+          ASSERT_TRUE(reused[i] == alone[i] || (std::isnan(reused[i]) && std::isnan(alone[i])))
+              << "first bar " << first << ", element " << i << ": " << reused[i] << " vs " << alone[i];
+      }
+    }
+  }
+}
+
+// A node evaluation function run while a workspace's scratch is lent to the
+// thread takes its work series from it: after the first call it asks for no storage.
+TEST(IndicatorFrameWorkSeries, NodeFunctionsUseTheLentScratch) {
+  const MarketData market = indicator_test::MarketDataFrom(indicator_test::RandomWalkMarket(400));
+  GPArrayF<double> none, out, again;
+  out.SetSize(400);
+  again.SetSize(400);
+  BuildRetErr error;
+  KernelScratch scratch;
+  EXPECT_EQ(LentKernelScratch::Current(), nullptr);
+  {
+    const LentKernelScratch lend(&scratch);
+    EXPECT_EQ(LentKernelScratch::Current(), &scratch);
+    ASSERT_EQ(EvalCCI(none, none, 14, 0, 0, 0.0, market, 50, 399, 50, out, nullptr, nullptr, error), 1);
+    std::int64_t requests = 0;
+    {
+      platform::ScopedAllocationRule count([&](std::int64_t, std::size_t) {
+        ++requests;
+        return false;
+      });
+      ASSERT_EQ(EvalCCI(none, none, 14, 0, 0, 0.0, market, 50, 399, 50, again, nullptr, nullptr, error), 1);
+    }
+    EXPECT_EQ(requests, 0);
+  }
+  EXPECT_EQ(LentKernelScratch::Current(), nullptr);
+  for (std::int32_t i = 0; i < 400; ++i) ASSERT_EQ(again[i], out[i]) << i;
 }
 
 }  // namespace
