@@ -166,6 +166,7 @@ void ReadBody(Archive& ar, ProjectContents& p, int v) {
       // A change here would mark the project modified; the open clears that flag anyway.
       chart.prices.ClampDatesToFile(DataFolderList);
     }
+    NumberLoadedCharts(p.charts.begin(), static_cast<std::size_t>(p.charts.GetSize()), p.nextChartNumber);
     p.notes = ar.ReadString();
     if (v > kNoCloneOptions) {
       p.cloneCount = ar.ReadInt32();

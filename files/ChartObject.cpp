@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_set>
 
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
@@ -58,4 +59,20 @@ void ChartObject::Serialize(Archive& ar) {
   flag = loaded.flag;
   reserved = loaded.reserved;
   chartNumber = loaded.chartNumber;
+}
+
+bool NumberLoadedCharts(ChartObject* charts, std::size_t count, std::int32_t& nextNumber) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (charts[i].chartNumber > nextNumber) nextNumber = charts[i].chartNumber;
+  bool changed = false;
+  std::unordered_set<std::int32_t> used;
+  for (std::size_t i = 0; i < count; ++i) {
+    ChartObject& chart = charts[i];
+    if (chart.chartNumber <= 0 || !used.insert(chart.chartNumber).second) {
+      chart.chartNumber = ++nextNumber;
+      used.insert(chart.chartNumber);
+      changed = true;
+    }
+  }
+  return changed;
 }

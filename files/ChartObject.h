@@ -2,6 +2,7 @@
 // One chart window of a project as the project file keeps it: the market it
 // shows, a flag, a reserved number and the chart's number.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "data/GPPrices.h"
@@ -28,3 +29,9 @@ class ChartObject : public platform::Serializable {
   // Empties the market and sets the numbers to 0.
   void Reset();
 };
+
+// Gives every chart of a loaded project a number of its own: records of older
+// files all carry 0 (or repeat a number), and a chart is closed by its number.
+// Numbers in use are kept; the others get `nextNumber` + 1 onwards, and
+// `nextNumber` ends at the highest number given. True when a number changed.
+bool NumberLoadedCharts(ChartObject* charts, std::size_t count, std::int32_t& nextNumber);
