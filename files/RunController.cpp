@@ -101,6 +101,15 @@ void RunController::StartEvaluation(bool fromBuild, std::int32_t memberIndex, bo
 
 void RunController::StartSignificance(RunClock clock) {
   PrepareRun(std::move(clock));
+  // A test outside a build needs the build markets' bars, which only a build
+  // that just ran has left in the working copy.
+  for (std::int32_t i = 0; i < markets_.GetNumMarkets(); ++i) {
+    MarketData& market = markets_.GetMarket(i);
+    if (market.barCount <= 0) market.ReadPriceFile(0, &MemoryExceededFlag, DataFolderList, nullptr, nullptr);
+    market.ClearSeries(1, 0);
+  }
+  markets_.CollectCustomIndicators(settings_, document_.fileVersion);
+  settings_.CountSegmentBars(markets_);
   population_.Clear();
   population_.norm = document_.buildResults.norm;
   population_.InitTimers();
@@ -136,10 +145,7 @@ void RunController::Pause(bool pausing) {
 }
 
 void RunController::Cancel() {
-  if (activePopulation_ != nullptr) {
-    activePopulation_->cancelEvent.Set();
-    activePopulation_->pauseGate.Set();
-  }
+  if (activePopulation_ != nullptr) activePopulation_->cancelEvent.Set();
   GlobalStopFlag = 1;
 }
 
