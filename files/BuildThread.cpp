@@ -63,7 +63,9 @@ std::wstring FinalMessage(std::int32_t bred, std::int32_t initResult, std::int32
                           bool madeTopList, const GPSettings& settings, const std::wstring& end,
                           const std::wstring& span) {
   const bool best = settings.SaveBestTestGen != 0;
-  if (bred == 0) {
+  // A generation cut short by the Cancel command has not failed: the run was cancelled.
+  const bool userCancel = GlobalStopFlag.load(std::memory_order_relaxed) != 0 && stopped != 0;
+  if (bred == 0 && !userCancel) {
     return best ? L"Build process failed. Results from completed generation with highest fitness on test segment displayed."
                 : L"Build process failed. Results from last completed generation displayed.";
   }
