@@ -5,6 +5,7 @@
 
 #include "build/GPPopulation.h"
 #include "build/RunErrorText.h"
+#include "build/WorkerSeeds.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
 #include "platform/Random.h"
@@ -59,6 +60,10 @@ void WorkerContext::Accept() {
   if (accepted_) return;
   accepted_ = true;
   batch_.accepted_.Set();
+  if (const std::optional<std::uint32_t> fixed = NextFixedWorkerSeed()) {
+    platform::SeedRand(*fixed);
+    return;
+  }
   const std::optional<std::uint32_t> seed = platform::CryptoSeed();
   platform::SeedRand(seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr) / (index + 1)));
 }

@@ -1,0 +1,31 @@
+# A short round of the headless program on the sample data: a new project, a
+# build of one generation, the best strategy's code; and a file it cannot read.
+# Run with -DCLI=<varkel-cli> -DSAMPLES=<samples folder> -DWORK=<scratch folder>.
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+function(run expected)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected)
+    message(FATAL_ERROR "${ARGN}\nexit ${rc}, expected ${expected}\n${out}\n${err}")
+  endif()
+  set(last_output "${out}" PARENT_SCOPE)
+endfunction()
+
+run(0 "${CLI}" new "${WORK}/round.gpstrat" --data "${SAMPLES}/daily.txt")
+run(0 "${CLI}" build "${WORK}/round.gpstrat" --threads 2 --generations 1 --seed 7)
+if(NOT last_output MATCHES "Starting generation 1\\.\\.\\." OR NOT last_output MATCHES "Build process completed at")
+  message(FATAL_ERROR "build output lacks its progress:\n${last_output}")
+endif()
+run(0 "${CLI}" code "${WORK}/round.gpstrat" --platform mt4 --out "${WORK}/best.mq4")
+file(SIZE "${WORK}/best.mq4" size)
+if(size LESS 100)
+  message(FATAL_ERROR "the code file is too short (${size} bytes)")
+endif()
+
+file(WRITE "${WORK}/broken.txt" "Date,Open,High,Low,Close\nnot,a,price,file,here\n")
+run(2 "${CLI}" new "${WORK}/broken.gpstrat" --data "${WORK}/broken.txt")
+if(EXISTS "${WORK}/broken.gpstrat")
+  message(FATAL_ERROR "a project was written for a file that cannot be read")
+endif()

@@ -1,0 +1,75 @@
+#pragma once
+// What the main frame does around a run, for every program that starts one
+// (the main window and the headless program): it fills the parameter block from
+// its working copies, starts the run's thread and opens its gate, supervises
+// the worker time-outs while the run lasts, offers Pause and Cancel, passes the
+// run's notices on to its sink and takes the run's state back at the end.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "build/GPPopulation.h"
+#include "data/GPMarkets.h"
+#include "data/GPSettings.h"
+#include "files/RunParams.h"
+#include "platform/Event.h"
+#include "platform/Thread.h"
+
+class CVarkelDoc;
+class GenomeOperations;
+
+class RunController : private RunNoticeSink {
+ public:
+  // `sink` (may be null) receives the notices on the run's thread.
+  RunController(CVarkelDoc& document, GenomeOperations& ops, RunNoticeSink* sink);
+  ~RunController() override;
+  RunController(const RunController&) = delete;
+  RunController& operator=(const RunController&) = delete;
+
+  // Build command: the working copies of the project's settings and markets,
+  // node descriptors for them, fresh timers, the stop flag cleared, the thread
+  // started and its gate opened.
+  void StartBuild(std::int32_t autoSave, RunClock clock = {});
+  // Evaluate / Evaluate All on Build Results (fromBuild) or Top Results.
+  void StartEvaluation(bool fromBuild, std::int32_t memberIndex, bool all, RunClock clock = {});
+  // Significance command: the working population gets the saved normalisation.
+  void StartSignificance(RunClock clock = {});
+
+  void Pause(bool pausing);
+  // Cancel command: the run's cancel event and the global stop flag.
+  void Cancel();
+  // Waits for the run's thread to end; then the supervisor stops too.
+  void Wait();
+  bool Running() const { return running_.load(); }
+
+  std::int32_t Stopped() const { return stopped_; }
+  const platform::DateTimeSpan& Elapsed() const { return elapsed_; }
+  GPPopulation& WorkingPopulation() { return population_; }
+
+ private:
+  void ResultsChanged(std::int32_t hint) override;
+  void RunFinished() override;
+  void PrepareRun(RunClock clock);
+  void StartSupervisor(GPPopulation& timed);
+
+  CVarkelDoc& document_;
+  GenomeOperations& ops_;
+  RunNoticeSink* sink_;
+  GPSettings settings_;
+  GPMarkets markets_;
+  GPPopulation population_;
+  RunParams runParams_;
+  EvalParams evalParams_;
+  platform::Event startEvent_{true, false};
+  platform::Event supervisorStop_{true, false};
+  platform::DateTimeSpan elapsed_;
+  platform::DateTimeSpan priorElapsed_;
+  platform::DateTime startTime_, endTime_;
+  std::int32_t generationCounter_ = 0, rebuildCounter_ = 0, stopped_ = 0;
+  double bestTestFitness_ = 0.0;
+  GPPopulation* activePopulation_ = nullptr;
+  std::atomic<bool> running_{false};
+  platform::Thread runThread_;
+  platform::Thread supervisor_;
+};

@@ -1,0 +1,180 @@
+// Whole runs on the sample daily prices with the real engine, started as the
+// frame starts them: what the build publishes, reports and saves.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "build/EngineEvaluation.h"
+#include "build/EngineOperations.h"
+#include "build/WorkerSeeds.h"
+#include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
+#include "files/CVarkelDoc.h"
+#include "files/NewProject.h"
+#include "files/RunController.h"
+#include "testsupport/ScratchFolder.h"
+
+namespace {
+
+std::vector<std::wstring> TakeMessages() {
+  std::vector<std::wstring> texts;
+  DrainOutputMessages([&](const std::wstring& text) { texts.push_back(text); });
+  return texts;
+}
+
+std::int32_t CountStarting(const std::vector<std::wstring>& texts, const std::wstring& prefix) {
+  return static_cast<std::int32_t>(
+      std::count_if(texts.begin(), texts.end(), [&](const std::wstring& t) { return t.rfind(prefix, 0) == 0; }));
+}
+
+class Notices final : public RunNoticeSink {
+ public:
+  void ResultsChanged(std::int32_t hint) override { events.push_back(hint); }
+  void RunFinished() override { events.push_back(-1); }
+  std::vector<std::int32_t> events;
+};
+
+platform::DateTime FixedClock() { return platform::DateTime(2026, 1, 2, 3, 4, 5); }
+
+class RunsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MaxProcesses = 2;
+    MaxWaitTime = kDefaultMaxWaitTime;
+    MaxBuildTries = kDefaultMaxBuildTries;
+    GlobalStopFlag = 0;
+    MemoryExceededFlag = 0;
+    std::wstring error;
+    ASSERT_TRUE(NewProjectFromFiles(doc, {std::filesystem::path(VARKEL_TESTDATA_DIR) / "../samples/daily.txt"}, error))
+        << std::string(error.begin(), error.end());
+    doc.settings.PopSize = 16;
+    doc.settings.NumTopStrats = 4;
+    TakeMessages();
+  }
+  void TearDown() override { SetFixedWorkerSeed(std::nullopt); }
+
+  std::vector<std::wstring> Build(std::int32_t autoSave = 0) {
+    RunController controller(doc, ops, &notices);
+    controller.StartBuild(autoSave, FixedClock);
+    controller.Wait();
+    return TakeMessages();
+  }
+
+  ScratchFolder scratch;
+  CVarkelDoc doc;
+  EngineOperations ops{std::make_unique<EngineEvaluation>()};
+  Notices notices;
+};
+
+TEST_F(RunsTest, NoGenerationsPublishesTheInitialPopulationWithCode) {
+  doc.settings.MaxGens = 0;
+  const std::vector<std::wstring> texts = Build();
+  ASSERT_EQ(doc.buildResults.members.count, 4);
+  for (const GPGenome& member : doc.buildResults.members) EXPECT_FALSE(member.CodeText.empty());
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back().rfind(L"Build process completed at ", 0), 0u);
+  EXPECT_EQ(CountStarting(texts, L"Starting generation"), 0);
+  ASSERT_FALSE(notices.events.empty());
+  EXPECT_EQ(notices.events.front(), kHintInitialPopulation);
+  EXPECT_EQ(notices.events.back(), -1);
+}
+
+TEST_F(RunsTest, ThreeGenerationsKeepHistoryAndAutoSaveEachTime) {
+  doc.settings.MaxGens = 3;
+  const std::filesystem::path file = scratch.path() / "three.gpstrat";
+  SaveProjectFile(doc, file);
+  const std::vector<std::wstring> texts = Build(1);
+  EXPECT_EQ(CountStarting(texts, L"Starting generation"), 3);
+  EXPECT_EQ(CountStarting(texts, L"Project file saved."), 4);
+  EXPECT_EQ(doc.buildResults.meanTestFitness.count, 4);
+  EXPECT_EQ(doc.buildResults.topTestMetric.count, 4);
+  EXPECT_EQ(doc.buildResults.generationCount, 3);
+  CVarkelDoc reloaded;
+  ASSERT_TRUE(LoadProjectFile(reloaded, file));
+  EXPECT_EQ(reloaded.buildResults.members.count, doc.buildResults.members.count);
+  EXPECT_EQ(reloaded.buildResults.generationCount, 3);
+}
+
+TEST_F(RunsTest, UnattainableThresholdAtGenerationZeroRebuildsOnce) {
+  doc.settings.MaxGens = 1;
+  doc.settings.RuleGeneration = 0;
+  doc.settings.RestartOnMetric = 1;
+  doc.settings.RestartMetric = 0;  // net profit: larger is better
+  doc.settings.RestartThreshold = 1e15;
+  doc.settings.RestartTopN = 2;
+  const std::vector<std::wstring> texts = Build();
+  EXPECT_EQ(CountStarting(texts, L"Rebuilding (#1) due to inadequate performance on test segment..."), 1);
+  EXPECT_EQ(CountStarting(texts, L"Rebuilding ("), 1);
+  EXPECT_EQ(doc.buildResults.rebuildCount, 1);
+}
+
+TEST_F(RunsTest, CancelEndsAsCancelledWithTheFinishedNoticeLast) {
+  doc.settings.MaxGens = 50;
+  {
+    RunController controller(doc, ops, &notices);
+    controller.StartBuild(0, FixedClock);
+    while (doc.buildResults.members.count == 0 && controller.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    controller.Cancel();
+    controller.Wait();
+  }
+  const std::vector<std::wstring> texts = TakeMessages();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back().rfind(L"Build process cancelled at ", 0), 0u);
+  EXPECT_EQ(notices.events.back(), -1);
+}
+
+TEST_F(RunsTest, SignificanceWithoutSamplesChangesNothing) {
+  doc.settings.MaxGens = 0;
+  doc.settings.SigTestAfterBuild = 1;
+  doc.settings.SigTestSamples = 0;
+  const std::vector<std::wstring> texts = Build();
+  EXPECT_EQ(CountStarting(texts, L"Calculating significance"), 0);
+  for (const GPGenome& member : doc.buildResults.members) EXPECT_LT(member.Results.significance, 0.0);
+}
+
+TEST_F(RunsTest, SignificanceSampleSizeStaysOutOfTheSettings) {
+  doc.settings.MaxGens = 0;
+  doc.settings.SigTestAfterBuild = 1;
+  doc.settings.SigTestSamples = 1;
+  const std::vector<std::wstring> texts = Build();
+  EXPECT_EQ(CountStarting(texts, L"Done calculating statistical significance of strategies over 1 samples."), 1);
+  EXPECT_EQ(doc.settings.PopSize, 16);
+  for (const GPGenome& member : doc.buildResults.members) {
+    EXPECT_GE(member.Results.significance, 0.0);
+    EXPECT_LE(member.Results.significance, 1.0);
+  }
+}
+
+TEST_F(RunsTest, SameSeedOnOneThreadSavesTheSameProject) {
+  MaxProcesses = 1;
+  doc.settings.MaxGens = 2;
+  auto run = [&](const char* name) {
+    CVarkelDoc fresh;
+    std::wstring error;
+    EXPECT_TRUE(NewProjectFromFiles(fresh, {std::filesystem::path(VARKEL_TESTDATA_DIR) / "../samples/daily.txt"}, error));
+    fresh.settings = doc.settings;
+    SetFixedWorkerSeed(99);
+    RunController controller(fresh, ops, nullptr);
+    controller.StartBuild(0, FixedClock);
+    controller.Wait();
+    TakeMessages();
+    const std::filesystem::path file = scratch.path() / name;
+    SaveProjectFile(fresh, file);
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string first = run("a.gpstrat");
+  const std::string second = run("b.gpstrat");
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == second);
+}
+
+}  // namespace
