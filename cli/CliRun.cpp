@@ -37,7 +37,7 @@ class ProgressSink final : public RunNoticeSink {
  public:
   explicit ProgressSink(CVarkelDoc& doc) : doc_(doc), last_(std::chrono::steady_clock::now()) {}
   void ResultsChanged(std::int32_t hint) override {
-    if (hint != kHintGeneration && hint != kHintInitialPopulation) return;
+    if (hint != kHintGeneration && hint != kHintPopulationReset) return;
     std::lock_guard<std::mutex> lock(mutex_);
     const auto now = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(now - last_).count();

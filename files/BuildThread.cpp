@@ -175,7 +175,7 @@ class BuildRun {
       population_.ClearHistory();
       RecordGenerationHistory(topList_, settings_, population_);
       PublishGenerationResults(topList_, &p_);
-      Notify(kHintInitialPopulation);
+      Notify(kHintPopulationReset);
       if (MemoryExceeded()) {
         population_.cancelEvent.Set();
         *p_.stopped = 1;
@@ -196,7 +196,7 @@ class BuildRun {
                       1);
     if (settings_.SigTestAfterBuild != 0 && bred != 0 && initResult != 0 && !dnn) {
       CalcSignificance(&p_);
-      if (p_.frame != nullptr) p_.frame->ResultsChanged(kHintSignificance);
+      if (p_.frame != nullptr) p_.frame->ResultsChanged(kHintValues);
     }
   }
 
@@ -245,7 +245,7 @@ class BuildRun {
             population_.ClearHistory();
             RecordGenerationHistory(topList_, settings_, population_);
             PublishGenerationResults(topList_, &p_);
-            Notify(kHintInitialPopulation);
+            Notify(kHintPopulationReset);
           }
           if (initResult == 0 || *p_.stopped != 0) break;
           i = 0;

@@ -99,7 +99,7 @@ int EvaluateThreadProc(EvalParams* params) {
     }
     population.subpops.RemoveAll();
     population.memberLocks.Reset(0);
-    if (resultsChanged && p.frame != nullptr) p.frame->ResultsChanged(kHintEvaluation);
+    if (resultsChanged && p.frame != nullptr) p.frame->ResultsChanged(kHintEvaluated);
     const platform::DateTime now = RunNow(p.clock);
     *p.endTime = now;
     *p.elapsed = RunElapsed(now, *p.startTime, nullptr);

@@ -19,11 +19,26 @@ namespace platform {
 class Event;
 }
 
-// Hints of the results-changed notice.
-inline constexpr std::int32_t kHintGeneration = 2;
-inline constexpr std::int32_t kHintSignificance = 4;
-inline constexpr std::int32_t kHintInitialPopulation = 5;
-inline constexpr std::int32_t kHintEvaluation = 7;
+// The notices a run gives the window that started it.
+inline constexpr std::uint32_t kRunFinishedNotice = 32769;
+inline constexpr std::uint32_t kRefreshNotice = 32770;
+
+// Hints of the results-changed notice: what changed.
+enum UpdateHint : std::int32_t {
+  kHintFullNoNetwork = 0,
+  kHintSelection = 1,
+  kHintGeneration = 2,
+  kHintTopResults = 3,
+  kHintValues = 4,
+  kHintPopulationReset = 5,
+  kHintFull = 6,
+  kHintEvaluated = 7,
+  kHintColumns = 8,
+  kHintMembers = 9,
+  kHintCloneToTop = 10,
+  kHintTrainingBegan = 11,
+  kHintTrainingAdvanced = 12,
+};
 
 // Receives a run's notices on the run's thread: the results changed (32770) and,
 // as the thread's last act, the run finished (32769).

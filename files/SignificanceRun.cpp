@@ -96,7 +96,7 @@ int SignificanceThreadProc(RunParams* params) {
     CalcSignificance(params);
     params->population->subpops.RemoveAll();
     params->population->memberLocks.Reset(0);
-    if (params->frame != nullptr) params->frame->ResultsChanged(kHintSignificance);
+    if (params->frame != nullptr) params->frame->ResultsChanged(kHintValues);
   }
   if (params->frame != nullptr) params->frame->RunFinished();
   return 0;

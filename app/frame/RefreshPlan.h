@@ -5,37 +5,7 @@
 
 #include <cstdint>
 
-// The window's private notices, as a run reports them to its sink.
-inline constexpr std::uint32_t kRunFinishedNotice = 32769;
-inline constexpr std::uint32_t kRefreshNotice = 32770;
-
-// Hints of kRefreshNotice: what changed.
-enum UpdateHint : int {
-  kHintFullNoNetwork = 0,
-  kHintSelection = 1,
-  kHintGeneration = 2,
-  kHintTopResults = 3,
-  kHintValues = 4,
-  kHintPopulationReset = 5,
-  kHintFull = 6,
-  kHintEvaluated = 7,
-  kHintColumns = 8,
-  kHintMembers = 9,
-  kHintCloneToTop = 10,
-  kHintTrainingBegan = 11,
-  kHintTrainingAdvanced = 12,
-};
-
-// Where one run's notices go. The run engine calls it from its own threads; the
-// window's side queues each notice to the window thread and never blocks the
-// caller on the window.
-class RunNoticeSink {
- public:
-  virtual ~RunNoticeSink() = default;
-  virtual void RunFinished() = 0;
-  // `genome` is the strategy concerned (0 for none), as the sender gives it.
-  virtual void Refresh(std::uintptr_t genome, int hint) = 0;
-};
+#include "files/RunParams.h"
 
 // The state the refresh depends on.
 struct RefreshState {

@@ -83,7 +83,7 @@ TEST_F(RunsTest, NoGenerationsPublishesTheInitialPopulationWithCode) {
   EXPECT_EQ(texts.back().rfind(L"Build process completed at ", 0), 0u);
   EXPECT_EQ(CountStarting(texts, L"Starting generation"), 0);
   ASSERT_FALSE(notices.events.empty());
-  EXPECT_EQ(notices.events.front(), kHintInitialPopulation);
+  EXPECT_EQ(notices.events.front(), kHintPopulationReset);
   EXPECT_EQ(notices.events.back(), -1);
 }
 
