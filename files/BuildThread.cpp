@@ -36,23 +36,6 @@ void PassGate(GPPopulation& population) {
   platform::WaitForEvents(either, false, platform::kInfinite);
 }
 
-// Reads every build market that has no converted bars; false when one fails.
-bool ReadBuildMarkets(GPMarkets& markets, GPPopulation& population) {
-  PostOutputMessage(L"Processing symbol data...", 1);
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
-    MarketData& market = markets.GetMarket(i);
-    if (market.barCount <= 0) {
-      if (market.ReadPriceFile(1, &MemoryExceededFlag, DataFolderList, &population.cancelEvent, nullptr) != 1) {
-        return false;
-      }
-      PostOutputMessage(platform::FormatW(L"%d bars of data read from symbol file.", market.barCount), 1);
-    }
-    // The raw bars are not needed once converted.
-    market.ClearSeries(1, 0);
-  }
-  return true;
-}
-
 bool RebuildMetricInadequate(const GPPopulation& population, const GPSettings& settings, double value) {
   (void)population;
   return MetricDirection(settings.RestartMetric) != 0 ? value < settings.RestartThreshold
@@ -104,7 +87,7 @@ class BuildRun {
     const std::int32_t savedWait = MaxWaitTime.load();
     const bool dnn = settings_.DNNMode != 0;
     if (dnn) MaxWaitTime = kNoWaitLimit;
-    if (!ReadBuildMarkets(markets_, population_)) {
+    if (!ReadRunMarkets(markets_, population_)) {
       PostOutputMessage(L"Problem reading symbol data. Build process cancelled.", 1);
       population_.cancelEvent.Set();
       *p_.stopped = 1;

@@ -23,22 +23,6 @@ bool Stopping(GPPopulation& population) {
   return population.cancelEvent.IsSet() || MemoryExceededFlag.load(std::memory_order_relaxed) != 0;
 }
 
-bool ReadEvalMarkets(GPMarkets& markets, GPPopulation& population) {
-  PostOutputMessage(L"Processing symbol data...", 1);
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
-    MarketData& market = markets.GetMarket(i);
-    if (market.barCount <= 0) {
-      if (market.ReadPriceFile(1, &MemoryExceededFlag, DataFolderList, &population.cancelEvent, nullptr) != 1) {
-        return false;
-      }
-      PostOutputMessage(platform::FormatW(L"%d bars of data read from symbol file.", market.barCount), 1);
-    }
-    market.ClearSeries(1, 0);
-  }
-  return true;
-}
-
-
 }  // namespace
 
 int EvaluateThreadProc(EvalParams* params) {
@@ -52,7 +36,7 @@ int EvaluateThreadProc(EvalParams* params) {
     *p.stopped = 0;
     bool resultsChanged = false;
     std::int32_t evaluated = 0;
-    if (!ReadEvalMarkets(*p.markets, population)) {
+    if (!ReadRunMarkets(*p.markets, population)) {
       PostOutputMessage(L"Problem reading symbol data. Evaluation process cancelled.", 1);
       *p.stopped = 1;
     } else {

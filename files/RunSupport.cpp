@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "build/GPPopulation.h"
+#include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
 #include "data/BuildRecords.h"
+#include "data/GPMarkets.h"
 #include "data/GPSettings.h"
 #include "files/CVarkelDoc.h"
 #include "files/GPCodeDoc.h"
 #include "platform/Timeout.h"
+#include "platform/WideString.h"
 
 namespace {
 constexpr double kLongestSpanDays = 3615897.0;
@@ -104,3 +108,19 @@ ResultsLockScope::ResultsLockScope(CVarkelDoc& document) : document_(document) {
   document_.resultsLock.WaitAndReset(platform::kInfinite);
 }
 ResultsLockScope::~ResultsLockScope() { document_.resultsLock.Set(); }
+
+bool ReadRunMarkets(GPMarkets& markets, GPPopulation& population) {
+  PostOutputMessage(L"Processing symbol data...", 1);
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    MarketData& market = markets.GetMarket(i);
+    if (market.barCount <= 0) {
+      if (market.ReadPriceFile(1, &MemoryExceededFlag, DataFolderList, &population.cancelEvent, nullptr) != 1) {
+        return false;
+      }
+      PostOutputMessage(platform::FormatW(L"%d bars of data read from symbol file.", market.barCount), 1);
+    }
+    // The raw bars are not needed once converted.
+    market.ClearSeries(1, 0);
+  }
+  return true;
+}

@@ -11,6 +11,8 @@
 #include "files/RunParams.h"
 
 class GPGenome;
+class GPMarkets;
+class GPPopulation;
 struct FilterRule;
 
 platform::DateTime RunNow(const RunClock& clock);
@@ -34,6 +36,10 @@ bool MeetsCondition(const GPGenome& genome, const FilterRule& rule);
 bool MeetsTopConditions(const GPGenome& genome, const GPSettings& settings);
 
 // The strategy's code written anew for the code type of its code settings.
+// Reads every market of a run that has no converted bars yet, then frees the raw
+// bars; false when a file cannot be read or the run is stopped.
+bool ReadRunMarkets(GPMarkets& markets, GPPopulation& population);
+
 void WriteStrategyCode(GPGenome& genome, const std::wstring& projectPath);
 
 // Holds the document's results lock for a scope; waits without a limit.
