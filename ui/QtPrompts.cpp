@@ -8,11 +8,12 @@
 #include <QtGlobal>
 
 #include "platform/UserPrompts.h"
+#include "ui/WideText.h"
 
 namespace ui {
 namespace {
 
-QString Q(std::wstring_view text) { return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size())); }
+using ui::Q;
 
 // The bytes on the clipboard are single-byte text: each is one Latin-1 character.
 class QtClipboard : public platform::Clipboard {

@@ -18,10 +18,11 @@
 #include "platform/LocaleEnumeration.h"
 #include "platform/UserPrompts.h"
 #include "ui/IntegerField.h"
+#include "ui/WideText.h"
 
 namespace {
 
-QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+using ui::Q;
 
 template <class W>
 W* Named(W* widget, const char* kind, int id) {

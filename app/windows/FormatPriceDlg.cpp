@@ -22,10 +22,11 @@
 #include "platform/UserPrompts.h"
 #include "ui/IntegerField.h"
 #include "ui/VirtualGrid.h"
+#include "ui/WideText.h"
 
 namespace {
 
-QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+using ui::Q;
 
 template <class W>
 W* Named(W* widget, const char* kind, int id) {

@@ -35,10 +35,11 @@
 #include "platform/UserPrompts.h"
 #include "ui/DockPane.h"
 #include "ui/RibbonBar.h"
+#include "ui/WideText.h"
 
 namespace {
 
-QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+using ui::Q;
 
 QString TipOf(int command) {
   const ribbon::CommandPrompt prompt = ribbon::PromptOf(command);

@@ -28,12 +28,13 @@
 #include "ui/DockPane.h"
 #include "ui/RibbonBar.h"
 #include "ui/model/MessageLines.h"
+#include "ui/WideText.h"
 
 using namespace editor_cmd;
 
 namespace {
 
-QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+using ui::Q;
 
 // The tabs of the strategy: title and tab id. Their pages come with the tabs' own issue.
 struct TabSpec {

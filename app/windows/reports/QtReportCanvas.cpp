@@ -1,11 +1,12 @@
 #include "app/windows/reports/QtReportCanvas.h"
+#include "ui/WideText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 
 namespace {
-QString Q(std::wstring_view text) { return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size())); }
+using ui::Q;
 }  // namespace
 
 QFont ToQFont(const ReportFont& font) {

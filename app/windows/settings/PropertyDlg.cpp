@@ -11,10 +11,11 @@
 #include <QVBoxLayout>
 
 #include "platform/UserPrompts.h"
+#include "ui/WideText.h"
 
 namespace {
 
-QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+using ui::Q;
 
 QLabel* Static(QWidget* parent, int id, const std::wstring& text) {
   auto* label = new QLabel(Q(text), parent);
