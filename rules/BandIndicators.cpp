@@ -70,7 +70,7 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   if (!sums.Allocate(frame, kIndexCCI)) return 0;
   double* t = sums.Data();
   // Only the bars the windows reach are summed; a window reaching before bar 0
-  // reads the zeros the work series starts with.
+  // counts those sums as 0, as the averages do.
   for (std::int32_t k = std::max(0, frame.FirstBar() - shift - n + 1); k <= frame.LastBar(); ++k)
     t[k] = bars.high[k] + bars.low[k] + bars.close[k];
   WorkSeries mean;
@@ -78,11 +78,13 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   const double* m = mean.Data();
   const double perBar = 1.0 / n;
   return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
+    if (k < 0) return 0.0;  // a bar before the data
     double deviation = 0.0;
     bool allEqual = true;
     for (std::int32_t j = 0; j < n; ++j) {
-      deviation += std::fabs(t[k - j] - m[k]);
-      allEqual = allEqual && t[k - j] == t[k];
+      const double sum = k - j >= 0 ? t[k - j] : 0.0;
+      deviation += std::fabs(sum - m[k]);
+      allEqual = allEqual && sum == t[k];
     }
     // Equal sums have no deviation, whatever rounding left in the running mean.
     const double d = perBar * deviation;

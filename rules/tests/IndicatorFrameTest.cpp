@@ -232,6 +232,20 @@ TEST(IndicatorFrameShortHistory, WindowReadsZerosBeforeBarZero) {
   for (std::size_t k = 2; k < outputs.size(); ++k) EXPECT_EQ(outputs[k], outputs[k % 2]);
 }
 
+// CCI's deviation window before bar 0 counts the sums there as 0, like its mean,
+// and reads nothing before the work series.
+TEST(IndicatorFrameShortHistory, CciDeviationCountsZerosBeforeBarZero) {
+  const indicator_test::TestMarket m = indicator_test::RandomWalkMarket(20);
+  const PriceBars b = m.Bars();
+  EvalRun run;
+  std::vector<double> cci = indicator_test::Output(20);
+  ASSERT_EQ(CCI(run.Frame(1, 19, 1), b, 3, 0, cci), 1);
+  const double t0 = b.high[0] + b.low[0] + b.close[0], t1 = b.high[1] + b.low[1] + b.close[1];
+  const double mean = (t1 + t0) / 3.0;
+  const double d = (std::fabs(t1 - mean) + std::fabs(t0 - mean) + std::fabs(0.0 - mean)) / 3.0;
+  EXPECT_TRUE(Near(cci[1], (t1 - mean) / (0.015 * d))) << cci[1];
+}
+
 // A kernel that borrows the scratch after another kernel has filled it gives the
 // same series as with fresh storage.
 TEST(IndicatorFrameWorkSeries, DirtiedScratchGivesTheSameSeries) {
