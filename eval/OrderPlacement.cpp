@@ -306,7 +306,7 @@ std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std:
   if (bar + 1 < market.barCount && clock != nullptr && bar + 1 < clock->bars) {
     nextDate = clock->date[bar + 1];
     nextTime = clock->time[bar + 1];
-  } else if (bar + 1 < market.barCount) {
+  } else if (bar + 1 < market.barCount && bar + 1 < market.dates.count) {
     nextDate = DateTimeToYYYYMMDD(market.dates.items[bar + 1]);
     nextTime = DateTimeToHHMM(market.dates.items[bar + 1]);
   } else if (c.barTime == t.sessionEnd) {
