@@ -13,13 +13,9 @@
 #include "network/PRNeuralNet.h"
 #include "platform/UserPrompts.h"
 #include "platform/WideString.h"
+#include "rules/CodeTypeQueries.h"
 
 namespace {
-
-constexpr std::int32_t kUnknownCodeType = 10;
-
-bool EasyLanguageType(std::int32_t t) { return t == 0 || t == 1 || t == 9; }
-bool NinjaTraderType(std::int32_t t) { return t == 4 || t == 8; }
 
 void EvaluateMembers(WorkerContext& worker, GPPopulation& population, std::int32_t begin, std::int32_t end,
                      const GPMarkets& markets, std::int32_t strict, GenomeOperations& ops) {
@@ -94,10 +90,10 @@ std::int32_t EvaluatePopulation(GPPopulation& population, std::int32_t first, st
 
   if (strict == 0) {
     const std::int32_t built =
-        population.members.count > 0 ? population.members[0].BuildSettings.CodeType : kUnknownCodeType;
+        population.members.count > 0 ? population.members[0].BuildSettings.CodeType : kCodeUnknown;
     const std::int32_t wanted = settings.CodeType;
-    if (built != wanted && !(EasyLanguageType(built) && EasyLanguageType(wanted)) &&
-        !(NinjaTraderType(built) && NinjaTraderType(wanted))) {
+    if (built != wanted && !(IsEasyLanguageCode(built) && IsEasyLanguageCode(wanted)) &&
+        !(IsNinjaScriptCode(built) && IsNinjaScriptCode(wanted))) {
       platform::ShowMessageBox(L"Code Conversion",
                                L"WARNING: Code may not convert correctly to target language due to indicator or "
                                L"language differences. Code elements shown as  UNKNOWN_INDICATOR  represent "
