@@ -3,6 +3,8 @@
 // a parent names its operands by those statements. Prices and constants stay
 // inline; constants become strategy inputs.
 
+#include <utility>
+
 #include "codegen/CodeWriter.h"
 #include "core/CodeVocabulary.h"
 #include "genome/NodeTexts.h"
@@ -304,6 +306,14 @@ void CodeWriter::WriteIndicatorExpr(std::int32_t& cursor, GPArrayF<std::int32_t>
     operands[0] = DataSeriesText(type, node.dataSeries, children[0].type, operands[0], text, Genome->EvalMarkets);
   } else if (ninja) {
     for (std::wstring& operand : operands) operand = Replaced(Replaced(operand, BTAdjustIndex(), L""), L"[0]", L"");
+    // NinjaScript crosses a series with a number but not a number with a series:
+    // a number crossing above a series is the series crossing below it.
+    auto isNumber = [](const Child& c) { return c.type == kNodeConstant || c.type == kNodeZero; };
+    if (group == kIndexCrossing && isNumber(children[0]) && !isNumber(children[1])) {
+      std::swap(operands[0], operands[1]);
+      text = text.find(L"CrossAbove") != std::wstring::npos ? Replaced(text, L"CrossAbove", L"CrossBelow")
+                                                            : Replaced(text, L"CrossBelow", L"CrossAbove");
+    }
   }
   if (node.arity == 3 && children[2].type == kNodeConstant) {
     // A band width the genome made negative selects the lower band.
@@ -373,7 +383,9 @@ bool CodeWriter::ShiftText(GPNodeType nodeType, std::wstring& text, std::int32_t
   }
   if (codeType == kCodeMQL4) {
     text = Replaced(text, L"IndShift", work);
-  } else if (IsNinjaScriptCode(codeType) && barShift == 0 && IsIndicatorNode(nodeType)) {
+  } else if (IsNinjaScriptCode(codeType) && !made && IsIndicatorNode(nodeType)) {
+    // Also for a shift the node's type does not take (a mutation keeps the shift
+    // when it changes the type): the series still needs its index.
     text += seriesIndex == 1 ? BTAdjustIndex() : L"[0]";
   }
   return made;

@@ -4,6 +4,7 @@
 #include "codegen/tests/WriterFixture.h"
 #include "core/RandomInt.h"
 #include "platform/Random.h"
+#include "platform/WideString.h"
 #include "testsupport/MarketsFixture.h"
 
 using namespace codegen_test;
@@ -62,6 +63,31 @@ TEST(RuleTranslation, BarShiftOnEveryPlatform) {
     EXPECT_EQ(t.writer.VarStmtsL[0], text) << codeType;
     ASSERT_EQ(t.writer.ShiftValuesL.count, 1);
     EXPECT_EQ(t.writer.ShiftValuesL[0], 2);
+  }
+}
+
+// A mutation that turns a shifted indicator into a price keeps the shift, which a
+// price does not take: NinjaScript must still index the series.
+TEST(RuleTranslation, NinjaScriptIndexesAPriceThatKeptAShift) {
+  QWGenome genome = MakeGenome(8, 0);
+  genome.LongEntryTree = MakeTree({{kGreaterThan}, {36}, {19, 0, kValUndefined, 0, 2}, {kSMA}, {kClose},
+                                   {kConstant, 14, 1}, {kClose}});
+  Translated t(genome);
+  ASSERT_FALSE(t.writer.VarStmtsL.empty());
+  EXPECT_EQ(t.writer.VarStmtsL.back().find(L"Open[BTAdjust] - "), 0u) << platform::ToUtf8(t.writer.VarStmtsL.back());
+  EXPECT_EQ(t.writer.ShiftValuesL.count, 0);
+}
+
+// NinjaScript crosses a series with a number only in that order.
+TEST(RuleTranslation, NinjaScriptCrossingOfANumberWithASeries) {
+  const std::pair<GPNodeType, const wchar_t*> cases[] = {{51, L"CrossBelow(VarL1, N1, 1)"},
+                                                         {52, L"CrossAbove(VarL1, N1, 1)"}};
+  for (const auto& [type, text] : cases) {
+    QWGenome genome = MakeGenome(8, 0);
+    genome.LongEntryTree =
+        MakeTree({{type}, {kConstant, 5.5, 0}, {kSMA}, {kClose}, {kConstant, 14, 1}});
+    Translated t(genome);
+    EXPECT_EQ(t.writer.CondStmtsL, StringList{text});
   }
 }
 
