@@ -52,9 +52,11 @@ void CodeWriter::WriteBarsExitOfSide(std::int32_t index, std::int32_t side) {
 
 void CodeWriter::WriteTimeExitOfSide(std::int32_t index, std::int32_t side) {
   if (side != 0 && ShortSharesLongInputs()) return;
-  const GPOrder& order = (side == 0 ? LongOrders : ShortOrders)[index];
   const GPSettings& code = Genome->CodeSettings;
-  const std::int32_t hhmm = code.ExitAtTime != 0 ? DateTimeToHHMM(code.ExitTime) : order.exitTime;
+  // Without an order (index -1) the exit time is the settings' own.
+  const std::int32_t hhmm = code.ExitAtTime != 0 || index < 0
+                                ? DateTimeToHHMM(code.ExitTime)
+                                : (side == 0 ? LongOrders : ShortOrders)[index].exitTime;
   // NinjaScript and AFL compare times with seconds.
   const bool withSeconds = IsNinjaScriptCode(CodeType) || CodeType == kCodeAFL;
   const std::int32_t value = withSeconds ? hhmm * 100 : hhmm;

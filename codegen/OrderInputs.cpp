@@ -93,6 +93,11 @@ void CodeWriter::DispatchOrders(std::int32_t side) {
         break;
     }
   }
+  // "Exit after" in the settings exits at its time whether or not the side holds
+  // an exit-after-time order (daily bars never get one): the exit block reads the
+  // time input all the same.
+  if (Genome->HasTimeExit(side) && FindOrderOfType(kExitAfterTime, orders) < 0)
+    longSide ? WriteTimeExit(-1) : WriteTimeExitShort(-1);
 }
 
 void CodeWriter::WritePriceBandInput() {

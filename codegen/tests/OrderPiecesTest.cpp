@@ -93,6 +93,15 @@ TEST(OrderPieces, TimeExitPerPlatform) {
   EXPECT_EQ(a.writer.InputDecls[2].rfind(L"SessionEndTime = Param(\"SessionEndTime\", ", 0), 0u);
   EXPECT_EQ(a.writer.InputDescriptions[2], L"Session end time (HHMMSS format)");
   EXPECT_EQ(a.writer.InputCount, 1);
+
+  // "Exit after" in both settings exits at its time with no such order (daily
+  // bars never get one): the exit block still needs the time input.
+  QWGenome daily = MakeGenome(2, 0);
+  daily.BuildSettings.ExitAtTime = daily.CodeSettings.ExitAtTime = 1;
+  daily.CodeSettings.ExitTime = platform::DateTime(2020, 1, 2, 15, 45, 0);
+  SetOrders(daily.LongOrders, {Order(kEnterAtMarket)});
+  WithOrders d(daily);
+  EXPECT_EQ(d.writer.InputDecls, StringList{L"extern int TimeEx = 1545;"});
 }
 
 TEST(OrderPieces, FixedAndPercentEntries) {
