@@ -35,11 +35,16 @@ std::string Substitute(std::string text, const std::string& token, const std::st
 // Runs `program` with `arguments` ("{source}" and "{folder}" substituted), its
 // output and errors in `result`.
 void Run(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-         const std::string& sourcePath, CompileResult& result) {
+         const std::string& sourcePath, CompileResult& result, const std::vector<std::string>& extraSources = {}) {
   const std::string logPath = (folder / "messages.txt").string();
   std::vector<std::string> argv = {program};
-  for (const std::string& argument : arguments)
+  for (const std::string& argument : arguments) {
+    if (argument == "{sources}") {
+      for (const std::string& path : extraSources) argv.push_back(path);
+      continue;
+    }
     argv.push_back(Substitute(Substitute(argument, "{source}", sourcePath), "{folder}", folder.string()));
+  }
   std::vector<char*> pointers;
   for (std::string& a : argv) pointers.push_back(a.data());
   pointers.push_back(nullptr);
@@ -86,6 +91,21 @@ CompileResult CompileSource(const std::string& program, const std::vector<std::s
   ScratchFolder scratch;
   std::string sourcePath;
   return CompileIn(scratch, program, arguments, fileName, source, sourcePath);
+}
+
+CompileResult CompileSources(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::vector<std::pair<std::string, std::string>>& sources) {
+  ScratchFolder scratch;
+  const std::filesystem::path& folder = scratch.path();
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  std::vector<std::string> paths;
+  for (const auto& [name, text] : sources) {
+    paths.push_back((folder / name).string());
+    std::ofstream(paths.back(), std::ios::binary) << text;
+  }
+  CompileResult result;
+  Run(program, arguments, folder, std::string(), result, paths);
+  return result;
 }
 
 CompileResult CompileAndRun(const std::string& program, const std::vector<std::string>& arguments,

@@ -4,6 +4,7 @@
 // a private scratch folder.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace codegen_test {
@@ -21,6 +22,11 @@ std::string FindProgram(const std::string& name);
 // and "{folder}" for the folder.
 CompileResult CompileSource(const std::string& program, const std::vector<std::string>& arguments,
                             const std::string& fileName, const std::string& source);
+
+// Writes each named source into one fresh private folder and runs `program` once
+// over them all: the argument "{sources}" stands for every source's path.
+CompileResult CompileSources(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::vector<std::pair<std::string, std::string>>& sources);
 
 // Compiles as CompileSource does and, when that passed, runs `runner` with
 // `runArguments` (the same tokens stand for the same paths); the result is the run's.

@@ -56,6 +56,17 @@ double iMA(string symbol, int timeframe, int period, int shift, int method, int 
 double iATR(string symbol, int timeframe, int period, int shift);
 double iBands(string symbol, int timeframe, int period, double deviation, int bandsShift, int appliedPrice, int mode,
               int shift);
+double iADX(string symbol, int timeframe, int period, int appliedPrice, int mode, int shift);
+double iStochastic(string symbol, int timeframe, int periodK, int periodD, int slowing, int method, int priceField,
+                   int mode, int shift);
+double iStdDev(string symbol, int timeframe, int period, int maShift, int method, int appliedPrice, int shift);
+double iMACD(string symbol, int timeframe, int fast, int slow, int signal, int appliedPrice, int mode, int shift);
+double iRSI(string symbol, int timeframe, int period, int appliedPrice, int shift);
+double iCCI(string symbol, int timeframe, int period, int appliedPrice, int shift);
+double iMomentum(string symbol, int timeframe, int period, int appliedPrice, int shift);
+double iAD(string symbol, int timeframe, int shift);
+long iVolume(string symbol, int timeframe, int shift);
+extern long Volume[];
 double iCustom(string symbol, int timeframe, string name, ...);
 double iOpen(string symbol, int timeframe, int shift);
 double iHigh(string symbol, int timeframe, int shift);

@@ -118,6 +118,8 @@ namespace NinjaTrader.NinjaScript.Indicators
         public double this[int barsAgo] { get { return 0; } }
         public Series<double> Upper, Lower, Value;
     }
+    public class StochasticsIndicator : SeriesIndicator { public Series<double> D, K; }
+    public class DirectionalIndicator : SeriesIndicator { public Series<double> DiPlus, DiMinus; }
 }
 
 namespace NinjaTrader.NinjaScript.Strategies
@@ -161,11 +163,43 @@ namespace NinjaTrader.NinjaScript.Strategies
         public SeriesIndicator MAX(ISeries<double> input, int period) { return new SeriesIndicator(); }
         public SeriesIndicator MIN(ISeries<double> input, int period) { return new SeriesIndicator(); }
         public SeriesIndicator Bollinger(ISeries<double> input, double numStdDev, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator WMA(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator TMA(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator StdDev(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator Momentum(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator RSI(ISeries<double> input, int period, int smooth) { return new SeriesIndicator(); }
+        public SeriesIndicator TRIX(ISeries<double> input, int period, int signalPeriod) { return new SeriesIndicator(); }
+        public SeriesIndicator MACD(ISeries<double> input, int fast, int slow, int smooth) { return new SeriesIndicator(); }
+        public SeriesIndicator ADX(int period) { return new SeriesIndicator(); }
+        public SeriesIndicator CCI(int period) { return new SeriesIndicator(); }
+        public SeriesIndicator ADL() { return new SeriesIndicator(); }
+        public SeriesIndicator ChaikinOscillator(int fast, int slow) { return new SeriesIndicator(); }
+        public StochasticsIndicator Stochastics(int periodD, int periodK, int smooth) { return new StochasticsIndicator(); }
+        public StochasticsIndicator StochasticsFast(int periodD, int periodK) { return new StochasticsIndicator(); }
+        public DirectionalIndicator DM(int period) { return new DirectionalIndicator(); }
+        public bool CrossAbove(ISeries<double> series1, ISeries<double> series2, int lookBackPeriod) { return false; }
+        public bool CrossAbove(ISeries<double> series1, double value, int lookBackPeriod) { return false; }
+        public bool CrossBelow(ISeries<double> series1, ISeries<double> series2, int lookBackPeriod) { return false; }
+        public bool CrossBelow(ISeries<double> series1, double value, int lookBackPeriod) { return false; }
 
         // The support code's own indicators.
         public SeriesIndicator QW_Keltner(ISeries<double> input, int period, double multiple) { return new SeriesIndicator(); }
         public SeriesIndicator QW_PivotS(int level) { return new SeriesIndicator(); }
         public SeriesIndicator QW_PivotR(int level) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_CongestCount() { return new SeriesIndicator(); }
+        public SeriesIndicator QW_ConsecBarsUp(ISeries<double> input) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_ConsecBarsDn(ISeries<double> input) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_DMI(int period) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_ZLTrend(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_ROC(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_UlcerIndex(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_InvFisherCycle(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_InvFisherRSI(ISeries<double> input, int period) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_RocketRSI(ISeries<double> input, int period, int smooth) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_AdaptZLT(ISeries<double> input, int fast, int slow, double factor) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_AdaptVMA(ISeries<double> input, int fast, int slow, double factor) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_AdaptIRSI(ISeries<double> input, int fast, int slow, double factor) { return new SeriesIndicator(); }
+        public SeriesIndicator QW_AdaptICyc(ISeries<double> input, int fast, int slow, double factor) { return new SeriesIndicator(); }
 
         // The shared support code of the generated strategies, which the platform
         // holds beside them: order handling, session flags and the stop offset.
