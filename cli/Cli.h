@@ -30,6 +30,10 @@ int WriteProjectCode(const std::string& project, std::int32_t strategy, const st
 // Console output shared by the commands: Messages-pane lines with their time.
 void PrintWaitingMessages();
 void PrintError(const std::wstring& text);
+// A run's progress: a line per step, or on a terminal one bar (done of total)
+// redrawn in place, which messages push down; EndProgress leaves it standing.
+void ShowProgress(const std::wstring& line, std::int32_t done, std::int32_t total);
+void EndProgress();
 // Opens a project; prints the reason and returns false when it cannot be read.
 bool OpenProject(CVarkelDoc& doc, const std::string& project);
 // Saves through the temporary-file writer; prints the reason on failure.

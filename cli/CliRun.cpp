@@ -52,13 +52,15 @@ class ProgressSink final : public RunNoticeSink {
     const double perSecond = seconds > 0.0 ? doc_.settings.PopSize / seconds : 0.0;
     pending_ = platform::FormatW(L"Generation %d: best fitness %.4f, %.0f strategies per second", gens, best,
                                  perSecond);
+    generation_ = gens;
   }
   void RunFinished() override {}
   // The progress line waiting to be printed, after the messages that led to it.
-  std::wstring TakeLine() {
+  std::wstring TakeLine(std::int32_t& generation) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::wstring line;
     line.swap(pending_);
+    generation = generation_;
     return line;
   }
 
@@ -67,6 +69,7 @@ class ProgressSink final : public RunNoticeSink {
   std::mutex mutex_;
   std::chrono::steady_clock::time_point last_;
   std::wstring pending_;
+  std::int32_t generation_ = 0;
 };
 
 void PrintResults(CVarkelDoc& doc) {
@@ -114,15 +117,14 @@ int RunProject(const std::string& project, RunKind kind, const RunOptions& optio
       controller.Cancel();
     }
     PrintWaitingMessages();
-    const std::wstring line = sink.TakeLine();
-    if (!line.empty()) {
-      std::printf("%s\n", platform::ToUtf8(line).c_str());
-      std::fflush(stdout);
-    }
+    std::int32_t generation = 0;
+    const std::wstring line = sink.TakeLine(generation);
+    if (!line.empty()) ShowProgress(line, generation, doc.settings.MaxGens);
   }
   controller.Wait();
   std::signal(SIGINT, SIG_DFL);
   PrintWaitingMessages();
+  EndProgress();
   PrintResults(doc);
   const bool saved = SaveProject(doc, project);
   if (cancelled) return kExitCancelled;
