@@ -1,0 +1,94 @@
+// Whole builds as the program runs them: a project of one market of 5,000 daily
+// bars, population 500, 10 generations, on 1, 2, 4 and 8 worker threads. The
+// counters give the strategies evaluated per second in all and per thread, to
+// set beside the evaluation benchmark and to read the scaling from.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "build/EngineEvaluation.h"
+#include "build/EngineOperations.h"
+#include "build/WorkerSeeds.h"
+#include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
+#include "files/CVarkelDoc.h"
+#include "files/NewProject.h"
+#include "files/RunController.h"
+#include "platform/DateTime.h"
+
+namespace {
+
+constexpr int kBars = 5000;
+constexpr int kPopulation = 500;
+constexpr int kGenerations = 10;
+
+// A made-up daily series in the program's own CSV layout, written once.
+std::filesystem::path PriceFile() {
+  static const std::filesystem::path path = [] {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("varkel-build-bench-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream out(file);
+    out << "Date,Open,High,Low,Close,Volume\n";
+    platform::DateTime day(2000, 1, 3);
+    for (int i = 0; i < kBars; ++i) {
+      while (day.GetDayOfWeek() == 1 || day.GetDayOfWeek() == 7) day = platform::DateTime(day.Value() + 1);
+      const double c = 1000.0 + 80.0 * std::sin(i / 17.0) + 30.0 * std::sin(i / 5.3) + 0.02 * i;
+      const double o = c - 6.0 * std::cos(i / 3.1);
+      char line[128];
+      std::snprintf(line, sizeof line, "%02d/%02d/%04d,%.2f,%.2f,%.2f,%.2f,%d\n", day.GetMonth(), day.GetDay(),
+                    day.GetYear(), o, std::max(o, c) + 4.0, std::min(o, c) - 4.0, c, 1000 + i % 700);
+      out << line;
+      day = platform::DateTime(day.Value() + 1);
+    }
+    return file;
+  }();
+  return path;
+}
+
+void BM_Build(benchmark::State& state) {
+  const auto threads = static_cast<std::int32_t>(state.range(0));
+  MaxProcesses = threads;
+  if (MaxWaitTime.load() <= 0) MaxWaitTime = kDefaultMaxWaitTime;
+  if (MaxBuildTries.load() <= 0) MaxBuildTries = kDefaultMaxBuildTries;
+  SetFixedWorkerSeed(20261214);
+  double seconds = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CVarkelDoc doc;
+    std::wstring error;
+    if (!NewProjectFromFiles(doc, {PriceFile()}, error)) {
+      state.SkipWithError("the price file could not be read");
+      return;
+    }
+    doc.settings.PopSize = kPopulation;
+    doc.settings.MaxGens = kGenerations;
+    EngineOperations ops(std::make_unique<EngineEvaluation>());
+    RunController controller(doc, ops, nullptr);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    controller.StartBuild(0);
+    while (controller.Running()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      DrainOutputMessages([](const std::wstring&) {});
+    }
+    controller.Wait();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    DrainOutputMessages([](const std::wstring&) {});
+  }
+  const double strategies = static_cast<double>(kPopulation) * (kGenerations + 1) * state.iterations();
+  state.counters["strategies_per_s"] = strategies / seconds;
+  state.counters["per_thread"] = strategies / seconds / threads;
+}
+BENCHMARK(BM_Build)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
