@@ -177,4 +177,79 @@ TEST_F(RunsTest, SameSeedOnOneThreadSavesTheSameProject) {
   EXPECT_TRUE(first == second);
 }
 
+TEST_F(RunsTest, EvaluateAllRewritesTheCodeOfEveryMember) {
+  doc.settings.MaxGens = 0;
+  Build();
+  ASSERT_EQ(doc.buildResults.members.count, 4);
+  for (GPGenome& member : doc.buildResults.members) member.CodeText.clear();
+  notices.events.clear();
+  {
+    RunController controller(doc, ops, &notices);
+    controller.StartEvaluation(true, 0, true, FixedClock);
+    controller.Wait();
+  }
+  const std::vector<std::wstring> texts = TakeMessages();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back().rfind(L"Strategy evaluation successfully completed. Total time: ", 0), 0u);
+  for (const GPGenome& member : doc.buildResults.members) EXPECT_FALSE(member.CodeText.empty());
+  EXPECT_NE(std::find(notices.events.begin(), notices.events.end(), kHintEvaluated), notices.events.end());
+  EXPECT_EQ(notices.events.back(), -1);
+}
+
+TEST_F(RunsTest, EvaluatingOneMemberRewritesOnlyItsCode) {
+  doc.settings.MaxGens = 0;
+  Build();
+  ASSERT_EQ(doc.buildResults.members.count, 4);
+  for (GPGenome& member : doc.buildResults.members) member.CodeText.clear();
+  {
+    RunController controller(doc, ops, &notices);
+    controller.StartEvaluation(true, 2, false, FixedClock);
+    controller.Wait();
+  }
+  TakeMessages();
+  for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(doc.buildResults.members[i].CodeText.empty(), i != 2) << i;
+}
+
+TEST_F(RunsTest, CancelInTheFirstSignificanceSampleLeavesEverySignificanceUnknown) {
+  doc.settings.MaxGens = 0;
+  Build();
+  doc.settings.SigTestSamples = 50;
+  std::vector<std::wstring> texts;
+  {
+    RunController controller(doc, ops, &notices);
+    controller.StartSignificance(FixedClock);
+    bool cancelled = false;
+    while (controller.Running() && !cancelled) {
+      for (const std::wstring& text : TakeMessages()) {
+        texts.push_back(text);
+        if (text.rfind(L"Calculating sample 1 of", 0) == 0) cancelled = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    controller.Cancel();
+    controller.Wait();
+  }
+  for (const std::wstring& text : TakeMessages()) texts.push_back(text);
+  EXPECT_EQ(CountStarting(texts, L"Calculating sample 2 of"), 0);
+  EXPECT_EQ(CountStarting(texts, L"Done calculating statistical significance of strategies over 0 samples."), 1);
+  for (const GPGenome& member : doc.buildResults.members) EXPECT_EQ(member.Results.significance, -1.0);
+}
+
+TEST_F(RunsTest, DeepNetworkBuildScalesThePricesFirst) {
+  doc.settings.MaxGens = 0;
+  doc.settings.DNNMode = 1;
+  // A small network, briefly trained: the steps of the run are under test, not the training.
+  doc.settings.PopSize = 4;
+  doc.settings.DNNNodesPerLayer = 4;
+  doc.settings.DNNHiddenLayers = 1;
+  doc.settings.DNNEpochs = 2;
+  doc.settings.DNNGAPopSize = 4;
+  doc.settings.DNNGAGens = 2;
+  const std::vector<std::wstring> texts = Build();
+  EXPECT_EQ(CountStarting(texts, L"Done scaling market prices."), 1);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back().rfind(L"Build process completed at ", 0), 0u);
+  EXPECT_EQ(MaxWaitTime.load(), kDefaultMaxWaitTime);  // the unlimited wait of the run is given back
+}
+
 }  // namespace
