@@ -6,6 +6,7 @@
 #include "codegen/CodeLiterals.h"
 #include "codegen/CodeWriter.h"
 #include "core/CodeVocabulary.h"
+#include "data/BarTypes.h"
 #include "genome/OrderListQueries.h"
 #include "genome/QWGenome.h"
 #include "platform/WideString.h"
@@ -88,7 +89,9 @@ void CodeWriter::WriteNinjaMethods() {
       if (m < 0) continue;
       const MarketData& market = markets.GetMarket(m);
       const std::int32_t type = market.barType;
-      const std::int32_t size = type == 0 || type == 4 || type == 5 ? static_cast<std::int32_t>(market.barSize) : 1;
+      const std::int32_t size = type == kBarIntraday || type == kBarTick || type == kBarRange
+                                   ? static_cast<std::int32_t>(market.barSize)
+                                   : 1;
       const std::wstring period = NinjaPeriodTypeText(type, CodeType);
       // The symbol comes from the user's data and lands inside a string literal.
       const std::wstring symbol = CSharpStringText(market.symbol.Symbol);
