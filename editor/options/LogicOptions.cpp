@@ -81,6 +81,11 @@ const LogicOption& LogicOptionAt(std::int32_t number) {
 
 std::wstring ExitDayName(std::int32_t day) { return day >= 0 && day < 8 ? kDayNames[day] : std::wstring(); }
 
+bool LogicFlag(const GPSettings& settings, std::int32_t number) {
+  const std::int32_t* flag = FlagOf(settings, number);
+  return flag != nullptr && *flag != 0;
+}
+
 bool LogicOptionEnabled(const GPSettings& settings, std::int32_t number) {
   const std::int32_t master = LogicOptionAt(number).dependsOn;
   if (master < 0) return true;

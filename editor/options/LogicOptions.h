@@ -27,6 +27,8 @@ const LogicOption& LogicOptionAt(std::int32_t number);
 // The eight choices of "   Apply on", exit day 0 (Sunday) to 7 (all days).
 std::wstring ExitDayName(std::int32_t day);
 
+// The stored value of yes/no option `number`; false for the other options.
+bool LogicFlag(const GPSettings& settings, std::int32_t number);
 // Whether option `number` is enabled for the strategy's code settings.
 bool LogicOptionEnabled(const GPSettings& settings, std::int32_t number);
 
