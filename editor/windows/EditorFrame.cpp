@@ -24,6 +24,10 @@
 #include "editor/frame/EditorInfo.h"
 #include "editor/frame/EditorLooks.h"
 #include "editor/windows/CodePane.h"
+#include "editor/windows/tabs/ConditionsTab.h"
+#include "editor/windows/tabs/OptionsTab.h"
+#include "editor/windows/tabs/OrdersTab.h"
+#include "editor/windows/tabs/SizingTab.h"
 #include "platform/UserPrompts.h"
 #include "ui/DockPane.h"
 #include "ui/RibbonBar.h"
@@ -36,13 +40,6 @@ namespace {
 
 using ui::Q;
 
-// The tabs of the strategy: title and tab id. Their pages come with the tabs' own issue.
-struct TabSpec {
-  const char* title;
-  int id;
-};
-constexpr TabSpec kTabs[] = {{"Conditions", 100}, {"Orders", 101}, {"Options", 102}, {"Position Sizing", 103}};
-
 }  // namespace
 
 EditorFrame::EditorFrame(EditorDocument& document, platform::SettingsStore& settings, QWidget* parent)
@@ -51,10 +48,18 @@ EditorFrame::EditorFrame(EditorDocument& document, platform::SettingsStore& sett
   BuildRibbon();
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("editorTabs"));
-  for (const TabSpec& tab : kTabs) {
-    auto* page = new QWidget(tabs_);
-    page->setObjectName(QStringLiteral("tab_%1").arg(tab.id));
-    tabs_->addTab(page, QString::fromLatin1(tab.title));
+  pages_ = {new ConditionsTab(document_, tabs_), new OrdersTab(document_, tabs_), new OptionsTab(document_, tabs_),
+            new SizingTab(document_, tabs_)};
+  const QString titles[] = {tr("Conditions"), tr("Orders"), tr("Options"), tr("Position Sizing")};
+  for (std::size_t k = 0; k < pages_.size(); ++k) {
+    EditorTab* page = pages_[k];
+    tabs_->addTab(page, titles[k]);
+    connect(page, &EditorTab::edited, this, [this] {
+      UpdateFrameTitle();
+      UpdateCommandStates();
+    });
+    connect(page, &EditorTab::statementsChanged, this, [this, page] { RefreshTabs(3, page); });
+    connect(page, &EditorTab::codeRegenerated, this, &EditorFrame::UpdateCodePane);
   }
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -195,7 +200,13 @@ bool EditorFrame::OpenDocument(const QString& path) {
   return outcome != OpenOutcome::kRefused;
 }
 
+void EditorFrame::RefreshTabs(int hint, EditorTab* except) {
+  for (EditorTab* page : pages_)
+    if (page != except) page->Refresh(hint);
+}
+
 void EditorFrame::AfterReady(const std::vector<std::wstring>& findings) {
+  RefreshTabs(editor_hint::kDocument);
   SelectCodeTypeItem();
   PostFindings(findings);
   UpdateCodePane();
@@ -217,6 +228,7 @@ void EditorFrame::AddMessage(const QString& text) {
 void EditorFrame::ChooseCodeType(int item) {
   std::vector<std::wstring> findings;
   if (!document_.ChooseCodeType(item, findings)) return;
+  RefreshTabs(editor_hint::kCodeType);
   PostFindings(findings);
   UpdateCodePane();
   UpdateFrameTitle();

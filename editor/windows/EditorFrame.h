@@ -4,11 +4,13 @@
 // panes, and the answer to the main program's close request.
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 
 #include "editor/document/EditorDocument.h"
 
 class CodePane;
+class EditorTab;
 class QListWidget;
 class QTabWidget;
 namespace platform {
@@ -64,6 +66,8 @@ class EditorFrame : public QMainWindow {
   void UpdateCommandStates();
   // Colours of the look by its visual theme's name; refills the code.
   void ApplyCodeColours(const std::wstring& themeName);
+  // Every tab (but `except`) shows the strategy again for an update hint.
+  void RefreshTabs(int hint, EditorTab* except = nullptr);
 
   void SetLookHandler(std::function<void(int command)> handler) { lookHandler_ = std::move(handler); }
   QString LastMessage() const { return lastMessage_; }
@@ -88,6 +92,7 @@ class EditorFrame : public QMainWindow {
   platform::SettingsStore& settings_;
   ui::RibbonBar* ribbon_ = nullptr;
   QTabWidget* tabs_ = nullptr;
+  std::array<EditorTab*, 4> pages_{};
   CodePane* code_ = nullptr;
   QListWidget* messages_ = nullptr;
   QString lastMessage_;

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <fstream>
+#include <iterator>
+
+#include "editor/windows/EditorApp.h"
+#include "editor/windows/EditorFrame.h"
+#include "editor/windows/tabs/ConditionsTab.h"
+#include "editor/windows/tabs/OperandDialogs.h"
+#include "genome/OrderListQueries.h"
+#include "genome/QWGenome.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserPrompts.h"
+#include "testsupport/ScratchFolder.h"
+#include "ui/ModalRun.h"
+
+namespace {
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class EditorTabsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SettingsStore::SetLocationOverride(scratch.path() / "settings");
+    app = std::make_unique<EditorApp>();
+    ASSERT_TRUE(app->InitInstance({}));
+    frame = app->Frame();
+    platform::SetMessageBoxHandler([this](std::wstring_view, std::wstring_view text, int) {
+      boxes.emplace_back(text);
+      return platform::kIdYes;
+    });
+    platform::SetMainWindowTextHandler([this](std::wstring_view text) { posted.emplace_back(text); });
+    ui::SetModalHandler([this](QDialog& dialog) {
+      dialogs.push_back(dialog.objectName() + ":" + dialog.windowTitle());
+      return modal ? modal(dialog) : int(QDialog::Accepted);
+    });
+  }
+  void TearDown() override {
+    ui::SetModalHandler({});
+    app->ExitInstance();
+    app.reset();
+    platform::SetMessageBoxHandler({});
+    platform::SetMainWindowTextHandler(nullptr);
+    platform::SettingsStore::SetLocationOverride({});
+  }
+
+  template <typename T>
+  T* Find(const char* parent, const QString& name) const {
+    // Rows refilled by an edit leave their old cell widgets to a deferred delete.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* scope = frame->findChild<QWidget*>(QLatin1String(parent));
+    return scope != nullptr ? scope->findChild<T*>(name) : nullptr;
+  }
+  EditorDocument& document() { return app->Document(); }
+  QWGenome& genome() { return document().doc.genome; }
+
+  ScratchFolder scratch;
+  std::unique_ptr<EditorApp> app;
+  EditorFrame* frame = nullptr;
+  std::vector<std::wstring> boxes, posted;
+  std::vector<QString> dialogs;
+  std::function<int(QDialog&)> modal;
+};
+
+TEST_F(EditorTabsTest, AnEmptyStrategyShowsOneInvalidConditionRow) {
+  auto* grid = Find<QTableWidget>("conditionsTab", "conditionsGrid");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(Find<QComboBox>("conditionsTab", "type_0")->currentText(), "Cond1");
+  EXPECT_EQ(Find<QComboBox>("conditionsTab", "lhs_0")->currentText(), "None");
+  EXPECT_EQ(Find<QComboBox>("conditionsTab", "rhs_0")->currentText(), "None");
+  EXPECT_EQ(grid->item(0, 1)->background().color(), QColor(255, 255, 100));
+  EXPECT_EQ(Find<QLabel>("conditionsTab", "preview")->text(), "Invalid");
+  EXPECT_FALSE(document().modified);
+}
+
+TEST_F(EditorTabsTest, EditingTheLastRowAppendsARowAndOffersOnlyRowsAbove) {
+  auto* lhs = Find<QComboBox>("conditionsTab", "lhs_0");
+  emit lhs->textActivated(QStringLiteral("Close"));
+  ASSERT_FALSE(dialogs.empty());
+  EXPECT_EQ(dialogs.front(), "CondIndInputsDlg:Indicator: Select Inputs...");
+  // The new strategy defines no market for the operand's series: asked, then the markets.
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front(), L"Please enter the symbol information for data series 1");
+  EXPECT_EQ(dialogs.back(), "MarketsDlg:Market Symbols");
+  auto* grid = Find<QTableWidget>("conditionsTab", "conditionsGrid");
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_TRUE(document().modified);
+  EXPECT_EQ(Find<QComboBox>("conditionsTab", "lhs_0")->currentText(), "Close");
+  EXPECT_EQ(Find<QComboBox>("conditionsTab", "lhs_0")->findText("Cond1"), -1);
+  EXPECT_GE(Find<QComboBox>("conditionsTab", "lhs_1")->findText("Cond1"), 0);
+
+  // A cancelled inputs dialog leaves the operand as it was.
+  modal = [](QDialog&) { return int(QDialog::Rejected); };
+  emit Find<QComboBox>("conditionsTab", "lhs_0")->textActivated(QStringLiteral("Simple Mov Ave"));
+  EXPECT_EQ(document().doc.statements[0].lhs.nodeType, 22);
+}
+
+TEST_F(EditorTabsTest, MarketsDialogHidesSeriesAlreadyTaken) {
+  GPMarkets markets;
+  for (int series : {0, 1, 2}) {
+    MarketData market;
+    market.used = 1;
+    market.dataSeries = series;
+    markets.markets.Add(market);
+  }
+  markets.UpdateIncluded();
+  MarketsDialog dialog(markets);
+  auto* series = dialog.findChild<QComboBox*>("series_1");
+  ASSERT_NE(series, nullptr);
+  EXPECT_EQ(series->findText("Data3"), -1);
+  EXPECT_GE(series->findText("Data2"), 0);
+  EXPECT_GE(series->findText("Primary"), 0);
+  EXPECT_EQ(dialog.windowTitle(), "Market Symbols");
+}
+
+TEST_F(EditorTabsTest, OrdersPagesWriteTheEntryAndTheExits) {
+  genome().CodeSettings.MarketSides = 0;
+  frame->RefreshTabs(0);
+  auto* include = Find<QCheckBox>("longEntryPage", "include");
+  ASSERT_NE(include, nullptr);
+  include->click();
+  EXPECT_TRUE(include->isChecked());
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted.back(), L"Must have an entry for at least one side of market.");
+
+  Find<QRadioButton>("longEntryPage", "kindLimit")->click();
+  EXPECT_EQ(Find<QLabel>("longEntryPage", "sign")->text(), " - ");
+  Find<QRadioButton>("longEntryPage", "kindStop")->click();
+  EXPECT_EQ(genome().LongOrders[0].type, 18);
+  EXPECT_EQ(Find<QLabel>("longEntryPage", "sign")->text(), " + ");
+
+  modal = [](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Protective Stop");
+    return int(QDialog::Accepted);
+  };
+  Find<QAbstractButton>("longExitPage", "stopDetails")->click();
+  EXPECT_GT(FindProtectiveStop(genome().LongOrders), 0);
+  EXPECT_TRUE(Find<QCheckBox>("longExitPage", "stop")->isChecked());
+
+  Find<QCheckBox>("shortExitPage", "endOfDay")->click();
+  EXPECT_GT(FindOrderOfType(kExitEndOfDay, genome().ShortOrders), 0);
+}
+
+TEST_F(EditorTabsTest, OptionsListAndSizing) {
+  auto* options = Find<QTableWidget>("optionsTab", "logicOptions");
+  ASSERT_NE(options, nullptr);
+  ASSERT_EQ(options->rowCount(), 13);
+  EXPECT_EQ(options->item(0, 0)->text(), "Wait for exit before entering new trade");
+  genome().CodeSettings.ExitAtTime = 0;
+  frame->RefreshTabs(0);
+  auto* exitTime = Find<QComboBox>("optionsTab", "option_7");
+  ASSERT_NE(exitTime, nullptr);
+  EXPECT_FALSE(Find<QWidget>("optionsTab", "option_8")->isEnabled());
+  exitTime->setCurrentIndex(0);  // Yes
+  EXPECT_GT(FindOrderOfType(kExitAfterTime, genome().LongOrders), 0);
+  EXPECT_GT(FindOrderOfType(kExitAfterTime, genome().ShortOrders), 0);
+  EXPECT_TRUE(Find<QWidget>("optionsTab", "option_8")->isEnabled());
+
+  genome().NNWeights.SetSize(5);
+  Find<QAbstractButton>("optionsTab", "randomize")->click();
+  for (double w : genome().NNWeights) {
+    EXPECT_GE(w, -1.0);
+    EXPECT_LE(w, 1.0);
+  }
+
+  genome().CodeSettings.SizingMethod = 7;
+  frame->RefreshTabs(0);
+  EXPECT_TRUE(Find<QRadioButton>("sizingTab", "method_0")->isChecked());
+  genome().CodeSettings.FixedRatioParam = 5000.0;
+  auto* delta = Find<QLineEdit>("sizingTab", "fixedRatioDelta");
+  delta->setText("0");
+  emit delta->editingFinished();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(genome().CodeSettings.FixedRatioParam, 5000.0);
+  EXPECT_EQ(delta->text(), "5000.00");
+}
+
+TEST_F(EditorTabsTest, AStrategyEditedThroughTheTabsSavesAndReloadsTheSame) {
+  emit Find<QComboBox>("conditionsTab", "lhs_0")->textActivated(QStringLiteral("Close"));
+  emit Find<QComboBox>("conditionsTab", "op_0")->textActivated(QStringLiteral(" > "));
+  emit Find<QComboBox>("conditionsTab", "rhs_0")->textActivated(QStringLiteral("Open"));
+  Find<QRadioButton>("longEntryPage", "kindLimit")->click();
+  Find<QCheckBox>("longExitPage", "endOfWeek")->click();
+  Find<QRadioButton>("sizingTab", "method_2")->click();
+  document().Regenerate();
+  // The code names the file it was made for: the second save of the reopened file
+  // writes the same bytes as the first.
+  const std::filesystem::path file = scratch.path() / "edited.gpcode";
+  std::wstring error;
+  ASSERT_TRUE(document().Save(file, error));
+  std::string saved;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(frame->OpenDocument(QString::fromStdString(file.string())));
+    ASSERT_TRUE(document().Save(file, error));
+    if (round == 0) saved = Bytes(file);
+  }
+  EXPECT_TRUE(Bytes(file) == saved);
+  EXPECT_EQ(Find<QComboBox>("conditionsTab", "op_0")->currentText(), " > ");
+  EXPECT_TRUE(Find<QRadioButton>("longEntryPage", "kindLimit")->isChecked() ||
+              genome().CodeSettings.MarketSides == 1);
+}
+
+}  // namespace
