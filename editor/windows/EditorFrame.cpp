@@ -60,6 +60,7 @@ EditorFrame::EditorFrame(EditorDocument& document, platform::SettingsStore& sett
     });
     connect(page, &EditorTab::statementsChanged, this, [this, page] { RefreshTabs(3, page); });
     connect(page, &EditorTab::codeRegenerated, this, &EditorFrame::UpdateCodePane);
+    connect(page, &EditorTab::ordersChanged, this, [this] { pages_[1]->Refresh(editor_hint::kDocument); });
   }
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);

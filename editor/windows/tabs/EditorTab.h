@@ -26,6 +26,8 @@ class EditorTab : public QWidget {
   void edited();
   // The statements changed: the other tabs rebuild what they take from them.
   void statementsChanged();
+  // The order lists changed outside the Orders tab: it shows them again.
+  void ordersChanged();
   // The code was generated afresh: the Strategy Code pane shows it.
   void codeRegenerated();
 

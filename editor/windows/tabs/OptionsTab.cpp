@@ -219,8 +219,11 @@ void OptionsTab::BuildLogicList() {
         box->setCurrentIndex(LogicFlag(settings, number) ? 0 : 1);
         connect(box, &QComboBox::currentIndexChanged, this, [this, number](int index) {
           if (filling_) return;
-          Stored(SetLogicFlag(document_, number, index == 0));
+          const bool changed = SetLogicFlag(document_, number, index == 0);
+          Stored(changed);
           EnableDependents();
+          // The exit-time option and the mirrored stop change both sides' orders.
+          if (changed && (number == 1 || number == 7)) emit ordersChanged();
         });
         editor = box;
         break;
@@ -245,7 +248,9 @@ void OptionsTab::BuildLogicList() {
           if (filling_) return;
           platform::DateTime edited(0.0);
           edited.SetTime(value.hour(), value.minute(), value.second());
-          Stored(SetLogicTime(document_, number, edited));
+          const bool changed = SetLogicTime(document_, number, edited);
+          Stored(changed);
+          if (changed && number == 8) emit ordersChanged();
         });
         editor = time;
         break;

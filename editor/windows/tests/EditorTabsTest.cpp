@@ -167,6 +167,7 @@ TEST_F(EditorTabsTest, OptionsListAndSizing) {
   EXPECT_GT(FindOrderOfType(kExitAfterTime, genome().LongOrders), 0);
   EXPECT_GT(FindOrderOfType(kExitAfterTime, genome().ShortOrders), 0);
   EXPECT_TRUE(Find<QWidget>("optionsTab", "option_8")->isEnabled());
+  EXPECT_TRUE(Find<QCheckBox>("shortExitPage", "time")->isChecked()) << "the Orders tab shows the new exits";
 
   genome().NNWeights.SetSize(5);
   Find<QAbstractButton>("optionsTab", "randomize")->click();
