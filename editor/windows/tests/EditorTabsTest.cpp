@@ -107,6 +107,33 @@ TEST_F(EditorTabsTest, EditingTheLastRowAppendsARowAndOffersOnlyRowsAbove) {
   EXPECT_EQ(document().doc.statements[0].lhs.nodeType, 22);
 }
 
+TEST_F(EditorTabsTest, AbsOfAnAverageIsRefusedAndErrorsAreExplained) {
+  CodeLogic average;
+  average.Reset(kStmtVariable);
+  average.lhs.kind = kSpecNode;
+  average.lhs.nodeType = 7;  // Simple Mov Ave of Close
+  average.lhs.inputKind = kInputNode;
+  average.lhs.inputNodeType = 22;
+  average.lhs.intParam1 = 20;
+  document().doc.statements.RemoveAll();
+  document().doc.statements.Add(average);
+  document().doc.statements.Add(CodeLogic());
+  document().UpdateStatementTexts();
+  frame->RefreshTabs(0);
+  auto* tab = frame->findChild<ConditionsTab*>("conditionsTab");
+  ASSERT_NE(tab, nullptr);
+  tab->ClickCell(0, 2);
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted.back(), L"Absolute value can only be applied to a price difference.");
+  EXPECT_EQ(document().doc.statements[0].absValue, 0);
+
+  posted.clear();
+  Find<QTableWidget>("conditionsTab", "conditionsGrid")->selectRow(1);
+  tab->ExplainErrors();
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted.front(), L"-- Error in Condition1 -- Left-hand side undefined. Left-hand side must not be \"None\".");
+}
+
 TEST_F(EditorTabsTest, MarketsDialogHidesSeriesAlreadyTaken) {
   GPMarkets markets;
   for (int series : {0, 1, 2}) {
