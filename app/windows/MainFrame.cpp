@@ -27,6 +27,7 @@
 #include "app/windows/AboutDialog.h"
 #include "app/windows/MessagesPane.h"
 #include "app/windows/reports/ReportDisplay.h"
+#include "app/windows/settings/SettingsCommands.h"
 #include "app/windows/settings/SettingsPopups.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
@@ -360,7 +361,17 @@ void MainFrame::RunCommand(int command) {
         break;
       }
       case cmd::kExit: close(); break;
-      default: OpenSettingsPopup(command); break;
+      default:
+        if (IsModalSettingsCommand(command)) {
+          SettingsCommandContext context;
+          if (projectAccess_) context.project = projectAccess_();
+          context.options = &options_;
+          context.store = &settings_;
+          RunSettingsCommand(command, context, this);
+        } else {
+          OpenSettingsPopup(command);
+        }
+        break;
     }
   }
   if (IsToggle(command)) UpdateCommandUI();
