@@ -361,23 +361,22 @@ void MainFrame::RunCommand(int command) {
         break;
       }
       case cmd::kExit: close(); break;
-      default:
-        if (IsModalSettingsCommand(command)) {
-          SettingsCommandContext context;
-          if (projectAccess_) context.project = projectAccess_();
-          context.options = &options_;
-          context.store = &settings_;
-          RunSettingsCommand(command, context, this);
-        } else {
-          OpenSettingsPopup(command);
-        }
-        break;
+      default: OpenSettingsPopup(command); break;
     }
   }
   if (IsToggle(command)) UpdateCommandUI();
 }
 
 void MainFrame::OpenSettingsPopup(int command) {
+  // The symbols, metrics, program options, properties and clone dialogs run modally.
+  if (IsModalSettingsCommand(command)) {
+    SettingsCommandContext context;
+    if (projectAccess_) context.project = projectAccess_();
+    context.options = &options_;
+    context.store = &settings_;
+    RunSettingsCommand(command, context, this);
+    return;
+  }
   const RibbonElement* element = ribbon::FindElement(command);
   if (element == nullptr || element->popupDialog == 0 || !projectAccess_) return;
   if (settingsPopups_ == nullptr) settingsPopups_ = new SettingsPopupHost(this);
