@@ -1,6 +1,7 @@
 #include "platform/UserPrompts.h"
 
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 #include "platform/WideString.h"
@@ -14,6 +15,19 @@ class InProcessClipboard : public Clipboard {
   bool Empty() override {
     std::lock_guard lock(mutex_);
     bytes_.clear();
+    blocks_.clear();
+    return true;
+  }
+  bool SetData(std::uint32_t format, std::string block) override {
+    std::lock_guard lock(mutex_);
+    blocks_[format] = std::move(block);
+    return true;
+  }
+  bool GetData(std::uint32_t format, std::string& block) override {
+    std::lock_guard lock(mutex_);
+    const auto it = blocks_.find(format);
+    if (it == blocks_.end()) return false;
+    block = it->second;
     return true;
   }
   bool SetText(std::string block) override {
@@ -30,6 +44,7 @@ class InProcessClipboard : public Clipboard {
  private:
   std::mutex mutex_;
   std::string bytes_;
+  std::map<std::uint32_t, std::string> blocks_;
 };
 
 std::mutex hooksMutex;
@@ -130,6 +145,11 @@ void SetClipboard(Clipboard* replacement) {
 }
 
 std::string InProcessClipboardBytes() { return inProcessClipboard.Bytes(); }
+
+Clipboard& CurrentClipboard() {
+  std::lock_guard lock(hooksMutex);
+  return *clipboard;
+}
 
 void SetMainWindowTextHandler(std::function<void(std::wstring_view text)> handler) {
   std::lock_guard lock(hooksMutex);

@@ -6,6 +6,7 @@
 // cancelled, a help topic is only named on standard error and the clipboard lives
 // inside the process.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,12 @@ class Clipboard {
   // Puts single-byte text (CF_TEXT) on the clipboard; `block` ends with its zero byte.
   virtual bool SetText(std::string block) = 0;
   virtual void Close() = 0;
+  // A block of one of the program's private formats (numbered from 512), put
+  // beside the text between Open and Close; false when the clipboard refuses it.
+  virtual bool SetData(std::uint32_t /*format*/, std::string /*block*/) { return false; }
+  // The block of a private format, as long as the clipboard holds it; false
+  // when there is none.
+  virtual bool GetData(std::uint32_t /*format*/, std::string& /*block*/) { return false; }
 };
 
 // The clipboard used from now on (the caller keeps it alive); null restores the
@@ -88,6 +95,8 @@ class Clipboard {
 void SetClipboard(Clipboard* clipboard);
 // What the clipboard inside the process holds, its ending zero byte included.
 std::string InProcessClipboardBytes();
+// The clipboard now in use: the user interface's, or the one inside the process.
+Clipboard& CurrentClipboard();
 
 // Receives the texts meant for the main window's Messages pane (its private message
 // 32771). Without one, such texts go nowhere.

@@ -4,8 +4,10 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QtGlobal>
+#include <memory>
 
 #include "platform/UserPrompts.h"
 #include "ui/WideText.h"
@@ -16,19 +18,45 @@ namespace {
 using ui::Q;
 
 // The bytes on the clipboard are single-byte text: each is one Latin-1 character.
+// Private formats travel as MIME types of their own, "application/x-varkel-<n>";
+// what is put between Open and Close goes onto the clipboard together at Close.
 class QtClipboard : public platform::Clipboard {
  public:
-  bool Open(platform::WindowHandle) override { return QApplication::clipboard() != nullptr; }
+  bool Open(platform::WindowHandle) override {
+    pending_.reset();
+    return QApplication::clipboard() != nullptr;
+  }
   bool Empty() override {
     QApplication::clipboard()->clear();
     return true;
   }
   bool SetText(std::string block) override {
     if (!block.empty() && block.back() == '\0') block.pop_back();
-    QApplication::clipboard()->setText(QString::fromLatin1(block.data(), static_cast<qsizetype>(block.size())));
+    Pending().setText(QString::fromLatin1(block.data(), static_cast<qsizetype>(block.size())));
     return true;
   }
-  void Close() override {}
+  bool SetData(std::uint32_t format, std::string block) override {
+    Pending().setData(MimeType(format), QByteArray(block.data(), static_cast<qsizetype>(block.size())));
+    return true;
+  }
+  bool GetData(std::uint32_t format, std::string& block) override {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasFormat(MimeType(format))) return false;
+    const QByteArray bytes = data->data(MimeType(format));
+    block.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+  }
+  void Close() override {
+    if (pending_) QApplication::clipboard()->setMimeData(pending_.release());
+  }
+
+ private:
+  static QString MimeType(std::uint32_t format) { return QStringLiteral("application/x-varkel-%1").arg(format); }
+  QMimeData& Pending() {
+    if (!pending_) pending_ = std::make_unique<QMimeData>();
+    return *pending_;
+  }
+  std::unique_ptr<QMimeData> pending_;
 };
 
 QtClipboard qtClipboard;

@@ -6,6 +6,7 @@
 
 #include "app/dialogs/FieldCheck.h"
 #include "app/dialogs/SettingsWrite.h"
+#include "core/OutputMessages.h"
 #include "data/BarTypes.h"
 #include "genome/GenomeTexts.h"
 #include "platform/WideString.h"
@@ -306,4 +307,104 @@ void BuildSymbolsModel::SetCost(int row, const std::wstring& text) {
   MarketData& m = markets_.markets[row];
   const double cost = std::abs(ReadRealLikeAtof(text));
   if (std::abs(cost - m.costs) > kRealTolerance) m.costs = cost;
+}
+
+void BuildSymbolsModel::EditTrainingEnd(const DateTime& date) {
+  if (mode_ != kBuild) return;
+  DateTime end = date;
+  if (IsSet(markets_.startDate) && end.Value() < markets_.startDate.Value()) end = markets_.startDate;
+  if (IsSet(markets_.endDate) && end.Value() > markets_.endDate.Value()) end = markets_.endDate;
+  trainingEnd_ = end;
+  // Training first: a later training end pushes the test end; test first: an
+  // earlier training end pulls the test end back.
+  if (settings_.TestFirst == 0 && trainingEnd_.Value() > testEnd_.Value()) testEnd_ = trainingEnd_;
+  if (settings_.TestFirst != 0 && trainingEnd_.Value() < testEnd_.Value()) testEnd_ = trainingEnd_;
+  SegmentEndsChanged();
+}
+
+void BuildSymbolsModel::EditTestEnd(const DateTime& date) {
+  if (mode_ != kBuild) return;
+  DateTime end = date;
+  if (IsSet(markets_.startDate) && end.Value() < markets_.startDate.Value()) end = markets_.startDate;
+  if (IsSet(markets_.endDate) && end.Value() > markets_.endDate.Value()) end = markets_.endDate;
+  testEnd_ = end;
+  if (settings_.TestFirst == 0 && testEnd_.Value() < trainingEnd_.Value()) trainingEnd_ = testEnd_;
+  if (settings_.TestFirst != 0 && testEnd_.Value() > trainingEnd_.Value()) trainingEnd_ = testEnd_;
+  SegmentEndsChanged();
+}
+
+void BuildSymbolsModel::SegmentEndsChanged() {
+  SetSegmentFractions(markets_.startDate, trainingEnd_, testEnd_, markets_.endDate, settings_);
+  LoadSliders();
+}
+
+void BuildSymbolsModel::ReplaceMarkets(const GPMarkets& markets) {
+  markets_ = markets;
+  DeriveDateRange();
+}
+
+int BuildSymbolsModel::ViewDataRow(int currentRow) const {
+  const GPArray<MarketData>& list = markets_.markets;
+  if (list.GetSize() == 0) return -1;
+  if (currentRow >= 0 && currentRow < list.GetSize()) return currentRow;
+  for (int i = 0; i < list.GetSize(); ++i)
+    if (list[i].used != 0) return i;
+  return 0;
+}
+
+void BuildSymbolsModel::ApplySymbolProperties(int row, const SymbolData& edited, const GPSettings* changedSettings) {
+  if (row < 0 || row >= markets_.markets.GetSize()) return;
+  MarketData& market = markets_.markets[row];
+  const DateTime oldFirst = market.symbol.FirstDate, oldLast = market.symbol.LastDate;
+  market.symbol = edited;
+  if (changedSettings != nullptr) settings_ = *changedSettings;
+  const DateTime first = edited.FirstDate, last = edited.LastDate;
+  DateTime& start = markets_.startDate;
+  DateTime& end = markets_.endDate;
+  if (IsSet(first) && (!IsSet(start) || start.Value() < first.Value() || SameDateTime(start, oldFirst))) {
+    start = first;
+    markets_.ApplyStartDate();
+  }
+  if (IsSet(last) && (!IsSet(end) || end.Value() > last.Value() || SameDateTime(end, oldLast))) {
+    end = last;
+    markets_.ApplyEndDate();
+  }
+  DeriveDateRange();
+}
+
+std::vector<int> BuildSymbolsModel::PriceRows(std::vector<int> rows) const {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::erase_if(rows, [this](int r) {
+    return r < 0 || r >= markets_.markets.GetSize() || IsEquityCurve(markets_.markets[r]);
+  });
+  return rows;
+}
+
+void BuildSymbolsModel::SetAll(const std::vector<int>& rows, const SetAllChoice& choice) {
+  for (int r : PriceRows(rows)) {
+    MarketData& m = markets_.markets[r];
+    if (choice.primary) m.dataSeries = 0;
+    if (choice.setBarType && choice.barType >= 0 && choice.barType <= 6) m.barType = choice.barType;
+    if (choice.setBarSize) {
+      if (m.barType == kIntraday) {
+        const double size = std::abs(std::trunc(choice.barSize));
+        if (static_cast<long long>(size) != static_cast<long long>(m.barSize)) m.barSize = size;
+      } else if (m.barType == kRange) {
+        const double size = std::abs(choice.barSize);
+        if (std::abs(size - m.barSize) > kRealTolerance) m.barSize = size;
+      }
+    }
+    if (choice.setCost && std::abs(choice.cost - m.costs) > kRealTolerance) m.costs = choice.cost;
+  }
+}
+
+bool BuildSymbolsModel::ReloadAll(const GPArray<std::wstring>& folders) {
+  PostOutputMessage(L"Scanning symbol files for available dates. Please wait...", 1);
+  bool changed = false;
+  for (MarketData& m : markets_.markets)
+    if (m.ClampDatesToFile(folders) != 0) changed = true;
+  PostOutputMessage(L"Done scanning symbol files for available dates.", 1);
+  if (changed) DeriveDateRange();
+  return changed;
 }

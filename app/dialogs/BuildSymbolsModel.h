@@ -43,6 +43,10 @@ class BuildSymbolsModel {
   void SetTestFirst(bool testFirst);
   platform::DateTime TrainingEnd() const { return trainingEnd_; }
   platform::DateTime TestEnd() const { return testEnd_; }
+  // A segment end typed into its box: kept within the date range and in order
+  // with the other end; the fractions and sliders follow.
+  void EditTrainingEnd(const platform::DateTime& date);
+  void EditTestEnd(const platform::DateTime& date);
 
   // ---- Dates ----
   platform::DateTime Start() const { return markets_.startDate; }
@@ -70,6 +74,28 @@ class BuildSymbolsModel {
   void SetCost(int row, const std::wstring& text);
   void DeleteRows(std::vector<int> rows);
 
+  // ---- Commands of the buttons and the menu ----
+  // "Add...": the markets the add-symbols dialog returned replace the list.
+  void ReplaceMarkets(const GPMarkets& markets);
+  // "View Data...": the current row, else the first used market, else the
+  // first; -1 on an empty list.
+  int ViewDataRow(int currentRow) const;
+  // "Properties...": the edited symbol replaces the market's, and (when the
+  // dialog changed them) the settings replace the copy; start and end follow
+  // the symbol's new data range where they stood on its old ends.
+  void ApplySymbolProperties(int row, const SymbolData& edited, const GPSettings* changedSettings);
+  // "Set All...": which properties to set on every chosen price market.
+  struct SetAllChoice {
+    bool primary = false, setBarType = false, setBarSize = false, setCost = false;
+    std::int32_t barType = 0;
+    double barSize = 0.0, cost = 0.0;
+  };
+  // The distinct price markets (not equity curves) among the rows.
+  std::vector<int> PriceRows(std::vector<int> rows) const;
+  void SetAll(const std::vector<int>& rows, const SetAllChoice& choice);
+  // "Reload All": rescans every market's data-file dates; true when any changed.
+  bool ReloadAll(const GPArray<std::wstring>& folders);
+
   // Stores the copies that differ from the project's; an empty list stores unset dates.
   void Apply(GPSettings& settings, GPMarkets& projectMarkets, SettingsWrite& write);
 
@@ -78,6 +104,7 @@ class BuildSymbolsModel {
   void DeriveDateRange();
   void ComputeSegments();
   void StoreFractions(double t, double u, double v);
+  void SegmentEndsChanged();
 
   Mode mode_;
   GPSettings settings_;

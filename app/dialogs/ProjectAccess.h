@@ -8,6 +8,7 @@
 
 #include "core/GPArray.h"
 
+class CVarkelDoc;
 class GPMarkets;
 class GPSettings;
 
@@ -17,6 +18,13 @@ struct ProjectAccess {
   GPMarkets* evalMarkets = nullptr;
   GPArrayF<std::int32_t>* metrics = nullptr;
   std::function<void()> markModified;
+  // After the metric list changed (the results grids rebuild their columns),
+  // and after the ideal-trade settings changed; either may be empty.
+  std::function<void()> metricListChanged{};
+  std::function<void()> idealTradesChanged{};
+  // The whole project, for the dialogs that show facts of its file or act on
+  // its strategies (Project Properties, Clone Settings); may be null.
+  CVarkelDoc* document = nullptr;
 
   bool IsOpen() const { return settings != nullptr && buildMarkets != nullptr; }
 };

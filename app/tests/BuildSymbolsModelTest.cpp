@@ -107,4 +107,68 @@ TEST(BuildSymbols, CancelLeavesTheProject) {
   EXPECT_EQ(p.marks, 0);
 }
 
+TEST(BuildSymbols, SegmentEndsKeepTheirOrderAndSetTheFractions) {
+  Project p;
+  p.AddMarkets(1);
+  p.build.startDate = platform::DateTime(2010, 1, 1);
+  p.build.endDate = platform::DateTime(2020, 1, 1);
+  p.settings.TrainFraction = 0.5;
+  p.settings.TestFraction = 0.25;
+  p.settings.ValidateFraction = 0.25;
+  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, kNow);
+  m.EditTrainingEnd(platform::DateTime(2019, 1, 1));  // past the test end: the test end follows
+  EXPECT_TRUE(SameDateTime(m.TestEnd(), platform::DateTime(2019, 1, 1)));
+  EXPECT_NEAR(m.Test(), 0.0, 1e-9);
+  EXPECT_EQ(m.trainingSlider, 90);
+  m.EditTestEnd(platform::DateTime(2030, 1, 1));  // clamped to the end
+  EXPECT_TRUE(SameDateTime(m.TestEnd(), platform::DateTime(2020, 1, 1)));
+  EXPECT_NEAR(m.Training() + m.Test() + m.Validation(), 1.0, 1e-12);
+  EXPECT_EQ(m.validationSlider, 0);
+}
+
+TEST(BuildSymbols, SymbolPropertiesMoveTheDatesThatStoodOnTheOldEnds) {
+  Project p;
+  p.AddMarkets(2);
+  for (MarketData& market : p.build.markets) {
+    market.symbol.FirstDate = platform::DateTime(2010, 1, 1);
+    market.symbol.LastDate = platform::DateTime(2020, 1, 1);
+  }
+  p.build.startDate = platform::DateTime(2010, 1, 1);
+  p.build.endDate = platform::DateTime(2015, 1, 1);
+  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, kNow);
+  SymbolData edited = m.Markets().markets[0].symbol;
+  edited.FirstDate = platform::DateTime(2008, 1, 1);
+  edited.LastDate = platform::DateTime(2021, 1, 1);
+  GPSettings changed = p.settings;
+  changed.TrainFraction = 0.3;
+  m.ApplySymbolProperties(0, edited, &changed);
+  EXPECT_TRUE(SameDateTime(m.Start(), platform::DateTime(2008, 1, 1)));  // stood on the old first date
+  EXPECT_TRUE(SameDateTime(m.End(), platform::DateTime(2015, 1, 1)));    // inside the data: stays
+  EXPECT_EQ(m.Settings().TrainFraction, 0.3);
+  EXPECT_EQ(m.ViewDataRow(-1), 0);
+  EXPECT_EQ(m.ViewDataRow(1), 1);
+}
+
+TEST(BuildSymbols, SetAllTouchesOnlyTheChosenPriceMarkets) {
+  Project p;
+  p.AddMarkets(3);
+  p.build.markets[0].barType = 0;
+  p.build.markets[0].barSize = 5;
+  p.build.markets[1].barType = 1;
+  p.build.markets[1].dataSeries = 2;
+  p.build.markets[2].symbol.SymbolType = 3;  // an equity curve
+  BuildSymbolsModel m(BuildSymbolsModel::kBuild, p.settings, p.build, p.eval, kNow);
+  EXPECT_EQ(m.PriceRows({2, 1, 0, 1}), (std::vector<int>{0, 1}));
+  BuildSymbolsModel::SetAllChoice choice;
+  choice.primary = choice.setBarSize = choice.setCost = true;
+  choice.barSize = -15.7;
+  choice.cost = 4.0;
+  m.SetAll({0, 1, 2}, choice);
+  EXPECT_EQ(m.Markets().markets[0].barSize, 15.0);  // intraday: a whole, positive size
+  EXPECT_EQ(m.Markets().markets[1].barSize, 0.0);   // daily bars take none
+  EXPECT_EQ(m.Markets().markets[1].dataSeries, 0);
+  EXPECT_EQ(m.Markets().markets[2].costs, 0.0);
+  EXPECT_EQ(m.Markets().markets[1].costs, 4.0);
+}
+
 }  // namespace

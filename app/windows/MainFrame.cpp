@@ -27,6 +27,7 @@
 #include "app/windows/AboutDialog.h"
 #include "app/windows/MessagesPane.h"
 #include "app/windows/reports/ReportDisplay.h"
+#include "app/windows/settings/SettingsCommands.h"
 #include "app/windows/settings/SettingsPopups.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
@@ -367,6 +368,15 @@ void MainFrame::RunCommand(int command) {
 }
 
 void MainFrame::OpenSettingsPopup(int command) {
+  // The symbols, metrics, program options, properties and clone dialogs run modally.
+  if (IsModalSettingsCommand(command)) {
+    SettingsCommandContext context;
+    if (projectAccess_) context.project = projectAccess_();
+    context.options = &options_;
+    context.store = &settings_;
+    RunSettingsCommand(command, context, this);
+    return;
+  }
   const RibbonElement* element = ribbon::FindElement(command);
   if (element == nullptr || element->popupDialog == 0 || !projectAccess_) return;
   if (settingsPopups_ == nullptr) settingsPopups_ = new SettingsPopupHost(this);

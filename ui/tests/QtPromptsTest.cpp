@@ -47,4 +47,23 @@ TEST(QtPrompts, InstalledBoxAndClipboardAreQts) {
   ui::RemoveQtPrompts();
 }
 
+TEST(QtPrompts, PrivateBlocksTravelBesideTheText) {
+  QWidget window;
+  ui::InstallQtPrompts(&window);
+  platform::Clipboard& board = platform::CurrentClipboard();
+  ASSERT_TRUE(board.Open(nullptr));
+  board.Empty();
+  ASSERT_TRUE(board.SetData(512, std::string("\x03\0\0\0", 4)));
+  board.SetText(std::string("three lines\r\n") + '\0');
+  board.Close();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("three lines\r\n"));
+  std::string block;
+  ASSERT_TRUE(board.Open(nullptr));
+  EXPECT_TRUE(board.GetData(512, block));
+  EXPECT_FALSE(board.GetData(513, block));
+  board.Close();
+  EXPECT_EQ(block, std::string("\x03\0\0\0", 4));
+  ui::RemoveQtPrompts();
+}
+
 }  // namespace

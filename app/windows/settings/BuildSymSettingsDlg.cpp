@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +21,8 @@
 #include <set>
 
 #include "app/dialogs/SettingsWrite.h"
+#include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
 #include "data/BarTypes.h"
 #include "platform/UserPrompts.h"
 
@@ -48,8 +53,9 @@ QString UserDate(const platform::DateTime& t) { return QLocale().toString(DateOf
 
 }  // namespace
 
-BuildSymSettingsDlg::BuildSymSettingsDlg(BuildSymbolsModel::Mode mode, ProjectAccess project, QWidget* parent)
-    : QDialog(parent), project_(std::move(project)) {
+BuildSymSettingsDlg::BuildSymSettingsDlg(BuildSymbolsModel::Mode mode, ProjectAccess project, QWidget* parent,
+                                         SymbolDialogHooks hooks)
+    : QDialog(parent), project_(std::move(project)), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("dialog_419"));
   model_ = std::make_unique<BuildSymbolsModel>(mode, *project_.settings, *project_.buildMarkets,
                                                *project_.evalMarkets, platform::DateTime::Now());
@@ -72,12 +78,30 @@ BuildSymSettingsDlg::BuildSymSettingsDlg(BuildSymbolsModel::Mode mode, ProjectAc
   layout->addWidget(grid_, 1);
 
   auto* row = new QHBoxLayout;
-  auto* remove = new QPushButton(QStringLiteral("Delete"), this);
-  remove->setObjectName(QStringLiteral("button_1002"));
-  remove->setToolTip(QStringLiteral("Delete selected symbol(s) from Market Symbols table"));
-  connect(remove, &QPushButton::clicked, this, &BuildSymSettingsDlg::DeleteSelected);
-  row->addWidget(remove);
+  auto button = [this, row](int id, const char* text, const char* tip, void (BuildSymSettingsDlg::*slot)(), bool on) {
+    auto* b = new QPushButton(QLatin1String(text), this);
+    b->setObjectName(QStringLiteral("button_%1").arg(id));
+    b->setToolTip(QLatin1String(tip));
+    b->setAutoDefault(false);
+    b->setEnabled(on);
+    connect(b, &QPushButton::clicked, this, slot);
+    row->addWidget(b);
+    return b;
+  };
+  button(1004, "Add...", "Select symbol(s) from symbol library and add to Market Symbols table",
+         &BuildSymSettingsDlg::AddSymbols, static_cast<bool>(hooks_.addSymbols));
+  button(1002, "Delete", "Delete selected symbol(s) from Market Symbols table", &BuildSymSettingsDlg::DeleteSelected,
+         true);
   row->addStretch();
+  button(1082, "View Data...", "Open a table of data for selected symbol", &BuildSymSettingsDlg::ViewData,
+         static_cast<bool>(hooks_.viewData));
+  button(1279, "Plot Symbol", "Plot selected symbol in a new price chart window", &BuildSymSettingsDlg::PlotSymbol,
+         static_cast<bool>(hooks_.plotSymbol));
+  button(599, "Properties...", "Open Symbol Properties window for selected symbol.", &BuildSymSettingsDlg::Properties,
+         static_cast<bool>(hooks_.symbolProperties));
+  button(1280, "Set All...", "Set properties for selected symbols", &BuildSymSettingsDlg::SetAll,
+         static_cast<bool>(hooks_.setProperties));
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Properties(); });
   layout->addLayout(row);
 
   dates_ = new QGroupBox(QString::fromStdWString(model_->DateGroupCaption()), this);
@@ -149,6 +173,16 @@ BuildSymSettingsDlg::BuildSymSettingsDlg(BuildSymbolsModel::Mode mode, ProjectAc
   connect(end_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
     if (filling_) return;
     model_->EditEnd(FromDate(d));
+    ShowDates();
+  });
+  connect(trainingEnd_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    if (filling_) return;
+    model_->EditTrainingEnd(FromDate(d));
+    ShowDates();
+  });
+  connect(testEnd_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    if (filling_) return;
+    model_->EditTestEnd(FromDate(d));
     ShowDates();
   });
 
@@ -257,12 +291,128 @@ void BuildSymSettingsDlg::CellEdited(int row, int column) {
   FillRows();
 }
 
-void BuildSymSettingsDlg::DeleteSelected() {
+std::vector<int> BuildSymSettingsDlg::SelectedRows() const {
   std::set<int> rows;
   for (const QModelIndex& index : grid_->selectionModel()->selectedIndexes()) rows.insert(index.row());
-  model_->DeleteRows(std::vector<int>(rows.begin(), rows.end()));
+  return std::vector<int>(rows.begin(), rows.end());
+}
+
+void BuildSymSettingsDlg::DeleteSelected() {
+  if (model_->Markets().markets.GetSize() == 0) return;
+  model_->DeleteRows(SelectedRows());
   FillRows();
   ShowDates();
+}
+
+void BuildSymSettingsDlg::AddSymbols() {
+  if (!hooks_.addSymbols) return;
+  if (const std::optional<GPMarkets> markets = hooks_.addSymbols(model_->Markets())) {
+    model_->ReplaceMarkets(*markets);
+    FillRows();
+    ShowDates();
+  }
+}
+
+void BuildSymSettingsDlg::ViewData() {
+  const int row = model_->ViewDataRow(grid_->currentRow());
+  if (row < 0 || !hooks_.viewData) return;
+  const MarketData& market = model_->Markets().markets[row];
+  if (market.symbol.FileName.empty()) {
+    PostOutputMessage(L"No data for this symbol. Data File Name is undefined.", 1);
+    return;
+  }
+  hooks_.viewData(market, model_->Start(), model_->End());
+}
+
+void BuildSymSettingsDlg::PlotSymbol() {
+  const int row = grid_->currentRow();
+  if (row < 0 || row >= model_->Markets().markets.GetSize() || !hooks_.plotSymbol) return;
+  const MarketData& market = model_->Markets().markets[row];
+  if (market.symbol.SymbolType == 3 || market.symbol.SymbolType == 4) {
+    platform::ShowMessageBox(L"Plot Symbol", L"Only symbols for price data can be plotted.", platform::kMbOk,
+                             platform::kMbIconExclamation);
+    return;
+  }
+  hooks_.plotSymbol(market);
+  if (project_.markModified) project_.markModified();
+}
+
+void BuildSymSettingsDlg::Properties() {
+  const int row = grid_->currentRow();
+  if (row < 0 || !hooks_.symbolProperties) return;
+  // On a cell that takes an edit, a double click edits it instead.
+  if (model_->IsEditable(row, grid_->currentColumn())) return;
+  if (row >= model_->Markets().markets.GetSize()) {
+    PostOutputMessage(L"Selected symbol not found in symbol library.", 1);
+    return;
+  }
+  SymbolData symbol = model_->Markets().markets[row].symbol;
+  GPSettings settings = model_->Settings();
+  bool settingsChanged = false;
+  if (!hooks_.symbolProperties(symbol, settings, settingsChanged)) return;
+  model_->ApplySymbolProperties(row, symbol, settingsChanged ? &settings : nullptr);
+  FillRows();
+  ShowDates();
+}
+
+void BuildSymSettingsDlg::SetAll() {
+  const std::vector<int> rows = model_->PriceRows(SelectedRows());
+  if (rows.empty() || !hooks_.setProperties) return;
+  std::wstring names;
+  for (int r : rows) names += (names.empty() ? L"" : L", ") + model_->Markets().markets[r].symbol.Symbol;
+  const MarketData& first = model_->Markets().markets[rows.front()];
+  BuildSymbolsModel::SetAllChoice choice;
+  choice.barType = first.barType;
+  choice.barSize = first.barSize;
+  choice.cost = first.costs;
+  if (!hooks_.setProperties(names, choice)) return;
+  model_->SetAll(rows, choice);
+  FillRows();
+}
+
+void BuildSymSettingsDlg::ReloadAll() {
+  if (model_->Markets().markets.GetSize() == 0) return;
+  if (model_->ReloadAll(DataFolderList)) {
+    FillRows();
+    ShowDates();
+  }
+}
+
+void BuildSymSettingsDlg::contextMenuEvent(QContextMenuEvent* event) {
+  const bool any = model_->Markets().markets.GetSize() > 0;
+  const bool current = any && grid_->currentRow() >= 0;
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("menu_411"));
+  auto item = [&menu, this](int id, const char* text, void (BuildSymSettingsDlg::*slot)(), bool on) {
+    QAction* action = menu.addAction(QLatin1String(text));
+    action->setObjectName(QStringLiteral("menu_%1").arg(id));
+    action->setEnabled(on);
+    connect(action, &QAction::triggered, this, slot);
+  };
+  item(1004, "&Add...", &BuildSymSettingsDlg::AddSymbols, static_cast<bool>(hooks_.addSymbols));
+  item(1002, "&Delete", &BuildSymSettingsDlg::DeleteSelected, true);
+  menu.addSeparator();
+  item(1082, "&View Data...", &BuildSymSettingsDlg::ViewData, current && hooks_.viewData);
+  item(1279, "&Plot Symbol", &BuildSymSettingsDlg::PlotSymbol, static_cast<bool>(hooks_.plotSymbol));
+  menu.addSeparator();
+  item(599, "Proper&ties...", &BuildSymSettingsDlg::Properties, current && hooks_.symbolProperties);
+  item(1280, "Set A&ll...", &BuildSymSettingsDlg::SetAll, static_cast<bool>(hooks_.setProperties));
+  menu.addSeparator();
+  QAction* selectAll = menu.addAction(QStringLiteral("&Select All"));
+  selectAll->setObjectName(QStringLiteral("menu_32876"));
+  selectAll->setEnabled(any);
+  connect(selectAll, &QAction::triggered, grid_, &QTableWidget::selectAll);
+  item(32892, "&Reload All", &BuildSymSettingsDlg::ReloadAll, any);
+  menu.exec(event->globalPos());
+}
+
+void BuildSymSettingsDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete) {
+    DeleteSelected();
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void BuildSymSettingsDlg::accept() {

@@ -1,0 +1,100 @@
+#include "app/windows/settings/SettingsCommands.h"
+
+#include "app/dialogs/ProgramOptionsModel.h"
+#include "app/dialogs/ProjectPropertiesModel.h"
+#include "app/frame/CommandIds.h"
+#include "app/shell/AppOptions.h"
+#include "app/windows/settings/BuildSymSettingsDlg.h"
+#include "app/windows/settings/CloneDlg.h"
+#include "app/windows/settings/MetricsDlg.h"
+#include "app/windows/settings/ProgramOptionsDlg.h"
+#include "app/windows/settings/PropertyDlg.h"
+#include "app/windows/settings/SelectMetricsDlg.h"
+#include "core/SharedGlobals.h"
+#include "files/CVarkelDoc.h"
+
+namespace {
+
+bool RunProgramOptions(const SettingsCommandContext& context, QWidget* parent) {
+  if (context.options == nullptr) return false;
+  const ProjectAccess& project = context.project;
+  auto chooseMetrics = [&project, parent](const std::vector<std::int32_t>& from) {
+    return PickMetrics(from, project, parent);
+  };
+  ProgramOptionsDlg dialog(*context.options, project.metrics, chooseMetrics, context.chooseFolders, parent);
+  if (dialog.exec() != QDialog::Accepted) return true;
+  if (context.store != nullptr) SaveProgramOptions(*context.store, *context.options);
+  if (dialog.MetricsChanged()) {
+    if (project.markModified) project.markModified();
+    if (project.metricListChanged) project.metricListChanged();
+  }
+  return true;
+}
+
+bool RunProperties(const SettingsCommandContext& context, QWidget* parent) {
+  CVarkelDoc* document = context.project.document;
+  if (document == nullptr) return false;
+  ProjectPropertiesModel model;
+  model.Load(document->pathName, document->fileVersion, document->buildResults.buildDate, document->notes,
+             document->buildMarkets, DataFolderList);
+  PropertyDlg dialog(model, document->notes, context.project.markModified, parent);
+  dialog.exec();
+  return true;
+}
+
+bool RunClone(const SettingsCommandContext& context, QWidget* parent) {
+  CVarkelDoc* document = context.project.document;
+  if (document == nullptr) return false;
+  CloneSettings stored{document->cloneCount, document->cloneExact, document->cloneParamsOnly, document->cloneReplace};
+  CloneDlg dialog(stored, parent);
+  if (dialog.exec() != QDialog::Accepted) return true;
+  bool modified = false;
+  const bool clone = ApplyCloneResult(dialog.Result(), stored, modified);
+  if (modified) {
+    document->cloneCount = stored.copies;
+    document->cloneExact = stored.exact;
+    document->cloneParamsOnly = stored.paramsOnly;
+    document->cloneReplace = stored.replacement;
+    if (context.project.markModified) context.project.markModified();
+  }
+  if (clone && context.cloneStrategy) context.cloneStrategy(stored);
+  return true;
+}
+
+}  // namespace
+
+bool IsModalSettingsCommand(int command) {
+  switch (command) {
+    case cmd::kBuildSymbols:
+    case cmd::kEvaluationSymbols:
+    case cmd::kBuildMetrics:
+    case cmd::kProgramOptions:
+    case cmd::kProperties:
+    case cmd::kClone: return true;
+    default: return false;
+  }
+}
+
+bool RunSettingsCommand(int command, const SettingsCommandContext& context, QWidget* parent) {
+  if (command == cmd::kProgramOptions) return RunProgramOptions(context, parent);
+  const ProjectAccess& project = context.project;
+  if (!project.IsOpen()) return false;
+  switch (command) {
+    case cmd::kBuildSymbols:
+    case cmd::kEvaluationSymbols: {
+      if (project.evalMarkets == nullptr) return false;
+      BuildSymSettingsDlg dialog(command == cmd::kBuildSymbols ? BuildSymbolsModel::kBuild : BuildSymbolsModel::kEvaluation,
+                                 project, parent);
+      dialog.exec();
+      return true;
+    }
+    case cmd::kBuildMetrics: {
+      MetricsDlg dialog(project, parent);
+      dialog.exec();
+      return true;
+    }
+    case cmd::kProperties: return RunProperties(context, parent);
+    case cmd::kClone: return RunClone(context, parent);
+    default: return false;
+  }
+}
