@@ -73,6 +73,10 @@ class GPMarkets : public platform::Serializable {
   MarketData& GetMarket(std::int32_t i) { return markets[included[i]]; }
   const MarketData& GetMarket(std::int32_t i) const { return markets[included[i]]; }
   void UpdateIncluded();
+  // Appends the symbol's market as a used market (an equity curve as series 20, the
+  // others primary) and selects it; the used list is left to the caller. The new
+  // index, or -1 when the set could not grow.
+  std::int32_t AppendSymbol(const SymbolData& symbol);
   // Position in `included` of the first primary market, or -1.
   std::int32_t FirstPrimaryMarket() const;
   // Position in `included` of the market of a secondary series, or -1; series 0 gives `fallback`.
