@@ -108,6 +108,7 @@ std::unique_ptr<SymbolTreeNode> SymbolTreeModel::MakeFolderNode(std::int32_t kin
 void SymbolTreeModel::FillTree() {
   platform::EventLock held(state_.lock);
   const SymbolLib& lib = state_.library;
+  if (root_) removed_.push_back(std::move(root_));
   root_ = std::make_unique<SymbolTreeNode>();
   root_->text = kSymbolLibraryRootText;
   for (const SymCat& category : lib.Categories)
@@ -457,7 +458,7 @@ void SymbolTreeModel::Delete() {
   if (node->kind == SymbolTreeNode::kSymbol && node->index < lib.Symbols.count) lib.Symbols.RemoveAt(node->index);
   if (node->kind == SymbolTreeNode::kCategory) lib.DeleteCategory(node->id);
   if (node->kind == SymbolTreeNode::kSubcategory) lib.DeleteSubcategory(node->id);
-  DetachNode(node);
+  removed_.push_back(DetachNode(node));
   RefreshItemIndexes();
 }
 

@@ -87,6 +87,9 @@ class SymbolTreeModel {
 
   // Rebuilds every node from the library (creation, Undo, Redo, outside changes).
   void FillTree();
+  // Nodes a change took out of the tree stay alive until the view has let go of
+  // them (after its reset); then they are freed here.
+  void ReleaseRemovedNodes() { removed_.clear(); }
 
   const SymbolTreeNode& Root() const { return *root_; }
   SymbolTreeNode* RootNode() { return root_.get(); }
@@ -162,6 +165,7 @@ class SymbolTreeModel {
   SymbolLibState& state_;
   SymbolTreeHooks hooks_;
   std::unique_ptr<SymbolTreeNode> root_;
+  std::vector<std::unique_ptr<SymbolTreeNode>> removed_;
   SymbolTreeNode* selected_ = nullptr;
   bool editRequested_ = false;
   std::deque<SymbolLib> undo_;  // newest first

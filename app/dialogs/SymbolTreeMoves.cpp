@@ -70,7 +70,7 @@ void SymbolTreeModel::MoveSubcategory(SymbolTreeNode* source, SymbolTreeNode* de
   SymbolLib part;
   part.ExtractSubcategory(lib, id);
   lib.DeleteSubcategory(id);
-  DetachNode(source);
+  removed_.push_back(DetachNode(source));
   RefreshItemIndexes();
 
   SymbolTreeNode* placed = nullptr;
@@ -105,7 +105,7 @@ void SymbolTreeModel::MoveCategory(SymbolTreeNode* source, SymbolTreeNode* desti
   SymbolLib part;
   part.ExtractCategory(lib, id);
   lib.DeleteCategory(id);
-  DetachNode(source);
+  removed_.push_back(DetachNode(source));
   RefreshItemIndexes();
 
   SymbolTreeNode* placed = nullptr;

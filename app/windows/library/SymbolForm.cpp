@@ -125,10 +125,13 @@ void SymbolForm::Changed(const std::function<void()>& change) {
     for (int r = 0; r < items_->rowCount(index); ++r) collect(items_->index(r, 0, index));
   };
   collect(items_->index(0, 0));
-  items_->BeginChange();
+  // The change runs first, so that its dialogs never open inside a reset; the
+  // nodes it took out live until the view has dropped them.
   change();
   SymbolTreeNode* selected = tree_->Selected();
+  items_->BeginChange();
   items_->EndChange();
+  tree_->ReleaseRemovedNodes();
   tree_->Select(selected);
   std::function<void(const SymbolTreeNode*)> reopen = [&](const SymbolTreeNode* node) {
     if (node->kind == SymbolTreeNode::kRoot || open.contains({node->kind, node->id}))
