@@ -353,6 +353,29 @@ TEST_F(SymbolTree, AddToLibraryTakesTheFolderAndRunsTheProperties) {
   EXPECT_EQ(state.library.Symbols.count, 7);
 }
 
+TEST_F(SymbolTree, ViewDataTwiceOnlyRaisesTheOpenWindow) {
+  state.library.Symbols[0].FileName = L"/prices/a1.txt";
+  bool open = false;
+  int loads = 0, raises = 0;
+  SymbolTreeHooks hooks;
+  hooks.viewDataOpen = [&] { return open; };
+  hooks.raiseViewData = [&] { ++raises; };
+  hooks.loadViewData = [&](const GPPrices& prices) {
+    EXPECT_EQ(prices.symbol.Symbol, L"a1");
+    open = true;
+    ++loads;
+  };
+  SymbolTreeModel& m = Model(hooks);
+  m.Select(Node(m, kSym, 1));
+  m.Run(symcmd::kViewData);
+  m.Run(symcmd::kViewData);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(raises, 1);
+  m.Select(Node(m, kSym, 2));  // no data file: nothing is loaded
+  m.Run(symcmd::kViewData);
+  EXPECT_EQ(loads, 1);
+}
+
 TEST(SymbolLibAutoSave, SkipsWhileTheLockIsHeld) {
   SymbolLibState state;
   int saves = 0;

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTreeView>
 
+#include "app/windows/library/SymbolPropsDlg.h"
 #include "app/windows/library/SymbolTreeItems.h"
 #include "ui/WideText.h"
 
@@ -67,6 +68,10 @@ class SymbolTreeView : public QTreeView {
 
 SymbolForm::SymbolForm(SymbolLibState& state, SymbolTreeHooks hooks, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("SymbolForm"));
+  if (!hooks.editSymbol)
+    hooks.editSymbol = [this](SymbolData& symbol, GPSettings& settings, bool newSymbol, bool& settingsChanged) {
+      return EditSymbolProperties(this, symbol, settings, newSymbol, settingsChanged);
+    };
   tree_ = std::make_unique<SymbolTreeModel>(state, std::move(hooks));
   items_ = new SymbolTreeItems(*tree_, this);
   view_ = new SymbolTreeView(this);

@@ -18,6 +18,7 @@ struct SymbolLibState;
 class SymbolForm : public QWidget {
   Q_OBJECT
  public:
+  // Without an editSymbol hook the pane opens its own Symbol Properties dialog.
   SymbolForm(SymbolLibState& state, SymbolTreeHooks hooks, QWidget* parent = nullptr);
   ~SymbolForm() override;
 

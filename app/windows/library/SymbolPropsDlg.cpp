@@ -125,3 +125,16 @@ void SymbolPropsDlg::OnViewData() {
   const GPPrices prices(model_.Symbol());
   if (viewData_) viewData_(&prices);
 }
+
+bool EditSymbolProperties(QWidget* parent, SymbolData& symbol, GPSettings& settings, bool newSymbol,
+                          bool& settingsChanged) {
+  SymbolPropsDlg dialog(symbol, settings, newSymbol, parent);
+  settingsChanged = false;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  symbol = dialog.Model().Symbol();
+  if (dialog.Model().SettingsChanged()) {
+    settings = dialog.Model().Settings();
+    settingsChanged = true;
+  }
+  return true;
+}

@@ -40,3 +40,8 @@ class SymbolPropsDlg : public QDialog {
   FormatRunner runFormat_;
   std::function<void(const GPPrices*)> viewData_;
 };
+
+// Runs Symbol Properties modally on the record and settings; on OK both take the
+// dialog's copies (the settings only when it changed them) and true is returned.
+bool EditSymbolProperties(QWidget* parent, SymbolData& symbol, GPSettings& settings, bool newSymbol,
+                          bool& settingsChanged);
