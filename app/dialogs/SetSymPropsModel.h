@@ -1,20 +1,18 @@
 #pragma once
 // "Set Properties": a few properties set on several markets at once. The caller
-// fills the values and reads them back after OK; it applies the ticked ones.
+// fills the choice and reads it back after OK; the markets dialog applies it.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/dialogs/BuildSymbolsModel.h"
+
 struct SetSymPropsModel {
-  std::int32_t barType = 0;  // 0..5
-  double barSize = 0.0;
-  double tradingCosts = 0.0;
-  std::wstring symbolsText;  // the markets concerned, shown read-only
-  std::int32_t setPrimary = 0, setBarType = 0, setBarSize = 0, setTradingCosts = 0;
+  BuildSymbolsModel::SetAllChoice choice;  // bar type 0..5
+  std::wstring symbolsText;                // the markets concerned, shown read-only
 
   // The bar types the combo offers (no "Unknown").
   static const std::vector<std::wstring>& BarTypeNames();
   // Only intraday and range bars have a size to set.
-  bool BarSizeEnabled() const { return barType == 0 || barType == 5; }
+  bool BarSizeEnabled() const { return choice.barType == 0 || choice.barType == 5; }
 };

@@ -16,10 +16,10 @@ using ui::Q;
 
 namespace {
 
-QCheckBox* Check(QWidget* parent, const char* text, int id, int on) {
+QCheckBox* Check(QWidget* parent, const char* text, int id, bool on) {
   auto* box = new QCheckBox(QString::fromUtf8(text), parent);
   box->setObjectName(QStringLiteral("check_%1").arg(id));
-  box->setChecked(on != 0);
+  box->setChecked(on);
   return box;
 }
 
@@ -34,20 +34,20 @@ SetSymPropsDlg::SetSymPropsDlg(const SetSymPropsModel& values, QWidget* parent) 
   barType_ = new QComboBox(this);
   barType_->setObjectName(QStringLiteral("combo_1300"));
   for (const std::wstring& name : SetSymPropsModel::BarTypeNames()) barType_->addItem(Q(name));
-  barType_->setCurrentIndex(model_.barType);
-  barSize_ = new QLineEdit(Q(ShortestRealText(model_.barSize)), this);
+  barType_->setCurrentIndex(model_.choice.barType);
+  barSize_ = new QLineEdit(Q(ShortestRealText(model_.choice.barSize)), this);
   barSize_->setObjectName(QStringLiteral("edit_1301"));
   barSize_->setEnabled(model_.BarSizeEnabled());
-  costs_ = new QLineEdit(Q(ShortestRealText(model_.tradingCosts)), this);
+  costs_ = new QLineEdit(Q(ShortestRealText(model_.choice.cost)), this);
   costs_->setObjectName(QStringLiteral("edit_1303"));
   connect(barType_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    model_.barType = index;
+    model_.choice.barType = index;
     barSize_->setEnabled(model_.BarSizeEnabled());
   });
-  primary_ = Check(this, "Set all data series to Primary", 1356, model_.setPrimary);
-  setBarType_ = Check(this, "Bar Type:", 1357, model_.setBarType);
-  setBarSize_ = Check(this, "Bar Size:", 1358, model_.setBarSize);
-  setCosts_ = Check(this, "Trading Costs:", 1336, model_.setTradingCosts);
+  primary_ = Check(this, "Set all data series to Primary", 1356, model_.choice.primary);
+  setBarType_ = Check(this, "Bar Type:", 1357, model_.choice.setBarType);
+  setBarSize_ = Check(this, "Bar Size:", 1358, model_.choice.setBarSize);
+  setCosts_ = Check(this, "Trading Costs:", 1336, model_.choice.setCost);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("button_ok"));
@@ -71,7 +71,7 @@ SetSymPropsDlg::SetSymPropsDlg(const SetSymPropsModel& values, QWidget* parent) 
 }
 
 void SetSymPropsDlg::accept() {
-  for (auto [edit, target] : {std::pair{barSize_, &model_.barSize}, std::pair{costs_, &model_.tradingCosts}}) {
+  for (auto [edit, target] : {std::pair{barSize_, &model_.choice.barSize}, std::pair{costs_, &model_.choice.cost}}) {
     const std::wstring prompt = CheckNumber(edit->text().toStdWString(), *target);
     if (!prompt.empty()) {
       platform::ShowMessageBox(L"Varkel", prompt, platform::kMbOk, platform::kMbIconExclamation);
@@ -79,10 +79,10 @@ void SetSymPropsDlg::accept() {
       return;
     }
   }
-  model_.barType = barType_->currentIndex();
-  model_.setPrimary = primary_->isChecked() ? 1 : 0;
-  model_.setBarType = setBarType_->isChecked() ? 1 : 0;
-  model_.setBarSize = setBarSize_->isChecked() ? 1 : 0;
-  model_.setTradingCosts = setCosts_->isChecked() ? 1 : 0;
+  model_.choice.barType = barType_->currentIndex();
+  model_.choice.primary = primary_->isChecked();
+  model_.choice.setBarType = setBarType_->isChecked();
+  model_.choice.setBarSize = setBarSize_->isChecked();
+  model_.choice.setCost = setCosts_->isChecked();
   QDialog::accept();
 }

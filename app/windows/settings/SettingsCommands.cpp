@@ -4,6 +4,10 @@
 #include "app/dialogs/ProjectPropertiesModel.h"
 #include "app/frame/CommandIds.h"
 #include "app/shell/AppOptions.h"
+#include "app/windows/library/AddSymbolsDlg.h"
+#include "app/windows/library/DataFoldersDlg.h"
+#include "app/windows/library/SetSymPropsDlg.h"
+#include "app/windows/library/SymbolPropsDlg.h"
 #include "app/windows/settings/BuildSymSettingsDlg.h"
 #include "app/windows/settings/CloneDlg.h"
 #include "app/windows/settings/MetricsDlg.h"
@@ -21,7 +25,14 @@ bool RunProgramOptions(const SettingsCommandContext& context, QWidget* parent) {
   auto chooseMetrics = [&project, parent](const std::vector<std::int32_t>& from) {
     return PickMetrics(from, project, parent);
   };
-  ProgramOptionsDlg dialog(*context.options, project.metrics, chooseMetrics, context.chooseFolders, parent);
+  auto chooseFolders = context.chooseFolders;
+  if (!chooseFolders)
+    chooseFolders = [parent](const std::vector<std::wstring>& from) -> std::optional<std::vector<std::wstring>> {
+      DataFoldersDlg dialog(from, parent);
+      if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+      return dialog.Model().Folders();
+    };
+  ProgramOptionsDlg dialog(*context.options, project.metrics, chooseMetrics, chooseFolders, parent);
   if (dialog.exec() != QDialog::Accepted) return true;
   if (context.store != nullptr) SaveProgramOptions(*context.store, *context.options);
   if (dialog.MetricsChanged()) {
@@ -29,6 +40,29 @@ bool RunProgramOptions(const SettingsCommandContext& context, QWidget* parent) {
     if (project.metricListChanged) project.metricListChanged();
   }
   return true;
+}
+
+// The symbol windows the markets table opens.
+SymbolDialogHooks SymbolHooks(const SettingsCommandContext& context, QWidget* parent) {
+  SymbolDialogHooks hooks;
+  if (context.library != nullptr) {
+    const SymbolLib* library = context.library;
+    hooks.addSymbols = [library, parent](const GPMarkets& markets) -> std::optional<GPMarkets> {
+      AddSymbolsDlg dialog(*library, markets, parent);
+      if (dialog.exec() != QDialog::Accepted || dialog.Model().SelectedSymbols().empty()) return std::nullopt;
+      return dialog.Model().Markets();
+    };
+  }
+  hooks.symbolProperties = [parent](SymbolData& symbol, GPSettings& settings, bool& settingsChanged) {
+    return EditSymbolProperties(parent, symbol, settings, false, settingsChanged);
+  };
+  hooks.setProperties = [parent](const std::wstring& names, BuildSymbolsModel::SetAllChoice& choice) {
+    SetSymPropsDlg dialog(SetSymPropsModel{choice, names}, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    choice = dialog.Values().choice;
+    return true;
+  };
+  return hooks;
 }
 
 bool RunProperties(const SettingsCommandContext& context, QWidget* parent) {
@@ -84,7 +118,7 @@ bool RunSettingsCommand(int command, const SettingsCommandContext& context, QWid
     case cmd::kEvaluationSymbols: {
       if (project.evalMarkets == nullptr) return false;
       BuildSymSettingsDlg dialog(command == cmd::kBuildSymbols ? BuildSymbolsModel::kBuild : BuildSymbolsModel::kEvaluation,
-                                 project, parent);
+                                 project, parent, SymbolHooks(context, parent));
       dialog.exec();
       return true;
     }

@@ -13,6 +13,7 @@
 #include "app/dialogs/ProjectAccess.h"
 
 class QWidget;
+class SymbolLib;
 struct AppOptions;
 namespace platform {
 class SettingsStore;
@@ -24,6 +25,8 @@ struct SettingsCommandContext {
   platform::SettingsStore* store = nullptr;
   // The data-file folder dialog for Program Options; empty disables its button.
   std::function<std::optional<std::vector<std::wstring>>(const std::vector<std::wstring>&)> chooseFolders;
+  // The symbol library the markets dialogs add from; null disables "Add...".
+  const SymbolLib* library = nullptr;
   // Clones the selected strategy with the settings chosen; empty: no cloning.
   std::function<void(const CloneSettings&)> cloneStrategy;
 };

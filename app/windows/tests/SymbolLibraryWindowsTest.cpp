@@ -181,7 +181,7 @@ namespace {
 
 TEST(SetPropertiesDialog, BarSizeOnlyForIntradayAndRange) {
   SetSymPropsModel values;
-  values.barType = 1;
+  values.choice.barType = 1;
   SetSymPropsDlg dlg(values);
   auto* combo = Find<QComboBox>(&dlg, "combo_1300");
   EXPECT_EQ(combo->count(), 6);
@@ -192,9 +192,9 @@ TEST(SetPropertiesDialog, BarSizeOnlyForIntradayAndRange) {
   size->setText(QStringLiteral("2.5"));
   Find<QAbstractButton>(&dlg, "check_1358")->click();
   Find<QPushButton>(&dlg, "button_ok")->click();
-  EXPECT_EQ(dlg.Values().barSize, 2.5);
-  EXPECT_EQ(dlg.Values().barType, 5);
-  EXPECT_EQ(dlg.Values().setBarSize, 1);
+  EXPECT_EQ(dlg.Values().choice.barSize, 2.5);
+  EXPECT_EQ(dlg.Values().choice.barType, 5);
+  EXPECT_TRUE(dlg.Values().choice.setBarSize);
 }
 
 }  // namespace
