@@ -9,7 +9,7 @@ namespace {
 // The trend line at source bar k, the n-th computed bar; y1 and y2 its values at
 // the two bars before.
 double TrendLine(double a, const double* x, std::int32_t k, std::int32_t n, double y1, double y2) {
-  if (n <= 5) return (x[k] + 2.0 * x[k - 1] + x[k - 2]) / 4.0;
+  if (n <= 5) return (ValueOrZero(x, k) + 2.0 * ValueOrZero(x, k - 1) + ValueOrZero(x, k - 2)) / 4.0;
   const double b = 1.0 - a;
   return (a - a * a / 4.0) * x[k] + (a * a / 2.0) * x[k - 1] - (a - 0.75 * a * a) * x[k - 2] + 2.0 * b * y1 -
          b * b * y2;

@@ -20,7 +20,9 @@ std::int32_t AdaptivePeriodSeries(const EvalFrame& frame, const double* x, std::
   double* p = period.data();
   std::fill_n(p, std::max(first, 0), static_cast<double>(n));
   // The smoothed price, read where it is needed rather than stored.
-  const auto z = [x, first](std::int32_t j) { return j < first ? x[j] : FourBarSmoothing(x, j); };
+  const auto z = [x, first](std::int32_t j) {
+    return j < first ? ValueOrZero(x, j) : FourBarSmoothingOrZero(x, j);
+  };
   SlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
   const double alpha = 2.0 / (n + 1.0);
   const bool ok = ForEachBar(frame, first, frame.LastBar(), [&](std::int32_t k) {

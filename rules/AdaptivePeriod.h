@@ -14,6 +14,13 @@ inline double FourBarSmoothing(const double* x, std::int32_t k) {
   return (x[k] + 2.0 * x[k - 1] + 2.0 * x[k - 2] + x[k - 3]) / 6.0;
 }
 
+// The same, reading zeros before bar 0 where the window reaches before the data.
+inline double FourBarSmoothingOrZero(const double* x, std::int32_t k) {
+  if (k >= 3) return FourBarSmoothing(x, k);
+  return (ValueOrZero(x, k) + 2.0 * ValueOrZero(x, k - 1) + 2.0 * ValueOrZero(x, k - 2) + ValueOrZero(x, k - 3)) /
+         6.0;
+}
+
 // The inverse Fisher transform (e^v - 1) / (e^v + 1).
 double InverseFisher(double v);
 

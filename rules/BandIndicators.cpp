@@ -35,6 +35,7 @@ std::int32_t WithDeviation(const EvalFrame& frame, const double* x, const double
   SlidingSquares squares(x, n);
   const double perBar = 1.0 / n;
   return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
+    if (k < 0) return 0.0;  // a bar before the data
     return value(k, std::sqrt(perBar * squares.At(k, mean[k])));
   });
 }

@@ -26,7 +26,9 @@ class WilderLines {
     if (first) {
       double plusSum = 0.0, minusSum = 0.0, rangeSum = 0.0;
       for (std::int32_t j = k; j > k - n_; --j) {
-        const DirectionalMoves m = MovesAt(bars_, j);
+        // The seed's window may reach bar 0 and before: a bar without a bar
+        // before it has made no move.
+        const DirectionalMoves m = j > 0 ? MovesAt(bars_, j) : DirectionalMoves{0.0, 0.0};
         plusSum += m.plus;
         minusSum += m.minus;
         rangeSum += TrueRangeFrom(bars_, h_, j);

@@ -179,6 +179,26 @@ inline std::int32_t WriteFrom(const EvalFrame& frame, std::int32_t from, std::in
   return ok ? frame.Finish() : 0;
 }
 
+// x[i], or 0 before the series' first element: a window reaching before bar 0
+// reads zeros there, as it does before a child's first value.
+inline double ValueOrZero(const double* x, std::int32_t i) { return i >= 0 ? x[i] : 0.0; }
+
+// WriteFrom for a value whose window reaches `reach` bars back: the source bars
+// whose window starts before bar 0 take early(i), which reads zeros there; the
+// others take value(i) in a plain loop without a test per bar.
+template <class Early, class Value>
+inline std::int32_t WriteFromWindow(const EvalFrame& frame, std::int32_t from, std::int32_t shift, std::int32_t reach,
+                                    std::span<double> out, Early&& early, Value&& value) {
+  ZeroPrefix(out, from + shift);
+  double* o = out.data();
+  const std::int32_t last = frame.LastBar() - shift;
+  const std::int32_t split = std::max(from, reach);
+  const bool ok =
+      ForEachBar(frame, from, std::min(split - 1, last), [&](std::int32_t i) { o[i + shift] = early(i); }) &&
+      ForEachBar(frame, split, last, [&](std::int32_t i) { o[i + shift] = value(i); });
+  return ok ? frame.Finish() : 0;
+}
+
 // Lengths below 1 count as 1.
 inline std::int32_t AtLeastOne(std::int32_t length) { return length < 1 ? 1 : length; }
 

@@ -22,7 +22,7 @@ std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_
   std::fill_n(c, std::max(start, 0), 0.0);  // the scaling window reads zeros before the first source bar
   return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     if (k - start <= 5) {
-      c[k] = (x[k] - 2.0 * x[k - 1] + x[k - 2]) / 4.0;
+      c[k] = (ValueOrZero(x, k) - 2.0 * ValueOrZero(x, k - 1) + ValueOrZero(x, k - 2)) / 4.0;
     } else {
       const double a = factor(k);
       const double g = 1.0 - a / 2.0;
@@ -32,9 +32,14 @@ std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_
     }
     const std::int32_t n = window(k);
     double lo = c[k], hi = c[k];
-    for (std::int32_t j = 1; j < n; ++j) {
+    const std::int32_t inside = std::min(n, k + 1);
+    for (std::int32_t j = 1; j < inside; ++j) {
       lo = std::min(lo, c[k - j]);
       hi = std::max(hi, c[k - j]);
+    }
+    if (inside < n) {  // the window reaches before bar 0, which reads zeros there
+      lo = std::min(lo, 0.0);
+      hi = std::max(hi, 0.0);
     }
     const double v = hi > lo ? 10.0 * (c[k] - lo) / (hi - lo) - 5.0 : 0.0;
     return InverseFisher(2.0 * v);
@@ -52,7 +57,7 @@ std::int32_t InvFisherRSI(const EvalFrame& frame, const double* x, std::int32_t 
   double* z = smoothed.Data();
   const std::int32_t start = frame.FirstBar() - shift;
   std::copy_n(x, std::max(start, 0), z);
-  for (std::int32_t j = start; j <= frame.LastBar(); ++j) z[j] = FourBarSmoothing(x, j);
+  for (std::int32_t j = start; j <= frame.LastBar(); ++j) z[j] = FourBarSmoothingOrZero(x, j);
   RSI(frame.StartingAt(start), z, n, 0, rsi.Span());
   frame.SetIndex(kIndexInvFisherRSI);
   if (frame.Failed()) return 0;
@@ -76,7 +81,9 @@ std::int32_t AdaptInvFisherRSI(const EvalFrame& frame, const double* x, std::int
   const double* p = period.Data();
   const std::int32_t first = frame.FirstBar();
   const std::int32_t start = first - shift;
-  const auto z = [x, first](std::int32_t j) { return j < first ? x[j] : FourBarSmoothing(x, j); };
+  const auto z = [x, first](std::int32_t j) {
+    return j < first ? ValueOrZero(x, j) : FourBarSmoothingOrZero(x, j);
+  };
   double change = 0.0, size = 0.0;
   return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     if (k == start) {

@@ -15,33 +15,47 @@ std::int32_t WindowSeries(const EvalFrame& frame, std::int32_t shift, std::span<
 
 std::int32_t NotNegative(std::int32_t length) { return length < 0 ? 0 : length; }
 
+// A window-family series whose value(at, i) reads through at(x, j) back to bar
+// i - reach: the bars whose window starts before bar 0 read zeros there.
+template <class Value>
+std::int32_t ReachingSeries(const EvalFrame& frame, std::int32_t shift, std::int32_t reach, std::span<double> out,
+                            Value value) {
+  const auto plain = [](const double* x, std::int32_t j) { return x[j]; };
+  return WriteFromWindow(
+      frame, frame.FirstBar() - shift, shift, reach, out, [&](std::int32_t i) { return value(ValueOrZero, i); },
+      [&](std::int32_t i) { return value(plain, i); });
+}
+
 }  // namespace
 
 std::int32_t Momentum(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
                       std::span<double> out) {
   frame.SetIndex(kIndexMomentum);
   const std::int32_t n = NotNegative(length);
-  return WindowSeries(frame, shift, out, [&](std::int32_t i) { return x[i] - x[i - n]; });
+  const auto value = [x, n](auto at, std::int32_t i) { return at(x, i) - at(x, i - n); };
+  return ReachingSeries(frame, shift, n, out, value);
 }
 
 std::int32_t Momentum_MQL4(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
                            std::span<double> out) {
   frame.SetIndex(kIndexMomentum);
   const std::int32_t n = NotNegative(length);
-  return WindowSeries(frame, shift, out, [&](std::int32_t i) {
-    const double base = x[i - n];
-    return std::fabs(base) > 0.0 ? x[i] * 100.0 / base : 3.4028234663852886e38;
-  });
+  const auto value = [x, n](auto at, std::int32_t i) {
+    const double base = at(x, i - n);
+    return std::fabs(base) > 0.0 ? at(x, i) * 100.0 / base : 3.4028234663852886e38;
+  };
+  return ReachingSeries(frame, shift, n, out, value);
 }
 
 std::int32_t ROC(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
                  std::span<double> out) {
   frame.SetIndex(kIndexROC);
   const std::int32_t n = NotNegative(length);
-  return WindowSeries(frame, shift, out, [&](std::int32_t i) {
-    const double base = x[i - n];
-    return base > 0.0 ? (x[i] / base - 1.0) * 100.0 : 0.0;
-  });
+  const auto value = [x, n](auto at, std::int32_t i) {
+    const double base = at(x, i - n);
+    return base > 0.0 ? (at(x, i) / base - 1.0) * 100.0 : 0.0;
+  };
+  return ReachingSeries(frame, shift, n, out, value);
 }
 
 std::int32_t RSI(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
@@ -54,9 +68,10 @@ std::int32_t RSI(const EvalFrame& frame, const double* x, std::int32_t length, s
   double total = 0.0;
   return WindowSeries(frame, shift, out, [&](std::int32_t i) {
     if (i == start) {
-      net = (x[i] - x[i - n]) / n;
+      // The first window may reach before bar 0, which reads zeros there.
+      net = (ValueOrZero(x, i) - ValueOrZero(x, i - n)) / n;
       double sum = 0.0;
-      for (std::int32_t k = 0; k < n; ++k) sum += std::fabs(x[i - k] - x[i - k - 1]);
+      for (std::int32_t k = 0; k < n; ++k) sum += std::fabs(ValueOrZero(x, i - k) - ValueOrZero(x, i - k - 1));
       total = sum / n;
     } else {
       const double change = x[i] - x[i - 1];

@@ -25,11 +25,17 @@ std::int32_t RocketRSI(const EvalFrame& frame, const double* x, std::int32_t len
   return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     // The filter runs from the first bar; a shifted node's first source bars read
     // the momentum before it.
+    // Prices and momentum before bar 0 read as zeros.
+    const auto before = [f](std::int32_t j) { return j >= 0 ? f[j] : 0.0; };
     if (k >= first)
-      f[k] = c1 * ((x[k] - x[k - n + 1]) + (x[k - 1] - x[k - n])) / 2.0 + c2 * f[k - 1] + c3 * f[k - 2];
+      f[k] = c1 * ((x[k] - ValueOrZero(x, k - n + 1)) + (ValueOrZero(x, k - 1) - ValueOrZero(x, k - n))) / 2.0 +
+             c2 * before(k - 1) + c3 * before(k - 2);
     double up = 0.0, down = 0.0;
-    for (std::int32_t t = k - n + 1; t <= k; ++t) {
-      const double change = f[t] - f[t - 1];
+    const std::int32_t from = std::max(k - n + 1, 0);
+    double previous = before(from - 1);
+    for (std::int32_t t = from; t <= k; ++t) {
+      const double change = f[t] - previous;
+      previous = f[t];
       if (change > 0.0) up += change;
       if (change < 0.0) down -= change;
     }

@@ -50,7 +50,8 @@ class SlidingSum {
 
 // The sum of (x[j] - mean)² over j = k - n + 1 .. k for a mean given per bar,
 // from running sums of x - c and (x - c)² about a reference c (x at the last
-// resum), so the squares are of deviations and not of prices. Call At with k
+// resum), so the squares are of deviations and not of prices. A window reaching
+// before bar 0 counts x there as 0, as the averages do. Call At with k >= 0
 // rising by one from call to call.
 class SlidingSquares {
  public:
@@ -61,7 +62,7 @@ class SlidingSquares {
       Resum(k);
     } else {
       const double in = x_[k] - ref_;
-      const double out = x_[k - n_] - ref_;
+      const double out = X(k - n_) - ref_;
       sum_ += in - out;
       squares_ += in * in - out * out;
       // A large deviation leaving would leave its rounding behind in what stays.
@@ -73,12 +74,14 @@ class SlidingSquares {
   }
 
  private:
+  double X(std::int32_t j) const { return j >= 0 ? x_[j] : 0.0; }
+
   void Resum(std::int32_t k) {
     ref_ = x_[k];
     sum_ = 0.0;
     squares_ = 0.0;
     for (std::int32_t t = 0; t < n_; ++t) {
-      const double v = x_[k - t] - ref_;
+      const double v = X(k - t) - ref_;
       sum_ += v;
       squares_ += v * v;
     }

@@ -11,19 +11,25 @@ std::int32_t UlcerIndex(const EvalFrame& frame, const double* x, std::int32_t le
   frame.SetIndex(kIndexUlcer);
   const std::int32_t n = AtLeastOne(length);
   // The peak restarts with each window, so the sum cannot be carried from bar to bar.
-  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
-    double peak = x[k - n + 1];
+  const auto value = [n](auto at, std::int32_t k) {
+    double peak = at(k - n + 1);
     double sum = 0.0;
     for (std::int32_t t = k - n + 2; t <= k; ++t) {
-      if (peak > x[t] && std::fabs(peak) > 1.1920928955078125e-7) {
-        const double drawdown = (peak - x[t]) / peak * 100.0;
+      const double v = at(t);
+      if (peak > v && std::fabs(peak) > 1.1920928955078125e-7) {
+        const double drawdown = (peak - v) / peak * 100.0;
         sum += drawdown * drawdown;
       } else {
-        peak = x[t];
+        peak = v;
       }
     }
     return std::sqrt(sum / n);
-  });
+  };
+  // A window reaching before bar 0 reads zeros there.
+  return WriteFromWindow(
+      frame, frame.FirstBar() - shift, shift, n - 1, out,
+      [&](std::int32_t k) { return value([x](std::int32_t j) { return ValueOrZero(x, j); }, k); },
+      [&](std::int32_t k) { return value([x](std::int32_t j) { return x[j]; }, k); });
 }
 
 }  // namespace indicators

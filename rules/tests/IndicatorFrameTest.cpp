@@ -152,6 +152,26 @@ TEST(IndicatorFrameHistory, NoKernelReadsBeforeTheHistoryStart) {
   }
 }
 
+// With less history than a node's look-back from bar 0 on, the windows reach
+// before bar 0 and read zeros there: the values from the first bar on are
+// numbers, and under the address sanitizer no kernel reads before the first
+// element of a series or of a work series.
+TEST(IndicatorFrameShortHistory, NoKernelReadsBeforeBarZero) {
+  const indicator_test::TestMarket market = indicator_test::RandomWalkMarket(60, 9);
+  for (const std::int32_t length : {3, 14}) {
+    for (const Entry& e : Entries(market, length)) {
+      for (const std::int32_t history : {0, 1, 2}) {
+        for (const std::int32_t shift : {0, 2}) {
+          if (shift > history) continue;  // a shift always has its bars of history
+          SCOPED_TRACE(e.name + " length " + std::to_string(length) + " history " + std::to_string(history) +
+                       " shift " + std::to_string(shift));
+          indicator_test::ExpectNumbersFromFirstBar(e.kernel, 0, history, shift, 60);
+        }
+      }
+    }
+  }
+}
+
 TEST(IndicatorFrameWorkSeries, HoldsLastBarPlusOneElementsOrFailsOutOfMemory) {
   EvalRun run;
   WorkSeries granted, second, refused;
