@@ -141,6 +141,8 @@ class GPOrder : public platform::Serializable {
   // Makes row `marketRow` of the price series a copy of the series, adding empty
   // rows before it as needed. 0 when storage was refused.
   std::int32_t StorePriceSeries(const GPArrayF<double>& series, std::int32_t marketRow);
+  // The same, handing `series`' block to the row (which gets the row's old block in return).
+  std::int32_t KeepPriceSeries(GPArrayF<double>& series, std::int32_t marketRow);
 
   // The order record: 116 bytes now, older layouts by the archive's schema. The
   // side and price series are not stored; a failed load leaves the order unchanged.

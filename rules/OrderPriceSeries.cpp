@@ -64,17 +64,33 @@ bool CopyLevel(const OrderSeriesInputs& in, GPArrayF<double>& w, const EvalFrame
   return ForEachBar(frame, 0, in.last, [&](std::int32_t k) { w[k] = in.level[k]; });
 }
 
-// A result series of the market's bar count, zeroed (bars after the last
-// evaluated one are never written otherwise).
-bool AllocateResult(GPArrayF<double>& w, std::int32_t barCount, BuildRetErr& error) {
+// The order's row of `marketRow` taken out into `w` to be computed in place,
+// holding the market's bar count of zeros (bars after the last evaluated one are
+// never written otherwise). The row's block is kept from the last run when it is
+// large enough, so an evaluation asks for no storage here.
+bool TakeRow(OrderPriceSeries& rows, std::int32_t marketRow, std::int32_t barCount, GPArrayF<double>& w,
+             BuildRetErr& error) {
+  if (marketRow >= 0 && marketRow < rows.count) std::swap(w, rows.items[marketRow]);
+  w.count = 0;
   if (barCount <= 0) return true;  // a market without bars gets an empty row
-  w.SetSize(barCount);
-  if (w.items == nullptr || w.error != 0) {
-    error.code = kErrOutOfMemory;
-    return false;
+  if (w.items == nullptr || w.capacity < barCount) {
+    w.RemoveAll();
+    w.SetSize(barCount);
+    if (w.items == nullptr || w.error != 0) {
+      error.code = kErrOutOfMemory;
+      return false;
+    }
   }
+  w.count = barCount;
   std::fill_n(w.items, w.count, 0.0);
   return true;
+}
+
+// A row that holds no result (a time-out) goes back empty, keeping its block.
+void GiveBackEmpty(OrderPriceSeries& rows, std::int32_t marketRow, GPArrayF<double>& w) {
+  if (marketRow < 0 || marketRow >= rows.count) return;
+  w.count = 0;
+  std::swap(w, rows.items[marketRow]);
 }
 
 }  // namespace
@@ -97,6 +113,16 @@ std::int32_t GPOrder::StorePriceSeries(const GPArrayF<double>& series, std::int3
   return 1;
 }
 
+std::int32_t GPOrder::KeepPriceSeries(GPArrayF<double>& series, std::int32_t marketRow) {
+  if (marketRow < 0) return 0;
+  if (priceSeries.count < marketRow + 1) {
+    priceSeries.SetSize(marketRow + 1);
+    if (priceSeries.count < marketRow + 1) return 0;  // the refusal is counted by the array
+  }
+  std::swap(priceSeries.items[marketRow], series);
+  return 1;
+}
+
 std::int32_t GPOrder::ComputeEntryPrices(const GPArrayF<double>& level, const GPArrayF<double>& offset,
                                          const GPArrayF<double>& offset2, const GPPrices& prices,
                                          std::int32_t marketRow, std::int32_t firstBar, std::int32_t lastBar,
@@ -105,7 +131,7 @@ std::int32_t GPOrder::ComputeEntryPrices(const GPArrayF<double>& level, const GP
   if ((type != kEnterOnStopPrice && type != kEnterAtLimitPrice) || (side != kSideLong && side != kSideShort))
     return 1;
   GPArrayF<double> w;
-  if (!AllocateResult(w, prices.barCount, error)) return 0;
+  if (!TakeRow(priceSeries, marketRow, prices.barCount, w, error)) return 0;
   const EvalFrame frame(firstBar, lastBar, 0, continueFlag, stopFlag, error);
   const OrderSeriesInputs in = Bounded({level, offset, offset2, firstBar, lastBar}, *this, w.count);
 
@@ -117,8 +143,11 @@ std::int32_t GPOrder::ComputeEntryPrices(const GPArrayF<double>& level, const GP
     const bool above = (type == kEnterOnStopPrice) == (side == kSideLong);
     inTime = BuildOffset(*this, in, w, frame) && AddToLevel(in, w, above ? 1.0 : -1.0, frame);
   }
-  if (!inTime) return 0;  // timed out: a partial series is no result
-  return StorePriceSeries(w, marketRow);
+  if (!inTime) {  // timed out: a partial series is no result
+    GiveBackEmpty(priceSeries, marketRow, w);
+    return 0;
+  }
+  return KeepPriceSeries(w, marketRow);
 }
 
 std::int32_t GPOrder::ComputeExitPrices(const GPArrayF<double>& level, const GPArrayF<double>& offset,
@@ -130,7 +159,7 @@ std::int32_t GPOrder::ComputeExitPrices(const GPArrayF<double>& level, const GPA
   if (!priceExit && type != kTrailingStopATR) return 1;
   if (priceExit && side != kSideLong && side != kSideShort) return 1;
   GPArrayF<double> w;
-  if (!AllocateResult(w, prices.barCount, error)) return 0;
+  if (!TakeRow(priceSeries, marketRow, prices.barCount, w, error)) return 0;
   const EvalFrame frame(firstBar, lastBar, 0, continueFlag, stopFlag, error);
   const OrderSeriesInputs in = Bounded({level, offset, offset2, firstBar, lastBar}, *this, w.count);
   const bool fromEntry = node1.nodeType == kNodeZero;  // W is a distance from the entry price
@@ -146,6 +175,9 @@ std::int32_t GPOrder::ComputeExitPrices(const GPArrayF<double>& level, const GPA
       inTime = AddToLevel(in, w, below ? -1.0 : 1.0, frame);
     }
   }
-  if (!inTime) return 0;  // timed out: a partial series is no result
-  return StorePriceSeries(w, marketRow);
+  if (!inTime) {  // timed out: a partial series is no result
+    GiveBackEmpty(priceSeries, marketRow, w);
+    return 0;
+  }
+  return KeepPriceSeries(w, marketRow);
 }

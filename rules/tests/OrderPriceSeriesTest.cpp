@@ -126,8 +126,19 @@ TEST_F(OrderPriceSeriesTest, RowsAreMadeOnDemandAndReplaced) {
   ASSERT_EQ(order.priceSeries.count, 4);
   for (std::int32_t r = 0; r < 3; ++r) EXPECT_EQ(order.priceSeries[r].count, 0);
   EXPECT_EQ(order.priceSeries[3].count, kBars);
-  ASSERT_EQ(Entry(order, 3), 1);
+  const std::vector<double> first = Row(order, 3);
+  std::int64_t requests = 0;
+  {
+    // The row of the last run is computed over again in place: no storage is asked for.
+    platform::ScopedAllocationRule count([&](std::int64_t, std::size_t) {
+      ++requests;
+      return false;
+    });
+    ASSERT_EQ(Entry(order, 3), 1);
+  }
+  EXPECT_EQ(requests, 0);
   EXPECT_EQ(order.priceSeries[3].count, kBars);
+  EXPECT_EQ(Row(order, 3), first);
 
   GPArrayF<double> series = Series({1, 2});
   EXPECT_EQ(order.StorePriceSeries(series, 1), 1);
@@ -173,11 +184,11 @@ TEST_F(OrderPriceSeriesTest, RefusedStorageIsOutOfMemory) {
   EXPECT_EQ(error_.code, kErrOutOfMemory);
   EXPECT_EQ(order.priceSeries.count, 0);
   {
-    platform::ScopedAllocationRule refuseRow(platform::ScopedAllocationRule::RefuseAfter(2));  // series and rows
+    platform::ScopedAllocationRule refuseRows(platform::ScopedAllocationRule::RefuseAfter(1));  // the series, then the rows
     EXPECT_EQ(Entry(order), 0);
   }
-  EXPECT_EQ(order.priceSeries.count, 1);
-  EXPECT_NE(order.priceSeries[0].error, 0);
+  EXPECT_EQ(order.priceSeries.count, 0);
+  EXPECT_NE(order.priceSeries.error, 0);
 }
 
 }  // namespace
