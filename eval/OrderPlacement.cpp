@@ -25,9 +25,24 @@ const GPArray<GPOrder>& OrdersOf(const GPGenome& g, std::int32_t side) {
 
 }  // namespace
 
+// std::fmod(x, tick) for tick > 0, bit for bit, without fmod's long exact
+// division where one multiply-add gives the same: when x - q * tick, rounded
+// once, lands in [0, tick), q = trunc(x / tick) is the true quotient, the
+// remainder is exactly representable and the multiply-add returns it exactly.
+double TickRemainder(double x, double tick) {
+  if (x > 0.0) {
+    const double q = std::trunc(x / tick);
+    if (q < 0x1p52) {
+      const double r = std::fma(-q, tick, x);
+      if (r >= 0.0 && r < tick && !std::signbit(r)) return r;
+    }
+  }
+  return std::fmod(x, tick);
+}
+
 double RoundPriceUpToTick(double x, double tick) {
   if (tick > 0.0) {
-    const double r = std::fmod(x, tick);
+    const double r = TickRemainder(x, tick);
     if (std::fabs(r) > kTickRemainder) return x + tick - r;
   }
   return x;
@@ -35,7 +50,7 @@ double RoundPriceUpToTick(double x, double tick) {
 
 double RoundPriceDownToTick(double x, double tick) {
   if (tick > 0.0) {
-    const double r = std::fmod(x, tick);
+    const double r = TickRemainder(x, tick);
     if (std::fabs(r) > kTickRemainder) return x - r;
   }
   return x;

@@ -91,6 +91,8 @@ class TradeSimulation {
   std::int32_t usesProtectiveStop_ = 0;
 };
 
+// std::fmod(x, tick) for tick > 0, quicker on the common case of a positive price.
+double TickRemainder(double x, double tick);
 // Rounding of order prices to the market's tick; a tick of 0 leaves x as it is.
 double RoundPriceUpToTick(double x, double tick);
 double RoundPriceDownToTick(double x, double tick);

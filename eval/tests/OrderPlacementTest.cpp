@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
 #include "eval/tests/EvalFixture.h"
 
 using namespace eval_test;
@@ -133,6 +138,31 @@ TEST(PlaceSessionEndExit, DailyBarsEndTheirSessionOnEveryBarButTheLast) {
     b.State().barTime = 0;
     EXPECT_EQ(b.sim->PlaceSessionEndExit(b.markets.GetMarket(0), 3, bar, kLong, kExitEndOfDay), bar < 2 ? 1 : 0)
         << bar;
+  }
+}
+
+// The quick tick remainder is fmod's, bit for bit: prices near and on tick
+// multiples, large and tiny prices, ticks that binary fractions cannot hold.
+TEST(TickRemainder, SameBitsAsFmod) {
+  std::mt19937_64 rng(17);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double ticks[] = {0.25, 0.01, 0.1, 1.0 / 32.0, 0.0001, 5.0, 0.3, 1e-9, 7.77};
+  const double special[] = {0.0, -0.0, -3.3, 1e300, std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()};
+  auto same = [](double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+  };
+  for (const double tick : ticks) {
+    for (const double x : special) ASSERT_TRUE(same(TickRemainder(x, tick), std::fmod(x, tick))) << x << " " << tick;
+    for (std::int32_t i = 0; i < 20000; ++i) {
+      const double k = std::floor(unit(rng) * 1e6);
+      // A multiple of the tick, one nudged a few units in the last place, and any price.
+      const double onTick = k * tick;
+      const double nudged = std::nextafter(std::nextafter(onTick, 0.0), 0.0);
+      const double any = unit(rng) * std::pow(10.0, std::floor(unit(rng) * 12.0) - 4.0);
+      for (const double x : {onTick, nudged, std::nextafter(onTick, 1e308), any})
+        ASSERT_TRUE(same(TickRemainder(x, tick), std::fmod(x, tick))) << x << " " << tick;
+    }
   }
 }
 
