@@ -22,19 +22,34 @@ DaySpan Checked(double days) {
 }
 
 void MonthOf(const platform::DateTime& t, std::int32_t& month, std::int32_t& year) {
-  // The sets of one event ask for the same date in turn.
-  thread_local double lastValue = -1.0e300;
+  // Every set asks for every event's date in turn, and the events of a month
+  // follow each other: the month last found is kept with the span of days that
+  // certainly lies in it (a second clear of its bounds, which the fields round
+  // to the nearest second).
+  constexpr double kSecond = 1.0 / 86400.0;
+  thread_local double inFrom = 0.0, inTo = 0.0;
   thread_local std::int32_t lastMonth = -1, lastYear = -1;
-  if (t.GetStatus() == platform::DateTime::Valid && t.Value() == lastValue) {
+  const double v = t.Value();
+  if (t.GetStatus() == platform::DateTime::Valid && v > inFrom && v < inTo) {
     month = lastMonth;
     year = lastYear;
     return;
   }
   platform::DateTime::Fields f{};
   if (t.GetStatus() == platform::DateTime::Valid && t.GetFields(f)) {
-    month = lastMonth = f.month;
-    year = lastYear = f.year;
-    lastValue = t.Value();
+    month = f.month;
+    year = f.year;
+    // Day numbers from 1 on count time forward, so the month is one span of them.
+    const platform::DateTime first(f.year, f.month, 1), next(f.month == 12 ? f.year + 1 : f.year, f.month % 12 + 1, 1);
+    if (v >= 1.0 && first.GetStatus() == platform::DateTime::Valid && next.GetStatus() == platform::DateTime::Valid &&
+        first.Value() >= 1.0) {
+      inFrom = first.Value() + kSecond;
+      inTo = next.Value() - kSecond;
+      lastMonth = month;
+      lastYear = year;
+    } else {
+      inFrom = inTo = 0.0;
+    }
   } else {
     month = year = -1;
   }
