@@ -67,6 +67,15 @@ struct EvalWorkspace {
   GPArrayF<std::int32_t> NetworkSlot;         // per market, its place among the network's markets, -1 none
   GPArrayF<std::int32_t> PredictionFirstBar;  // per market, the bar of its first network prediction
   EquityStats Stats[6];  // per metric set, during the results pass
+  // The trading days of the last date span the results pass counted: the sets
+  // that share their span (all trades, longs, shorts) count them once. Forgotten
+  // at the start of every pass.
+  struct TradingDaysMemo {
+    bool known = false;
+    double from = 0.0, to = 0.0;
+    std::int32_t fromStatus = 0, toStatus = 0;
+    double days = 0.0;
+  } TradingDays;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

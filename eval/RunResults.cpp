@@ -286,6 +286,7 @@ void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
                        const RunContext& run) {
   GPArray<TradeData>& trades = results.metrics[ResultAllSegs].trades;
   const std::int32_t c = trades.count;
+  ws.TradingDays.known = false;
   const std::int32_t grow = std::max(1, static_cast<std::int32_t>(c * 0.2));
   const double longShare = a.MarketSides == 0 ? 1.0 : a.MarketSides == 1 ? 0.0 : 0.75;
   const double shortShare = a.MarketSides == 1 ? 1.0 : a.MarketSides == 0 ? 0.0 : 0.75;

@@ -345,7 +345,12 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // Periods.
   double span = WholeHours(metric.endDate.Value() - metric.startDate.Value());
   const double years = span / 365.25, months = years * 12.0, weeks = span / 7.0;
-  const double tradingDays = CountTradingDays(bars, markets, metric);
+  EvalWorkspace::TradingDaysMemo& memo = ws.TradingDays;
+  const double from = metric.startDate.Value(), to = metric.endDate.Value();
+  const std::int32_t fromStatus = metric.startDate.GetStatus(), toStatus = metric.endDate.GetStatus();
+  if (!memo.known || memo.from != from || memo.to != to || memo.fromStatus != fromStatus || memo.toStatus != toStatus)
+    memo = {true, from, to, fromStatus, toStatus, CountTradingDays(bars, markets, metric)};
+  const double tradingDays = memo.days;
   if (tradingDays > 0.0) span = tradingDays;
   metric.dayCount = static_cast<std::int32_t>(span);
   const double periods[4] = {years, months, weeks, span};
