@@ -39,16 +39,7 @@ class GPQueueF {
       items[++back] = record;
       return;
     }
-    if (front > 0) {
-      Compact();
-      items[++back] = record;
-      return;
-    }
-    if (growBy < 1) growBy = 1;
-    const std::int32_t before = capacity;
-    SetSize(capacity + growBy);
-    if (capacity == before || items == nullptr) return;  // growth refused: record dropped
-    items[++back] = record;
+    PushAtEnd(record);
   }
 
   void Pop() {
@@ -97,6 +88,21 @@ class GPQueueF {
   }
 
  private:
+  // A push that finds the block's end: the live records move to its start, or
+  // it grows. Kept out of Push so that the common push is inlined.
+  [[gnu::noinline]] void PushAtEnd(const T& record) {
+    if (front > 0) {
+      Compact();
+      items[++back] = record;
+      return;
+    }
+    if (growBy < 1) growBy = 1;
+    const std::int32_t before = capacity;
+    SetSize(capacity + growBy);
+    if (capacity == before || items == nullptr) return;  // growth refused: record dropped
+    items[++back] = record;
+  }
+
   void Compact() {
     const std::int32_t live = back - front + 1;
     if constexpr (std::is_trivially_copyable_v<T>) {
