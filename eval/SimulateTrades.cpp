@@ -99,7 +99,8 @@ void BuildNextBarOrders(Walk& w, const GPSettings& b) {
       break;
     }
   }
-  g.NextBarOrders.RemoveAll();
+  g.NextBarOrders.count = 0;  // the block of the last run is kept
+  g.NextBarOrders.error = 0;
   // A run without a single trade computes no final equity: its equity is the start.
   const CMetric& allSet = g.Results.metrics[ResultAllSegs];
   const double equity = allSet.hasResults != 0 && allSet.values.count > MetricFinalEquity
