@@ -117,6 +117,15 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
   }
   if (ws_.CurMarket < 0 || Cur().position == kFlat) return;
   // With a position open, this market's orders of the signal bar go first, exits ahead of entries.
+  auto grouped = [&](const TradeOrder& x, std::int32_t category) {
+    return x.marketIndex == ws_.CurMarket && x.signalBar == order.signalBar && x.category == category;
+  };
+  // Most often the queue is in that order already (the exits of a bar are
+  // queued one after another): then the regrouping would change nothing.
+  auto rank = [&](const TradeOrder& x) { return grouped(x, kCategoryExit) ? 0 : grouped(x, kCategoryEntry) ? 1 : 2; };
+  bool inOrder = true;
+  for (std::int32_t i = q.front; i < q.back && inOrder; ++i) inOrder = rank(q.items[i]) <= rank(q.items[i + 1]);
+  if (inOrder) return;
   GPArrayF<TradeOrder>& all = ws_.OrderScratch;
   const std::int32_t n = q.Count();
   if (!FitCount(all, n)) return;
@@ -124,9 +133,6 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
     all.items[k] = q.Front();
     q.Pop();
   }
-  auto grouped = [&](const TradeOrder& x, std::int32_t category) {
-    return x.marketIndex == ws_.CurMarket && x.signalBar == order.signalBar && x.category == category;
-  };
   for (const TradeOrder& x : all)
     if (grouped(x, kCategoryExit)) q.Push(x);
   for (const TradeOrder& x : all)

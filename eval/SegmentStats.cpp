@@ -486,15 +486,19 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     bool allPositive = true;
     std::int32_t k = 0;
     double sx = 0.0, sy = 0.0;
-    for (const DateValue& pt : points)
-      if (Within(pt.date, metric.startDate, metric.endDate)) allPositive = allPositive && pt.value > 0.0f;
-    const bool useLog = ws.Sizing.method >= 2 && allPositive;
-    auto yOf = [&](const DateValue& pt) { return useLog ? std::log10(static_cast<double>(pt.value)) : pt.value; };
     for (const DateValue& pt : points) {
       if (!Within(pt.date, metric.startDate, metric.endDate)) continue;
+      allPositive = allPositive && pt.value > 0.0f;
       sx += pt.date.Value();
-      sy += yOf(pt);
+      sy += pt.value;
       ++k;
+    }
+    const bool useLog = ws.Sizing.method >= 2 && allPositive;
+    auto yOf = [&](const DateValue& pt) { return useLog ? std::log10(static_cast<double>(pt.value)) : pt.value; };
+    if (useLog) {  // the sum of the logarithms instead
+      sy = 0.0;
+      for (const DateValue& pt : points)
+        if (Within(pt.date, metric.startDate, metric.endDate)) sy += yOf(pt);
     }
     if (k > 0) {
       const double mx = sx / k, my = sy / k;
