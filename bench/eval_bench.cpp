@@ -17,6 +17,7 @@
 #include "genome/GPGenome.h"
 #include "genome/MutationRates.h"
 #include "genome/RandomStrategy.h"
+#include "platform/Allocation.h"
 #include "platform/Random.h"
 #include "results/MetricIds.h"
 #include "rules/NodeDescTable.h"
@@ -154,6 +155,16 @@ void BM_EvaluatePopulation(benchmark::State& state) {
     }
   }
   state.counters["evals/s"] = benchmark::Counter(static_cast<double>(evaluated), benchmark::Counter::kIsRate);
+  // Storage requests of one more pass, once every genome has run before.
+  std::int64_t requests = 0;
+  {
+    platform::ScopedAllocationRule count([&](std::int64_t, std::size_t) {
+      ++requests;
+      return false;
+    });
+    for (GPGenome& g : genomes) Evaluate(g, nullptr, p.markets, nullptr, p.bars, 1, ws, run);
+  }
+  state.counters["blocks/eval"] = static_cast<double>(requests) / static_cast<double>(genomes.size());
 }
 BENCHMARK(BM_EvaluatePopulation)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EvaluatePopulation)->Threads(8)->Unit(benchmark::kMillisecond)->UseRealTime();
