@@ -31,8 +31,9 @@ const GPArray<GPOrder>& OrdersOf(const GPGenome& g, std::int32_t side) {
 // remainder is exactly representable and the multiply-add returns it exactly.
 double TickRemainder(double x, double tick) {
   if (x > 0.0) {
-    const double q = std::trunc(x / tick);
-    if (q < 0x1p52) {
+    const double d = x / tick;
+    if (d < 0x1p52) {
+      const double q = static_cast<double>(static_cast<std::int64_t>(d));  // trunc, without a library call
       const double r = std::fma(-q, tick, x);
       if (r >= 0.0 && r < tick && !std::signbit(r)) return r;
     }
