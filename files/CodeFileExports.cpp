@@ -25,7 +25,9 @@ std::wstring RegeneratedCode(const GPGenome& strategy, const std::wstring& proje
   return doc.genome.CodeText;
 }
 
-const wchar_t* NinjaFolderValue(std::int32_t codeType) { return codeType == 4 ? L"NinjaStratPath" : L"Ninja8StratPath"; }
+const wchar_t* NinjaFolderValue(std::int32_t codeType) {
+  return codeType == 4 ? L"NinjaStratPath" : L"Ninja8StratPath";
+}
 
 std::wstring NinjaStartFolder(std::int32_t codeType, const platform::SettingsStore& settings) {
   const std::wstring remembered = settings.GetString(kSettingsSection, NinjaFolderValue(codeType), L"");

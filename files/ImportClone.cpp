@@ -84,7 +84,8 @@ std::int32_t CVarkelDoc::ImportStrategies() {
   std::int32_t imported = 0;
   for (const std::wstring& path : paths) {
     if (!CanOpenForReading(path)) {
-      Warn(L"Can't open strategy file, " + path + L". Please verify file location and/or file permissions and try again.");
+      Warn(L"Can't open strategy file, " + path +
+           L". Please verify file location and/or file permissions and try again.");
       continue;
     }
     GPCodeDoc doc;

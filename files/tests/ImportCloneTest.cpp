@@ -109,7 +109,8 @@ TEST(ImportStrategies, CancelAndEmptySelection) {
   prompts.dialogAnswer = {L"   "};
   EXPECT_EQ(doc.ImportStrategies(), -1);
   EXPECT_EQ(prompts.questions,
-            std::vector<std::wstring>{L"No files selected. Please select a strategy code (.gpcode file) and try again."});
+            std::vector<std::wstring>{L"No files selected. Please select a strategy code (.gpcode file) and try "
+                                      L"again."});
   EXPECT_FALSE(doc.modified);
 }
 
