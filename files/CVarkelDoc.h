@@ -23,6 +23,7 @@
 class SymbolLib;
 namespace platform {
 class Archive;
+class SettingsStore;
 }
 
 // The project layout written now, and the oldest one read.
@@ -103,6 +104,29 @@ class CVarkelDoc : public ProjectContents {
   void SaveTradesToCSV();
   // Its equity curve, as comma-separated text.
   void SaveEquityCurveToCSV();
+  // Its code as a NinjaScript (.cs) or MQL4 (.mq4) source file, written anew from
+  // its rules (never the code text a file brought along). The NinjaScript save
+  // starts in the folder remembered in `settings` ("NinjaStratPath" for
+  // NinjaTrader 7, "Ninja8StratPath" for 8), else in the platform's strategy
+  // folder under the documents folder, and remembers the folder chosen.
+  void SaveNinjaScriptStrategy(platform::SettingsStore& settings);
+  void SaveMT4Strategy();
+  // Its trades as the trade-analysis product's .pnr file and the trades text
+  // file that file names. Nothing is written without a selected strategy.
+  void SaveTradesToPNR();
+
+  // ---- Strategies added without a build ----
+  // Each returns the hint of the results-changed notice the main window then
+  // handles (kHintMembers, or kHintCloneToTop for exact clones), or -1 when the
+  // populations did not change.
+  // Import Strategies: up to 500 strategy files chosen by the user, appended to
+  // the active list. Allowed while a build is paused: the appends wait for the
+  // results lock, and the node descriptors are left as the run made them.
+  std::int32_t ImportStrategies();
+  // Clone: cloneCount copies of the selected Build Results strategy, exact or
+  // mutated, added or replacing the least fit (cloneReplace 1) or members drawn
+  // by negative tournament (2). Only while no run is active.
+  std::int32_t CloneStrategy();
 
   // ---- Keeping the project consistent with its environment ----
   // Rebuilds the node-descriptor table for `projectSettings` under fileVersion

@@ -23,3 +23,9 @@ std::filesystem::path PrivateRuntimeFolder();
 
 // The socket path of the editor with this process id; empty without a private folder.
 std::filesystem::path EditorChannelPath(pid_t editorProcess);
+
+// Asks the editor with this process id to save and close: 1 when it answered
+// that it saved the strategy file, 0 when it did not (or closed the connection
+// without an answer), -1 when no editor listens for it. Waits for the answer as
+// long as the editor's user takes to give it.
+int RequestEditorClose(pid_t editorProcess);

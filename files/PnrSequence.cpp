@@ -40,6 +40,28 @@ std::wstring Column(const Trade& t, std::int32_t code, bool riskCounted) {
 
 }  // namespace
 
+void Sequence::Reset(std::int32_t n) {
+  trades.clear();
+  runStarts.clear();
+  secondCount = 0;
+  lastIndex = -1;
+  capacity = n > 0 ? n : 0;
+  trades.reserve(static_cast<std::size_t>(capacity));
+}
+
+void Sequence::AddTrade(const Trade& trade) {
+  trades.push_back(trade);
+  lastIndex = static_cast<std::int32_t>(trades.size()) - 1;
+  secondCount = static_cast<std::int32_t>(trades.size());
+  runStarts.push_back(lastIndex);
+  if (capacity < secondCount) capacity = secondCount;
+}
+
+std::wstring Sequence::GetTradeText(std::int32_t index) const {
+  if (index < 0 || index >= static_cast<std::int32_t>(trades.size())) return {};
+  return trades[static_cast<std::size_t>(index)].symbol;
+}
+
 std::vector<std::int32_t> TradesFileColumns(const Sequence& sequence) {
   const auto any = [&](auto test) { return std::any_of(sequence.trades.begin(), sequence.trades.end(), test); };
   std::vector<std::int32_t> columns;

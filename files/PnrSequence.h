@@ -28,6 +28,16 @@ struct Trade {
 struct Sequence {
   std::vector<Trade> trades;
   std::int32_t secondCount = 0;  // the second trade count: risk is written only below it
+  std::int32_t capacity = 0;
+  std::vector<std::int32_t> runStarts{};  // each appended trade starts a run
+  std::int32_t lastIndex = -1;
+
+  // Empty, with room for n trades.
+  void Reset(std::int32_t n);
+  // Appends the trade as a run of its own.
+  void AddTrade(const Trade& trade);
+  // The trade's symbol; empty for an index out of range.
+  std::wstring GetTradeText(std::int32_t index) const;
 };
 
 // Column codes of the trades text file.

@@ -10,6 +10,7 @@
 #include "files/CVarkelDoc.h"
 #include "files/ExportFileSave.h"
 #include "files/StrategyExportText.h"
+#include "files/tests/PromptScript.h"
 #include "genome/GPGenome.h"
 #include "platform/UserPrompts.h"
 #include "results/MetricIds.h"
@@ -17,6 +18,7 @@
 #include "testsupport/ScratchFolder.h"
 
 using platform::DateTime;
+using namespace files_test;
 
 namespace {
 
@@ -42,41 +44,6 @@ CMetric MakeAllSegments(const std::vector<TradeData>& trades, double numTrades) 
   metric.startEquity = 100000.0;
   return metric;
 }
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::wstring> DrainMessages() {
-  std::vector<std::wstring> texts;
-  DrainOutputMessages([&](const std::wstring& text) { texts.push_back(text); });
-  return texts;
-}
-
-// Answers the dialogs and boxes of one test and restores the headless ones after.
-class PromptScript {
- public:
-  std::vector<std::wstring> dialogAnswer;
-  int boxAnswer = platform::kIdYes;
-  std::vector<std::wstring> questions;
-  std::vector<platform::FileDialogRequest> requests;
-
-  PromptScript() {
-    platform::SetFileDialogHandler([this](const platform::FileDialogRequest& r) {
-      requests.push_back(r);
-      return dialogAnswer;
-    });
-    platform::SetMessageBoxHandler([this](std::wstring_view, std::wstring_view text, int) {
-      questions.emplace_back(text);
-      return boxAnswer;
-    });
-  }
-  ~PromptScript() {
-    platform::SetFileDialogHandler({});
-    platform::SetMessageBoxHandler({});
-  }
-};
 
 }  // namespace
 
