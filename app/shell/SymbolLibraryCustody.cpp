@@ -38,7 +38,7 @@ void Warn(const wchar_t* caption, const std::wstring& text) {
 SymbolLibraryCustody::SymbolLibraryCustody(std::wstring appData) : appData_(std::move(appData)) {}
 
 void SymbolLibraryCustody::MarkModified() {
-  modified_ = true;
+  state_.modified = 1;
   retrySave_ = true;
 }
 
@@ -51,7 +51,7 @@ std::filesystem::path SymbolLibraryCustody::BackupFile(int number) const {
          (L"QV_SymbolLibrary_backup" + std::to_wstring(number) + L".symlib");
 }
 
-bool SymbolLibraryCustody::ReadFrom(const std::filesystem::path& path) { return LoadSymbolLibraryFile(library_, path); }
+bool SymbolLibraryCustody::ReadFrom(const std::filesystem::path& path) { return LoadSymbolLibraryFile(state_.library, path); }
 
 bool SymbolLibraryCustody::Open(int& nextBackup) {
   if (appData_.empty()) return false;
@@ -110,25 +110,27 @@ void SymbolLibraryCustody::Backup(const std::filesystem::path& read, int& nextBa
 
 bool SymbolLibraryCustody::Save() {
   if (appData_.empty()) {
-    modified_ = false;
+    state_.modified = 0;
     return false;
   }
   std::error_code error;
   std::filesystem::create_directories(StandardFile().parent_path(), error);
   try {
-    SaveSymbolLibraryFile(library_, StandardFile());
+    SaveSymbolLibraryFile(state_.library, StandardFile());
   } catch (const std::exception&) {
     Warn(L"Symbol Library", L"Can't open symbol library, " + StandardFile().wstring() +
                                 L", to save changes. Please check installation folder and/or file permissions.");
     retrySave_ = false;
     return false;
   }
-  modified_ = false;
+  state_.modified = 0;
   return true;
 }
 
 void SymbolLibraryCustody::AutoSave() {
-  if (!modified_ || !retrySave_) return;
-  platform::EventLock held(lock_, 0);
+  // A failed save waits for the next change made through MarkModified; editors
+  // that only set the mark are saved again at close.
+  if (state_.modified == 0 || !retrySave_) return;
+  platform::EventLock held(state_.lock, 0);
   if (held.Held()) Save();
 }

@@ -8,18 +8,18 @@
 #include <filesystem>
 #include <string>
 
-#include "data/SymbolLib.h"
-#include "platform/Event.h"
+#include "app/dialogs/SymbolLibState.h"
 
 class SymbolLibraryCustody {
  public:
   // `appData` is the user's application-data folder; empty when there is none.
   explicit SymbolLibraryCustody(std::wstring appData);
 
-  SymbolLib& Library() { return library_; }
-  // Auto-reset, free when nobody works on the library: wait, work, set.
-  platform::Event& Lock() { return lock_; }
-  bool Modified() const { return modified_; }
+  // The library, its lock and its modified mark, as its editors share them.
+  SymbolLibState& State() { return state_; }
+  SymbolLib& Library() { return state_.library; }
+  platform::Event& Lock() { return state_.lock; }
+  bool Modified() const { return state_.modified != 0; }
   // The library's editors call this after each change.
   void MarkModified();
 
@@ -42,10 +42,8 @@ class SymbolLibraryCustody {
   void Backup(const std::filesystem::path& read, int& nextBackup) const;
 
   std::wstring appData_;
-  SymbolLib library_;
-  platform::Event lock_{false, true};
-  bool modified_ = false;
-  bool retrySave_ = true;  // cleared by a failed save, set again by the next change
+  SymbolLibState state_;
+  bool retrySave_ = true;  // cleared by a failed save, set again by MarkModified
 };
 
 inline constexpr const wchar_t* kLibraryFolder = L"QV_SymbolLib_v30";
