@@ -4,10 +4,13 @@
 
 #include "app/windows/VarkelApp.h"
 #include "files/StartUp.h"
+#include "ui/QtPrompts.h"
 
 int main(int argc, char** argv) {
   StartUp();
   QApplication qt(argc, argv);
+  // Start-up asks its questions (the symbol library) before the main window exists.
+  ui::InstallQtPrompts(nullptr);
   VarkelApp app;
   if (!app.InitInstance()) return 0;
   const int status = QApplication::exec();

@@ -15,6 +15,10 @@ CVarkelDoc::CVarkelDoc() {
   cloneExact = 1;
   cloneParamsOnly = 1;
   cloneReplace = 0;
+  // The locks start free: a document nobody has loaded yet can still be read.
+  resultsLock.Set();
+  viewLock.Set();
+  equityLock.Set();
 }
 
 void CVarkelDoc::DeleteContents() {

@@ -14,6 +14,7 @@ using platform::ArchiveException;
 
 namespace {
 constexpr std::int32_t kWithReserved = 31000;  // above: the reserved number follows the market
+constexpr std::int32_t kWithoutCharts = 17210;  // up to: files kept no chart records
 }
 
 void ChartObject::Reset() {
@@ -33,8 +34,13 @@ void ChartObject::Serialize(Archive& ar) {
     if (version > kWithReserved) ar.WriteInt32(reserved);
     return;
   }
+  if (version <= kWithoutCharts) {
+    Reset();
+    return;
+  }
   if (version > kNewestChartVersion) {
-    PostOutputMessage(L"Chart data not read. Incompatible file or version.", 1);
+    // Not a failure of the file: its contents are of a layout this program does not know.
+    PostOutputMessage(L"Chart data not read. Incompatible file contents.", 1);
     ar.Fail(ArchiveException::Cause::BadSchema, "chart record of version " + std::to_string(version));
   }
   ChartObject loaded;
@@ -75,4 +81,13 @@ bool NumberLoadedCharts(ChartObject* charts, std::size_t count, std::int32_t& ne
     }
   }
   return changed;
+}
+
+bool RemoveChartRecord(GPArray<ChartObject>& charts, std::int32_t chartNumber) {
+  for (std::int32_t i = 0; i < charts.count; ++i) {
+    if (charts[i].chartNumber != chartNumber) continue;
+    charts.RemoveAt(i);
+    return true;
+  }
+  return false;
 }

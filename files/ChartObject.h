@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/GPArray.h"
 #include "data/GPPrices.h"
 #include "platform/Serializable.h"
 
@@ -19,10 +20,12 @@ class ChartObject : public platform::Serializable {
   std::int32_t chartNumber = 0;
 
   // Stores flag, chart number, the market and (files above 31000) the reserved
-  // number, under the file version set on the archive. A load of a file above
-  // 50100, or one that fails, posts "Chart data not read. Incompatible file or
-  // version." or "Chart data not read. Incompatible file contents." and throws
-  // ArchiveException; this record is then unchanged.
+  // number, under the file version set on the archive. Files up to 17210 hold
+  // no record: loading one leaves this record empty. A load that fails posts
+  // "Chart data not read. Incompatible file or version." (the file could not be
+  // read) or "Chart data not read. Incompatible file contents." (anything else,
+  // a record above 50100 too) and throws ArchiveException; this record is then
+  // unchanged.
   void Serialize(platform::Archive& archive) override;
   const char* ClassName() const override { return "ChartObject"; }
 
@@ -35,3 +38,7 @@ class ChartObject : public platform::Serializable {
 // Numbers in use are kept; the others get `nextNumber` + 1 onwards, and
 // `nextNumber` ends at the highest number given. True when a number changed.
 bool NumberLoadedCharts(ChartObject* charts, std::size_t count, std::int32_t& nextNumber);
+
+// Closing a chart window: removes the first record with the window's number.
+// False when no record has it (the window still closes).
+bool RemoveChartRecord(GPArray<ChartObject>& charts, std::int32_t chartNumber);

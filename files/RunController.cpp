@@ -1,19 +1,39 @@
 #include "files/RunController.h"
 
+#include "build/WorkerTimers.h"
+#include "core/GPArrayErrors.h"
+#include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
 #include "files/CVarkelDoc.h"
 #include "files/RunSupport.h"
+#include "platform/MemoryStatus.h"
 #include "platform/Timeout.h"
 
 namespace {
 constexpr std::uint32_t kSuperviseEveryMs = 300;
+constexpr std::int64_t kWatchMemoryEveryMs = 710;
+
+int SystemMemoryLoad() {
+  const platform::MemoryStatus status = platform::QueryMemoryStatus();
+  return status.valid ? status.loadPercent : 0;
+}
+}  // namespace
+
+void SuperviseWorkerTimers(WorkerTimers& timers, std::int64_t nowMs, std::int64_t maxWaitMs) {
+  // Half a second more rounds the elapsed time to whole seconds before the limit
+  // is compared: 20.6 s counts as 21.
+  timers.Supervise(nowMs + 500, maxWaitMs);
 }
 
 RunController::RunController(CVarkelDoc& document, GenomeOperations& ops, RunNoticeSink* sink)
     : document_(document), ops_(ops), sink_(sink) {}
 
 RunController::~RunController() {
-  if (running_.load()) Cancel();
+  if (running_.load()) {
+    // A paused run sees the cancel only through its open gate.
+    if (paused_.load()) Pause(false);
+    Cancel();
+  }
   Wait();
 }
 
@@ -30,7 +50,11 @@ void RunController::PrepareRun(RunClock clock) {
   startTime_ = RunNow(clock);
   endTime_ = startTime_;
   elapsed_ = platform::DateTimeSpan(0.0);
+  paused_ = false;
   GlobalStopFlag = 0;
+  // A new run starts a new memory episode.
+  GPArrayErrorCount = 0;
+  GPArrayFErrorCount = 0;
   runParams_ = RunParams{};
   runParams_.document = &document_;
   runParams_.settings = &settings_;
@@ -62,7 +86,7 @@ void RunController::StartBuild(std::int32_t autoSave, RunClock clock) {
   population_.pauseGate.Reset();
   population_.cancelEvent.Reset();
   activePopulation_ = &population_;
-  StartSupervisor(population_);
+  StartSupervisor(population_, WatchedRun::Build);
   runThread_ = platform::Thread([this] { BuildThreadProc(&runParams_); });
   population_.pauseGate.Set();
 }
@@ -92,7 +116,7 @@ void RunController::StartEvaluation(bool fromBuild, std::int32_t memberIndex, bo
   target.InitTimers();
   target.cancelEvent.Reset();
   activePopulation_ = &target;
-  StartSupervisor(target);
+  StartSupervisor(target, WatchedRun::Evaluation);
   startEvent_.Reset();
   runThread_ = platform::Thread([this] { EvaluateThreadProc(&evalParams_); });
   target.pauseGate.Set();
@@ -118,30 +142,55 @@ void RunController::StartSignificance(RunClock clock) {
   document_.evalRunning = 1;
   document_.sigRunning = 1;
   activePopulation_ = &population_;
-  StartSupervisor(population_);
+  StartSupervisor(population_, WatchedRun::Evaluation);
   startEvent_.Reset();
   runThread_ = platform::Thread([this] { SignificanceThreadProc(&runParams_); });
   startEvent_.Set();
 }
 
-void RunController::StartSupervisor(GPPopulation& timed) {
+void RunController::StartSupervisor(GPPopulation& timed, WatchedRun kind) {
   supervisorStop_.Reset();
-  supervisor_ = platform::Thread([this, &timed] {
+  supervisor_ = platform::Thread([this, &timed, kind] {
+    std::int64_t sinceMemoryWatch = 0;
     while (supervisorStop_.Wait(kSuperviseEveryMs) != platform::WaitResult::Signaled) {
-      timed.timers.Supervise(SteadyNowMs(), MaxWaitTime.load());
+      SuperviseWorkerTimers(timed.timers, SteadyNowMs(), MaxWaitTime.load());
+      sinceMemoryWatch += kSuperviseEveryMs;
+      if (sinceMemoryWatch >= kWatchMemoryEveryMs) {
+        sinceMemoryWatch = 0;
+        WatchMemory(timed, kind);
+      }
     }
   });
 }
 
-void RunController::Pause(bool pausing) {
-  if (activePopulation_ == nullptr) return;
+void RunController::WatchMemory(GPPopulation& timed, WatchedRun kind) {
+  const int load = memoryProbe_ ? memoryProbe_() : SystemMemoryLoad();
+  const MemoryTick tick = MemoryWatchTick(load, kind);
+  if (tick.cancelRun) timed.cancelEvent.Set();
+  for (const std::wstring& line : tick.messages) PostOutputMessage(line, 1);
+}
+
+void RunController::Pause(bool pausing, RunClock clock) {
+  if (activePopulation_ == nullptr || pausing == paused_.load()) return;
+  const platform::DateTime now = RunNow(clock);
   if (pausing) {
     activePopulation_->pauseGate.Reset();
+    endTime_ = now;
+    priorElapsed_ += now - startTime_;
     activePopulation_->PauseTimers(1);
   } else {
-    activePopulation_->pauseGate.Set();
     activePopulation_->PauseTimers(0);
+    startTime_ = now;
+    activePopulation_->pauseGate.Set();
   }
+  paused_ = pausing;
+}
+
+platform::DateTimeSpan RunController::RunningTime(RunClock clock) {
+  if (paused_.load()) return priorElapsed_;
+  const platform::DateTime now = RunNow(clock);
+  endTime_ = now;
+  return RunElapsed(now, startTime_, &priorElapsed_);
 }
 
 void RunController::Cancel() {
@@ -164,6 +213,9 @@ void RunController::RunFinished() {
   document_.buildRunning = 0;
   document_.evalRunning = 0;
   document_.sigRunning = 0;
+  paused_ = false;
+  GPArrayErrorCount = 0;
+  GPArrayFErrorCount = 0;
   running_ = false;
   if (sink_ != nullptr) sink_->RunFinished();
 }

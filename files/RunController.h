@@ -7,17 +7,28 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "build/GPPopulation.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
+#include "files/MemoryWatch.h"
 #include "files/RunParams.h"
 #include "platform/Event.h"
 #include "platform/Thread.h"
 
 class CVarkelDoc;
 class GenomeOperations;
+class WorkerTimers;
+
+// The memory load in percent, as the memory watch reads it.
+using MemoryProbe = std::function<int()>;
+
+// One supervision tick: an active worker that has run longer than the limit
+// (whole seconds, the elapsed time rounded to the nearest second) gives up its
+// member.
+void SuperviseWorkerTimers(WorkerTimers& timers, std::int64_t nowMs, std::int64_t maxWaitMs);
 
 class RunController : private RunNoticeSink {
  public:
@@ -36,7 +47,13 @@ class RunController : private RunNoticeSink {
   // Significance command: the working population gets the saved normalisation.
   void StartSignificance(RunClock clock = {});
 
-  void Pause(bool pausing);
+  // Pause stops the gate and the running time; resume opens both again.
+  void Pause(bool pausing, RunClock clock = {});
+  bool Paused() const { return paused_.load(); }
+  // The running time without pauses, up to now (the status bar's figure).
+  platform::DateTimeSpan RunningTime(RunClock clock = {});
+  // Where the memory load comes from (tests give a fixed one).
+  void SetMemoryProbe(MemoryProbe probe) { memoryProbe_ = std::move(probe); }
   // Cancel command: the run's cancel event and the global stop flag.
   void Cancel();
   // Waits for the run's thread to end; then the supervisor stops too.
@@ -51,7 +68,8 @@ class RunController : private RunNoticeSink {
   void ResultsChanged(std::int32_t hint) override;
   void RunFinished() override;
   void PrepareRun(RunClock clock);
-  void StartSupervisor(GPPopulation& timed);
+  void StartSupervisor(GPPopulation& timed, WatchedRun kind);
+  void WatchMemory(GPPopulation& timed, WatchedRun kind);
 
   CVarkelDoc& document_;
   GenomeOperations& ops_;
@@ -70,6 +88,8 @@ class RunController : private RunNoticeSink {
   double bestTestFitness_ = 0.0;
   GPPopulation* activePopulation_ = nullptr;
   std::atomic<bool> running_{false};
+  std::atomic<bool> paused_{false};
+  MemoryProbe memoryProbe_;
   platform::Thread runThread_;
   platform::Thread supervisor_;
 };

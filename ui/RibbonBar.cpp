@@ -347,8 +347,16 @@ void RibbonBar::setCommandChecked(int id, bool checked) {
 }
 
 void RibbonBar::setGallerySelection(int id, int index) {
-  if (QButtonGroup* group = galleries_.value(id, nullptr))
-    if (QAbstractButton* item = group->button(index)) item->setChecked(true);
+  QButtonGroup* group = galleries_.value(id, nullptr);
+  if (group == nullptr) return;
+  if (QAbstractButton* item = group->button(index)) {
+    item->setChecked(true);
+  } else if (QAbstractButton* checked = group->checkedButton()) {
+    // No item of the gallery stands for the value: none is shown selected.
+    group->setExclusive(false);
+    checked->setChecked(false);
+    group->setExclusive(true);
+  }
 }
 
 void RibbonBar::ColourApplicationButton() {

@@ -66,6 +66,7 @@ class RibbonBar : public QWidget {
   QList<int> commandIds() const { return elements_.keys(); }
   void setCommandEnabled(int id, bool enabled);
   void setCommandChecked(int id, bool checked);
+  // An index outside the gallery clears its selection.
   void setGallerySelection(int id, int index);
 
   int categoryCount() const;

@@ -2,6 +2,7 @@
 
 #include "app/frame/CommandIds.h"
 #include "app/frame/PaneLayout.h"
+#include "app/frame/RibbonLayout.h"
 #include "ui/model/VisualThemes.h"
 
 bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& runs) {
@@ -19,7 +20,46 @@ bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& r
       return true;
     case cmd::kResetLayout:
       return !view.projectOpen || !runs.AnyRun();
+
+    // Project files: nothing replaces or closes the project under a run; a paused
+    // run lets the project be saved.
+    case cmd::kNewProject:
+    case cmd::kOpenProject:
+      return !view.projectOpen || !runs.AnyRun();
+    case cmd::kCloseFile:
+    case cmd::kCloseProject:
+      return view.projectOpen && !runs.AnyRun();
+    case cmd::kSaveProject:
+      return view.projectOpen && view.modified && (!runs.AnyRun() || runs.paused != 0);
+    case cmd::kSaveProjectAs:
+      return view.projectOpen && (!runs.AnyRun() || runs.paused != 0);
+    case cmd::kProperties:
+      return view.projectOpen;
+    case cmd::kCopyStrategyCode:
+      return view.projectOpen && view.selectedExists && runs.buildRunning == 0 && runs.evaluationRunning == 0;
+
+    // Runs: one at a time.
+    case cmd::kBuild:
+      return view.projectOpen && !runs.AnyRun();
+    case cmd::kCancelBuild:
+    case cmd::kPauseResume:
+      return runs.buildRunning != 0;
+    case cmd::kDNNCancel:
+      return runs.buildRunning != 0 || runs.evaluationRunning != 0;
+    case cmd::kCancelEvaluation:
+      return runs.evaluationRunning != 0 || runs.significanceRunning != 0;
+    case cmd::kEvaluate:
+    case cmd::kEvaluateAll:
+      return view.projectOpen && !runs.AnyRun() && view.selectedListCount > 0;
+    case cmd::kSignificanceTest:
+      return view.projectOpen && !runs.AnyRun() && view.fileVersion >= 17211 && view.buildCount > 0;
+
     default:
-      return false;
+      break;
   }
+  if (command >= cmd::kRecentFirst && command <= cmd::kRecentLast) return !view.projectOpen || !runs.AnyRun();
+  // The settings pop-ups of the ribbon edit the open project's settings.
+  const RibbonElement* element = ribbon::FindElement(command);
+  if (element != nullptr && element->popupDialog != 0) return view.projectOpen && !runs.AnyRun();
+  return false;
 }

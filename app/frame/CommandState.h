@@ -18,11 +18,18 @@ struct FrameRunState {
 struct FrameView {
   bool projectOpen = false;
   bool strategyVarkelOn = true;  // the "StratVarkel" option
+  bool modified = false;         // the project has unsaved changes
+  std::int32_t fileVersion = 0;  // the project's file version
+  std::int32_t buildCount = 0;   // members of Build Results
+  std::int32_t selectedListCount = 0;  // members of the list that holds the selection
+  // The selected strategy, when there is one: its code type and its trades.
+  bool selectedExists = false;
+  std::int32_t selectedCodeType = -1;
+  std::int32_t selectedTrades = 0;
 };
 
 // Whether the command is enabled. Commands whose window, dialog or engine part is
-// not part of the program yet are disabled: everything that needs a project (the
-// project document does not exist yet, so none is ever open), the run commands,
-// the settings dialogs, the Welcome, Build Progress, DNN Convergence and Trading
-// Orders windows, Program Options, ribbon customisation and the editor.
+// not part of the program yet are disabled: the deep-network runs, the Welcome,
+// Build Progress, DNN Convergence and Trading Orders windows, Program Options,
+// ribbon customisation and the editor.
 bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& runs);

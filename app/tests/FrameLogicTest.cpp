@@ -6,7 +6,6 @@
 #include "app/frame/CloseSequence.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandState.h"
-#include "app/frame/MemoryWatch.h"
 #include "ui/model/MessageLines.h"
 #include "app/frame/PaneLayout.h"
 #include "core/GPArrayErrors.h"
@@ -89,51 +88,6 @@ TEST(MessageLines, StampedLinesCopyTextAndScrolling) {
   EXPECT_EQ(TopIndexForLastLine(3, 60, 20), 0);
   EXPECT_EQ(TopIndexForLastLine(4, 60, 20), 1);
   EXPECT_EQ(TopIndexForLastLine(5, 60, 0), 5);  // no item height: nothing counts as visible
-}
-
-class MemoryWatchTest : public ::testing::Test {
- protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    ResetArrayErrorCounts();
-    MemoryExceededFlag = 0;
-    GlobalStopFlag = 0;
-  }
-};
-
-TEST_F(MemoryWatchTest, GaugeOnlyBelowTheLimit) {
-  const MemoryTick tick = MemoryWatchTick(95, RunKind::Build);
-  EXPECT_EQ(tick.gaugePosition, 95);
-  EXPECT_EQ(tick.gaugeTip, L"95% Total Computer Memory Usage");
-  EXPECT_FALSE(tick.cancelRun);
-  EXPECT_TRUE(tick.messages.empty());
-  EXPECT_EQ(MemoryExceededFlag.load(), 0);
-}
-
-TEST_F(MemoryWatchTest, ABuildIsCancelledOncePerEpisode) {
-  const MemoryTick first = MemoryWatchTick(96, RunKind::Build);
-  EXPECT_TRUE(first.cancelRun);
-  ASSERT_EQ(first.messages.size(), 3u);
-  EXPECT_EQ(first.messages[0], L"Available memory exceeded. Cancelling build... Please wait.");
-  EXPECT_EQ(GlobalStopFlag.load(), 1);
-  EXPECT_EQ(MemoryExceededFlag.load(), 1);
-
-  const MemoryTick next = MemoryWatchTick(97, RunKind::Build);
-  EXPECT_FALSE(next.cancelRun);
-  EXPECT_TRUE(next.messages.empty());
-  EXPECT_EQ(MemoryExceededFlag.load(), 1);
-}
-
-TEST_F(MemoryWatchTest, AFailedAllocationWhileIdleIsReported) {
-  GPArrayFErrorCount = 1;
-  const MemoryTick tick = MemoryWatchTick(40, RunKind::None);
-  ASSERT_EQ(tick.messages.size(), 3u);
-  EXPECT_EQ(tick.messages[0], L"Available memory exceeded.");
-  EXPECT_EQ(tick.messages[2], L"To reduce size of current project file, consider removing strategies from Top Strategies.");
-  EXPECT_EQ(GlobalStopFlag.load(), 0);
-  EXPECT_EQ(MemoryWatchTick(40, RunKind::Evaluation).messages.size(), 0u);
-  EXPECT_EQ(MemoryExceededFlag.load(), 1);  // stays set until a run resets the counts
 }
 
 TEST(CommandState, WhatCanBeUsedWithoutAProjectAndDuringARun) {

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,19 +22,30 @@
 #include <QVBoxLayout>
 
 #include "app/frame/CloseSequence.h"
+#include "app/frame/CodePaneContent.h"
 #include "app/frame/CommandIds.h"
-#include "app/frame/MemoryWatch.h"
+#include "app/frame/RefreshPlan.h"
+#include "app/frame/RibbonControls.h"
+#include "app/shell/SymbolLibraryCustody.h"
+#include "app/reports/ReportProject.h"
+#include "files/MemoryWatch.h"
 #include "app/frame/PaneLayout.h"
 #include "app/frame/RibbonLayout.h"
 #include "app/frame/ThemeColours.h"
 #include "ui/model/VisualThemes.h"
 #include "app/windows/AboutDialog.h"
+#include "app/windows/CodePane.h"
 #include "app/windows/MessagesPane.h"
 #include "app/windows/reports/ReportDisplay.h"
 #include "app/windows/settings/SettingsCommands.h"
 #include "app/windows/settings/SettingsPopups.h"
+#include "build/EngineEvaluation.h"
+#include "build/EngineOperations.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
+#include "files/CVarkelDoc.h"
+#include "platform/EventLock.h"
+#include "platform/LocaleUser.h"
 #include "platform/MemoryStatus.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
@@ -71,8 +86,30 @@ std::vector<std::uint8_t> FromBytes(const QByteArray& bytes) {
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-bool IsToggle(int command) {
-  return FindPane(command) != nullptr || command == cmd::kStrategyVarkel || command == cmd::kStatusBar;
+// Hands a run's notices to the window's thread as queued calls: the run's thread
+// never waits for the window.
+class QueuedNotices final : public RunNoticeSink {
+ public:
+  explicit QueuedNotices(MainFrame* frame) : frame_(frame) {}
+  void ResultsChanged(std::int32_t hint) override {
+    QMetaObject::invokeMethod(frame_, [frame = frame_, hint] { frame->OnResultsChanged(hint); }, Qt::QueuedConnection);
+  }
+  void RunFinished() override {
+    QMetaObject::invokeMethod(frame_, [frame = frame_] { frame->OnRunFinished(); }, Qt::QueuedConnection);
+  }
+
+ private:
+  MainFrame* frame_;
+};
+
+// The editor program beside this one, started on a strategy file without a shell.
+EditorStart StartEditorOn(const std::wstring& path) {
+  const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/QuenlorEditor");
+  const QFileInfo info(program);
+  if (!info.exists()) return EditorStart::kNotFound;
+  if (!info.isExecutable()) return EditorStart::kDenied;
+  return QProcess::startDetached(program, {QString::fromStdWString(path)}) ? EditorStart::kStarted
+                                                                           : EditorStart::kFailed;
 }
 
 }  // namespace
@@ -85,9 +122,172 @@ MainFrame::MainFrame(platform::SettingsStore& settings, QWidget* parent)
   setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
   setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
   setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+  CreateProjectCommands();
+  projectAccess_ = [this] { return OpenProjectAccess(); };
 }
 
 MainFrame::~MainFrame() = default;
+
+void MainFrame::CreateProjectCommands() {
+  ProjectHooks hooks;
+  hooks.opened = [this](CVarkelDoc& project) { ProjectOpened(project); };
+  hooks.closed = [this] { ProjectClosed(); };
+  hooks.titleChanged = [this] {
+    UpdateTitle();
+    ShowRecentFiles();
+  };
+  hooks.startEditor = StartEditorOn;
+  hooks.runActive = [this] { return runs_.AnyRun(); };
+  projects_ = std::make_unique<ProjectCommands>(std::move(hooks));
+  projects_->Recent().Load(settings_);
+
+  ops_ = std::make_unique<EngineOperations>(std::make_unique<EngineEvaluation>());
+  notices_ = std::make_unique<QueuedNotices>(this);
+  RunHooks runHooks;
+  runHooks.addMessage = [this](const std::wstring& text) { AddMessage(Q(text)); };
+  runHooks.clearMessages = [this] {
+    if (messages_ != nullptr) messages_->clearAll();
+  };
+  runCommands_ = std::make_unique<RunCommands>(runs_, *ops_, notices_.get(), std::move(runHooks));
+}
+
+void MainFrame::ShowRecentFiles() {
+  if (ribbon_ == nullptr) return;
+  QStringList paths;
+  for (const std::wstring& path : projects_->Recent().Paths()) paths << Q(path);
+  ribbon_->setRecentFiles(Q(std::wstring(ribbon::kRecentDocumentsCaption)), cmd::kRecentFirst, paths);
+}
+
+ProjectAccess MainFrame::OpenProjectAccess() {
+  ProjectAccess access;
+  CVarkelDoc* project = Project();
+  if (project == nullptr) return access;
+  access.settings = &project->settings;
+  access.buildMarkets = &project->buildMarkets;
+  access.evalMarkets = &project->evalMarkets;
+  access.metrics = &project->metrics;
+  access.markModified = [project] { project->modified = true; };
+  return access;
+}
+
+void MainFrame::LoadRibbonSettings() {
+  CVarkelDoc* project = Project();
+  if (ribbon_ == nullptr || project == nullptr) return;
+  const RibbonControlView view = RibbonControlsOf(project->settings, platform::UserDefaultLocaleId());
+  for (const auto& [id, text] : view.texts)
+    if (auto* edit = qobject_cast<QLineEdit*>(ribbon_->element(id))) edit->setText(Q(text));
+  for (const auto& [id, ticked] : view.ticked) ribbon_->setCommandChecked(id, ticked);
+  ribbon_->setGallerySelection(cmd::kCodeType, view.galleryItem);
+}
+
+void MainFrame::SettingsEdited(bool changed) {
+  if (changed && Project() != nullptr) Project()->modified = true;
+  LoadRibbonSettings();
+  UpdateCommandUI();
+}
+
+void MainFrame::ProjectOpened(CVarkelDoc& project) {
+  runCommands_->SetProject(&project);
+  LoadRibbonSettings();
+  pendingResetBuild_ = pendingResetTop_ = true;
+  project.buildRunning = 0;
+  project.evalRunning = 0;
+  OnResultsChanged(kHintFull);
+}
+
+void MainFrame::ProjectClosed() {
+  runCommands_->SetProject(nullptr);
+  RefreshPanes();
+}
+
+void MainFrame::UpdateTitle() {
+  const std::wstring& title = projects_->Title();
+  setWindowTitle(title.empty() ? QStringLiteral("Quenlor Varkel")
+                               : QStringLiteral("Quenlor Varkel - %1").arg(Q(title)));
+}
+
+void MainFrame::OnResultsChanged(int hint) {
+  CVarkelDoc* project = Project();
+  if (project == nullptr) return;
+  // A refresh that cannot have the view lock within a second is dropped; the next
+  // notice shows the newer state.
+  platform::EventLock viewLock(project->viewLock, 1000);
+  if (!viewLock.Held()) return;
+  RefreshState state;
+  state.selectionInBuildResults = project->showBuildResults != 0;
+  state.topResultsEvaluated = runCommands_->TopResultsEvaluated();
+  state.pendingResetBuild = pendingResetBuild_;
+  state.pendingResetTop = pendingResetTop_;
+  const RefreshPlan plan = PlanRefresh(hint, state);
+  if (plan.panes) RefreshPanes();
+  if (plan.clearTopEvaluated) runCommands_->ClearTopResultsEvaluated();
+  if (plan.clearPendingResets) pendingResetBuild_ = pendingResetTop_ = false;
+}
+
+void MainFrame::RefreshPanes() {
+  RefreshCodePane();
+  CVarkelDoc* project = Project();
+  ReportProject shown;
+  if (project != nullptr) {
+    shown.buildResults = &project->buildResults;
+    shown.topResults = &project->topResults;
+    shown.selectionInBuild = project->showBuildResults;
+    shown.selectedBuild = project->selectedBuild;
+    shown.selectedTop = project->selectedTop;
+    shown.resultsLock = &project->resultsLock;
+    shown.buildMarkets = &project->buildMarkets;
+    shown.evalMarkets = &project->evalMarkets;
+    shown.pathName = project->pathName;
+  }
+  for (int id : {cmd::kPaneBuildReport, cmd::kPanePerformanceReport}) {
+    QDockWidget* pane = Pane(id);
+    if (pane == nullptr) continue;
+    if (auto* report = pane->findChild<ReportDisplay*>()) report->UpdateReport(project != nullptr ? &shown : nullptr);
+    pane->setWindowTitle(Q(SelectedStrategyCaption(FindPane(id)->caption, project)));
+  }
+}
+
+void MainFrame::RefreshCodePane() {
+  if (codePane_ == nullptr) return;
+  codePane_->SetProject(Project());
+  codePane_->ShowStrategyCode();
+  if (QDockWidget* pane = Pane(cmd::kPaneStrategyCode))
+    pane->setWindowTitle(Q(SelectedStrategyCaption(L"Strategy Code", Project())));
+}
+
+void MainFrame::OnRunFinished() {
+  runCommands_->RunFinished();
+  if (runTimer_ != nullptr) runTimer_->stop();
+  ShowRunText(QString());
+  QApplication::beep();
+  UpdateCommandUI();
+}
+
+void MainFrame::SuperviseRun() { ShowRunText(Q(runCommands_->StatusText())); }
+
+void MainFrame::ShowRunText(const QString& text) {
+  if (statusText_ != nullptr) statusText_->setText(text);
+}
+
+QString MainFrame::StatusText() const { return statusText_ != nullptr ? statusText_->text() : QString(); }
+
+FrameView MainFrame::CurrentView() const {
+  FrameView view;
+  view.strategyVarkelOn = options_.StratVarkel != 0;
+  const CVarkelDoc* project = Project();
+  if (project == nullptr) return view;
+  view.projectOpen = true;
+  view.modified = project->modified;
+  view.fileVersion = project->fileVersion;
+  view.buildCount = project->buildResults.members.count;
+  const GPPopulation& list = project->showBuildResults != 0 ? project->buildResults : project->topResults;
+  view.selectedListCount = list.members.count;
+  if (const GPGenome* selected = const_cast<CVarkelDoc*>(project)->SelectedStrategy()) {
+    view.selectedExists = true;
+    view.selectedCodeType = selected->CodeTextType;
+  }
+  return view;
+}
 
 bool MainFrame::Create() {
   charts_ = new QMdiArea(this);
@@ -115,12 +315,25 @@ bool MainFrame::Create() {
   connect(drainTimer_, &QTimer::timeout, this, &MainFrame::DrainMessages);
   drainTimer_->start(310);
 
+  librarySaveTimer_ = new QTimer(this);
+  librarySaveTimer_->setObjectName(QStringLiteral("timer3"));
+  connect(librarySaveTimer_, &QTimer::timeout, this, [this] {
+    if (symbolLibrary_ != nullptr) symbolLibrary_->AutoSave();
+  });
+  librarySaveTimer_->start(3000);
+
+  runTimer_ = new QTimer(this);
+  runTimer_->setObjectName(QStringLiteral("timer1"));
+  connect(runTimer_, &QTimer::timeout, this, &MainFrame::SuperviseRun);
+
   // The frame refreshes its commands' states when idle, as often as a user can see.
   updateTimer_ = new QTimer(this);
   connect(updateTimer_, &QTimer::timeout, this, &MainFrame::UpdateCommandUI);
   updateTimer_->start(200);
 
   CreateAccelerators();
+  UpdateTitle();
+  ShowRecentFiles();
   UpdateCommandUI();
   return true;
 }
@@ -209,6 +422,12 @@ void MainFrame::CreateRibbon() {
   connect(ribbon_, &ui::RibbonBar::galleryItemChosen, this, [this](int id, int index) {
     emit commandRequested(id);
     if (id == cmd::kInputMode) ribbon_->setTouchSpacing(index == 1);
+    if (id == cmd::kCodeType && Project() != nullptr && !runs_.AnyRun())
+      SettingsEdited(ApplyCodeTypeGallery(Project()->settings, index));
+  });
+  connect(ribbon_, &ui::RibbonBar::editCommitted, this, [this](int id, const QString& text) {
+    if (Project() == nullptr || runs_.AnyRun() || !IsRibbonSettingsCommand(id)) return;
+    SettingsEdited(ApplyRibbonEdit(Project()->settings, id, text.toStdWString(), platform::UserDefaultLocaleId()));
   });
   setMenuWidget(ribbon_);
 }
@@ -219,6 +438,9 @@ void MainFrame::CreateStatusBar() {
   auto* prompt = new QLabel(QStringLiteral("For Help, press F1"), bar);
   prompt->setObjectName(QStringLiteral("statusPane_522"));
   bar->addWidget(prompt, 1);
+  statusText_ = new QLabel(bar);
+  statusText_->setObjectName(QStringLiteral("statusRunText"));
+  bar->addWidget(statusText_, 1);
   auto* label = new QLabel(QStringLiteral("Memory Usage"), bar);
   label->setObjectName(QStringLiteral("statusPane_523"));
   bar->addPermanentWidget(label);
@@ -238,6 +460,10 @@ bool MainFrame::CreateDockingPanes() {
     if (spec.id == cmd::kPaneMessages) {
       messages_ = new MessagesList();
       content = messages_;
+    } else if (spec.id == cmd::kPaneStrategyCode) {
+      codePane_ = new StrategyCodePane();
+      codePane_->SetRunningQuery([this] { return runs_.buildRunning != 0 || runs_.evaluationRunning != 0; });
+      content = codePane_;
     } else if (spec.id == cmd::kPaneBuildReport || spec.id == cmd::kPanePerformanceReport) {
       auto* display = new ReportDisplay(spec.id == cmd::kPaneBuildReport ? ReportDisplay::BuildReport
                                                                          : ReportDisplay::PerformanceReport);
@@ -316,9 +542,14 @@ bool MainFrame::IsPaneVisible(int id) const {
 
 void MainFrame::UpdateCommandUI() {
   if (ribbon_ == nullptr) return;
-  FrameView view;
-  view.strategyVarkelOn = options_.StratVarkel != 0;
+  const FrameView view = CurrentView();
+  CVarkelDoc* project = Project();
+  const GPSettings* settings = project != nullptr && !runs_.AnyRun() ? &project->settings : nullptr;
   for (int id : ribbon_->commandIds()) {
+    if (IsRibbonSettingsCommand(id) || id == cmd::kCodeType) {
+      ribbon_->setCommandEnabled(id, id == cmd::kCodeType || RibbonControlEnabled(id, settings, view.selectedExists));
+      continue;
+    }
     ribbon_->setCommandEnabled(id, IsCommandEnabled(id, view, runs_));
     if (FindPane(id) != nullptr) ribbon_->setCommandChecked(id, IsPaneVisible(id));
   }
@@ -335,9 +566,15 @@ void MainFrame::UpdateCommandUI() {
 
 void MainFrame::RunCommand(int command) {
   emit commandRequested(command);
-  FrameView view;
-  view.strategyVarkelOn = options_.StratVarkel != 0;
-  if (!IsCommandEnabled(command, view, runs_)) return;
+  if (IsRibbonSettingsCommand(command)) {
+    CVarkelDoc* project = Project();
+    const FrameView view = CurrentView();
+    if (project == nullptr || runs_.AnyRun() || !RibbonControlEnabled(command, &project->settings, view.selectedExists))
+      return;
+    SettingsEdited(ApplyRibbonCommand(project->settings, command, project->SelectedStrategy()));
+    return;
+  }
+  if (!IsCommandEnabled(command, CurrentView(), runs_)) return;
 
   if (FindPane(command) != nullptr) {
     TogglePane(command);
@@ -361,10 +598,39 @@ void MainFrame::RunCommand(int command) {
         break;
       }
       case cmd::kExit: close(); break;
-      default: OpenSettingsPopup(command); break;
+      case cmd::kCopyStrategyCode:
+        if (codePane_ != nullptr) codePane_->CopyStrategy();
+        break;
+      case cmd::kNewProject: projects_->OnFileNew(); break;
+      case cmd::kOpenProject: projects_->OnFileOpen(); break;
+      case cmd::kCloseFile:
+      case cmd::kCloseProject: projects_->CloseProject(); break;
+      case cmd::kSaveProject: projects_->OnFileSave(); break;
+      case cmd::kSaveProjectAs: projects_->OnFileSaveAs(); break;
+      case cmd::kBuild:
+      case cmd::kEvaluate:
+      case cmd::kEvaluateAll:
+      case cmd::kSignificanceTest: {
+        const bool started = command == cmd::kBuild         ? runCommands_->Build(options_.AutoSave)
+                             : command == cmd::kSignificanceTest ? runCommands_->Significance()
+                                                                 : runCommands_->Evaluate(command == cmd::kEvaluateAll);
+        if (started) runTimer_->start(300);
+        break;
+      }
+      case cmd::kPauseResume:
+      case cmd::kDNNPause: runCommands_->PauseResume(); break;
+      case cmd::kCancelBuild:
+      case cmd::kDNNCancel: runCommands_->Cancel(false); break;
+      case cmd::kCancelEvaluation: runCommands_->Cancel(true); break;
+      default:
+        if (command >= cmd::kRecentFirst && command <= cmd::kRecentLast)
+          projects_->OnOpenRecentFile(command);
+        else
+          OpenSettingsPopup(command);
+        break;
     }
   }
-  if (IsToggle(command)) UpdateCommandUI();
+  UpdateCommandUI();
 }
 
 void MainFrame::OpenSettingsPopup(int command) {
@@ -443,19 +709,21 @@ void MainFrame::DrainMessages() {
 
 void MainFrame::WatchMemory() {
   const platform::MemoryStatus status = platform::QueryMemoryStatus();
-  const RunKind running = runs_.buildRunning != 0 ? RunKind::Build
-                          : (runs_.evaluationRunning != 0 || runs_.significanceRunning != 0) ? RunKind::Evaluation
-                                                                                              : RunKind::None;
-  const MemoryTick tick = MemoryWatchTick(status.valid ? status.loadPercent : 0, running);
-  memoryGauge_->setValue(tick.gaugePosition);
-  memoryGauge_->setToolTip(Q(tick.gaugeTip));
+  const int load = status.valid ? status.loadPercent : 0;
+  memoryGauge_->setValue(load);
+  memoryGauge_->setToolTip(QStringLiteral("%1% Total Computer Memory Usage").arg(load));
+  // While a run lasts, its controller watches memory and stops it; the window
+  // only reports an episode of its own when idle.
+  if (runs_.AnyRun()) return;
+  const MemoryTick tick = MemoryWatchTick(load, WatchedRun::None);
   for (const std::wstring& line : tick.messages) AddMessage(Q(line));
 }
 
 void MainFrame::WriteCloseState() {
   options_.StratVarkel = IsPaneVisible(cmd::kPaneBuildResults) ? 1 : 0;
-  // No project can be open yet, so there is none to reopen at the next start.
-  SaveCloseOptions(settings_, options_, L"");
+  const CVarkelDoc* project = Project();
+  SaveCloseOptions(settings_, options_, project != nullptr ? project->pathName : std::wstring());
+  projects_->Recent().Save(settings_);
   settings_.WriteBinary(kSettingsSection, kLayoutValue, FromBytes(saveState()));
   settings_.WriteBinary(kSettingsSection, kWindowPlacementValue, FromBytes(saveGeometry()));
 }
@@ -464,17 +732,25 @@ void MainFrame::closeEvent(QCloseEvent* event) {
   CloseSteps steps;
   steps.buildRunning = [this] { return runs_.buildRunning != 0; };
   steps.anyRun = [this] { return runs_.AnyRun(); };
-  // Cancelling tells every run to stop; the run commands add their own cancel events.
-  steps.cancelBuild = [] { GlobalStopFlag = 1; };
-  steps.cancelEvaluation = [] { GlobalStopFlag = 1; };
+  steps.cancelBuild = [this] { runCommands_->Cancel(false); };
+  steps.cancelEvaluation = [this] { runCommands_->Cancel(true); };
   steps.waitForRunThreads = [this] {
     for (platform::Thread& thread : runThreads_) thread.Join();
     runThreads_.clear();
+    if (RunController* controller = runCommands_->Controller()) controller->Wait();
+    runCommands_->RunFinished();
   };
+  steps.canCloseProject = [this] { return projects_->CanCloseProject(); };
   steps.stopTimers = [this] {
     memoryTimer_->stop();
     drainTimer_->stop();
     updateTimer_->stop();
+    runTimer_->stop();
+    librarySaveTimer_->stop();
+  };
+  // The close saves without the lock: every other user of the library has ended.
+  steps.saveSymbolLibrary = [this] {
+    if (symbolLibrary_ != nullptr && symbolLibrary_->Modified()) symbolLibrary_->Save();
   };
   steps.discardMessages = [] { DiscardOutputMessages(); };
   steps.writeOptions = [this] { WriteCloseState(); };

@@ -8,14 +8,22 @@
 #include <QByteArray>
 #include <QList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/dialogs/ProjectAccess.h"
 #include "app/frame/CommandState.h"
+#include "app/frame/RunCommands.h"
 #include "app/shell/AppOptions.h"
+#include "app/shell/ProjectCommands.h"
 #include "platform/Thread.h"
 
+class CVarkelDoc;
+class GenomeOperations;
 class MessagesList;
+class QLabel;
+class StrategyCodePane;
+class SymbolLibraryCustody;
 class QAction;
 class QDockWidget;
 class QMdiArea;
@@ -60,8 +68,25 @@ class MainFrame : public QMainWindow {
   bool IsPaneVisible(int id) const;
   // Called with the theme command chosen in the Theme menu.
   void SetThemeHandler(std::function<void(int command)> handler) { themeHandler_ = std::move(handler); }
-  // What the build-settings pop-ups of the ribbon edit: the open project's settings.
+  // What the build-settings pop-ups of the ribbon edit: the open project's
+  // settings unless another source is given.
   void SetProjectAccess(std::function<ProjectAccess()> access) { projectAccess_ = std::move(access); }
+
+  // The symbol library the frame saves in the background and at close.
+  void SetSymbolLibrary(SymbolLibraryCustody* library) { symbolLibrary_ = library; }
+  // The project commands and the open project (null when none is open).
+  ProjectCommands& Projects() { return *projects_; }
+  CVarkelDoc* Project() const { return projects_->Project(); }
+  RunCommands& Runs() { return *runCommands_; }
+  StrategyCodePane* CodePane() const { return codePane_; }
+  // The project's results changed: refreshes what the hint concerns.
+  void OnResultsChanged(int hint);
+  // The run's thread has ended.
+  void OnRunFinished();
+  // "Quenlor Varkel - <project title>".
+  void UpdateTitle();
+  // What the status bar's information area shows.
+  QString StatusText() const;
 
  signals:
   // Every command asked for, enabled or not (shortcuts included).
@@ -85,7 +110,20 @@ class MainFrame : public QMainWindow {
   void ShowHelpOfActiveCategory();
   void DrainMessages();
   void WatchMemory();
+  void SuperviseRun();
   void WriteCloseState();
+  void CreateProjectCommands();
+  void ProjectOpened(CVarkelDoc& project);
+  void ProjectClosed();
+  void RefreshCodePane();
+  void RefreshPanes();
+  void ShowRunText(const QString& text);
+  FrameView CurrentView() const;
+  ProjectAccess OpenProjectAccess();
+  // The ribbon's settings controls show the open project's settings.
+  void LoadRibbonSettings();
+  void ShowRecentFiles();
+  void SettingsEdited(bool changed);
 
   platform::SettingsStore& settings_;
   AppOptions options_;
@@ -103,6 +141,18 @@ class MainFrame : public QMainWindow {
   std::function<void(int)> themeHandler_;
   std::function<ProjectAccess()> projectAccess_;
   SettingsPopupHost* settingsPopups_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  QTimer* runTimer_ = nullptr;
+  QTimer* librarySaveTimer_ = nullptr;
+  SymbolLibraryCustody* symbolLibrary_ = nullptr;
+  StrategyCodePane* codePane_ = nullptr;
+  // Set when a project is opened: the grids' row order starts afresh.
+  bool pendingResetBuild_ = false, pendingResetTop_ = false;
+  std::unique_ptr<ProjectCommands> projects_;
+  std::unique_ptr<GenomeOperations> ops_;
+  // Carries the run's notices from its thread to this window's; outlives the runs.
+  std::unique_ptr<RunNoticeSink> notices_;
+  std::unique_ptr<RunCommands> runCommands_;
 };
 
 // Settings names of the window's own state.

@@ -10,10 +10,12 @@
 #include "app/shell/AppOptions.h"
 #include "app/shell/DialogFont.h"
 #include "app/shell/ProgramInfo.h"
+#include "app/shell/SymbolLibraryCustody.h"
 #include "app/windows/MainFrame.h"
 #include "ui/ThemePalette.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
+#include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
 #include "ui/QtPrompts.h"
 
@@ -21,6 +23,15 @@ VarkelApp::VarkelApp() : settings_(MakeProgramSettings()) {}
 
 VarkelApp::~VarkelApp() {
   if (frame_) ExitInstance();
+}
+
+void VarkelApp::OpenSymbolLibrary() {
+  symbolLibrary_ = std::make_unique<SymbolLibraryCustody>(platform::AppDataFolder());
+  int next = settings_.GetInt(kSettingsSection, kNumBackupValue, 1);
+  const int before = next;
+  if (!symbolLibrary_->Open(next) && !symbolLibrary_->Library().LoadMessage.empty())
+    PostOutputMessage(symbolLibrary_->Library().LoadMessage, 1);
+  if (next != before) settings_.WriteInt(kSettingsSection, kNumBackupValue, next);
 }
 
 bool VarkelApp::InitInstance() {
@@ -33,7 +44,10 @@ bool VarkelApp::InitInstance() {
   QApplication::setApplicationName(QString::fromWCharArray(kApplicationName));
   QApplication::setOrganizationName(QString::fromWCharArray(kCompanyName));
 
+  OpenSymbolLibrary();
+
   frame_ = std::make_unique<MainFrame>(settings_);
+  frame_->SetSymbolLibrary(symbolLibrary_.get());
   welcomeDlgFlag_ = frame_->Options().WelcomeDlgFlag;
   frame_->SetThemeHandler([this](int command) { SelectTheme(command); });
   if (!frame_->Create()) {

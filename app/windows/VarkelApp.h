@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 
 class MainFrame;
+class SymbolLibraryCustody;
 
 class VarkelApp {
  public:
@@ -23,6 +24,8 @@ class VarkelApp {
   void SelectTheme(int command);
 
   MainFrame* Frame() const { return frame_.get(); }
+  // The user's symbol library, read at start-up.
+  SymbolLibraryCustody* SymbolLibrary() const { return symbolLibrary_.get(); }
   platform::SettingsStore& Settings() { return settings_; }
 
   int WelcomeDlgFlag() const { return welcomeDlgFlag_; }
@@ -31,10 +34,15 @@ class VarkelApp {
   void ApplyTheme(int command);
   void PlaceWindowByDefault();
 
+  void OpenSymbolLibrary();
+
   platform::SettingsStore settings_;
+  std::unique_ptr<SymbolLibraryCustody> symbolLibrary_;
   std::unique_ptr<MainFrame> frame_;
   int welcomeDlgFlag_ = 0;
 };
 
 // Settings name of the last theme chosen.
 inline constexpr const wchar_t* kRecentVisualThemeValue = L"RecentVisualTheme";
+// Settings name of the number of the next symbol-library backup.
+inline constexpr const wchar_t* kNumBackupValue = L"numBackup";

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "editor/frame/CodeColouring.h"
+#include "ui/model/CodeColouring.h"
 #include "editor/frame/CodeTypeGallery.h"
 #include "editor/frame/EditorLooks.h"
 

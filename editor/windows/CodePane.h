@@ -5,7 +5,7 @@
 
 #include <QTextEdit>
 
-#include "editor/frame/CodeColouring.h"
+#include "ui/model/CodeColouring.h"
 
 class CodePane : public QTextEdit {
   Q_OBJECT

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "core/OutputMessages.h"
 #include "files/ChartObject.h"
+#include "platform/Archive.h"
+#include "platform/ArchiveException.h"
 
 namespace {
 
@@ -32,6 +35,76 @@ TEST(ChartNumbers, LoadedChartsGetNumbersOfTheirOwn) {
   // Numbered records are left alone.
   EXPECT_FALSE(NumberLoadedCharts(charts.data(), charts.size(), next));
   EXPECT_EQ(next, 6);
+}
+
+std::vector<std::uint8_t> Stored(ChartObject& chart, std::int32_t version) {
+  platform::Archive ar = platform::Archive::StoreToMemory();
+  ar.SetSchema(version);
+  chart.Serialize(ar);
+  return ar.TakeBytes();
+}
+
+std::vector<std::wstring> TakeMessages() {
+  std::vector<std::wstring> texts;
+  DrainOutputMessages([&](const std::wstring& text) { texts.push_back(text); });
+  return texts;
+}
+
+TEST(ChartRecord, FieldsByVersion) {
+  ChartObject chart;
+  chart.flag = 1;
+  chart.chartNumber = 7;
+  chart.reserved = 1;
+  const std::vector<std::uint8_t> bytes = Stored(chart, 50100);
+
+  ChartObject back;
+  platform::Archive current = platform::Archive::LoadFromMemory(bytes);
+  current.SetSchema(50100);
+  back.Serialize(current);
+  EXPECT_EQ(back.flag, 1);
+  EXPECT_EQ(back.chartNumber, 7);
+  EXPECT_EQ(back.reserved, 1);
+
+  // Up to 31000 the record ends after the market: no fourth number.
+  const std::vector<std::uint8_t> old = Stored(chart, 31000);
+  ChartObject older;
+  platform::Archive oldArchive = platform::Archive::LoadFromMemory(old);
+  oldArchive.SetSchema(31000);
+  older.Serialize(oldArchive);
+  EXPECT_EQ(older.chartNumber, 7);
+  EXPECT_EQ(older.reserved, 0);
+
+  // Files without chart records read nothing.
+  ChartObject none;
+  none.chartNumber = 3;
+  platform::Archive empty = platform::Archive::LoadFromMemory({});
+  empty.SetSchema(17210);
+  none.Serialize(empty);
+  EXPECT_EQ(none.chartNumber, 0);
+}
+
+TEST(ChartRecord, ANewerRecordIsRejectedAsIncompatibleContents) {
+  TakeMessages();
+  ChartObject chart;
+  chart.chartNumber = 2;
+  platform::Archive newer = platform::Archive::LoadFromMemory(std::vector<std::uint8_t>(64, 0));
+  newer.SetSchema(50101);
+  EXPECT_THROW(chart.Serialize(newer), platform::ArchiveException);
+  EXPECT_EQ(chart.chartNumber, 2);
+  EXPECT_EQ(TakeMessages(), std::vector<std::wstring>{L"Chart data not read. Incompatible file contents."});
+}
+
+TEST(ChartRecord, ClosingRemovesTheRecordWithTheWindowsNumber) {
+  GPArray<ChartObject> charts;
+  charts.SetSize(3);
+  std::int32_t next = 0;
+  NumberLoadedCharts(charts.begin(), 3, next);  // an old file: 1, 2, 3
+  EXPECT_TRUE(RemoveChartRecord(charts, 2));
+  ASSERT_EQ(charts.count, 2);
+  EXPECT_EQ(charts[0].chartNumber, 1);
+  EXPECT_EQ(charts[1].chartNumber, 3);
+  EXPECT_FALSE(RemoveChartRecord(charts, 2));
+  EXPECT_EQ(charts.count, 2);
 }
 
 }  // namespace

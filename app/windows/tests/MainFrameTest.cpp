@@ -26,6 +26,7 @@
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
 #include "ui/RibbonBar.h"
 
@@ -38,6 +39,8 @@ class MainFrameTest : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() / ("varkel-frame-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     platform::SettingsStore::SetLocationOverride(folder_);
+    // The symbol library is the test's own, in its folder.
+    platform::SetUserFoldersOverride(folder_.wstring(), folder_.wstring());
     app_ = std::make_unique<VarkelApp>();
     ASSERT_TRUE(app_->InitInstance());
     frame = app_->Frame();
@@ -47,10 +50,12 @@ class MainFrameTest : public ::testing::Test {
   void TearDown() override {
     frame->RunState().buildRunning = 0;
     platform::SetMessageBoxHandler(nullptr);
+    platform::SetFileDialogHandler(nullptr);
     app_->ExitInstance();
     app_.reset();
     GlobalStopFlag = 0;
     platform::SettingsStore::SetLocationOverride({});
+    platform::SetUserFoldersOverride(L"", L"");
     std::filesystem::remove_all(folder_);
   }
   // Answers every message box with `button` and keeps what it asked.
@@ -105,7 +110,7 @@ TEST_F(MainFrameTest, FileMenuAndCategoriesAsTheRibbonLists) {
   auto* varkel = qobject_cast<QToolButton*>(ribbon->element(cmd::kStrategyVarkel));
   ASSERT_NE(varkel, nullptr);
   EXPECT_EQ(varkel->text(), QStringLiteral("&Strategy\nVarkel"));  // large: on two lines
-  EXPECT_FALSE(ribbon->element(cmd::kBuild)->isEnabled());  // no project can be open yet
+  EXPECT_FALSE(ribbon->element(cmd::kBuild)->isEnabled());  // no project is open
   ASSERT_NE(ribbon->element(cmd::kSaveProject), nullptr);     // on the Quick Access Toolbar
   EXPECT_EQ(ribbon->element(cmd::kNewProject), nullptr);
 }
@@ -140,6 +145,9 @@ TEST_F(MainFrameTest, ResetLayoutAnsweredNoChangesNothingAndYesRestores) {
 }
 
 TEST_F(MainFrameTest, AcceleratorsReachTheirCommands) {
+  // The commands run: their dialogs and questions are answered with Cancel.
+  Answer(platform::kIdCancel);
+  platform::SetFileDialogHandler([](const platform::FileDialogRequest&) { return std::vector<std::wstring>{}; });
   QSignalSpy requested(frame, &MainFrame::commandRequested);
   for (const Accelerator& a : ribbon::Accelerators()) {
     requested.clear();

@@ -1,12 +1,13 @@
 #pragma once
-// The main window's memory watch, run every 710 ms: fills the memory gauge and,
-// when memory runs out (96 % load, or a container that could not grow), stops
-// runs and tells the user once per episode.
+// The memory watch, run every 710 ms by the run controller while a run lasts and
+// by the main window's gauge when idle: when memory runs out (96 % load, or a
+// container that could not grow) it stops the run and tells the user once per
+// episode.
 
 #include <string>
 #include <vector>
 
-enum class RunKind { None, Build, Evaluation };
+enum class WatchedRun { None, Build, Evaluation };
 
 struct MemoryTick {
   int gaugePosition = 0;
@@ -17,4 +18,4 @@ struct MemoryTick {
 
 // One tick at this memory load. Reads and updates MemoryExceededFlag,
 // GlobalStopFlag and the containers' failure counts.
-MemoryTick MemoryWatchTick(int loadPercent, RunKind running);
+MemoryTick MemoryWatchTick(int loadPercent, WatchedRun running);

@@ -1,9 +1,9 @@
-#include "app/frame/MemoryWatch.h"
+#include "files/MemoryWatch.h"
 
 #include "core/GPArrayErrors.h"
 #include "core/SharedGlobals.h"
 
-MemoryTick MemoryWatchTick(int loadPercent, RunKind running) {
+MemoryTick MemoryWatchTick(int loadPercent, WatchedRun running) {
   MemoryTick tick;
   tick.gaugePosition = loadPercent;
   tick.gaugeTip = std::to_wstring(loadPercent) + L"% Total Computer Memory Usage";
@@ -19,17 +19,17 @@ MemoryTick MemoryWatchTick(int loadPercent, RunKind running) {
   ++GPArrayErrorCount;
   ++GPArrayFErrorCount;
   switch (running) {
-    case RunKind::Build:
+    case WatchedRun::Build:
       GlobalStopFlag = 1;
       tick.cancelRun = true;
       tick.messages.push_back(L"Available memory exceeded. Cancelling build... Please wait.");
       break;
-    case RunKind::Evaluation:
+    case WatchedRun::Evaluation:
       GlobalStopFlag = 1;
       tick.cancelRun = true;
       tick.messages.push_back(L"Available memory exceeded. Cancelling evaluation... Please wait.");
       break;
-    case RunKind::None:
+    case WatchedRun::None:
       tick.messages.push_back(L"Available memory exceeded.");
       break;
   }

@@ -1,4 +1,4 @@
-#include "editor/frame/CodeColouring.h"
+#include "ui/model/CodeColouring.h"
 
 #include <cwctype>
 
@@ -19,12 +19,14 @@ void AddComment(std::vector<CodeSpan>& spans, std::vector<bool>& comment, std::s
   for (std::size_t i = start; i < start + length; ++i) comment[i] = true;
 }
 
-// Every block from `open` to the next `close`; one left open runs to the end.
-void AddBlocks(const std::wstring& text, std::wstring_view open, std::wstring_view close,
+// Every block from `open` to the next `close`; one left open runs to the end or
+// ends the search.
+void AddBlocks(const std::wstring& text, std::wstring_view open, std::wstring_view close, bool openRunsToEnd,
                std::vector<CodeSpan>& spans, std::vector<bool>& comment) {
   std::size_t from = 0;
   while ((from = text.find(open, from)) != std::wstring::npos) {
     const std::size_t closing = text.find(close, from + open.size());
+    if (closing == std::wstring::npos && !openRunsToEnd) return;
     const std::size_t end = closing == std::wstring::npos ? text.size() : closing + close.size();
     AddComment(spans, comment, from, end - from);
     from = end;
@@ -33,7 +35,7 @@ void AddBlocks(const std::wstring& text, std::wstring_view open, std::wstring_vi
 
 }  // namespace
 
-std::vector<CodeSpan> HighlightCode(const std::wstring& text, std::int32_t codeType) {
+std::vector<CodeSpan> HighlightCode(const std::wstring& text, std::int32_t codeType, const HighlightRules& rules) {
   std::vector<CodeSpan> spans;
   std::vector<bool> comment(text.size(), false);
   if (codeType == 2 || codeType == 3 || codeType == 4 || codeType == 8) {
@@ -42,16 +44,17 @@ std::vector<CodeSpan> HighlightCode(const std::wstring& text, std::int32_t codeT
       AddComment(spans, comment, from, end - from);
       from = end;
     }
-    AddBlocks(text, L"/*", L"*/", spans, comment);
+    AddBlocks(text, L"/*", L"*/", rules.openBlockRunsToEnd, spans, comment);
     for (std::size_t at = 0; (at = text.find(L'#', at)) != std::wstring::npos; ++at) {
       std::size_t lineStart = text.find_last_of(L"\r\n", at == 0 ? 0 : at - 1);
       lineStart = (lineStart == std::wstring::npos || at == 0) ? 0 : lineStart + 1;
-      const std::size_t first = text.find_first_not_of(L" \t", lineStart);
+      const std::size_t first = text.find_first_not_of(rules.tabIndentsDirective ? L" \t" : L" ", lineStart);
       if (first != at || comment[at]) continue;
-      spans.push_back({lineStart, LineEnd(text, at) - lineStart, CodeMark::kPreprocessor});
+      const std::size_t from = rules.directiveFromLineStart ? lineStart : at;
+      spans.push_back({from, LineEnd(text, at) - from, CodeMark::kPreprocessor});
     }
   } else if (codeType == 0 || codeType == 1 || codeType == 9) {
-    AddBlocks(text, L"{", L"}", spans, comment);
+    AddBlocks(text, L"{", L"}", rules.openBlockRunsToEnd, spans, comment);
   }
   for (std::size_t at = 0; (at = text.find(kUnknownMark, at)) != std::wstring::npos; at += kUnknownMark.size()) {
     const std::size_t end = at + kUnknownMark.size();

@@ -1,0 +1,31 @@
+#pragma once
+// The File menu's list of recently opened and saved projects: newest first, at
+// most 15, kept in the settings store between runs.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+class SettingsStore;
+}
+
+class RecentFiles {
+ public:
+  static constexpr std::size_t kMaxEntries = 15;
+
+  const std::vector<std::wstring>& Paths() const { return paths_; }
+  // Puts the path first, dropping an earlier entry of the same path and the
+  // oldest entry beyond the limit.
+  void Add(const std::wstring& path);
+  void Remove(const std::wstring& path);
+  // The entry of a recent-file command (57616 for the first); empty beyond the list.
+  std::wstring EntryOfCommand(int command) const;
+
+  void Load(const platform::SettingsStore& settings);
+  void Save(platform::SettingsStore& settings) const;
+
+ private:
+  std::vector<std::wstring> paths_;
+};
+
+inline constexpr const wchar_t* kRecentFilesSection = L"Recent File List";
