@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QChartView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "app/frame/CommandIds.h"
+#include "app/views/TradeList.h"
+#include "app/views/ViewCommandIds.h"
+#include "app/windows/views/BuildProgressDlg.h"
+#include "app/windows/views/EquityPane.h"
+#include "app/windows/views/ResultsPane.h"
+#include "app/windows/views/TradesPane.h"
+#include "app/windows/views/TradingOrdersDlg.h"
+#include "files/CVarkelDoc.h"
+#include "files/RunParams.h"
+#include "platform/UserPrompts.h"
+#include "results/MetricIds.h"
+#include "ui/VirtualGrid.h"
+
+namespace {
+
+GPGenome Member(std::int32_t number, double fitness, std::initializer_list<float> profits = {}) {
+  GPGenome g;
+  for (CMetric& set : g.Results.metrics) set.Reset();
+  g.MemberNumber = number;
+  g.Results.metrics[0].hasResults = 1;
+  g.Results.fitness[0] = fitness;
+  CMetric& combined = g.Results.metrics[ResultAllSegs];
+  combined.startEquity = 100000.0;
+  for (float p : profits) {
+    TradeData t;
+    t.symbol = L"ES";
+    t.netProfit = p;
+    t.quantity = 1.0f;
+    t.direction = 0;
+    combined.trades.Add(t);
+  }
+  combined.tradeCount = combined.trades.count;
+  combined.values[MetricNumTrades] = combined.trades.count;
+  g.Results.metrics[ResultTrain].values[MetricNumTrades] = combined.trades.count;
+  return g;
+}
+
+class ResultViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc.DeleteContents();
+    doc.metrics.SetSize(0);
+    doc.buildResults.AddMember(Member(1, 0.5, {100.0f, -20.0f}));
+    doc.buildResults.AddMember(Member(2, 0.9, {5.0f}));
+    doc.buildResults.AddMember(Member(3, 0.1));
+    host.resultsChanged = [this](int hint) { hints.push_back(hint); };
+    platform::SetClipboard(nullptr);
+  }
+  CVarkelDoc doc;
+  ResultsViewHost host;
+  std::vector<int> hints;
+};
+
+int ColumnTitled(const ui::VirtualGrid* grid, const QString& title) {
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == title) return c;
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(ResultViewsTest, ResultsPaneSortsSelectsAndCopies) {
+  ResultsPane pane(false);
+  pane.SetHost(host);
+  pane.SetDocument(&doc);
+  pane.resize(600, 300);
+  pane.show();
+  auto* grid = pane.findChild<ui::VirtualGrid*>(QStringLiteral("resultsGrid"));
+  auto* tables = pane.findChild<QComboBox*>(QStringLiteral("tableList"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(tables, nullptr);
+  EXPECT_EQ(tables->itemText(0), QStringLiteral("Population, Training"));
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+
+  const int fitness = ColumnTitled(grid, QStringLiteral("Fitness"));
+  emit grid->horizontalHeader()->sectionClicked(fitness);
+  EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("3"));
+
+  grid->selectRow(2);  // member 2, the fittest
+  EXPECT_EQ(doc.selectedBuild, 1);
+  EXPECT_EQ(hints, (std::vector<int>{kHintSelection}));
+  // Sorting the other way keeps the selected strategy current.
+  emit grid->horizontalHeader()->sectionClicked(fitness);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+
+  pane.RunCommand(cmd::kCopy);
+  const std::string copied = platform::InProcessClipboardBytes();
+  EXPECT_EQ(copied.rfind("Strategy\tMember\t", 0), 0u);
+  EXPECT_NE(copied.find("\r\n2\t2\t"), std::string::npos);
+
+  std::unique_ptr<QMenu> menu(pane.MakeContextMenu(nullptr));
+  EXPECT_EQ(menu->objectName(), QStringLiteral("Results"));
+  EXPECT_NE(menu->findChild<QAction*>(QStringLiteral("command_593")), nullptr);
+}
+
+TEST_F(ResultViewsTest, DeleteKeyWaitsForTheRun) {
+  ResultsPane pane(false);
+  pane.SetHost(host);
+  pane.SetDocument(&doc);
+  pane.show();
+  auto* grid = pane.findChild<ui::VirtualGrid*>(QStringLiteral("resultsGrid"));
+  grid->selectRow(0);
+  doc.buildRunning = 1;
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(doc.buildResults.members.count, 3);
+  doc.buildRunning = 0;
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(doc.buildResults.members.count, 2);
+  EXPECT_EQ(hints.back(), kHintMembers);
+}
+
+TEST_F(ResultViewsTest, TradesPaneListsTheSelectedStrategy) {
+  TradesPane pane;
+  pane.SetDocument(&doc);
+  pane.UpdateTrades();
+  auto* grid = pane.findChild<ui::VirtualGrid*>(QStringLiteral("tradesGrid"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  EXPECT_EQ(grid->model()->columnCount(), kTradeColumnCount);
+  EXPECT_EQ(grid->model()->index(1, kTradeEquity).data().toString().contains(QStringLiteral("100,080")), true);
+  EXPECT_TRUE(pane.CommandEnabled(cmd::kSaveTradesText));
+  doc.selectedBuild = 2;  // no trades
+  pane.UpdateTrades();
+  EXPECT_EQ(grid->model()->rowCount(), 0);
+  EXPECT_FALSE(pane.CommandEnabled(cmd::kSaveTradesText));
+}
+
+TEST_F(ResultViewsTest, EquityPaneDrawsCurvesAndFlatOnes) {
+  EquityPane pane;
+  pane.SetDocument(&doc);
+  QImage image(500, 300, QImage::Format_RGB32);
+  QPainter painter(&image);
+  EXPECT_TRUE(pane.DrawChart(painter, image.rect()));
+  // A flat curve still draws.
+  doc.buildResults.members[0] = Member(1, 0.5, {0.0f, 0.0f});
+  EXPECT_TRUE(pane.DrawChart(painter, image.rect()));
+  doc.selectedBuild = 2;  // fewer than two points: background only
+  EXPECT_FALSE(pane.DrawChart(painter, image.rect()));
+  EXPECT_FALSE(pane.DrawChart(painter, QRect(0, 0, 20, 20)));
+
+  pane.resize(400, 300);
+  pane.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  pane.grab();
+  EXPECT_FALSE(pane.NeedsRedraw());
+  pane.resize(401, 300);  // a pixel of docking jitter
+  EXPECT_FALSE(pane.NeedsRedraw());
+  pane.resize(403, 300);
+  EXPECT_TRUE(pane.NeedsRedraw());
+}
+
+TEST_F(ResultViewsTest, TradingOrdersOfANeverEvaluatedStrategy) {
+  TradingOrdersDlg dialog;
+  dialog.SetStrategy(&doc.buildResults.members[0]);
+  dialog.UpdateOrders();
+  auto* positions = dialog.findChild<QPlainTextEdit*>(QStringLiteral("edit_1308"));
+  auto* orders = dialog.findChild<QPlainTextEdit*>(QStringLiteral("edit_1310"));
+  ASSERT_NE(positions, nullptr);
+  EXPECT_EQ(positions->toPlainText(),
+            QStringLiteral("   Orders not available. Evaluate strategy or Reload chart to update.\n"));
+  EXPECT_EQ(orders->toPlainText(), QStringLiteral("   Not available.\n"));
+  int closed = 0;
+  dialog.SetCloseRequest([&closed](int how) { closed = how; });
+  dialog.reject();
+  EXPECT_EQ(closed, 2);
+}
+
+TEST_F(ResultViewsTest, BuildProgressPlotsTheHistory) {
+  for (double f : {0.1, 0.2, 0.3}) {
+    doc.buildResults.meanTestFitness.Add(f);
+    doc.buildResults.meanTrainFitness.Add(f + 0.1);
+    doc.buildResults.testFitnessMA.Add(f);
+    doc.buildResults.rebuildFitnessMA.Add(f);
+    doc.buildResults.topTestMetric.Add(0.0);
+  }
+  BuildProgressDlg dialog;
+  dialog.SetDocument(&doc);
+  dialog.Refresh(0);
+  EXPECT_EQ(dialog.Series(0)->name(), QStringLiteral("Test Fit"));
+  EXPECT_EQ(dialog.Series(3)->name(), QStringLiteral("Train"));
+  EXPECT_EQ(dialog.Series(5)->name(), QStringLiteral("Test MA"));
+  EXPECT_EQ(dialog.Series(4)->count(), 3);
+  doc.buildResults.meanTestFitness.Add(0.4);
+  doc.buildResults.testFitnessMA.Add(0.4);
+  dialog.Refresh(kHintGeneration);
+  EXPECT_EQ(dialog.Series(4)->count(), 4);
+  EXPECT_EQ(dialog.Series(3)->count(), 3);
+  dialog.Refresh(kHintFull);
+  EXPECT_EQ(dialog.Series(4)->count(), 4);
+
+  // A network build shows one chart.
+  dialog.SetSingleChart(true);
+  dialog.show();
+  EXPECT_FALSE(dialog.FailureChart()->isVisible());
+  EXPECT_TRUE(dialog.TerminationChart()->isVisible());
+}
