@@ -13,8 +13,10 @@
 #include "app/frame/CommandIds.h"
 #include "app/views/TradeList.h"
 #include "app/views/ViewCommandIds.h"
+#include "app/frame/RefreshPlan.h"
 #include "app/windows/views/BuildProgressDlg.h"
 #include "app/windows/views/EquityPane.h"
+#include "app/windows/views/ResultViewPanes.h"
 #include "app/windows/views/ResultsPane.h"
 #include "app/windows/views/TradesPane.h"
 #include "app/windows/views/TradingOrdersDlg.h"
@@ -206,4 +208,25 @@ TEST_F(ResultViewsTest, BuildProgressPlotsTheHistory) {
   dialog.show();
   EXPECT_FALSE(dialog.FailureChart()->isVisible());
   EXPECT_TRUE(dialog.TerminationChart()->isVisible());
+}
+
+TEST_F(ResultViewsTest, PanesOfTheMainWindowRefreshByPlan) {
+  QWidget window;
+  for (int id : {cmd::kPaneBuildResults, cmd::kPaneTopResults, cmd::kPaneTradeList, cmd::kPaneEquityCurve})
+    MakeResultViewPane(id)->setParent(&window);
+  EXPECT_EQ(MakeResultViewPane(cmd::kPaneMessages), nullptr);
+  RefreshPlan plan;
+  plan.panes = true;
+  RefreshResultViews(&window, &doc, host, plan);
+  auto* build = window.findChild<ResultsPane*>(QStringLiteral("buildResultsPane"));
+  ASSERT_NE(build, nullptr);
+  EXPECT_EQ(build->Grid()->model()->rowCount(), 3);
+  EXPECT_EQ(window.findChild<TradesPane*>()->Grid()->model()->rowCount(), 2);
+
+  doc.buildResults.AddMember(Member(4, 0.3));
+  plan.grids = plan.refillBuild = true;
+  RefreshResultViews(&window, &doc, host, plan);
+  EXPECT_EQ(build->Grid()->model()->rowCount(), 4);
+  RefreshResultViews(&window, nullptr, host, plan);  // the project closed
+  EXPECT_EQ(build->Grid()->model()->rowCount(), 0);
 }
