@@ -2,6 +2,7 @@
 
 #include <QChartView>
 #include <QComboBox>
+#include <filesystem>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineSeries>
@@ -16,12 +17,17 @@
 #include "app/frame/RefreshPlan.h"
 #include "app/windows/views/BuildProgressDlg.h"
 #include "app/windows/views/EquityPane.h"
+#include "app/windows/views/PriceChartView.h"
 #include "app/windows/views/ResultViewPanes.h"
 #include "app/windows/views/ResultsPane.h"
 #include "app/windows/views/TradesPane.h"
 #include "app/windows/views/TradingOrdersDlg.h"
+#include "core/OutputMessages.h"
 #include "files/CVarkelDoc.h"
 #include "files/RunParams.h"
+#include "data/GPPrices.h"
+#include "platform/Paths.h"
+#include "platform/WideString.h"
 #include "platform/UserPrompts.h"
 #include "results/MetricIds.h"
 #include "ui/VirtualGrid.h"
@@ -229,4 +235,43 @@ TEST_F(ResultViewsTest, PanesOfTheMainWindowRefreshByPlan) {
   EXPECT_EQ(build->Grid()->model()->rowCount(), 4);
   RefreshResultViews(&window, nullptr, host, plan);  // the project closed
   EXPECT_EQ(build->Grid()->model()->rowCount(), 0);
+}
+
+TEST_F(ResultViewsTest, PriceChartTitleMarkersAndTooltip) {
+  GPPrices prices;
+  prices.symbol.Symbol = L"ES";
+  prices.symbol.FileName = L"/nonexistent/none.txt";
+  PriceChartView chart;
+  chart.SetProject(&doc);
+  chart.SetPrices(&prices);
+  chart.UpdateChart(6);
+  EXPECT_FALSE(chart.DataLoaded());
+  EXPECT_EQ(chart.Title(), QStringLiteral("Price data not available."));
+
+  prices.symbol.FileName = platform::FromNativePath(std::filesystem::path(VARKEL_SAMPLES_DIR) / "daily.txt");
+  prices.startDate = platform::DateTime(1900, 1, 1);
+  prices.endDate = platform::DateTime(9000, 1, 1);
+  prices.symbol.ColumnLabels.RemoveAll();
+  for (ColLabels label : {ColDate, ColOpen, ColHigh, ColLow, ColClose, ColVolume}) prices.symbol.ColumnLabels.Add(label);
+  GPGenome& strategy = doc.buildResults.members[0];
+  TradeData& trade = strategy.Results.metrics[ResultAllSegs].trades[0];
+  trade.entryDate = platform::DateTime(2015, 1, 5);
+  trade.exitDate = platform::DateTime(2015, 1, 7);
+  trade.entryPrice = 2009.0f;
+  trade.quantity = 100.0f;
+  chart.LinkSelectedStrategy();
+  chart.UpdateChart(6);
+  std::wstring reasons;
+  DrainOutputMessages([&reasons](const std::wstring& text) { reasons += text + L"\n"; });
+  ASSERT_TRUE(chart.DataLoaded()) << platform::ToUtf8(reasons);
+  EXPECT_TRUE(chart.Title().endsWith(QStringLiteral(", Strategy #1")));
+  ASSERT_EQ(chart.Trades().marks.size(), 2u);
+  EXPECT_EQ(chart.Trades().marks[0].bar, 1);
+
+  chart.resize(600, 400);
+  QImage image(600, 400, QImage::Format_RGB32);
+  chart.render(&image);
+  // The chart ends at the newest bar; the tooltip of a bar names its prices.
+  const QString tip = chart.TooltipAt(chart.width() - 70);
+  EXPECT_TRUE(tip.contains(QStringLiteral("\nO: "))) << tip.toStdString();
 }
