@@ -3,6 +3,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineSeries>
@@ -18,6 +20,7 @@
 #include "app/windows/views/BuildProgressDlg.h"
 #include "app/windows/views/EquityPane.h"
 #include "app/windows/views/PriceChartView.h"
+#include "app/windows/views/PriceViewDlg.h"
 #include "app/windows/views/ResultViewPanes.h"
 #include "app/windows/views/ResultsPane.h"
 #include "app/windows/views/TradesPane.h"
@@ -274,4 +277,75 @@ TEST_F(ResultViewsTest, PriceChartTitleMarkersAndTooltip) {
   // The chart ends at the newest bar; the tooltip of a bar names its prices.
   const QString tip = chart.TooltipAt(chart.width() - 70);
   EXPECT_TRUE(tip.contains(QStringLiteral("\nO: "))) << tip.toStdString();
+}
+
+namespace {
+
+std::filesystem::path WriteOhlcFile() {
+  const auto path = std::filesystem::temp_directory_path() / ("varkel-ohlc-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream out(path, std::ios::binary);
+  out << "Date,Open,High,Low,Close\r\n01/02/2015,10,12,9,11\r\n01/05/2015,11,13,10,12\r\n01/06/2015,12,14,11,13\r\n";
+  return path;
+}
+
+void WaitForLoad(PriceViewDlg& dialog) {
+  for (int i = 0; i < 200 && !dialog.Data().PollLoad(); ++i) QTest::qWait(10);
+}
+
+}  // namespace
+
+TEST(PriceViewTest, MissingFileShowsTheFailureRow) {
+  PriceViewDlg dialog;
+  dialog.Data().Prices().symbol.FileName = L"/nonexistent/missing.txt";
+  dialog.LoadData();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("View Data: missing.txt"));
+  EXPECT_EQ(dialog.Grid()->model()->index(0, 0).data().toString(),
+            QStringLiteral("Loading data. Please wait or click the close button to cancel..."));
+  WaitForLoad(dialog);
+  ASSERT_EQ(dialog.Data().Columns().size(), 1u);
+  EXPECT_EQ(dialog.Data().Columns()[0].width, 700);
+  EXPECT_EQ(dialog.Data().CellText(0, 0), L"Problem reading data. Please see message(s) in Messages window.");
+  DrainOutputMessages([](const std::wstring&) {});
+}
+
+TEST(PriceViewTest, PriceColumnsSaveAndCloseDuringACopy) {
+  const auto file = WriteOhlcFile();
+  PriceViewDlg dialog;
+  GPPrices& prices = dialog.Data().Prices();
+  prices.symbol.FileName = platform::FromNativePath(file);
+  prices.startDate = platform::DateTime(1900, 1, 1);
+  prices.endDate = platform::DateTime(9000, 1, 1);
+  prices.symbol.ColumnLabels.RemoveAll();
+  for (ColLabels label : {ColDate, ColOpen, ColHigh, ColLow, ColClose}) prices.symbol.ColumnLabels.Add(label);
+  dialog.LoadData();
+  WaitForLoad(dialog);
+  std::vector<std::wstring> titles;
+  for (const PriceViewColumn& column : dialog.Data().Columns()) titles.push_back(column.title);
+  EXPECT_EQ(titles, (std::vector<std::wstring>{L"Bar", L"Date", L"Time", L"Open", L"High", L"Low", L"Close"}));
+  EXPECT_EQ(dialog.Data().RowCount(), 3);
+  EXPECT_EQ(dialog.Data().CellText(1, 3), L"11");
+
+  const auto saved = file.string() + ".csv";
+  ASSERT_TRUE(dialog.Data().StartSave(platform::FromNativePath(saved)));
+  EXPECT_FALSE(dialog.Data().StartCopy());  // never both at once
+  while (dialog.Data().Saving()) QTest::qWait(5);
+  std::ifstream in(saved, std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first.rfind("01/02/2015,00:00:00,", 0), 0u) << first;
+  EXPECT_EQ(first.back(), '\r');
+
+  // Closing while a copy runs waits for it before the prices are freed.
+  platform::SetMessageBoxHandler([](std::wstring_view, std::wstring_view, int) { return platform::kIdYes; });
+  int closed = 0;
+  dialog.SetCloseRequest([&closed] { ++closed; });
+  dialog.Data().StartCopy();
+  dialog.close();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(dialog.Data().Prices().barCount, 0);
+  EXPECT_FALSE(dialog.Data().Copying());
+  platform::SetMessageBoxHandler(nullptr);
+  DrainOutputMessages([](const std::wstring&) {});
+  std::filesystem::remove(file);
+  std::filesystem::remove(saved);
 }
