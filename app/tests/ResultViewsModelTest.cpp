@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/views/ConsiderIncludeList.h"
 #include "app/views/EquityAxes.h"
 #include "app/views/EquityChart.h"
 #include "app/views/TradeList.h"
@@ -141,4 +142,27 @@ TEST(TradingOrdersText, NeverEvaluatedAndPrunedExits) {
                       L"\r\n\r\n");
   // The stored orders stay whole.
   EXPECT_EQ(strategy.NextBarOrders.count, 3);
+}
+
+TEST(ConsiderIncludeList, ClicksAlternateAndRebuildsKeepTheOrder) {
+  ConsiderIncludeList list;
+  list.SetItems({{L"b", true, false, true}, {L"A", false, false, true}, {L"c", true, true, false}}, true);
+  EXPECT_EQ(ConsiderIncludeList::Columns(L"Indicator", false)[1].width, 160);
+  EXPECT_EQ(ConsiderIncludeList::Columns(L"Indicator", true)[2].width, 60);
+
+  list.ClickColumn(2);  // first click ascending: empty marks before "X"
+  EXPECT_EQ(list.ItemOfRow(0), 1);
+  EXPECT_EQ(list.ItemOfRow(1), 0);
+  EXPECT_EQ(list.ItemOfRow(2), 2);
+  list.ClickColumn(1);  // second click descending, whatever the column; names without case
+  EXPECT_EQ(list.CellText(0, 1), L"c");
+  EXPECT_EQ(list.CellText(2, 1), L"A");
+  EXPECT_FALSE(list.RowAvailable(0));
+
+  list.SetItems({{L"b", false, false, true}, {L"A", false, false, true}, {L"c", true, true, false}}, false);
+  EXPECT_EQ(list.CellText(0, 1), L"c");
+  EXPECT_EQ(list.CellText(1, 2), L"");
+  list.ClickColumn(0);  // by item number
+  EXPECT_EQ(list.CellText(0, 0), L"1");
+  EXPECT_EQ(list.CellText(2, 0), L"3");
 }

@@ -18,6 +18,7 @@
 #include "app/views/ViewCommandIds.h"
 #include "app/frame/RefreshPlan.h"
 #include "app/windows/views/BuildProgressDlg.h"
+#include "app/windows/views/ConsiderIncludeCtrl.h"
 #include "app/windows/views/EquityPane.h"
 #include "app/windows/views/PriceChartView.h"
 #include "app/windows/views/PriceViewDlg.h"
@@ -348,4 +349,20 @@ TEST(PriceViewTest, PriceColumnsSaveAndCloseDuringACopy) {
   DrainOutputMessages([](const std::wstring&) {});
   std::filesystem::remove(file);
   std::filesystem::remove(saved);
+}
+
+TEST(ConsiderIncludeCtrlTest, GreyUnavailableRowsAndHeaderSorts) {
+  ConsiderIncludeCtrl list(QStringLiteral("Indicator"), true);
+  list.SetItems({{L"Close", true, false, true}, {L"Average", false, true, false}}, true);
+  ASSERT_EQ(list.rowCount(), 2);
+  EXPECT_EQ(list.columnCount(), 4);
+  EXPECT_EQ(list.item(1, 3)->text(), QStringLiteral("X"));
+  EXPECT_EQ(list.item(1, 2)->foreground().color(), QColor(128, 128, 128));
+  EXPECT_TRUE(list.item(0, 2)->font().bold());
+  emit list.horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(list.item(0, 1)->text(), QStringLiteral("Average"));
+  int clickedItem = -1;
+  QObject::connect(&list, &ConsiderIncludeCtrl::itemCellClicked, [&clickedItem](int item, int) { clickedItem = item; });
+  emit list.cellClicked(0, 2);
+  EXPECT_EQ(clickedItem, 1);
 }
