@@ -213,6 +213,17 @@ TEST_F(ResultViewsTest, BuildProgressPlotsTheHistory) {
   dialog.Refresh(kHintFull);
   EXPECT_EQ(dialog.Series(4)->count(), 4);
 
+  // Closing during a build switches off the option that opens the window for builds.
+  int showForBuilds = 1;
+  dialog.SetShowForBuilds(&showForBuilds);
+  dialog.SetCloseRequest([](int) {});
+  dialog.reject();
+  EXPECT_EQ(showForBuilds, 1);
+  doc.buildRunning = 1;
+  dialog.accept();
+  EXPECT_EQ(showForBuilds, 0);
+  doc.buildRunning = 0;
+
   // A network build shows one chart.
   dialog.SetSingleChart(true);
   dialog.show();

@@ -144,12 +144,18 @@ void BuildProgressDlg::UpdateChart(bool full) {
   if (append.metricAxisFixed) metricAxis_->setRange(-1.0, 1.0);
 }
 
+void BuildProgressDlg::Closing() {
+  if (showForBuilds_ != nullptr && document_ != nullptr && document_->buildRunning != 0) *showForBuilds_ = 0;
+}
+
 void BuildProgressDlg::accept() {
+  Closing();
   if (closeRequest_) closeRequest_(1);
   else QDialog::accept();
 }
 
 void BuildProgressDlg::reject() {
+  Closing();
   if (closeRequest_) closeRequest_(2);
   else QDialog::reject();
 }

@@ -31,6 +31,9 @@ class BuildProgressDlg : public QDialog {
   void UpdateChart(bool full);
   // Asked to close: 1 after Close, 2 after Cancel; the main window destroys the window.
   void SetCloseRequest(std::function<void(int)> request) { closeRequest_ = std::move(request); }
+  // The program option that opens the window for every build; closing the
+  // window during a build switches it off.
+  void SetShowForBuilds(int* option) { showForBuilds_ = option; }
 
   QLineSeries* Series(int index) const { return series_[static_cast<std::size_t>(index)]; }
   QChartView* FailureChart() const { return failure_; }
@@ -47,4 +50,7 @@ class BuildProgressDlg : public QDialog {
   QValueAxis* metricAxis_ = nullptr;
   std::array<QLineSeries*, kProgressSeriesCount> series_{};
   std::function<void(int)> closeRequest_;
+  int* showForBuilds_ = nullptr;
+
+  void Closing();
 };
