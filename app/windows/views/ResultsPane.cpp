@@ -12,6 +12,7 @@
 #include "app/views/ResultsCommands.h"
 #include "app/views/ViewCommandIds.h"
 #include "app/windows/settings/CloneDlg.h"
+#include "app/windows/settings/SelectMetricsDlg.h"
 #include "build/GPPopulation.h"
 #include "files/CVarkelDoc.h"
 #include "files/RunParams.h"
@@ -190,11 +191,25 @@ void ResultsPane::RunCommand(int command) {
 }
 
 void ResultsPane::ChangeMetrics() {
-  if (!host_.chooseMetrics) return;
   CVarkelDoc* doc = model_.Document();
   GPArrayF<std::int32_t> chosen;
-  for (std::int32_t id : doc->metrics) chosen.Add(id);
-  if (!host_.chooseMetrics(chosen) || chosen.count == 0) return;
+  if (host_.chooseMetrics) {
+    for (std::int32_t id : doc->metrics) chosen.Add(id);
+    if (!host_.chooseMetrics(chosen)) return;
+  } else {
+    const std::vector<std::int32_t> current(doc->metrics.begin(), doc->metrics.end());
+    ProjectAccess project;
+    project.settings = &doc->settings;
+    project.buildMarkets = &doc->buildMarkets;
+    project.evalMarkets = &doc->evalMarkets;
+    project.metrics = &doc->metrics;
+    project.document = doc;
+    project.markModified = [doc] { doc->modified = true; };
+    SelectMetricsDlg dialog(current, project, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    for (std::int32_t id : dialog.Selected()) chosen.Add(id);
+  }
+  if (chosen.count == 0) return;
   doc->metrics.SetSize(0);
   for (std::int32_t id : chosen) doc->metrics.Add(id);
   doc->modified = true;
