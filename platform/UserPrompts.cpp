@@ -158,6 +158,18 @@ void SetMainWindowTextHandler(std::function<void(std::wstring_view text)> handle
 
 void SendTextToMainWindow(std::wstring_view text) { ReportToMainWindow(text); }
 
+bool PutBytesOnClipboard(WindowHandle owner, std::string block) {
+  Clipboard* board;
+  {
+    std::lock_guard lock(hooksMutex);
+    board = clipboard;
+  }
+  if (!board->Open(owner)) return false;
+  const bool taken = board->Empty() && board->SetText(std::move(block));
+  board->Close();
+  return taken;
+}
+
 void CopyTextToClipboard(WindowHandle owner, std::wstring_view text) {
   std::string block;
   block.reserve(text.size() + 1);

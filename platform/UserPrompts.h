@@ -104,6 +104,11 @@ void SetMainWindowTextHandler(std::function<void(std::wstring_view text)> handle
 // Hands a text to that handler.
 void SendTextToMainWindow(std::wstring_view text);
 
+// Puts the bytes (ending with their zero byte) on the clipboard and reports
+// nothing; false when the clipboard could not be opened, emptied or given them.
+// The clipboard is closed again on every path after it was opened.
+bool PutBytesOnClipboard(WindowHandle owner, std::string block);
+
 // Narrows the text to one byte per character (the low byte), puts it on the
 // clipboard and reports the outcome to the main window: "Data copied to clipboard."
 // or the failure.

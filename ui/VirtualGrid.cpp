@@ -19,7 +19,14 @@ void VirtualGridModel::setHeading(int column, const QString& heading) {
 }
 
 QVariant VirtualGridModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || !cellText_) return {};
+  if (!index.isValid()) return {};
+  if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && cellColours_) {
+    QColor text, background;
+    if (!cellColours_(index.row(), index.column(), text, background)) return {};
+    const QColor& colour = role == Qt::ForegroundRole ? text : background;
+    return colour.isValid() ? QVariant(colour) : QVariant();
+  }
+  if (role != Qt::DisplayRole || !cellText_) return {};
   return cellText_(index.row(), index.column());
 }
 

@@ -4,6 +4,7 @@
 // heading and a change of the selected row are reported.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -16,10 +17,13 @@ class VirtualGridModel : public QAbstractTableModel {
 
  public:
   using CellText = std::function<QString(int row, int column)>;
+  // Colours of a cell that has its own; false keeps the grid's colours.
+  using CellColours = std::function<bool(int row, int column, QColor& text, QColor& background)>;
   explicit VirtualGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
   void setContents(int rows, const QStringList& headings, CellText cellText);
   void setHeading(int column, const QString& heading);
+  void setCellColours(CellColours colours) { cellColours_ = std::move(colours); }
 
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
   int columnCount(const QModelIndex& parent = {}) const override {
@@ -32,6 +36,7 @@ class VirtualGridModel : public QAbstractTableModel {
   int rows_ = 0;
   QStringList headings_;
   CellText cellText_;
+  CellColours cellColours_;
 };
 
 class VirtualGrid : public QTableView {

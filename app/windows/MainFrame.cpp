@@ -39,6 +39,7 @@
 #include "app/windows/reports/ReportDisplay.h"
 #include "app/windows/settings/SettingsCommands.h"
 #include "app/windows/settings/SettingsPopups.h"
+#include "app/windows/views/ResultViewPanes.h"
 #include "build/EngineEvaluation.h"
 #include "build/EngineOperations.h"
 #include "core/OutputMessages.h"
@@ -469,6 +470,8 @@ bool MainFrame::CreateDockingPanes() {
                                                                          : ReportDisplay::PerformanceReport);
       display->SetRunningQuery([this] { return runs_.AnyRun(); });
       content = display;
+    } else if (QWidget* view = MakeResultViewPane(spec.id)) {
+      content = view;
     } else {
       // The pane's own view belongs to a later part of the program; until then it is empty.
       content = new QWidget();

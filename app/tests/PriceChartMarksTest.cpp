@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "app/views/PriceChartMarks.h"
+#include "data/GPPrices.h"
+#include "genome/GPGenome.h"
+
+namespace {
+
+GPPrices Bars(int count) {
+  GPPrices prices;
+  prices.symbol.Symbol = L"ES";
+  for (int b = 0; b < count; ++b) {
+    prices.dates.Add(platform::DateTime(45000.0 + b));
+    prices.open.Add(10.0 + b);
+    prices.high.Add(12.0 + b);
+    prices.low.Add(9.0 + b);
+    prices.close.Add(11.0 + b);
+    prices.volume.Add(100.0);
+  }
+  prices.barCount = count;
+  return prices;
+}
+
+TradeData Trade(const wchar_t* symbol, double entryDay, double exitDay, bool open = false) {
+  TradeData t;
+  t.symbol = symbol;
+  t.direction = 0;
+  t.quantity = 100.0f;
+  t.entryPrice = 12.5f;
+  t.exitPrice = 14.0f;
+  t.entryDate = platform::DateTime(entryDay);
+  t.exitDate = platform::DateTime(exitDay);
+  t.isOpen = open ? 1 : 0;
+  return t;
+}
+
+}  // namespace
+
+TEST(PriceChartMarks, TrianglesSitBesideTheBar) {
+  // A long entry hangs below the price, left of the bar; its exit stands above, right of it.
+  const auto entry = TradeTriangle(100, 50, 10, 0, 0);
+  EXPECT_DOUBLE_EQ(entry[0].x, 90);
+  EXPECT_DOUBLE_EQ(entry[0].y, 50);
+  EXPECT_DOUBLE_EQ(entry[1].x, 100);
+  EXPECT_DOUBLE_EQ(entry[2].y, 60);
+  const auto exit = TradeTriangle(100, 50, 10, 0, 1);
+  EXPECT_DOUBLE_EQ(exit[1].x, 110);
+  EXPECT_DOUBLE_EQ(exit[1].y, 40);
+  EXPECT_EQ(TradeMarkerColour(0, 0), Rgb(0, 128, 0));
+  EXPECT_EQ(TradeMarkerColour(1, 0), Rgb(255, 0, 0));
+  EXPECT_EQ(TradeMarkerColour(1, 1), Rgb(0, 0, 0));
+  // A capped exit bracket lacks its closing tick; an empty box draws nothing.
+  EXPECT_EQ(IdealBracket(0, 50, 20, 5, 0, 1, 1).size(), 3u);
+  EXPECT_EQ(IdealBracket(0, 50, 20, 5, 0, 1, 0).size(), 4u);
+  EXPECT_TRUE(IdealBracket(10, 10, 20, 5, 0, 0, 0).empty());
+  EXPECT_EQ(IdealMarkerColour(0, 1, 35), Rgb(255, 255, 255));
+  EXPECT_EQ(IdealMarkerColour(0, 1, 36), Rgb(0, 0, 0));
+}
+
+TEST(PriceChartMarks, TradesOfTheChartsSymbolOnTheirBars) {
+  const GPPrices prices = Bars(10);
+  GPGenome strategy;
+  CMetric& combined = strategy.Results.metrics[ResultAllSegs];
+  combined.trades.Add(Trade(L"ES", 45002.0, 45004.0));
+  combined.trades.Add(Trade(L"NQ", 45003.0, 45005.0));
+  combined.trades.Add(Trade(L"ES", 45004.0, 45009.0, true));
+  combined.tradeCount = 3;
+  const ChartTrades marks = MarkTrades(strategy, prices);
+  ASSERT_EQ(marks.marks.size(), 3u);  // the open trade has no exit marker
+  ASSERT_EQ(marks.events.at(4).size(), 2u);
+  EXPECT_EQ(marks.events.at(4)[0].isExit, 1);
+  EXPECT_EQ(BarTooltip(prices, 2, &marks.events.at(2), {}),
+            L"03/17/2023 00:00\nO: 12\nH: 14\nL: 11\nC: 13\nBuy 100 at 12.5");
+  EXPECT_EQ(BarTradeText({1, 1, 2.5, 61.25}), L"Buy to cover 2.5 at 61.25");
+}
+
+TEST(PriceChartMarks, IdealWindowsTitlesAndNotices) {
+  GPPrices prices = Bars(60);
+  IdealTrade ideal;
+  ideal.side = 0;
+  ideal.entryFirst = 1, ideal.entryLast = 3, ideal.exitFirst = 5, ideal.exitLast = 55;
+  prices.idealTrades.Add(ideal);
+  const auto markers = IdealTradeMarkers(prices);
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_DOUBLE_EQ(markers[0].price, 10.0);  // the lowest low of the entry window
+  EXPECT_DOUBLE_EQ(markers[1].lastBar - markers[1].firstBar + 1, 51.0);  // 50-bar window over 51 bars
+  EXPECT_EQ(markers[1].capped, 1);
+  EXPECT_DOUBLE_EQ(markers[1].price, 12.0 + 55);
+
+  EXPECT_EQ(PriceChartTitle(true, L"ES, Daily", 4123.25, 3), L"ES, Daily, Last: 4123.25, Strategy #3");
+  EXPECT_EQ(PriceChartTitle(true, L"ES, Daily", 4123.25, 0), L"ES, Daily, Last: 4123.25");
+  EXPECT_EQ(PriceChartTitle(false, L"ES", 1, 3), L"Price data not available.");
+  EXPECT_EQ(IdealTradeNotice(5000, false), L"");
+  EXPECT_EQ(IdealTradeNotice(5000, true), L"5000 ideal trades will be displayed on the chart.");
+  EXPECT_NE(IdealTradeNotice(5001, false).find(L" WARNING: A large number"), std::wstring::npos);
+}
