@@ -1,4 +1,4 @@
-#include "app/reports/PerformanceReport.h"
+#include "reports/PerformanceReport.h"
 
 #include <cmath>
 #include <optional>

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/PerformanceReport.h"
-#include "app/reports/ReportProject.h"
 #include "build/GPPopulation.h"
 #include "genome/GPGenome.h"
 #include "platform/Event.h"
+#include "reports/PerformanceReport.h"
+#include "reports/ReportProject.h"
 #include "results/MetricIds.h"
 
 namespace {
