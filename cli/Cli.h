@@ -26,6 +26,10 @@ int NewProject(const std::string& project, const std::vector<std::string>& dataF
 int RunProject(const std::string& project, RunKind kind, const RunOptions& options);
 int WriteProjectCode(const std::string& project, std::int32_t strategy, const std::string& platform,
                      const std::string& out);
+// The performance report of strategy K of the active list (the project's own
+// selection when none is given), or its build report; standard output when `out` is empty.
+int WriteProjectReport(const std::string& project, std::optional<std::int32_t> strategy, bool buildReport,
+                       const std::string& out);
 
 // Console output shared by the commands: Messages-pane lines with their time.
 void PrintWaitingMessages();

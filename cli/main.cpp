@@ -4,6 +4,7 @@
 //   varkel-cli evaluate P.gpstrat
 //   varkel-cli significance P.gpstrat
 //   varkel-cli code P.gpstrat [--strategy K] --platform NAME [--out FILE]
+//   varkel-cli report P.gpstrat [--strategy K] [--build] [--out FILE]
 
 #include <charconv>
 #include <cstdio>
@@ -20,7 +21,8 @@ constexpr const char* kUsage =
     "       varkel-cli build P.gpstrat [--threads N] [--generations G] [--seed S]\n"
     "       varkel-cli evaluate P.gpstrat\n"
     "       varkel-cli significance P.gpstrat\n"
-    "       varkel-cli code P.gpstrat [--strategy K] --platform NAME [--out FILE]\n";
+    "       varkel-cli code P.gpstrat [--strategy K] --platform NAME [--out FILE]\n"
+    "       varkel-cli report P.gpstrat [--strategy K] [--build] [--out FILE]\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> data;
   RunOptions options;
   std::int32_t strategy = 1;
+  std::optional<std::int32_t> reportStrategy;
+  bool buildReport = false;
   std::string platform, out;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -70,9 +74,15 @@ int main(int argc, char** argv) {
       options.seed = n;
     } else if (arg == "--strategy" && command == "code") {
       if (!number(strategy)) return Usage();
+    } else if (arg == "--strategy" && command == "report") {
+      std::int32_t k = 0;
+      if (!number(k)) return Usage();
+      reportStrategy = k;
+    } else if (arg == "--build" && command == "report") {
+      buildReport = true;
     } else if (arg == "--platform" && command == "code" && hasValue) {
       platform = argv[++i];
-    } else if (arg == "--out" && command == "code" && hasValue) {
+    } else if (arg == "--out" && (command == "code" || command == "report") && hasValue) {
       out = argv[++i];
     } else {
       return Usage();
@@ -83,5 +93,6 @@ int main(int argc, char** argv) {
   if (command == "evaluate") return RunProject(project, RunKind::Evaluate, options);
   if (command == "significance") return RunProject(project, RunKind::Significance, options);
   if (command == "code") return platform.empty() ? Usage() : WriteProjectCode(project, strategy, platform, out);
+  if (command == "report") return WriteProjectReport(project, reportStrategy, buildReport, out);
   return Usage();
 }

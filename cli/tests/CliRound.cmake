@@ -1,5 +1,6 @@
 # A short round of the headless program on the sample data: a new project, a
-# build of one generation, the best strategy's code; and a file it cannot read.
+# build of one generation, the best strategy's code and reports; and a file it
+# cannot read.
 # Run with -DCLI=<varkel-cli> -DSAMPLES=<samples folder> -DWORK=<scratch folder>.
 
 file(REMOVE_RECURSE "${WORK}")
@@ -23,6 +24,22 @@ file(SIZE "${WORK}/best.mq4" size)
 if(size LESS 100)
   message(FATAL_ERROR "the code file is too short (${size} bytes)")
 endif()
+
+run(0 "${CLI}" report "${WORK}/round.gpstrat" --build)
+if(NOT last_output MATCHES "BUILD SUMMARY\n" OR NOT last_output MATCHES "BUILD SETTINGS\n" OR last_output MATCHES "\r")
+  message(FATAL_ERROR "the build report lacks its sections:\n${last_output}")
+endif()
+run(0 "${CLI}" report "${WORK}/round.gpstrat" --strategy 1)
+if(NOT last_output MATCHES "ALL TRADES" OR NOT last_output MATCHES "Closed Trade Net Profit *\t")
+  message(FATAL_ERROR "the performance report lacks its table:\n${last_output}")
+endif()
+run(0 "${CLI}" report "${WORK}/round.gpstrat" --out "${WORK}/report.htm")
+file(READ "${WORK}/report.htm" html)
+if(NOT html MATCHES "^<html>" OR NOT html MATCHES "charset=windows-1252" OR NOT html MATCHES "<table border=\"0\" width=\"100%\">")
+  message(FATAL_ERROR "the HTML report is not an HTML page:\n${html}")
+endif()
+run(2 "${CLI}" report "${WORK}/round.gpstrat" --strategy 100000)
+run(1 "${CLI}" report "${WORK}/round.gpstrat" --out "${WORK}/no-such-folder/report.txt")
 
 file(WRITE "${WORK}/broken.txt" "Date,Open,High,Low,Close\nnot,a,price,file,here\n")
 run(2 "${CLI}" new "${WORK}/broken.gpstrat" --data "${WORK}/broken.txt")

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <functional>
 
-#include "app/reports/Report.h"
+#include "reports/Report.h"
 
 class QPainter;
 

@@ -9,11 +9,13 @@
 #include <QScrollBar>
 
 #include "app/frame/ThemeColours.h"
-#include "app/reports/BuildReport.h"
-#include "app/reports/PerformanceReport.h"
-#include "app/reports/ReportExport.h"
 #include "app/windows/reports/QtReportCanvas.h"
+#include "files/CVarkelDoc.h"
 #include "platform/UserPrompts.h"
+#include "reports/BuildReport.h"
+#include "reports/PerformanceReport.h"
+#include "reports/ReportExport.h"
+#include "ui/model/MessageLines.h"
 
 namespace {
 
@@ -33,7 +35,18 @@ std::wstring ReportDisplay::Title() const {
   return kind_ == BuildReport ? L"Build Report" : L"Performance Report";
 }
 
-void ReportDisplay::UpdateReport(const ReportProject* project) {
+void ReportDisplay::UpdateReport(CVarkelDoc* document) {
+  if (document == nullptr) {
+    UpdateReportOf(nullptr);
+    return;
+  }
+  const ReportProject project = ReportProjectOf(*document);
+  UpdateReportOf(&project);
+  document_ = document;
+}
+
+void ReportDisplay::UpdateReportOf(const ReportProject* project) {
+  document_ = nullptr;
   hasDocument_ = project != nullptr;
   if (project == nullptr) {
     viewport()->update();
@@ -101,7 +114,8 @@ void ReportDisplay::scrollContentsBy(int, int) {
 
 bool ReportDisplay::CommandEnabled(int command) const {
   if (command == kCommandHelp) return true;
-  return hasDocument_ && !(running_ && running_());
+  const bool documentRuns = document_ != nullptr && (document_->buildRunning != 0 || document_->evalRunning != 0);
+  return hasDocument_ && !documentRuns && !(running_ && running_());
 }
 
 QMenu* ReportDisplay::ContextMenu() {
@@ -171,9 +185,13 @@ void ReportDisplay::PrintTo(QPrinter& printer) {
     painter.scale(dpiX / 1440.0, dpiY / 1440.0);
     painter.setPen(Qt::black);
     QtReportCanvas canvas(painter, -1, [&printer] { printer.newPage(); });
-    PrintReportPages(report_, lines_, canvas, ReportHeaderDateTime());
+    PrintReportPages(report_, lines_, canvas, MessageTimeStamp());
     painter.end();
   }
   report_.printing = 0;
   LayOut();
+}
+
+void UpdateReportDisplays(QWidget& frame, CVarkelDoc* document) {
+  for (ReportDisplay* display : frame.findChildren<ReportDisplay*>()) display->UpdateReport(document);
 }

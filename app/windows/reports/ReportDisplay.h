@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/Report.h"
-#include "app/reports/ReportPrint.h"
-#include "app/reports/ReportProject.h"
+#include "reports/Report.h"
+#include "reports/ReportPrint.h"
+#include "reports/ReportProject.h"
 
+class CVarkelDoc;
 class QMenu;
 class QPrinter;
 
@@ -29,9 +30,13 @@ class ReportDisplay : public QAbstractScrollArea {
 
   explicit ReportDisplay(Kind kind, QWidget* parent = nullptr);
 
-  // Regenerates the report of the project's selected strategy; null keeps the
-  // lines but shows nothing and disables Copy, Save and Print.
-  void UpdateReport(const ReportProject* project);
+  // Regenerates the report of the document's selected strategy (the active
+  // list's selected member); null keeps the lines but shows nothing and disables
+  // Copy, Save and Print. Copy, Save and Print are also off while the document
+  // runs a build, an evaluation or a significance test.
+  void UpdateReport(CVarkelDoc* document);
+  // The same for a project the caller assembled; it has no run flags of its own.
+  void UpdateReportOf(const ReportProject* project);
   // Whether a build or an evaluation (or significance test) runs now.
   void SetRunningQuery(std::function<bool()> running) { running_ = std::move(running); }
 
@@ -62,6 +67,7 @@ class ReportDisplay : public QAbstractScrollArea {
 
   Kind kind_;
   bool hasDocument_ = false;
+  const CVarkelDoc* document_ = nullptr;
   std::function<bool()> running_;
   Report report_;
   std::vector<std::wstring> lines_;
@@ -69,3 +75,7 @@ class ReportDisplay : public QAbstractScrollArea {
   QMenu* menu_ = nullptr;
   bool syncing_ = false;
 };
+
+// Feeds every report display under `frame` (the Build Report and Performance
+// Report panes) with the document's selected strategy; null: no project open.
+void UpdateReportDisplays(QWidget& frame, CVarkelDoc* document);

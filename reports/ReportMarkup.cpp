@@ -1,4 +1,4 @@
-#include "app/reports/ReportMarkup.h"
+#include "reports/ReportMarkup.h"
 
 ReportMarkupLine ParseReportLine(std::wstring_view line, std::int32_t carriedStyle, std::int32_t previousStyle) {
   ReportMarkupLine out;

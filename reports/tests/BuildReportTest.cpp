@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/BuildReport.h"
 #include "build/GPPopulation.h"
 #include "genome/GPGenome.h"
+#include "reports/BuildReport.h"
 #include "results/MetricIds.h"
 #include "rules/IndicatorNames.h"
 

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/PerformanceReport.h"
-#include "app/reports/ReportProject.h"
 #include "build/GPPopulation.h"
 #include "genome/GPGenome.h"
 #include "platform/Event.h"
+#include "reports/PerformanceReport.h"
+#include "reports/ReportProject.h"
 #include "results/MetricIds.h"
+#include "results/TradeData.h"
 
 namespace {
 
@@ -20,10 +21,14 @@ class PerformanceReportTest : public ::testing::Test {
     for (CMetric& set : g.Results.metrics) set.Reset();
     Trades(30, 1);
   }
+  // Stored results keep their trades, closed and open, in the all-trades list only.
   void Trades(int closed, int open) {
-    for (int set : {ResultAllSegs, ResultAllLong}) {
-      g.Results.metrics[set].values[MetricNumTrades] = closed;
-      g.Results.metrics[set].trades.SetSize(closed + open);
+    for (int set : {ResultAllSegs, ResultAllLong}) g.Results.metrics[set].values[MetricNumTrades] = closed;
+    GPArray<TradeData>& all = g.Results.metrics[ResultAllSegs].trades;
+    all.SetSize(closed + open);
+    for (int t = 0; t < all.count; ++t) {
+      all[t].direction = 0;
+      all[t].isOpen = t >= closed ? 1 : 0;
     }
   }
   void AddMarket(const wchar_t* symbol, const wchar_t* file, std::int32_t type = kSymbolFutures) {
@@ -71,6 +76,18 @@ TEST_F(PerformanceReportTest, LongOnlyStrategyHasTheLongColumn) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), L"\\s\\e");
   EXPECT_EQ(lines[lines.size() - 2].rfind(L"Longest Flat Period\\f", 0), 0u);
+}
+
+TEST_F(PerformanceReportTest, OpenTradesOfEachSideAreCountedInTheAllTradesList) {
+  // 10 long trades closed and 1 open, 5 short closed and 2 open.
+  const int sides[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
+  GPArray<TradeData>& all = g.Results.metrics[ResultAllSegs].trades;
+  all.SetSize(18);
+  for (int t = 0; t < all.count; ++t) all[t].direction = sides[t];
+  g.Results.metrics[ResultAllSegs].values[MetricNumTrades] = 15;
+  g.Results.metrics[ResultAllLong].values[MetricNumTrades] = 10;
+  g.Results.metrics[ResultAllShort].values[MetricNumTrades] = 5;
+  EXPECT_EQ(Find(Report(), L"Number of Open Trades"), L"Number of Open Trades\\f3\\f1\\f2\\f");
 }
 
 TEST_F(PerformanceReportTest, ComputedCellsAndFormats) {

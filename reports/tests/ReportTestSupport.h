@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/Report.h"
+#include "reports/Report.h"
 
 // Normal text 10 units per character, bold and heading 12; height = font height.
 class FixedMetricsCanvas : public ReportCanvas {

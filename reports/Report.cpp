@@ -1,4 +1,4 @@
-#include "app/reports/Report.h"
+#include "reports/Report.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/Report.h"
+#include "reports/Report.h"
 
 // Margins, gap, width, font heights and face that a window or the printer gives
 // the report before each layout.
@@ -41,6 +41,3 @@ std::int32_t PrintPageBottom(double physicalHeight, double pixelsPerInchY);
 // before and restores the screen values afterwards.
 void PrintReportPages(Report& report, const std::vector<std::wstring>& lines, ReportCanvas& printer,
                       const std::wstring& dateTime);
-
-// The current local date and time as page headers show them.
-std::wstring ReportHeaderDateTime();

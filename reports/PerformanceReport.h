@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/ReportProject.h"
+#include "reports/ReportProject.h"
 
 class GPGenome;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/Report.h"
-#include "app/reports/ReportExport.h"
-#include "app/tests/ReportTestSupport.h"
 #include "platform/Paths.h"
 #include "platform/UserPrompts.h"
+#include "reports/Report.h"
+#include "reports/ReportExport.h"
+#include "reports/tests/ReportTestSupport.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/reports/ReportExport.h"
+#include "reports/ReportExport.h"
 
 #include <algorithm>
 #include <array>
@@ -142,11 +142,23 @@ std::wstring Body(const Report& report, ReportFileFormat format, bool plain) {
   return out;
 }
 
+class CharacterMetrics : public ReportMetrics {
+ public:
+  std::int32_t TextWidth(const ReportFont&, std::wstring_view text) const override {
+    return static_cast<std::int32_t>(text.size());
+  }
+  std::int32_t TextHeight(const ReportFont&, std::wstring_view) const override { return 1; }
+};
+
 void ExportFailed(const wchar_t* text) {
   platform::ShowMessageBox(kExportCaption, text, platform::kMbOkCancel, platform::kMbIconExclamation);
 }
 
 }  // namespace
+
+void LayOutForExport(Report& report, const std::vector<std::wstring>& lines) {
+  report.Layout(lines, 0, 0, CharacterMetrics());
+}
 
 ReportFileFormat ReportFormatForPath(std::wstring_view path) {
   const std::wstring name = platform::PathFileName(path);

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/Report.h"
-#include "app/reports/ReportMarkup.h"
-#include "app/reports/ReportPrint.h"
-#include "app/tests/ReportTestSupport.h"
+#include "reports/Report.h"
+#include "reports/ReportMarkup.h"
+#include "reports/ReportPrint.h"
+#include "reports/tests/ReportTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
-#include "app/reports/ReportPrint.h"
-
-#include "ui/model/MessageLines.h"
+#include "reports/ReportPrint.h"
 
 void ApplyLayoutValues(Report& report, const ReportLayoutValues& values) {
   report.topMargin = values.topMargin;
@@ -48,5 +46,3 @@ void PrintReportPages(Report& report, const std::vector<std::wstring>& lines, Re
   report.DrawPageHeader(printer, 1, dateTime);
   report.Draw(printer, 0, report.topMargin, 0, dateTime);
 }
-
-std::wstring ReportHeaderDateTime() { return MessageTimeStamp(); }

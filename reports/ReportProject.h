@@ -1,11 +1,13 @@
 #pragma once
 // What the report generators read of the open project: its two populations, the
 // selection, the results lock, its markets and its path. The project document
-// fills one of these for each update of a report window.
+// fills one of these for each update of a report window and each report the
+// headless program writes.
 
 #include <cstdint>
 #include <string>
 
+class CVarkelDoc;
 class GPGenome;
 class GPMarkets;
 class GPPopulation;
@@ -27,3 +29,7 @@ struct ReportProject {
   // A copy of the selected strategy; false when nothing valid is selected.
   bool CopySelected(GPGenome& copy) const;
 };
+
+// The open project as the generators read it: its populations, its selection
+// (the active list's selected member), its results lock, markets and path.
+ReportProject ReportProjectOf(CVarkelDoc& doc);

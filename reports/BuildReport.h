@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/ReportProject.h"
+#include "reports/ReportProject.h"
 
 class GPGenome;
 class GPPopulation;

@@ -6,10 +6,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/reports/Report.h"
+#include "reports/Report.h"
 
 enum class ReportFileFormat { TabText, Csv, Html };
+
+// Lays marked-up lines out with no device to measure on, for the exports alone:
+// they pad and split by characters, so every character counts one unit.
+void LayOutForExport(Report& report, const std::vector<std::wstring>& lines);
 
 // By the text after the name's last ".", in lower case.
 ReportFileFormat ReportFormatForPath(std::wstring_view path);

@@ -1,4 +1,4 @@
-#include "app/reports/PerformanceReport.h"
+#include "reports/PerformanceReport.h"
 
 #include <cmath>
 #include <optional>
@@ -290,8 +290,16 @@ class PerformanceWriter {
   std::wstring Metric(std::int32_t metric, std::int32_t side) const {
     return FormatMetricValue(metric, Value(metric, side), 0);
   }
+  // The side's closed and open trades less its closed ones. Stored results keep
+  // only the all-trades list, so a side's trades are counted there by direction.
   std::wstring OpenTrades(std::int32_t side) const {
-    const double open = SetOfSide(g_, side).trades.count - std::trunc(Value(MetricNumTrades, side));
+    const GPArray<TradeData>& all = g_.Results.metrics[ResultAllSegs].trades;
+    std::int32_t listed = all.count;
+    if (side != kSideAll) {
+      listed = 0;
+      for (std::int32_t t = 0; t < all.count; ++t) listed += all[t].direction == side ? 1 : 0;
+    }
+    const double open = listed - std::trunc(Value(MetricNumTrades, side));
     return FormatMetricValue(MetricNumSkipped, open, 0);
   }
   std::wstring PerPeriod(std::int32_t metric, std::int32_t side) const {

@@ -1,4 +1,4 @@
-#include "app/reports/BuildReport.h"
+#include "reports/BuildReport.h"
 
 #include <algorithm>
 #include <optional>

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/reports/ReportMarkup.h"
+#include "reports/ReportMarkup.h"
 
 struct ReportFont {
   std::wstring face;  // empty: the device's default face of the Swiss family
