@@ -27,7 +27,6 @@
 #include "app/frame/RefreshPlan.h"
 #include "app/frame/RibbonControls.h"
 #include "app/shell/SymbolLibraryCustody.h"
-#include "app/reports/ReportProject.h"
 #include "files/MemoryWatch.h"
 #include "app/frame/PaneLayout.h"
 #include "app/frame/RibbonLayout.h"
@@ -228,22 +227,10 @@ void MainFrame::OnResultsChanged(int hint) {
 void MainFrame::RefreshPanes() {
   RefreshCodePane();
   CVarkelDoc* project = Project();
-  ReportProject shown;
-  if (project != nullptr) {
-    shown.buildResults = &project->buildResults;
-    shown.topResults = &project->topResults;
-    shown.selectionInBuild = project->showBuildResults;
-    shown.selectedBuild = project->selectedBuild;
-    shown.selectedTop = project->selectedTop;
-    shown.resultsLock = &project->resultsLock;
-    shown.buildMarkets = &project->buildMarkets;
-    shown.evalMarkets = &project->evalMarkets;
-    shown.pathName = project->pathName;
-  }
   for (int id : {cmd::kPaneBuildReport, cmd::kPanePerformanceReport}) {
     QDockWidget* pane = Pane(id);
     if (pane == nullptr) continue;
-    if (auto* report = pane->findChild<ReportDisplay*>()) report->UpdateReport(project != nullptr ? &shown : nullptr);
+    if (auto* report = pane->findChild<ReportDisplay*>()) report->UpdateReport(project);
     pane->setWindowTitle(Q(SelectedStrategyCaption(FindPane(id)->caption, project)));
   }
 }
