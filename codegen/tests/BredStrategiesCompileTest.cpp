@@ -12,13 +12,9 @@
 #include "codegen/tests/ExternalCompiler.h"
 #include "codegen/tests/FrameFixture.h"
 #include "genome/GPGenome.h"
-#include "genome/GenomeCrossover.h"
-#include "genome/GenomeMutation.h"
-#include "genome/MutationRates.h"
-#include "genome/RandomStrategy.h"
+#include "genome/tests/BredGenomes.h"
 #include "platform/Random.h"
 #include "platform/WideString.h"
-#include "results/BuildRetErr.h"
 
 using namespace codegen_test;
 
@@ -51,37 +47,25 @@ GPSettings SettingsFor(std::int32_t n) {
   return s;
 }
 
-// Two made at random, crossed, and one child mutated: each of the four is kept.
+// Bred under the settings above, each kept with its markets as a published one.
 std::vector<QWGenome> BredStrategies(std::int32_t codeType) {
   const GPMarkets markets = test_support::MakeMarkets({{L"ES", 0, 5, 0, 1}, {L"NQ", 0, 15, 1, 1}});
   UseCodeType(codeType);
   platform::SeedRand(20261214);
   std::vector<QWGenome> made;
-  while (static_cast<std::int32_t>(made.size()) < kStrategies) {
-    GPSettings settings = SettingsFor(static_cast<std::int32_t>(made.size()) / 4);
-    settings.CodeType = codeType;
-    GPGenome a, b;
-    for (GPGenome* g : {&a, &b}) {
-      g->BuildSettings = settings;
-      g->CodeSettings = settings;
-      InitMutationRates(g->MutationRates);
-      BuildRetErr error;
-      CreateRandomStrategy(*g, markets, error, [](GPGenome&, BuildRetErr&) { return 1; });
-    }
-    GPGenome c, d, e;
-    CrossoverGenomes(a, b, c, d, markets, settings);
-    MutateGenome(e, c, markets, 0);
-    for (GPGenome* g : {&a, &c, &d, &e}) {
-      QWGenome strategy(static_cast<const QWGenome&>(*g));
-      strategy.BuildMarkets = markets;
-      strategy.EvalMarkets = markets;
-      strategy.CreatedTime = platform::DateTime(2026, 12, 14, 9, 30, 0);
-      strategy.MemberNumber = static_cast<std::int32_t>(made.size());
-      strategy.CountInputs();
-      made.push_back(std::move(strategy));
-    }
+  for (GPGenome& bred : genome_test::BreedGenomes(kStrategies, markets, [codeType](std::int32_t n) {
+         GPSettings settings = SettingsFor(n / 4);
+         settings.CodeType = codeType;
+         return settings;
+       })) {
+    QWGenome strategy(static_cast<const QWGenome&>(bred));
+    strategy.BuildMarkets = markets;
+    strategy.EvalMarkets = markets;
+    strategy.CreatedTime = platform::DateTime(2026, 12, 14, 9, 30, 0);
+    strategy.MemberNumber = static_cast<std::int32_t>(made.size());
+    strategy.CountInputs();
+    made.push_back(std::move(strategy));
   }
-  made.resize(kStrategies);
   return made;
 }
 

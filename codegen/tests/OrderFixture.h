@@ -64,7 +64,7 @@ inline QWGenome TwoSided(std::int32_t codeType, bool symmetric) {
 // symmetry, with a shared ATR, with stops from the bar of entry, and long-only.
 inline std::vector<QWGenome> EveryOrderTypeStrategies(std::int32_t codeType) {
   const bool hasKeltner = codeType != kCodeMQL4 && codeType != kCodeAFL;
-  const OrderNode band = Node(hasKeltner ? kKeltner : kBollinger, 20, kClose, -1.5);
+  const OrderNode band = Node(hasKeltner ? static_cast<GPNodeType>(kKeltner) : static_cast<GPNodeType>(kBollinger), 20, kClose, -1.5);
   const OrderNode sma = Node(kSMA, 20, kClose);
   const OrderNode atr = Node(kAveTrueRange, 14);
   std::vector<QWGenome> strategies;

@@ -12,15 +12,11 @@
 #include "files/StatementExtraction.h"
 #include "files/tests/StatementFixture.h"
 #include "genome/GPGenome.h"
-#include "genome/GenomeCrossover.h"
-#include "genome/GenomeMutation.h"
-#include "genome/MutationRates.h"
-#include "genome/RandomStrategy.h"
+#include "genome/tests/BredGenomes.h"
 #include "genome/tests/GenomeFixture.h"
 #include "platform/Archive.h"
 #include "platform/Random.h"
 #include "testsupport/ScratchFolder.h"
-#include "results/BuildRetErr.h"
 #include "testsupport/ArchiveFuzz.h"
 #include "testsupport/MarketsFixture.h"
 
@@ -258,8 +254,10 @@ TEST(GPCodeDoc, RebuildPointsTheOperatorsAtTheNewTable) {
   GPSettings settings;
   settings.CodeType = 2;
   doc.RebuildNodeDescriptors(settings);
-  for (const CodeLogic& statement : doc.statements)
-    if (statement.HasOperator()) EXPECT_EQ(&statement.opNode.Desc(), &NodeDescTable[statement.opNode.nodeType]);
+  for (const CodeLogic& statement : doc.statements) {
+    if (!statement.HasOperator()) continue;
+    EXPECT_EQ(&statement.opNode.Desc(), &NodeDescTable[statement.opNode.nodeType]);
+  }
   EXPECT_EQ(&doc.genome.LongEntryTree[0].Desc(), &NodeDescTable[kAnd]);
   // Back to the table the other tests use.
   NodeDescTable.Rebuild(kCurrentNodeSchema, GPSettings(), true);
@@ -288,29 +286,13 @@ std::vector<GPGenome> BredStrategies(std::int32_t count) {
   genome_test::BuildDefaultTable();
   const GPMarkets markets = test_support::MakeMarkets({{L"ES", 1}, {L"NQ", 1, 0.0, 1}});
   platform::SeedRand(20261214);
-  std::vector<GPGenome> made;
-  made.reserve(static_cast<std::size_t>(count));
-  while (static_cast<std::int32_t>(made.size()) < count) {
+  return genome_test::BreedGenomes(count, markets, [](std::int32_t n) {
     GPSettings settings;
-    const std::int32_t n = static_cast<std::int32_t>(made.size());
     settings.MarketSides = n % 3;
     settings.UseNNIndicator = (n / 3) % 2;
     settings.CodeType = (n / 6) % 2 == 0 ? 0 : 3;
-    GPGenome a, b;
-    for (GPGenome* g : {&a, &b}) {
-      g->BuildSettings = settings;
-      g->CodeSettings = settings;
-      InitMutationRates(g->MutationRates);
-      BuildRetErr error;
-      CreateRandomStrategy(*g, markets, error, [](GPGenome&, BuildRetErr&) { return 1; });
-    }
-    GPGenome c, d, e;
-    CrossoverGenomes(a, b, c, d, markets, settings);
-    MutateGenome(e, c, markets, 0);
-    for (GPGenome* g : {&a, &c, &d, &e}) made.push_back(*g);
-  }
-  made.resize(static_cast<std::size_t>(count));
-  return made;
+    return settings;
+  });
 }
 
 GPCodeDoc DocFor(const QWGenome& strategy) {
