@@ -95,7 +95,9 @@ void RunController::StartEvaluation(bool fromBuild, std::int32_t memberIndex, bo
   PrepareRun(clock);
   GPPopulation& target = fromBuild ? document_.buildResults : document_.topResults;
   settings_ = document_.settings;
-  markets_ = document_.evalMarkets.GetNumMarkets() > 0 ? document_.evalMarkets : document_.buildMarkets;
+  // Networks are trained (run modes 0 and 1) on the build markets.
+  const bool training = settings_.DNNMode != 0 && (settings_.RunMode == 0 || settings_.RunMode == 1);
+  markets_ = document_.evalMarkets.GetNumMarkets() > 0 && !training ? document_.evalMarkets : document_.buildMarkets;
   markets_.UpdateIncluded();
   evalParams_ = EvalParams{};
   evalParams_.document = &document_;

@@ -67,6 +67,15 @@ bool AmiBrokerTimeframesFit(const GPMarkets& markets) {
 bool ConfirmBuild(const GPSettings& settings, const GPMarkets& buildMarkets) {
   if (!HasPrimary(buildMarkets))
     return Warn(kBuildCaption, L"No primary price symbols found. Select at least one symbol on the Build Symbols window.");
+  // A build of deep networks trains on the primary series alone and replaces its
+  // population whatever is locked.
+  if (settings.DNNMode != 0) {
+    if (settings.CodeType != kCodeMQL4 && settings.CodeType != kCodeAFL) return true;
+    return Ask(kBuildCaption,
+               L"WARNING: Varkel does not currently support AFL (AmiBroker) and MQL4 (MetaTrader 4) code types with "
+               L"deep neural networks. You can build DNNs, but the code for the corresponding (default) strategies "
+               L"will be incorrect. Click OK to continue or Cancel.");
+  }
   if (settings.CodeType == kCodeAFL && !AmiBrokerTimeframesFit(buildMarkets) &&
       !Ask(kBuildCaption,
            L"WARNING: For AmiBroker, the primary symbol should be on a smaller timeframe than secondary series. Click "
@@ -110,6 +119,20 @@ bool ConfirmEvaluation(const GPSettings& settings, const GPMarkets& evalMarkets,
   if (!found)
     return Warn(kEvaluationCaption,
                 L"No symbols found. Select at least one price symbol or equity curve on the Evaluation Symbols window.");
+  return ConfirmEvaluationCodeType(settings, memberHasNetwork);
+}
+
+bool ConfirmNetworkEvaluation(std::int32_t runMode, const GPSettings& settings, const GPMarkets& buildMarkets,
+                              const GPMarkets& evalMarkets, bool memberHasNetwork) {
+  if (runMode == 2 && !HasPrimary(evalMarkets))
+    return Warn(L"DNN Evaluation",
+                L"No primary price symbols found. Select at least one symbol on the Evaluation Symbols window.");
+  if ((runMode == 0 || runMode == 1) && !HasPrimary(buildMarkets))
+    return Warn(L"DNN Training", L"No primary price symbols found. Select at least one symbol on the Build Symbols window.");
+  return ConfirmEvaluationCodeType(settings, memberHasNetwork);
+}
+
+bool ConfirmEvaluationCodeType(const GPSettings& settings, bool memberHasNetwork) {
   const bool unsupported =
       settings.CodeType == kCodeTS2000i || settings.CodeType == kCodeMQL4 || settings.CodeType == kCodeAFL;
   if (!unsupported) return true;

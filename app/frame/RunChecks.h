@@ -23,3 +23,9 @@ bool AmiBrokerTimeframesFit(const GPMarkets& markets);
 bool ConfirmCustomIndicators(const GPSettings& settings, const GPMarkets& buildMarkets);
 // The checks of Evaluate and Evaluate All (strategy runs: run mode 3).
 bool ConfirmEvaluation(const GPSettings& settings, const GPMarkets& evalMarkets, bool memberHasNetwork);
+// The code-type checks of Evaluate: a network the code type cannot carry.
+bool ConfirmEvaluationCodeType(const GPSettings& settings, bool memberHasNetwork);
+// The markets a network run needs (run modes 0 and 1 train on the build markets,
+// 2 runs on the evaluation markets), then the code-type checks of Evaluate.
+bool ConfirmNetworkEvaluation(std::int32_t runMode, const GPSettings& settings, const GPMarkets& buildMarkets,
+                              const GPMarkets& evalMarkets, bool memberHasNetwork);

@@ -9,6 +9,9 @@
 #include "files/CVarkelDoc.h"
 
 namespace {
+// Run modes: train networks from scratch, go on training them, use their weights, strategies only.
+constexpr std::int32_t kRunModeTrain = 0;
+constexpr std::int32_t kRunModeInference = 2;
 constexpr std::int32_t kRunModeStrategies = 3;
 
 bool HasNetwork(const GPGenome& member) { return member.IsDNN != 0 || member.NeuralNet.weights.count > 0; }
@@ -52,14 +55,67 @@ void RunCommands::BeginRun() {
 
 bool RunCommands::Build(std::int32_t autoSave) {
   if (project_ == nullptr || runs_.AnyRun()) return false;
-  if (!ConfirmBuild(project_->settings, project_->buildMarkets)) return false;
+  GPSettings& settings = project_->settings;
+  const bool networks = settings.DNNMode != 0;
+  if (!ConfirmBuild(settings, project_->buildMarkets)) return false;
   BeginRun();
   if (hooks_.clearMessages) hooks_.clearMessages();
-  if (!ConfirmCustomIndicators(project_->settings, project_->buildMarkets)) return false;
-  project_->settings.RunMode = kRunModeStrategies;
+  if (!networks && !ConfirmCustomIndicators(settings, project_->buildMarkets)) return false;
+  project_->buildResults.dnnBuild = project_->topResults.dnnBuild = networks ? 1 : 0;
+  bool switched = networks;
+  if (networks) {
+    settings.RunMode = kRunModeTrain;
+    if (project_->showBuildResults == 0) {
+      project_->showBuildResults = 1;
+      project_->selectedBuild = 0;
+    }
+  } else if (settings.IncludeDNN != 0) {
+    // Strategies that carry the selected network use its weights as they are.
+    settings.RunMode = kRunModeInference;
+    savedIncludeDNN_ = 1;
+    savedNNIndicator_ = settings.UseNNIndicator;
+    settings.UseNNIndicator = 0;
+    switched = true;
+  } else {
+    settings.RunMode = kRunModeStrategies;
+  }
   runs_.buildRunning = 1;
   controller_->StartBuild(autoSave, hooks_.clock);
+  if (switched) RestoreNetworkOptions();
   return true;
+}
+
+bool RunCommands::NetworkBuild(std::int32_t autoSave) {
+  if (project_ == nullptr || runs_.AnyRun()) return false;
+  SwitchToNetworks();
+  if (Build(autoSave)) return true;
+  RestoreNetworkOptions();
+  return false;
+}
+
+bool RunCommands::NetworkRun(std::int32_t runMode) {
+  if (project_ == nullptr || runs_.AnyRun()) return false;
+  const std::int32_t previous = project_->settings.RunMode;
+  project_->settings.RunMode = runMode;
+  if (Evaluate(false)) return true;
+  project_->settings.RunMode = previous;
+  return false;
+}
+
+void RunCommands::SwitchToNetworks() {
+  GPSettings& settings = project_->settings;
+  savedNNIndicator_ = settings.UseNNIndicator;
+  savedIncludeDNN_ = settings.IncludeDNN;
+  settings.DNNMode = 1;
+  settings.UseNNIndicator = 0;
+  settings.IncludeDNN = 1;
+}
+
+void RunCommands::RestoreNetworkOptions() {
+  GPSettings& settings = project_->settings;
+  settings.UseNNIndicator = savedNNIndicator_;
+  settings.IncludeDNN = savedIncludeDNN_;
+  settings.DNNMode = 0;
 }
 
 bool RunCommands::Evaluate(bool all) {
@@ -74,14 +130,23 @@ bool RunCommands::Evaluate(bool all) {
   } else if (index < population.members.count) {
     network = HasNetwork(population.members[index]);
   }
+  GPSettings& settings = project_->settings;
   const GPMarkets& markets =
       project_->evalMarkets.markets.count > 0 ? project_->evalMarkets : project_->buildMarkets;
-  if (!ConfirmEvaluation(project_->settings, markets, network)) return false;
+  if (settings.RunMode == kRunModeStrategies) {
+    if (!ConfirmEvaluation(settings, markets, network)) return false;
+  } else if (!ConfirmNetworkEvaluation(settings.RunMode, settings, project_->buildMarkets, project_->evalMarkets,
+                                       network)) {
+    return false;
+  }
   BeginRun();
   if (all && hooks_.clearMessages) hooks_.clearMessages();
   if (!fromBuild) topResultsEvaluated_ = true;
+  const bool switched = all ? network : population.dnnBuild != 0 || network || settings.IncludeDNN != 0;
+  if (switched) SwitchToNetworks();
   runs_.evaluationRunning = 1;
   controller_->StartEvaluation(fromBuild, index, all && population.members.count > 0, hooks_.clock);
+  if (switched) RestoreNetworkOptions();
   return true;
 }
 

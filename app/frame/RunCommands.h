@@ -35,6 +35,12 @@ class RunCommands {
   bool Build(std::int32_t autoSave);
   bool Evaluate(bool all);
   bool Significance();
+  // Deep networks: DNN Build (601) trains a population of networks on the build
+  // markets; Retrain, Fine Tune and Evaluate (605, 606, 608) run the selected
+  // network with run mode 0, 1 or 2. A refused check leaves the project's
+  // settings as they were.
+  bool NetworkBuild(std::int32_t autoSave);
+  bool NetworkRun(std::int32_t runMode);
   void PauseResume();
   // Cancel of the build or of whatever runs (503, 603); `evaluationOnly` (504)
   // cancels only an evaluation or significance test.
@@ -52,6 +58,10 @@ class RunCommands {
  private:
   void Message(const std::wstring& text);
   void BeginRun();
+  // A run's switches of the network options live only in its working copy: the
+  // project gets its own options back once the run has copied them.
+  void SwitchToNetworks();
+  void RestoreNetworkOptions();
 
   FrameRunState& runs_;
   GenomeOperations& ops_;
@@ -60,6 +70,7 @@ class RunCommands {
   CVarkelDoc* project_ = nullptr;
   std::unique_ptr<RunController> controller_;
   bool topResultsEvaluated_ = false;
+  std::int32_t savedNNIndicator_ = 0, savedIncludeDNN_ = 0;
 };
 
 // "Total elapsed time: 01:02:03", or the paused text.

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/CommandState.h"
 #include "app/frame/RunChecks.h"
 #include "app/frame/RunCommands.h"
+#include "build/EngineEvaluation.h"
+#include "build/EngineOperations.h"
 #include "data/BarTypes.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
+#include "files/CVarkelDoc.h"
 #include "platform/UserPrompts.h"
 
 namespace {
@@ -103,6 +107,84 @@ TEST_F(RunChecksTest, AnEvaluationNeedsPricesOrAnEquityCurve) {
   EXPECT_EQ(asked.back(), L"Evaluation Process|No symbols found. Select at least one price symbol or equity curve on "
                           L"the Evaluation Symbols window.");
   EXPECT_TRUE(ConfirmEvaluation(settings, Markets({Market(0, kBarDaily, 0, kSymbolEquityCurve)}), false));
+}
+
+TEST_F(RunChecksTest, ANetworkBuildSkipsTheLockQuestionAndWarnsOfCodeTypes) {
+  const GPMarkets markets = Markets({Market(0, kBarDaily, 0)});
+  settings.DNNMode = 1;
+  settings.IncludeDNN = 1;  // no network chosen: a network build needs none
+  settings.ResetOnBuild = 1;
+  settings.LockLongEntryConds = 1;
+  EXPECT_TRUE(ConfirmBuild(settings, markets));
+  EXPECT_TRUE(asked.empty());
+  settings.CodeType = 3;
+  answer = platform::kIdCancel;
+  EXPECT_FALSE(ConfirmBuild(settings, markets));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], L"Build Process|WARNING: Varkel does not currently support AFL (AmiBroker) and MQL4 (MetaTrader "
+                      L"4) code types with deep neural networks. You can build DNNs, but the code for the corresponding "
+                      L"(default) strategies will be incorrect. Click OK to continue or Cancel.");
+}
+
+TEST_F(RunChecksTest, NetworksTrainOnTheBuildMarketsAndRunOnTheEvaluationMarkets) {
+  const GPMarkets prices = Markets({Market(0, kBarDaily, 0)});
+  const GPMarkets none = Markets({});
+  EXPECT_FALSE(ConfirmNetworkEvaluation(0, settings, none, prices, true));
+  EXPECT_EQ(asked.back(),
+            L"DNN Training|No primary price symbols found. Select at least one symbol on the Build Symbols window.");
+  EXPECT_FALSE(ConfirmNetworkEvaluation(1, settings, none, prices, true));
+  EXPECT_TRUE(ConfirmNetworkEvaluation(1, settings, prices, none, true));
+  EXPECT_FALSE(ConfirmNetworkEvaluation(2, settings, prices, none, true));
+  EXPECT_EQ(asked.back(),
+            L"DNN Evaluation|No primary price symbols found. Select at least one symbol on the Evaluation Symbols "
+            L"window.");
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_TRUE(ConfirmNetworkEvaluation(2, settings, none, prices, true));
+}
+
+// The run commands on a project whose checks refuse: nothing of their switches stays.
+class NetworkRunsTest : public RunChecksTest {
+ protected:
+  NetworkRunsTest() : ops(std::make_unique<EngineEvaluation>()), runs_(state, ops, nullptr, RunHooks{}) {
+    project.OnNewDocument();
+    runs_.SetProject(&project);
+  }
+  ~NetworkRunsTest() override { runs_.SetProject(nullptr); }
+  CVarkelDoc project;
+  FrameRunState state;
+  EngineOperations ops;
+  RunCommands runs_;
+};
+
+TEST_F(NetworkRunsTest, ARefusedNetworkBuildPutsTheOptionsBack) {
+  project.settings.UseNNIndicator = 1;
+  project.settings.IncludeDNN = 0;
+  EXPECT_FALSE(runs_.NetworkBuild(0));
+  EXPECT_EQ(asked.back(),
+            L"Build Process|No primary price symbols found. Select at least one symbol on the Build Symbols window.");
+  EXPECT_EQ(project.settings.UseNNIndicator, 1);
+  EXPECT_EQ(project.settings.IncludeDNN, 0);
+  EXPECT_EQ(project.settings.DNNMode, 0);
+  EXPECT_EQ(state.buildRunning.load(), 0);
+}
+
+TEST_F(NetworkRunsTest, ARefusedNetworkRunPutsTheRunModeBack) {
+  GPGenome network;
+  network.IsDNN = 1;
+  project.buildResults.AddMember(network);
+  project.evalMarkets = Markets({Market(0, kBarDaily, 0)});
+  for (std::int32_t mode : {0, 1}) {
+    EXPECT_FALSE(runs_.NetworkRun(mode));
+    EXPECT_EQ(asked.back(),
+              L"DNN Training|No primary price symbols found. Select at least one symbol on the Build Symbols window.");
+    EXPECT_EQ(project.settings.RunMode, 3);
+  }
+  project.evalMarkets = Markets({});
+  project.buildMarkets = Markets({Market(0, kBarDaily, 0)});
+  EXPECT_FALSE(runs_.NetworkRun(2));
+  EXPECT_EQ(asked.back().rfind(L"DNN Evaluation|", 0), 0u);
+  EXPECT_EQ(project.settings.RunMode, 3);
+  EXPECT_EQ(state.evaluationRunning.load(), 0);
 }
 
 TEST(RunStatus, ElapsedTimeAndPause) {
