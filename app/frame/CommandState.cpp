@@ -3,6 +3,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/PaneLayout.h"
 #include "app/frame/RibbonLayout.h"
+#include "app/frame/SettingsCommandState.h"
 #include "ui/model/VisualThemes.h"
 
 bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& runs) {
@@ -43,6 +44,7 @@ bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& r
       return view.projectOpen && !runs.AnyRun();
     case cmd::kCancelBuild:
     case cmd::kPauseResume:
+    case cmd::kDNNPause:
       return runs.buildRunning != 0;
     case cmd::kDNNCancel:
       return runs.buildRunning != 0 || runs.evaluationRunning != 0;
@@ -55,11 +57,13 @@ bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& r
       return view.projectOpen && !runs.AnyRun() && view.fileVersion >= 17211 && view.buildCount > 0;
 
     default:
+      if (IsSettingsStateCommand(command)) return SettingsCommandEnabled(command, view, runs);
       break;
   }
   if (command >= cmd::kRecentFirst && command <= cmd::kRecentLast) return !view.projectOpen || !runs.AnyRun();
-  // The settings pop-ups of the ribbon edit the open project's settings.
+  // The settings pop-ups of the ribbon edit the open project's settings; a run works on
+  // copies, so they stay open to edits during one.
   const RibbonElement* element = ribbon::FindElement(command);
-  if (element != nullptr && element->popupDialog != 0) return view.projectOpen && !runs.AnyRun();
+  if (element != nullptr && element->popupDialog != 0) return view.projectOpen;
   return false;
 }

@@ -94,9 +94,11 @@ TEST(CommandState, WhatCanBeUsedWithoutAProjectAndDuringARun) {
   FrameView view;
   FrameRunState runs;
   for (int id : {cmd::kPaneMessages, cmd::kPaneSymbols, cmd::kStrategyVarkel, cmd::kResetLayout, cmd::kCopy,
-                 cmd::kAbout, cmd::kHelpFinder, cmd::kExit, 596})
+                 cmd::kAbout, cmd::kHelpFinder, cmd::kExit, 596, cmd::kProgramOptions, cmd::kWelcome,
+                 cmd::kDNNConvergence})
     EXPECT_TRUE(IsCommandEnabled(id, view, runs)) << id;
-  for (int id : {cmd::kBuild, cmd::kEditStrategy, cmd::kSaveProject, cmd::kProgramOptions, cmd::kTradingOrders})
+  for (int id : {cmd::kBuild, cmd::kEditStrategy, cmd::kSaveProject, cmd::kTradingOrders, cmd::kBuildSymbols,
+                 cmd::kDeepNNSettings, cmd::kClone})
     EXPECT_FALSE(IsCommandEnabled(id, view, runs)) << id;
 
   view.projectOpen = true;
@@ -104,6 +106,44 @@ TEST(CommandState, WhatCanBeUsedWithoutAProjectAndDuringARun) {
   EXPECT_FALSE(IsCommandEnabled(cmd::kResetLayout, view, runs));
   view.projectOpen = false;
   EXPECT_TRUE(IsCommandEnabled(cmd::kResetLayout, view, runs));
+}
+
+TEST(CommandState, SettingsDialogsAndNetworkRunsFollowTheProjectAndTheRuns) {
+  // Enabled with a project: idle, then during a build.
+  struct Case {
+    int command;
+    bool idle, building;
+  };
+  const Case cases[] = {
+      {cmd::kBuildSymbols, true, false},     {cmd::kEvaluationSymbols, true, false},
+      {cmd::kBuildMetrics, true, true},      {cmd::kDeepNNSettings, true, true},
+      {cmd::kProgramOptions, true, false},   {cmd::kProperties, true, true},
+      {cmd::kGPSettings, true, true},        {cmd::kDNNBuild, true, false},
+      {cmd::kDNNRetrain, true, false},       {cmd::kDNNEvaluate, true, false},
+      {cmd::kClone, true, false},            {cmd::kDNNPause, false, true},
+      {cmd::kDNNConvergence, true, true},    {cmd::kWelcome, true, true},
+  };
+  FrameView view;
+  view.projectOpen = true;
+  view.buildCount = 3;
+  view.selectedBuild = 2;
+  view.selectedHasNetwork = true;
+  for (const Case& c : cases) {
+    FrameRunState runs;
+    EXPECT_EQ(IsCommandEnabled(c.command, view, runs), c.idle) << c.command;
+    runs.buildRunning = 1;
+    EXPECT_EQ(IsCommandEnabled(c.command, view, runs), c.building) << c.command;
+  }
+
+  FrameRunState idle;
+  view.selectedHasNetwork = false;  // a strategy is selected: nothing to retrain
+  for (int id : {cmd::kDNNRetrain, cmd::kDNNFineTune, cmd::kDNNEvaluate})
+    EXPECT_FALSE(IsCommandEnabled(id, view, idle)) << id;
+  view.selectedBuild = 3;  // beyond Build Results
+  EXPECT_FALSE(IsCommandEnabled(cmd::kClone, view, idle));
+  view.selectedBuild = 0;
+  view.buildIsNetworkList = true;
+  EXPECT_FALSE(IsCommandEnabled(cmd::kClone, view, idle));
 }
 
 TEST(PaneLayout, NinePanesAndTheDefaultLayout) {

@@ -208,10 +208,11 @@ TEST(ProjectCommandState, ProjectCommandsFollowTheProjectAndTheRun) {
   view.modified = true;
   runs.buildRunning = 1;
   runs.paused = 1;  // a paused build: saving only
-  for (int id : {cmd::kSaveProject, cmd::kSaveProjectAs, cmd::kPauseResume, cmd::kCancelBuild})
+  // The settings pop-ups stay: a run works on copies of the settings.
+  for (int id : {cmd::kSaveProject, cmd::kSaveProjectAs, cmd::kPauseResume, cmd::kCancelBuild, cmd::kGPSettings})
     EXPECT_TRUE(IsCommandEnabled(id, view, runs)) << id;
   for (int id : {cmd::kNewProject, cmd::kOpenProject, cmd::kRecentFirst, cmd::kCloseFile, cmd::kBuild,
-                 cmd::kCancelEvaluation, cmd::kGPSettings})
+                 cmd::kCancelEvaluation})
     EXPECT_FALSE(IsCommandEnabled(id, view, runs)) << id;
 
   runs.buildRunning = 0;

@@ -11,6 +11,7 @@
 #include "app/windows/FormatPriceDlg.h"
 #include "core/OutputMessages.h"
 #include "platform/UserPrompts.h"
+#include "ui/ModalRun.h"
 #include "ui/PropertyList.h"
 #include "ui/WideText.h"
 
@@ -34,7 +35,7 @@ SymbolPropsDlg::SymbolPropsDlg(const SymbolData& symbol, const GPSettings& setti
   setWindowTitle(QStringLiteral("Symbol Properties"));
   runFormat_ = [this](SymbolData& record, bool isNew) {
     FormatPriceDlg dialog(record, nullptr, isNew, this);
-    return dialog.exec() == QDialog::Accepted;
+    return ui::RunModal(dialog) == QDialog::Accepted;
   };
 
   list_ = new ui::PropertyList(this);
@@ -130,7 +131,7 @@ bool EditSymbolProperties(QWidget* parent, SymbolData& symbol, GPSettings& setti
                           bool& settingsChanged) {
   SymbolPropsDlg dialog(symbol, settings, newSymbol, parent);
   settingsChanged = false;
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (ui::RunModal(dialog) != QDialog::Accepted) return false;
   symbol = dialog.Model().Symbol();
   if (dialog.Model().SettingsChanged()) {
     settings = dialog.Model().Settings();

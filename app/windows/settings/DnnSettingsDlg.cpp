@@ -19,6 +19,7 @@
 #include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
 #include "ui/IntegerField.h"
+#include "ui/ModalRun.h"
 #include "ui/WideText.h"
 
 using ui::Q;
@@ -220,7 +221,7 @@ DnnSettingsDlg::DnnSettingsDlg(ProjectAccess project, std::wstring& programFolde
   geneticButton->setToolTip(QStringLiteral("Select settings for genetic optimization"));
   connect(geneticButton, &QPushButton::clicked, this, [this] {
     GeneticSettingsDlg dialog(model_.genetic, this);
-    if (dialog.exec() == QDialog::Accepted) model_.genetic = dialog.Values();
+    if (ui::RunModal(dialog) == QDialog::Accepted) model_.genetic = dialog.Values();
   });
   tg->addWidget(adam_, 0, 0);
   tg->addWidget(new QLabel(QStringLiteral("Epochs:"), training), 0, 1);

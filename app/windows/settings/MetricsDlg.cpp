@@ -19,6 +19,7 @@
 #include "app/windows/settings/MetricEntryDlg.h"
 #include "files/MetricSettingsFile.h"
 #include "ui/ListBox.h"
+#include "ui/ModalRun.h"
 #include "ui/WideText.h"
 
 namespace {
@@ -148,13 +149,13 @@ void MetricsDlg::Add(int list) {
   const int current = Current(list);
   if (list == BuildMetricsModel::kObjectives) {
     MetricEntryDlg dialog(MetricEntryDlg::kObjective, project_, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (ui::RunModal(dialog) != QDialog::Accepted) return;
     model_->AddObjective(current, dialog.Objective().Record(ProjectMetrics(project_)));
   } else {
     MetricEntryDlg dialog(list == BuildMetricsModel::kBuildConds ? MetricEntryDlg::kBuildCondition
                                                                   : MetricEntryDlg::kTopCondition,
                           project_, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (ui::RunModal(dialog) != QDialog::Accepted) return;
     model_->AddCondition(list, current,
                          dialog.Condition().Record(ProjectMetrics(project_), list == BuildMetricsModel::kTopConds));
   }
@@ -168,14 +169,14 @@ void MetricsDlg::Edit(int list) {
   if (list == BuildMetricsModel::kObjectives) {
     MetricEntryDlg dialog(MetricEntryDlg::kObjective, project_, this);
     dialog.SetObjective(ObjectiveEntry::From(model_->objectives[current], metrics));
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (ui::RunModal(dialog) != QDialog::Accepted) return;
     model_->ReplaceObjective(current, dialog.Objective().Record(ProjectMetrics(project_)));
   } else {
     const bool top = list == BuildMetricsModel::kTopConds;
     MetricEntryDlg dialog(top ? MetricEntryDlg::kTopCondition : MetricEntryDlg::kBuildCondition, project_, this);
     const FilterRule& rule = top ? model_->topConds[current] : model_->buildConds[current];
     dialog.SetCondition(ConditionEntry::From(rule, metrics));
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (ui::RunModal(dialog) != QDialog::Accepted) return;
     model_->ReplaceCondition(list, current, dialog.Condition().Record(ProjectMetrics(project_), top));
   }
   Fill(list);

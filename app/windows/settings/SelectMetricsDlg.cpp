@@ -12,6 +12,7 @@
 #include "app/windows/settings/MetricOptionsDlg.h"
 #include "results/MetricTable.h"
 #include "ui/ListBox.h"
+#include "ui/ModalRun.h"
 #include "ui/WideText.h"
 
 namespace {
@@ -118,7 +119,7 @@ void SelectMetricsDlg::MoveDown() {
 void SelectMetricsDlg::OpenOptions() {
   if (project_.settings == nullptr) return;
   MetricOptionsDlg options(*project_.settings, project_.markModified, this);
-  if (options.exec() == QDialog::Accepted && options.Changed() && project_.idealTradesChanged)
+  if (ui::RunModal(options) == QDialog::Accepted && options.Changed() && project_.idealTradesChanged)
     project_.idealTradesChanged();
 }
 
@@ -140,6 +141,6 @@ void SelectMetricsDlg::contextMenuEvent(QContextMenuEvent* event) {
 std::optional<std::vector<std::int32_t>> PickMetrics(const std::vector<std::int32_t>& from, const ProjectAccess& project,
                                                      QWidget* parent) {
   SelectMetricsDlg picker(from, project, parent);
-  if (picker.exec() != QDialog::Accepted) return std::nullopt;
+  if (ui::RunModal(picker) != QDialog::Accepted) return std::nullopt;
   return picker.Selected();
 }

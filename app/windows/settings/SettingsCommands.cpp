@@ -16,6 +16,7 @@
 #include "app/windows/settings/SelectMetricsDlg.h"
 #include "core/SharedGlobals.h"
 #include "files/CVarkelDoc.h"
+#include "ui/ModalRun.h"
 
 namespace {
 
@@ -29,11 +30,11 @@ bool RunProgramOptions(const SettingsCommandContext& context, QWidget* parent) {
   if (!chooseFolders)
     chooseFolders = [parent](const std::vector<std::wstring>& from) -> std::optional<std::vector<std::wstring>> {
       DataFoldersDlg dialog(from, parent);
-      if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+      if (ui::RunModal(dialog) != QDialog::Accepted) return std::nullopt;
       return dialog.Model().Folders();
     };
   ProgramOptionsDlg dialog(*context.options, project.metrics, chooseMetrics, chooseFolders, parent);
-  if (dialog.exec() != QDialog::Accepted) return true;
+  if (ui::RunModal(dialog) != QDialog::Accepted) return true;
   if (context.store != nullptr) SaveProgramOptions(*context.store, *context.options);
   if (dialog.MetricsChanged()) {
     if (project.markModified) project.markModified();
@@ -49,7 +50,7 @@ SymbolDialogHooks SymbolHooks(const SettingsCommandContext& context, QWidget* pa
     const SymbolLib* library = context.library;
     hooks.addSymbols = [library, parent](const GPMarkets& markets) -> std::optional<GPMarkets> {
       AddSymbolsDlg dialog(*library, markets, parent);
-      if (dialog.exec() != QDialog::Accepted || dialog.Model().SelectedSymbols().empty()) return std::nullopt;
+      if (ui::RunModal(dialog) != QDialog::Accepted || dialog.Model().SelectedSymbols().empty()) return std::nullopt;
       return dialog.Model().Markets();
     };
   }
@@ -58,7 +59,7 @@ SymbolDialogHooks SymbolHooks(const SettingsCommandContext& context, QWidget* pa
   };
   hooks.setProperties = [parent](const std::wstring& names, BuildSymbolsModel::SetAllChoice& choice) {
     SetSymPropsDlg dialog(SetSymPropsModel{choice, names}, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (ui::RunModal(dialog) != QDialog::Accepted) return false;
     choice = dialog.Values().choice;
     return true;
   };
@@ -72,7 +73,7 @@ bool RunProperties(const SettingsCommandContext& context, QWidget* parent) {
   model.Load(document->pathName, document->fileVersion, document->buildResults.buildDate, document->notes,
              document->buildMarkets, DataFolderList);
   PropertyDlg dialog(model, document->notes, context.project.markModified, parent);
-  dialog.exec();
+  ui::RunModal(dialog);
   return true;
 }
 
@@ -81,7 +82,7 @@ bool RunClone(const SettingsCommandContext& context, QWidget* parent) {
   if (document == nullptr) return false;
   CloneSettings stored{document->cloneCount, document->cloneExact, document->cloneParamsOnly, document->cloneReplace};
   CloneDlg dialog(stored, parent);
-  if (dialog.exec() != QDialog::Accepted) return true;
+  if (ui::RunModal(dialog) != QDialog::Accepted) return true;
   bool modified = false;
   const bool clone = ApplyCloneResult(dialog.Result(), stored, modified);
   if (modified) {
@@ -119,12 +120,12 @@ bool RunSettingsCommand(int command, const SettingsCommandContext& context, QWid
       if (project.evalMarkets == nullptr) return false;
       BuildSymSettingsDlg dialog(command == cmd::kBuildSymbols ? BuildSymbolsModel::kBuild : BuildSymbolsModel::kEvaluation,
                                  project, parent, SymbolHooks(context, parent));
-      dialog.exec();
+      ui::RunModal(dialog);
       return true;
     }
     case cmd::kBuildMetrics: {
       MetricsDlg dialog(project, parent);
-      dialog.exec();
+      ui::RunModal(dialog);
       return true;
     }
     case cmd::kProperties: return RunProperties(context, parent);

@@ -18,6 +18,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/RibbonLayout.h"
 #include "app/frame/ThemeColours.h"
+#include "app/shell/AppOptions.h"
 #include "app/shell/DialogFont.h"
 #include "app/windows/AboutDialog.h"
 #include "app/windows/MainFrame.h"
@@ -28,6 +29,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
+#include "ui/ModalRun.h"
 #include "ui/RibbonBar.h"
 
 namespace {
@@ -41,6 +43,8 @@ class MainFrameTest : public ::testing::Test {
     platform::SettingsStore::SetLocationOverride(folder_);
     // The symbol library is the test's own, in its folder.
     platform::SetUserFoldersOverride(folder_.wstring(), folder_.wstring());
+    // No Welcome window takes the focus from the main window.
+    MakeProgramSettings().WriteInt(kSettingsSection, L"WelcomeDlgFlag", 1);
     app_ = std::make_unique<VarkelApp>();
     ASSERT_TRUE(app_->InitInstance());
     frame = app_->Frame();
@@ -49,6 +53,7 @@ class MainFrameTest : public ::testing::Test {
   }
   void TearDown() override {
     frame->RunState().buildRunning = 0;
+    ui::SetModalHandler(nullptr);
     platform::SetMessageBoxHandler(nullptr);
     platform::SetFileDialogHandler(nullptr);
     app_->ExitInstance();
@@ -147,6 +152,7 @@ TEST_F(MainFrameTest, ResetLayoutAnsweredNoChangesNothingAndYesRestores) {
 TEST_F(MainFrameTest, AcceleratorsReachTheirCommands) {
   // The commands run: their dialogs and questions are answered with Cancel.
   Answer(platform::kIdCancel);
+  ui::SetModalHandler([](QDialog&) { return int(QDialog::Rejected); });
   platform::SetFileDialogHandler([](const platform::FileDialogRequest&) { return std::vector<std::wstring>{}; });
   QSignalSpy requested(frame, &MainFrame::commandRequested);
   for (const Accelerator& a : ribbon::Accelerators()) {
