@@ -30,6 +30,7 @@
 #include "files/MemoryWatch.h"
 #include "app/frame/PaneLayout.h"
 #include "app/frame/RibbonLayout.h"
+#include "app/frame/SettingsCommandState.h"
 #include "app/frame/ThemeColours.h"
 #include "ui/model/VisualThemes.h"
 #include "app/windows/AboutDialog.h"
@@ -167,6 +168,13 @@ ProjectAccess MainFrame::OpenProjectAccess() {
   access.evalMarkets = &project->evalMarkets;
   access.metrics = &project->metrics;
   access.markModified = [project] { project->modified = true; };
+  access.document = project;
+  // New metric columns: the grids are rebuilt with the values they have.
+  access.metricListChanged = [this, project] {
+    project->topResultsChanged = 1;
+    OnResultsChanged(kHintValues);
+  };
+  access.idealTradesChanged = [this] { OnResultsChanged(kHintColumns); };
   return access;
 }
 
@@ -187,6 +195,7 @@ void MainFrame::SettingsEdited(bool changed) {
 }
 
 void MainFrame::ProjectOpened(CVarkelDoc& project) {
+  CloseConvergence();
   runCommands_->SetProject(&project);
   LoadRibbonSettings();
   pendingResetBuild_ = pendingResetTop_ = true;
@@ -220,6 +229,7 @@ void MainFrame::OnResultsChanged(int hint) {
   state.pendingResetTop = pendingResetTop_;
   const RefreshPlan plan = PlanRefresh(hint, state);
   if (plan.panes) RefreshPanes();
+  if (plan.network) RefreshConvergence(plan.networkLayout);
   if (plan.clearTopEvaluated) runCommands_->ClearTopResultsEvaluated();
   if (plan.clearPendingResets) pendingResetBuild_ = pendingResetTop_ = false;
 }
@@ -274,6 +284,7 @@ FrameView MainFrame::CurrentView() const {
     view.selectedExists = true;
     view.selectedCodeType = selected->CodeTextType;
   }
+  FillSettingsView(view, *const_cast<CVarkelDoc*>(project));
   return view;
 }
 
@@ -318,6 +329,7 @@ bool MainFrame::Create() {
   updateTimer_ = new QTimer(this);
   connect(updateTimer_, &QTimer::timeout, this, &MainFrame::UpdateCommandUI);
   updateTimer_->start(200);
+  connect(updateTimer_, &QTimer::timeout, this, [this] { RefreshConvergence(false, true); });
 
   CreateAccelerators();
   UpdateTitle();
@@ -459,6 +471,8 @@ bool MainFrame::CreateDockingPanes() {
       content = display;
     } else if (QWidget* view = MakeResultViewPane(spec.id)) {
       content = view;
+    } else if (QWidget* form = MakeSymbolForm(spec.id)) {
+      content = form;
     } else {
       // The pane's own view belongs to a later part of the program; until then it is empty.
       content = new QWidget();
@@ -545,6 +559,7 @@ void MainFrame::UpdateCommandUI() {
   }
   ribbon_->setCommandChecked(cmd::kStrategyVarkel, options_.StratVarkel != 0);
   ribbon_->setCommandChecked(cmd::kStatusBar, statusBar()->isVisibleTo(this));
+  ribbon_->setCommandChecked(cmd::kDNNConvergence, Convergence() != nullptr);
   for (const RibbonMenuItem& item : ribbon::ApplicationMenu())
     ribbon_->setCommandEnabled(item.id, IsCommandEnabled(item.id, view, runs_));
   for (const RibbonMenuItem& item : ribbon::ApplicationMenuBottom())
@@ -612,6 +627,13 @@ void MainFrame::RunCommand(int command) {
       case cmd::kCancelBuild:
       case cmd::kDNNCancel: runCommands_->Cancel(false); break;
       case cmd::kCancelEvaluation: runCommands_->Cancel(true); break;
+      case cmd::kWelcome: ToggleWelcome(); break;
+      case cmd::kDeepNNSettings: OpenDnnSettings(); break;
+      case cmd::kDNNBuild:
+      case cmd::kDNNRetrain:
+      case cmd::kDNNFineTune:
+      case cmd::kDNNEvaluate: RunNetworkCommand(command); break;
+      case cmd::kDNNConvergence: ToggleConvergence(); break;
       default:
         if (command >= cmd::kRecentFirst && command <= cmd::kRecentLast)
           projects_->OnOpenRecentFile(command);
@@ -626,11 +648,7 @@ void MainFrame::RunCommand(int command) {
 void MainFrame::OpenSettingsPopup(int command) {
   // The symbols, metrics, program options, properties and clone dialogs run modally.
   if (IsModalSettingsCommand(command)) {
-    SettingsCommandContext context;
-    if (projectAccess_) context.project = projectAccess_();
-    context.options = &options_;
-    context.store = &settings_;
-    RunSettingsCommand(command, context, this);
+    RunSettingsDialog(command);
     return;
   }
   const RibbonElement* element = ribbon::FindElement(command);

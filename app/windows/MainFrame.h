@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/frame/RunCommands.h"
 #include "app/shell/AppOptions.h"
 #include "app/shell/ProjectCommands.h"
+#include "platform/Event.h"
 #include "platform/Thread.h"
 
 class CVarkelDoc;
@@ -30,6 +32,9 @@ class QMdiArea;
 class QProgressBar;
 class QTimer;
 class SettingsPopupHost;
+class ConvergenceWnd;
+class SymbolForm;
+class WelcomeWnd;
 
 namespace platform {
 class SettingsStore;
@@ -124,6 +129,36 @@ class MainFrame : public QMainWindow {
   void LoadRibbonSettings();
   void ShowRecentFiles();
   void SettingsEdited(bool changed);
+
+  // Settings dialogs, the Symbol Library pane, Welcome and the deep networks
+  // (MainFrameSettings.cpp, MainFrameNetwork.cpp).
+ public:
+  // Opens the Welcome window unless the user chose not to see it at start-up.
+  void ShowWelcomeAtStart();
+  WelcomeWnd* Welcome() const;
+  ConvergenceWnd* Convergence() const;
+  SymbolForm* SymbolLibraryForm() const { return symbolForm_; }
+
+ private:
+  void RunSettingsDialog(int command);
+  QWidget* MakeSymbolForm(int paneId);
+  void ToggleWelcome();
+  void CloseWelcome();
+  bool OpenExample(const std::wstring& path, const std::wstring& fileName);
+  void OpenDnnSettings();
+  void RunNetworkCommand(int command);
+  void ToggleConvergence();
+  void ShowConvergence();
+  void CloseConvergence();
+  // `idle`: only tries the results lock, as the idle refresh must not wait.
+  void RefreshConvergence(bool reset, bool idle = false);
+  QPointer<WelcomeWnd> welcome_;
+  QPointer<ConvergenceWnd> convergence_;
+  SymbolForm* symbolForm_ = nullptr;
+  // What the convergence window draws: the member's errors copied under the
+  // results lock, so that the window never reads a list a run may move.
+  platform::Event convergenceLock_{true, true};
+  GPArrayF<float> convergenceErrors_;
 
   platform::SettingsStore& settings_;
   AppOptions options_;

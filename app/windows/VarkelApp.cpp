@@ -15,6 +15,7 @@
 #include "ui/ThemePalette.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
+#include "data/DataFolders.h"
 #include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
 #include "ui/QtPrompts.h"
@@ -59,6 +60,11 @@ bool VarkelApp::InitInstance() {
     const QString line = QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
     QMetaObject::invokeMethod(frame, [frame, line] { frame->AddMessage(line); }, Qt::AutoConnection);
   });
+  // A data folder added on the way (a symbol added to the library) is kept at once.
+  SetSaveDataFoldersHandler([this] {
+    const std::vector<std::wstring> folders(DataFolderList.begin(), DataFolderList.end());
+    settings_.WriteBinary(kSettingsSection, L"FolderPaths", ArchiveStringList(folders));
+  });
   ApplyTheme(settings_.GetInt(kSettingsSection, kRecentVisualThemeValue, kDefaultThemeCommand));
   frame_->RestoreSavedLayout();
 
@@ -70,6 +76,7 @@ bool VarkelApp::InitInstance() {
   AppOptions& options = frame_->Options();
   options.StratVarkel = options.StratVarkel != 0 ? 0 : 1;
   frame_->RunCommand(cmd::kStrategyVarkel);
+  frame_->ShowWelcomeAtStart();
 
   // Every dialog from now on is built with the system's interface font.
   UIFontFace = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdWString();
@@ -81,6 +88,7 @@ bool VarkelApp::InitInstance() {
 
 int VarkelApp::ExitInstance() {
   platform::SetMainWindowTextHandler(nullptr);
+  SetSaveDataFoldersHandler(nullptr);
   ui::RemoveQtPrompts();
   frame_.reset();
   return 0;

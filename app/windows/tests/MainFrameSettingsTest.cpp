@@ -1,0 +1,266 @@
+// The main window's settings dialogs, Symbol Library pane, Welcome window and
+// deep-network commands, with the modal dialogs answered by the test.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/dialogs/SymbolTreeModel.h"
+#include "app/frame/CommandIds.h"
+#include "app/shell/AppOptions.h"
+#include "app/shell/SymbolLibraryCustody.h"
+#include "app/windows/MainFrame.h"
+#include "app/windows/VarkelApp.h"
+#include "app/windows/library/SymbolForm.h"
+#include "app/windows/settings/ConvergenceWnd.h"
+#include "app/windows/settings/WelcomeWnd.h"
+#include "core/SharedGlobals.h"
+#include "data/DataFolders.h"
+#include "files/CVarkelDoc.h"
+#include "files/NewProject.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
+#include "platform/UserPrompts.h"
+#include "ui/ModalRun.h"
+#include "ui/RibbonBar.h"
+
+namespace {
+
+class MainFrameSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("varkel-frame-settings-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    platform::SettingsStore::SetLocationOverride(folder_);
+    platform::SetUserFoldersOverride(folder_.wstring(), folder_.wstring());
+    MaxProcesses = 2;
+    Start();
+  }
+  void TearDown() override {
+    Stop();
+    ui::SetModalHandler(nullptr);
+    platform::SetMessageBoxHandler(nullptr);
+    platform::SetFileDialogHandler(nullptr);
+    GlobalStopFlag = 0;
+    platform::SettingsStore::SetLocationOverride({});
+    platform::SetUserFoldersOverride(L"", L"");
+    std::filesystem::remove_all(folder_);
+  }
+  void Start() {
+    app_ = std::make_unique<VarkelApp>();
+    ASSERT_TRUE(app_->InitInstance());
+    frame = app_->Frame();
+    platform::SetMessageBoxHandler([this](std::wstring_view caption, std::wstring_view text, int) {
+      asked << QString::fromStdWString(std::wstring(caption) + L"|" + std::wstring(text));
+      return platform::kIdNo;
+    });
+  }
+  void Stop() {
+    if (frame != nullptr && frame->Project() != nullptr) frame->Project()->modified = false;
+    app_->ExitInstance();
+    app_.reset();
+    frame = nullptr;
+  }
+  // Answers every modal dialog with Cancel and keeps the names of those shown.
+  void RecordDialogs() {
+    ui::SetModalHandler([this](QDialog& dialog) {
+      shown << dialog.objectName();
+      return int(QDialog::Rejected);
+    });
+  }
+  // A project on the sample prices, saved in the test's folder.
+  std::wstring SampleProject(const std::function<void(GPSettings&)>& adjust) {
+    CVarkelDoc doc;
+    std::wstring error;
+    EXPECT_TRUE(NewProjectFromFiles(doc, {std::filesystem::path(VARKEL_TESTDATA_DIR) / "../samples/daily.txt"}, error));
+    adjust(doc.settings);
+    const std::filesystem::path path = folder_ / "sample.gpstrat";
+    SaveProjectFile(doc, path);
+    return path.wstring();
+  }
+  bool Enabled(int command) const { return frame->Ribbon()->element(command)->isEnabled(); }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<VarkelApp> app_;
+  MainFrame* frame = nullptr;
+  QStringList asked, shown;
+};
+
+TEST_F(MainFrameSettingsTest, WelcomeShowsAtStartUntilTheUserSaysNo) {
+  ASSERT_NE(frame->Welcome(), nullptr);  // a first start
+  EXPECT_TRUE(frame->Welcome()->isVisible());
+  EXPECT_TRUE(frame->Welcome()->Text().startsWith(QStringLiteral("Today's Tip...")));
+  frame->RunCommand(cmd::kWelcome);
+  EXPECT_EQ(frame->Welcome(), nullptr);
+  frame->RunCommand(cmd::kWelcome);
+  ASSERT_NE(frame->Welcome(), nullptr);
+  frame->Welcome()->findChild<QAbstractButton*>(QStringLiteral("check_dontshow"))->click();
+  frame->Welcome()->findChild<QPushButton*>(QStringLiteral("button_close"))->click();
+  EXPECT_EQ(frame->Welcome(), nullptr);
+
+  Stop();
+  Start();
+  EXPECT_EQ(frame->Welcome(), nullptr);
+  frame->RunCommand(cmd::kWelcome);  // still there on request
+  EXPECT_NE(frame->Welcome(), nullptr);
+}
+
+TEST_F(MainFrameSettingsTest, AnExampleThatDoesNotOpenOffersTheFileDialog) {
+  ASSERT_NE(frame->Welcome(), nullptr);
+  std::wstring offered;
+  platform::SetFileDialogHandler([&](const platform::FileDialogRequest& request) {
+    offered = request.fileName;
+    return std::vector<std::wstring>{};
+  });
+  const QString before = frame->Welcome()->Text();
+  frame->Welcome()->findChild<QPushButton*>(QStringLiteral("example_1"))->click();
+  EXPECT_EQ(offered, L"Forex-Example.gpstrat");
+  EXPECT_EQ(frame->Welcome()->Text(), before);
+  EXPECT_EQ(frame->Project(), nullptr);
+}
+
+TEST_F(MainFrameSettingsTest, ModalDialogsOpenWhenTheirCommandsAllow) {
+  RecordDialogs();
+  frame->RunCommand(cmd::kProgramOptions);  // program-wide: no project needed
+  frame->RunCommand(cmd::kBuildSymbols);
+  frame->RunCommand(cmd::kDeepNNSettings);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("dialog_338")});
+  EXPECT_TRUE(Enabled(cmd::kProgramOptions));
+  EXPECT_FALSE(Enabled(cmd::kBuildSymbols));
+
+  frame->RunCommand(cmd::kNewProject);
+  ASSERT_NE(frame->Project(), nullptr);
+  shown.clear();
+  for (int command : {cmd::kBuildSymbols, cmd::kEvaluationSymbols, cmd::kBuildMetrics, cmd::kProperties,
+                      cmd::kDeepNNSettings})
+    frame->RunCommand(command);
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("dialog_419"), QStringLiteral("dialog_419"), QStringLiteral("dialog_312"),
+                                QStringLiteral("dialog_370"), QStringLiteral("dialog_451")}));
+  EXPECT_FALSE(frame->Project()->modified);  // every one cancelled
+
+  // During a run the symbols and program options wait; metrics and networks do not.
+  frame->RunState().buildRunning = 1;
+  frame->UpdateCommandUI();
+  shown.clear();
+  for (int command : {cmd::kBuildSymbols, cmd::kEvaluationSymbols, cmd::kProgramOptions, cmd::kBuildMetrics,
+                      cmd::kDeepNNSettings})
+    frame->RunCommand(command);
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("dialog_312"), QStringLiteral("dialog_451")}));
+  EXPECT_FALSE(Enabled(cmd::kBuildSymbols));
+  EXPECT_TRUE(Enabled(cmd::kGPSettings));
+  frame->RunState().buildRunning = 0;
+}
+
+TEST_F(MainFrameSettingsTest, DnnSettingsOkWritesTheTwentySixRecords) {
+  frame->RunCommand(cmd::kNewProject);
+  ASSERT_NE(frame->Project(), nullptr);
+  frame->Project()->modified = false;
+  ui::SetModalHandler([](QDialog& dialog) {
+    dialog.findChild<QPushButton*>(QStringLiteral("button_ok"))->click();
+    return dialog.result();
+  });
+  frame->RunCommand(cmd::kDeepNNSettings);
+  EXPECT_EQ(frame->Project()->settings.DNNOptSettings.count, 26);
+  EXPECT_TRUE(frame->Project()->modified);
+}
+
+TEST_F(MainFrameSettingsTest, TheSymbolLibraryPaneAddsToTheOpenProject) {
+  SymbolForm* form = frame->SymbolLibraryForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(frame->Pane(cmd::kPaneSymbols)->widget(), form);
+  SymbolLib& library = app_->SymbolLibrary()->Library();
+  SymbolData symbol;
+  symbol.Symbol = L"ES";
+  symbol.SymbolId = ++library.SymbolCounter;
+  library.Symbols.Add(symbol);
+  form->FillTree();
+  SymbolTreeNode* node = form->Tree().RootNode()->children.back().get();
+  form->Tree().Select(node);
+  EXPECT_FALSE(form->Tree().IsEnabled(symcmd::kAddToProject));  // no project yet
+
+  frame->RunCommand(cmd::kNewProject);
+  ASSERT_NE(frame->Project(), nullptr);
+  frame->Project()->modified = false;
+  ASSERT_TRUE(form->Tree().IsEnabled(symcmd::kAddToProject));
+  form->RunCommand(symcmd::kAddToProject);
+  EXPECT_EQ(frame->Project()->buildMarkets.markets.count, 1);
+  EXPECT_EQ(frame->Project()->evalMarkets.markets.count, 1);
+  EXPECT_TRUE(frame->Project()->modified);
+}
+
+TEST_F(MainFrameSettingsTest, AnAddedDataFolderIsStoredAtOnce) {
+  const GPArray<std::wstring> before = DataFolderList;
+  AddDataFolder(L"/prices/new/ES.txt", DataFolderList);
+  DataFolderList = before;
+  const std::vector<std::wstring> stored =
+      ReadStringList(MakeProgramSettings().GetBinary(kSettingsSection, L"FolderPaths"));
+  EXPECT_EQ(std::count_if(stored.begin(), stored.end(),
+                          [](const std::wstring& folder) { return folder.find(L"/prices/new") == 0; }),
+            1);
+}
+
+TEST_F(MainFrameSettingsTest, CloneCopiesTheSelectedStrategyThroughItsDialog) {
+  frame->RunCommand(cmd::kNewProject);
+  ASSERT_NE(frame->Project(), nullptr);
+  frame->UpdateCommandUI();
+  RecordDialogs();
+  frame->RunCommand(cmd::kClone);  // nothing to clone
+  EXPECT_TRUE(shown.isEmpty());
+
+  frame->Project()->buildResults.AddMember(GPGenome());
+  ui::SetModalHandler([](QDialog& dialog) {
+    dialog.findChild<QLineEdit*>(QStringLiteral("edit_1402"))->setText(QStringLiteral("2"));
+    dialog.findChild<QPushButton*>(QStringLiteral("button_ok"))->click();
+    return dialog.result();
+  });
+  frame->RunCommand(cmd::kClone);
+  EXPECT_EQ(frame->Project()->buildResults.members.count, 3);
+  EXPECT_EQ(frame->Project()->cloneCount, 2);
+  EXPECT_TRUE(frame->Project()->modified);
+}
+
+TEST_F(MainFrameSettingsTest, ANetworkBuildShowsItsConvergenceAndKeepsTheProjectsOptions) {
+  ASSERT_TRUE(frame->Projects().OpenProject(SampleProject([](GPSettings& s) {
+    s.PopSize = 4;
+    s.NumTopStrats = 2;
+    s.MaxGens = 100000;
+    s.DNNNodesPerLayer = 2;
+    s.DNNHiddenLayers = 1;
+    s.UseNNIndicator = 1;
+  })));
+  EXPECT_FALSE(Enabled(cmd::kDNNRetrain));  // no network selected
+  frame->RunCommand(cmd::kDNNBuild);
+  ASSERT_EQ(frame->RunState().buildRunning.load(), 1) << asked.join(QStringLiteral("\n")).toStdString();
+  const GPSettings& kept = frame->Project()->settings;
+  EXPECT_EQ(kept.UseNNIndicator, 1);
+  EXPECT_EQ(kept.IncludeDNN, 0);
+  EXPECT_EQ(kept.DNNMode, 0);
+  EXPECT_EQ(frame->Project()->buildResults.dnnBuild, 1);
+  ASSERT_NE(frame->Convergence(), nullptr);
+  EXPECT_TRUE(frame->Convergence()->isVisible());
+
+  // Closed during the build: later builds leave it closed; opened again, they show it.
+  frame->RunCommand(cmd::kDNNConvergence);
+  EXPECT_EQ(frame->Convergence(), nullptr);
+  EXPECT_EQ(frame->Options().ShowDNNConvergeWnd, 0);
+  frame->RunCommand(cmd::kDNNConvergence);
+  EXPECT_NE(frame->Convergence(), nullptr);
+  EXPECT_EQ(frame->Options().ShowDNNConvergeWnd, 1);
+
+  frame->RunCommand(cmd::kDNNCancel);
+  QTRY_COMPARE_WITH_TIMEOUT(frame->RunState().buildRunning.load(), 0, 60000);
+  EXPECT_EQ(frame->Project()->settings.RunMode, 3);
+}
+
+}  // namespace
