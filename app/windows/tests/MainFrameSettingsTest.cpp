@@ -124,10 +124,35 @@ TEST_F(MainFrameSettingsTest, AnExampleThatDoesNotOpenOffersTheFileDialog) {
     return std::vector<std::wstring>{};
   });
   const QString before = frame->Welcome()->Text();
-  frame->Welcome()->findChild<QPushButton*>(QStringLiteral("example_1"))->click();
+  QPushButton* forex = frame->Welcome()->findChild<QPushButton*>(QStringLiteral("example_1"));
+  forex->click();
   EXPECT_EQ(offered, L"Forex-Example.gpstrat");
   EXPECT_EQ(frame->Welcome()->Text(), before);
   EXPECT_EQ(frame->Project(), nullptr);
+
+  // A changed project asks first; Cancel keeps it and offers nothing.
+  frame->RunCommand(cmd::kNewProject);
+  CVarkelDoc* current = frame->Project();
+  current->modified = true;
+  offered.clear();
+  platform::SetMessageBoxHandler([this](std::wstring_view caption, std::wstring_view text, int) {
+    asked << QString::fromStdWString(std::wstring(caption) + L"|" + std::wstring(text));
+    return platform::kIdCancel;
+  });
+  forex->click();
+  EXPECT_EQ(frame->Project(), current);
+  EXPECT_TRUE(offered.empty());
+  EXPECT_TRUE(asked.last().startsWith(QStringLiteral("Quenlor Varkel|Save changes to ")));
+  EXPECT_EQ(frame->Welcome()->Text(), before);
+
+  // The file chosen instead opens, and the example's explanation follows.
+  current->modified = false;
+  const std::wstring sample = SampleProject([](GPSettings&) {});
+  platform::SetFileDialogHandler([&](const platform::FileDialogRequest&) { return std::vector<std::wstring>{sample}; });
+  forex->click();
+  ASSERT_NE(frame->Project(), nullptr);
+  EXPECT_EQ(frame->Project()->pathName, sample);
+  EXPECT_TRUE(frame->Welcome()->Text().startsWith(QStringLiteral("Forex Example")));
 }
 
 TEST_F(MainFrameSettingsTest, ModalDialogsOpenWhenTheirCommandsAllow) {
