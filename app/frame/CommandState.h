@@ -26,10 +26,11 @@ struct FrameView {
   bool selectedExists = false;
   std::int32_t selectedCodeType = -1;
   std::int32_t selectedTrades = 0;
+  bool selectedHasNetwork = false;
 };
 
 // Whether the command is enabled. Commands whose window, dialog or engine part is
 // not part of the program yet are disabled: the deep-network runs, the Welcome,
-// Build Progress, DNN Convergence and Trading Orders windows, Program Options,
-// ribbon customisation and the editor.
+// Build Progress, DNN Convergence and Trading Orders windows, Program Options and
+// ribbon customisation.
 bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& runs);
