@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -19,6 +21,7 @@
 
 #include "app/frame/CommandIds.h"
 #include "app/frame/RibbonLayout.h"
+#include "app/windows/CodePane.h"
 #include "app/windows/MainFrame.h"
 #include "app/windows/MainFrameEditors.h"
 #include "app/windows/VarkelApp.h"
@@ -293,4 +296,24 @@ TEST_F(EditorsWindowTest, ACommandsPromptShowsInTheStatusBarForFourSeconds) {
   clear->start(1);  // rather than wait the four seconds
   QTRY_VERIFY_WITH_TIMEOUT(frame->StatusText().isEmpty(), 1000);
   EXPECT_FALSE(clear->isActive());
+}
+
+TEST_F(EditorsWindowTest, TheStrategyCodePanesMenuOffersTheWindowsCommands) {
+  CVarkelDoc& project = ProjectWithStrategies();
+  project.buildResults.members[1].CodeTextType = kCodeMQL4;
+  frame->UpdateCommandUI();
+  StrategyCodePane* pane = frame->CodePane();
+  ASSERT_NE(pane, nullptr);
+  QStringList enabled;
+  QTimer::singleShot(0, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* action : menu->actions())
+        if (action->isEnabled() && action->objectName().startsWith(QStringLiteral("command_")))
+          enabled << action->objectName();
+      menu->close();
+    }
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), pane->viewport()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(pane->viewport(), &event);
+  EXPECT_EQ(enabled, (QStringList{QStringLiteral("command_584"), QStringLiteral("command_32808")}));
 }
