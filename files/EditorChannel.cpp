@@ -1,14 +1,19 @@
 #include "files/EditorChannel.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -39,17 +44,35 @@ std::filesystem::path EditorChannelPath(pid_t editorProcess) {
   return folder / ("quenloreditor-" + std::to_string(editorProcess) + ".sock");
 }
 
-int RequestEditorClose(pid_t editorProcess) {
+int RequestEditorClose(pid_t editorProcess, int answerWaitMs) {
   const std::filesystem::path path = EditorChannelPath(editorProcess);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.empty() || path.native().size() >= sizeof address.sun_path) return -1;
+  if (path.empty() || path.native().size() >= sizeof address.sun_path) return kEditorNotListening;
   std::memcpy(address.sun_path, path.c_str(), path.native().size());
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  // Non-blocking throughout: an editor that stopped accepting or answering
+  // costs the wait below and no more.
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return kEditorNotListening;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerWaitMs);
+  const auto remainingMs = [&deadline] {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::int64_t>(0, left.count()));
+  };
+  // A full backlog refuses at once: try again until the wait runs out.
+  int connected = -1;
+  for (;;) {
+    connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (connected == 0 || (errno != EAGAIN && errno != EINTR)) break;
+    if (remainingMs() == 0) {
+      ::close(fd);
+      return kEditorNoAnswer;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (connected != 0) {
     ::close(fd);
-    return -1;
+    return kEditorNotListening;
   }
   std::size_t sent = 0;
   while (sent < kCloseRequestLine.size()) {
@@ -57,19 +80,26 @@ int RequestEditorClose(pid_t editorProcess) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ::close(fd);
-      return -1;
+      return kEditorNotListening;
     }
     sent += static_cast<std::size_t>(n);
   }
   std::string answer;
   char c = 0;
   while (answer.size() < 8) {
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, remainingMs());
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) {
+      ::close(fd);
+      return kEditorNoAnswer;
+    }
     const ssize_t n = ::recv(fd, &c, 1, 0);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break;
     answer += c;
     if (c == '\n') break;
   }
   ::close(fd);
-  return answer == kCloseAnswerSaved ? 1 : 0;
+  return answer == kCloseAnswerSaved ? kEditorSaved : kEditorNotSaved;
 }

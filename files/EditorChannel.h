@@ -24,8 +24,16 @@ std::filesystem::path PrivateRuntimeFolder();
 // The socket path of the editor with this process id; empty without a private folder.
 std::filesystem::path EditorChannelPath(pid_t editorProcess);
 
-// Asks the editor with this process id to save and close: 1 when it answered
-// that it saved the strategy file, 0 when it did not (or closed the connection
-// without an answer), -1 when no editor listens for it. Waits for the answer as
-// long as the editor's user takes to give it.
-int RequestEditorClose(pid_t editorProcess);
+// What an editor made of the close request.
+inline constexpr int kEditorNotListening = -1;  // no editor listens for it
+inline constexpr int kEditorNotSaved = 0;       // answered "not saved", or hung up without an answer
+inline constexpr int kEditorSaved = 1;          // wrote the strategy file: read it back
+inline constexpr int kEditorNoAnswer = 2;       // still asking its user when the wait ran out
+
+// How long the main program waits for an editor's answer: its user is asked
+// whether to save, but a hung editor must not hold the main program for good.
+inline constexpr int kEditorAnswerWaitMs = 60000;
+
+// Asks the editor with this process id to save and close and waits at most
+// `answerWaitMs` for the answer (one of the values above).
+int RequestEditorClose(pid_t editorProcess, int answerWaitMs = kEditorAnswerWaitMs);

@@ -247,14 +247,20 @@ void EditorProcesses::Remove(std::size_t index) {
 }
 
 std::int32_t EditorProcesses::CloseEditorProcesses() {
+  std::vector<std::wstring> notClosed;
   for (std::size_t i = 0; i < records_.size();) {
     EditorProcInfo& record = records_[i];
     if (!record.process.Running()) {
       ++i;
       continue;
     }
-    const std::int32_t answer = RequestEditorClose(record.process.Id());
-    if (answer < 0) {  // no editor window to ask: it keeps running until the program ends
+    const int answer = RequestEditorClose(record.process.Id(), answerWaitMs_);
+    if (answer == kEditorNotListening) {  // nobody to ask: it keeps running until the program ends
+      ++i;
+      continue;
+    }
+    if (answer == kEditorNoAnswer) {
+      notClosed.push_back(platform::FromNativePath(record.path.filename()));
       ++i;
       continue;
     }
@@ -264,5 +270,11 @@ std::int32_t EditorProcesses::CloseEditorProcesses() {
     }
     Remove(i);
   }
-  return 1;
+  if (notClosed.empty()) return 1;
+  std::wstring text = L"These strategies are still open in the editor, which did not answer the request to save "
+                      L"and close:";
+  for (const std::wstring& name : notClosed) text += L"\n" + name;
+  text += L"\nSave or close them in the editor, then try again.";
+  platform::ShowMessageBox(kEditorCaption, text, platform::kMbOk, platform::kMbIconExclamation);
+  return 0;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "files/EditorChannel.h"
 #include "platform/ChildProcess.h"
 
 class CVarkelDoc;
@@ -82,9 +83,15 @@ class EditorProcesses {
 
   // Before the project or the program is closed: asks each running editor to
   // save and close, reads its file back when it changed, ends the editor and
-  // removes the file. Editors that already ended are passed over (the poll
-  // cleans them up). Returns 1: the caller goes on.
+  // removes the file. Editors that already ended, or that do not listen for the
+  // request, are passed over (the poll cleans them up; the rest end with the
+  // program). An editor that does not answer within the answer wait keeps
+  // running with its file, and a message names the strategies it holds: 0 then,
+  // so that the caller stops rather than lose what the user may still save;
+  // else 1, the caller goes on.
   std::int32_t CloseEditorProcesses();
+  // How long CloseEditorProcesses waits for each editor's answer.
+  void SetAnswerWait(int ms) { answerWaitMs_ = ms; }
 
  private:
   enum class ReadBack { Unchanged, Replaced, Failed, Busy };
@@ -102,4 +109,5 @@ class EditorProcesses {
   std::filesystem::path editorProgram_;
   std::vector<EditorProcInfo> records_;
   bool selectedReplaced_ = false;
+  int answerWaitMs_ = kEditorAnswerWaitMs;
 };

@@ -21,7 +21,7 @@ bool RunCloseSequence(const CloseSteps& steps) {
       RunIfSet(steps.cancelEvaluation);
     RunIfSet(steps.waitForRunThreads);
   }
-  RunIfSet(steps.closeEditors);
+  if (steps.closeEditors && !steps.closeEditors()) return false;
   if (steps.canCloseProject && !steps.canCloseProject()) return false;
   RunIfSet(steps.stopTimers);
   RunIfSet(steps.discardMessages);

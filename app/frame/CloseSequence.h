@@ -12,7 +12,8 @@ struct CloseSteps {
   std::function<void()> cancelBuild;
   std::function<void()> cancelEvaluation;
   std::function<void()> waitForRunThreads;
-  std::function<void()> closeEditors;        // editors give back their edits first
+  // Editors give back their edits first; false (an editor did not answer) keeps the window.
+  std::function<bool()> closeEditors;
   std::function<bool()> canCloseProject;     // the save question; false keeps the window
   std::function<void()> stopTimers;
   std::function<void()> discardMessages;

@@ -4,6 +4,7 @@
 #include "app/frame/PaneLayout.h"
 #include "app/frame/RibbonLayout.h"
 #include "app/frame/SettingsCommandState.h"
+#include "rules/CodeTypeQueries.h"
 #include "ui/model/VisualThemes.h"
 
 bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& runs) {
@@ -38,6 +39,26 @@ bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& r
       return view.projectOpen;
     case cmd::kCopyStrategyCode:
       return view.projectOpen && view.selectedExists && runs.buildRunning == 0 && runs.evaluationRunning == 0;
+
+    // Strategy files and the editor. Exports and imports are allowed while a
+    // run is paused; the editor takes strategies only while none runs.
+    case cmd::kOpenEditor:
+      return true;
+    case cmd::kEditStrategy:
+      return view.projectOpen && !runs.AnyRun();
+    case cmd::kImportStrategies:
+    case cmd::kExportStrategies:
+      return view.projectOpen && (!runs.AnyRun() || runs.paused != 0);
+    case cmd::kSaveDNNs:
+      return view.projectOpen && view.selectedExists && view.selectedHasNetwork && (!runs.AnyRun() || runs.paused != 0);
+    case cmd::kSaveNinjaScript:
+      return view.projectOpen && (!runs.AnyRun() || runs.paused != 0) && view.selectedExists &&
+             (view.selectedCodeType == kCodeNT7 || view.selectedCodeType == kCodeNT8);
+    case cmd::kSaveMT4:
+      return view.projectOpen && (!runs.AnyRun() || runs.paused != 0) && view.selectedExists &&
+             view.selectedCodeType == kCodeMQL4;
+    case cmd::kSaveToPNR:
+      return view.projectOpen && (!runs.AnyRun() || runs.paused != 0) && view.selectedExists && view.selectedTrades >= 1;
 
     // Runs: one at a time.
     case cmd::kBuild:

@@ -26,13 +26,12 @@ struct FrameView {
   bool selectedExists = false;
   std::int32_t selectedCodeType = -1;
   std::int32_t selectedTrades = 0;
+  bool selectedHasNetwork = false;  // the selected strategy is a deep network
   // Settings dialogs and deep networks (FillSettingsView).
   bool buildIsNetworkList = false;  // Build Results holds a network build
   std::int32_t selectedBuild = 0;   // the selected Build Results index
-  bool selectedHasNetwork = false;  // the selected strategy is a deep network
 };
 
 // Whether the command is enabled. Commands whose window, dialog or engine part is
-// not part of the program yet are disabled: the Build Progress and Trading
-// Orders windows, ribbon customisation and the editor.
+// not part of the program yet are disabled.
 bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& runs);

@@ -2,14 +2,11 @@
 
 #include "app/frame/CommandIds.h"
 #include "app/frame/CommandState.h"
-#include "app/views/ResultsGrid.h"
 #include "files/CVarkelDoc.h"
 
 void FillSettingsView(FrameView& view, CVarkelDoc& project) {
   view.buildIsNetworkList = project.buildResults.dnnBuild != 0;
   view.selectedBuild = project.selectedBuild;
-  const GPGenome* selected = project.SelectedStrategy();
-  view.selectedHasNetwork = selected != nullptr && IsNetworkMember(*selected);
 }
 
 bool IsSettingsStateCommand(int command) {

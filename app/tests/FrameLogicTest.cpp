@@ -19,7 +19,7 @@ class CloseSequenceTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::SetMessageBoxHandler(nullptr); }
 
-  CloseSteps Steps(bool build, bool evaluation, bool projectClosable) {
+  CloseSteps Steps(bool build, bool evaluation, bool projectClosable, bool editorsClosed = true) {
     CloseSteps s;
     s.buildRunning = [build] { return build; };
     s.anyRun = [build, evaluation] { return build || evaluation; };
@@ -27,7 +27,10 @@ class CloseSequenceTest : public ::testing::Test {
     s.cancelBuild = note("cancelBuild");
     s.cancelEvaluation = note("cancelEvaluation");
     s.waitForRunThreads = note("wait");
-    s.closeEditors = note("editors");
+    s.closeEditors = [this, editorsClosed] {
+      done.emplace_back("editors");
+      return editorsClosed;
+    };
     s.canCloseProject = [this, projectClosable] {
       done.emplace_back("saveQuestion");
       return projectClosable;
@@ -76,6 +79,12 @@ TEST_F(CloseSequenceTest, CancelAtTheSaveQuestionLeavesTheTimersRunning) {
   EXPECT_FALSE(RunCloseSequence(Steps(false, false, false)));
   EXPECT_TRUE(asked.empty());  // no run: no question about it
   EXPECT_EQ(done, (std::vector<std::string>{"editors", "saveQuestion"}));
+}
+
+TEST_F(CloseSequenceTest, AnEditorThatDidNotCloseKeepsTheWindowAndItsTimers) {
+  Answer(platform::kIdYes);
+  EXPECT_FALSE(RunCloseSequence(Steps(false, false, true, false)));
+  EXPECT_EQ(done, (std::vector<std::string>{"editors"}));
 }
 
 TEST(MessageLines, StampedLinesCopyTextAndScrolling) {

@@ -57,12 +57,16 @@ void StrategyCodePane::contextMenuEvent(QContextMenuEvent* event) {
   QAction* copyAll = menu.addAction(QStringLiteral("Copy &Strategy\tCtrl+L"), this, &StrategyCodePane::CopyStrategy);
   copyAll->setEnabled(shown && !document()->isEmpty());
   menu.addSeparator();
-  QAction* edit = menu.addAction(QStringLiteral("Edit &Strategy...\tCtrl+T"));
-  edit->setEnabled(false);  // the editor round trip is the editor program's
+  const auto addFrameCommand = [this, &menu, shown](const QString& text, int command) {
+    QAction* action = menu.addAction(text, this, [this, command] {
+      if (frameRun_) frameRun_(command);
+    });
+    action->setObjectName(QStringLiteral("command_%1").arg(command));
+    action->setEnabled(shown && frameEnabled_ && frameRun_ && frameEnabled_(command));
+  };
+  addFrameCommand(QStringLiteral("Edit &Strategy...\tCtrl+T"), cmd::kEditStrategy);
   menu.addSeparator();
-  QAction* ninja = menu.addAction(QStringLiteral("Save Nin&jaScript Strategy to File\tCtrl+J"));
-  QAction* mt4 = menu.addAction(QStringLiteral("Save &MT4 Strategy to File\tCtrl+M"));
-  ninja->setEnabled(false);
-  mt4->setEnabled(false);
+  addFrameCommand(QStringLiteral("Save Nin&jaScript Strategy to File\tCtrl+J"), cmd::kSaveNinjaScript);
+  addFrameCommand(QStringLiteral("Save &MT4 Strategy to File\tCtrl+M"), cmd::kSaveMT4);
   menu.exec(event->globalPos());
 }

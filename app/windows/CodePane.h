@@ -1,7 +1,8 @@
 #pragma once
 // The Strategy Code pane: the selected strategy's code, read-only, in a fixed
 // font, coloured by the rules of its code type. Its context menu copies the
-// selection or the whole strategy.
+// selection or the whole strategy, and hands Edit Strategy and the code-file
+// saves to the main window.
 
 #include <QTextEdit>
 #include <functional>
@@ -19,6 +20,11 @@ class StrategyCodePane : public QTextEdit {
   void ShowStrategyCode();
   // Whether a run keeps the copy commands disabled.
   void SetRunningQuery(std::function<bool()> running) { running_ = std::move(running); }
+  // The main window's commands of the menu: whether one may run now, and running it.
+  void SetFrameCommands(std::function<bool(int command)> enabled, std::function<void(int command)> run) {
+    frameEnabled_ = std::move(enabled);
+    frameRun_ = std::move(run);
+  }
 
   void CopySelection();
   void CopyStrategy();
@@ -31,4 +37,6 @@ class StrategyCodePane : public QTextEdit {
 
   CVarkelDoc* project_ = nullptr;
   std::function<bool()> running_;
+  std::function<bool(int)> frameEnabled_;
+  std::function<void(int)> frameRun_;
 };

@@ -31,11 +31,14 @@
 #include "app/frame/PaneLayout.h"
 #include "app/frame/RibbonLayout.h"
 #include "app/frame/SettingsCommandState.h"
+#include "app/frame/SelectedStrategyView.h"
 #include "app/frame/ThemeColours.h"
 #include "ui/model/VisualThemes.h"
 #include "app/windows/AboutDialog.h"
 #include "app/windows/CodePane.h"
+#include "app/windows/MainFrameEditors.h"
 #include "app/windows/MessagesPane.h"
+#include "app/windows/StatusPrompt.h"
 #include "app/windows/reports/ReportDisplay.h"
 #include "app/windows/settings/SettingsCommands.h"
 #include "app/windows/settings/SettingsPopups.h"
@@ -123,6 +126,7 @@ MainFrame::MainFrame(platform::SettingsStore& settings, QWidget* parent)
   setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
   setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
   setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+  editors_ = new FrameEditors(this, [this] { return Project(); }, [this] { OnResultsChanged(kHintSelection); });
   CreateProjectCommands();
   projectAccess_ = [this] { return OpenProjectAccess(); };
 }
@@ -139,6 +143,7 @@ void MainFrame::CreateProjectCommands() {
   };
   hooks.startEditor = StartEditorOn;
   hooks.runActive = [this] { return runs_.AnyRun(); };
+  hooks.closeEditorProcesses = [this] { return CloseEditorProcesses(); };
   projects_ = std::make_unique<ProjectCommands>(std::move(hooks));
   projects_->Recent().Load(settings_);
 
@@ -196,6 +201,7 @@ void MainFrame::SettingsEdited(bool changed) {
 
 void MainFrame::ProjectOpened(CVarkelDoc& project) {
   CloseConvergence();
+  editors_->ProjectChanged();
   runCommands_->SetProject(&project);
   LoadRibbonSettings();
   pendingResetBuild_ = pendingResetTop_ = true;
@@ -205,6 +211,7 @@ void MainFrame::ProjectOpened(CVarkelDoc& project) {
 }
 
 void MainFrame::ProjectClosed() {
+  editors_->ProjectChanged();
   runCommands_->SetProject(nullptr);
   RefreshPanes();
 }
@@ -280,10 +287,8 @@ FrameView MainFrame::CurrentView() const {
   view.buildCount = project->buildResults.members.count;
   const GPPopulation& list = project->showBuildResults != 0 ? project->buildResults : project->topResults;
   view.selectedListCount = list.members.count;
-  if (const GPGenome* selected = const_cast<CVarkelDoc*>(project)->SelectedStrategy()) {
-    view.selectedExists = true;
-    view.selectedCodeType = selected->CodeTextType;
-  }
+  if (const GPGenome* selected = const_cast<CVarkelDoc*>(project)->SelectedStrategy())
+    DescribeSelectedStrategy(*selected, view);
   FillSettingsView(view, *const_cast<CVarkelDoc*>(project));
   return view;
 }
@@ -299,6 +304,7 @@ bool MainFrame::Create() {
 
   CreateRibbon();
   CreateStatusBar();
+  statusPrompt_ = new StatusPrompt(this, statusText_, ribbon_);
 
   memoryTimer_ = new QTimer(this);
   memoryTimer_->setObjectName(QStringLiteral("timer2"));
@@ -463,6 +469,9 @@ bool MainFrame::CreateDockingPanes() {
     } else if (spec.id == cmd::kPaneStrategyCode) {
       codePane_ = new StrategyCodePane();
       codePane_->SetRunningQuery([this] { return runs_.buildRunning != 0 || runs_.evaluationRunning != 0; });
+      codePane_->SetFrameCommands(
+          [this](int command) { return CurrentView().selectedExists && IsCommandEnabled(command, CurrentView(), runs_); },
+          [this](int command) { RunCommand(command); });
       content = codePane_;
     } else if (spec.id == cmd::kPaneBuildReport || spec.id == cmd::kPanePerformanceReport) {
       auto* display = new ReportDisplay(spec.id == cmd::kPaneBuildReport ? ReportDisplay::BuildReport
@@ -634,6 +643,14 @@ void MainFrame::RunCommand(int command) {
       case cmd::kDNNFineTune:
       case cmd::kDNNEvaluate: RunNetworkCommand(command); break;
       case cmd::kDNNConvergence: ToggleConvergence(); break;
+      case cmd::kEditStrategy: editors_->EditStrategy(); break;
+      case cmd::kOpenEditor: editors_->OpenEditor(); break;
+      case cmd::kImportStrategies:
+      case cmd::kExportStrategies:
+      case cmd::kSaveNinjaScript:
+      case cmd::kSaveMT4:
+      case cmd::kSaveToPNR:
+      case cmd::kSaveDNNs: RunStrategyFileCommand(command); break;
       default:
         if (command >= cmd::kRecentFirst && command <= cmd::kRecentLast)
           projects_->OnOpenRecentFile(command);
@@ -748,6 +765,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     if (RunController* controller = runCommands_->Controller()) controller->Wait();
     runCommands_->RunFinished();
   };
+  steps.closeEditors = [this] { return editors_->CloseAllEditors(); };
   steps.canCloseProject = [this] { return projects_->CanCloseProject(); };
   steps.stopTimers = [this] {
     memoryTimer_->stop();

@@ -21,6 +21,8 @@
 #include "platform/Thread.h"
 
 class CVarkelDoc;
+class FrameEditors;
+class StatusPrompt;
 class GenomeOperations;
 class MessagesList;
 class QLabel;
@@ -92,6 +94,10 @@ class MainFrame : public QMainWindow {
   void UpdateTitle();
   // What the status bar's information area shows.
   QString StatusText() const;
+  // The editor programs started from the window (Edit Strategy, Open Editor).
+  FrameEditors& Editors() { return *editors_; }
+  // Asks the project's editors to save and close; false keeps the project.
+  bool CloseEditorProcesses();
 
  signals:
   // Every command asked for, enabled or not (shortcuts included).
@@ -129,6 +135,8 @@ class MainFrame : public QMainWindow {
   void LoadRibbonSettings();
   void ShowRecentFiles();
   void SettingsEdited(bool changed);
+  // Import, export and the selected strategy's file saves (MainFrameExports.cpp).
+  void RunStrategyFileCommand(int command);
 
   // Settings dialogs, the Symbol Library pane, Welcome and the deep networks
   // (MainFrameSettings.cpp, MainFrameNetwork.cpp).
@@ -188,6 +196,9 @@ class MainFrame : public QMainWindow {
   // Carries the run's notices from its thread to this window's; outlives the runs.
   std::unique_ptr<RunNoticeSink> notices_;
   std::unique_ptr<RunCommands> runCommands_;
+  // Editor programs with their poll (timer 586), and the status-bar prompt (timer 4).
+  FrameEditors* editors_ = nullptr;
+  StatusPrompt* statusPrompt_ = nullptr;
 };
 
 // Settings names of the window's own state.

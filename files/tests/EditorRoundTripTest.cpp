@@ -91,7 +91,8 @@ class EditorRoundTrip : public ::testing::Test {
     doc.selectedTop = 2;
     ::setenv("VARKEL_FAKE_EDITOR_LOG", log.c_str(), 1);
     ::setenv("VARKEL_FAKE_EDITOR_MODE", "wait", 1);
-    for (const char* name : {"VARKEL_FAKE_EDITOR_SAVES", "VARKEL_FAKE_EDITOR_GO", "VARKEL_FAKE_EDITOR_CLOSE_SAVE"})
+    for (const char* name : {"VARKEL_FAKE_EDITOR_SAVES", "VARKEL_FAKE_EDITOR_GO", "VARKEL_FAKE_EDITOR_CLOSE_SAVE",
+                             "VARKEL_FAKE_EDITOR_SILENT"})
       ::unsetenv(name);
   }
   void TearDown() override {
@@ -293,6 +294,33 @@ TEST_F(EditorRoundTrip, ClosingAsksEachEditorToSaveThenEndsIt) {
   EXPECT_TRUE(ProcessGone(pid));
   fs::remove(EditorChannelPath(pid).string() + ".ready");
   fs::remove(EditorChannelPath(pid));
+}
+
+TEST_F(EditorRoundTrip, AnEditorThatDoesNotAnswerIsNamedAndKeptWithItsFile) {
+  ::setenv("VARKEL_FAKE_EDITOR_MODE", "serve", 1);
+  ::setenv("VARKEL_FAKE_EDITOR_SILENT", "1", 1);
+  EditorProcesses editors(doc, kFakeEditor);
+  editors.SetAnswerWait(300);
+  ASSERT_EQ(editors.EditStrategyInEditor(), 1);
+  const pid_t pid = editors.Records()[0].process.Id();
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(EditorChannelPath(pid).string() + ".ready"); }));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(editors.CloseEditorProcesses(), 0);  // the caller stops: nothing the user may still save is lost
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_NE(prompts.questions[0].find(L"TopStrategy_3-117.gpcode"), std::wstring::npos);
+  EXPECT_EQ(prompts.captions[0], L"Quenlor Editor");
+  EXPECT_EQ(editors.Records().size(), 1u);
+  EXPECT_TRUE(fs::exists(temp / "TopStrategy_3-117.gpcode"));
+  EXPECT_FALSE(ProcessGone(pid));
+  ::unsetenv("VARKEL_FAKE_EDITOR_SILENT");
+  fs::remove(EditorChannelPath(pid).string() + ".ready");
+  fs::remove(EditorChannelPath(pid));
+}
+
+TEST(EditorChannel, NobodyListeningIsToldApart) {
+  // A process id with no editor behind it.
+  EXPECT_EQ(RequestEditorClose(0x7ffffff0, 200), kEditorNotListening);
 }
 
 TEST_F(EditorRoundTrip, EditorsEndWhenTheMainProgramIsKilled) {

@@ -35,6 +35,8 @@ class ResultsPane : public QWidget {
   // The menu of the pane's commands, enabled for the current state.
   QMenu* MakeContextMenu(QWidget* parent);
 
+  // The members behind the grid's selected rows, in selection order.
+  std::vector<std::int32_t> SelectedMembers() const;
   const ResultsPaneModel& Model() const { return model_; }
   ui::VirtualGrid* Grid() const { return grid_; }
 
@@ -47,7 +49,6 @@ class ResultsPane : public QWidget {
   void ShowRows();
   void RowClicked(int row);
   std::vector<GridRange> SelectedRanges() const;
-  std::vector<std::int32_t> SelectedMembers() const;
   void CopyRange(bool html);
   void ChangeMetrics();
   void CloneStrategy();

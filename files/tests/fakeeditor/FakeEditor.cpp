@@ -8,6 +8,8 @@
 //   VARKEL_FAKE_EDITOR_MODE   "exit" (default): end after saving; "wait": run
 //                             until ended; "serve": answer close requests
 //   VARKEL_FAKE_EDITOR_CLOSE_SAVE  served mode: a file saved before answering "1"
+//   VARKEL_FAKE_EDITOR_SILENT  served mode: takes the close request, never answers
+// Without a strategy file (as Open Editor starts it) it only waits or serves.
 // Served, it leaves "<socket>.ready" beside its socket once it listens.
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -59,9 +61,10 @@ void Serve(const std::string& target) {
     std::string line;
     char c = 0;
     while (::recv(client, &c, 1, 0) == 1 && c != '\n') line += c;
+    if (line == "close" && !Env("VARKEL_FAKE_EDITOR_SILENT").empty()) continue;  // the request hangs
     if (line == "close") {
       const std::string closeSave = Env("VARKEL_FAKE_EDITOR_CLOSE_SAVE");
-      if (!closeSave.empty()) Save(closeSave, target);
+      if (!closeSave.empty() && !target.empty()) Save(closeSave, target);
       const char* answer = closeSave.empty() ? "0\n" : "1\n";
       ::send(client, answer, 2, 0);
     }
@@ -77,17 +80,17 @@ int main(int argc, char** argv) {
     std::ofstream out(log, std::ios::app);
     for (int i = 1; i < argc; ++i) out << argv[i] << '\n';
   }
-  if (argc < 2) return 2;
-  const std::string target = argv[1];
+  const std::string mode = Env("VARKEL_FAKE_EDITOR_MODE");
+  if (argc < 2 && mode != "wait" && mode != "serve") return 2;
+  const std::string target = argc >= 2 ? argv[1] : "";
   const std::string go = Env("VARKEL_FAKE_EDITOR_GO");
   while (!go.empty() && !std::filesystem::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::stringstream saves(Env("VARKEL_FAKE_EDITOR_SAVES"));
   for (std::string source; std::getline(saves, source, ':');) {
-    if (source.empty()) continue;
+    if (source.empty() || target.empty()) continue;
     Save(source, target);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  const std::string mode = Env("VARKEL_FAKE_EDITOR_MODE");
   if (mode == "serve") Serve(target);
   while (mode == "wait" || mode == "serve") std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return 0;
