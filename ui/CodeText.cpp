@@ -1,5 +1,6 @@
 #include "ui/CodeText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -9,9 +10,22 @@
 
 namespace ui {
 
+void PrepareCodeText(QTextEdit& edit) {
+  edit.setReadOnly(true);
+  edit.setLineWrapMode(QTextEdit::NoWrap);
+  edit.setAcceptRichText(false);
+  QFont font(QStringLiteral("Consolas"));
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPixelSize(qRound(12 * edit.logicalDpiY() / 96.0));
+  edit.setFont(font);
+  edit.document()->setDocumentMargin(10);
+}
+
 void ShowColouredCode(QTextEdit& edit, const std::wstring& text, const std::vector<CodeSpan>& spans,
                       const CodeColours& colours) {
-  const int firstLine = edit.cursorForPosition(QPoint(0, 0)).blockNumber();
+  // One pixel into the view: the edge itself belongs to the line above it.
+  const int firstLine = edit.cursorForPosition(QPoint(0, 1)).blockNumber();
   QPalette palette = edit.palette();
   palette.setColor(QPalette::Base, ToQColor(colours.background));
   palette.setColor(QPalette::Text, ToQColor(colours.text));
@@ -32,12 +46,13 @@ void ShowColouredCode(QTextEdit& edit, const std::wstring& text, const std::vect
     cursor.setPosition(static_cast<int>(span.start + span.length), QTextCursor::KeepAnchor);
     cursor.mergeCharFormat(format);
   }
-  // The remembered line comes back to the top of the view.
+  // The remembered line comes back to the top of the view, its top at the view's
+  // top edge so that the next refill finds the same line there.
   const QTextBlock line = edit.document()->findBlockByNumber(firstLine);
   if (firstLine > 0 && line.isValid()) {
     edit.setTextCursor(QTextCursor(line));
-    edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
-    edit.ensureCursorVisible();
+    const QRectF where = edit.document()->documentLayout()->blockBoundingRect(line);
+    edit.verticalScrollBar()->setValue(qRound(where.top()));
   } else {
     edit.setTextCursor(QTextCursor(edit.document()));
   }

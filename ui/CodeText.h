@@ -11,6 +11,11 @@ class QTextEdit;
 
 namespace ui {
 
+// Makes `edit` a code view: read-only plain text, no wrapping, the fixed-pitch
+// code font at 12 pixels scaled for the screen, paragraphs 200 twips (10 pixels
+// at 96 dpi) from the edge.
+void PrepareCodeText(QTextEdit& edit);
+
 // `text` is shown with line breaks as "\n" only; the spans count positions in it.
 void ShowColouredCode(QTextEdit& edit, const std::wstring& text, const std::vector<CodeSpan>& spans,
                       const CodeColours& colours);

@@ -1,7 +1,7 @@
 #pragma once
 // The Strategy Code pane: the code last generated, read-only, coloured by the
-// code type it was written for and the look's code colours. A refill keeps the
-// first visible line.
+// code type it was written for and the look's code colours (the shared code view
+// of ui/CodeText). A refill keeps the first visible line.
 
 #include <QTextEdit>
 
@@ -13,6 +13,7 @@ class CodePane : public QTextEdit {
  public:
   explicit CodePane(QWidget* parent = nullptr);
 
+  // The colours take effect with the next showCode.
   void setColours(const CodeColours& colours);
   const CodeColours& colours() const { return colours_; }
   // Shows the code; an empty code with no document empties the pane.
