@@ -12,68 +12,53 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <climits>
+#include <functional>
 
 #include "editor/markets/MarketsTable.h"
-#include "platform/UserPrompts.h"
+#include "editor/windows/EditorFonts.h"
+#include "editor/windows/tabs/DialogParts.h"
 #include "ui/WideText.h"
 
 namespace {
 
 using ui::Q;
 
-QDialogButtonBox* OkCancel(QDialog* dialog, const wchar_t* helpTopic, const QString& helpTip) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  QPushButton* help = buttons->addButton(QObject::tr(" Help"), QDialogButtonBox::HelpRole);
-  help->setObjectName(QStringLiteral("help"));
-  help->setToolTip(helpTip);
-  QObject::connect(help, &QPushButton::clicked, dialog, [helpTopic] { platform::OpenHelpTopic(helpTopic); });
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
-
-QSpinBox* Spin(QWidget* parent, const char* name, int min, int max, int value) {
+// A spin box whose typed value goes through `store`, which answers the value
+// kept; the box shows that value again when it was clamped.
+QSpinBox* StoringSpin(QWidget* parent, const char* name, int value, std::function<int(int)> store) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(QLatin1String(name));
-  spin->setRange(min, max);
+  spin->setRange(INT_MIN, INT_MAX);
   spin->setValue(value);
+  QObject::connect(spin, &QSpinBox::valueChanged, parent, [spin, store = std::move(store)](int typed) {
+    const int kept = store(typed);
+    if (spin->value() != kept) spin->setValue(kept);
+  });
   return spin;
 }
 
 }  // namespace
 
 OperandInputsDialog::OperandInputsDialog(OperandInputs& inputs, QWidget* parent) : QDialog(parent), inputs_(inputs) {
-  setObjectName(QStringLiteral("CondIndInputsDlg"));
-  setWindowTitle(tr("Indicator: Select Inputs..."));
-  auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(Q(inputs.title), this);
-  title->setObjectName(QStringLiteral("indicatorName"));
-  layout->addWidget(title);
-  auto* form = new QFormLayout;
-  layout->addLayout(form);
+  QFormLayout* form =
+      BeginIndicatorInputs(this, QStringLiteral("CondIndInputsDlg"), inputs.title, WindowFont(12, QFont::Medium));
   if (inputs.showInput) {
-    auto* input = new QComboBox(this);
-    input->setObjectName(QStringLiteral("input"));
-    for (const auto& entry : inputs.entries) input->addItem(Q(entry.name));
-    input->setCurrentIndex(inputs.selected);
-    connect(input, &QComboBox::currentIndexChanged, this, [this](int index) { inputs_.ChooseInput(index); });
-    form->addRow(Q(inputs.inputLabel), input);
+    QStringList names;
+    for (const auto& entry : inputs.entries) names << Q(entry.name);
+    AddInputChoice(this, form, Q(inputs.inputLabel), names, inputs.selected,
+                   [this](int index) { inputs_.ChooseInput(index); });
   }
   if (!inputs.length1Label.empty()) {
-    QSpinBox* length = Spin(this, "length1", INT_MIN, INT_MAX, inputs.length1);
-    connect(length, &QSpinBox::valueChanged, this, [this, length](int typed) {
-      inputs_.SetLength1(typed);
-      if (length->value() != inputs_.length1) length->setValue(inputs_.length1);
-    });
-    form->addRow(Q(inputs.length1Label), length);
+    form->addRow(Q(inputs.length1Label), StoringSpin(this, "length1", inputs.length1, [this](int typed) {
+                   inputs_.SetLength1(typed);
+                   return inputs_.length1;
+                 }));
   }
   if (!inputs.length2Label.empty()) {
-    QSpinBox* length = Spin(this, "length2", INT_MIN, INT_MAX, inputs.length2);
-    connect(length, &QSpinBox::valueChanged, this, [this, length](int typed) {
-      inputs_.SetLength2(typed);
-      if (length->value() != inputs_.length2) length->setValue(inputs_.length2);
-    });
-    form->addRow(Q(inputs.length2Label), length);
+    form->addRow(Q(inputs.length2Label), StoringSpin(this, "length2", inputs.length2, [this](int typed) {
+                   inputs_.SetLength2(typed);
+                   return inputs_.length2;
+                 }));
   }
   if (!inputs.valueLabel.empty()) {
     auto* value = new QLineEdit(Q(inputs.ValueText()), this);
@@ -84,12 +69,10 @@ OperandInputsDialog::OperandInputsDialog(OperandInputs& inputs, QWidget* parent)
   }
   if (inputs.showShift) {
     form->addRow(new QLabel(tr("Optional:"), this));
-    QSpinBox* shift = Spin(this, "shift", INT_MIN, INT_MAX, inputs.shift);
-    connect(shift, &QSpinBox::valueChanged, this, [this, shift](int typed) {
-      inputs_.SetShift(typed);
-      if (shift->value() != inputs_.shift) shift->setValue(inputs_.shift);
-    });
-    form->addRow(tr("Indicator Shift:"), shift);
+    form->addRow(tr("Indicator Shift:"), StoringSpin(this, "shift", inputs.shift, [this](int typed) {
+                   inputs_.SetShift(typed);
+                   return inputs_.shift;
+                 }));
   }
   auto* series = new QComboBox(this);
   series->setObjectName(QStringLiteral("dataSeries"));
@@ -97,19 +80,20 @@ OperandInputsDialog::OperandInputsDialog(OperandInputs& inputs, QWidget* parent)
   series->setCurrentIndex(inputs.dataSeries);
   connect(series, &QComboBox::currentIndexChanged, this, [this](int index) { inputs_.SetDataSeries(index); });
   form->addRow(tr("Data Series:"), series);
-  layout->addWidget(OkCancel(this, L"Conditions_Specifying.htm", tr("Open help topic for indicator input selections")));
+  layout()->addWidget(OkCancelHelp(this, L"Conditions_Specifying.htm", tr("Open help topic for indicator input selections")));
 }
 
 ConstantValueDialog::ConstantValueDialog(double value, QWidget* parent) : QDialog(parent), value_(value) {
   setObjectName(QStringLiteral("ConstantValueDlg"));
   setWindowTitle(tr("Constant Value"));
+  setFont(WindowFont(12, QFont::Medium));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(tr("Enter the value for the constant:"), this));
   auto* edit = new QLineEdit(Q(ConstantValueText(value)), this);
   edit->setObjectName(QStringLiteral("value"));
   connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { value_ = ReadNumberText(text.toStdWString()); });
   layout->addWidget(edit);
-  layout->addWidget(OkCancel(this, L"Conditions_Specifying.htm", tr("Open help topic for constant value selection")));
+  layout->addWidget(OkCancelHelp(this, L"Conditions_Specifying.htm", tr("Open help topic for constant value selection")));
 }
 
 MarketsDialog::MarketsDialog(GPMarkets& markets, QWidget* parent)
@@ -119,6 +103,7 @@ MarketsDialog::MarketsDialog(GPMarkets& markets, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   grid_ = new QTableWidget(0, 5, this);
   grid_->setObjectName(QStringLiteral("marketsGrid"));
+  grid_->setFont(WindowFont(12, QFont::Medium));
   grid_->setHorizontalHeaderLabels({QString(), tr("Symbol"), tr("Series"), tr("Bar Type"), tr("Bar Size")});
   grid_->verticalHeader()->hide();
   const int widths[] = {30, 192, 73, 75, 55};
@@ -145,7 +130,7 @@ MarketsDialog::MarketsDialog(GPMarkets& markets, QWidget* parent)
   row->addWidget(remove);
   row->addStretch();
   layout->addLayout(row);
-  layout->addWidget(OkCancel(this, L"Conditions_DefiningDataSeries.htm", tr("Open help topic for market settings")));
+  layout->addWidget(OkCancelHelp(this, L"Conditions_DefiningDataSeries.htm", tr("Open help topic for market settings")));
   FillGrid();
 }
 

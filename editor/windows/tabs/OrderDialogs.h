@@ -6,7 +6,8 @@
 
 #include "editor/orders/StopTargetDetails.h"
 
-class QComboBox;
+class PriceFormulaRow;
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 
@@ -33,10 +34,9 @@ class StopTargetDialog : public QDialog {
   void Show();
 
   StopTargetDetails& details_;
+  QButtonGroup* methods_ = nullptr;
   QLineEdit* amount_ = nullptr;
   QLineEdit* percent_ = nullptr;
-  QLineEdit* constant_ = nullptr;
-  QComboBox* prices_[3] = {};
+  PriceFormulaRow* formula_ = nullptr;
   QLabel* preview_ = nullptr;
-  bool showing_ = false;
 };
