@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@
 #include "editor/frame/EditorInfo.h"
 #include "editor/frame/EditorLooks.h"
 #include "editor/windows/CodePane.h"
+#include "editor/windows/EditorFonts.h"
 #include "editor/windows/tabs/ConditionsTab.h"
 #include "editor/windows/tabs/OptionsTab.h"
 #include "editor/windows/tabs/OrdersTab.h"
@@ -48,6 +50,7 @@ EditorFrame::EditorFrame(EditorDocument& document, platform::SettingsStore& sett
   BuildRibbon();
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("editorTabs"));
+  tabs_->tabBar()->setFont(WindowFont(12, QFont::Bold));
   pages_ = {new ConditionsTab(document_, tabs_), new OrdersTab(document_, tabs_), new OptionsTab(document_, tabs_),
             new SizingTab(document_, tabs_)};
   const QString titles[] = {tr("Conditions"), tr("Orders"), tr("Options"), tr("Position Sizing")};
@@ -151,6 +154,7 @@ void EditorFrame::BuildRibbon() {
 void EditorFrame::BuildPanes() {
   messages_ = new QListWidget(this);
   messages_->setObjectName(QStringLiteral("messagesList"));
+  messages_->setFont(WindowFont(12, QFont::Medium));
   messages_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   messages_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(messages_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -337,9 +341,7 @@ void EditorFrame::ShowAbout() {
   auto* layout = new QVBoxLayout(&box);
   for (const std::wstring& line : {texts.product, texts.editorVersion, texts.varkelVersion, texts.helpHint}) {
     auto* label = new QLabel(Q(line), &box);
-    QFont font = label->font();
-    font.setWeight(QFont::Medium);
-    label->setFont(font);
+    label->setFont(WindowFont(12, QFont::Medium));
     layout->addWidget(label);
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);

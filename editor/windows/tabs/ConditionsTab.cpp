@@ -1,6 +1,8 @@
 #include "editor/windows/tabs/ConditionsTab.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,16 +10,20 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "editor/conditions/OperandInputs.h"
 #include "editor/document/EditorDocument.h"
 #include "editor/markets/MarketsEdit.h"
 #include "editor/statements/StatementValidation.h"
+#include "editor/windows/EditorFonts.h"
 #include "editor/windows/tabs/OperandDialogs.h"
 #include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 #include "ui/ModalRun.h"
 #include "ui/WideText.h"
 
@@ -41,9 +47,7 @@ ConditionsTab::ConditionsTab(EditorDocument& document, QWidget* parent) : Editor
   setObjectName(QStringLiteral("conditionsTab"));
   auto* layout = new QVBoxLayout(this);
   auto* title = new QLabel(tr("Variables and Conditions"), this);
-  QFont bold = title->font();
-  bold.setBold(true);
-  bold.setPointSize(bold.pointSize() + 3);
+  const QFont bold = WindowFont(15, QFont::Bold);
   title->setFont(bold);
   layout->addWidget(title);
 
@@ -57,17 +61,6 @@ ConditionsTab::ConditionsTab(EditorDocument& document, QWidget* parent) : Editor
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   connect(grid_, &QTableWidget::cellClicked, this, &ConditionsTab::ClickCell);
-  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("TableMenu"));
-    const bool rows = document_.doc.statements.count > 0;
-    menu.addAction(tr("&Add Table Row"), this, &ConditionsTab::AddRow);
-    menu.addAction(tr("&Delete Table Rows"), this, &ConditionsTab::DeleteSelectedRows)->setEnabled(rows);
-    menu.addSeparator();
-    menu.addAction(tr("&Explain Errors"), this, &ConditionsTab::ExplainErrors)->setEnabled(rows);
-    menu.exec(grid_->viewport()->mapToGlobal(at));
-  });
   layout->addWidget(grid_, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -90,12 +83,9 @@ ConditionsTab::ConditionsTab(EditorDocument& document, QWidget* parent) : Editor
     connect(button, &QPushButton::clicked, this, spec.run);
     buttons->addWidget(button);
   }
-  auto* help = new QPushButton(tr("Help"), this);
-  help->setObjectName(QStringLiteral("help"));
-  help->setToolTip(tr("Open help topic for Variables and Conditions"));
-  connect(help, &QPushButton::clicked, this, [] { platform::OpenHelpTopic(L"Conditions_VarsAndCond.htm"); });
   buttons->addStretch();
-  buttons->addWidget(help);
+  buttons->addWidget(
+      ui::MakeHelpButton(this, tr("Open help topic for Variables and Conditions"), L"Conditions_VarsAndCond.htm"));
   layout->addLayout(buttons);
 
   auto* previewRow = new QHBoxLayout;
@@ -103,6 +93,7 @@ ConditionsTab::ConditionsTab(EditorDocument& document, QWidget* parent) : Editor
   previewLabel->setFont(bold);
   preview_ = new QLabel(this);
   preview_->setObjectName(QStringLiteral("preview"));
+  preview_->setFont(WindowFont(12, QFont::Medium));
   preview_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   previewRow->addWidget(previewLabel);
   previewRow->addWidget(preview_, 1);
@@ -111,6 +102,23 @@ ConditionsTab::ConditionsTab(EditorDocument& document, QWidget* parent) : Editor
   // Delete removes the selected rows wherever the focus is inside the tab.
   auto* deleteKey = new QShortcut(QKeySequence::Delete, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
   connect(deleteKey, &QShortcut::activated, this, &ConditionsTab::DeleteSelectedRows);
+}
+
+QMenu* ConditionsTab::MakeTableMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(QStringLiteral("TableMenu"));
+  const bool rows = document_.doc.statements.count > 0;
+  menu->addAction(tr("&Add Table Row"), this, &ConditionsTab::AddRow);
+  menu->addAction(tr("&Delete Table Rows"), this, &ConditionsTab::DeleteSelectedRows)->setEnabled(rows);
+  menu->addSeparator();
+  menu->addAction(tr("&Explain Errors"), this, &ConditionsTab::ExplainErrors)->setEnabled(rows);
+  return menu;
+}
+
+void ConditionsTab::contextMenuEvent(QContextMenuEvent* event) {
+  if (QApplication::activePopupWidget() != nullptr) return;
+  std::unique_ptr<QMenu> menu(MakeTableMenu(nullptr));
+  menu->exec(event->globalPos());
 }
 
 void ConditionsTab::Refresh(int) {

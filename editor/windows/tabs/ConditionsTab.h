@@ -34,6 +34,13 @@ class ConditionsTab : public EditorTab {
 
   int CurrentRow() const { return current_; }
 
+  // The table's own menu ("TableMenu"), which a right click anywhere in the tab
+  // brings up; owned by the caller.
+  QMenu* MakeTableMenu(QWidget* parent);
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
   void FillRow(int row, class StatementValidator& validator);
   void ShowPreview();

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -20,8 +21,10 @@
 #include "editor/document/EditorDocument.h"
 #include "editor/network/NetworkSettings.h"
 #include "editor/options/LogicOptions.h"
+#include "editor/windows/EditorFonts.h"
 #include "genome/QWGenome.h"
 #include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 #include "ui/IntegerField.h"
 #include "ui/ListBox.h"
 #include "ui/WideText.h"
@@ -30,12 +33,10 @@ namespace {
 
 using ui::Q;
 
-QLabel* Heading(const QString& text, QWidget* parent, int grow) {
+// Headings in 15 points, sub-headings in 12, both bold.
+QLabel* Heading(const QString& text, QWidget* parent, int points) {
   auto* label = new QLabel(text, parent);
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPointSize(font.pointSize() + grow);
-  label->setFont(font);
+  label->setFont(HelveticaPoints(points, QFont::Bold));
   return label;
 }
 
@@ -56,10 +57,11 @@ std::vector<std::int32_t> SelectedRows(const QListWidget* list) {
 OptionsTab::OptionsTab(EditorDocument& document, QWidget* parent)
     : EditorTab(document, parent), network_(std::make_unique<NetworkSettings>(document)) {
   setObjectName(QStringLiteral("optionsTab"));
+  setFont(HelveticaPoints(12, QFont::Medium));
   auto* layout = new QHBoxLayout(this);
 
   auto* logic = new QVBoxLayout;
-  logic->addWidget(Heading(tr("Strategy Logic Options"), this, 3));
+  logic->addWidget(Heading(tr("Strategy Logic Options"), this, 15));
   options_ = new QTableWidget(0, 2, this);
   options_->setObjectName(QStringLiteral("logicOptions"));
   options_->setHorizontalHeaderLabels({tr("Property"), tr("Value")});
@@ -76,38 +78,34 @@ OptionsTab::OptionsTab(EditorDocument& document, QWidget* parent)
                                                              : QString());
   });
   logic->addWidget(description_);
-  auto* help = new QPushButton(tr("Help"), this);
-  help->setObjectName(QStringLiteral("help"));
-  help->setToolTip(tr("Open help topic for Strategy Logic Options and Nerual Network Settings"));
-  connect(help, &QPushButton::clicked, this, [] { platform::OpenHelpTopic(L"Options_StratLogic.htm"); });
+  QToolButton* help = ui::MakeHelpButton(
+      this, tr("Open help topic for Strategy Logic Options and Nerual Network Settings"), L"Options_StratLogic.htm");
   logic->addWidget(help, 0, Qt::AlignLeft);
   layout->addLayout(logic, 1);
 
   auto* net = new QGridLayout;
   int line = 0;
-  net->addWidget(Heading(tr("Neural Network Settings"), this, 3), line++, 0, 1, 3);
+  net->addWidget(Heading(tr("Neural Network Settings"), this, 15), line++, 0, 1, 3);
   include_ = new QCheckBox(tr("Include neural network in entry conditions"), this);
   include_->setObjectName(QStringLiteral("includeNetwork"));
   connect(include_, &QCheckBox::clicked, this, [this](bool on) { Stored(network_->SetInclude(on)); });
   net->addWidget(include_, line++, 0, 1, 3);
-  hidden_ = new QLineEdit(this);
-  hidden_->setObjectName(QStringLiteral("hiddenNodes"));
-  connect(hidden_, &QLineEdit::editingFinished, this, [this] {
-    int value = 0;
-    if (ui::ExchangeInteger(hidden_, value)) Stored(network_->SetHiddenNodes(value));
-  });
-  net->addWidget(new QLabel(tr("Number of nodes in hidden layer:"), this), line, 0);
-  net->addWidget(hidden_, line++, 1);
-  lookback_ = new QLineEdit(this);
-  lookback_->setObjectName(QStringLiteral("lookback"));
-  connect(lookback_, &QLineEdit::editingFinished, this, [this] {
-    int value = 0;
-    if (ui::ExchangeInteger(lookback_, value)) Stored(network_->SetLookback(value));
-  });
-  net->addWidget(new QLabel(tr("Look-back length for scaling inputs:"), this), line, 0);
-  net->addWidget(lookback_, line++, 1);
+  // The two integer settings, stored when the box passes the integer exchange.
+  const auto integerRow = [&](const char* name, const QString& label, bool (NetworkSettings::*store)(std::int32_t)) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(name));
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, store] {
+      int value = 0;
+      if (ui::ExchangeInteger(edit, value)) Stored((network_.get()->*store)(value));
+    });
+    net->addWidget(new QLabel(label, this), line, 0);
+    net->addWidget(edit, line++, 1);
+    return edit;
+  };
+  hidden_ = integerRow("hiddenNodes", tr("Number of nodes in hidden layer:"), &NetworkSettings::SetHiddenNodes);
+  lookback_ = integerRow("lookback", tr("Look-back length for scaling inputs:"), &NetworkSettings::SetLookback);
 
-  net->addWidget(Heading(tr("Weight Setting Options"), this, 0), line++, 0, 1, 3);
+  net->addWidget(Heading(tr("Weight Setting Options"), this, 12), line++, 0, 1, 3);
   setAll_ = new QLineEdit(this);
   setAll_->setObjectName(QStringLiteral("setAllValue"));
   connect(setAll_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -137,8 +135,8 @@ OptionsTab::OptionsTab(EditorDocument& document, QWidget* parent)
   }
   net->addLayout(weightRow, line++, 0, 1, 3);
 
-  net->addWidget(Heading(tr("Available Variables"), this, 0), line, 0);
-  net->addWidget(Heading(tr("Neural Network Inputs"), this, 0), line++, 2);
+  net->addWidget(Heading(tr("Available Variables"), this, 12), line, 0);
+  net->addWidget(Heading(tr("Neural Network Inputs"), this, 12), line++, 2);
   available_ = new ui::ListBox(this);
   available_->setObjectName(QStringLiteral("availableVariables"));
   inputs_ = new ui::ListBox(this);

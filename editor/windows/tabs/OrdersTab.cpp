@@ -11,15 +11,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <climits>
 
 #include "editor/document/EditorDocument.h"
 #include "editor/orders/StopTargetDetails.h"
 #include "editor/windows/tabs/OrderDialogs.h"
-#include "platform/UserPrompts.h"
+#include "editor/windows/tabs/PriceFormulaRow.h"
+#include "editor/windows/EditorFonts.h"
+#include "ui/HelpButton.h"
 #include "ui/ModalRun.h"
 #include "ui/WideText.h"
 
@@ -74,7 +78,6 @@ EntryPageWidget::EntryPageWidget(EditorDocument& document, int side, QWidget* pa
   methods_ = new QButtonGroup(this);
   amount_ = Edit(box, "amount");
   percent_ = Edit(box, "percent");
-  x_ = Edit(box, "x");
   grid->addWidget(Radio(methods_, box, tr("Fixed amount from close:"), "methodFixed", 0), 0, 0);
   grid->addWidget(amount_, 0, 1);
   grid->addWidget(Radio(methods_, box, tr("Percentage of close from close:"), "methodPercent", 1), 1, 0);
@@ -85,37 +88,16 @@ EntryPageWidget::EntryPageWidget(EditorDocument& document, int side, QWidget* pa
   connect(amount_, &QLineEdit::textEdited, this, [this](const QString& t) { After(page_.EditAmount(t.toStdWString())); });
   connect(percent_, &QLineEdit::textEdited, this,
           [this](const QString& t) { After(page_.EditPercent(t.toStdWString())); });
-  connect(x_, &QLineEdit::textEdited, this, [this](const QString& t) { After(page_.EditX(t.toStdWString())); });
-  auto* priceRow = new QHBoxLayout;
-  sign_ = new QLabel(this);
-  sign_->setObjectName(QStringLiteral("sign"));
-  abs_ = new QCheckBox(tr("Use Abs Val )  ("), box);
-  abs_->setObjectName(QStringLiteral("abs"));
-  connect(abs_, &QCheckBox::clicked, this, [this](bool on) { After(page_.SetAbsDifference(on)); });
-  for (int p = 0; p < 3; ++p) {
-    prices_[p] = new QComboBox(box);
-    prices_[p]->setObjectName(QStringLiteral("price%1").arg(p + 1));
-    connect(prices_[p], &QComboBox::activated, this, [this, p](int index) {
-      After(page_.ChoosePrice(p, index, [this](PriceNodeInputs& inputs) { return AskPriceInputs(inputs, this); }));
-    });
-    auto* edit = new QPushButton(QStringLiteral("..."), box);
-    edit->setObjectName(QStringLiteral("priceInputs%1").arg(p + 1));
-    edit->setToolTip(tr("Edit Price %1").arg(p + 1));
-    connect(edit, &QPushButton::clicked, this, [this, p] {
-      After(page_.EditPriceInputs(p, [this](PriceNodeInputs& inputs) { return AskPriceInputs(inputs, this); }));
-    });
-    if (p == 1) {
-      priceRow->addWidget(sign_);
-      priceRow->addWidget(x_);
-      priceRow->addWidget(new QLabel(tr("X  ("), box));
-      priceRow->addWidget(abs_);
-    }
-    if (p == 2) priceRow->addWidget(new QLabel(tr("-"), box));
-    priceRow->addWidget(prices_[p]);
-    priceRow->addWidget(edit);
-  }
-  priceRow->addWidget(new QLabel(tr(")"), box));
-  grid->addLayout(priceRow, 3, 0, 1, 2);
+  formula_ = new PriceFormulaRow(QStringLiteral("x"), box);
+  connect(formula_, &PriceFormulaRow::constantEdited, this,
+          [this](const QString& t) { After(page_.EditX(t.toStdWString())); });
+  connect(formula_, &PriceFormulaRow::absClicked, this, [this](bool on) { After(page_.SetAbsDifference(on)); });
+  const auto ask = [this](PriceNodeInputs& inputs) { return AskPriceInputs(inputs, this); };
+  connect(formula_, &PriceFormulaRow::priceChosen, this,
+          [this, ask](int price, int position) { After(page_.ChoosePrice(price, position, ask)); });
+  connect(formula_, &PriceFormulaRow::priceInputsAsked, this,
+          [this, ask](int price) { After(page_.EditPriceInputs(price, ask)); });
+  grid->addWidget(formula_, 3, 0, 1, 2);
   grid->addWidget(new QLabel(tr("Preview:"), box), 4, 0);
   preview_ = new QLabel(box);
   preview_->setObjectName(QStringLiteral("preview"));
@@ -127,13 +109,7 @@ EntryPageWidget::EntryPageWidget(EditorDocument& document, int side, QWidget* pa
 
 void EntryPageWidget::Fill(int hint) {
   page_.Fill(hint);
-  if (hint == 0) {
-    const QSignalBlocker block(this);
-    for (int p = 0; p < 3; ++p) {
-      prices_[p]->clear();
-      for (const std::wstring& name : PriceNodeNames(page_.priceTypes[p], false, p)) prices_[p]->addItem(Q(name));
-    }
-  }
+  if (hint == 0) formula_->FillPrices(page_.priceTypes, false);
   Show();
 }
 
@@ -147,10 +123,7 @@ void EntryPageWidget::Show() {
   methods_->button(static_cast<int>(page_.method))->setChecked(true);
   amount_->setText(Q(page_.amountText));
   percent_->setText(Q(page_.percentText));
-  if (!x_->hasFocus()) x_->setText(Q(page_.xText));
-  abs_->setChecked(page_.absDifference);
-  for (int p = 0; p < 3; ++p) prices_[p]->setCurrentIndex(page_.pricePosition[p]);
-  sign_->setText(Q(page_.SignText()));
+  formula_->Show(page_.pricePosition, page_.SignText(), page_.xText, page_.absDifference);
   preview_->setText(Q(page_.preview));
   priceBox_->setEnabled(page_.PriceControlsEnabled());
   showing_ = false;
@@ -304,18 +277,11 @@ OrdersTab::OrdersTab(EditorDocument& document, QWidget* parent) : EditorTab(docu
   setObjectName(QStringLiteral("ordersTab"));
   auto* layout = new QVBoxLayout(this);
   auto* heading = new QLabel(tr("Trading Orders"), this);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  bold.setPointSize(bold.pointSize() + 3);
-  heading->setFont(bold);
+  heading->setFont(HelveticaPoints(15, QFont::Bold));
   auto* top = new QHBoxLayout;
   top->addWidget(heading);
   top->addStretch();
-  auto* help = new QPushButton(tr(" Help"), this);
-  help->setObjectName(QStringLiteral("help"));
-  help->setToolTip(tr("Open help topic for Trading Orders"));
-  connect(help, &QPushButton::clicked, this, [] { platform::OpenHelpTopic(L"Orders_TradingOrders.htm"); });
-  top->addWidget(help);
+  top->addWidget(ui::MakeHelpButton(this, tr("Open help topic for Trading Orders"), L"Orders_TradingOrders.htm"));
   layout->addLayout(top);
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("orderPages"));
@@ -323,6 +289,9 @@ OrdersTab::OrdersTab(EditorDocument& document, QWidget* parent) : EditorTab(docu
   shortEntry_ = new EntryPageWidget(document, 1, pages_);
   longExit_ = new ExitPageWidget(document, 0, pages_);
   shortExit_ = new ExitPageWidget(document, 1, pages_);
+  pages_->tabBar()->setFont(HelveticaPoints(12, QFont::Bold));
+  for (QWidget* page : std::initializer_list<QWidget*>{longEntry_, shortEntry_, longExit_, shortExit_})
+    page->setFont(HelveticaPoints(12, QFont::Medium));
   pages_->addTab(longEntry_, tr("Long Entry"));
   pages_->addTab(shortEntry_, tr("Short Entry"));
   pages_->addTab(longExit_, tr("Long Exit"));

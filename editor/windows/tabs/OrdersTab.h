@@ -8,6 +8,7 @@
 #include "editor/orders/ExitPage.h"
 #include "editor/windows/tabs/EditorTab.h"
 
+class PriceFormulaRow;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -39,10 +40,7 @@ class EntryPageWidget : public QWidget {
   QButtonGroup* methods_ = nullptr;
   QLineEdit* amount_ = nullptr;
   QLineEdit* percent_ = nullptr;
-  QLineEdit* x_ = nullptr;
-  QCheckBox* abs_ = nullptr;
-  QComboBox* prices_[3] = {};
-  QLabel* sign_ = nullptr;
+  PriceFormulaRow* formula_ = nullptr;
   QLabel* preview_ = nullptr;
   QWidget* priceBox_ = nullptr;
   bool showing_ = false;

@@ -3,15 +3,19 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "data/GPSettings.h"
 #include "editor/document/EditorDocument.h"
 #include "editor/sizing/PositionSizingRules.h"
+#include "editor/windows/EditorFonts.h"
 #include "platform/WideString.h"
+#include "ui/HelpButton.h"
 #include "ui/IntegerField.h"
 #include "ui/WideText.h"
 
@@ -30,13 +34,14 @@ const char* const kValueNames[6] = {"startingEquity", "constantValue", "equityPe
 
 SizingTab::SizingTab(EditorDocument& document, QWidget* parent) : EditorTab(document, parent) {
   setObjectName(QStringLiteral("sizingTab"));
+  setFont(WindowFont(12, QFont::Medium));
   auto* layout = new QGridLayout(this);
   int line = 0;
   auto* heading = new QLabel(tr("Position Sizing"), this);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
-  layout->addWidget(heading, line++, 0, 1, 3);
+  heading->setFont(WindowFont(15, QFont::Bold));
+  layout->addWidget(heading, line, 0, 1, 3);
+  layout->addWidget(ui::MakeHelpButton(this, tr("Open help topic for Position Sizing"), L"PosSizing_BasicSettings.htm"),
+                    line++, 3, Qt::AlignRight);
   for (int k = 0; k < 6; ++k) values_[k] = Edit(kValueNames[k]);
   layout->addWidget(new QLabel(tr("Starting equity:"), this), line, 0);
   layout->addWidget(values_[0], line++, 1);
@@ -49,16 +54,23 @@ SizingTab::SizingTab(EditorDocument& document, QWidget* parent) : EditorTab(docu
   const QString titles[6] = {tr("Fixed Size"), tr("Constant Value"), tr("Percent of Equity"), tr("Fixed Fractional"),
                              tr("Fixed Ratio"), tr("Fixed Amount of Equity")};
   fixedSize_ = Edit("fixedSize");
+  // The group's title is bold; what stands in it keeps the tab's font.
+  auto* box = new QGroupBox(tr("Position Sizing Method"), this);
+  box->setFont(WindowFont(12, QFont::Bold));
+  auto* rows = new QGridLayout(box);
   for (int k = 0; k < 6; ++k) {
-    methods_[k] = new QRadioButton(titles[k], this);
+    methods_[k] = new QRadioButton(titles[k], box);
     methods_[k]->setObjectName(QStringLiteral("method_%1").arg(k));
     methods_[k]->setToolTip(Q(SizingMethodTooltip(k)));
     group->addButton(methods_[k], k);
-    layout->addWidget(methods_[k], line, 0);
-    layout->addWidget(new QLabel(labels[k], this), line, 1);
-    layout->addWidget(k == 0 ? fixedSize_ : values_[k], line, 2);
-    layout->addWidget(new QLabel(units[k], this), line++, 3);
+    QLineEdit* value = k == 0 ? fixedSize_ : values_[k];
+    rows->addWidget(methods_[k], k, 0);
+    rows->addWidget(new QLabel(labels[k], box), k, 1);
+    rows->addWidget(value, k, 2);
+    rows->addWidget(new QLabel(units[k], box), k, 3);
   }
+  for (QWidget* child : box->findChildren<QWidget*>()) child->setFont(font());
+  layout->addWidget(box, line++, 0, 1, 4);
   connect(group, &QButtonGroup::idClicked, this, [this](int method) { Changed(ChooseSizingMethod(document_, method)); });
   for (int k = 0; k < 6; ++k) {
     connect(values_[k], &QLineEdit::editingFinished, this, [this, k] {

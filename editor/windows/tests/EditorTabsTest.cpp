@@ -3,13 +3,24 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 #include <fstream>
 #include <iterator>
+#include <memory>
+
+#include "codegen/tests/ExternalCompiler.h"
+#include "editor/frame/CodeTypeGallery.h"
+#include "editor/windows/tabs/OrdersTab.h"
+#include "platform/WideString.h"
+#include "rules/CodeTypeQueries.h"
 
 #include "editor/windows/EditorApp.h"
 #include "editor/windows/EditorFrame.h"
@@ -238,6 +249,83 @@ TEST_F(EditorTabsTest, AStrategyEditedThroughTheTabsSavesAndReloadsTheSame) {
   EXPECT_EQ(Find<QComboBox>("conditionsTab", "op_0")->currentText(), " > ");
   EXPECT_TRUE(Find<QRadioButton>("longEntryPage", "kindLimit")->isChecked() ||
               genome().CodeSettings.MarketSides == 1);
+
+  // The reopened strategy written as NinjaScript 8 compiles against the platform's interface.
+  frame->ChooseCodeType(GalleryItemOfCodeType(kCodeNT8));
+  ASSERT_EQ(genome().CodeTextType, kCodeNT8);
+  const std::string mcs = codegen_test::FindProgram("mcs");
+  ASSERT_FALSE(mcs.empty()) << "mcs is missing: install the Debian package mono-mcs (scripts/test does)";
+  const std::string api = std::string(VARKEL_TESTDATA_DIR) + "/codegen/ninjascript/NinjaTrader8Api.cs";
+  const codegen_test::CompileResult compiled = codegen_test::CompileSource(
+      mcs, {"-target:library", "-nologo", "-warn:0", "-out:{folder}/strategy.dll", api, "{source}"}, "Strategy.cs",
+      platform::ToUtf8(genome().CodeText));
+  EXPECT_TRUE(compiled.passed) << compiled.messages << platform::ToUtf8(genome().CodeText);
+}
+
+TEST_F(EditorTabsTest, EveryTabAndDialogHasItsHelpImage) {
+  std::vector<std::wstring> opened;
+  platform::SetHelpTopicHandler([&](std::wstring_view topic) { opened.emplace_back(topic); });
+  const std::pair<const char*, const wchar_t*> tabs[] = {{"conditionsTab", L"Conditions_VarsAndCond.htm"},
+                                                         {"ordersTab", L"Orders_TradingOrders.htm"},
+                                                         {"optionsTab", L"Options_StratLogic.htm"},
+                                                         {"sizingTab", L"PosSizing_BasicSettings.htm"}};
+  for (const auto& [tab, topic] : tabs) {
+    auto* help = Find<QToolButton>(tab, QStringLiteral("help"));
+    ASSERT_NE(help, nullptr) << tab;
+    EXPECT_TRUE(help->text().isEmpty()) << tab;
+    EXPECT_FALSE(help->icon().isNull()) << tab;
+    EXPECT_FALSE(help->toolTip().isEmpty()) << tab;
+    opened.clear();
+    help->click();
+    EXPECT_EQ(opened, std::vector<std::wstring>{topic}) << tab;
+  }
+  ConstantValueDialog constant(1.5);
+  opened.clear();
+  constant.findChild<QToolButton*>("help")->click();
+  EXPECT_EQ(opened, std::vector<std::wstring>{L"Conditions_Specifying.htm"});
+  platform::SetHelpTopicHandler({});
+}
+
+TEST_F(EditorTabsTest, TheTabsAreDrawnInTheirFonts) {
+  const QFont page = Find<QWidget>("ordersTab", "longExitPage")->font();
+  EXPECT_EQ(page.family(), "Helvetica");
+  EXPECT_EQ(page.pointSize(), 12);
+  EXPECT_EQ(page.weight(), QFont::Medium);
+  EXPECT_EQ(Find<QCheckBox>("longExitPage", "stop")->font().weight(), QFont::Medium);
+  const QFont preview = Find<QLabel>("conditionsTab", "preview")->font();
+  EXPECT_EQ(preview.family(), "Helvetica");
+  EXPECT_EQ(preview.weight(), QFont::Medium);
+  EXPECT_EQ(Find<QRadioButton>("sizingTab", "method_3")->font().weight(), QFont::Medium);
+}
+
+TEST_F(EditorTabsTest, ARightClickOnTheOrdersTabOffersCutCopyAndPasteForTheField) {
+  frame->show();
+  QApplication::setActiveWindow(frame);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  auto* tab = frame->findChild<OrdersTab*>("ordersTab");
+  ASSERT_NE(tab, nullptr);
+  {
+    // Nothing typed in: nothing to cut, copy or paste into.
+    std::unique_ptr<QMenu> menu(tab->MakeEditMenu(nullptr));
+    EXPECT_EQ(menu->objectName(), "My menu");
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0]->text(), "Cu&t");
+    EXPECT_EQ(menu->actions()[1]->text(), "&Copy");
+    EXPECT_EQ(menu->actions()[2]->text(), "&Paste");
+    for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+  }
+  frame->findChild<QTabWidget*>("editorTabs")->setCurrentWidget(tab);
+  frame->findChild<QTabWidget*>("orderPages")->setCurrentIndex(2);
+  auto* percent = Find<QLineEdit>("longExitPage", "trailPercent");
+  percent->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), percent);
+  percent->setText("25");
+  percent->selectAll();
+  std::unique_ptr<QMenu> menu(tab->MakeEditMenu(nullptr));
+  EXPECT_TRUE(menu->findChild<QAction*>("command_57635")->isEnabled());
+  menu->findChild<QAction*>("command_57634")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "25");
+  frame->hide();
 }
 
 }  // namespace
