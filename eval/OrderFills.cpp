@@ -30,26 +30,88 @@ bool TradeSimulation::ClosesPosition(std::int32_t action) const {
   return (action == kSell && position == kLong) || (action == kBuy && position == kShort);
 }
 
+namespace {
+
+// One pass over the pending queue, done where the orders lie instead of taking
+// each from the front and putting it back at the end. The queue's block holds,
+// from its front: the orders this pass kept so far, the slots of those it took
+// out, the orders not tried yet, and the orders kept before the queue was last
+// put in order. In queue order they come: not tried, kept before, kept.
+class QueuePass {
+ public:
+  explicit QueuePass(GPQueueF<TradeOrder>& q) : q_(q), write_(q.front), read_(q.front) {}
+
+  bool Done() const { return read_ > q_.back - keptBefore_; }
+  TradeOrder& Next() { return q_.items[read_]; }
+  void Keep() {
+    if (write_ != read_) q_.items[write_] = q_.items[read_];
+    ++write_;
+    ++read_;
+    moved_ = true;
+  }
+  void Drop() {
+    ++read_;
+    moved_ = true;
+  }
+
+  // Puts the queue in its order again, as the pass so far leaves it; the orders
+  // not tried yet stay at the front for the rest of the pass.
+  void Settle() {
+    if (!moved_) return;  // in order already, and maybe changed since by a new order
+    moved_ = false;
+    if (keptBefore_ == 0 && read_ > q_.back) {  // the usual end of a pass: the kept orders are the queue
+      q_.back = write_ - 1;
+      if (q_.back < q_.front) q_.front = 0, q_.back = -1;
+      write_ = read_ = q_.front;
+      return;
+    }
+    Rearrange();
+  }
+
+ private:
+  GPQueueF<TradeOrder>& q_;
+  std::int32_t write_, read_;
+  std::int32_t keptBefore_ = 0;
+  bool moved_ = false;
+
+  [[gnu::noinline]] void Rearrange() {
+    TradeOrder* items = q_.items;
+    const std::int32_t kept = write_ - q_.front;
+    const std::int32_t rest = q_.back - read_ + 1;  // not tried, and kept before
+    const std::int32_t untried = rest - keptBefore_;
+    if (write_ != read_) std::copy(items + read_, items + q_.back + 1, items + write_);
+    q_.back = write_ + rest - 1;
+    if (kept > 0 && rest > 0) std::rotate(items + q_.front, items + write_, items + q_.back + 1);
+    if (q_.back < q_.front) q_.front = 0, q_.back = -1;
+    write_ = read_ = q_.front;
+    keptBefore_ = q_.Count() - untried;
+  }
+};
+
+}  // namespace
+
 void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                     std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   bool cancelled = false;
   std::int32_t stopPlaced[2] = {0, 0};
   while (*success != 0 && !cancelled && !q.IsEmpty()) {
-    const std::int32_t n = q.Count();
     bool filledAny = false;
-    for (std::int32_t k = 0; k < n && !q.IsEmpty(); ++k) {
+    QueuePass pass(q);
+    while (!pass.Done()) {
       if (Cancelled(success)) {
         cancelled = true;
         break;
       }
-      TradeOrder o = q.Front();
-      q.Pop();
+      TradeOrder& o = pass.Next();
       if (o.marketIndex != ws_.CurMarket) {
-        q.Push(o);
+        pass.Keep();
         continue;
       }
-      if (o.fillBar < bar) continue;  // expired
+      if (o.fillBar < bar) {  // expired
+        pass.Drop();
+        continue;
+      }
       std::int32_t filled = 0;
       bool closedOnClose = false;
       switch (o.priceKind) {
@@ -73,17 +135,20 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
         default:
           break;
       }
-      if (filled == 0 && *success != 0) q.Push(o);
+      if (filled == 0 && *success != 0)
+        pass.Keep();
+      else
+        pass.Drop();
       if (filled != 0) filledAny = true;
       if (closedOnClose) {
         // The market is flat at its close: its other orders are done with.
         // Other markets' orders stay.
-        const std::int32_t left = q.Count();
-        for (std::int32_t r = 0; r < left; ++r) {
-          const TradeOrder x = q.Front();
-          q.Pop();
-          if (x.marketIndex != ws_.CurMarket) q.Push(x);
-        }
+        pass.Settle();
+        std::int32_t kept = q.front;
+        for (std::int32_t i = q.front; i <= q.back; ++i)
+          if (q.items[i].marketIndex != ws_.CurMarket) q.items[kept++] = q.items[i];
+        q.back = kept - 1;
+        if (q.IsEmpty()) q.front = 0, q.back = -1;
         break;
       }
       const CalcData& c = Cur();
@@ -92,9 +157,13 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
         const std::int32_t side = c.position;
         stopPlaced[side] = 1;
         const GPOrder* stop = StopOrder(side);
-        if (stop != nullptr && PlaceProtectiveStop(*stop, market, step, bar, side) != 0) break;
+        if (stop != nullptr) {
+          pass.Settle();  // the new order is placed among the others in queue order
+          if (PlaceProtectiveStop(*stop, market, step, bar, side) != 0) break;
+        }
       }
     }
+    pass.Settle();
     if (!filledAny) break;
   }
   if (step == 0 && !cancelled) PurgeOpenOnly(bar);
@@ -102,14 +171,16 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
 
 void TradeSimulation::PurgeOpenOnly(std::int32_t bar) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  const std::int32_t n = q.Count();
-  for (std::int32_t k = 0; k < n; ++k) {
-    const TradeOrder x = q.Front();
-    q.Pop();
+  std::int32_t kept = q.front;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
     const bool mine = x.marketIndex == ws_.CurMarket;
     if (mine && (x.fillBar < bar || (x.priceKind == kPriceMarket && x.openOnly != 0))) continue;
-    q.Push(x);
+    if (kept != i) q.items[kept] = x;
+    ++kept;
   }
+  q.back = kept - 1;
+  if (q.IsEmpty()) q.front = 0, q.back = -1;
 }
 
 bool TradeSimulation::Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,

@@ -1,6 +1,8 @@
 // The place of a new order in the pending queue: which of several orders that
 // trigger at the same step of a bar is tried first.
 
+#include <algorithm>
+
 #include "eval/TradeSimulation.h"
 
 namespace {
@@ -83,37 +85,14 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   Placement how = Placement::After;
   const std::int32_t partner = FindPartner(q, order, how);
-  if (partner < 0) {
-    q.Push(order);
-  } else {
-    // One rotation: every order leaves the front and comes back at the end, the
-    // new one beside its partner.
-    const std::int32_t n = q.Count();
-    const std::int32_t offset = partner - q.front;
-    for (std::int32_t k = 0; k < n; ++k) {
-      const TradeOrder x = q.Front();
-      q.Pop();
-      if (k != offset) {
-        q.Push(x);
-        continue;
-      }
-      switch (how) {
-        case Placement::Before:
-          q.Push(order);
-          q.Push(x);
-          break;
-        case Placement::After:
-          q.Push(x);
-          q.Push(order);
-          break;
-        case Placement::KeepNew:
-          q.Push(order);
-          break;
-        case Placement::KeepPartner:
-          q.Push(x);
-          break;
-      }
-    }
+  if (partner < 0 || how == Placement::Before || how == Placement::After) {
+    // At the end, then moved back beside its partner: the others keep their order.
+    const std::int32_t place = partner < 0 ? -1 : partner - q.front + (how == Placement::After ? 1 : 0);
+    const std::int32_t before = q.Count();
+    q.Push(order);  // dropped when storage is refused
+    if (q.Count() > before && place >= 0 && place < before) std::rotate(q.items + q.front + place, q.items + q.back, q.items + q.back + 1);
+  } else if (how == Placement::KeepNew) {
+    q.items[partner] = order;
   }
   if (ws_.CurMarket < 0 || Cur().position == kFlat) return;
   // With a position open, this market's orders of the signal bar go first, exits ahead of entries.

@@ -83,6 +83,13 @@ inline GPGenome MakeGenome() {
   return g;
 }
 
+// The pending orders in queue order.
+inline std::vector<TradeOrder> Queued(const EvalWorkspace& ws) {
+  std::vector<TradeOrder> out;
+  for (std::int32_t i = ws.PendingOrders.front; i <= ws.PendingOrders.back; ++i) out.push_back(ws.PendingOrders.items[i]);
+  return out;
+}
+
 // A genome, markets, a workspace and the simulation over them, prepared.
 struct SimBench {
   GPGenome genome;

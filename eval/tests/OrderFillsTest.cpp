@@ -132,6 +132,34 @@ TEST(ProcessOrders, AnOnCloseExitKeepsTheOtherMarketsOrders) {
   EXPECT_FLOAT_EQ(b.Trades()[1].entryPrice, 52.0f);
 }
 
+TEST(ProcessOrders, AStopPlacedMidPassJoinsTheQueueInItsTakenOrder) {
+  // The queue: a, another market's order; b, a market entry filled at the open,
+  // whose protective stop is placed at once; c, another market's order; d, a
+  // sell limit that does not fill. When the stop is placed, a has gone round
+  // to the end behind the untried c and d; the stop, an exit of the bar, then
+  // comes first.
+  GPGenome g = MakeGenome();
+  g.LongOrders = Orders({Order(kEnterAtMarket), Order(kProtectiveStopMoney, kSideLong, 5.0)});
+  g.BuildSettings.StopsOnEntryBar = g.CodeSettings.StopsOnEntryBar = 1;
+  SimBench b(std::move(g), MakeRunMarkets({MakeMarket({Bar{100, 100, 100, 100}, Bar{100, 101, 99, 100}}),
+                                           MakeMarket({Bar{50, 50, 50, 50}, Bar{50, 53, 49, 52}})}));
+  b.Pending(kBuy, kPriceStop, 60.0, 1, kCategoryEntry, 1);                    // a
+  b.Pending(kBuy, kPriceMarket, 100.0, 1);                                    // b
+  b.Pending(kSell, kPriceStop, 40.0, 1, kCategoryEntry, 1);                   // c
+  b.Pending(kSell, kPriceLimit, 120.0, 1, kCategoryExit, 0, kExitAtTargetPrice);  // d
+  b.ws.CurMarket = 0;
+  b.sim->UpdateStopSizes(b.markets.GetMarket(0), 0);
+  b.StartBar(0, 1);
+  b.Step(0, 1, 0);
+  ASSERT_EQ(b.Trades().count, 1);
+  const std::vector<TradeOrder> q = Queued(b.ws);
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_EQ(q[0].orderType, kProtectiveStopMoney);
+  EXPECT_DOUBLE_EQ(q[1].price, 40.0);   // c
+  EXPECT_DOUBLE_EQ(q[2].price, 120.0);  // d
+  EXPECT_DOUBLE_EQ(q[3].price, 60.0);   // a
+}
+
 TEST(ProcessOrders, ExpiredOrdersAreDropped) {
   SimBench b = OneMarket({Bar{100, 100, 100, 100}, Bar{100, 101, 99, 100}, Bar{100, 110, 90, 100}});
   b.Pending(kBuy, kPriceStop, 105.0, 1);

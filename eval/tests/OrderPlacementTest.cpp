@@ -11,12 +11,6 @@ using namespace eval_test;
 
 namespace {
 
-std::vector<TradeOrder> Queued(const EvalWorkspace& ws) {
-  std::vector<TradeOrder> out;
-  for (std::int32_t i = ws.PendingOrders.front; i <= ws.PendingOrders.back; ++i) out.push_back(ws.PendingOrders.items[i]);
-  return out;
-}
-
 TEST(PlaceProtectiveStop, MoneyStopRoundedDownToTheTick) {
   GPGenome g = MakeGenome();
   g.LongOrders = Orders({Order(kEnterAtMarket), Order(kProtectiveStopMoney, kSideLong, 500.0)});
