@@ -59,15 +59,19 @@ void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std
 }  // namespace
 
 double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, const CMetric& metric) {
+  // The bounds' own checks hold for every bar: made once, not per bar.
+  if (metric.startDate.GetStatus() != DateTime::Valid || metric.endDate.GetStatus() != DateTime::Valid) return 0.0;
+  const double from = metric.startDate.Value() - kHalfSecond, to = metric.endDate.Value() + kHalfSecond;
   double span = 0.0;
   std::int32_t days = 0;
   bool first = true;
   for (std::int32_t i = 1; i < bars.count; ++i) {
-    const MarketData& m = markets.GetMarket(bars[i].market);
-    const DateTime& d = m.dates[bars[i].bar];
-    if (!Within(d, metric.startDate, metric.endDate)) continue;
-    const MarketData& pm = markets.GetMarket(bars[i - 1].market);
-    const DateTime& prev = pm.dates[bars[i - 1].bar];
+    const SortedBars& e = bars.items[i];
+    const MarketData& m = markets.GetMarket(e.market);
+    const DateTime& d = m.dates.items[e.bar];
+    if (d.GetStatus() != DateTime::Valid || !(d.Value() > from && d.Value() < to)) continue;
+    const SortedBars& pe = bars.items[i - 1];
+    const DateTime& prev = markets.GetMarket(pe.market).dates.items[pe.bar];
     if (IsCurve(m) || m.barType > kBarDaily) {
       span += d.Value() - prev.Value();
     } else if (first || std::floor(d.Value()) != std::floor(prev.Value())) {
