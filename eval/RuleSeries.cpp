@@ -153,8 +153,9 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
   }
   if (!FitCount(out, m.barCount)) return OutOfMemory(run) ? 1 : 0;
   // Reused storage starts at 0 like fresh storage, so that what a function
-  // leaves unwritten never carries over from another run.
-  std::fill(out.begin(), out.end(), 0.0);
+  // leaves unwritten never carries over from another run; a constant writes
+  // every bar.
+  if (node.nodeType != kNodeConstant) std::fill(out.begin(), out.end(), 0.0);
 
   if (node.nodeType == kNodeConstant) {
     const double v = IsIntegerValueType(node.valType) ? std::trunc(node.value) : node.value;
