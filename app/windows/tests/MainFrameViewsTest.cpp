@@ -133,6 +133,31 @@ TEST_F(MainFrameViewsTest, ABuildFillsTheResultPanesAndTheBuildProgressWindow) {
   EXPECT_EQ(frame->BuildProgress(), nullptr);
 }
 
+TEST_F(MainFrameViewsTest, EachNoticeRefreshesWhatItsHintConcerns) {
+  frame->RunCommand(cmd::kNewProject);
+  CVarkelDoc* project = frame->Project();
+  ResultsPane* build = ResultsPaneOf(cmd::kPaneBuildResults);
+  GPGenome member;
+  member.MemberNumber = 12;
+  project->buildResults.AddMember(member);
+  project->selectedBuild = 0;
+  project->showBuildResults = 1;
+
+  // Network training notices touch the network window only.
+  for (int hint : {kHintTrainingBegan, kHintTrainingAdvanced}) frame->OnResultsChanged(hint);
+  EXPECT_EQ(build->Grid()->model()->rowCount(), 0);
+  EXPECT_EQ(frame->Pane(cmd::kPaneBuildResults)->windowTitle(), QStringLiteral("Build Results"));
+  // Recomputed values refill the grids and leave the strategy's panes.
+  frame->OnResultsChanged(kHintValues);
+  EXPECT_EQ(build->Grid()->model()->rowCount(), 1);
+  EXPECT_EQ(frame->Pane(cmd::kPaneBuildResults)->windowTitle(), QStringLiteral("Build Results (12)"));
+  EXPECT_EQ(frame->Pane(cmd::kPaneTradeList)->windowTitle(), QStringLiteral("Trade List"));
+  // A new selection reaches them.
+  frame->OnResultsChanged(kHintSelection);
+  EXPECT_EQ(frame->Pane(cmd::kPaneTradeList)->windowTitle(), QStringLiteral("Trade List (12)"));
+  EXPECT_EQ(frame->Pane(cmd::kPaneEquityCurve)->windowTitle(), QStringLiteral("Equity Curve (12)"));
+}
+
 TEST_F(MainFrameViewsTest, TradingOrdersFollowTheSelectionAndToggle) {
   frame->RunCommand(cmd::kNewProject);
   CVarkelDoc* project = frame->Project();
