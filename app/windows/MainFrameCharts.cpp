@@ -44,6 +44,8 @@ PriceChartView* MainFrame::OpenSavedChartWindow(const QString& name) {
 }
 
 void MainFrame::OpenProjectChartWindows() {
+  // Windows of a replaced project would point at a project that is gone.
+  CloseChartWindows();
   // The windows load their prices with the full refresh that follows the opening.
   CVarkelDoc* project = Project();
   if (project == nullptr) return;
