@@ -137,7 +137,7 @@ class CVarkelDoc : public ProjectContents {
   // 1 when a date changed (the document is then modified).
   std::int32_t ClampMarketDates(std::int32_t build);
   // Appends a chart record for the market with the next chart number.
-  GPArray<ChartObject>& AddChartMarket(const GPPrices& market, std::int32_t flag);
+  GPArray<ChartObject>& AddChartMarket(const GPPrices& market, std::int32_t showTrades);
   // Asks whether to add the build markets' symbols that the library lacks (same
   // symbol and data file name) and, on Yes, appends them under the library's
   // lock with new symbol numbers, posting "Symbol %s added to symbol library."

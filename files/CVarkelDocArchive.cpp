@@ -264,14 +264,14 @@ struct ProjectLoad {
     }
     if (index < 0) return;
     const MarketData& market = set.markets[index];
-    std::int32_t flag = 0;
+    std::int32_t showTrades = 0;
     if (doc.selectedBuild >= 0 && doc.selectedBuild < doc.buildResults.members.count) {
       const GPMarkets& evalSet = doc.buildResults.members[doc.selectedBuild].EvalMarkets;
       if (evalSet.markets.count > 0 &&
           BareFileName(evalSet.markets[0].symbol.FileName) == BareFileName(market.symbol.FileName))
-        flag = 1;
+        showTrades = 1;
     }
-    doc.AddChartMarket(market, flag);
+    doc.AddChartMarket(market, showTrades);
   }
 
   static std::wstring BareFileName(const std::wstring& path) {

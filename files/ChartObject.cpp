@@ -13,27 +13,29 @@ using platform::Archive;
 using platform::ArchiveException;
 
 namespace {
-constexpr std::int32_t kWithReserved = 31000;  // above: the reserved number follows the market
+constexpr std::int32_t kWithIdeal = 31000;     // above: the show-ideal number follows the market
 constexpr std::int32_t kWithoutCharts = 17210;  // up to: files kept no chart records
 }
 
 void ChartObject::Reset() {
   prices.Reset();
-  flag = 0;
-  reserved = 0;
+  showTrades = 0;
+  showIdeal = 0;
   chartNumber = 0;
 }
 
 void ChartObject::Serialize(Archive& ar) {
-  const int version = ar.GetSchema();
   if (ar.IsStoring()) {
-    ar.WriteInt32(flag);
+    // The market writer follows the schema: a record is always stored whole.
+    ar.SetSchema(kNewestChartVersion);
+    ar.WriteInt32(showTrades);
     ar.WriteInt32(chartNumber);
     SerializeMarketPrices(prices, ar, DataFolderList);
-    ar.SetSchema(version);
-    if (version > kWithReserved) ar.WriteInt32(reserved);
+    ar.SetSchema(kNewestChartVersion);
+    ar.WriteInt32(showIdeal);
     return;
   }
+  const int version = ar.GetSchema();
   if (version <= kWithoutCharts) {
     Reset();
     return;
@@ -45,11 +47,11 @@ void ChartObject::Serialize(Archive& ar) {
   }
   ChartObject loaded;
   try {
-    loaded.flag = ar.ReadInt32();
+    loaded.showTrades = ar.ReadInt32();
     loaded.chartNumber = ar.ReadInt32();
     SerializeMarketPrices(loaded.prices, ar, DataFolderList);
     ar.SetSchema(version);
-    if (version > kWithReserved) loaded.reserved = ar.ReadInt32();
+    if (version > kWithIdeal) loaded.showIdeal = ar.ReadInt32();
   } catch (const ArchiveException& error) {
     const bool fileFailure = error.cause() == ArchiveException::Cause::OpenFailed ||
                              error.cause() == ArchiveException::Cause::ReadFailed;
@@ -62,8 +64,8 @@ void ChartObject::Serialize(Archive& ar) {
     ar.Fail(ArchiveException::Cause::BadData, "chart record");
   }
   prices = loaded.prices;
-  flag = loaded.flag;
-  reserved = loaded.reserved;
+  showTrades = loaded.showTrades;
+  showIdeal = loaded.showIdeal;
   chartNumber = loaded.chartNumber;
 }
 

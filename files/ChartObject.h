@@ -1,6 +1,7 @@
 #pragma once
 // One chart window of a project as the project file keeps it: the market it
-// shows, a flag, a reserved number and the chart's number.
+// shows, whether it shows the selected strategy's trades and the market's ideal
+// trades, and the chart's number.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,14 +15,15 @@ inline constexpr std::int32_t kNewestChartVersion = 50100;
 
 class ChartObject : public platform::Serializable {
  public:
-  GPPrices prices;             // the market's definition, never its bars
-  std::int32_t flag = 0;       // 1: the chart shows the selected strategy's market
-  std::int32_t reserved = 0;   // kept and stored; nothing interprets it
-  std::int32_t chartNumber = 0;
+  GPPrices prices;              // the market's definition; a chart window's copy also holds its bars
+  std::int32_t showTrades = 0;  // 1: the chart shows the selected strategy's trades
+  std::int32_t showIdeal = 0;   // 1: the chart shows the market's ideal trades
+  std::int32_t chartNumber = 0; // links a chart window to its record
 
-  // Stores flag, chart number, the market and (files above 31000) the reserved
-  // number, under the file version set on the archive. Files up to 17210 hold
-  // no record: loading one leaves this record empty. A load that fails posts
+  // Stores show trades, chart number, the market and show ideal trades, always
+  // in the newest layout. Loads by the file version set on the archive: files up
+  // to 17210 hold no record (this record is left empty), files up to 31000 have
+  // no show-ideal number. A load that fails posts
   // "Chart data not read. Incompatible file or version." (the file could not be
   // read) or "Chart data not read. Incompatible file contents." (anything else,
   // a record above 50100 too) and throws ArchiveException; this record is then

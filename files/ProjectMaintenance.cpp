@@ -56,13 +56,13 @@ std::int32_t CVarkelDoc::ClampMarketDates(std::int32_t build) {
   return 1;
 }
 
-GPArray<ChartObject>& CVarkelDoc::AddChartMarket(const GPPrices& market, std::int32_t flag) {
+GPArray<ChartObject>& CVarkelDoc::AddChartMarket(const GPPrices& market, std::int32_t showTrades) {
   charts.SetSize(charts.count + 1);
   if (charts.count == 0) return charts;  // no storage: nothing added
   ChartObject& chart = charts[charts.count - 1];
   chart.prices = market;
-  chart.flag = flag;
-  chart.reserved = 0;
+  chart.showTrades = showTrades;
+  chart.showIdeal = 0;
   chart.chartNumber = ++nextChartNumber;
   chartsAdded = 1;
   return charts;

@@ -19,6 +19,8 @@ bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& r
     case cmd::kHelp:
     case cmd::kAbout:
     case cmd::kExit:
+    case cmd::kBuildProgress:
+    case cmd::kTradingOrders:
       return true;
     case cmd::kResetLayout:
       return !view.projectOpen || !runs.AnyRun();

@@ -104,10 +104,10 @@ TEST(CommandState, WhatCanBeUsedWithoutAProjectAndDuringARun) {
   FrameRunState runs;
   for (int id : {cmd::kPaneMessages, cmd::kPaneSymbols, cmd::kStrategyVarkel, cmd::kResetLayout, cmd::kCopy,
                  cmd::kAbout, cmd::kHelpFinder, cmd::kExit, 596, cmd::kProgramOptions, cmd::kWelcome,
-                 cmd::kDNNConvergence})
+                 cmd::kDNNConvergence, cmd::kBuildProgress, cmd::kTradingOrders})
     EXPECT_TRUE(IsCommandEnabled(id, view, runs)) << id;
-  for (int id : {cmd::kBuild, cmd::kEditStrategy, cmd::kSaveProject, cmd::kTradingOrders, cmd::kBuildSymbols,
-                 cmd::kDeepNNSettings, cmd::kClone})
+  for (int id : {cmd::kBuild, cmd::kEditStrategy, cmd::kSaveProject, cmd::kBuildSymbols, cmd::kDeepNNSettings,
+                 cmd::kClone})
     EXPECT_FALSE(IsCommandEnabled(id, view, runs)) << id;
 
   view.projectOpen = true;

@@ -13,6 +13,7 @@
 #include "files/CVarkelDoc.h"
 #include "files/GPCodeDoc.h"
 #include "files/GPCodeFile.h"
+#include "platform/EventLock.h"
 #include "platform/UserPrompts.h"
 #include "platform/Paths.h"
 #include "platform/WideString.h"
@@ -244,3 +245,41 @@ TEST_F(ResultsPaneModelTest, NetworkFilesAreNamedByMemberNumber) {
   PRNeuralNet read;
   EXPECT_TRUE(read.LoadFromFile(platform::FromNativePath(folder / "Net_12.gpdnn")));
 }
+
+namespace {
+
+// The grids take the results lock to paint, on the same thread as the dialogs:
+// no command may hold it while a dialog or a question is open.
+TEST_F(ResultsPaneModelTest, NoDialogOpensUnderTheResultsLock) {
+  Fill(doc.buildResults, {0.1, 0.2});
+  Fill(doc.topResults, {0.3}, 20);
+  std::vector<bool> free;
+  const auto lockFree = [this, &free] {
+    platform::EventLock probe(doc.resultsLock, 0);
+    free.push_back(probe.Held());
+  };
+  { std::ofstream(folder / "Best_2.gpcode") << "keep"; }
+  platform::SetFileDialogHandler([&](const platform::FileDialogRequest&) {
+    lockFree();
+    // The list shrinks while the dialog is open: the export checks again after it.
+    doc.buildResults.members.SetSize(1);
+    return std::vector<std::wstring>{platform::FromNativePath(folder / "Best.gpcode")};
+  });
+  platform::SetMessageBoxHandler([&](std::wstring_view, std::wstring_view, int) {
+    lockFree();
+    return platform::kIdYes;
+  });
+  EXPECT_EQ(ExportStrategies(doc, false, {0, 1}), 1);
+  EXPECT_TRUE(std::filesystem::exists(folder / "Best_1.gpcode"));
+  EXPECT_EQ(std::filesystem::file_size(folder / "Best_2.gpcode"), 4u);  // its member is gone
+
+  platform::SetMessageBoxHandler([&](std::wstring_view, std::wstring_view, int) {
+    lockFree();
+    return platform::kIdOk;
+  });
+  EXPECT_TRUE(DeleteAllTopStrategies(doc));
+  ASSERT_EQ(free.size(), 3u);
+  for (bool f : free) EXPECT_TRUE(f);
+}
+
+}  // namespace

@@ -42,6 +42,9 @@ class ResultsPaneModel {
   void ClickColumn(std::int32_t column);
   // Sorts again by the current column and direction (after new results).
   void Resort();
+  // Sorts by a column and direction the rows had before a rebuild cleared them:
+  // new results keep the user's order. A column the list no longer has sorts none.
+  void Resort(std::int32_t column, bool ascending);
 
   const std::vector<ResultsColumn>& Columns() const { return columns_; }
   std::vector<std::wstring> Headings() const;

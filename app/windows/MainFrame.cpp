@@ -42,7 +42,9 @@
 #include "app/windows/reports/ReportDisplay.h"
 #include "app/windows/settings/SettingsCommands.h"
 #include "app/windows/settings/SettingsPopups.h"
+#include "app/windows/views/BuildProgressDlg.h"
 #include "app/windows/views/ResultViewPanes.h"
+#include "app/windows/views/TradingOrdersDlg.h"
 #include "build/EngineEvaluation.h"
 #include "build/EngineOperations.h"
 #include "core/OutputMessages.h"
@@ -137,6 +139,7 @@ void MainFrame::CreateProjectCommands() {
   ProjectHooks hooks;
   hooks.opened = [this](CVarkelDoc& project) { ProjectOpened(project); };
   hooks.closed = [this] { ProjectClosed(); };
+  hooks.closeChartWindows = [this] { CloseChartWindows(); };
   hooks.titleChanged = [this] {
     UpdateTitle();
     ShowRecentFiles();
@@ -207,6 +210,8 @@ void MainFrame::ProjectOpened(CVarkelDoc& project) {
   pendingResetBuild_ = pendingResetTop_ = true;
   project.buildRunning = 0;
   project.evalRunning = 0;
+  DetachResultViews();
+  OpenProjectChartWindows();
   OnResultsChanged(kHintFull);
 }
 
@@ -214,6 +219,7 @@ void MainFrame::ProjectClosed() {
   editors_->ProjectChanged();
   runCommands_->SetProject(nullptr);
   RefreshPanes();
+  DetachResultViews();
 }
 
 void MainFrame::UpdateTitle() {
@@ -235,6 +241,7 @@ void MainFrame::OnResultsChanged(int hint) {
   state.pendingResetBuild = pendingResetBuild_;
   state.pendingResetTop = pendingResetTop_;
   const RefreshPlan plan = PlanRefresh(hint, state);
+  RefreshResultViewsFor(hint, plan);
   if (plan.panes) RefreshPanes();
   if (plan.network) RefreshConvergence(plan.networkLayout);
   if (plan.clearTopEvaluated) runCommands_->ClearTopResultsEvaluated();
@@ -567,6 +574,8 @@ void MainFrame::UpdateCommandUI() {
     if (FindPane(id) != nullptr) ribbon_->setCommandChecked(id, IsPaneVisible(id));
   }
   ribbon_->setCommandChecked(cmd::kStrategyVarkel, options_.StratVarkel != 0);
+  ribbon_->setCommandChecked(cmd::kBuildProgress, buildProgress_ != nullptr);
+  ribbon_->setCommandChecked(cmd::kTradingOrders, tradingOrders_ != nullptr);
   ribbon_->setCommandChecked(cmd::kStatusBar, statusBar()->isVisibleTo(this));
   ribbon_->setCommandChecked(cmd::kDNNConvergence, Convergence() != nullptr);
   for (const RibbonMenuItem& item : ribbon::ApplicationMenu())
@@ -599,6 +608,8 @@ void MainFrame::RunCommand(int command) {
       case cmd::kStrategyVarkel: ToggleStrategyVarkel(); break;
       case cmd::kStatusBar: statusBar()->setVisible(!statusBar()->isVisibleTo(this)); break;
       case cmd::kResetLayout: ResetLayout(); break;
+      case cmd::kBuildProgress: ToggleBuildProgress(); break;
+      case cmd::kTradingOrders: ToggleTradingOrders(); break;
       case cmd::kCopy: CopyFromFocus(); break;
       case cmd::kCopyBuildReport:
         if (auto* report = Pane(cmd::kPaneBuildReport)->findChild<ReportDisplay*>())
@@ -629,6 +640,7 @@ void MainFrame::RunCommand(int command) {
                              : command == cmd::kSignificanceTest ? runCommands_->Significance()
                                                                  : runCommands_->Evaluate(command == cmd::kEvaluateAll);
         if (started) runTimer_->start(300);
+        if (started && command == cmd::kBuild && options_.ShowProgWnd != 0) ShowBuildProgress();
         break;
       }
       case cmd::kPauseResume:
@@ -700,6 +712,12 @@ void MainFrame::ResetLayout() {
                                               platform::kMbYesNo, platform::kMbUserIcon);
   if (answer != platform::kIdYes) return;
   ApplyDefaultLayout();
+  // An open Build Progress window comes back at its default place.
+  if (buildProgress_ != nullptr) {
+    CloseBuildProgress();
+    options_.BuildProgRect.clear();
+    ShowBuildProgress();
+  }
 }
 
 void MainFrame::CopyFromFocus() {
@@ -746,6 +764,7 @@ void MainFrame::WatchMemory() {
 
 void MainFrame::WriteCloseState() {
   options_.StratVarkel = IsPaneVisible(cmd::kPaneBuildResults) ? 1 : 0;
+  RecordBuildProgressPlacement();
   const CVarkelDoc* project = Project();
   SaveCloseOptions(settings_, options_, project != nullptr ? project->pathName : std::wstring());
   projects_->Recent().Save(settings_);

@@ -20,10 +20,18 @@
 #include "platform/Event.h"
 #include "platform/Thread.h"
 
+class BuildProgressDlg;
+class ChartWindow;
 class CVarkelDoc;
 class FrameEditors;
 class StatusPrompt;
 class GenomeOperations;
+class GPPrices;
+class PriceChartView;
+class PriceViewDlg;
+class TradingOrdersDlg;
+struct RefreshPlan;
+struct ResultsViewHost;
 class MessagesList;
 class QLabel;
 class StrategyCodePane;
@@ -99,6 +107,24 @@ class MainFrame : public QMainWindow {
   // Asks the project's editors to save and close; false keeps the project.
   bool CloseEditorProcesses();
 
+  // Result views: chart windows (MainFrameCharts.cpp) and the Build Progress,
+  // Trading Orders and View Data windows (MainFrameViews.cpp).
+  // Opens chart record `index` of the project as a tab of the chart area and
+  // loads its prices; null without a project or such a record.
+  PriceChartView* OpenChartWindow(int index);
+  // The chart window a saved layout names by its chart number; null when the
+  // project has no such chart.
+  PriceChartView* OpenSavedChartWindow(const QString& name);
+  QList<ChartWindow*> ChartWindows() const;
+  // The View Data window on a symbol's prices, opened when closed.
+  void ViewData(const GPPrices& prices);
+  bool ViewDataOpen() const;
+  void RaiseViewData();
+  // The modeless windows while they exist, else null.
+  BuildProgressDlg* BuildProgress() const;
+  TradingOrdersDlg* TradingOrders() const;
+  PriceViewDlg* ViewDataWindow() const;
+
  signals:
   // Every command asked for, enabled or not (shortcuts included).
   void commandRequested(int command);
@@ -168,6 +194,21 @@ class MainFrame : public QMainWindow {
   platform::Event convergenceLock_{true, true};
   GPArrayF<float> convergenceErrors_;
 
+  // Result views.
+  ResultsViewHost ViewHost();
+  void RefreshResultViewsFor(int hint, const RefreshPlan& plan);
+  void DetachResultViews();
+  void ShowBuildProgress();
+  void ToggleBuildProgress();
+  void CloseBuildProgress();
+  void RecordBuildProgressPlacement();
+  void ToggleTradingOrders();
+  void RefreshTradingOrders();
+  ChartWindow* MakeChartWindow(int index);
+  void OpenProjectChartWindows();
+  void CloseChartWindows();
+  void RefreshChartWindows(int hint);
+
   platform::SettingsStore& settings_;
   AppOptions options_;
   FrameRunState runs_;
@@ -199,6 +240,10 @@ class MainFrame : public QMainWindow {
   // Editor programs with their poll (timer 586), and the status-bar prompt (timer 4).
   FrameEditors* editors_ = nullptr;
   StatusPrompt* statusPrompt_ = nullptr;
+  // Result views: the modeless windows, made on demand and destroyed on close.
+  QPointer<BuildProgressDlg> buildProgress_;
+  QPointer<TradingOrdersDlg> tradingOrders_;
+  QPointer<PriceViewDlg> viewData_;
 };
 
 // Settings names of the window's own state.

@@ -52,27 +52,33 @@ std::vector<std::wstring> TakeMessages() {
 
 TEST(ChartRecord, FieldsByVersion) {
   ChartObject chart;
-  chart.flag = 1;
+  chart.showTrades = 1;
   chart.chartNumber = 7;
-  chart.reserved = 1;
-  const std::vector<std::uint8_t> bytes = Stored(chart, 50100);
+  chart.showIdeal = 1;
+  chart.prices.symbol.Symbol = L"ES";
+  // Whatever version the archive carries, a record is stored whole.
+  const std::vector<std::uint8_t> bytes = Stored(chart, 31000);
+  EXPECT_EQ(bytes, Stored(chart, 50100));
 
   ChartObject back;
   platform::Archive current = platform::Archive::LoadFromMemory(bytes);
   current.SetSchema(50100);
   back.Serialize(current);
-  EXPECT_EQ(back.flag, 1);
+  EXPECT_EQ(back.showTrades, 1);
   EXPECT_EQ(back.chartNumber, 7);
-  EXPECT_EQ(back.reserved, 1);
+  EXPECT_EQ(back.showIdeal, 1);
+  EXPECT_EQ(back.prices.symbol.Symbol, L"ES");
 
-  // Up to 31000 the record ends after the market: no fourth number.
-  const std::vector<std::uint8_t> old = Stored(chart, 31000);
+  // Files up to 31000 end the record after the market: no show-ideal number.
+  const std::vector<std::uint8_t> old(bytes.begin(), bytes.end() - 4);
   ChartObject older;
   platform::Archive oldArchive = platform::Archive::LoadFromMemory(old);
   oldArchive.SetSchema(31000);
   older.Serialize(oldArchive);
+  EXPECT_EQ(older.showTrades, 1);
   EXPECT_EQ(older.chartNumber, 7);
-  EXPECT_EQ(older.reserved, 0);
+  EXPECT_EQ(older.showIdeal, 0);
+  EXPECT_EQ(older.prices.symbol.Symbol, L"ES");
 
   // Files without chart records read nothing.
   ChartObject none;

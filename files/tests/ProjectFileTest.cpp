@@ -411,7 +411,7 @@ TEST(ProjectMaintenance, ANewProjectShowsTheDefaultMetricsAndAddsItsFirstChartAs
   doc.AddChartMarket(markets.markets[0], 1);
   ASSERT_EQ(doc.charts.count, 1);
   EXPECT_EQ(doc.charts[0].chartNumber, 1);
-  EXPECT_EQ(doc.charts[0].flag, 1);
+  EXPECT_EQ(doc.charts[0].showTrades, 1);
   EXPECT_EQ(doc.chartsAdded, 1);
   doc.OnNewDocument();
   EXPECT_EQ(doc.charts.count, 0);

@@ -252,6 +252,33 @@ TEST_F(ResultViewsTest, PanesOfTheMainWindowRefreshByPlan) {
   EXPECT_EQ(build->Grid()->model()->rowCount(), 0);
 }
 
+TEST_F(ResultViewsTest, ANewGenerationKeepsTheUsersSortAndSelection) {
+  QWidget window;
+  MakeResultViewPane(cmd::kPaneBuildResults)->setParent(&window);
+  RefreshResultViews(&window, &doc, host, PlanRefresh(kHintFull, RefreshState{true, false, true, true}));
+  auto* pane = window.findChild<ResultsPane*>(QStringLiteral("buildResultsPane"));
+  ASSERT_NE(pane, nullptr);
+  const int fitness = ColumnTitled(pane->Grid(), QStringLiteral("Fitness"));
+  emit pane->Grid()->horizontalHeader()->sectionClicked(fitness);
+  emit pane->Grid()->horizontalHeader()->sectionClicked(fitness);  // descending: 2, 1, 3
+  doc.selectedBuild = 0;  // member 1, in the middle
+
+  doc.buildResults.AddMember(Member(4, 0.7));
+  RefreshResultViews(&window, &doc, host, PlanRefresh(kHintGeneration, RefreshState{true, false, false, false}));
+  EXPECT_EQ(pane->Model().SortColumn(), fitness);
+  EXPECT_FALSE(pane->Model().Ascending());
+  QStringList order;
+  for (int row = 0; row < pane->Grid()->model()->rowCount(); ++row)
+    order << pane->Grid()->model()->index(row, 0).data().toString();
+  EXPECT_EQ(order, (QStringList{"2", "4", "1", "3"}));
+  // The highlighted row is the selected strategy's, not the row it stood in before.
+  EXPECT_EQ(pane->Grid()->currentIndex().row(), 2);
+
+  // Opening a project starts the order afresh.
+  RefreshResultViews(&window, &doc, host, PlanRefresh(kHintFull, RefreshState{true, false, true, true}));
+  EXPECT_EQ(pane->Model().SortColumn(), -1);
+}
+
 TEST_F(ResultViewsTest, PriceChartTitleMarkersAndTooltip) {
   GPPrices prices;
   prices.symbol.Symbol = L"ES";

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "app/frame/ChartWindowRules.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/ThemeColours.h"
 #include "core/SharedGlobals.h"
@@ -18,6 +19,7 @@
 #include "data/GPPricesDerived.h"
 #include "data/IdealTrades.h"
 #include "files/CVarkelDoc.h"
+#include "files/ChartObject.h"
 #include "platform/EventLock.h"
 #include "platform/UserPrompts.h"
 #include "ui/ThemePalette.h"
@@ -37,6 +39,29 @@ PriceChartView::PriceChartView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("priceChart"));
   setMouseTracking(true);
   title_ = QStringLiteral("Price data not available.");
+}
+
+void PriceChartView::SetChart(ChartObject* chart) {
+  chart_ = chart;
+  prices_ = chart != nullptr ? &chart->prices : nullptr;
+  if (chart == nullptr) return;
+  showTrades_ = chart->showTrades != 0;
+  showIdeal_ = chart->showIdeal != 0;
+}
+
+void PriceChartView::WriteBackSettings() {
+  if (chart_ == nullptr) return;
+  chart_->showTrades = showTrades_ ? 1 : 0;
+  chart_->showIdeal = showIdeal_ ? 1 : 0;
+  if (project_ == nullptr) return;
+  if (ChartObject* record = FindChartRecord(project_->charts, chart_->chartNumber)) {
+    record->showTrades = chart_->showTrades;
+    record->showIdeal = chart_->showIdeal;
+    record->prices.symbol = chart_->prices.symbol;
+    record->prices.startDate = chart_->prices.startDate;
+    record->prices.endDate = chart_->prices.endDate;
+  }
+  project_->modified = true;
 }
 
 void PriceChartView::LinkSelectedStrategy() {
@@ -77,6 +102,8 @@ void PriceChartView::MarkIdealTrades() {
 }
 
 void PriceChartView::UpdateChart(int hint) {
+  const bool numbered = chart_ == nullptr || chart_->chartNumber != 0;
+  frameText_ = chart_ != nullptr && numbered ? ui::Q(chart_->prices.symbol.Symbol) : QString();
   if (hint < 0) return;
   if (hint == 6 || hint == 7) loaded_ = LoadChartData();
   if (loaded_ && hint != 3 && hint != 4) {
@@ -93,7 +120,9 @@ void PriceChartView::UpdateChart(int hint) {
     if (hint == 8 && prices_ != nullptr) prices_->idealTrades.SetSize(0);
     MarkIdealTrades();
   }
-  if (!loaded_ || prices_ == nullptr) {
+  if (!numbered) {
+    // A chart without a number keeps the title it had.
+  } else if (!loaded_ || prices_ == nullptr) {
     title_ = ui::Q(PriceChartTitle(false, {}, 0.0, 0));
   } else {
     title_ = ui::Q(PriceChartTitle(true, GetDescription(*prices_), lastClose_, strategy_ != nullptr ? strategyNumber_ : 0));
@@ -221,18 +250,23 @@ void PriceChartView::RunCommand(int command) {
   switch (command) {
     case kShowTrades:
       showTrades_ = !showTrades_;
-      if (project_ != nullptr) project_->modified = true;
+      WriteBackSettings();
+      if (chart_ == nullptr && project_ != nullptr) project_->modified = true;
       LinkSelectedStrategy();
       UpdateChart(1);
       break;
     case kShowIdealTrades:
       showIdeal_ = !showIdeal_;
-      if (project_ != nullptr) project_->modified = true;
+      WriteBackSettings();
+      if (chart_ == nullptr && project_ != nullptr) project_->modified = true;
       UpdateChart(1);
       break;
     case cmd::kTradingOrders: host_.RunCommand(cmd::kTradingOrders); break;
     case kReload:
-      if (project_ != nullptr && project_->buildRunning == 0 && project_->evalRunning == 0) UpdateChart(6);
+      if (project_ == nullptr || project_->buildRunning != 0 || project_->evalRunning != 0) break;
+      // Dates pulled onto the data file's own range are kept in the project's record.
+      if (chart_ != nullptr && chart_->prices.ClampDatesToFile(DataFolderList) != 0) WriteBackSettings();
+      UpdateChart(6);
       break;
     default: break;
   }

@@ -10,6 +10,7 @@
 #include "app/views/PriceChartMarks.h"
 #include "app/views/ResultsViewHost.h"
 
+class ChartObject;
 class CVarkelDoc;
 class GPGenome;
 class GPPrices;
@@ -22,8 +23,14 @@ class PriceChartView : public QWidget {
   explicit PriceChartView(QWidget* parent = nullptr);
 
   void SetHost(ResultsViewHost host) { host_ = std::move(host); }
-  // The market's prices (the chart record's, not owned) and the project.
+  // The market's prices (not owned) and the project.
   void SetPrices(GPPrices* prices) { prices_ = prices; }
+  // The chart window's own copy of a chart record (not owned): the chart shows
+  // its market with its settings, and writes a changed setting back into the
+  // project's record with the same chart number.
+  void SetChart(ChartObject* chart);
+  // The market's symbol once the chart has a number: what the chart window's tab shows.
+  const QString& FrameText() const { return frameText_; }
   void SetProject(CVarkelDoc* project) { project_ = project; }
   // The project's selected strategy, or null.
   void LinkSelectedStrategy();
@@ -55,6 +62,8 @@ class PriceChartView : public QWidget {
 
  private:
   bool LoadChartData();
+  // Copies the chart's settings, data file and dates into its own record and the project's.
+  void WriteBackSettings();
   void MarkIdealTrades();
   QRect PricePane() const;
   QRect VolumePane() const;
@@ -63,6 +72,7 @@ class PriceChartView : public QWidget {
 
   ResultsViewHost host_;
   GPPrices* prices_ = nullptr;
+  ChartObject* chart_ = nullptr;
   CVarkelDoc* project_ = nullptr;
   const GPGenome* strategy_ = nullptr;
   std::int32_t strategyNumber_ = 0;
@@ -71,6 +81,7 @@ class PriceChartView : public QWidget {
   bool idealNoticeArmed_ = false;
   double lastClose_ = 0.0;
   QString title_;
+  QString frameText_;
   ChartTrades trades_;
   std::vector<IdealTradeMarkerInfo> idealMarkers_;
   double barPixels_ = 16.5;  // 33 pixels hold 2 bars

@@ -27,8 +27,12 @@ void RefreshResultViews(QWidget* window, CVarkelDoc* document, const ResultsView
       continue;
     }
     if (!plan.grids) continue;
+    // A refill starts the rows afresh; the re-sort after new results puts the
+    // user's order back.
+    const std::int32_t column = pane->Model().SortColumn();
+    const bool ascending = pane->Model().Ascending();
     if (top ? plan.refillTop : plan.refillBuild) pane->Refresh(top ? plan.resetTopOrder : plan.resetBuildOrder);
-    if (plan.resort) pane->Resort();
+    if (plan.resort) pane->Resort(column, ascending);
   }
   for (TradesPane* pane : window->findChildren<TradesPane*>()) {
     pane->SetHost(host);

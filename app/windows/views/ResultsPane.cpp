@@ -82,6 +82,11 @@ void ResultsPane::Refresh(bool resetRows) {
   if (model_.Rebuild(resetRows)) ShowRows();
 }
 
+void ResultsPane::Resort(std::int32_t column, bool ascending) {
+  model_.Resort(column, ascending);
+  ShowRows();
+}
+
 void ResultsPane::Resort() {
   model_.Resort();
   ShowRows();

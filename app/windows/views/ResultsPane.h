@@ -28,6 +28,8 @@ class ResultsPane : public QWidget {
   void Refresh(bool resetRows = false);
   // Sorts again by the current column, after new results.
   void Resort();
+  // Sorts by the column and direction the rows had before a refill.
+  void Resort(std::int32_t column, bool ascending);
 
   bool CommandEnabled(int command) const;
   // Runs a command of the context menu (also the main window's Export and Save DNN).

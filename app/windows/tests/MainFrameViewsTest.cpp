@@ -1,0 +1,259 @@
+// The main window's result views with a project: the results panes follow the
+// project and a build, the Build Progress and Trading Orders windows open from
+// their commands, the chart windows open with the project and remove their
+// records when closed, and View Data opens on a symbol.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLineSeries>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/frame/CommandIds.h"
+#include "app/windows/ChartWindow.h"
+#include "app/windows/MainFrame.h"
+#include "app/windows/VarkelApp.h"
+#include "app/windows/views/BuildProgressDlg.h"
+#include "app/windows/views/PriceChartView.h"
+#include "app/windows/views/PriceViewDlg.h"
+#include "app/windows/views/ResultsPane.h"
+#include "app/windows/views/TradingOrdersDlg.h"
+#include "core/SharedGlobals.h"
+#include "files/CVarkelDoc.h"
+#include "files/NewProject.h"
+#include "files/RunParams.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
+#include "platform/UserPrompts.h"
+#include "ui/RibbonBar.h"
+#include "ui/VirtualGrid.h"
+
+namespace {
+
+class MainFrameViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("varkel-frame-views-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    platform::SettingsStore::SetLocationOverride(folder_);
+    platform::SetUserFoldersOverride(folder_.wstring(), folder_.wstring());
+    MaxProcesses = 2;
+    app_ = std::make_unique<VarkelApp>();
+    ASSERT_TRUE(app_->InitInstance());
+    frame = app_->Frame();
+    Answer(platform::kIdNo);
+  }
+  void TearDown() override {
+    if (frame->Project() != nullptr) frame->Project()->modified = false;
+    app_->ExitInstance();
+    app_.reset();
+    platform::SetMessageBoxHandler(nullptr);
+    platform::SetFileDialogHandler(nullptr);
+    GlobalStopFlag = 0;
+    platform::SettingsStore::SetLocationOverride({});
+    platform::SetUserFoldersOverride(L"", L"");
+    std::filesystem::remove_all(folder_);
+  }
+  void Answer(int button) {
+    platform::SetMessageBoxHandler([this, button](std::wstring_view caption, std::wstring_view text, int) {
+      asked << QString::fromStdWString(std::wstring(caption) + L"|" + std::wstring(text));
+      return button;
+    });
+  }
+  // A project on the sample prices with `charts` chart records of its market.
+  std::wstring SampleProject(int charts, std::int32_t generations = 2) {
+    CVarkelDoc doc;
+    std::wstring error;
+    EXPECT_TRUE(NewProjectFromFiles(doc, {std::filesystem::path(VARKEL_SAMPLES_DIR) / "daily.txt"}, error));
+    doc.settings.PopSize = 16;
+    doc.settings.NumTopStrats = 4;
+    doc.settings.MaxGens = generations;
+    for (int i = 0; i < charts; ++i) doc.AddChartMarket(doc.buildMarkets.markets[0], 1);
+    const std::filesystem::path path = folder_ / "sample.gpstrat";
+    SaveProjectFile(doc, path);
+    return path.wstring();
+  }
+  ResultsPane* ResultsPaneOf(int id) const { return frame->Pane(id)->findChild<ResultsPane*>(); }
+  bool Ticked(int command) const {
+    auto* box = qobject_cast<QCheckBox*>(frame->Ribbon()->element(command));
+    return box != nullptr && box->isChecked();
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<VarkelApp> app_;
+  MainFrame* frame = nullptr;
+  QStringList asked;
+};
+
+TEST_F(MainFrameViewsTest, ABuildFillsTheResultPanesAndTheBuildProgressWindow) {
+  ASSERT_NE(ResultsPaneOf(cmd::kPaneBuildResults), nullptr);
+  ASSERT_NE(ResultsPaneOf(cmd::kPaneTopResults), nullptr);
+  ASSERT_TRUE(frame->Projects().OpenProject(SampleProject(0)));
+  ResultsPane* build = ResultsPaneOf(cmd::kPaneBuildResults);
+  EXPECT_EQ(build->Model().Document(), frame->Project());
+  EXPECT_EQ(build->Grid()->model()->rowCount(), 0);
+
+  frame->RunCommand(cmd::kBuild);
+  ASSERT_EQ(frame->RunState().buildRunning.load(), 1);
+  // The window opens for builds.
+  ASSERT_NE(frame->BuildProgress(), nullptr);
+  QTRY_COMPARE_WITH_TIMEOUT(frame->RunState().buildRunning.load(), 0, 60000);
+  QTRY_COMPARE_WITH_TIMEOUT(build->Grid()->model()->rowCount(), 16, 5000);
+  EXPECT_TRUE(frame->Pane(cmd::kPaneBuildResults)->windowTitle().startsWith(QStringLiteral("Build Results (")));
+  EXPECT_TRUE(frame->Pane(cmd::kPaneTradeList)->windowTitle().startsWith(QStringLiteral("Trade List (")));
+  EXPECT_GT(frame->BuildProgress()->Series(3)->count(), 0);
+  EXPECT_TRUE(Ticked(cmd::kBuildProgress));
+
+  // The window's Close button destroys it and keeps where it stood.
+  frame->BuildProgress()->findChild<QPushButton*>(QStringLiteral("button_1"))->click();
+  EXPECT_EQ(frame->BuildProgress(), nullptr);
+  frame->UpdateCommandUI();
+  EXPECT_FALSE(Ticked(cmd::kBuildProgress));
+  frame->RunCommand(cmd::kBuildProgress);
+  ASSERT_NE(frame->BuildProgress(), nullptr);
+  // The whole history again.
+  EXPECT_EQ(frame->BuildProgress()->Series(3)->count(), frame->Project()->buildResults.meanTrainFitness.count);
+
+  // Closing the project detaches the views.
+  frame->Project()->modified = false;
+  frame->RunCommand(cmd::kCloseProject);
+  EXPECT_EQ(build->Model().Document(), nullptr);
+  EXPECT_EQ(build->Grid()->model()->rowCount(), 0);
+  EXPECT_EQ(frame->Pane(cmd::kPaneBuildResults)->windowTitle(), QStringLiteral("Build Results"));
+  EXPECT_EQ(frame->BuildProgress()->Series(3)->count(), 0);
+  frame->RunCommand(cmd::kBuildProgress);
+  EXPECT_EQ(frame->BuildProgress(), nullptr);
+}
+
+TEST_F(MainFrameViewsTest, EachNoticeRefreshesWhatItsHintConcerns) {
+  frame->RunCommand(cmd::kNewProject);
+  CVarkelDoc* project = frame->Project();
+  ResultsPane* build = ResultsPaneOf(cmd::kPaneBuildResults);
+  GPGenome member;
+  member.MemberNumber = 12;
+  project->buildResults.AddMember(member);
+  project->selectedBuild = 0;
+  project->showBuildResults = 1;
+
+  // Network training notices touch the network window only.
+  for (int hint : {kHintTrainingBegan, kHintTrainingAdvanced}) frame->OnResultsChanged(hint);
+  EXPECT_EQ(build->Grid()->model()->rowCount(), 0);
+  EXPECT_EQ(frame->Pane(cmd::kPaneBuildResults)->windowTitle(), QStringLiteral("Build Results"));
+  // Recomputed values refill the grids and leave the strategy's panes.
+  frame->OnResultsChanged(kHintValues);
+  EXPECT_EQ(build->Grid()->model()->rowCount(), 1);
+  EXPECT_EQ(frame->Pane(cmd::kPaneBuildResults)->windowTitle(), QStringLiteral("Build Results (12)"));
+  EXPECT_EQ(frame->Pane(cmd::kPaneTradeList)->windowTitle(), QStringLiteral("Trade List"));
+  // A new selection reaches them.
+  frame->OnResultsChanged(kHintSelection);
+  EXPECT_EQ(frame->Pane(cmd::kPaneTradeList)->windowTitle(), QStringLiteral("Trade List (12)"));
+  EXPECT_EQ(frame->Pane(cmd::kPaneEquityCurve)->windowTitle(), QStringLiteral("Equity Curve (12)"));
+}
+
+TEST_F(MainFrameViewsTest, TradingOrdersFollowTheSelectionAndToggle) {
+  frame->RunCommand(cmd::kNewProject);
+  CVarkelDoc* project = frame->Project();
+  GPGenome member;
+  member.MemberNumber = 12;
+  project->buildResults.AddMember(member);
+  project->selectedBuild = 0;
+  project->showBuildResults = 1;
+
+  frame->RunCommand(cmd::kTradingOrders);
+  TradingOrdersDlg* orders = frame->TradingOrders();
+  ASSERT_NE(orders, nullptr);
+  EXPECT_EQ(orders->windowTitle(), QStringLiteral("Trading Orders: Strategy #12"));
+  frame->UpdateCommandUI();
+  EXPECT_TRUE(Ticked(cmd::kTradingOrders));
+
+  // A refresh while the results lock is free reads the selection again.
+  project->buildResults.members[0].MemberNumber = 13;
+  frame->OnResultsChanged(kHintSelection);
+  EXPECT_EQ(orders->windowTitle(), QStringLiteral("Trading Orders: Strategy #13"));
+
+  frame->RunCommand(cmd::kTradingOrders);
+  EXPECT_EQ(frame->TradingOrders(), nullptr);
+  // Its own button asks the window to close it, too.
+  frame->RunCommand(cmd::kTradingOrders);
+  ASSERT_NE(frame->TradingOrders(), nullptr);
+  frame->TradingOrders()->reject();
+  EXPECT_EQ(frame->TradingOrders(), nullptr);
+}
+
+TEST_F(MainFrameViewsTest, ChartWindowsOpenWithTheProjectAndRemoveTheirRecords) {
+  ASSERT_TRUE(frame->Projects().OpenProject(SampleProject(2)));
+  CVarkelDoc* project = frame->Project();
+  ASSERT_EQ(project->charts.count, 2);
+  QList<ChartWindow*> windows = frame->ChartWindows();
+  ASSERT_EQ(windows.size(), 2);
+  EXPECT_EQ(windows[0]->ChartNumber(), project->charts[0].chartNumber);
+  EXPECT_TRUE(windows[0]->View()->DataLoaded());
+  EXPECT_EQ(windows[0]->windowTitle(), QString::fromStdWString(project->charts[0].prices.symbol.Symbol));
+  EXPECT_EQ(windows[0]->SavedName(), QString::number(project->charts[0].chartNumber));
+
+  // The chart's settings reach the project's record with its number.
+  windows[1]->View()->RunCommand(32878);  // Show Trades off
+  EXPECT_EQ(project->charts[1].showTrades, 0);
+  EXPECT_EQ(project->charts[0].showTrades, 1);
+  EXPECT_TRUE(project->modified);
+  project->modified = false;
+
+  // No keeps the window and its record; Yes removes exactly that record.
+  const std::int32_t second = project->charts[1].chartNumber;
+  Answer(platform::kIdNo);
+  windows[0]->close();
+  EXPECT_EQ(frame->ChartWindows().size(), 2);
+  EXPECT_EQ(project->charts.count, 2);
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_EQ(asked.last(), QStringLiteral("Quenlor Varkel|Remove chart window ") + windows[0]->windowTitle() +
+                              QStringLiteral(" from project document?"));
+  Answer(platform::kIdYes);
+  windows[0]->close();
+  EXPECT_EQ(frame->ChartWindows().size(), 1);
+  ASSERT_EQ(project->charts.count, 1);
+  EXPECT_EQ(project->charts[0].chartNumber, second);
+  EXPECT_TRUE(project->modified);
+
+  // A saved layout's name opens the chart with that number; other names none.
+  EXPECT_EQ(frame->OpenSavedChartWindow(QStringLiteral("999")), nullptr);
+  EXPECT_EQ(frame->OpenChartWindow(project->charts.count), nullptr);
+  ASSERT_NE(frame->OpenSavedChartWindow(QString::number(second)), nullptr);
+  EXPECT_EQ(frame->ChartWindows().size(), 2);
+
+  // Closing the project closes the windows without a question and keeps the records.
+  project->modified = false;
+  asked.clear();
+  frame->RunCommand(cmd::kCloseProject);
+  EXPECT_TRUE(frame->ChartWindows().isEmpty());
+  EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(MainFrameViewsTest, ViewDataOpensOnASymbolAndClosesWhenAsked) {
+  EXPECT_FALSE(frame->ViewDataOpen());
+  GPPrices prices;
+  prices.symbol.Symbol = L"ES";
+  prices.symbol.FileName = L"/nonexistent/folder/none.txt";
+  frame->ViewData(prices);
+  ASSERT_NE(frame->ViewDataWindow(), nullptr);
+  EXPECT_TRUE(frame->ViewDataOpen());
+  EXPECT_EQ(frame->ViewDataWindow()->windowTitle(), QStringLiteral("View Data: none.txt"));
+  // A second symbol replaces the first in the same window.
+  PriceViewDlg* window = frame->ViewDataWindow();
+  prices.symbol.FileName = L"/nonexistent/other.txt";
+  frame->ViewData(prices);
+  EXPECT_EQ(frame->ViewDataWindow(), window);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("View Data: other.txt"));
+  window->close();
+  EXPECT_EQ(frame->ViewDataWindow(), nullptr);
+  EXPECT_FALSE(frame->ViewDataOpen());
+}
+
+}  // namespace
