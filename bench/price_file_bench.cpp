@@ -111,8 +111,11 @@ void ReadAndConvert(benchmark::State& state, std::int32_t barType, double barSiz
 
 void BM_ReadTo5MinuteBars(benchmark::State& state) { ReadAndConvert(state, kBarIntraday, 5); }
 void BM_ReadToDailyBars(benchmark::State& state) { ReadAndConvert(state, kBarDaily, 0); }
+// The file's own bars: no conversion, the raw bars copied as the converted ones.
+void BM_ReadTo1MinuteBars(benchmark::State& state) { ReadAndConvert(state, kBarIntraday, 1); }
 BENCHMARK(BM_ReadTo5MinuteBars)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadToDailyBars)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadTo1MinuteBars)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 std::string FileText(const GPPrices& p) {
   std::ifstream in(platform::ToNativePath(p.symbol.FileName), std::ios::binary);

@@ -190,8 +190,9 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
   std::int32_t stampRow = 0;  // the row, from the first read, whose date and time make no date-time
   if (!noData && scan.dateGood && scan.timeGood && scan.closeGood && !scan.cancelled && !missingRemains) {
     const bool hhmm = TimesAreHHMM(scan.timeDigits);
+    LineDateTimes stamps;
     for (std::int32_t i = 0; i < rawCount && i < rowDates.count; ++i) {
-      rawDates[i] = ComposeLineDateTime(rowDates[i], rowTimes[i], hhmm);
+      rawDates[i] = stamps.Compose(rowDates[i], rowTimes[i], hhmm);
       if (rawDates[i].GetStatus() != DateTime::Valid) {
         stampFailed = true;
         stampRow = i;

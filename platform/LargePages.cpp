@@ -9,7 +9,8 @@ namespace platform {
 
 void PrepareLargeBlock(void* block, std::size_t bytes) {
   constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  if (block == nullptr || bytes < kLargePage) return;
+  constexpr std::size_t kWorthACall = std::size_t{64} << 10;
+  if (block == nullptr || bytes < kWorthACall) return;
   const auto start = reinterpret_cast<std::uintptr_t>(block);
   const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
   const std::uintptr_t last = (start + bytes) & ~(kLargePage - 1);
