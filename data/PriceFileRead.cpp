@@ -240,6 +240,12 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
     if (rawCount > 0 && *SkipBlankLines(scan.next, parse.delimiters) == '\0')
       (forwards ? symbol.LastDate : symbol.FirstDate) = rawDates[rawCount - 1];
   }
+  // The text and the rows' dates and times are done with: their memory goes back
+  // before the detection and the conversion take more.
+  mapped.Close();
+  copy.RemoveAll();
+  rowDates.RemoveAll();
+  rowTimes.RemoveAll();
 
   if (ReverseIfDescending() == 0) {
     for (std::int32_t i = 0; i + 1 < rawCount; ++i) {
