@@ -1,6 +1,7 @@
 // Reading a one-minute price file of 1,000,000 lines (date, time, OHLC, volume)
 // and converting it to 5-minute and to daily bars, as a build does for each
-// market; with the date scan and the conversions alone for comparison. The
+// market, or keeping its own bars; with the date scan and the conversions alone
+// for comparison. bench/peers.py gives pandas' figures for the same file. The
 // file is written once into a temp folder. peakMB is the process's peak
 // resident memory so far, fileMB the file's size.
 #include <benchmark/benchmark.h>
