@@ -14,13 +14,20 @@ import tempfile
 import time
 
 
-def best_of(runs, work):
-    """Seconds of the fastest of `runs` calls of work()."""
+def best_of(runs, work, cpu=None):
+    """Seconds of the fastest of `runs` calls of work(); with a list `cpu`, the
+    processor seconds of that call are appended to it (on a loaded machine
+    they are the fairer figure, as Google Benchmark's CPU column is)."""
     best = float("inf")
+    best_cpu = None
     for _ in range(runs):
-        start = time.perf_counter()
+        start, start_cpu = time.perf_counter(), time.process_time()
         work()
-        best = min(best, time.perf_counter() - start)
+        seconds = time.perf_counter() - start
+        if seconds < best:
+            best, best_cpu = seconds, time.process_time() - start_cpu
+    if cpu is not None:
+        cpu.append(best_cpu)
     return best
 
 
@@ -97,8 +104,10 @@ def prices():
             return lambda: read().resample(rule, closed="right", label="right").agg(rules).dropna()
 
         for name, work in (("read", read), ("read + 5-minute bars", to("5min")), ("read + daily bars", to("1D"))):
-            seconds = best_of(3, work)
-            print(f"pandas {name}: {seconds * 1e3:.0f} ms, {megabytes / seconds:.1f} MB/s ({megabytes:.0f} MB)")
+            cpu = []
+            seconds = best_of(3, work, cpu)
+            print(f"pandas {name}: {seconds * 1e3:.0f} ms, {megabytes / seconds:.1f} MB/s ({megabytes:.0f} MB), "
+                  f"CPU {cpu[0] * 1e3:.0f} ms")
     finally:
         for name in os.listdir(folder):
             os.remove(os.path.join(folder, name))

@@ -1,6 +1,7 @@
 // Reading a one-minute price file of 1,000,000 lines (date, time, OHLC, volume)
 // and converting it to 5-minute and to daily bars, as a build does for each
-// market; with the date scan and the conversions alone for comparison. The
+// market, or keeping its own bars; with the date scan and the conversions alone
+// for comparison. bench/peers.py gives pandas' figures for the same file. The
 // file is written once into a temp folder. peakMB is the process's peak
 // resident memory so far, fileMB the file's size.
 #include <benchmark/benchmark.h>
@@ -111,8 +112,11 @@ void ReadAndConvert(benchmark::State& state, std::int32_t barType, double barSiz
 
 void BM_ReadTo5MinuteBars(benchmark::State& state) { ReadAndConvert(state, kBarIntraday, 5); }
 void BM_ReadToDailyBars(benchmark::State& state) { ReadAndConvert(state, kBarDaily, 0); }
+// The file's own bars: no conversion, the raw bars copied as the converted ones.
+void BM_ReadTo1MinuteBars(benchmark::State& state) { ReadAndConvert(state, kBarIntraday, 1); }
 BENCHMARK(BM_ReadTo5MinuteBars)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadToDailyBars)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadTo1MinuteBars)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 std::string FileText(const GPPrices& p) {
   std::ifstream in(platform::ToNativePath(p.symbol.FileName), std::ios::binary);

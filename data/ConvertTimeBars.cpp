@@ -9,18 +9,33 @@
 
 namespace {
 
+// Stands in for RawBarGroup where the bars are only counted.
+class BarCounter {
+ public:
+  void Add(std::int32_t) { any_ = true; }
+  void AppendTo(GPPrices&) {
+    count_ += any_ ? 1 : 0;
+    any_ = false;
+  }
+  std::int32_t Count() const { return count_; }
+
+ private:
+  bool any_ = false;
+  std::int32_t count_ = 0;
+};
+
 // Runs over the days of the file once, in step with the raw bars, and appends
-// one converted bar per window of each session that holds raw bars. A window
-// length of 0 takes the whole session. A raw bar on a window's end belongs to
-// that window; one before the window is passed over; one after it moves the
-// window on by one length. Windows end at the session's end, so no bar straddles
-// two sessions. False when cancelled.
+// one converted bar per window of each session that holds raw bars to `group`.
+// A window length of 0 takes the whole session. A raw bar on a window's end
+// belongs to that window; one before the window is passed over; one after it
+// moves the window on by one length. Windows end at the session's end, so no bar
+// straddles two sessions. False when cancelled.
+template <class Group>
 bool GatherSessionWindows(GPPrices& p, const GPArrayF<std::int64_t>& clocks, std::int64_t windowSeconds,
-                          platform::Event* cancelEvent, const std::atomic<std::int32_t>* stopFlag) {
+                          platform::Event* cancelEvent, const std::atomic<std::int32_t>* stopFlag, Group& group) {
   const DayRange days = FileDays(p.symbol);
   const SessionTimes session = SessionTimesOf(p.symbol);
   const std::int32_t n = clocks.count;
-  RawBarGroup group(p);
   std::int32_t raw = 0;
   for (std::int64_t day = days.first; days.valid && day <= days.last; ++day) {
     if (RunCancelled(stopFlag, cancelEvent)) return false;
@@ -74,23 +89,22 @@ std::int32_t GPPrices::ConvertToMinuteBars(platform::Event* cancelEvent, const s
   GPArrayF<std::int64_t> clocks;
   if (!RawClocks(*this, clocks)) return -1;
 
-  // Room for every window of every day, but never more bars than raw bars.
-  const DayRange days = FileDays(symbol);
-  const SessionTimes session = SessionTimesOf(symbol);
-  if (days.valid && session.valid) {
-    std::int64_t first = 0, last = 0;
-    SessionOfDay(session, days.first, first, last);
-    const std::int64_t windows = (last - first) / 60 / minutes + 1;
-    const std::int64_t capacity = std::min<std::int64_t>((days.last - days.first + 1) * windows, clocks.count);
-    ReserveConvertedBars(*this, static_cast<std::int32_t>(capacity));
-  }
-  const bool completed = GatherSessionWindows(*this, clocks, minutes * 60, cancelEvent, stopFlag);
+  // Room for exactly the bars to come: counting them first costs less than
+  // filling a reservation for every window of every day and moving the bars
+  // into a smaller one afterwards.
+  BarCounter counter;
+  if (!GatherSessionWindows(*this, clocks, minutes * 60, cancelEvent, stopFlag, counter))
+    return Finish(*this, false, 0);
+  ReserveConvertedBars(*this, counter.Count());
+  RawBarGroup group(*this);
+  const bool completed = GatherSessionWindows(*this, clocks, minutes * 60, cancelEvent, stopFlag, group);
   return Finish(*this, completed, approximate ? 0 : 1);
 }
 
 std::int32_t GPPrices::ConvertToDailyBars(platform::Event* cancelEvent, const std::atomic<std::int32_t>* stopFlag) {
   GPArrayF<std::int64_t> clocks;
   if (!RawClocks(*this, clocks)) return -1;
-  const bool completed = GatherSessionWindows(*this, clocks, 0, cancelEvent, stopFlag);
+  RawBarGroup group(*this);
+  const bool completed = GatherSessionWindows(*this, clocks, 0, cancelEvent, stopFlag, group);
   return completed && barCount > 0 ? 1 : -1;
 }

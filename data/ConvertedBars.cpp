@@ -4,6 +4,7 @@
 #include <array>
 
 #include "data/GPPrices.h"
+#include "data/LargeArrays.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ bool RawClocks(const GPPrices& prices, GPArrayF<std::int64_t>& clocks) {
   if (n <= 0) return true;
   clocks.SetSize(n);
   if (clocks.count != n) return false;
+  PrepareLargeArray(clocks);
   for (std::int32_t i = 0; i < n; ++i) clocks[i] = ClockSeconds(prices.rawDates[i]);
   return true;
 }
@@ -144,9 +146,15 @@ void ReserveConvertedBars(GPPrices& p, std::int32_t capacity) {
   if (capacity <= 0) return;
   p.dates.Allocate(capacity);
   if (HasPrices(p.symbol))
-    for (GPArrayF<double>* series : ConvertedPrices(p)) series->Allocate(capacity);
+    for (GPArrayF<double>* series : ConvertedPrices(p)) {
+      series->Allocate(capacity);
+      PrepareLargeArray(*series);
+    }
   if (HasVolumes(p.symbol))
-    for (GPArrayF<double>* series : ConvertedVolumes(p)) series->Allocate(capacity);
+    for (GPArrayF<double>* series : ConvertedVolumes(p)) {
+      series->Allocate(capacity);
+      PrepareLargeArray(*series);
+    }
   for (CustInd& indicator : p.symbol.CustInds) indicator.BarValues.Allocate(capacity);
 }
 

@@ -151,6 +151,33 @@ const char* DataLineTokenizer(const ParseSettings& settings, const char* positio
   return next;
 }
 
+PlainFieldBytes::PlainFieldBytes(const ParseSettings& settings) {
+  for (int c = '!'; c <= '~'; ++c) plain_[c] = true;
+  for (const char c : {'"', '%', '(', ')', ',', ';'}) plain_[static_cast<unsigned char>(c)] = false;
+  plain_[static_cast<unsigned char>(settings.groupSeparator[0])] = false;
+  for (const char* d = settings.delimiters; *d != '\0'; ++d) {
+    plain_[static_cast<unsigned char>(*d)] = false;
+    delimiter_[static_cast<unsigned char>(*d)] = true;
+  }
+}
+
+const char* PlainFieldBytes::Take(const char* position, std::string_view& text) const {
+  const char* end = position;
+  while (plain_[static_cast<unsigned char>(*end)]) ++end;
+  if (end == position) return nullptr;
+  const char stop = *end;
+  const char* next = end;
+  if (delimiter_[static_cast<unsigned char>(stop)]) {
+    next = end + 1;
+  } else if (IsLineEnd(stop)) {
+    while (IsLineEnd(*next)) ++next;  // the whole run is one line end
+  } else if (stop != '\0') {
+    return nullptr;  // a quote or a character the tokenizer cleans
+  }
+  text = std::string_view(position, static_cast<std::size_t>(end - position));
+  return next;
+}
+
 void FieldBytes(const std::wstring& field, std::string& bytes) {
   bytes.resize(field.size());
   const wchar_t* const in = field.data();

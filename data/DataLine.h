@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class DataFormat;
 
@@ -42,6 +43,29 @@ const char* NextDataField(const char* delimiters, const char* position, const ch
 // '(' becomes '-', so (1,234.50) reads -1234.50.
 const char* DataLineTokenizer(const ParseSettings& settings, const char* position, std::wstring& field);
 
+// The field text as the single bytes the value readers take: each character's
+// low byte, into bytes, whose storage is reused.
+void FieldBytes(const std::wstring& field, std::string& bytes);
+
+// The bytes that the tokenizer passes on unchanged under some settings: printable
+// ASCII other than quotes, delimiters, trimmed characters, the grouping symbol and
+// the characters it drops or changes. A field of such bytes alone, ended by a
+// delimiter, a line end or the end of the text, is its own cleaned text, so a
+// reader can take it in place: the common case of dates, times and prices.
+class PlainFieldBytes {
+ public:
+  explicit PlainFieldBytes(const ParseSettings& settings);
+
+  // The field at position when it is plain and not empty: its text, in place,
+  // and the start of the next field as DataLineTokenizer gives it. Null for any
+  // other field, which then needs the tokenizer.
+  const char* Take(const char* position, std::string_view& text) const;
+
+ private:
+  bool plain_[256] = {};
+  bool delimiter_[256] = {};
+};
+
 // A walk over the fields of one line, each field scanned once. Past the line's
 // last field every field reads as empty, never as the next line's.
 class LineFields {
@@ -57,6 +81,25 @@ class LineFields {
     position_ = DataLineTokenizer(settings_, position_, field);
     done_ = *position_ == '\0' || position_[-1] == '\r' || position_[-1] == '\n';
   }
+  // The next field as the single bytes the value readers take (see FieldBytes):
+  // in place when it is plain, else through the tokenizer into field and bytes,
+  // whose storage is reused. `plain` says which.
+  std::string_view NextBytes(const PlainFieldBytes& plainBytes, std::wstring& field, std::string& bytes,
+                             bool& plain) {
+    plain = false;
+    if (!done_) {
+      std::string_view text;
+      if (const char* next = plainBytes.Take(position_, text)) {
+        position_ = next;
+        done_ = *position_ == '\0' || position_[-1] == '\r' || position_[-1] == '\n';
+        plain = true;
+        return text;
+      }
+    }
+    Next(field);
+    FieldBytes(field, bytes);
+    return bytes;
+  }
   // The start of the line after this one.
   const char* NextLine() const;
 
@@ -65,7 +108,3 @@ class LineFields {
   const char* position_;  // the next field, or the next line once done
   bool done_ = false;
 };
-
-// The field text as the single bytes the value readers take: each character's
-// low byte, into bytes, whose storage is reused.
-void FieldBytes(const std::wstring& field, std::string& bytes);

@@ -11,3 +11,16 @@ inline bool TimesAreHHMM(int digitCount) { return digitCount < 4; }
 
 // The date-time of a date and a time; invalid unless every field is in range.
 platform::DateTime ComposeLineDateTime(int date, int time, bool hhmm);
+
+// ComposeLineDateTime for the rows of a file, which repeat their date from row
+// to row: the day of the last date is kept, so a row costs only its time. Gives
+// exactly what ComposeLineDateTime gives.
+class LineDateTimes {
+ public:
+  platform::DateTime Compose(int date, int time, bool hhmm);
+
+ private:
+  bool known_ = false;
+  int date_ = 0;
+  platform::DateTime day_;  // the date at 00:00:00
+};

@@ -15,14 +15,21 @@ template <class Result>
 class FieldMemo {
  public:
   FieldMemo() : slots_(kSets * kWays) {}
+  FieldMemo(const FieldMemo&) = delete;  // last_ points into slots_
+  FieldMemo& operator=(const FieldMemo&) = delete;
 
   // The result kept for `text`, or null.
   const Result* Find(std::string_view text) const {
     if (text.size() > kMaxText) return nullptr;
+    // Rows in a row mostly repeat the text before (the date of one day's bars).
+    if (last_ != nullptr && Holds(*last_, text)) return &last_->result;
     const Slot* set = &slots_[SetOf(text) * kWays];
     for (std::size_t way = 0; way < kWays; ++way) {
       const Slot& slot = set[way];
-      if (slot.length == text.size() && std::memcmp(slot.text, text.data(), text.size()) == 0) return &slot.result;
+      if (Holds(slot, text)) {
+        last_ = &slot;
+        return &slot.result;
+      }
     }
     return nullptr;
   }
@@ -37,6 +44,7 @@ class FieldMemo {
     slot.length = static_cast<std::uint8_t>(text.size());
     std::memcpy(slot.text, text.data(), text.size());
     slot.result = result;
+    last_ = &slot;
   }
 
  private:
@@ -51,6 +59,10 @@ class FieldMemo {
     Result result;
   };
 
+  static bool Holds(const Slot& slot, std::string_view text) {
+    return slot.length == text.size() && std::memcmp(slot.text, text.data(), text.size()) == 0;
+  }
+
   static std::size_t SetOf(std::string_view text) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
     for (const char c : text) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
@@ -58,5 +70,6 @@ class FieldMemo {
   }
 
   std::vector<Slot> slots_;
+  mutable const Slot* last_ = nullptr;  // the slot found or kept last
   std::vector<std::uint8_t> next_ = std::vector<std::uint8_t>(kSets);  // per set: the way to take over next
 };

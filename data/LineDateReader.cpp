@@ -36,6 +36,7 @@ LineDateReader::LineDateReader(const SymbolData& symbol, const ParseSettings& pa
       noTimeColumn_(noTimeColumn),
       locale_(locale),
       lcid_(static_cast<std::uint32_t>(symbol.LocaleId)),
+      plainBytes_(parse),
       field_(field),
       memos_(remember ? std::make_unique<Memos>() : nullptr) {}
 
@@ -47,9 +48,10 @@ bool LineDateReader::Read(const char* line, int& timeDigits, int& date, int& tim
   LineFields fields(parse_, line);
   const GPArray<ColLabels>& labels = symbol_.ColumnLabels;
   for (std::int32_t i = 0; i < labels.count && !(dateSeen && timeSeen); ++i) {
-    fields.Next(field_);
+    bool plain = false;
+    text_ = fields.NextBytes(plainBytes_, field_, bytes_, plain);
     const ColLabels label = labels.items[i];
-    if (field_.size() >= kMaxDateFieldLength || (field_.empty() && label != ColIgnore)) break;
+    if (text_.size() >= kMaxDateFieldLength || (text_.empty() && label != ColIgnore)) break;
     if (label == ColDate) {
       dateSeen = true;
       if (noTimeColumn_ != 0) {
@@ -73,20 +75,18 @@ bool LineDateReader::Read(const char* line, int& timeDigits, int& date, int& tim
 }
 
 void LineDateReader::ReadField(Field kind, int (&outputs)[kOutputs]) {
-  FieldBytes(field_, bytes_);
-
   const auto read = [&](int (&out)[kOutputs]) {
     const DataFormat& format = symbol_.Format;
     switch (kind) {
       case Field::Date:
-        out[kDateRead] = ReadDateField(bytes_, out[kDate], format, symbol_.UseLocale, locale_, lcid_, out[kError]);
+        out[kDateRead] = ReadDateField(text_, out[kDate], format, symbol_.UseLocale, locale_, lcid_, out[kError]);
         break;
       case Field::Time:
-        out[kTimeRead] = ReadTimeField(bytes_, out[kTime], format, symbol_.UseLocale, locale_, lcid_, out[kError]);
+        out[kTimeRead] = ReadTimeField(text_, out[kTime], format, symbol_.UseLocale, locale_, lcid_, out[kError]);
         break;
       case Field::DateAndTime: {
         int dateFlag = 0, timeFlag = 0;
-        ReadDateTimeField(bytes_, out[kDate], out[kTime], format, symbol_.UseLocale, dateFlag, timeFlag, locale_,
+        ReadDateTimeField(text_, out[kDate], out[kTime], format, symbol_.UseLocale, dateFlag, timeFlag, locale_,
                           lcid_, out[kError]);
         out[kDateRead] = dateFlag != 0;
         out[kTimeRead] = timeFlag != 0;
@@ -100,7 +100,7 @@ void LineDateReader::ReadField(Field kind, int (&outputs)[kOutputs]) {
   }
 
   FieldMemo<FieldOutcome>& memo = kind == Field::Time ? memos_->time : memos_->date;
-  const FieldOutcome* kept = memo.Find(bytes_);
+  const FieldOutcome* kept = memo.Find(text_);
   FieldOutcome outcome;
   if (kept == nullptr) {
     // The outputs written are those that no longer hold the value put in; a read
@@ -117,7 +117,7 @@ void LineDateReader::ReadField(Field kind, int (&outputs)[kOutputs]) {
       for (int i = 0; i < kOutputs; ++i)
         if (second[i] != INT_MAX) outcome.written |= static_cast<std::uint8_t>(1u << i);
     }
-    memo.Keep(bytes_, outcome);
+    memo.Keep(text_, outcome);
     kept = &outcome;
   }
   for (int i = 0; i < kOutputs; ++i)

@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/GPArray.h"
 #include "data/ColLabels.h"
+#include "data/DataLine.h"
 
 class SymbolData;
-struct ParseSettings;
 namespace platform {
 class CrtLocale;
 }
@@ -47,8 +48,10 @@ class LineDateReader {
   const int noTimeColumn_;
   const platform::CrtLocale* const locale_;
   const std::uint32_t lcid_;
+  const PlainFieldBytes plainBytes_;
   std::wstring& field_;
-  std::string bytes_;
+  std::string bytes_;      // a field the tokenizer cleaned, as bytes
+  std::string_view text_;  // the field being read: in the line, or bytes_
   std::unique_ptr<Memos> memos_;
   const char* nextLine_ = nullptr;  // after the last line read
 };

@@ -2,10 +2,12 @@
 // for, and the plain copy that stands in when none applies.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "core/OutputMessages.h"
 #include "data/ConvertedBars.h"
 #include "data/GPPrices.h"
+#include "data/LargeArrays.h"
 #include "data/RealTolerance.h"
 
 namespace {
@@ -15,6 +17,7 @@ void CopySized(GPArrayF<T>& target, const GPArrayF<T>& source, std::int32_t n) {
   target.RemoveAll();
   target.SetSize(n);
   if (target.count != n) return;
+  if constexpr (std::is_trivially_default_constructible_v<T>) PrepareLargeArray(target);  // not yet written
   const std::int32_t kept = std::min(n, source.count);
   if (kept > 0) std::memcpy(static_cast<void*>(target.items), source.items, sizeof(T) * static_cast<std::size_t>(kept));
   for (std::int32_t i = kept; i < n; ++i) target.items[i] = T{};

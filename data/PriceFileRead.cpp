@@ -10,7 +10,9 @@
 #include "data/DataLineDates.h"
 #include "data/DataTextLines.h"
 #include "data/GPPrices.h"
+#include "data/LargeArrays.h"
 #include "data/PriceFileRows.h"
+#include "platform/MappedFile.h"
 #include "platform/Paths.h"
 #include "platform/WideString.h"
 
@@ -69,24 +71,36 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
 
   std::wstring path = symbol.FileName;
   FindDataFile(path, folders);
-  GPArrayF<char> text;
-  if (!ReadWholeFile(path, text)) {
-    if (text.error != 0) return 0;  // no storage: the memory alarm has the failure
-    post(0, platform::FormatW(L"Can't open data file, %s. Check available folder paths under Options.",
-                              platform::PathFileName(path).c_str()));
-    return 0;
+  // The file is scanned in place where it can be mapped, else from a copy.
+  platform::MappedFile mapped;
+  GPArrayF<char> copy;
+  const char* text = nullptr;
+  std::size_t size = 0;
+  if (mapped.Open(platform::ToNativePath(path)) && mapped.Size() < INT32_MAX) {
+    text = mapped.Text();
+    size = mapped.Size();
+  } else {
+    mapped.Close();
+    if (!ReadWholeFile(path, copy)) {
+      if (copy.error != 0) return 0;  // no storage: the memory alarm has the failure
+      post(0, platform::FormatW(L"Can't open data file, %s. Check available folder paths under Options.",
+                                platform::PathFileName(path).c_str()));
+      return 0;
+    }
+    text = copy.items;
+    size = static_cast<std::size_t>(copy.count - 1);
   }
 
   // A NUL byte would end the text there as if the file ended: the rows after it
   // would be lost without a word.
-  if (const void* nul = std::memchr(text.items, '\0', static_cast<std::size_t>(text.count - 1))) {
+  if (const void* nul = std::memchr(text, '\0', size)) {
     post(0, platform::FormatW(L"Problem reading from data file. NUL character found. Check line number %d.",
-                              LineNumberAt(text.items, static_cast<const char*>(nul))));
+                              LineNumberAt(text, static_cast<const char*>(nul))));
     return 0;
   }
 
   std::int32_t startRow = -1, endRow = -1;
-  if (!symbol.FindDateRows(text.items, DateTime(startDate), DateTime(endDate), startRow, endRow, abortFlag, cancel)) {
+  if (!symbol.FindDateRows(text, DateTime(startDate), DateTime(endDate), startRow, endRow, abortFlag, cancel)) {
     if (IsSignalled(cancel)) post(0, L"File reading cancelled.");
     return 0;
   }
@@ -115,11 +129,13 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
     if (hasPrices)
       for (auto* series : {&rawOpen, &rawHigh, &rawLow, &rawClose}) {
         series->SetSize(n);
+        PrepareLargeArray(*series);
         refused = refused || series->count != n;
       }
     if (hasVolumes)
       for (auto* series : {&rawVolume, &rawUpVolume, &rawDownVolume}) {
         series->SetSize(n);
+        PrepareLargeArray(*series);
         refused = refused || series->count != n;
       }
 
@@ -132,6 +148,8 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
 
     rowDates.SetSize(n);
     rowTimes.SetSize(n);
+    PrepareLargeArray(rowDates);
+    PrepareLargeArray(rowTimes);
     if (refused || rowDates.count != n || rowTimes.count != n) {
       ClearSeries(1, 1);
       return 0;
@@ -139,11 +157,18 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
     locale = CreateCrtLocale(static_cast<std::uint32_t>(symbol.LocaleId));
 
     // Rows count the non-blank lines from the first one, a header line included.
-    const char* line = SkipBlankLines(SkipByteOrderMark(text.items), parse.delimiters);
+    const char* line = SkipBlankLines(SkipByteOrderMark(text), parse.delimiters);
     for (std::int32_t row = 0; row < firstRow && *line != '\0'; ++row)
       line = SkipBlankLines(NextLine(line), parse.delimiters);
     scan.line = line;
     ReadPriceRows(*this, scan, parse, locale.get(), rowDates, rowTimes, abortFlag, cancel);
+  }
+  // Pages that another program cut off the file meanwhile read as zeros: what
+  // was read is then not the file.
+  if (mapped.Incomplete()) {
+    post(0, L"Problem reading from data file. The file changed while it was being read.");
+    ClearSeries(1, 1);
+    return 0;
   }
 
   // A row range cut short by the stop date, or ending in a row with a missing
@@ -165,8 +190,9 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
   std::int32_t stampRow = 0;  // the row, from the first read, whose date and time make no date-time
   if (!noData && scan.dateGood && scan.timeGood && scan.closeGood && !scan.cancelled && !missingRemains) {
     const bool hhmm = TimesAreHHMM(scan.timeDigits);
+    LineDateTimes stamps;
     for (std::int32_t i = 0; i < rawCount && i < rowDates.count; ++i) {
-      rawDates[i] = ComposeLineDateTime(rowDates[i], rowTimes[i], hhmm);
+      rawDates[i] = stamps.Compose(rowDates[i], rowTimes[i], hhmm);
       if (rawDates[i].GetStatus() != DateTime::Valid) {
         stampFailed = true;
         stampRow = i;
@@ -193,7 +219,7 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
                                 reason.c_str(), scan.timeLine));
     if (stampFailed)
       tell(3, platform::FormatW(L"Problem with data file. %s Couldn't construct Date/Time. Check line number %d.",
-                                reason.c_str(), LineNumberOfRow(text.items, parse.delimiters, firstRow + stampRow)));
+                                reason.c_str(), LineNumberOfRow(text, parse.delimiters, firstRow + stampRow)));
     if (!scan.closeGood)
       tell(4, platform::FormatW(
                   L"Problem reading data file. Closing price(s) missing or format incorrect. %s Check line number %d.",
@@ -214,6 +240,12 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
     if (rawCount > 0 && *SkipBlankLines(scan.next, parse.delimiters) == '\0')
       (forwards ? symbol.LastDate : symbol.FirstDate) = rawDates[rawCount - 1];
   }
+  // The text and the rows' dates and times are done with: their memory goes back
+  // before the detection and the conversion take more.
+  mapped.Close();
+  copy.RemoveAll();
+  rowDates.RemoveAll();
+  rowTimes.RemoveAll();
 
   if (ReverseIfDescending() == 0) {
     for (std::int32_t i = 0; i + 1 < rawCount; ++i) {

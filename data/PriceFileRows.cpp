@@ -40,6 +40,7 @@ class RowReader {
         times_(times),
         labels_(prices.symbol.ColumnLabels),
         lcid_(static_cast<std::uint32_t>(prices.symbol.LocaleId)),
+        plainBytes_(parse),
         useLocale_(prices.symbol.UseLocale),
         noTimeColumn_(!prices.symbol.ColumnLabels.Contains(ColTime)),
         hasPrices_(prices.symbol.SymbolType != kSymbolCustomIndicator),
@@ -57,11 +58,12 @@ class RowReader {
     std::int32_t indicator = 0;
     LineFields fields(parse_, line);
     for (std::int32_t column = 0; column < labels_.count; ++column) {
-      fields.Next(field_);  // past the line's last field every column reads as empty
+      // Past the line's last field every column reads as empty.
+      text_ = fields.NextBytes(plainBytes_, field_, bytes_, plainField_);
       std::int32_t label = labels_[column];
       // Columns beyond the symbol's custom indicators have nowhere to go.
       if (label == ColIndicator && indicator >= p_.symbol.CustInds.count) label = ColIgnore;
-      if (field_.size() >= kMaxFieldLength || (field_.empty() && label != ColIgnore) ||
+      if (text_.size() >= kMaxFieldLength || (text_.empty() && label != ColIgnore) ||
           !ReadField(label, indicator)) {
         s_.missingLine = row + 1;
         s_.missingColumn = column + 1;
@@ -129,20 +131,20 @@ class RowReader {
   // The field readers, each text read once per file.
   const FieldRead& ReadDate() {
     return Remembered(dateMemo_, [&](FieldRead& r) {
-      r.dateRead = ReadDateField(bytes_, r.date, p_.symbol.Format, useLocale_, &locale_, lcid_, r.error);
+      r.dateRead = ReadDateField(text_, r.date, p_.symbol.Format, useLocale_, &locale_, lcid_, r.error);
     });
   }
 
   const FieldRead& ReadTime() {
     return Remembered(timeMemo_, [&](FieldRead& r) {
-      r.timeRead = ReadTimeField(bytes_, r.time, p_.symbol.Format, useLocale_, &locale_, lcid_, r.error);
+      r.timeRead = ReadTimeField(text_, r.time, p_.symbol.Format, useLocale_, &locale_, lcid_, r.error);
     });
   }
 
   const FieldRead& ReadDateAndTime() {
     return Remembered(dateTimeMemo_, [&](FieldRead& r) {
       int dateRead = 0, timeRead = 0;
-      ReadDateTimeField(bytes_, r.date, r.time, p_.symbol.Format, useLocale_, dateRead, timeRead, &locale_, lcid_,
+      ReadDateTimeField(text_, r.date, r.time, p_.symbol.Format, useLocale_, dateRead, timeRead, &locale_, lcid_,
                         r.error);
       r.dateRead = dateRead != 0;
       r.timeRead = timeRead != 0;
@@ -151,11 +153,10 @@ class RowReader {
 
   template <class Reader>
   const FieldRead& Remembered(FieldMemo<FieldRead>& memo, Reader read) {
-    ToBytes();
-    if (const FieldRead* kept = memo.Find(bytes_)) return *kept;
+    if (const FieldRead* kept = memo.Find(text_)) return *kept;
     fieldRead_ = FieldRead{};
     read(fieldRead_);
-    memo.Keep(bytes_, fieldRead_);
+    memo.Keep(text_, fieldRead_);
     return fieldRead_;
   }
 
@@ -173,9 +174,8 @@ class RowReader {
   // beyond the range of a double is kept but does not count as read.
   Number ReadNumber(double& value) {
     if (useLocale_ != 0) {
-      ToBytes();
-      if (ReadPlainDecimal(bytes_, locale_.DecimalPoint(), value)) return Number::Read;
-      switch (locale_.ReadDouble(bytes_, value)) {
+      if (ReadPlainDecimal(text_, locale_.DecimalPoint(), value)) return Number::Read;
+      switch (locale_.ReadDouble(text_, value)) {
         case platform::CrtLocale::ReadStatus::Ok:
           return Number::Read;
         case platform::CrtLocale::ReadStatus::OutOfRange:
@@ -185,7 +185,11 @@ class RowReader {
       }
     }
     int error = 0;
-    number_ = field_;
+    if (plainField_) {
+      number_.assign(text_.begin(), text_.end());  // a plain field's characters are its bytes
+    } else {
+      number_ = field_;
+    }
     return ParseNumberText(number_, value, p_.symbol.Format, error) ? Number::Read : Number::Unreadable;
   }
 
@@ -227,8 +231,6 @@ class RowReader {
     if (s_.timeGood) NoteTimeDigits(times_[bar_], s_.timeDigits);
   }
 
-  void ToBytes() { FieldBytes(field_, bytes_); }
-
   GPPrices& p_;
   PriceRowScan& s_;
   const ParseSettings& parse_;
@@ -237,6 +239,7 @@ class RowReader {
   GPArrayF<std::int32_t>& times_;
   const GPArray<ColLabels>& labels_;
   const std::uint32_t lcid_;
+  const PlainFieldBytes plainBytes_;
   const int useLocale_;
   const bool noTimeColumn_;
   const bool hasPrices_;
@@ -250,9 +253,11 @@ class RowReader {
   bool read_[ColDownTickVolume + 1] = {};
   FieldMemo<FieldRead> dateMemo_, timeMemo_, dateTimeMemo_;
   FieldRead fieldRead_;  // the last field read that no memo held
-  std::wstring field_;   // storage reused by every field
-  std::wstring number_;  // the copy the format's number parser consumes
-  std::string bytes_;
+  std::wstring field_;      // storage reused by every field the tokenizer cleans
+  std::wstring number_;     // the copy the format's number parser consumes
+  std::string bytes_;       // the bytes of a field the tokenizer cleaned
+  std::string_view text_;   // the field being read as bytes: in the text, or bytes_
+  bool plainField_ = false; // text_ lies in the text, field_ was not filled
 };
 
 }  // namespace

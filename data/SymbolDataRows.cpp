@@ -28,8 +28,10 @@ struct DateRowSearch {
   platform::DateTime latest = platform::DateTime::MakeNull();
   bool anyDate = false;
 
+  LineDateTimes stamps{};
+
   void Note(int date, int time, int row) {
-    const platform::DateTime when = ComposeLineDateTime(date, time, hhmm);
+    const platform::DateTime when = stamps.Compose(date, time, hhmm);
     if (when.GetStatus() != platform::DateTime::Valid) return;
     if (std::fabs(when.Value() - start.Value()) < bestStart) {
       bestStart = std::fabs(when.Value() - start.Value());

@@ -157,3 +157,44 @@ TEST(NextDataField, FieldPositionAsLimitMatchesLineStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taking a plain field in place must give what the tokenizer gives, field by
+// field, under every kind of settings: random lines of digits, letters and every
+// byte the tokenizer treats specially.
+TEST(LineFields, BytesInPlaceMatchTheTokenizer) {
+  const char alphabet[] = {'1', '7', '.', '/', ':', '-', 'e', 'Z', ',', ';', ' ', '\t', '"', '%',
+                           '(', ')', '\r', '\n', '\xA0', '\x80', '\x01'};
+  const ParseSettings settingsList[] = {Comma(), Settings(true, false, true, true),
+                                        Settings(false, true, false, false, kGerman),
+                                        Settings(false, true, false, false, kRussian),
+                                        Settings(false, false, false, true, kEnglishUS, 1)};
+  unsigned seed = 4711;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  int plainFields = 0;
+  for (const ParseSettings& settings : settingsList) {
+    const PlainFieldBytes plainBytes(settings);
+    for (int round = 0; round < 3000; ++round) {
+      std::string text;
+      const int length = static_cast<int>(next() % 24);
+      for (int i = 0; i < length; ++i)
+        text += next() % 3 != 0 ? alphabet[next() % 7] : alphabet[next() % sizeof alphabet];
+      LineFields tokenized(settings, text.c_str()), inPlace(settings, text.c_str());
+      std::wstring field, scratchField;
+      std::string expected, bytes;
+      for (int column = 0; column < 8; ++column) {
+        tokenized.Next(field);
+        FieldBytes(field, expected);
+        bool plain = false;
+        const std::string_view got = inPlace.NextBytes(plainBytes, scratchField, bytes, plain);
+        ASSERT_EQ(std::string(got), expected) << text << " column " << column;
+        plainFields += plain ? 1 : 0;
+      }
+      EXPECT_EQ(inPlace.NextLine(), tokenized.NextLine()) << text;
+    }
+  }
+  EXPECT_GT(plainFields, 3000);   // the comparison did cover the path in place
+}
+
+}  // namespace

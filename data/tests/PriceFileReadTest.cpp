@@ -46,6 +46,26 @@ TEST_F(ReadPriceFile, LineEndsOfEveryKindReadAlike) {
   EXPECT_TRUE(Posted(messages, L"Data file read OK: five.txt."));
 }
 
+// The text of a file ends where the file ends, also when it fills its last page
+// of memory exactly (no byte of its own follows to end it) or ends in the middle
+// of a line.
+TEST_F(ReadPriceFile, FilesEndingAtAPageBoundaryOrMidLineReadWhole) {
+  std::string text = FiveMinuteFile("\r\n");
+  const std::size_t page = 4096;
+  text.insert(text.find("03/04/2024"), page - text.size() % page, '\n');  // blank lines do not count
+  ASSERT_EQ(text.size() % page, 0u);
+  GPPrices exact = Market(Write("page.txt", text));
+  ASSERT_EQ(Read(exact), 1);
+  EXPECT_EQ(exact.rawCount, 8);
+  EXPECT_EQ(exact.rawClose[7], 101.25);
+
+  text.resize(text.size() - 2);  // no line end after the last row
+  GPPrices cut = Market(Write("cut.txt", text));
+  ASSERT_EQ(Read(cut), 1);
+  EXPECT_EQ(cut.rawCount, 8);
+  EXPECT_EQ(cut.rawDownVolume[7], 12);
+}
+
 TEST_F(ReadPriceFile, ReadsDetectsConvertsAndSetsTheDefaultRange) {
   GPPrices p = Market(Write("five.txt", FiveMinuteFile("\r\n")));
   p.symbol.PointValue = 50;
