@@ -28,7 +28,12 @@ void GPPopulation::Reallocate(std::int32_t n) {
   if (members.items != nullptr) members.count = n;
 }
 
-void GPPopulation::AddMember(const GPGenome& genome) { members.Add(genome); }
+void GPPopulation::AddMember(const GPGenome& genome) {
+  // Growing copies every member, so a list filled one member at a time (each
+  // publication) grows by doubling rather than by a fixed step.
+  members.growBy = std::max(members.growBy, members.count);
+  members.Add(genome);
+}
 
 void GPPopulation::ClearHistory() {
   meanTrainFitness.RemoveAll();

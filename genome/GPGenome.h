@@ -37,6 +37,10 @@ class GPGenome : public QWGenome {
   // An evolving genome of a strategy, with no results and fresh mutation rates.
   explicit GPGenome(const QWGenome& strategy);
   GPGenome& operator=(const GPGenome& other);
+  // Moves hand over every block and copy nothing, so std::swap of two genomes
+  // is cheap; the working values of an evaluation move with them.
+  GPGenome(GPGenome&&) noexcept = default;
+  GPGenome& operator=(GPGenome&&) noexcept = default;
   ~GPGenome() override = default;
   static std::unique_ptr<platform::Serializable> CreateObject();
 
