@@ -49,6 +49,19 @@ void AssignKeepingStorage(Array& to, const Array& from) {
 
 CMetric::CMetric() { Reset(); }
 
+void CMetric::AssignScores(const CMetric& other) {
+  if (this == &other) return;
+  AssignKeepingStorage(values, other.values);
+  startDate = other.startDate;
+  endDate = other.endDate;
+  startEquity = other.startEquity;
+  trades.count = 0;
+  equityPoints.count = 0;
+  tradeCount = other.tradeCount;
+  hasResults = other.hasResults;
+  dayCount = other.dayCount;
+}
+
 CMetric& CMetric::operator=(const CMetric& other) {
   if (this == &other) return *this;
   AssignKeepingStorage(values, other.values);
