@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include "build/EngineEvaluation.h"
 #include "build/EngineOperations.h"
@@ -32,12 +34,28 @@ constexpr int kBars = 5000;
 constexpr int kPopulation = 500;
 constexpr int kGenerations = 10;
 
+// The price file, removed again when the program ends.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // A made-up daily series in the program's own CSV layout, written once.
-std::filesystem::path PriceFile() {
-  static const std::filesystem::path path = [] {
-    const std::filesystem::path file =
+const std::filesystem::path& PriceFile() {
+  static const TemporaryFile file([] {
+    const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("varkel-build-bench-" + std::to_string(::getpid()) + ".txt");
-    std::ofstream out(file);
+    std::ofstream out(path);
     out << "Date,Open,High,Low,Close,Volume\n";
     platform::DateTime day(2000, 1, 3);
     for (int i = 0; i < kBars; ++i) {
@@ -50,9 +68,9 @@ std::filesystem::path PriceFile() {
       out << line;
       day = platform::DateTime(day.Value() + 1);
     }
-    return file;
-  }();
-  return path;
+    return path;
+  }());
+  return file.path();
 }
 
 void BM_Build(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "build/DriverSupport.h"
 #include "build/Drivers.h"
@@ -29,15 +30,17 @@ bool SameChild(const GPGenome& a, const GPGenome& b, std::int32_t dnnBuild) {
   return a.HasSameResults(b) != 0;
 }
 
-// Copies the child over the member the negative tournament picks; the member
-// keeps its number.
-void ReplaceMember(GPPopulation& population, const GPArrayF<std::int32_t>& indices, const GPGenome& child,
+// Puts the child in place of the member the negative tournament picks; the
+// member keeps its number. The child is exchanged, not copied: the worker's
+// slot is made anew from a parent before it is read again, so the member's old
+// contents there are never used, and no storage changes hands but by swapping.
+void ReplaceMember(GPPopulation& population, const GPArrayF<std::int32_t>& indices, GPGenome& child,
                    const GPSettings& settings) {
   const std::int32_t target = SelectReplacement(population, indices, settings);
   std::lock_guard hold(population.memberLocks[target]);
   GPGenome& member = population.members[target];
   const std::int32_t number = member.MemberNumber;
-  member = child;
+  std::swap(member, child);
   member.MemberNumber = number;
   population.memberLocks.Publish(target, member.Results.fitness[ResultTrain]);
 }

@@ -24,14 +24,17 @@ void KeepNetworkTraining(GPSettings& target, const GPSettings& kept) {
 }  // namespace
 
 void ApplyBuildSettings(GPGenome& genome, const GPSettings& settings, const GPMarkets& markets, std::int32_t both) {
+  // A genome carries its markets' definitions, never their bars: the run's
+  // markets are handed to every evaluation, and bars in each member would be
+  // copied with it at every tournament, breeding and publication.
   if (both != 0) {
     genome.BuildSettings = settings;
-    genome.BuildMarkets = markets;
+    genome.BuildMarkets.CopyDefinitions(markets);
   }
   const GPSettings old = genome.CodeSettings;
   genome.CodeSettings = settings;
   if (settings.RunMode == 2 || settings.RunMode == 3) KeepNetworkTraining(genome.CodeSettings, old);
-  genome.EvalMarkets = markets;
+  genome.EvalMarkets.CopyDefinitions(markets);
 }
 
 void SetEquityFlags(GPGenome& genome) {

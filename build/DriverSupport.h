@@ -13,8 +13,9 @@ class GPSettings;
 class PRNeuralNet;
 
 // The genome's build settings and markets (when `both` is set) and evaluation
-// settings and markets become the given ones; a stored network's six training
-// values stay in the evaluation settings when the network run mode is 2 or 3.
+// settings and markets become the given ones, the markets as definitions
+// without bars; a stored network's six training values stay in the evaluation
+// settings when the network run mode is 2 or 3.
 void ApplyBuildSettings(GPGenome& genome, const GPSettings& settings, const GPMarkets& markets, std::int32_t both);
 
 // Both bar-by-bar equity flags of a genome.

@@ -1,6 +1,7 @@
 #include "build/GPPopulation.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/SharedGlobals.h"
 
@@ -28,7 +29,21 @@ void GPPopulation::Reallocate(std::int32_t n) {
   if (members.items != nullptr) members.count = n;
 }
 
-void GPPopulation::AddMember(const GPGenome& genome) { members.Add(genome); }
+void GPPopulation::AddMember(const GPGenome& genome) {
+  // A list filled one member at a time (each publication) grows by doubling,
+  // and the members it holds move into the larger block instead of being copied.
+  if (members.count == members.capacity) {
+    GPArray<GPGenome> grown;
+    grown.Allocate(std::max({members.growBy, 2 * members.capacity, 1}));
+    if (grown.items != nullptr) {  // else Add below tries and reports the refusal
+      for (std::int32_t i = 0; i < members.count; ++i) grown.items[i] = std::move(members.items[i]);
+      grown.count = members.count;
+      grown.growBy = members.growBy;
+      members = std::move(grown);
+    }
+  }
+  members.Add(genome);
+}
 
 void GPPopulation::ClearHistory() {
   meanTrainFitness.RemoveAll();

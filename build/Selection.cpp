@@ -43,7 +43,7 @@ std::int32_t TournamentSelect(GPPopulation& population, const GPArrayF<std::int3
     const GPGenome& member = population.members[drawn];
     const double fitness = member.Results.fitness[ResultTrain];
     if (fitness > best) {
-      genome = member;
+      genome.AssignAsParent(member);
       candidate = drawn;
       best = fitness;
     }

@@ -12,9 +12,10 @@ class GPSettings;
 
 // Tournament of `TournSize` uniform draws (repeats allowed) from `indices` by
 // training fitness: returns the winner's member index and copies the winner into
-// `genome`. Ties keep the earlier draw; when no draw beats -1e11 the first random
-// entry is returned and `genome` is left as it was. 0 for an empty population or
-// list. A member that may win is read again and copied under its lock.
+// `genome` as a parent (GPGenome::AssignAsParent: without its trade lists and
+// equity points). Ties keep the earlier draw; when no draw beats -1e11 the first
+// random entry is returned and `genome` is left as it was. 0 for an empty
+// population or list. A member that may win is read again and copied under its lock.
 std::int32_t TournamentSelect(GPPopulation& population, const GPArrayF<std::int32_t>& indices, GPGenome& genome,
                               const GPSettings& settings);
 

@@ -44,12 +44,22 @@ GPGenome::GPGenome(const QWGenome& strategy) : QWGenome(strategy) {
 GPGenome& GPGenome::operator=(const GPGenome& other) {
   if (this == &other) return *this;
   QWGenome::operator=(other);
-  CopyEvolvingFrom(other);
+  CopyEvolvingFrom(other, true);
   return *this;
 }
 
-void GPGenome::CopyEvolvingFrom(const GPGenome& other) {
-  Results = other.Results;
+void GPGenome::AssignAsParent(const GPGenome& other) {
+  if (this == &other) return;
+  QWGenome::operator=(other);
+  CopyEvolvingFrom(other, false);
+}
+
+void GPGenome::CopyEvolvingFrom(const GPGenome& other, bool withTrades) {
+  if (withTrades) {
+    Results = other.Results;
+  } else {
+    Results.AssignScores(other.Results);
+  }
   TestFirst = other.TestFirst;
   RunStartDate = other.RunStartDate;
   RunEndDate = other.RunEndDate;

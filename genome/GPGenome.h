@@ -37,7 +37,15 @@ class GPGenome : public QWGenome {
   // An evolving genome of a strategy, with no results and fresh mutation rates.
   explicit GPGenome(const QWGenome& strategy);
   GPGenome& operator=(const GPGenome& other);
+  // Moves hand over every block and copy nothing, so std::swap of two genomes
+  // is cheap; the working values of an evaluation move with them.
+  GPGenome(GPGenome&&) noexcept = default;
+  GPGenome& operator=(GPGenome&&) noexcept = default;
   ~GPGenome() override = default;
+  // Becomes a breeding parent of the other genome: the whole strategy and its
+  // scores, but not its trade lists and equity points, which breeding never
+  // reads and a child's evaluation makes anew.
+  void AssignAsParent(const GPGenome& other);
   static std::unique_ptr<platform::Serializable> CreateObject();
 
   // Resets the whole genome: empty order lists, code type 10 (no code yet),
@@ -70,5 +78,5 @@ class GPGenome : public QWGenome {
 
  private:
   void ResetEvaluation();
-  void CopyEvolvingFrom(const GPGenome& other);
+  void CopyEvolvingFrom(const GPGenome& other, bool withTrades);
 };

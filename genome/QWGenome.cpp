@@ -1,5 +1,7 @@
 #include "genome/QWGenome.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::int32_t kOrderListCapacity = 16;
@@ -25,21 +27,34 @@ void ResetOrderList(GPArray<GPOrder>& orders, std::int32_t side) {
   orders.Add(DefaultEntryOrder(side));
 }
 
+// The other list's orders without their computed price rows (see
+// GPOrder::AssignDefinition); a list already large enough keeps its orders'
+// storage, so copying a member into a worker's genome run after run asks for none.
+void CopyOrderDefinitions(GPArray<GPOrder>& to, const GPArray<GPOrder>& from) {
+  to.growBy = from.growBy;
+  if (to.items == nullptr || to.capacity < from.count) {
+    to.Allocate(std::max(from.capacity, from.count));
+    if (from.count > 0 && to.items == nullptr) return;  // refused: empty, error set
+  }
+  for (std::int32_t i = 0; i < from.count; ++i) to.items[i].AssignDefinition(from.items[i]);
+  to.count = from.count;
+  to.error = 0;
+}
+
 }  // namespace
 
 QWGenome::QWGenome() { Clear(); }
 
 // The copy constructor and CopyStrategyFrom each name every copied field (the
 // copy tests compare them all); members are copy-constructed, not built and then
-// assigned, since populations copy genomes constantly.
+// assigned, since populations copy genomes constantly. Orders are copied without
+// their price rows, which every evaluation computes afresh before reading them.
 QWGenome::QWGenome(const QWGenome& other)
     : platform::Serializable(),
       LongEntryTree(other.LongEntryTree),
       ShortEntryTree(other.ShortEntryTree),
       LongExitTree(other.LongExitTree),
       ShortExitTree(other.ShortExitTree),
-      LongOrders(other.LongOrders),
-      ShortOrders(other.ShortOrders),
       MaxDepth(other.MaxDepth),
       NNInputTrees(other.NNInputTrees),
       NNWeights(other.NNWeights),
@@ -63,7 +78,10 @@ QWGenome::QWGenome(const QWGenome& other)
       OptimalBarSize(other.OptimalBarSize),
       PriceBandSize(other.PriceBandSize),
       IsDNN(other.IsDNN),
-      LoadError(other.LoadError) {}
+      LoadError(other.LoadError) {
+  CopyOrderDefinitions(LongOrders, other.LongOrders);
+  CopyOrderDefinitions(ShortOrders, other.ShortOrders);
+}
 
 QWGenome& QWGenome::operator=(const QWGenome& other) {
   if (this != &other) CopyStrategyFrom(other);
@@ -75,8 +93,8 @@ void QWGenome::CopyStrategyFrom(const QWGenome& other) {
   ShortEntryTree = other.ShortEntryTree;
   LongExitTree = other.LongExitTree;
   ShortExitTree = other.ShortExitTree;
-  LongOrders = other.LongOrders;
-  ShortOrders = other.ShortOrders;
+  CopyOrderDefinitions(LongOrders, other.LongOrders);
+  CopyOrderDefinitions(ShortOrders, other.ShortOrders);
   MaxDepth = other.MaxDepth;
   NNInputTrees = other.NNInputTrees;
   NNWeights = other.NNWeights;

@@ -64,6 +64,9 @@ class QWGenome : public platform::Serializable {
   QWGenome();
   QWGenome(const QWGenome& other);
   QWGenome& operator=(const QWGenome& other);
+  // Moves hand over every block (the orders' price rows included) and copy nothing.
+  QWGenome(QWGenome&&) noexcept = default;
+  QWGenome& operator=(QWGenome&&) noexcept = default;
   ~QWGenome() override = default;
   static std::unique_ptr<platform::Serializable> CreateObject();
 

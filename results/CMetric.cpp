@@ -29,9 +29,52 @@ platform::DateTime WithDayNumber(const platform::DateTime& date, double days) {
   return platform::DateTime(days, date.GetStatus());
 }
 
+// Copies the elements into the block `to` already has when it is large enough.
+// Otherwise a fresh copy gets just the elements' size, and a block that is
+// reused copy after copy (a worker's genome, a population member) at least
+// doubles, so that it soon stops asking for storage.
+template <class Array>
+void AssignKeepingStorage(Array& to, const Array& from) {
+  to.growBy = from.growBy;
+  if (to.items == nullptr || to.capacity < from.count) {
+    to.Allocate(std::max(from.count, 2 * to.capacity));
+    if (from.count > 0 && to.items == nullptr) return;  // refused: empty, error set
+  }
+  std::copy_n(from.items, from.count, to.items);
+  to.count = from.count;
+  to.error = 0;
+}
+
 }  // namespace
 
 CMetric::CMetric() { Reset(); }
+
+void CMetric::AssignScores(const CMetric& other) {
+  if (this == &other) return;
+  AssignKeepingStorage(values, other.values);
+  startDate = other.startDate;
+  endDate = other.endDate;
+  startEquity = other.startEquity;
+  trades.count = 0;
+  equityPoints.count = 0;
+  tradeCount = other.tradeCount;
+  hasResults = other.hasResults;
+  dayCount = other.dayCount;
+}
+
+CMetric& CMetric::operator=(const CMetric& other) {
+  if (this == &other) return *this;
+  AssignKeepingStorage(values, other.values);
+  startDate = other.startDate;
+  endDate = other.endDate;
+  startEquity = other.startEquity;
+  AssignKeepingStorage(trades, other.trades);
+  AssignKeepingStorage(equityPoints, other.equityPoints);
+  tradeCount = other.tradeCount;
+  hasResults = other.hasResults;
+  dayCount = other.dayCount;
+  return *this;
+}
 
 void CMetric::Reset() {
   values.RemoveAll();

@@ -24,6 +24,16 @@ class CMetric : public platform::Serializable {
   std::int32_t dayCount = 0;    // days behind the per-day figures
 
   CMetric();
+  CMetric(const CMetric&) = default;
+  CMetric(CMetric&&) noexcept = default;
+  CMetric& operator=(CMetric&&) noexcept = default;
+  // The other set's contents; the values, trades and points reuse this set's
+  // storage when it is large enough, so that copying a member into a worker's
+  // genome or back asks for no storage run after run.
+  CMetric& operator=(const CMetric& other);
+  // The other set's values, dates, equity and counts without its trades and
+  // points, which are emptied (storage kept): all a breeding parent is judged by.
+  void AssignScores(const CMetric& other);
 
   // 116 zero values, day numbers of both dates 0 (status kept), no trades or
   // points, counts and equity 0. When the values cannot be allocated the array

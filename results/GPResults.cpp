@@ -21,6 +21,15 @@ GPResults& GPResults::operator=(const GPResults& other) {
   return *this;
 }
 
+void GPResults::AssignScores(const GPResults& other) {
+  if (this == &other) return;
+  fitness = other.fitness;
+  significance = other.significance;
+  for (std::size_t s = 0; s < metrics.size(); ++s) metrics[s].AssignScores(other.metrics[s]);
+  onBuildMarkets = other.onBuildMarkets;
+  keepEquityCurve = other.keepEquityCurve;
+}
+
 void GPResults::Reset(std::int32_t clearFitness) {
   if (clearFitness != 0) fitness.fill(0.0);
   significance = -1.0;

@@ -46,6 +46,11 @@ class GPResults : public platform::Serializable {
   // starting equity, counts, trades and points), onBuildMarkets and
   // keepEquityCurve; the working values keep this record's contents.
   GPResults& operator=(const GPResults& other);
+  // The same without the sets' trades and points (see CMetric::AssignScores).
+  void AssignScores(const GPResults& other);
+  // Moves hand over every block, the working values' included.
+  GPResults(GPResults&&) noexcept = default;
+  GPResults& operator=(GPResults&&) noexcept = default;
 
   // Before each evaluation. With clearFitness non-zero the four fitness values
   // become 0; always the significance becomes -1 and the metric sets, the build

@@ -77,6 +77,21 @@ void GPOrder::Reset() {
   priceSeries.RemoveAll();
 }
 
+void GPOrder::AssignDefinition(const GPOrder& other) {
+  if (this == &other) return;
+  type = other.type;
+  node1 = other.node1;
+  node2 = other.node2;
+  node3 = other.node3;
+  absDifference = other.absDifference;
+  amount = other.amount;
+  secondAmount = other.secondAmount;
+  exitTime = other.exitTime;
+  fixedExitTime = other.fixedExitTime;
+  for (GPArrayF<double>& row : priceSeries) row.count = 0;
+  side = other.side;
+}
+
 std::int32_t GPOrder::CountParameters() const {
   std::int32_t n = 0;
   if (node1.nodeType != kNodeNone) n += ConstantSlots(node1.nodeType);

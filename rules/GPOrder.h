@@ -94,6 +94,11 @@ class GPOrder : public platform::Serializable {
 
   // Type 12, empty node groups, zero amounts and times, no price series; the side stays.
   void Reset();
+  // Becomes the other order (the side included) without its price series: an
+  // evaluation computes every row before it reads one, so a copy made for
+  // breeding or publishing need not carry them. This order's rows are emptied
+  // and keep their storage for its next evaluation.
+  void AssignDefinition(const GPOrder& other);
   std::wstring GetTypeName() const { return OrderTypeName(type); }
   // The node groups as the code writer and the build report read them.
   GPNodeType GetNode1Input() const { return node1.inputType; }

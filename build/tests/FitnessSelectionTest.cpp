@@ -9,6 +9,7 @@
 #include "build/Selection.h"
 #include "build/tests/FakeOperations.h"
 #include "platform/Random.h"
+#include "results/MetricIds.h"
 
 namespace {
 
@@ -138,14 +139,27 @@ TEST(TournamentSelect, PicksTheFittestDrawnAndCopiesIt) {
   GPPopulation population;
   Fill(population, {1, 2, 3, 4}, {1, 1, 1, 1});
   for (std::int32_t i = 0; i < 4; ++i) population.members[i].Results.fitness[ResultTrain] = i;
+  CMetric& all = population.members[3].Results.metrics[ResultAllSegs];
+  all.values[MetricNetProfit] = 4200.0;
+  all.trades.Add(TradeData{});
+  all.equityPoints.Add(DateValue{});
+  all.tradeCount = 1;
   GPSettings settings = SmallBuildSettings(4);
   settings.TournSize = 50;  // with 50 draws the fittest is drawn
   GPArrayF<std::int32_t> indices;
   for (std::int32_t i : {0, 1, 2, 3}) indices.Add(i);
   platform::SeedRand(5);
   GPGenome picked;
+  picked.Results.metrics[ResultAllSegs].trades.Add(TradeData{});
   EXPECT_EQ(TournamentSelect(population, indices, picked, settings), 3);
   EXPECT_DOUBLE_EQ(picked.Results.fitness[ResultTrain], 3.0);
+  // A parent is judged by its scores; its trades and points are left behind.
+  const CMetric& parent = picked.Results.metrics[ResultAllSegs];
+  EXPECT_EQ(parent.values[MetricNetProfit], 4200.0);
+  EXPECT_EQ(parent.tradeCount, 1);
+  EXPECT_EQ(parent.trades.count, 0);
+  EXPECT_EQ(parent.equityPoints.count, 0);
+  EXPECT_EQ(picked.HasSameResults(population.members[3]), 1);
 
   GPArrayF<std::int32_t> none;
   EXPECT_EQ(TournamentSelect(population, none, picked, settings), 0);

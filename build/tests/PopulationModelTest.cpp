@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "build/GPPopulation.h"
@@ -169,6 +170,27 @@ TEST(GPPopulation, InitTimersMakesOnePerProcess) {
   EXPECT_EQ(population.timers.Count(), 6);
   EXPECT_EQ(population.timers[5].continueFlag, 1);
   MaxProcesses = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Members added one at a time keep their contents and order as the list grows.
+TEST(PopulationModel, AddedMembersSurviveGrowth) {
+  GPPopulation population;
+  for (std::int32_t i = 1; i <= 60; ++i) {
+    GPGenome genome;
+    genome.MemberNumber = i;
+    genome.CodeText = L"member " + std::to_wstring(i);
+    population.AddMember(genome);
+  }
+  ASSERT_EQ(population.members.count, 60);
+  EXPECT_GE(population.members.capacity, 60);
+  for (std::int32_t i = 0; i < 60; ++i) {
+    EXPECT_EQ(population.members[i].MemberNumber, i + 1);
+    EXPECT_EQ(population.members[i].CodeText, L"member " + std::to_wstring(i + 1));
+  }
 }
 
 }  // namespace

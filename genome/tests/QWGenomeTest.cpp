@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "genome/tests/GenomeFixture.h"
 #include "testsupport/MarketsFixture.h"
 
@@ -107,6 +109,36 @@ TEST(QWGenome, CopiesEveryField) {
   QWGenome target;
   target = source;
   ExpectSameStrategy(target, source);
+}
+
+// The price rows an evaluation computes for an order are not part of the
+// strategy: copies leave them out (a target keeps its own blocks, emptied, for
+// its next evaluation), while a move hands them over.
+TEST(QWGenome, CopiesLeaveOutComputedPriceRows) {
+  QWGenome source = MakeFilledGenome();
+  GPArrayF<double> row;
+  row.Add(101.5);
+  row.Add(102.5);
+  ASSERT_EQ(source.LongOrders[1].StorePriceSeries(row, 1), 1);
+
+  const QWGenome copy(source);
+  ExpectSameStrategy(copy, source);
+  EXPECT_EQ(copy.LongOrders[1].priceSeries.count, 0);
+
+  QWGenome target;
+  target.LongOrders.Add(MakeOrder(kExitAtTargetPrice));
+  ASSERT_EQ(target.LongOrders[1].StorePriceSeries(row, 0), 1);
+  const double* kept = target.LongOrders[1].priceSeries[0].items;
+  target = source;
+  ExpectSameStrategy(target, source);
+  EXPECT_EQ(target.LongOrders[1].type, kProtectiveStopMoney);
+  ASSERT_EQ(target.LongOrders[1].priceSeries.count, 1);
+  EXPECT_EQ(target.LongOrders[1].priceSeries[0].count, 0);
+  EXPECT_EQ(target.LongOrders[1].priceSeries[0].items, kept);
+
+  const QWGenome moved(std::move(source));
+  ASSERT_EQ(moved.LongOrders[1].priceSeries.count, 2);
+  EXPECT_EQ(moved.LongOrders[1].priceSeries[1][1], 102.5);
 }
 
 TEST(QWGenome, ClearForgetsEverything) {

@@ -301,3 +301,35 @@ TEST(CMetric, CopiesOwnTheirTrades) {
 }
 
 }  // namespace
+
+// A copy holds the same record whether or not the target's blocks are reused:
+// a target large enough keeps its blocks, a fresh one gets just the contents.
+TEST(CMetric, CopiesKeepTheTargetsBlocksWhenLargeEnough) {
+  CMetric source = SampleMetric();
+  const std::vector<std::uint8_t> expected = Store(source);
+
+  CMetric roomy;
+  roomy.trades.Allocate(40);
+  roomy.equityPoints.Allocate(40);
+  const TradeData* tradeBlock = roomy.trades.items;
+  const DateValue* pointBlock = roomy.equityPoints.items;
+  roomy = source;
+  EXPECT_EQ(roomy.trades.items, tradeBlock);
+  EXPECT_EQ(roomy.equityPoints.items, pointBlock);
+  EXPECT_EQ(Store(roomy), expected);
+
+  CMetric fresh;
+  fresh = source;
+  EXPECT_EQ(Store(fresh), expected);
+  const CMetric constructed(source);
+  CMetric again = constructed;
+  EXPECT_EQ(Store(again), expected);
+
+  // Copying a shorter record over a longer one leaves exactly the shorter one.
+  CMetric shorter;
+  shorter.trades.Add(SampleTrade(7));
+  roomy = shorter;
+  EXPECT_EQ(roomy.trades.count, 1);
+  EXPECT_EQ(roomy.equityPoints.count, 0);
+  EXPECT_EQ(Store(roomy), Store(shorter));
+}
