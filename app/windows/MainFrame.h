@@ -27,6 +27,7 @@ class FrameEditors;
 class StatusPrompt;
 class GenomeOperations;
 class GPPrices;
+class SymbolData;
 class PriceChartView;
 class PriceViewDlg;
 class TradingOrdersDlg;
@@ -116,8 +117,12 @@ class MainFrame : public QMainWindow {
   // project has no such chart.
   PriceChartView* OpenSavedChartWindow(const QString& name);
   QList<ChartWindow*> ChartWindows() const;
+  // Plot Symbol: a chart record of the prices in the project, opened as a tab.
+  void PlotSymbol(const GPPrices& prices);
   // The View Data window on a symbol's prices, opened when closed.
   void ViewData(const GPPrices& prices);
+  // The View Data window shows this symbol's data.
+  bool ViewDataShows(const SymbolData& symbol) const;
   bool ViewDataOpen() const;
   void RaiseViewData();
   // The modeless windows while they exist, else null.

@@ -36,6 +36,14 @@ PriceChartView* MainFrame::OpenChartWindow(int index) {
   return window->View();
 }
 
+void MainFrame::PlotSymbol(const GPPrices& prices) {
+  CVarkelDoc* project = Project();
+  if (project == nullptr) return;
+  project->AddChartMarket(prices, 0);
+  project->modified = true;
+  OpenChartWindow(project->charts.count - 1);
+}
+
 PriceChartView* MainFrame::OpenSavedChartWindow(const QString& name) {
   const CVarkelDoc* project = Project();
   if (project == nullptr) return nullptr;

@@ -27,6 +27,12 @@ void MainFrame::RunSettingsDialog(int command) {
     const std::int32_t hint = Project()->CloneStrategy();
     if (hint >= 0) OnResultsChanged(hint);
   };
+  context.plotSymbol = [this](const MarketData& market) { PlotSymbol(market); };
+  context.viewData = [this](const MarketData& market, const platform::DateTime&, const platform::DateTime&) {
+    if (ViewDataOpen() && ViewDataShows(market.symbol)) return;
+    AddMessage(QStringLiteral("Reading symbol file. Please wait..."));
+    ViewData(market);
+  };
   RunSettingsCommand(command, context, this);
   LoadRibbonSettings();
 }
@@ -36,6 +42,10 @@ QWidget* MainFrame::MakeSymbolForm(int paneId) {
   SymbolTreeHooks hooks;
   hooks.project = [this] { return projectAccess_ ? projectAccess_() : ProjectAccess{}; };
   hooks.addMessage = [this](const std::wstring& text) { AddMessage(ui::Q(text)); };
+  hooks.plotSymbol = [this](const GPPrices& prices) { PlotSymbol(prices); };
+  hooks.viewDataOpen = [this] { return ViewDataOpen(); };
+  hooks.raiseViewData = [this] { RaiseViewData(); };
+  hooks.loadViewData = [this](const GPPrices& prices) { ViewData(prices); };
   symbolForm_ = new SymbolForm(symbolLibrary_->State(), std::move(hooks));
   return symbolForm_;
 }

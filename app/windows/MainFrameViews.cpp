@@ -193,6 +193,10 @@ void MainFrame::ViewData(const GPPrices& prices) {
   RaiseViewData();
 }
 
+bool MainFrame::ViewDataShows(const SymbolData& symbol) const {
+  return viewData_ != nullptr && viewData_->Data().Prices().symbol == symbol;
+}
+
 bool MainFrame::ViewDataOpen() const { return viewData_ != nullptr && viewData_->isVisible(); }
 
 void MainFrame::RaiseViewData() {

@@ -63,6 +63,8 @@ SymbolDialogHooks SymbolHooks(const SettingsCommandContext& context, QWidget* pa
     choice = dialog.Values().choice;
     return true;
   };
+  hooks.plotSymbol = context.plotSymbol;
+  hooks.viewData = context.viewData;
   return hooks;
 }
 

@@ -11,6 +11,8 @@
 
 #include "app/dialogs/CloneModel.h"
 #include "app/dialogs/ProjectAccess.h"
+#include "data/GPMarkets.h"
+#include "platform/DateTime.h"
 
 class QWidget;
 class SymbolLib;
@@ -29,6 +31,10 @@ struct SettingsCommandContext {
   const SymbolLib* library = nullptr;
   // Clones the selected strategy with the settings chosen; empty: no cloning.
   std::function<void(const CloneSettings&)> cloneStrategy;
+  // The markets dialogs' Plot Symbol and View Data; empty disables them.
+  std::function<void(const MarketData& market)> plotSymbol;
+  std::function<void(const MarketData& market, const platform::DateTime& start, const platform::DateTime& end)>
+      viewData;
 };
 
 bool IsModalSettingsCommand(int command);

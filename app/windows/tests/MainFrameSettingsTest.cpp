@@ -21,7 +21,9 @@
 #include "app/shell/SymbolLibraryCustody.h"
 #include "app/windows/MainFrame.h"
 #include "app/windows/VarkelApp.h"
+#include "app/windows/ChartWindow.h"
 #include "app/windows/library/SymbolForm.h"
+#include "app/windows/views/PriceViewDlg.h"
 #include "app/windows/settings/ConvergenceWnd.h"
 #include "app/windows/settings/WelcomeWnd.h"
 #include "core/SharedGlobals.h"
@@ -222,6 +224,25 @@ TEST_F(MainFrameSettingsTest, TheSymbolLibraryPaneAddsToTheOpenProject) {
   EXPECT_EQ(frame->Project()->buildMarkets.markets.count, 1);
   EXPECT_EQ(frame->Project()->evalMarkets.markets.count, 1);
   EXPECT_TRUE(frame->Project()->modified);
+
+  // Plot Symbol makes a chart record and opens its tab.
+  form->Tree().Select(node);
+  form->RunCommand(symcmd::kPlotSymbol);
+  ASSERT_EQ(frame->Project()->charts.count, 1);
+  EXPECT_EQ(frame->Project()->charts[0].prices.symbol.Symbol, L"ES");
+  ASSERT_EQ(frame->ChartWindows().size(), 1);
+  EXPECT_EQ(frame->ChartWindows()[0]->ChartNumber(), frame->Project()->charts[0].chartNumber);
+
+  // View Data opens the window on the symbol; asked again, it keeps the window.
+  library.Symbols[library.Symbols.count - 1].FileName = L"/nonexistent/ES.txt";
+  form->FillTree();
+  form->Tree().Select(form->Tree().RootNode()->children.back().get());
+  form->RunCommand(symcmd::kViewData);
+  ASSERT_TRUE(frame->ViewDataOpen());
+  EXPECT_TRUE(frame->ViewDataShows(library.Symbols[library.Symbols.count - 1]));
+  PriceViewDlg* window = frame->ViewDataWindow();
+  form->RunCommand(symcmd::kViewData);
+  EXPECT_EQ(frame->ViewDataWindow(), window);
 }
 
 TEST_F(MainFrameSettingsTest, AnAddedDataFolderIsStoredAtOnce) {
