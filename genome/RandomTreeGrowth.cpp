@@ -79,6 +79,17 @@ struct Growth {
   }
 };
 
+// to := from, in to's block when it is large enough.
+void CopyInts(const GPArrayF<std::int32_t>& from, GPArrayF<std::int32_t>& to) {
+  if (to.capacity < from.count) {
+    to = from;
+    return;
+  }
+  std::copy(from.begin(), from.end(), to.items);
+  to.count = from.count;
+  to.error = from.error;
+}
+
 bool TreeHoldsTypes(const RuleTree& tree, std::int32_t count, const GPArrayF<GPNodeType>& types) {
   for (GPNodeType t : types) {
     bool found = false;
@@ -118,9 +129,10 @@ std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, co
   if (tree.count < 1) tree.SetSize(CompleteTreeNodes(2, std::max(depth, 0)));
   if (tree.count < 1) return -1;
 
+  // Every node a growth reaches is first made None, so the array needs no reset
+  // between tries; the working copy of the must-use list reuses its block.
   auto grow = [&]() {
-    for (GPNode& node : tree) node = GPNode();
-    growth.mustUse = settings.MustUseInd;
+    CopyInts(settings.MustUseInd, growth.mustUse);
     growth.open = mustUseCount;
     GPNode parentCopy = parent, siblingCopy = sibling;
     return growth.Node(0, depth, argPosition, -1, parentCopy, siblingCopy);
@@ -128,9 +140,11 @@ std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, co
 
   std::int32_t result = grow();
   if (result < 0) {
-    GPArrayF<std::int32_t> open = settings.MustUseInd;
     GPArrayF<GPNodeType> required;
-    ListMustUseNodeTypes(open, required);
+    if (mustUseCount > 0) {  // otherwise no entry is set and the list stays empty
+      GPArrayF<std::int32_t> open = settings.MustUseInd;
+      ListMustUseNodeTypes(open, required);
+    }
     for (std::int32_t attempt = 0; attempt < kMustUseTries; ++attempt) {
       result = grow();
       if (result >= 0 && TreeHoldsTypes(tree, result, required)) break;

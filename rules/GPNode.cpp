@@ -51,7 +51,13 @@ std::unique_ptr<platform::Serializable> GPNode::CreateObject() { return std::mak
 void GPNode::TakeSlotsFromDesc() {
   const GPNodeDesc& desc = Desc();
   arity = desc.arity;
-  argTypes = desc.argTypes;
+  // Every random node takes its slots here: copy them directly when they fit.
+  if (desc.argTypes.count <= SlotTypeList::kMaxSlots && desc.argTypes.count >= 0) {
+    std::copy(desc.argTypes.begin(), desc.argTypes.end(), argTypes.items.begin());
+    argTypes.count = desc.argTypes.count;
+  } else {
+    argTypes = desc.argTypes;
+  }
   fixedValue = desc.fixedValue;
 }
 

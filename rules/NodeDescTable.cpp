@@ -69,6 +69,25 @@ void NodeDescTableType::Rebuild(std::int32_t schema, const GPSettings& settings,
     if (descs_.count != t + 1) break;
   }
   if (descs_.count < end) descs_.error = 1;
+  FillFacts();
+}
+
+void NodeDescTableType::FillFacts() {
+  facts_.RemoveAll();
+  facts_.Allocate(descs_.count);
+  for (const GPNodeDesc* desc : descs_) {
+    NodeTypeFacts facts;
+    for (GPValType v : desc->possibleReturnTypes) {
+      if (v >= 0 && v < 64) facts.returnBits |= std::uint64_t{1} << v;
+      else facts.returnsBeyondBits = true;
+    }
+    for (std::size_t b = 0; b < desc->barTypeFlags.size(); ++b)
+      if (desc->barTypeFlags[b] != 0) facts.barTypeBits |= static_cast<std::uint8_t>(1u << b);
+    if (desc->arity > 0)
+      facts.levelsNeeded = desc->firstArgTypes.count > 0 && desc->firstArgTypes[0] == kValBool ? 2 : 1;
+    facts_.Add(facts);
+  }
+  if (facts_.count < descs_.count) facts_.RemoveAll();  // no facts: every question goes to the descriptors
 }
 
 const GPNodeDesc* NoneNodeDesc() {
@@ -92,7 +111,4 @@ const GPNodeDesc* MakeDefaultNodeDesc(GPNodeType type) {
   return stored != nullptr ? stored : NoneNodeDesc();
 }
 
-const GPNodeDesc& NodeDescOf(GPNodeType type) {
-  const GPNodeDesc* desc = NodeDescTable.Find(type);
-  return desc != nullptr ? *desc : *MakeDefaultNodeDesc(type);
-}
+const GPNodeDesc& NodeDescOutsideTable(GPNodeType type) { return *MakeDefaultNodeDesc(type); }

@@ -13,6 +13,15 @@
 #include "core/GPArray.h"
 #include "rules/GPNodeDesc.h"
 
+// What the random node choice asks of a node type over and over, answered once
+// per rebuild from the type's descriptor in the table.
+struct NodeTypeFacts {
+  std::uint64_t returnBits = 0;     // bit v: v is a possible return type (v below 64)
+  bool returnsBeyondBits = false;   // a possible return type of 64 or above: ask the descriptor
+  std::int8_t levelsNeeded = 0;     // see LevelsNeeded
+  std::uint8_t barTypeBits = 0;     // bit b: usable with bar type b
+};
+
 class NodeDescTableType {
  public:
   // Number of descriptors: 96 + the number of custom indicators after a rebuild.
@@ -24,6 +33,10 @@ class NodeDescTableType {
   const GPNodeDesc& operator[](GPNodeType t) const { return *descs_[t]; }
   // The descriptor of type t, or null when the table holds none.
   const GPNodeDesc* Find(GPNodeType t) const { return t >= 0 && t < descs_.count ? descs_[t] : nullptr; }
+  // The facts of type t, or null when the table holds none.
+  const NodeTypeFacts* FindFacts(GPNodeType t) const {
+    return t >= 0 && t < facts_.count && t < descs_.count ? &facts_[t] : nullptr;
+  }
   // The descriptors by type, for the candidate-list steps.
   NodeDescView View() const { return NodeDescView(descs_.items, static_cast<std::size_t>(descs_.count)); }
 
@@ -31,10 +44,16 @@ class NodeDescTableType {
   // settings: every type's descriptor, then (for a project) the cut of the value
   // types to the build set, then the candidate lists.
   void Rebuild(std::int32_t schema, const GPSettings& settings, bool restrictArgTypes);
-  void RemoveAll() { descs_.RemoveAll(); }
+  void RemoveAll() {
+    descs_.RemoveAll();
+    facts_.RemoveAll();
+  }
 
  private:
+  void FillFacts();
+
   GPArrayF<const GPNodeDesc*> descs_;
+  GPArrayF<NodeTypeFacts> facts_;
 };
 
 extern NodeDescTableType NodeDescTable;
@@ -47,6 +66,12 @@ const GPNodeDesc* NoneNodeDesc();
 // the table is not built, against the default descriptors). Never null.
 const GPNodeDesc* MakeDefaultNodeDesc(GPNodeType type);
 
+// The default descriptor of a type the table holds none of.
+const GPNodeDesc& NodeDescOutsideTable(GPNodeType type);
+
 // The table's descriptor of type t, or its default descriptor when the table
 // holds none.
-const GPNodeDesc& NodeDescOf(GPNodeType type);
+inline const GPNodeDesc& NodeDescOf(GPNodeType type) {
+  const GPNodeDesc* desc = NodeDescTable.Find(type);
+  return desc != nullptr ? *desc : NodeDescOutsideTable(type);
+}

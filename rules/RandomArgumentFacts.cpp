@@ -10,11 +10,33 @@
 namespace {
 constexpr std::int32_t kUnknownBarType = 6;
 
-bool SupportsBarType(GPNodeType t, std::int32_t barType) {
-  if (barType < 0 || barType >= kBarTypeCount) barType = kUnknownBarType;
-  return NodeDescOf(t).barTypeFlags[static_cast<std::size_t>(barType)] != 0;
+std::int32_t KnownBarType(std::int32_t barType) {
+  return barType < 0 || barType >= kBarTypeCount ? kUnknownBarType : barType;
 }
+
+bool SupportsBarType(GPNodeType t, std::int32_t barType) {
+  return NodeDescOf(t).barTypeFlags[static_cast<std::size_t>(KnownBarType(barType))] != 0;
+}
+
+BarTypeSet BarTypeBit(std::int32_t barType) { return BarTypeSet{1} << KnownBarType(barType); }
 }  // namespace
+
+GPArrayF<std::int32_t>& EmptyScratchList(ScratchList which) {
+  thread_local GPArrayF<std::int32_t> lists[static_cast<std::size_t>(ScratchList::kCount)];
+  GPArrayF<std::int32_t>& list = lists[static_cast<std::size_t>(which)];
+  list.count = 0;  // keeps the block
+  list.error = 0;
+  return list;
+}
+
+GPArrayF<std::int32_t>& ReservedScratchList(ScratchList which, std::int32_t n) {
+  GPArrayF<std::int32_t>& list = EmptyScratchList(which);
+  if (list.capacity < n) {
+    list.Allocate(n);
+    list.error = 0;  // a refused block only leaves the list to grow as it goes
+  }
+  return list;
+}
 
 GPValType ArgumentChoice::SlotType() const {
   return slot < parent.argTypes.count ? parent.argTypes[slot] : kValUndefined;
@@ -29,8 +51,12 @@ bool ArgumentChoice::ParentReadsNoSeries() const {
 void ArgumentChoice::ChooseAndSet(GPArrayF<GPNodeType>& candidates) {
   // A node that needs more levels than the tree has left would make it deeper
   // than it was grown for: keep only those that fit, when there are any.
-  std::int32_t fitting = 0;
-  for (GPNodeType t : candidates) fitting += LevelsNeeded(t) <= levelsLeft ? 1 : 0;
+  // No node needs more than two levels, so with two left every candidate fits.
+  std::int32_t fitting = candidates.count;
+  if (levelsLeft < 2) {
+    fitting = 0;
+    for (GPNodeType t : candidates) fitting += LevelsNeeded(t) <= levelsLeft ? 1 : 0;
+  }
   if (fitting > 0 && fitting < candidates.count) {
     std::int32_t kept = 0;
     for (std::int32_t i = 0; i < candidates.count; ++i)
@@ -40,24 +66,9 @@ void ArgumentChoice::ChooseAndSet(GPArrayF<GPNodeType>& candidates) {
   if (candidates.count > 0) SetNodeType(ChooseNodeType(candidates, mustUse, openCount));
 }
 
-std::int32_t LevelsNeeded(GPNodeType t) {
-  const GPNodeDesc& d = NodeDescOf(t);
-  if (d.arity <= 0) return 0;
-  return d.firstArgTypes.count > 0 && d.firstArgTypes[0] == kValBool ? 2 : 1;
-}
-
 void ArgumentChoice::SetNodeType(GPNodeType t) {
   node.SetType(t);
   node.returnType = node.Desc().returnType;
-}
-
-bool IsKnownType(GPNodeType t, const GPSettings& settings) {
-  return t < kFirstCustomNodeType || t - kFirstCustomNodeType < settings.CustInds.count;
-}
-
-const CustInd* CustomOfNodeType(GPNodeType t, const GPSettings& settings) {
-  const std::int64_t k = std::int64_t{t} - kFirstCustomNodeType;
-  return k >= 0 && k < settings.CustInds.count ? &settings.CustInds[static_cast<std::int32_t>(k)] : nullptr;
 }
 
 const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings) {
@@ -74,8 +85,6 @@ bool IsZeroComparable(GPValType v, const GPSettings& settings) {
 bool SameCustomRange(const CustInd& a, const CustInd& b) {
   return RealsClose(a.MinValue, b.MinValue) && RealsClose(a.MaxValue, b.MaxValue);
 }
-
-bool CanReturn(GPNodeType t, GPValType v) { return NodeDescOf(t).possibleReturnTypes.Contains(v) != 0; }
 
 bool RepeatsSibling(GPNodeType t, const GPNode& sibling, const GPSettings& settings) {
   const GPNodeDesc& desc = NodeDescOf(t);
@@ -96,8 +105,13 @@ bool SupportsMarket(GPNodeType t, const MarketData* market) {
   return market != nullptr && SupportsBarType(t, market->barType);
 }
 
-bool AllowedOnSeries(GPNodeType t, GPDataSeries series, const GPMarkets& markets) {
-  if (series == 0) return true;
+BarTypeSet BarTypesOfSeries(const GPMarkets& markets, GPDataSeries series) {
   const MarketData* market = MarketOfSeries(markets, series);
-  return SupportsBarType(t, market != nullptr ? market->barType : kUnknownBarType);
+  return market != nullptr ? BarTypeBit(market->barType) : 0;
+}
+
+BarTypeSet AllowedBarTypes(const GPMarkets& markets, GPDataSeries series) {
+  if (series == 0) return kAnyBarTypeAllowed;
+  const MarketData* market = MarketOfSeries(markets, series);
+  return BarTypeBit(market != nullptr ? market->barType : kUnknownBarType);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "core/GPArray.h"
+#include "data/GPSettings.h"
+#include "rules/NodeDescTable.h"
 #include "rules/RuleTypes.h"
 
 class CustInd;
@@ -39,6 +41,26 @@ struct ArgumentChoice {
   void SetNodeType(GPNodeType t);
 };
 
+// Appends t, in place while the block has room (the candidate loops' common case).
+inline void AddCandidate(GPArrayF<std::int32_t>& list, std::int32_t t) {
+  if (list.count < list.capacity) list.items[list.count++] = t;
+  else list.Add(t);
+}
+
+// Working lists of a choice. Choices run one at a time on a thread and keep no
+// list beyond the choice, so each list is this thread's own, emptied and reused:
+// growing a tree allocates nothing per node once the lists have grown.
+enum class ScratchList { kCandidates, kFitting, kAdmissible, kMatches, kSeries, kSameSymbol, kCount };
+GPArrayF<std::int32_t>& EmptyScratchList(ScratchList which);
+// The same, with room for n entries where memory allows.
+GPArrayF<std::int32_t>& ReservedScratchList(ScratchList which, std::int32_t n);
+// The entries of `from` that `keep` accepts, in order, into the scratch list
+// `which`. Written through a local pointer: the loop runs over every candidate
+// of every choice.
+template <class Keep>
+GPArrayF<std::int32_t>& FilterCandidates(ScratchList which, const GPArrayF<std::int32_t>& from, Keep keep);
+
+
 // Slot kinds.
 void ChooseFirstArgument(ArgumentChoice& c);         // slot 0
 void ChoosePassThroughArgument(ArgumentChoice& c);   // slot 0 of a pass-through parent
@@ -50,16 +72,16 @@ void ChooseOtherArgument(ArgumentChoice& c);         // any other later slot
 // The fewest levels a node of type t needs below it: none without arguments, two
 // for a connective of conditions (its operands are conditions with operands of
 // their own), one for any other node.
-std::int32_t LevelsNeeded(GPNodeType t);
+inline std::int32_t LevelsNeeded(GPNodeType t);
 // Whether a custom type names an existing custom indicator (built-in types: true).
-bool IsKnownType(GPNodeType t, const GPSettings& settings);
+inline bool IsKnownType(GPNodeType t, const GPSettings& settings);
 // The custom indicator of a custom node type (96 + k) or custom value type (60 + k), or null.
-const CustInd* CustomOfNodeType(GPNodeType t, const GPSettings& settings);
+inline const CustInd* CustomOfNodeType(GPNodeType t, const GPSettings& settings);
 const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings);
 // Custom value types count as zero-comparable when their range spans zero.
 bool IsZeroComparable(GPValType v, const GPSettings& settings);
 bool SameCustomRange(const CustInd& a, const CustInd& b);
-bool CanReturn(GPNodeType t, GPValType v);
+inline bool CanReturn(GPNodeType t, GPValType v);
 // Whether t would merely repeat the sibling's series (no arguments, no shift to tell them apart).
 bool RepeatsSibling(GPNodeType t, const GPNode& sibling, const GPSettings& settings);
 
@@ -67,5 +89,65 @@ bool RepeatsSibling(GPNodeType t, const GPNode& sibling, const GPSettings& setti
 const MarketData* MarketOfSeries(const GPMarkets& markets, GPDataSeries series);
 // The type's bar-type flag for the market (none: nothing supported).
 bool SupportsMarket(GPNodeType t, const MarketData* market);
-// Series 0, or a series whose market's bar type (6 without a market) the type supports.
-bool AllowedOnSeries(GPNodeType t, GPDataSeries series, const GPMarkets& markets);
+
+// Bar types as a set (bit b: bar type b), so that a choice looks up the markets
+// it may read once rather than once per candidate.
+using BarTypeSet = std::uint32_t;
+inline constexpr BarTypeSet kAnyBarTypeAllowed = BarTypeSet{1} << 31;  // allowed whatever the type's flags
+// The bar type of the market of a series (see MarketOfSeries); empty without one.
+BarTypeSet BarTypesOfSeries(const GPMarkets& markets, GPDataSeries series);
+// What a type must support to read a series: nothing for series 0, else the bar
+// type of the series' market (6 without one).
+BarTypeSet AllowedBarTypes(const GPMarkets& markets, GPDataSeries series);
+
+// ---- Inline answers from the table's facts, for the candidate loops ----
+// Whether t is usable with one of the bar types of the set.
+inline bool SupportsAnyOf(GPNodeType t, BarTypeSet set) {
+  if ((set & kAnyBarTypeAllowed) != 0) return true;
+  if (const NodeTypeFacts* facts = NodeDescTable.FindFacts(t)) return (facts->barTypeBits & set) != 0;
+  const GPNodeDesc& d = NodeDescOf(t);
+  for (std::size_t b = 0; b < d.barTypeFlags.size(); ++b)
+    if (d.barTypeFlags[b] != 0 && ((set >> b) & 1u) != 0) return true;
+  return false;
+}
+
+inline std::int32_t LevelsNeeded(GPNodeType t) {
+  if (const NodeTypeFacts* facts = NodeDescTable.FindFacts(t)) return facts->levelsNeeded;
+  const GPNodeDesc& d = NodeDescOf(t);
+  if (d.arity <= 0) return 0;
+  return d.firstArgTypes.count > 0 && d.firstArgTypes[0] == kValBool ? 2 : 1;
+}
+
+inline bool CanReturn(GPNodeType t, GPValType v) {
+  const NodeTypeFacts* facts = NodeDescTable.FindFacts(t);
+  if (facts != nullptr && v >= 0 && v < 64) return ((facts->returnBits >> v) & 1u) != 0;
+  if (facts != nullptr && !facts->returnsBeyondBits) return false;
+  return NodeDescOf(t).possibleReturnTypes.Contains(v) != 0;
+}
+
+inline bool IsKnownType(GPNodeType t, const GPSettings& settings) {
+  return t < kFirstCustomNodeType || t - kFirstCustomNodeType < settings.CustInds.count;
+}
+
+inline const CustInd* CustomOfNodeType(GPNodeType t, const GPSettings& settings) {
+  if (t < kFirstCustomNodeType) return nullptr;
+  const std::int64_t k = std::int64_t{t} - kFirstCustomNodeType;
+  return k < settings.CustInds.count ? &settings.CustInds[static_cast<std::int32_t>(k)] : nullptr;
+}
+
+template <class Keep>
+GPArrayF<std::int32_t>& FilterCandidates(ScratchList which, const GPArrayF<std::int32_t>& from, Keep keep) {
+  GPArrayF<std::int32_t>& list = ReservedScratchList(which, from.count);
+  if (list.capacity < from.count) {  // no room was had: grow as we go
+    for (std::int32_t t : from)
+      if (keep(t)) list.Add(t);
+    return list;
+  }
+  std::int32_t* out = list.items;
+  std::int32_t n = 0;
+  const std::int32_t* const end = from.items + from.count;
+  for (const std::int32_t* p = from.items; p != end; ++p)
+    if (keep(*p)) out[n++] = *p;
+  list.count = n;
+  return list;
+}

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cmath>
 
 #include "core/RandomInt.h"
@@ -24,18 +26,18 @@ bool CrossingsUsable(const GPSettings& settings) {
 // The root of a tree: a comparison, or with room for two more levels a logical
 // combination (or no condition at all).
 std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPSettings& settings) {
-  GPArrayF<GPNodeType> candidates;
-  if (depthLeft >= 2) {
-    for (GPNodeType t : {0, 1, 2, 70, 3, 4, 5, 6, 28}) candidates.Add(t);
-  } else {
-    for (GPNodeType t : {2, 70, 3, 4, 5, 6}) candidates.Add(t);
-  }
+  static constexpr GPNodeType kWithRoom[] = {0, 1, 2, 70, 3, 4, 5, 6, 28};
+  static constexpr GPNodeType kComparisons[] = {2, 70, 3, 4, 5, 6};
+  std::array<GPNodeType, std::size(kWithRoom) + 2> candidates{};
+  const auto first = depthLeft >= 2 ? std::begin(kWithRoom) : std::begin(kComparisons);
+  const auto last = depthLeft >= 2 ? std::end(kWithRoom) : std::end(kComparisons);
+  std::int32_t count = static_cast<std::int32_t>(std::copy(first, last, candidates.begin()) - candidates.begin());
   if (CrossingsUsable(settings)) {
-    candidates.Add(kCrossesAbove);
-    candidates.Add(kCrossesBelow);
+    candidates[static_cast<std::size_t>(count++)] = kCrossesAbove;
+    candidates[static_cast<std::size_t>(count++)] = kCrossesBelow;
   }
   node.value = 0.0;
-  node.SetType(candidates[RandomInt(0, candidates.count - 1)]);
+  node.SetType(candidates[static_cast<std::size_t>(RandomInt(0, count - 1))]);
   node.returnType = node.Desc().returnType;
   return node.nodeType != kNodeNone ? 1 : 0;
 }

@@ -17,10 +17,11 @@ constexpr GPValType kValPrice = 8;
 
 // A built-in candidate fits the parent's series when it reads none or may read
 // the parent's market; a custom one when it reads the parent's own series.
-bool FitsParentSeries(const ArgumentChoice& c, GPNodeType t) {
+// `allowed`: AllowedBarTypes of the parent's series.
+bool FitsParentSeries(const ArgumentChoice& c, GPNodeType t, BarTypeSet allowed) {
   const GPDataSeries series = c.parent.dataSeries;
   if (const CustInd* custom = CustomOfNodeType(t, c.settings)) return custom->DataSeries == series;
-  return ReadsNoMarketSeries(t) || AllowedOnSeries(t, series, c.markets);
+  return ReadsNoMarketSeries(t) || SupportsAnyOf(t, allowed);
 }
 
 // Whether a combination of the parent fits: its result is the parent's return
@@ -37,9 +38,9 @@ bool FirstOfSomeCombination(const ArgumentChoice& c, GPNodeType t) {
 }
 
 // The first-argument types the parent accepts here.
-GPArrayF<GPValType> AdmissibleFirstTypes(const ArgumentChoice& c) {
+const GPArrayF<GPValType>& AdmissibleFirstTypes(const ArgumentChoice& c) {
   if (!c.ParentHasCombinations()) return c.parent.Desc().firstArgTypes;
-  GPArrayF<GPValType> types;
+  GPArrayF<GPValType>& types = EmptyScratchList(ScratchList::kAdmissible);
   for (const ValSet& combination : c.parent.Desc().valueCombinations)
     if (CombinationFits(c, combination)) types.Add(combination.first);
   return types;
@@ -48,8 +49,8 @@ GPArrayF<GPValType> AdmissibleFirstTypes(const ArgumentChoice& c) {
 // A variable slot takes one of N's return types that the parent accepts, each
 // as often as it is accepted.
 void DrawVariableReturnType(ArgumentChoice& c) {
-  const GPArrayF<GPValType> admissible = AdmissibleFirstTypes(c);
-  GPArrayF<GPValType> matches;
+  const GPArrayF<GPValType>& admissible = AdmissibleFirstTypes(c);
+  GPArrayF<GPValType>& matches = EmptyScratchList(ScratchList::kMatches);
   for (GPValType v : c.node.Desc().possibleReturnTypes)
     for (GPValType a : admissible)
       if (v == a) matches.Add(v);
@@ -59,7 +60,7 @@ void DrawVariableReturnType(ArgumentChoice& c) {
 // The first operand of a condition may read any market the build trades that
 // supports it; 20 (no particular series) keeps the parent's.
 GPDataSeries DrawConditionSeries(const ArgumentChoice& c) {
-  GPArrayF<GPDataSeries> series;
+  GPArrayF<GPDataSeries>& series = EmptyScratchList(ScratchList::kSeries);
   if (MarketOfSeries(c.markets, 0) != nullptr) series.Add(0);
   for (std::int32_t i = 0; i < c.markets.GetNumMarkets(); ++i) {
     const MarketData& m = c.markets.GetMarket(i);
@@ -89,13 +90,15 @@ void SetFirstArgumentSeries(ArgumentChoice& c) {
 
 void ChooseFirstArgument(ArgumentChoice& c) {
   const GPNodeDesc& p = c.parent.Desc();
-  GPArrayF<GPNodeType> candidates;
-  for (GPNodeType t : c.firstArgCands) {
-    if (!IsKnownType(t, c.settings)) continue;
-    if (!c.ParentReadsNoSeries() && !FitsParentSeries(c, t)) continue;
-    if (c.ParentHasCombinations() && !FirstOfSomeCombination(c, t)) continue;
-    candidates.Add(t);
-  }
+  const bool anySeries = c.ParentReadsNoSeries();
+  const bool combinations = c.ParentHasCombinations();
+  const BarTypeSet allowed = anySeries ? kAnyBarTypeAllowed : AllowedBarTypes(c.markets, c.parent.dataSeries);
+  const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
+  GPArrayF<GPNodeType>& candidates = FilterCandidates(ScratchList::kCandidates, c.firstArgCands, [&](GPNodeType t) {
+    if (t >= knownEnd) return false;
+    if (!anySeries && !FitsParentSeries(c, t, allowed)) return false;
+    return !combinations || FirstOfSomeCombination(c, t);
+  });
   c.ChooseAndSet(candidates);
 
   // Indicators of a price or a volume always have an operand.
@@ -120,20 +123,17 @@ void ChoosePassThroughArgument(ArgumentChoice& c) {
   if (c.parent.argTypes.count > 0) c.parent.argTypes[0] = r;
   const GPDataSeries series = c.parent.dataSeries;
   const CustInd* customOfR = CustomOfValueType(r, c.settings);
+  const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
 
-  GPArrayF<GPNodeType> candidates;
-  for (GPNodeType t : c.firstArgCands) {
-    if (!IsKnownType(t, c.settings)) continue;
-    bool fits = false;
-    if (const CustInd* custom = CustomOfNodeType(t, c.settings)) {
-      fits = custom->DataSeries == series &&
-             (custom->ReturnType == r || (customOfR != nullptr && custom->ReturnType >= kFirstCustomValType &&
-                                          SameCustomRange(*custom, *customOfR)));
-    } else {
-      fits = CanReturn(t, r) && AllowedOnSeries(t, series, c.markets);
-    }
-    if (fits) candidates.Add(t);
-  }
+  const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
+  GPArrayF<GPNodeType>& candidates = FilterCandidates(ScratchList::kCandidates, c.firstArgCands, [&](GPNodeType t) {
+    if (t >= knownEnd) return false;
+    if (t < kFirstCustomNodeType) return CanReturn(t, r) && SupportsAnyOf(t, allowed);
+    const CustInd& custom = c.settings.CustInds[t - kFirstCustomNodeType];
+    return custom.DataSeries == series &&
+           (custom.ReturnType == r || (customOfR != nullptr && custom.ReturnType >= kFirstCustomValType &&
+                                       SameCustomRange(custom, *customOfR)));
+  });
   c.ChooseAndSet(candidates);
   if (c.node.nodeType == kNodeNone && c.parent.Desc().priceInput && r == kValPrice) c.SetNodeType(RandomInt(19, 22));
   c.node.returnType = r;

@@ -13,21 +13,13 @@
 
 namespace {
 
-// The market a same-symbol series stands for: the primary market for series 0.
-bool SupportsSeries(GPNodeType t, GPDataSeries series, const GPMarkets& markets) {
-  return SupportsMarket(t, MarketOfSeries(markets, series));
-}
-
-bool SupportsAnySeries(GPNodeType t, const GPArrayF<GPDataSeries>& list, const GPMarkets& markets) {
-  for (GPDataSeries s : list)
-    if (SupportsSeries(t, s, markets)) return true;
-  return false;
-}
-
 // A second operand that compares with the first: it delivers the sibling's value
 // type (or is Zero beside a zero-centred value), differs from it, and reads a
 // market of the sibling's symbol.
-bool IsPartner(const ArgumentChoice& c, GPNodeType t, const GPArrayF<GPDataSeries>& sameSymbol, bool seriesMayVary) {
+// `readable`: the bar types of the markets the operand may read (of the same-symbol
+// series when its series may vary, else of the sibling's series).
+bool IsPartner(const ArgumentChoice& c, GPNodeType t, const GPArrayF<GPDataSeries>& sameSymbol, bool seriesMayVary,
+               BarTypeSet readable) {
   const GPNode& s = c.sibling;
   if (const CustInd* custom = CustomOfNodeType(t, c.settings)) {
     if (const CustInd* siblingCustom = CustomOfValueType(s.returnType, c.settings))
@@ -40,14 +32,14 @@ bool IsPartner(const ArgumentChoice& c, GPNodeType t, const GPArrayF<GPDataSerie
                          (t == kNodeZero && s.nodeType != kNodeConstant && IsZeroComparable(s.returnType, c.settings));
   if (!sameValue || RepeatsSibling(t, s, c.settings)) return false;
   if (t == kNodeConstant && (c.parent.nodeType == kNodeAnd || c.parent.nodeType == kNodeOr)) return false;
-  return seriesMayVary ? SupportsAnySeries(t, sameSymbol, c.markets) : SupportsSeries(t, s.dataSeries, c.markets);
+  return SupportsAnyOf(t, readable);
 }
 
 GPDataSeries PartnerSeries(const ArgumentChoice& c, const GPArrayF<GPDataSeries>& sameSymbol, bool seriesMayVary) {
   const GPNode& n = c.node;
   if (const CustInd* custom = CustomOfNodeType(n.nodeType, c.settings)) return custom->DataSeries;
   if (ReadsNoMarketSeries(n.nodeType) || sameSymbol.count == 0) return 0;
-  GPArrayF<GPDataSeries> usable;
+  GPArrayF<GPDataSeries>& usable = EmptyScratchList(ScratchList::kSeries);
   for (GPDataSeries s : sameSymbol) {
     const MarketData* market = MarketOfSeries(c.markets, s);
     if (s == 0 || market == nullptr || SupportsMarket(n.nodeType, market)) usable.Add(s);
@@ -73,12 +65,18 @@ bool CombinationAfterSibling(const ArgumentChoice& c, const ValSet& combination)
 }  // namespace
 
 void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
-  GPArrayF<GPDataSeries> sameSymbol;
+  GPArrayF<GPDataSeries>& sameSymbol = EmptyScratchList(ScratchList::kSameSymbol);
   ListSameSymbolSeries(c.markets, sameSymbol, c.sibling);
 
-  GPArrayF<GPNodeType> candidates;
-  for (GPNodeType t : c.partnerCands)
-    if (IsKnownType(t, c.settings) && IsPartner(c, t, sameSymbol, seriesMayVary)) candidates.Add(t);
+  BarTypeSet readable = 0;
+  if (seriesMayVary) {
+    for (GPDataSeries s : sameSymbol) readable |= BarTypesOfSeries(c.markets, s);
+  } else {
+    readable = BarTypesOfSeries(c.markets, c.sibling.dataSeries);
+  }
+  GPArrayF<GPNodeType>& candidates = FilterCandidates(ScratchList::kCandidates, c.partnerCands, [&](GPNodeType t) {
+    return IsKnownType(t, c.settings) && IsPartner(c, t, sameSymbol, seriesMayVary, readable);
+  });
   c.ChooseAndSet(candidates);
   if (c.node.nodeType == kNodeNone) return;
 
@@ -89,16 +87,16 @@ void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
 
 void ChooseArithmeticArgument(ArgumentChoice& c) {
   const GPDataSeries series = c.sibling.dataSeries;
-  GPArrayF<GPNodeType> fitting;
-  for (GPNodeType t : c.furtherArgCands) {
-    if (!IsKnownType(t, c.settings)) continue;
+  const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
+  const GPArrayF<GPNodeType>& fitting = FilterCandidates(ScratchList::kFitting, c.furtherArgCands, [&](GPNodeType t) {
+    if (!IsKnownType(t, c.settings)) return false;
     const CustInd* custom = CustomOfNodeType(t, c.settings);
-    if (custom != nullptr ? custom->DataSeries == series : AllowedOnSeries(t, series, c.markets)) fitting.Add(t);
-  }
+    return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
+  });
 
   // One entry per combination a candidate completes, so that types fitting
   // several combinations are likelier.
-  GPArrayF<GPNodeType> candidates;
+  GPArrayF<GPNodeType>& candidates = EmptyScratchList(ScratchList::kCandidates);
   for (const ValSet& combination : c.parent.Desc().valueCombinations) {
     if (!CombinationAfterSibling(c, combination)) continue;
     for (GPNodeType t : fitting) {
@@ -106,7 +104,7 @@ void ChooseArithmeticArgument(ArgumentChoice& c) {
       const bool fits = custom != nullptr
                             ? custom->ReturnType == combination.second
                             : CanReturn(t, combination.second) && !RepeatsSibling(t, c.sibling, c.settings);
-      if (fits) candidates.Add(t);
+      if (fits) AddCandidate(candidates, t);
     }
   }
   c.ChooseAndSet(candidates);
@@ -118,7 +116,7 @@ void ChooseArithmeticArgument(ArgumentChoice& c) {
     n.returnType = custom != nullptr ? custom->ReturnType : kValUndefined;
     n.dataSeries = custom != nullptr ? custom->DataSeries : 0;
   } else {
-    GPArrayF<GPValType> seconds;
+    GPArrayF<GPValType>& seconds = EmptyScratchList(ScratchList::kMatches);
     for (const ValSet& combination : c.parent.Desc().valueCombinations)
       if (CombinationAfterSibling(c, combination) && CanReturn(n.nodeType, combination.second))
         seconds.Add(combination.second);
@@ -135,12 +133,13 @@ void ChooseOtherArgument(ArgumentChoice& c) {
   if (IsConstantValueType(slotType)) {
     c.SetNodeType(kNodeConstant);
   } else {
-    GPArrayF<GPNodeType> candidates;
-    for (GPNodeType t : c.furtherArgCands) {
-      if (!IsKnownType(t, c.settings)) continue;
-      const CustInd* custom = CustomOfNodeType(t, c.settings);
-      if (custom != nullptr ? custom->DataSeries == series : AllowedOnSeries(t, series, c.markets)) candidates.Add(t);
-    }
+    const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
+    GPArrayF<GPNodeType>& candidates =
+        FilterCandidates(ScratchList::kCandidates, c.furtherArgCands, [&](GPNodeType t) {
+          if (!IsKnownType(t, c.settings)) return false;
+          const CustInd* custom = CustomOfNodeType(t, c.settings);
+          return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
+        });
     c.ChooseAndSet(candidates);
   }
   c.node.returnType = slotType;

@@ -6,7 +6,8 @@
 #include "rules/GPNode.h"
 
 void ListSameSymbolSeries(const GPMarkets& markets, GPArrayF<std::int32_t>& list, const GPNode& node) {
-  list.RemoveAll();
+  list.count = 0;  // keeps the block for the next call
+  list.error = 0;
   std::int32_t primaries = 0;
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i)
     if (IsPrimaryMarket(markets.GetMarket(i))) ++primaries;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "rules/CodeTemplates.h"
 #include "rules/NodeDescStore.h"
 #include "rules/NodeDescTable.h"
+#include "rules/RandomArgumentSteps.h"
 #include "testsupport/RuleTestSettings.h"
 
 namespace {
@@ -209,6 +212,38 @@ TEST_F(NodeDescTableTest, RebuildKeepsEveryTypeAtItsIndexWhenMemoryRunsOut) {
     EXPECT_EQ(NodeDescTable[t].displayName, expected.displayName) << t;
   }
   EXPECT_EQ(NodeDescTable.Find(NodeDescTable.GetSize()), nullptr);
+}
+
+// The random node choice asks the table's facts instead of the descriptors; they
+// must answer alike after every rebuild, custom value types of 64 and above included.
+TEST_F(NodeDescTableTest, FactsAnswerAsTheDescriptorsDo) {
+  std::vector<rules_test::CustomSpec> customs;
+  for (GPValType v = 60; v < 70; ++v) customs.push_back({v, -1.0, 1.0});
+  customs.push_back({11});
+  const GPSettings withCustoms = [&] {
+    GPSettings s = MakeSettings(0, 0);
+    for (const auto& spec : customs) {
+      GPSettings one = MakeSettings(0, 0, {spec});
+      s.CustInds.Add(one.CustInds[0]);
+      s.BuildSetInd.Add(1);
+    }
+    return s;
+  }();
+  for (const GPSettings& settings : {MakeSettings(), MakeSettings(2, 2), withCustoms}) {
+    RebuildTable(settings);
+    for (GPNodeType t = 0; t < NodeDescTable.GetSize(); ++t) {
+      const GPNodeDesc& d = NodeDescTable[t];
+      for (GPValType v = -1; v < 80; ++v)
+        EXPECT_EQ(CanReturn(t, v), d.possibleReturnTypes.Contains(v) != 0) << t << " " << v;
+      const bool connective = d.firstArgTypes.count > 0 && d.firstArgTypes[0] == kValBool;
+      const std::int32_t levels = d.arity <= 0 ? 0 : (connective ? 2 : 1);
+      EXPECT_EQ(LevelsNeeded(t), levels) << t;
+      for (std::int32_t b = 0; b < kBarTypeCount; ++b)
+        EXPECT_EQ(SupportsAnyOf(t, BarTypeSet{1} << b), d.barTypeFlags[static_cast<std::size_t>(b)] != 0)
+            << t << " " << b;
+      EXPECT_TRUE(SupportsAnyOf(t, kAnyBarTypeAllowed)) << t;
+    }
+  }
 }
 
 }  // namespace
