@@ -3,7 +3,8 @@
 taken on the same machine: numpy for the simplest kernels, pandas read_csv +
 resample for reading a price file, DEAP for growing random trees. Each peer is
 measured only when its package is installed (Debian: python3-numpy,
-python3-pandas, python3-deap); nothing else depends on this script.
+python3-pandas, python3-deap: run it with the system's /usr/bin/python3 when
+another python3 comes first on the path); nothing else depends on this script.
 
     bench/peers.py [kernels] [prices] [trees]
 """
@@ -148,9 +149,10 @@ def trees():
         for _ in range(count):
             nodes += len(gp.genHalfAndHalf(pset, min_=1, max_=3))
 
-    seconds = best_of(3, grow)
+    cpu = []
+    seconds = best_of(3, grow, cpu)
     print(f"deap random trees: {seconds / count * 1e6:.2f} us/tree, {count / seconds:.0f} trees/s, "
-          f"{nodes / count:.1f} nodes/tree")
+          f"{nodes / count:.1f} nodes/tree; processor time {cpu[0] / count * 1e6:.2f} us/tree")
 
 
 if __name__ == "__main__":
