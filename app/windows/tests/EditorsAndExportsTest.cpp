@@ -38,6 +38,7 @@
 #include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
 #include "rules/CodeTypeQueries.h"
+#include "app/windows/tests/FrameTestBase.h"
 #include "ui/RibbonBar.h"
 #include "ui/VirtualGrid.h"
 
@@ -74,33 +75,17 @@ void WriteStrategyFile(const fs::path& path, const GPGenome& strategy) {
 
 bool ProcessGone(pid_t pid) { return !fs::exists("/proc/" + std::to_string(pid)); }
 
-class EditorsWindowTest : public ::testing::Test {
+class EditorsWindowTest : public FrameTestBase {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("varkel-editors-window-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    platform::SettingsStore::SetLocationOverride(folder_);
-    platform::SetUserFoldersOverride(folder_.wstring(), folder_.wstring());
+    UseFolder("editors-window");
     for (const char* name : kEditorSettings) ::unsetenv(name);
-    app_ = std::make_unique<VarkelApp>();
-    ASSERT_TRUE(app_->InitInstance());
-    frame = app_->Frame();
+    StartApp();
     frame->Editors().SetProgram(kFakeEditor);
-    platform::SetMessageBoxHandler([this](std::wstring_view caption, std::wstring_view text, int) {
-      asked << QString::fromStdWString(std::wstring(caption) + L"|" + std::wstring(text));
-      return platform::kIdNo;
-    });
   }
   void TearDown() override {
-    app_->ExitInstance();
-    app_.reset();
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetFileDialogHandler(nullptr);
+    FrameTestBase::TearDown();
     for (const char* name : kEditorSettings) ::unsetenv(name);
-    platform::SettingsStore::SetLocationOverride({});
-    platform::SetUserFoldersOverride(L"", L"");
-    fs::remove_all(folder_);
   }
 
   // A new project whose Build Results hold members 5, 6 and 7, member 6 selected.
@@ -130,11 +115,6 @@ class EditorsWindowTest : public ::testing::Test {
     ADD_FAILURE() << "no menu item " << command;
     return false;
   }
-
-  fs::path folder_;
-  std::unique_ptr<VarkelApp> app_;
-  MainFrame* frame = nullptr;
-  QStringList asked;
 };
 
 }  // namespace

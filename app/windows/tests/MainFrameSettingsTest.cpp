@@ -34,45 +34,17 @@
 #include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
 #include "ui/ModalRun.h"
+#include "app/windows/tests/FrameTestBase.h"
 #include "ui/RibbonBar.h"
 
 namespace {
 
-class MainFrameSettingsTest : public ::testing::Test {
+class MainFrameSettingsTest : public FrameTestBase {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("varkel-frame-settings-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    platform::SettingsStore::SetLocationOverride(folder_);
-    platform::SetUserFoldersOverride(folder_.wstring(), folder_.wstring());
+    UseFolder("frame-settings");
     MaxProcesses = 2;
-    Start();
-  }
-  void TearDown() override {
-    Stop();
-    ui::SetModalHandler(nullptr);
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetFileDialogHandler(nullptr);
-    GlobalStopFlag = 0;
-    platform::SettingsStore::SetLocationOverride({});
-    platform::SetUserFoldersOverride(L"", L"");
-    std::filesystem::remove_all(folder_);
-  }
-  void Start() {
-    app_ = std::make_unique<VarkelApp>();
-    ASSERT_TRUE(app_->InitInstance());
-    frame = app_->Frame();
-    platform::SetMessageBoxHandler([this](std::wstring_view caption, std::wstring_view text, int) {
-      asked << QString::fromStdWString(std::wstring(caption) + L"|" + std::wstring(text));
-      return platform::kIdNo;
-    });
-  }
-  void Stop() {
-    if (frame != nullptr && frame->Project() != nullptr) frame->Project()->modified = false;
-    app_->ExitInstance();
-    app_.reset();
-    frame = nullptr;
+    StartApp();
   }
   // Answers every modal dialog with Cancel and keeps the names of those shown.
   void RecordDialogs() {
@@ -93,10 +65,7 @@ class MainFrameSettingsTest : public ::testing::Test {
   }
   bool Enabled(int command) const { return frame->Ribbon()->element(command)->isEnabled(); }
 
-  std::filesystem::path folder_;
-  std::unique_ptr<VarkelApp> app_;
-  MainFrame* frame = nullptr;
-  QStringList asked, shown;
+  QStringList shown;
 };
 
 TEST_F(MainFrameSettingsTest, WelcomeShowsAtStartUntilTheUserSaysNo) {
@@ -111,8 +80,8 @@ TEST_F(MainFrameSettingsTest, WelcomeShowsAtStartUntilTheUserSaysNo) {
   frame->Welcome()->findChild<QPushButton*>(QStringLiteral("button_close"))->click();
   EXPECT_EQ(frame->Welcome(), nullptr);
 
-  Stop();
-  Start();
+  StopApp();
+  StartApp();
   EXPECT_EQ(frame->Welcome(), nullptr);
   frame->RunCommand(cmd::kWelcome);  // still there on request
   EXPECT_NE(frame->Welcome(), nullptr);

@@ -20,6 +20,7 @@
 #include "app/windows/ChartWindow.h"
 #include "app/windows/MainFrame.h"
 #include "app/windows/VarkelApp.h"
+#include "app/windows/tests/FrameTestBase.h"
 #include "app/windows/views/BuildProgressDlg.h"
 #include "app/windows/views/PriceChartView.h"
 #include "app/windows/views/PriceViewDlg.h"
@@ -37,36 +38,12 @@
 
 namespace {
 
-class MainFrameViewsTest : public ::testing::Test {
+class MainFrameViewsTest : public FrameTestBase {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("varkel-frame-views-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    platform::SettingsStore::SetLocationOverride(folder_);
-    platform::SetUserFoldersOverride(folder_.wstring(), folder_.wstring());
+    UseFolder("frame-views");
     MaxProcesses = 2;
-    app_ = std::make_unique<VarkelApp>();
-    ASSERT_TRUE(app_->InitInstance());
-    frame = app_->Frame();
-    Answer(platform::kIdNo);
-  }
-  void TearDown() override {
-    if (frame->Project() != nullptr) frame->Project()->modified = false;
-    app_->ExitInstance();
-    app_.reset();
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetFileDialogHandler(nullptr);
-    GlobalStopFlag = 0;
-    platform::SettingsStore::SetLocationOverride({});
-    platform::SetUserFoldersOverride(L"", L"");
-    std::filesystem::remove_all(folder_);
-  }
-  void Answer(int button) {
-    platform::SetMessageBoxHandler([this, button](std::wstring_view caption, std::wstring_view text, int) {
-      asked << QString::fromStdWString(std::wstring(caption) + L"|" + std::wstring(text));
-      return button;
-    });
+    StartApp();
   }
   // A project on the sample prices with `charts` chart records of its market.
   std::wstring SampleProject(int charts, std::int32_t generations = 2) {
@@ -87,10 +64,6 @@ class MainFrameViewsTest : public ::testing::Test {
     return box != nullptr && box->isChecked();
   }
 
-  std::filesystem::path folder_;
-  std::unique_ptr<VarkelApp> app_;
-  MainFrame* frame = nullptr;
-  QStringList asked;
 };
 
 TEST_F(MainFrameViewsTest, ABuildFillsTheResultPanesAndTheBuildProgressWindow) {

@@ -24,38 +24,17 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
+#include "app/windows/tests/FrameTestBase.h"
 #include "ui/RibbonBar.h"
 
 namespace {
 
-class ProjectWindowTest : public ::testing::Test {
+class ProjectWindowTest : public FrameTestBase {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("varkel-project-window-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    platform::SettingsStore::SetLocationOverride(folder_);
-    // The symbol library is the test's own, in its folder.
-    platform::SetUserFoldersOverride(folder_.wstring(), folder_.wstring());
+    UseFolder("project-window");
     MaxProcesses = 2;
-    app_ = std::make_unique<VarkelApp>();
-    ASSERT_TRUE(app_->InitInstance());
-    frame = app_->Frame();
-    // The program installed its own prompts; the test answers them instead.
-    platform::SetMessageBoxHandler([this](std::wstring_view caption, std::wstring_view text, int) {
-      asked << QString::fromStdWString(std::wstring(caption) + L"|" + std::wstring(text));
-      return platform::kIdNo;
-    });
-  }
-  void TearDown() override {
-    app_->ExitInstance();
-    app_.reset();
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetFileDialogHandler(nullptr);
-    GlobalStopFlag = 0;
-    platform::SettingsStore::SetLocationOverride({});
-    platform::SetUserFoldersOverride(L"", L"");
-    std::filesystem::remove_all(folder_);
+    StartApp();
   }
   // A project on the sample prices, saved in the test's folder.
   std::wstring SampleProject(std::int32_t generations) {
@@ -77,10 +56,6 @@ class ProjectWindowTest : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path folder_;
-  std::unique_ptr<VarkelApp> app_;
-  MainFrame* frame = nullptr;
-  QStringList asked;
 };
 
 TEST_F(ProjectWindowTest, ANewProjectEnablesTheSettingsAndTitlesTheWindow) {
