@@ -209,6 +209,35 @@ TEST_F(MainFrameViewsTest, ChartWindowsOpenWithTheProjectAndRemoveTheirRecords) 
   EXPECT_TRUE(asked.isEmpty());
 }
 
+TEST_F(MainFrameViewsTest, SelectPriceFilePointsTheChartAndItsRecordAtTheChosenFile) {
+  ASSERT_TRUE(frame->Projects().OpenProject(SampleProject(1)));
+  CVarkelDoc* project = frame->Project();
+  ASSERT_EQ(frame->ChartWindows().size(), 1);
+  PriceChartView* view = frame->ChartWindows()[0]->View();
+  const std::filesystem::path chosen = std::filesystem::path(VARKEL_SAMPLES_DIR) / "hourly.txt";
+  std::vector<platform::FileDialogRequest> requests;
+  platform::SetFileDialogHandler([&](const platform::FileDialogRequest& request) {
+    requests.push_back(request);
+    return std::vector<std::wstring>{chosen.wstring()};
+  });
+  project->modified = false;
+  const std::wstring before = project->charts[0].prices.symbol.FileName;
+  view->RunCommand(32890);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].title, L"Select Price File");
+  EXPECT_EQ(requests[0].fileName, before);
+  EXPECT_EQ(project->charts[0].prices.symbol.FileName, L"hourly.txt");
+  EXPECT_TRUE(project->modified);
+  EXPECT_TRUE(view->DataLoaded());
+
+  // Cancelled, nothing changes.
+  platform::SetFileDialogHandler([](const platform::FileDialogRequest&) { return std::vector<std::wstring>{}; });
+  project->modified = false;
+  view->RunCommand(32890);
+  EXPECT_EQ(project->charts[0].prices.symbol.FileName, L"hourly.txt");
+  EXPECT_FALSE(project->modified);
+}
+
 TEST_F(MainFrameViewsTest, ViewDataOpensOnASymbolAndClosesWhenAsked) {
   EXPECT_FALSE(frame->ViewDataOpen());
   GPPrices prices;

@@ -15,6 +15,8 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/ThemeColours.h"
 #include "core/SharedGlobals.h"
+#include "app/windows/settings/MetricOptionsDlg.h"
+#include "data/DataFolders.h"
 #include "data/GPPrices.h"
 #include "data/GPPricesDerived.h"
 #include "data/IdealTrades.h"
@@ -22,6 +24,7 @@
 #include "files/ChartObject.h"
 #include "platform/EventLock.h"
 #include "platform/UserPrompts.h"
+#include "ui/ModalRun.h"
 #include "ui/ThemePalette.h"
 #include "ui/WideText.h"
 
@@ -30,6 +33,8 @@ namespace {
 constexpr int kShowTrades = 32878;
 constexpr int kShowIdealTrades = 32897;
 constexpr int kReload = 542;
+constexpr int kSelectPriceFile = 32890;
+constexpr int kIdealTradeSettings = 32899;
 constexpr int kTitleHeight = 20;
 constexpr int kVolumeGap = 6;
 
@@ -267,9 +272,37 @@ void PriceChartView::RunCommand(int command) {
       // Dates pulled onto the data file's own range are kept in the project's record.
       if (chart_ != nullptr && chart_->prices.ClampDatesToFile(DataFolderList) != 0) WriteBackSettings();
       UpdateChart(6);
+      // The shown trades are evaluated again on the reloaded data.
+      if (showTrades_ && loaded_ && strategy_ != nullptr) host_.RunCommand(cmd::kEvaluate);
       break;
+    case kIdealTradeSettings: {
+      if (project_ == nullptr) break;
+      CVarkelDoc* project = project_;
+      MetricOptionsDlg dialog(project->settings, [project] { project->modified = true; }, this);
+      if (ui::RunModal(dialog) != QDialog::Accepted || !dialog.Changed()) break;
+      idealNoticeArmed_ = true;
+      UpdateChart(8);
+      break;
+    }
+    case kSelectPriceFile: SelectPriceFile(); break;
     default: break;
   }
+}
+
+void PriceChartView::SelectPriceFile() {
+  if (chart_ == nullptr) return;
+  platform::FileDialogRequest request;
+  request.title = L"Select Price File";
+  request.fileName = chart_->prices.symbol.FileName;
+  request.defaultExtension = L"txt";
+  request.filter = L"Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv|All Files (*.*)|*.*||";
+  const std::vector<std::wstring> chosen = platform::ShowFileDialog(request);
+  if (chosen.empty()) return;
+  const std::wstring name = AddDataFolder(chosen.front(), DataFolderList);
+  if (name == chart_->prices.symbol.FileName) return;
+  chart_->prices.symbol.FileName = name;
+  WriteBackSettings();
+  UpdateChart(6);
 }
 
 QMenu* PriceChartView::MakeContextMenu(QWidget* parent) {
@@ -286,8 +319,11 @@ QMenu* PriceChartView::MakeContextMenu(QWidget* parent) {
   const bool running = project_ != nullptr && (project_->buildRunning != 0 || project_->evalRunning != 0);
   add(kShowTrades, QStringLiteral("Show &Trades"), prices_ != nullptr, true, showTrades_);
   add(kShowIdealTrades, QStringLiteral("Show &Ideal Trades"), prices_ != nullptr, true, showIdeal_);
+  add(kIdealTradeSettings, QStringLiteral("Ideal Trade &Settings..."), prices_ != nullptr, false, false);
   add(cmd::kTradingOrders, QStringLiteral("Show &Orders"), true, false, false);
   add(kReload, QStringLiteral("&Reload"), project_ != nullptr && !running, false, false);
+  add(kSelectPriceFile, QStringLiteral("Select Price &File..."), chart_ != nullptr && project_ != nullptr && !running,
+      false, false);
   return menu;
 }
 

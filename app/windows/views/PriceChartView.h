@@ -65,6 +65,8 @@ class PriceChartView : public QWidget {
   // Copies the chart's settings, data file and dates into its own record and the project's.
   void WriteBackSettings();
   void MarkIdealTrades();
+  // Points the chart, and its record in the project, at another data file.
+  void SelectPriceFile();
   QRect PricePane() const;
   QRect VolumePane() const;
   double BarX(double bar) const;
