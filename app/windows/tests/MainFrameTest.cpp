@@ -24,6 +24,7 @@
 #include "app/windows/MainFrame.h"
 #include "app/windows/MessagesPane.h"
 #include "app/windows/VarkelApp.h"
+#include "app/windows/tests/FrameTestBase.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
 #include "platform/SettingsStore.h"
@@ -35,40 +36,19 @@
 namespace {
 
 // A started program on an empty settings store of its own.
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public FrameTestBase {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("varkel-frame-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    platform::SettingsStore::SetLocationOverride(folder_);
-    // The symbol library is the test's own, in its folder.
-    platform::SetUserFoldersOverride(folder_.wstring(), folder_.wstring());
+    UseFolder("frame");
     // No Welcome window takes the focus from the main window.
     MakeProgramSettings().WriteInt(kSettingsSection, L"WelcomeDlgFlag", 1);
-    app_ = std::make_unique<VarkelApp>();
-    ASSERT_TRUE(app_->InitInstance());
-    frame = app_->Frame();
+    StartApp();
     QApplication::setActiveWindow(frame);
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
   }
   void TearDown() override {
     frame->RunState().buildRunning = 0;
-    ui::SetModalHandler(nullptr);
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetFileDialogHandler(nullptr);
-    app_->ExitInstance();
-    app_.reset();
-    GlobalStopFlag = 0;
-    platform::SettingsStore::SetLocationOverride({});
-    platform::SetUserFoldersOverride(L"", L"");
-    std::filesystem::remove_all(folder_);
-  }
-  // Answers every message box with `button` and keeps what it asked.
-  void Answer(int button) {
-    platform::SetMessageBoxHandler([this, button](std::wstring_view caption, std::wstring_view text, int) {
-      asked << QString::fromStdWString(std::wstring(caption) + L"|" + std::wstring(text));
-      return button;
-    });
+    FrameTestBase::TearDown();
   }
   QDockWidget* Pane(int id) const { return frame->Pane(id); }
   // The text of the visible tab of the tab group that holds `caption`.
@@ -78,11 +58,6 @@ class MainFrameTest : public ::testing::Test {
         if (bar->tabText(i) == caption) return bar->tabText(bar->currentIndex());
     return {};
   }
-
-  std::filesystem::path folder_;
-  std::unique_ptr<VarkelApp> app_;
-  MainFrame* frame = nullptr;
-  QStringList asked;
 };
 
 TEST_F(MainFrameTest, FileMenuAndCategoriesAsTheRibbonLists) {
