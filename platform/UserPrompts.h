@@ -6,6 +6,7 @@
 // cancelled, a help topic is only named on standard error and the clipboard lives
 // inside the process.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,6 +59,7 @@ struct FileDialogRequest {
   std::wstring fileName;           // the name proposed
   std::wstring defaultExtension;   // without ".", added to a typed name that has none
   std::wstring filter;
+  std::size_t selectedFilter = 0;  // the pair of `filter` the dialog starts on, from 0
 };
 // The chosen paths, none when the user cancelled.
 using FileDialogHandler = std::function<std::vector<std::wstring>(const FileDialogRequest& request)>;

@@ -89,6 +89,8 @@ std::vector<std::wstring> ShowFile(const platform::FileDialogRequest& request) {
   if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(Q(request.defaultExtension));
   const QStringList filters = QtNameFilters(request.filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (request.selectedFilter < static_cast<std::size_t>(filters.size()))
+    dialog.selectNameFilter(filters[static_cast<qsizetype>(request.selectedFilter)]);
   if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
   std::vector<std::wstring> chosen;
   if (dialog.exec() == QDialog::Accepted)

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -44,6 +45,31 @@ TEST(QtPrompts, InstalledBoxAndClipboardAreQts) {
             platform::kIdNo);
 
   platform::SetMainWindowTextHandler(nullptr);
+  ui::RemoveQtPrompts();
+}
+
+TEST(QtPrompts, FileDialogStartsOnTheAskedFilter) {
+  QWidget window;
+  ui::InstallQtPrompts(&window);
+  platform::FileDialogRequest request;
+  request.title = L"Select Price File";
+  request.filter = L"Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv|All Files (*.*)|*.*||";
+  QStringList shown;
+  const auto cancelShown = [&shown] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog != nullptr && dialog->isVisible()) {
+        shown << dialog->selectedNameFilter();
+        dialog->reject();
+      }
+  };
+  for (std::size_t selected : {std::size_t{1}, std::size_t{0}, std::size_t{7}}) {
+    request.selectedFilter = selected;
+    QTimer::singleShot(0, cancelShown);
+    EXPECT_TRUE(platform::ShowFileDialog(request).empty());
+  }
+  // A filter the request does not have leaves the first.
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Comma Separated Files (*.csv)"), QStringLiteral("Text Files (*.txt)"),
+                                QStringLiteral("Text Files (*.txt)")}));
   ui::RemoveQtPrompts();
 }
 
