@@ -3,6 +3,7 @@
 #include "app/views/PriceChartMarks.h"
 #include "data/GPPrices.h"
 #include "genome/GPGenome.h"
+#include "platform/WideString.h"
 
 namespace {
 
@@ -93,4 +94,22 @@ TEST(PriceChartMarks, IdealWindowsTitlesAndNotices) {
   EXPECT_EQ(IdealTradeNotice(5000, false), L"");
   EXPECT_EQ(IdealTradeNotice(5000, true), L"5000 ideal trades will be displayed on the chart.");
   EXPECT_NE(IdealTradeNotice(5001, false).find(L" WARNING: A large number"), std::wstring::npos);
+}
+
+TEST(PriceChartMarks, PriceFileDialogStartsOnTheFiltersOfTheCurrentFile) {
+  const struct {
+    const wchar_t* fileName;
+    std::size_t filter;
+  } cases[] = {{L"ES.txt", 0},          {L"ES.csv", 1},          {L"C:\\Data\\ES.CSV", 1},
+               {L"/data/es.csv.txt", 0}, {L"/data.csv/ES", 0},   {L"", 0}};
+  for (const auto& c : cases) {
+    const platform::FileDialogRequest request = PriceFileRequest(c.fileName);
+    EXPECT_EQ(request.selectedFilter, c.filter) << platform::ToUtf8(c.fileName);
+    EXPECT_TRUE(request.open);
+    EXPECT_EQ(request.fileName, c.fileName);
+  }
+  const platform::FileDialogRequest request = PriceFileRequest(L"ES.txt");
+  EXPECT_EQ(request.title, L"Select Price File");
+  EXPECT_EQ(request.defaultExtension, L"txt");
+  EXPECT_EQ(request.filter, L"Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv|All Files (*.*)|*.*||");
 }

@@ -1,6 +1,7 @@
 #include "app/views/PriceChartMarks.h"
 
 #include <algorithm>
+#include <cwctype>
 
 #include "core/UtilitiesNumberText.h"
 #include "data/GPPrices.h"
@@ -157,4 +158,19 @@ PriceView VisibleBars(const GPPrices& prices, std::int32_t lastBar, int width, d
     view.high = std::max(view.high, prices.high[b]);
   }
   return view;
+}
+
+platform::FileDialogRequest PriceFileRequest(const std::wstring& fileName) {
+  platform::FileDialogRequest request;
+  request.title = L"Select Price File";
+  request.fileName = fileName;
+  request.defaultExtension = L"txt";
+  request.filter = L"Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv|All Files (*.*)|*.*||";
+  const std::size_t slash = fileName.find_last_of(L"/\\");
+  const std::size_t dot = fileName.rfind(L'.');
+  std::wstring extension;
+  if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) extension = fileName.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(), ::towlower);
+  request.selectedFilter = extension == L"csv" ? 1 : 0;
+  return request;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the price chart draws over a market's bars, in chart terms and in
 // pixels: the strategy's trades matched to bars (triangles at entry and exit),
-// the ideal trades' windows (brackets), the title and the tooltip of a bar.
+// the ideal trades' windows (brackets), the title and the tooltip of a bar,
+// and the dialog that points the chart at another data file.
 
 #include <array>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/UserPrompts.h"
 #include "ui/model/VisualThemes.h"
 
 class GPGenome;
@@ -90,3 +92,7 @@ struct PriceView {
   double low = 0.0, high = 0.0;
 };
 PriceView VisibleBars(const GPPrices& prices, std::int32_t lastBar, int width, double barPixels);
+
+// "Select Price File": an open dialog on the chart's data file, starting on the
+// filter of its extension (".csv" the second, anything else the first).
+platform::FileDialogRequest PriceFileRequest(const std::wstring& fileName);

@@ -26,8 +26,8 @@ void PriceDataView::StartLoad(const GPArray<std::wstring>& folders) {
   loadDone_ = false;
   loadResult_ = 0;
   folders_ = folders;
-  loadThread_ = platform::Thread([this] {
-    loadResult_ = prices_.ReadPriceFile(1, &abort_, folders_, &cancel_, nullptr);
+  loadThread_ = platform::Thread([this, stopAfter = stopAfter_] {
+    loadResult_ = prices_.ReadPriceFile(1, &abort_, folders_, &cancel_, stopAfter ? &*stopAfter : nullptr);
     loadDone_ = true;
   });
 }

@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/GPArray.h"
 #include "data/GPPrices.h"
+#include "platform/DateTime.h"
 #include "platform/Event.h"
 #include "platform/Thread.h"
 
@@ -30,6 +32,10 @@ class PriceDataView {
 
   // The symbol's prices, copied in by the opener while no worker runs.
   GPPrices& Prices() { return prices_; }
+  // The last date the next loads read up to: the reader stops after the first
+  // bar past it. None reads the prices' whole range.
+  void SetStopAfter(std::optional<platform::DateTime> date) { stopAfter_ = date; }
+  const std::optional<platform::DateTime>& StopAfter() const { return stopAfter_; }
   // Ends any running load, then reads the file on a worker; the grid shows the
   // waiting row meanwhile.
   void StartLoad(const GPArray<std::wstring>& folders);
@@ -69,5 +75,6 @@ class PriceDataView {
   std::atomic<std::int32_t> loadResult_{0};
   std::atomic<bool> copying_{false}, saving_{false};
   GPArray<std::wstring> folders_;
+  std::optional<platform::DateTime> stopAfter_;
   platform::Thread loadThread_, copyThread_, saveThread_;
 };

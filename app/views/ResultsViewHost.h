@@ -1,7 +1,8 @@
 #pragma once
 // What the result views reach of the main window: whether a run is paused, the
-// results-changed refresh, the window's own commands and the program options
-// they change. The views take the project document itself through SetDocument.
+// results-changed refresh, the window's own commands, whether its Trading
+// Orders window is open, and the program options they change. The views take
+// the project document itself through SetDocument.
 
 #include <functional>
 #include <string>
@@ -14,6 +15,8 @@ struct ResultsViewHost {
   std::function<void(int hint)> resultsChanged;
   // Runs a command of the main window (Edit Strategy, Import Strategies, Evaluate ...).
   std::function<void(int command)> runCommand;
+  // Whether the Trading Orders window is open: the check mark of Show Orders.
+  std::function<bool()> tradingOrdersOpen;
   // The "Change Performance Metrics" dialog over the list; false when cancelled.
   std::function<bool(GPArrayF<std::int32_t>& metrics)> chooseMetrics;
   // Clones the selected Build Results strategy with the project's clone settings.
@@ -29,4 +32,5 @@ struct ResultsViewHost {
   void RunCommand(int command) const {
     if (runCommand) runCommand(command);
   }
+  bool TradingOrdersOpen() const { return tradingOrdersOpen && tradingOrdersOpen(); }
 };

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/dialogs/ProjectAccess.h"
@@ -17,6 +18,7 @@
 #include "app/frame/RunCommands.h"
 #include "app/shell/AppOptions.h"
 #include "app/shell/ProjectCommands.h"
+#include "platform/DateTime.h"
 #include "platform/Event.h"
 #include "platform/Thread.h"
 
@@ -119,8 +121,9 @@ class MainFrame : public QMainWindow {
   QList<ChartWindow*> ChartWindows() const;
   // Plot Symbol: a chart record of the prices in the project, opened as a tab.
   void PlotSymbol(const GPPrices& prices);
-  // The View Data window on a symbol's prices, opened when closed.
-  void ViewData(const GPPrices& prices);
+  // The View Data window on a symbol's prices, opened when closed; with a stop
+  // date it reads up to the first bar past that date.
+  void ViewData(const GPPrices& prices, std::optional<platform::DateTime> stopAfter = std::nullopt);
   // The View Data window shows this symbol's data.
   bool ViewDataShows(const SymbolData& symbol) const;
   bool ViewDataOpen() const;

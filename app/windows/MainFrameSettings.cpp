@@ -28,10 +28,15 @@ void MainFrame::RunSettingsDialog(int command) {
     if (hint >= 0) OnResultsChanged(hint);
   };
   context.plotSymbol = [this](const MarketData& market) { PlotSymbol(market); };
-  context.viewData = [this](const MarketData& market, const platform::DateTime&, const platform::DateTime&) {
-    if (ViewDataOpen() && ViewDataShows(market.symbol)) return;
+  context.viewData = [this](const MarketData& market, const platform::DateTime&, const platform::DateTime& end) {
+    const bool open = ViewDataOpen();
+    if (open && ViewDataShows(market.symbol)) return;
     AddMessage(QStringLiteral("Reading symbol file. Please wait..."));
-    ViewData(market);
+    // A window opened here reads no further than the dialog's end date; one
+    // already open on another symbol takes the market without that limit.
+    std::optional<platform::DateTime> stopAfter;
+    if (!open && end.GetStatus() == platform::DateTime::Valid) stopAfter = end;
+    ViewData(market, stopAfter);
   };
   RunSettingsCommand(command, context, this);
   LoadRibbonSettings();

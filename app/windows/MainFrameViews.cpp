@@ -45,6 +45,7 @@ ResultsViewHost MainFrame::ViewHost() {
   host.paused = [this] { return runs_.paused != 0; };
   host.resultsChanged = [this](int hint) { OnResultsChanged(hint); };
   host.runCommand = [this](int command) { RunCommand(command); };
+  host.tradingOrdersOpen = [this] { return tradingOrders_ != nullptr; };
   host.networkFolder = [this] { return options_.DNNFolder; };
   host.setNetworkFolder = [this](const std::wstring& folder) {
     options_.DNNFolder = folder;
@@ -174,7 +175,7 @@ void MainFrame::RefreshTradingOrders() {
   tradingOrders_->UpdateOrders();
 }
 
-void MainFrame::ViewData(const GPPrices& prices) {
+void MainFrame::ViewData(const GPPrices& prices, std::optional<platform::DateTime> stopAfter) {
   if (viewData_ == nullptr) {
     viewData_ = new PriceViewDlg(this);
     viewData_->SetCloseRequest([this] {
@@ -188,6 +189,7 @@ void MainFrame::ViewData(const GPPrices& prices) {
   // Every worker of the previous symbol ends before its prices are replaced.
   viewData_->Data().Close();
   viewData_->Data().Prices() = prices;
+  viewData_->Data().SetStopAfter(stopAfter);
   viewData_->LoadData();
   viewData_->show();
   RaiseViewData();

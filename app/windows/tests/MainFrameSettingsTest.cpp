@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "app/dialogs/SymbolTreeModel.h"
 #include "app/frame/CommandIds.h"
@@ -24,6 +25,7 @@
 #include "app/windows/ChartWindow.h"
 #include "app/windows/library/SymbolForm.h"
 #include "app/windows/views/PriceViewDlg.h"
+#include "app/windows/settings/BuildSymSettingsDlg.h"
 #include "app/windows/settings/ConvergenceWnd.h"
 #include "app/windows/settings/WelcomeWnd.h"
 #include "core/SharedGlobals.h"
@@ -212,6 +214,31 @@ TEST_F(MainFrameSettingsTest, TheSymbolLibraryPaneAddsToTheOpenProject) {
   PriceViewDlg* window = frame->ViewDataWindow();
   form->RunCommand(symcmd::kViewData);
   EXPECT_EQ(frame->ViewDataWindow(), window);
+}
+
+TEST_F(MainFrameSettingsTest, ViewDataFromBuildSymbolsReadsUpToTheDialogsEndOnlyWhenItOpensTheWindow) {
+  ASSERT_TRUE(frame->Projects().OpenProject(SampleProject([](GPSettings&) {})));
+  std::optional<platform::DateTime> end;
+  ui::SetModalHandler([&end](QDialog& dialog) {
+    if (auto* symbols = qobject_cast<BuildSymSettingsDlg*>(&dialog)) end = symbols->Model().End();
+    dialog.findChild<QPushButton*>(QStringLiteral("button_1082"))->click();
+    return int(QDialog::Rejected);
+  });
+  frame->RunCommand(cmd::kBuildSymbols);
+  ASSERT_TRUE(end.has_value());
+  ASSERT_EQ(end->GetStatus(), platform::DateTime::Valid);
+  ASSERT_NE(frame->ViewDataWindow(), nullptr);
+  ASSERT_TRUE(frame->ViewDataWindow()->Data().StopAfter().has_value());
+  EXPECT_TRUE(*frame->ViewDataWindow()->Data().StopAfter() == *end);
+
+  // Open on another symbol, the window takes the market without the limit.
+  GPPrices other;
+  other.symbol.Symbol = L"NQ";
+  other.symbol.FileName = L"/nonexistent/NQ.txt";
+  frame->ViewData(other);
+  frame->RunCommand(cmd::kBuildSymbols);
+  EXPECT_TRUE(frame->ViewDataShows(frame->Project()->buildMarkets.markets[0].symbol));
+  EXPECT_FALSE(frame->ViewDataWindow()->Data().StopAfter().has_value());
 }
 
 TEST_F(MainFrameSettingsTest, AnAddedDataFolderIsStoredAtOnce) {

@@ -12,9 +12,11 @@
 #include <QDockWidget>
 #include <QLineSeries>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <memory>
 
 #include "app/frame/CommandIds.h"
 #include "app/windows/ChartWindow.h"
@@ -26,6 +28,7 @@
 #include "app/windows/views/PriceViewDlg.h"
 #include "app/windows/views/ResultsPane.h"
 #include "app/windows/views/TradingOrdersDlg.h"
+#include "build/GPPopulation.h"
 #include "core/SharedGlobals.h"
 #include "files/CVarkelDoc.h"
 #include "files/NewProject.h"
@@ -207,6 +210,61 @@ TEST_F(MainFrameViewsTest, ChartWindowsOpenWithTheProjectAndRemoveTheirRecords) 
   frame->RunCommand(cmd::kCloseProject);
   EXPECT_TRUE(frame->ChartWindows().isEmpty());
   EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(MainFrameViewsTest, ShowOrdersOfTheChartIsTickedWhileTheTradingOrdersWindowIsOpen) {
+  ASSERT_TRUE(frame->Projects().OpenProject(SampleProject(1)));
+  ASSERT_EQ(frame->ChartWindows().size(), 1);
+  PriceChartView* view = frame->ChartWindows()[0]->View();
+  const auto showOrders = [view] {
+    std::unique_ptr<QMenu> menu(view->MakeContextMenu(nullptr));
+    QAction* action = menu->findChild<QAction*>(QStringLiteral("command_541"));
+    EXPECT_NE(action, nullptr);
+    return action != nullptr && action->isCheckable() && action->isChecked();
+  };
+  EXPECT_FALSE(showOrders());
+  view->RunCommand(cmd::kTradingOrders);
+  ASSERT_NE(frame->TradingOrders(), nullptr);
+  EXPECT_TRUE(showOrders());
+  // Closed from its own button, the window takes the tick with it.
+  frame->TradingOrders()->reject();
+  EXPECT_EQ(frame->TradingOrders(), nullptr);
+  EXPECT_FALSE(showOrders());
+}
+
+TEST_F(MainFrameViewsTest, ReloadEvaluatesTheShownStrategyAndRedrawsItsTrades) {
+  ASSERT_TRUE(frame->Projects().OpenProject(SampleProject(1, 1)));
+  CVarkelDoc* project = frame->Project();
+  frame->RunCommand(cmd::kBuild);
+  QTRY_COMPARE_WITH_TIMEOUT(frame->RunState().buildRunning.load(), 0, 60000);
+  // The member with the most trades is shown.
+  GPPopulation& population = project->buildResults;
+  ASSERT_GT(population.members.count, 0);
+  std::int32_t busiest = 0;
+  for (std::int32_t i = 1; i < population.members.count; ++i)
+    if (population.members[i].Results.metrics[ResultAllSegs].tradeCount >
+        population.members[busiest].Results.metrics[ResultAllSegs].tradeCount)
+      busiest = i;
+  CMetric& trades = population.members[busiest].Results.metrics[ResultAllSegs];
+  ASSERT_GT(trades.tradeCount, 0);
+  const std::int32_t evaluatedCount = trades.tradeCount;
+  project->showBuildResults = 1;
+  project->selectedBuild = busiest;
+  // Trades that no longer match the data: the chart shows none of them.
+  trades.trades.SetSize(0);
+  trades.tradeCount = 0;
+  frame->OnResultsChanged(kHintSelection);
+  PriceChartView* view = frame->ChartWindows()[0]->View();
+  ASSERT_TRUE(view->ShowTrades());
+  EXPECT_TRUE(view->Trades().marks.empty());
+
+  view->RunCommand(542);  // Reload
+  EXPECT_EQ(frame->RunState().evaluationRunning.load(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(frame->RunState().evaluationRunning.load(), 0, 60000);
+  const GPGenome& shown = project->buildResults.members[busiest];
+  EXPECT_EQ(shown.Results.metrics[ResultAllSegs].tradeCount, evaluatedCount);
+  QTRY_VERIFY_WITH_TIMEOUT(!view->Trades().marks.empty(), 5000);
+  EXPECT_EQ(view->Trades().marks.size(), MarkTrades(shown, frame->ChartWindows()[0]->Chart().prices).marks.size());
 }
 
 TEST_F(MainFrameViewsTest, SelectPriceFilePointsTheChartAndItsRecordAtTheChosenFile) {

@@ -364,6 +364,17 @@ TEST(PriceViewTest, PriceColumnsSaveAndCloseDuringACopy) {
   EXPECT_EQ(dialog.Data().RowCount(), 3);
   EXPECT_EQ(dialog.Data().CellText(1, 3), L"11");
 
+  // With a stop date the reader ends after the first bar past it.
+  dialog.Data().SetStopAfter(platform::DateTime(2015, 1, 3));
+  dialog.LoadData();
+  WaitForLoad(dialog);
+  EXPECT_EQ(dialog.Data().RowCount(), 2);
+  EXPECT_EQ(dialog.Data().CellText(1, 1), L"01/05/2015");
+  dialog.Data().SetStopAfter(std::nullopt);
+  dialog.LoadData();
+  WaitForLoad(dialog);
+  EXPECT_EQ(dialog.Data().RowCount(), 3);
+
   const auto saved = file.string() + ".csv";
   ASSERT_TRUE(dialog.Data().StartSave(platform::FromNativePath(saved)));
   EXPECT_FALSE(dialog.Data().StartCopy());  // never both at once

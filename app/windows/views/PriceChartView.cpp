@@ -291,12 +291,7 @@ void PriceChartView::RunCommand(int command) {
 
 void PriceChartView::SelectPriceFile() {
   if (chart_ == nullptr) return;
-  platform::FileDialogRequest request;
-  request.title = L"Select Price File";
-  request.fileName = chart_->prices.symbol.FileName;
-  request.defaultExtension = L"txt";
-  request.filter = L"Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv|All Files (*.*)|*.*||";
-  const std::vector<std::wstring> chosen = platform::ShowFileDialog(request);
+  const std::vector<std::wstring> chosen = platform::ShowFileDialog(PriceFileRequest(chart_->prices.symbol.FileName));
   if (chosen.empty()) return;
   const std::wstring name = AddDataFolder(chosen.front(), DataFolderList);
   if (name == chart_->prices.symbol.FileName) return;
@@ -320,7 +315,7 @@ QMenu* PriceChartView::MakeContextMenu(QWidget* parent) {
   add(kShowTrades, QStringLiteral("Show &Trades"), prices_ != nullptr, true, showTrades_);
   add(kShowIdealTrades, QStringLiteral("Show &Ideal Trades"), prices_ != nullptr, true, showIdeal_);
   add(kIdealTradeSettings, QStringLiteral("Ideal Trade &Settings..."), prices_ != nullptr, false, false);
-  add(cmd::kTradingOrders, QStringLiteral("Show &Orders"), true, false, false);
+  add(cmd::kTradingOrders, QStringLiteral("Show &Orders"), true, true, host_.TradingOrdersOpen());
   add(kReload, QStringLiteral("&Reload"), project_ != nullptr && !running, false, false);
   add(kSelectPriceFile, QStringLiteral("Select Price &File..."), chart_ != nullptr && project_ != nullptr && !running,
       false, false);
