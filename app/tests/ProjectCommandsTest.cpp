@@ -15,6 +15,7 @@
 #include "files/CVarkelDoc.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
+#include "testsupport/QueuedBoxAnswers.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {
@@ -22,13 +23,6 @@ namespace {
 class ProjectCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetMessageBoxHandler([this](std::wstring_view caption, std::wstring_view text, int) {
-      asked.push_back(std::wstring(caption) + L"|" + std::wstring(text));
-      if (answers.empty()) return platform::kIdOk;
-      const int answer = answers.front();
-      answers.pop_front();
-      return answer;
-    });
     platform::SetFileDialogHandler([this](const platform::FileDialogRequest& request) {
       dialogs.push_back(request);
       std::vector<std::wstring> chosen;
@@ -39,10 +33,7 @@ class ProjectCommandsTest : public ::testing::Test {
       return chosen;
     });
   }
-  void TearDown() override {
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetFileDialogHandler(nullptr);
-  }
+  void TearDown() override { platform::SetFileDialogHandler(nullptr); }
 
   ProjectHooks Hooks() {
     ProjectHooks hooks;
@@ -59,8 +50,9 @@ class ProjectCommandsTest : public ::testing::Test {
   std::wstring Path(const char* name) const { return (scratch.path() / name).wstring(); }
 
   ScratchFolder scratch;
-  std::vector<std::wstring> asked;
-  std::deque<int> answers;
+  QueuedBoxAnswers boxes;
+  std::vector<std::wstring>& asked = boxes.asked;
+  std::deque<int>& answers = boxes.answers;
   std::deque<std::wstring> files;
   std::vector<platform::FileDialogRequest> dialogs;
   std::vector<std::wstring> editorPaths;

@@ -13,6 +13,7 @@
 #include "app/shell/SymbolLibraryCustody.h"
 #include "data/SymbolLibFile.h"
 #include "platform/UserPrompts.h"
+#include "testsupport/QueuedBoxAnswers.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {
@@ -20,22 +21,12 @@ namespace {
 class SymbolLibraryCustodyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetMessageBoxHandler([this](std::wstring_view caption, std::wstring_view text, int) {
-      asked.push_back(std::wstring(caption) + L"|" + std::wstring(text));
-      if (answers.empty()) return platform::kIdOk;
-      const int answer = answers.front();
-      answers.pop_front();
-      return answer;
-    });
     platform::SetFileDialogHandler([this](const platform::FileDialogRequest& request) {
       dialogs.push_back(request);
       return chosen;
     });
   }
-  void TearDown() override {
-    platform::SetMessageBoxHandler(nullptr);
-    platform::SetFileDialogHandler(nullptr);
-  }
+  void TearDown() override { platform::SetFileDialogHandler(nullptr); }
   // A library with `symbols` categories, written to `path`.
   void WriteLibrary(const std::filesystem::path& path, int categories) {
     std::filesystem::create_directories(path.parent_path());
@@ -52,8 +43,9 @@ class SymbolLibraryCustodyTest : public ::testing::Test {
   std::filesystem::path AppData() const { return scratch.path(); }
 
   ScratchFolder scratch;
-  std::vector<std::wstring> asked;
-  std::deque<int> answers;
+  QueuedBoxAnswers boxes;
+  std::vector<std::wstring>& asked = boxes.asked;
+  std::deque<int>& answers = boxes.answers;
   std::vector<std::wstring> chosen;
   std::vector<platform::FileDialogRequest> dialogs;
 };
