@@ -5,12 +5,11 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 #include "ui/WideText.h"
 
 using ui::Q;
@@ -46,11 +45,8 @@ AddSymbolsDlg::AddSymbolsDlg(const SymbolLib& library, const GPMarkets& markets,
   }
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
 
-  auto* help = new QToolButton(this);
+  auto* help = ui::MakeHelpButton(this, QStringLiteral("Open Symbol Properties help topic"), L"Settings_price.htm");
   help->setObjectName(QStringLiteral("button_1299"));
-  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(QStringLiteral("Open Symbol Properties help topic"));
-  connect(help, &QToolButton::clicked, this, [] { platform::OpenHelpTopic(L"Settings_price.htm"); });
   auto* ok = new QPushButton(QStringLiteral("Add to Market Symbols"), this);
   ok->setObjectName(QStringLiteral("button_ok"));
   ok->setToolTip(QStringLiteral("Add selected symbols to Market Symbols table and close window"));

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 #include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 #include "ui/WideText.h"
 
 using ui::Q;
@@ -37,11 +37,8 @@ DataFoldersDlg::DataFoldersDlg(std::vector<std::wstring> folders, QWidget* paren
   auto* remove = button("Delete Folder", 1188, [this] { model_.Delete(); });
   auto* up = button("Move Up", 1189, [this] { model_.MoveUp(); });
   auto* down = button("Move Dn", 1190, [this] { model_.MoveDown(); });
-  auto* help = new QToolButton(this);
+  auto* help = ui::MakeHelpButton(this, QStringLiteral("Open Data File Folders help topic"), L"hid_build_options.htm");
   help->setObjectName(QStringLiteral("button_1191"));
-  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(QStringLiteral("Open Data File Folders help topic"));
-  connect(help, &QToolButton::clicked, this, [] { platform::OpenHelpTopic(L"hid_build_options.htm"); });
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("button_ok"));
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);

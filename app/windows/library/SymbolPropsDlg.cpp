@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,6 +10,7 @@
 #include "app/windows/FormatPriceDlg.h"
 #include "core/OutputMessages.h"
 #include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 #include "ui/ModalRun.h"
 #include "ui/PropertyList.h"
 #include "ui/WideText.h"
@@ -50,11 +50,8 @@ SymbolPropsDlg::SymbolPropsDlg(const SymbolData& symbol, const GPSettings& setti
   });
   connect(list_, &ui::PropertyList::propertyChanged, this, &SymbolPropsDlg::PropertyChanged);
 
-  auto* help = new QToolButton(this);
+  auto* help = ui::MakeHelpButton(this, QStringLiteral("Open Symbol Properties help topic"), L"Settings_MarketSettings.htm");
   help->setObjectName(QStringLiteral("button_1107"));
-  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(QStringLiteral("Open Symbol Properties help topic"));
-  connect(help, &QToolButton::clicked, this, [] { platform::OpenHelpTopic(L"Settings_MarketSettings.htm"); });
   auto* reload = Button(this, "Reload", "button_1320", "Scan data file for first and last available dates");
   auto* format = Button(this, "Data File Format...", "button_1090", "Select settings to format the data file");
   auto* view = Button(this, "View Data...", "button_1082", "Open a table of data for selected symbol.");

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "core/SharedGlobals.h"
 #include "data/BarTypes.h"
 #include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 
 namespace {
 
@@ -187,11 +187,8 @@ BuildSymSettingsDlg::BuildSymSettingsDlg(BuildSymbolsModel::Mode mode, ProjectAc
   });
 
   auto* buttons = new QHBoxLayout;
-  auto* help = new QToolButton(this);
+  auto* help = ui::MakeHelpButton(this, QStringLiteral("Open help topic for symbol settings"), L"Settings_price.htm");
   help->setObjectName(QStringLiteral("button_1107"));
-  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(QStringLiteral("Open help topic for symbol settings"));
-  connect(help, &QToolButton::clicked, this, [] { platform::OpenHelpTopic(L"Settings_price.htm"); });
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("button_ok"));
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);

@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/dialogs/FieldCheck.h"
 #include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 
 namespace {
 
@@ -57,11 +57,8 @@ CloneDlg::CloneDlg(const CloneSettings& settings, QWidget* parent) : QDialog(par
   connect(replacement_, &QButtonGroup::idClicked, this, [this](int id) { model_.replacement = id; });
 
   auto* buttons = new QHBoxLayout;
-  auto* help = new QToolButton(this);
+  auto* help = ui::MakeHelpButton(this, QStringLiteral("Open Clone Settings help topic"), L"Results_PerfTables.htm");
   help->setObjectName(QStringLiteral("button_1406"));
-  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(QStringLiteral("Open Clone Settings help topic"));
-  connect(help, &QToolButton::clicked, this, [] { platform::OpenHelpTopic(L"Results_PerfTables.htm"); });
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("button_ok"));
   ok->setDefault(true);

@@ -4,12 +4,11 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 #include "ui/WideText.h"
 
 using ui::Q;
@@ -71,11 +70,8 @@ ConvergenceWnd::ConvergenceWnd(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setObjectName(QStringLiteral("dialog_406"));
   setWindowTitle(Q(ConvergenceModel::kCaption));
   chart_ = new ConvergenceChart(model_, this);
-  auto* help = new QToolButton(this);
+  auto* help = ui::MakeHelpButton(this, QStringLiteral("Open help topic DNN Training Convergence window"), L"Results_BuildProgress.htm");
   help->setObjectName(QStringLiteral("button_help"));
-  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(QStringLiteral("Open help topic DNN Training Convergence window"));
-  connect(help, &QToolButton::clicked, this, [] { platform::OpenHelpTopic(L"Results_BuildProgress.htm"); });
   auto* close = new QPushButton(QStringLiteral("Close"), this);
   close->setObjectName(QStringLiteral("button_close"));
   close->setToolTip(QStringLiteral("Close window. To open again, go to View menu."));

@@ -3,10 +3,9 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
-#include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 
 QPushButton* IdButton(QWidget* parent, int id, const QString& text, const QString& tip) {
   auto* button = new QPushButton(text, parent);
@@ -18,11 +17,8 @@ QPushButton* IdButton(QWidget* parent, int id, const QString& text, const QStrin
 
 QHBoxLayout* HelpOkCancelRow(QDialog* dialog, int helpId, const QString& tip, const std::wstring& topic) {
   auto* row = new QHBoxLayout;
-  auto* help = new QToolButton(dialog);
+  auto* help = ui::MakeHelpButton(dialog, tip, topic);
   help->setObjectName(QStringLiteral("button_%1").arg(helpId));
-  help->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(tip);
-  QObject::connect(help, &QToolButton::clicked, dialog, [topic] { platform::OpenHelpTopic(topic); });
   auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
   ok->setObjectName(QStringLiteral("button_ok"));
   ok->setDefault(true);

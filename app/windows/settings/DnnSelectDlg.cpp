@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 #include "ui/WideText.h"
 
 using ui::Q;
@@ -52,11 +52,8 @@ DnnSelectDlg::DnnSelectDlg(const std::wstring& selectedPath, const std::wstring&
   connect(grid_, &QTableWidget::itemSelectionChanged, this,
           [this] { select_->setEnabled(!grid_->selectionModel()->selectedRows().isEmpty()); });
 
-  auto* help = new QToolButton(this);
+  auto* help = ui::MakeHelpButton(this, QStringLiteral("Open help topic"), L"Settings_DNNs.htm");
   help->setObjectName(QStringLiteral("button_help"));
-  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(QStringLiteral("Open help topic"));
-  connect(help, &QToolButton::clicked, this, [] { platform::OpenHelpTopic(L"Settings_DNNs.htm"); });
   folder_ = new QLineEdit(Q(model_.Folder()), this);
   folder_->setObjectName(QStringLiteral("edit_folder"));
   folder_->setReadOnly(true);

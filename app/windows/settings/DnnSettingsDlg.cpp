@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,6 +17,7 @@
 #include "app/dialogs/SettingsWrite.h"
 #include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 #include "ui/IntegerField.h"
 #include "ui/ModalRun.h"
 #include "ui/WideText.h"
@@ -33,11 +33,8 @@ QLineEdit* Edit(QWidget* parent, const QString& name, const QString& text) {
 }
 
 QToolButton* HelpButton(QWidget* parent, const char* tip, const wchar_t* topic) {
-  auto* help = new QToolButton(parent);
+  auto* help = ui::MakeHelpButton(parent, QString::fromUtf8(tip), topic);
   help->setObjectName(QStringLiteral("button_help"));
-  help->setIcon(parent->style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(QString::fromUtf8(tip));
-  QObject::connect(help, &QToolButton::clicked, parent, [topic] { platform::OpenHelpTopic(topic); });
   return help;
 }
 

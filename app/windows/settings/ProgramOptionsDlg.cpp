@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/dialogs/FieldCheck.h"
 #include "app/shell/AppOptions.h"
 #include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 
 namespace {
 
@@ -137,11 +137,8 @@ ProgramOptionsDlg::ProgramOptionsDlg(AppOptions& options, GPArrayF<std::int32_t>
   layout->addLayout(triesRow);
 
   auto* buttons = new QHBoxLayout;
-  auto* help = new QToolButton(this);
+  auto* help = ui::MakeHelpButton(this, QStringLiteral("Open Program Options help topic"), L"hid_build_options.htm");
   help->setObjectName(QStringLiteral("button_1130"));
-  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(QStringLiteral("Open Program Options help topic"));
-  connect(help, &QToolButton::clicked, this, [] { platform::OpenHelpTopic(L"hid_build_options.htm"); });
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("button_ok"));
   ok->setDefault(true);

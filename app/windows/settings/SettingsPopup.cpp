@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QToolButton>
 #include <climits>
 
 #include "app/dialogs/FieldCheck.h"
 #include "platform/UserPrompts.h"
+#include "ui/HelpButton.h"
 
 SettingsPopup::SettingsPopup(int templateId, const QString& helpTopic, const QString& helpTip, QWidget* parent)
     : QDialog(parent) {
@@ -24,12 +24,9 @@ SettingsPopup::SettingsPopup(int templateId, const QString& helpTopic, const QSt
 
 void SettingsPopup::AddButtonRow(QBoxLayout* layout, int helpId) {
   auto* row = new QHBoxLayout;
-  auto* help = new QToolButton(this);
+  auto* help =
+      ui::MakeHelpButton(this, property("helpTip").toString(), property("helpTopic").toString().toStdWString());
   help->setObjectName(QStringLiteral("button_%1").arg(helpId));
-  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-  help->setToolTip(property("helpTip").toString());
-  const std::wstring topic = property("helpTopic").toString().toStdWString();
-  connect(help, &QToolButton::clicked, this, [topic] { platform::OpenHelpTopic(topic); });
   row->addWidget(help);
   row->addStretch();
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
