@@ -31,12 +31,14 @@ endfunction()
 function(varkel_add_testsupport)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/testsupport/*.cpp)
   if(sources)
+    # Its sources use nothing of the engine, so the tests of the lowest folders
+    # link them without waiting for the whole engine.
     add_library(varkel_testsupport STATIC ${sources})
-    target_link_libraries(varkel_testsupport PUBLIC varkel_engine GTest::gtest)
+    target_include_directories(varkel_testsupport PUBLIC ${PROJECT_SOURCE_DIR})
   else()
     add_library(varkel_testsupport INTERFACE)
+    target_include_directories(varkel_testsupport INTERFACE ${PROJECT_SOURCE_DIR})
   endif()
-  target_include_directories(varkel_testsupport INTERFACE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # One test executable per folder, from <folder>/tests/*.cpp, linked against that

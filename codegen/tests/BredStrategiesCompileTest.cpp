@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "codegen/tests/ExternalCompiler.h"
 #include "codegen/tests/FrameFixture.h"
 #include "genome/GPGenome.h"
 #include "genome/tests/BredGenomes.h"
 #include "platform/Random.h"
 #include "platform/WideString.h"
+#include "testsupport/ExternalCompiler.h"
 
 using namespace codegen_test;
 

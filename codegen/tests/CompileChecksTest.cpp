@@ -4,11 +4,11 @@
 // check that passes means something.
 #include <gtest/gtest.h>
 
-#include "codegen/tests/ExternalCompiler.h"
 #include "codegen/tests/FrameFixture.h"
 #include "codegen/tests/OrderFixture.h"
 #include "codegen/tests/StructureCheck.h"
 #include "platform/WideString.h"
+#include "testsupport/ExternalCompiler.h"
 
 using namespace codegen_test;
 

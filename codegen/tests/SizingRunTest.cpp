@@ -4,11 +4,11 @@
 
 #include <sstream>
 
-#include "codegen/tests/ExternalCompiler.h"
 #include "codegen/tests/FrameFixture.h"
 #include "data/GPPrices.h"
 #include "eval/PositionSizing.h"
 #include "platform/WideString.h"
+#include "testsupport/ExternalCompiler.h"
 
 using namespace codegen_test;
 

@@ -16,11 +16,11 @@
 #include <iterator>
 #include <memory>
 
-#include "codegen/tests/ExternalCompiler.h"
 #include "editor/frame/CodeTypeGallery.h"
 #include "editor/windows/tabs/OrdersTab.h"
 #include "platform/WideString.h"
 #include "rules/CodeTypeQueries.h"
+#include "testsupport/ExternalCompiler.h"
 
 #include "editor/windows/EditorApp.h"
 #include "editor/windows/EditorFrame.h"

@@ -1,4 +1,4 @@
-#include "codegen/tests/ExternalCompiler.h"
+#include "testsupport/ExternalCompiler.h"
 
 #include <errno.h>
 #include <fcntl.h>
