@@ -79,6 +79,41 @@ std::int32_t FindPartner(const GPQueueF<TradeOrder>& q, const TradeOrder& o, Pla
   return -1;
 }
 
+// Puts the orders of rank 0, then those of rank 1, ahead of the others (rank
+// 2), each rank keeping its order. They are copied into the free slots before
+// the front, so that only the others behind them close up: most often the
+// moved orders were just queued at the end and nothing else moves. When the
+// front lacks the room, the queue first moves toward the block's end, half of
+// the space there, so that the next moves find room too. False when the block
+// has too little room altogether.
+template <class Rank>
+bool MoveAhead(GPQueueF<TradeOrder>& q, Rank rank) {
+  TradeOrder* items = q.items;
+  std::int32_t k = 0;
+  for (std::int32_t i = q.front; i <= q.back; ++i)
+    if (rank(items[i]) < 2) ++k;
+  if (q.front < k) {
+    const std::int32_t shift = (q.capacity - 1 - q.back) / 2;
+    if (q.front + shift < k) return false;
+    for (std::int32_t i = q.back; i >= q.front; --i) items[i + shift] = items[i];
+    q.front += shift;
+    q.back += shift;
+  }
+  std::int32_t to = q.front - k;
+  for (std::int32_t r = 0; r < 2; ++r)
+    for (std::int32_t i = q.front; i <= q.back; ++i)
+      if (rank(items[i]) == r) items[to++] = items[i];
+  std::int32_t kept = q.front;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    if (rank(items[i]) < 2) continue;
+    if (kept != i) items[kept] = items[i];
+    ++kept;
+  }
+  q.front -= k;
+  q.back = kept - 1;
+  return true;
+}
+
 }  // namespace
 
 void TradeSimulation::QueueOrder(const TradeOrder& order) {
@@ -105,6 +140,7 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
   bool inOrder = true;
   for (std::int32_t i = q.front; i < q.back && inOrder; ++i) inOrder = rank(q.items[i]) <= rank(q.items[i + 1]);
   if (inOrder) return;
+  if (MoveAhead(q, rank)) return;
   GPArrayF<TradeOrder>& all = ws_.OrderScratch;
   const std::int32_t n = q.Count();
   if (!FitCount(all, n)) return;

@@ -66,8 +66,15 @@ bool TradeSimulation::PrepareMarkets() {
     t.sessionEnd = DateTimeToHHMM(m.symbol.SessionEnd);
     t.barType = m.barType;
   }
-  ws_.PendingOrders.front = 0;
-  ws_.PendingOrders.back = -1;
+  // Room for a few orders per market and for the regrouping to move orders
+  // ahead of the front without moving the rest; kept from run to run.
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  q.front = 0;
+  q.back = -1;
+  const std::int32_t room = 64 + 16 * n;
+  if (q.capacity < room) q.SetSize(room);
+  if (q.capacity < room) return false;
+  q.growBy = std::max(q.growBy, room / 2);
   ws_.BarPositions.count = 0;
   ws_.TradeClosed = 0;
   ws_.CurMarket = -1;
