@@ -131,16 +131,20 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
   }
   if (ws_.CurMarket < 0 || Cur().position == kFlat) return;
   // With a position open, this market's orders of the signal bar go first, exits ahead of entries.
-  auto grouped = [&](const TradeOrder& x, std::int32_t category) {
-    return x.marketIndex == ws_.CurMarket && x.signalBar == order.signalBar && x.category == category;
+  const std::int32_t market = ws_.CurMarket, signalBar = order.signalBar;
+  auto rank = [market, signalBar](const TradeOrder& x) {
+    if (x.marketIndex != market || x.signalBar != signalBar) return 2;
+    return x.category == kCategoryExit ? 0 : x.category == kCategoryEntry ? 1 : 2;
   };
   // Most often the queue is in that order already (the exits of a bar are
   // queued one after another): then the regrouping would change nothing.
-  auto rank = [&](const TradeOrder& x) { return grouped(x, kCategoryExit) ? 0 : grouped(x, kCategoryEntry) ? 1 : 2; };
   bool inOrder = true;
-  for (std::int32_t i = q.front; i < q.back && inOrder; ++i) inOrder = rank(q.items[i]) <= rank(q.items[i + 1]);
-  if (inOrder) return;
-  if (MoveAhead(q, rank)) return;
+  for (std::int32_t i = q.front, last = 0; i <= q.back && inOrder; ++i) {
+    const std::int32_t r = rank(q.items[i]);
+    inOrder = r >= last;
+    last = r;
+  }
+  if (inOrder || MoveAhead(q, rank)) return;
   GPArrayF<TradeOrder>& all = ws_.OrderScratch;
   const std::int32_t n = q.Count();
   if (!FitCount(all, n)) return;
@@ -148,10 +152,7 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
     all.items[k] = q.Front();
     q.Pop();
   }
-  for (const TradeOrder& x : all)
-    if (grouped(x, kCategoryExit)) q.Push(x);
-  for (const TradeOrder& x : all)
-    if (grouped(x, kCategoryEntry)) q.Push(x);
-  for (const TradeOrder& x : all)
-    if (!grouped(x, kCategoryExit) && !grouped(x, kCategoryEntry)) q.Push(x);
+  for (std::int32_t r = 0; r < 3; ++r)
+    for (const TradeOrder& x : all)
+      if (rank(x) == r) q.Push(x);
 }

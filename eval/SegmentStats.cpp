@@ -34,13 +34,6 @@ double WholeHours(double days) {
   return std::trunc(days * 24.0) / 24.0;
 }
 
-// From `from` to `to`, both included within half a second.
-bool Within(const DateTime& d, const DateTime& from, const DateTime& to) {
-  if (d.GetStatus() != DateTime::Valid || from.GetStatus() != DateTime::Valid || to.GetStatus() != DateTime::Valid)
-    return false;
-  return d.Value() > from.Value() - kHalfSecond && d.Value() < to.Value() + kHalfSecond;
-}
-
 double Mean(const GPArrayF<double>& v) {
   double s = 0.0;
   for (double x : v) s += x;
@@ -65,11 +58,18 @@ double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& marke
   double span = 0.0;
   std::int32_t days = 0;
   bool first = true;
-  for (std::int32_t i = 1; i < bars.count; ++i) {
+  // The merged bars run forward in time: the set's bars are one stretch of
+  // them, found by a binary search instead of a walk over all bars.
+  auto dayOf = [&](const SortedBars& e) { return markets.GetMarket(e.market).dates.items[e.bar].Value(); };
+  const SortedBars* begin = bars.items + std::min(1, bars.count);
+  const SortedBars* start =
+      std::partition_point(begin, static_cast<const SortedBars*>(bars.items + bars.count), [&](const SortedBars& e) { return !(dayOf(e) > from); });
+  for (std::int32_t i = static_cast<std::int32_t>(start - bars.items); i < bars.count; ++i) {
     const SortedBars& e = bars.items[i];
     const MarketData& m = markets.GetMarket(e.market);
     const DateTime& d = m.dates.items[e.bar];
-    if (d.GetStatus() != DateTime::Valid || !(d.Value() > from && d.Value() < to)) continue;
+    if (!(d.Value() < to)) break;
+    if (d.GetStatus() != DateTime::Valid) continue;
     const SortedBars& pe = bars.items[i - 1];
     const DateTime& prev = markets.GetMarket(pe.market).dates.items[pe.bar];
     if (IsCurve(m) || m.barType > kBarDaily) {
@@ -486,12 +486,19 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // Correlation of the equity curve with time.
   v[MetricCorrCoeff] = 0.0;
   const GPArray<DateValue>& points = results.metrics[ResultAllSegs].equityPoints;
-  if (points.count > 0 && GlobalStopFlag.load() == 0) {
+  // A point counts when its date lies in the set's span, both ends included within half a second.
+  const bool spanValid =
+      metric.startDate.GetStatus() == DateTime::Valid && metric.endDate.GetStatus() == DateTime::Valid;
+  const double spanFrom = metric.startDate.Value() - kHalfSecond, spanTo = metric.endDate.Value() + kHalfSecond;
+  auto inSpan = [&](const DateValue& pt) {
+    return pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > spanFrom && pt.date.Value() < spanTo;
+  };
+  if (points.count > 0 && spanValid && GlobalStopFlag.load() == 0) {
     bool allPositive = true;
     std::int32_t k = 0;
     double sx = 0.0, sy = 0.0;
     for (const DateValue& pt : points) {
-      if (!Within(pt.date, metric.startDate, metric.endDate)) continue;
+      if (!inSpan(pt)) continue;
       allPositive = allPositive && pt.value > 0.0f;
       sx += pt.date.Value();
       sy += pt.value;
@@ -502,13 +509,13 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     if (useLog) {  // the sum of the logarithms instead
       sy = 0.0;
       for (const DateValue& pt : points)
-        if (Within(pt.date, metric.startDate, metric.endDate)) sy += yOf(pt);
+        if (inSpan(pt)) sy += yOf(pt);
     }
     if (k > 0) {
       const double mx = sx / k, my = sy / k;
       double sxy = 0.0, sxx = 0.0, syy = 0.0;
       for (const DateValue& pt : points) {
-        if (!Within(pt.date, metric.startDate, metric.endDate)) continue;
+        if (!inSpan(pt)) continue;
         const double dx = pt.date.Value() - mx, dy = yOf(pt) - my;
         sxy += dx * dy;
         sxx += dx * dx;
