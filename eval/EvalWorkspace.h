@@ -106,8 +106,9 @@ struct EvalWorkspace {
 // Makes the clocks of the run's markets current; false when storage was refused.
 bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets);
 
-// Lends the workspace's `scratch` to `owned` for a run: on leaving, `owned`
-// gets back its own block holding a copy of what the run put in.
+// Lends the workspace's `scratch` to `owned` for a run: `owned` gets back its
+// own block holding a copy of what the run put in when GiveBack is called, or
+// on leaving.
 template <class Array>
 class LentStorage {
  public:
@@ -115,19 +116,30 @@ class LentStorage {
     std::swap(owned_, scratch_);
     owned_.count = 0;
   }
-  ~LentStorage() {
+  ~LentStorage() { GiveBack(); }
+  LentStorage(const LentStorage&) = delete;
+  LentStorage& operator=(const LentStorage&) = delete;
+
+  // False when `owned` could not get a block large enough: it then holds only
+  // the elements that fit, and the run has to fail as out of memory. Once
+  // only: later calls return the first call's answer.
+  bool GiveBack() {
+    if (given_) return complete_;
+    given_ = true;
     std::swap(owned_, scratch_);
     if (owned_.capacity < scratch_.count) owned_.Allocate(scratch_.count);
     owned_.count = 0;
     owned_.growBy = scratch_.growBy;
     for (std::int32_t i = 0; i < scratch_.count && i < owned_.capacity; ++i) owned_.items[owned_.count++] = scratch_.items[i];
+    complete_ = owned_.count == scratch_.count;
+    return complete_;
   }
-  LentStorage(const LentStorage&) = delete;
-  LentStorage& operator=(const LentStorage&) = delete;
 
  private:
   Array& owned_;
   Array& scratch_;
+  bool given_ = false;
+  bool complete_ = true;
 };
 
 // Gives `a` exactly n elements, keeping its block when it is large enough.

@@ -281,7 +281,7 @@ double CurveValueAt(GPResults& results, const DateTime& date) {
   return points[k].value;
 }
 
-void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws, const GPSettings& b,
+bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws, const GPSettings& b,
                        const GPSettings& a, const GPArrayF<SortedBars>& bars, std::int32_t inputCount,
                        const RunContext& run) {
   GPArray<TradeData>& trades = results.metrics[ResultAllSegs].trades;
@@ -314,15 +314,15 @@ void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   results.curveTotal = 0.0;
   results.curveCursor = 0;
   if (results.hasCurveMarkets != 0) {
-    if (!MergeCurveMarketBars(markets, events, run)) return;
+    if (!MergeCurveMarketBars(markets, events, run)) return false;
     results.curvePoints.Allocate(markets.CountEquityCurveBars());
     results.curvePoints.growBy = 1000;
     if (results.curvePoints.error != 0) {
       run.SetError(kErrOutOfMemory);
-      return;
+      return false;
     }
   }
-  if (events.count == 0) return;
+  if (events.count == 0) return true;
   CMetric& all = results.metrics[ResultAllSegs];
   LentStorage<GPArray<DateValue>> curve(all.equityPoints, ws.RunPoints);
   all.equityPoints.count = 0;
@@ -330,7 +330,7 @@ void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   all.equityPoints.growBy = 1000;
   if (all.equityPoints.error != 0) {
     run.SetError(kErrOutOfMemory);
-    return;
+    return false;
   }
   const std::int32_t setSegments[kResultSetCount] = {0, 1, 2, 3, 3, 3};
   for (std::int32_t s = 0; s < kResultSetCount; ++s)
@@ -366,11 +366,11 @@ void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   if (run.TimedOut()) {
     run.SetError(kErrTimedOut);
-    return;
+    return false;
   }
   if (GlobalStopFlag.load() == 0) {
     for (std::int32_t s : {ResultAllSegs, ResultAllLong, ResultAllShort, ResultTrain, ResultTest, ResultValidate})
-      ws.Stats[s].Finish(bars, markets, results.metrics[static_cast<std::size_t>(s)]);
+      ws.Stats[s].Finish(results.metrics[static_cast<std::size_t>(s)]);
     double lossPerUnit = 0.0;
     std::int32_t losses = 0;
     for (const TradeData& t : trades) {
@@ -385,10 +385,22 @@ void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
       ComputeSegmentStats(results, markets, ws, bars, inputCount, seg, side,
                           results.metrics[static_cast<std::size_t>(set)], run);
   }
-  if (run.TimedOut()) return;
+  if (run.TimedOut()) return false;
   results.curvePoints.count = 0;
   if (results.keepEquityCurve == 1)
     CompressEquityPoints(all.equityPoints, run);
   else
     all.equityPoints.count = 0;  // kept only when asked for; the block stays for the next run
+  // The lists go back into the results' own blocks here, where a refused block can still fail the run.
+  bool complete = curve.GiveBack();
+  complete = train.GiveBack() && complete;
+  complete = test.GiveBack() && complete;
+  complete = validate.GiveBack() && complete;
+  complete = longs.GiveBack() && complete;
+  complete = shorts.GiveBack() && complete;
+  if (!complete) {
+    run.SetError(kErrOutOfMemory);
+    return false;
+  }
+  return true;
 }

@@ -16,9 +16,10 @@ struct EvalWorkspace;
 struct RunContext;
 struct SortedBars;
 
-// Reads the workspace's bar events, market records and sizing; leaves code 2
-// (out of memory) or 7 (timed out) in the run's error record.
-void ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspace& workspace,
+// Reads the workspace's bar events, market records and sizing. False when it
+// failed, leaving code 2 (out of memory) or 7 (timed out) in the run's error
+// record.
+bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspace& workspace,
                        const GPSettings& evalSettings, const GPSettings& buildSettings,
                        const GPArrayF<SortedBars>& bars, std::int32_t inputCount, const RunContext& run);
 

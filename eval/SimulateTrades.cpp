@@ -361,13 +361,17 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   } else if (walkable && !w.stopped && GlobalStopFlag.load() == 0 && result != 0) {
     g.CountInputs();
     g.Results.keepEquityCurve = g.KeepEquityCurve;
-    ComputeRunResults(g.Results, markets, ws, b, a, bars, g.InputCount, run);
+    if (!ComputeRunResults(g.Results, markets, ws, b, a, bars, g.InputCount, run)) result = 0;
     if (continueFlag != nullptr && continueFlag->load() == 0) {
       run.SetError(kErrTimedOut);
       result = 0;
     }
   }
   if (MemoryExceededFlag.load() != 0) {
+    run.SetError(kErrOutOfMemory);
+    result = 0;
+  }
+  if (!tradeList.GiveBack()) {
     run.SetError(kErrOutOfMemory);
     result = 0;
   }

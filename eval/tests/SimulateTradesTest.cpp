@@ -4,6 +4,7 @@
 #include "eval/MarketBarMerge.h"
 #include "eval/SimulateTrades.h"
 #include "eval/tests/EvalFixture.h"
+#include "platform/Allocation.h"
 #include "results/MetricIds.h"
 
 using namespace eval_test;
@@ -135,6 +136,27 @@ TEST(SimulateTrades, CancelAndTimeOut) {
   timedOut.continueFlag = 0;
   EXPECT_EQ(timedOut.Run(), 0);
   EXPECT_EQ(timedOut.error.code, kErrTimedOut);
+}
+
+TEST(SimulateTrades, TradeListRefusedOnItsWayBackFailsTheRun) {
+  // The trades are made in the workspace's list and copied into the genome's
+  // own block at the end: a refused block there fails the run as out of memory
+  // instead of leaving the genome with part of its trades.
+  SimRun r(RisingBars(30));
+  r.genome.LongOrders = Orders({Order(kEnterAtMarket), BarsExit(1)});
+  r.series.longEntryBars = {5, 15};
+  ASSERT_EQ(r.Run(), 1);
+  ASSERT_EQ(r.Trades().count, 2);
+  r.genome.Results.metrics[ResultAllSegs].trades = GPArray<TradeData>();  // a genome with no block yet
+  {
+    platform::ScopedAllocationRule refuse(
+        [](std::int64_t count, std::size_t bytes) { return bytes == static_cast<std::size_t>(count) * sizeof(TradeData); });
+    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.error.code, kErrOutOfMemory);
+  }
+  r.error.code = kErrNone;
+  EXPECT_EQ(r.Run(), 1);
+  EXPECT_EQ(r.Trades().count, 2);
 }
 
 TEST(RunResults, SameBarTradeExcursionsAndEquityEndingAtFinalEquity) {
