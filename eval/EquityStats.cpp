@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/GPMarkets.h"
-#include "eval/MarketBarMerge.h"
 #include "results/CMetric.h"
 #include "results/MetricIds.h"
 #include "results/SampleStdDev.h"
@@ -173,13 +171,11 @@ void EquityStats::Update(double before, double change, double favourable, double
   year = y;
 }
 
-void EquityStats::Finish(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, CMetric& metric) {
+void EquityStats::Finish(CMetric& metric) {
   if (started == 0) return;
   // An open drawdown ends at the last bar seen: the date of the last update
   // (the updates are numbered by event, not by place in the merged bars).
   if (inDrawdown != 0) EndDrawdown(lastDate, metric);
-  (void)bars;
-  (void)markets;
   if (drawdownCount > 0) {
     metric.values[MetricNumDrawdowns] = drawdownCount;
     metric.values[MetricAveDrawdown] = sumDrawdown / drawdownCount;

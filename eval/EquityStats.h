@@ -10,8 +10,6 @@
 #include "platform/DateTime.h"
 
 class CMetric;
-class GPMarkets;
-struct SortedBars;
 struct TradeData;
 
 // A length of time in days; null or invalid spans take part in no comparison.
@@ -36,7 +34,7 @@ class EquityStats {
   void Update(double before, double change, double favourable, double adverse, const platform::DateTime& date,
               std::int32_t market, std::int32_t barIndex, std::int32_t trade, const GPArray<TradeData>& trades,
               CMetric& metric);
-  void Finish(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, CMetric& metric);
+  void Finish(CMetric& metric);
 
   double equity = 0.0;
 

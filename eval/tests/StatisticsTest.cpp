@@ -109,9 +109,7 @@ double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMe
                  static_cast<std::int32_t>(i), -1, trades, metric);
     equity += change;
   }
-  GPArrayF<SortedBars> bars;
-  GPMarkets markets;
-  stats.Finish(bars, markets, metric);
+  stats.Finish(metric);
   return metric.values[id];
 }
 
@@ -137,9 +135,7 @@ TEST(EquityStats, ADrawdownOpenAtTheEndClosesAtTheLastBar) {
   // The bar of Jan 5 never gets back to the high: the drawdown starts there.
   stats.Update(1000.0, -50.0, -5.0, -50.0, DateTime(2020, 1, 5), 0, 1, -1, trades, metric);
   stats.Update(950.0, -10.0, -2.0, -10.0, DateTime(2020, 1, 10), 0, 2, -1, trades, metric);
-  GPArrayF<SortedBars> bars;
-  GPMarkets markets;
-  stats.Finish(bars, markets, metric);
+  stats.Finish(metric);
   EXPECT_EQ(metric.values[MetricNumDrawdowns], 1.0);
   EXPECT_DOUBLE_EQ(metric.values[MetricLongestDrawdown], 5.0);
   EXPECT_DOUBLE_EQ(metric.values[MetricDrawdown], 60.0);
