@@ -21,7 +21,7 @@ class TableSeries : public RuleSeriesSource {
   std::int32_t ComputeRuleSeries(GPGenome&, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
                                  const RunContext&) override {
     GPArrayF<std::int32_t>& s = ws.LongEntrySeries[market];
-    s.SetSize(markets.GetMarket(market).barCount);
+    FitCount(s, markets.GetMarket(market).barCount);
     std::fill(s.begin(), s.end(), 0);
     for (std::int32_t b : longEntryBars) s[b] = 1;
     if (cancelOnCompute != nullptr) cancelOnCompute->Set();
@@ -157,6 +157,32 @@ TEST(SimulateTrades, TradeListRefusedOnItsWayBackFailsTheRun) {
   r.error.code = kErrNone;
   EXPECT_EQ(r.Run(), 1);
   EXPECT_EQ(r.Trades().count, 2);
+}
+
+TEST(SimulateTrades, ASecondRunOfAGenomeAsksForNoStorage) {
+  // Trades, equity curve, bar events and pending orders all reuse what the
+  // first run of the genome and the workspace left; two markets, so that the
+  // pending orders of one lie among those of the other.
+  SimRun r(RisingBars(60));
+  r.markets = MakeRunMarkets({MakeMarket(RisingBars(60)), MakeMarket(RisingBars(60))});
+  SortMarketBars(r.bars, r.markets);
+  r.genome.LongOrders =
+      Orders({Order(kEnterAtMarket), Order(kProtectiveStopMoney, kSideLong, 1.0), BarsExit(3)});
+  r.series.longEntryBars = {5, 12, 20, 33, 41, 50};
+  r.genome.KeepEquityCurve = 1;
+  ASSERT_EQ(r.Run(), 1);
+  const std::int32_t trades = r.Trades().count;
+  ASSERT_GT(trades, 6);
+  std::int32_t requests = 0;
+  {
+    platform::ScopedAllocationRule count([&](std::int64_t, std::size_t) {
+      ++requests;
+      return false;
+    });
+    ASSERT_EQ(r.Run(), 1);
+  }
+  EXPECT_EQ(r.Trades().count, trades);
+  EXPECT_EQ(requests, 0);
 }
 
 TEST(RunResults, SameBarTradeExcursionsAndEquityEndingAtFinalEquity) {
