@@ -3,7 +3,9 @@
 // market, or keeping its own bars; with the date scan and the conversions alone
 // for comparison. bench/peers.py gives pandas' figures for the same file. The
 // file is written once into a temp folder. peakMB is the process's peak
-// resident memory so far, fileMB the file's size.
+// resident memory so far, fileMB the file's size; faults (page faults) and
+// sysMs (processor time in the system) are per read: on a loaded virtual
+// machine the first touch of fresh memory is what parts wall time from CPU time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -88,16 +90,21 @@ const OneMinuteFile& File() {
   return file;
 }
 
-double PeakMegaBytes() {
+rusage Usage() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1e3;  // kilobytes on Linux
+  return usage;
 }
+
+double PeakMegaBytes() { return Usage().ru_maxrss / 1e3; }  // kilobytes on Linux
+
+double Milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
 
 std::atomic<std::int32_t> noAbort{0};
 
 void ReadAndConvert(benchmark::State& state, std::int32_t barType, double barSize) {
   const OneMinuteFile& file = File();
+  const rusage before = Usage();
   for (auto _ : state) {
     GPPrices p = file.Market(barType, barSize);
     if (p.ReadPriceFile(0, &noAbort, GPArray<std::wstring>(), nullptr, nullptr) != 1 || p.rawCount != kLines)
@@ -105,6 +112,11 @@ void ReadAndConvert(benchmark::State& state, std::int32_t barType, double barSiz
     benchmark::DoNotOptimize(p.barCount);
     state.counters["bars"] = p.barCount;
   }
+  const rusage after = Usage();
+  const double reads = static_cast<double>(state.iterations());
+  state.counters["faults"] = static_cast<double>(after.ru_minflt + after.ru_majflt - before.ru_minflt -
+                                                 before.ru_majflt) / reads;
+  state.counters["sysMs"] = (Milliseconds(after.ru_stime) - Milliseconds(before.ru_stime)) / reads;
   state.counters["fileMB"] = file.MegaBytes();
   state.counters["peakMB"] = PeakMegaBytes();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.MegaBytes() * 1e6));
@@ -175,7 +187,10 @@ void Convert(benchmark::State& state, std::int32_t barType, double barSize) {
 }
 void BM_ConvertTo5MinuteBars(benchmark::State& state) { Convert(state, kBarIntraday, 5); }
 void BM_ConvertToDailyBars(benchmark::State& state) { Convert(state, kBarDaily, 0); }
+// The file's own bars: the raw bars copied as the converted ones.
+void BM_ConvertTo1MinuteBars(benchmark::State& state) { Convert(state, kBarIntraday, 1); }
 BENCHMARK(BM_ConvertTo5MinuteBars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertToDailyBars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertTo1MinuteBars)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Reading a market's price-data file into the raw series, with every check and
 // message, then detection, conversion and the default range.
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -12,7 +16,6 @@
 #include "data/GPPrices.h"
 #include "data/LargeArrays.h"
 #include "data/PriceFileRows.h"
-#include "platform/MappedFile.h"
 #include "platform/Paths.h"
 #include "platform/WideString.h"
 
@@ -30,21 +33,44 @@ void KeepFirst(GPArrayF<T>& series, std::int32_t n) {
   }
 }
 
-// The whole file with a NUL appended; false when it cannot be opened or read.
-bool ReadWholeFile(const std::wstring& path, GPArrayF<char>& text) {
-  std::FILE* file = std::fopen(platform::ToNativePath(path).c_str(), "rb");
-  if (file == nullptr) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = ok && size >= 0 && size < INT32_MAX && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    text.SetSize(static_cast<std::int32_t>(size) + 1);
-    ok = text.count == size + 1 && std::fread(text.items, 1, static_cast<std::size_t>(size), file) ==
-                                       static_cast<std::size_t>(size);
-    if (ok) text[static_cast<std::int32_t>(size)] = '\0';
+enum class WholeFile { Read, NotRead, Changed, NoStorage };
+
+// The whole file with a NUL appended. It is read into a block prepared with
+// large pages rather than mapped: on virtual machines every small page of a
+// mapping traps on its first touch, which costs several times what copying the
+// file out of the page cache does.
+WholeFile ReadWholeFile(const std::wstring& path, GPArrayF<char>& text) {
+  const int fd = ::open(platform::ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return WholeFile::NotRead;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 || status.st_size >= INT32_MAX) {
+    ::close(fd);
+    return WholeFile::NotRead;
   }
-  std::fclose(file);
-  return ok;
+  const auto size = static_cast<std::int32_t>(status.st_size);
+  text.SetSize(size + 1);
+  if (text.count != size + 1) {
+    ::close(fd);
+    return WholeFile::NoStorage;
+  }
+  PrepareLargeArray(text);
+  WholeFile result = WholeFile::Read;
+  for (std::int32_t done = 0; done < size;) {
+    const ssize_t got = ::read(fd, text.items + done, static_cast<std::size_t>(size - done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {  // an error, or the file was shortened since it was measured
+      result = got < 0 ? WholeFile::NotRead : WholeFile::Changed;
+      break;
+    }
+    done += static_cast<std::int32_t>(got);
+  }
+  ::close(fd);
+  if (result != WholeFile::Read) {
+    text.RemoveAll();
+    return result;
+  }
+  text[size] = '\0';  // a file grown since it was measured is read as it was
+  return result;
 }
 
 bool IsSignalled(platform::Event* event) {
@@ -71,25 +97,22 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
 
   std::wstring path = symbol.FileName;
   FindDataFile(path, folders);
-  // The file is scanned in place where it can be mapped, else from a copy.
-  platform::MappedFile mapped;
   GPArrayF<char> copy;
-  const char* text = nullptr;
-  std::size_t size = 0;
-  if (mapped.Open(platform::ToNativePath(path)) && mapped.Size() < INT32_MAX) {
-    text = mapped.Text();
-    size = mapped.Size();
-  } else {
-    mapped.Close();
-    if (!ReadWholeFile(path, copy)) {
-      if (copy.error != 0) return 0;  // no storage: the memory alarm has the failure
+  switch (ReadWholeFile(path, copy)) {
+    case WholeFile::Read:
+      break;
+    case WholeFile::NoStorage:
+      return 0;  // the memory alarm has the failure
+    case WholeFile::Changed:
+      post(0, L"Problem reading from data file. The file changed while it was being read.");
+      return 0;
+    case WholeFile::NotRead:
       post(0, platform::FormatW(L"Can't open data file, %s. Check available folder paths under Options.",
                                 platform::PathFileName(path).c_str()));
       return 0;
-    }
-    text = copy.items;
-    size = static_cast<std::size_t>(copy.count - 1);
   }
+  const char* const text = copy.items;
+  const auto size = static_cast<std::size_t>(copy.count - 1);
 
   // A NUL byte would end the text there as if the file ended: the rows after it
   // would be lost without a word.
@@ -163,14 +186,6 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
     scan.line = line;
     ReadPriceRows(*this, scan, parse, locale.get(), rowDates, rowTimes, abortFlag, cancel);
   }
-  // Pages that another program cut off the file meanwhile read as zeros: what
-  // was read is then not the file.
-  if (mapped.Incomplete()) {
-    post(0, L"Problem reading from data file. The file changed while it was being read.");
-    ClearSeries(1, 1);
-    return 0;
-  }
-
   // A row range cut short by the stop date, or ending in a row with a missing
   // field, keeps the rows before.
   bool droppedLast = false;
@@ -242,7 +257,6 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
   }
   // The text and the rows' dates and times are done with: their memory goes back
   // before the detection and the conversion take more.
-  mapped.Close();
   copy.RemoveAll();
   rowDates.RemoveAll();
   rowTimes.RemoveAll();

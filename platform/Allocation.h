@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
+#include <type_traits>
+
+#include "platform/LargePages.h"
 
 namespace platform {
 
@@ -18,7 +22,17 @@ using AllocationRule = std::function<bool(std::int64_t count, std::size_t bytes)
 
 namespace detail {
 bool AllocationRefused(std::int64_t count, std::size_t bytes) noexcept;
-}
+
+// Elements whose constructor writes them (date-times and other records with
+// initial values): building a block touches every page of it, so a large block's
+// pages are prepared before in one call (platform/LargePages.h) instead of
+// trapping one small page at a time. Their storage is obtained bare and the
+// elements built in it, so only types that need no destructor take this path.
+template <class T>
+constexpr bool kConstructedInPlace = !std::is_trivially_default_constructible_v<T> &&
+                                     std::is_trivially_destructible_v<T> &&
+                                     alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+}  // namespace detail
 
 // Obtains a block of n default-initialised elements, or null when refused or
 // when memory is exhausted. n <= 0 yields null and is no failure (callers test n first).
@@ -28,16 +42,33 @@ T* AllocateBlock(std::int64_t n) noexcept {
   if (static_cast<std::uint64_t>(n) > std::numeric_limits<std::size_t>::max() / sizeof(T)) return nullptr;
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(T);
   if (detail::AllocationRefused(n, bytes)) return nullptr;
-  try {
-    return new (std::nothrow) T[static_cast<std::size_t>(n)];
-  } catch (...) {  // an element constructor that throws counts as a refused request
-    return nullptr;
+  if constexpr (detail::kConstructedInPlace<T>) {
+    T* block = static_cast<T*>(::operator new[](bytes, std::nothrow));
+    if (block == nullptr) return nullptr;
+    PrepareLargeBlock(block, bytes);
+    try {
+      std::uninitialized_default_construct_n(block, static_cast<std::size_t>(n));
+    } catch (...) {  // an element constructor that throws counts as a refused request
+      ::operator delete[](block);
+      return nullptr;
+    }
+    return block;
+  } else {
+    try {
+      return new (std::nothrow) T[static_cast<std::size_t>(n)];
+    } catch (...) {  // an element constructor that throws counts as a refused request
+      return nullptr;
+    }
   }
 }
 
 template <class T>
 void ReleaseBlock(T* block) noexcept {
-  delete[] block;
+  if constexpr (detail::kConstructedInPlace<T>) {
+    ::operator delete[](block);  // the elements need no destructor
+  } else {
+    delete[] block;
+  }
 }
 
 // Installs a refusal rule for the current thread for the lifetime of the object.
