@@ -241,6 +241,42 @@ TEST(BandIndicators, CciOfEqualSumsIsZero) {
   EXPECT_NE(out[150], 0.0);
 }
 
+// Bars are summed in groups: every bar, whether its window reaches before bar 0,
+// sits in a group or among the last bars after the groups, gets exactly the
+// deviation summed plainly over its window (flat stretches included).
+TEST(BandIndicators, CciEqualsThePlainDeviationSumAtEveryBar) {
+  TestMarket m = indicator_test::RandomWalkMarket(64, 9);
+  for (std::int32_t i = 20; i < 34; ++i) m.high[i] = 1.3, m.low[i] = 1.1, m.close[i] = 1.2;
+  std::vector<double> t(64);
+  for (std::int32_t i = 0; i < 64; ++i) t[i] = m.high[i] + m.low[i] + m.close[i];
+  for (const std::int32_t n : {1, 2, 3, 5, 8, 30}) {
+    for (const std::int32_t first : {0, 2, 11, 40}) {
+      for (const std::int32_t shift : {0, 1, 3}) {
+        if (first < shift) continue;  // the mean starts at the first bar - shift
+        for (const std::int32_t last : {57, 58, 59, 60}) {
+          SCOPED_TRACE(testing::Message() << "n " << n << " first " << first << " shift " << shift << " last " << last);
+          EvalRun run;
+          std::vector<double> out = indicator_test::Output(64), mean(64, 0.0);
+          ASSERT_EQ(CCI(run.Frame(first, last, first), m.Bars(), n, shift, out), 1);
+          SMA(run.Frame(first, last, first).StartingAt(first - shift), t.data(), n, 0, mean);
+          for (std::int32_t k = first - shift; k <= last - shift; ++k) {
+            double deviation = 0.0;
+            bool allEqual = true;
+            for (std::int32_t j = 0; j < n; ++j) {
+              const double sum = k - j >= 0 ? t[k - j] : 0.0;
+              deviation += std::fabs(sum - mean[k]);
+              allEqual = allEqual && sum == t[k];
+            }
+            const double d = (1.0 / n) * deviation;
+            const double expected = !allEqual && d > 0.0 ? (t[k] - mean[k]) / (0.015 * d) : 0.0;
+            ASSERT_EQ(out[k + shift], expected) << "bar " << k;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(BandIndicators, LengthBelowOneFailsWithTheOutputZeroed) {
   const TestMarket market = indicator_test::RandomWalkMarket(50, 4);
   const double* x = market.close.data();
