@@ -267,24 +267,29 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
       ws.OrderValue.items[0] = group.realParam;
       const std::int32_t shift = std::clamp(group.barShift, 0, bars);
       const GPNodeDesc* desc = Table(run).Find(group.nodeType);
-      GPArrayF<double>& input = ws.OrderInput;
-      input.count = 0;
+      ws.OrderInput.count = 0;
+      const GPArrayF<double>* input = &ws.OrderInput;
       if (desc != nullptr && desc->arity > 1) {
         const GPArrayF<double>& price = group.inputType == 19   ? m.open
                                         : group.inputType == 20 ? m.high
                                         : group.inputType == 21 ? m.low
                                         : group.inputType == 38 ? m.volume
                                                                 : m.close;
-        // A market may come without a series (often its volume): the function
-        // reads one value per bar, so the missing bars read as 0.
-        if (!FitCount(input, bars)) return OutOfMemory(run) ? 1 : 0;
-        const std::int32_t have = std::clamp(price.count, 0, bars);
-        std::copy_n(price.items, have, input.items);
-        std::fill(input.items + have, input.items + bars, 0.0);
+        if (price.count >= bars) {
+          input = &price;
+        } else {
+          // A market may come without a series (often its volume): the function
+          // reads one value per bar, so the missing bars read as 0.
+          GPArrayF<double>& padded = ws.OrderInput;
+          if (!FitCount(padded, bars)) return OutOfMemory(run) ? 1 : 0;
+          const std::int32_t have = std::clamp(price.count, 0, bars);
+          std::copy_n(price.items, have, padded.items);
+          std::fill(padded.items + have, padded.items + bars, 0.0);
+        }
       }
       if (desc != nullptr && desc->evalFunc != nullptr) {
         const indicators::LentKernelScratch lend(&ws.KernelWork);
-        if (desc->evalFunc(input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
+        if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;
       } else if (group.nodeType >= kFirstCustomNodeType) {
