@@ -1,5 +1,6 @@
 #include "rules/BandIndicators.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "results/BuildRetErr.h"
@@ -94,6 +95,22 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
     }
     return value(k, deviation, allEqual);
   };
+  // A whole window holds equal sums when its neighbouring sums are equal pair by
+  // pair (and not NaN): counted as a run of equal sums (at most n) carried from
+  // bar to bar for rising k.
+  std::int32_t runEnd = -1, run = 0;
+  const auto allEqual = [&](std::int32_t k) {
+    if (runEnd < 0) {
+      run = 1;
+      while (run < n && t[k - run] == t[k - run + 1]) ++run;
+      runEnd = k;
+    }
+    while (runEnd < k) {
+      ++runEnd;
+      run = t[runEnd] == t[runEnd - 1] ? std::min(run + 1, n) : 1;
+    }
+    return run >= n && t[k] == t[k];
+  };
   // Whole windows are summed a group of bars at a time.
   const std::int32_t last = frame.LastBar() - shift;
   LaneGroups groups;
@@ -103,21 +120,16 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
       const double* u = t + from;
       const double* a = m + from;
       double d0 = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
-      bool e0 = true, e1 = true, e2 = true, e3 = true;
       for (std::int32_t j = 0; j < n; ++j) {
         d0 += std::fabs(u[-j] - a[0]);
         d1 += std::fabs(u[1 - j] - a[1]);
         d2 += std::fabs(u[2 - j] - a[2]);
         d3 += std::fabs(u[3 - j] - a[3]);
-        e0 &= u[-j] == u[0];
-        e1 &= u[1 - j] == u[1];
-        e2 &= u[2 - j] == u[2];
-        e3 &= u[3 - j] == u[3];
       }
-      v[0] = value(from, d0, e0);
-      v[1] = value(from + 1, d1, e1);
-      v[2] = value(from + 2, d2, e2);
-      v[3] = value(from + 3, d3, e3);
+      v[0] = value(from, d0, allEqual(from));
+      v[1] = value(from + 1, d1, allEqual(from + 1));
+      v[2] = value(from + 2, d2, allEqual(from + 2));
+      v[3] = value(from + 3, d3, allEqual(from + 3));
     }, alone);
   });
 }

@@ -243,10 +243,12 @@ TEST(BandIndicators, CciOfEqualSumsIsZero) {
 
 // Bars are summed in groups: every bar, whether its window reaches before bar 0,
 // sits in a group or among the last bars after the groups, gets exactly the
-// deviation summed plainly over its window (flat stretches included).
+// deviation summed plainly over its window (flat stretches longer and shorter
+// than the window included).
 TEST(BandIndicators, CciEqualsThePlainDeviationSumAtEveryBar) {
   TestMarket m = indicator_test::RandomWalkMarket(64, 9);
   for (std::int32_t i = 20; i < 34; ++i) m.high[i] = 1.3, m.low[i] = 1.1, m.close[i] = 1.2;
+  for (std::int32_t i = 45; i < 50; ++i) m.high[i] = 2.3, m.low[i] = 2.1, m.close[i] = 2.2;
   std::vector<double> t(64);
   for (std::int32_t i = 0; i < 64; ++i) t[i] = m.high[i] + m.low[i] + m.close[i];
   for (const std::int32_t n : {1, 2, 3, 5, 8, 30}) {
