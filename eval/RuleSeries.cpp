@@ -260,13 +260,24 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
       continue;
     if (Stopped(run)) return 0;
     const OrderNode* groups[3] = {&order.node1, &order.node2, &order.node3};
+    const GPArrayF<double>* series[3] = {&ws.OrderSeries[0], &ws.OrderSeries[1], &ws.OrderSeries[2]};
     for (std::int32_t k = 0; k < 3; ++k) {
       const OrderNode& group = *groups[k];
-      GPArrayF<double>& out = ws.OrderSeries[k];
-      std::fill(out.begin(), out.end(), 0.0);
       ws.OrderValue.items[0] = group.realParam;
       const std::int32_t shift = std::clamp(group.barShift, 0, bars);
       const GPNodeDesc* desc = Table(run).Find(group.nodeType);
+      if ((desc == nullptr || desc->evalFunc == nullptr) && group.nodeType < kFirstCustomNodeType) {
+        // Nothing is computed for the node: it reads as 0 on every bar.
+        if (ws.OrderZeros.count != bars) {
+          if (!FitCount(ws.OrderZeros, bars)) return OutOfMemory(run) ? 1 : 0;
+          std::fill(ws.OrderZeros.begin(), ws.OrderZeros.end(), 0.0);
+        }
+        series[k] = &ws.OrderZeros;
+        if (Stopped(run)) return 0;
+        continue;
+      }
+      GPArrayF<double>& out = ws.OrderSeries[k];
+      std::fill(out.begin(), out.end(), 0.0);
       ws.OrderInput.count = 0;
       const GPArrayF<double>* input = &ws.OrderInput;
       if (desc != nullptr && desc->arity > 1) {
@@ -301,10 +312,10 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
     }
     const bool entry = t == kEnterOnStopPrice || t == kEnterAtLimitPrice;
     const std::int32_t ok =
-        entry ? order.ComputeEntryPrices(ws.OrderSeries[0], ws.OrderSeries[1], ws.OrderSeries[2], m, market, c.firstBar,
-                                         c.lastBar, run.continueFlag, &GlobalStopFlag, error)
-              : order.ComputeExitPrices(ws.OrderSeries[0], ws.OrderSeries[1], ws.OrderSeries[2], m, market, c.firstBar,
-                                        c.lastBar, run.continueFlag, &GlobalStopFlag, error);
+        entry ? order.ComputeEntryPrices(*series[0], *series[1], *series[2], m, market, c.firstBar, c.lastBar,
+                                         run.continueFlag, &GlobalStopFlag, error)
+              : order.ComputeExitPrices(*series[0], *series[1], *series[2], m, market, c.firstBar, c.lastBar,
+                                        run.continueFlag, &GlobalStopFlag, error);
     if (ok == 0) return 0;
   }
   return 1;

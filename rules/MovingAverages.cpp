@@ -97,21 +97,32 @@ std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, s
     frame.SetCode(kErrOutOfMemory);
     return 0;
   }
-  const auto slot = [size = m + 1](std::int32_t bar) { return ((bar % size) + size) % size; };
+  const std::int32_t size = m + 1;
+  const auto slot = [size](std::int32_t bar) { return ((bar % size) + size) % size; };
   double* inner = recent.items;
   double innerMean = 0.0;
   double mean = 0.0;
+  // The slot of bar b, stepped along with b rather than divided out at every bar.
+  std::int32_t at = 0, atBar = 0;
+  bool placed = false;
   return WriteAfterWarmUp(frame, firstRead, start, shift, out, [&](std::int32_t b) {
+    if (placed && b == atBar + 1)
+      at = at + 1 == size ? 0 : at + 1;
+    else
+      at = slot(b);
+    atBar = b;
+    placed = true;
     if (b >= innerFirst)
       innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
-    inner[slot(b)] = b >= innerFirst ? innerMean : 0.0;
+    inner[at] = b >= innerFirst ? innerMean : 0.0;
     if (b < start) return 0.0;
     if (b == start) {
       double sum = 0.0;
       for (std::int32_t k = 0; k < m; ++k) sum += inner[slot(b - k)];
       return mean = sum / m;
     }
-    return mean = (mean * m - inner[slot(b - m)] + inner[slot(b)]) / m;
+    // Bar b - m holds the slot after b's: the ring has m + 1 slots.
+    return mean = (mean * m - inner[at + 1 == size ? 0 : at + 1] + inner[at]) / m;
   });
 }
 
