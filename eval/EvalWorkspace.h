@@ -83,6 +83,7 @@ struct EvalWorkspace {
   // scratch series for aligning a secondary market.
   GPArray<GPArrayF<double>> ChildSeries;
   GPArrayF<double> TreeSeries, NNOutput, OrderSeries[3], OrderInput, OrderValue, AlignScratch;
+  GPArrayF<double> OrderZeros;  // zeros on every bar, never written otherwise: an order node without a function
   GPArray<GPArrayF<double>> NNInputSeries;
   indicators::KernelScratch KernelWork;  // the indicator kernels' work series, lent while trees are evaluated
   GPArray<MarketClock> Clocks;  // per market of the run

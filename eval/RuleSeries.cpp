@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/OutputMessages.h"
@@ -77,6 +78,20 @@ double CloseTime(const MarketData& m, std::int32_t bar) {
   return day + (end > kHalfSecond ? end : 1.0);
 }
 
+// Every element of `out` set to v: a few by hand, the rest copied in doubling
+// blocks, which the block copy does many elements per step.
+void FillWith(GPArrayF<double>& out, double v) {
+  const std::int32_t n = out.count;
+  double* o = out.items;
+  std::int32_t done = std::min(n, 16);
+  std::fill_n(o, done, v);
+  while (done < n) {
+    const std::int32_t step = std::min(done, n - done);
+    std::memcpy(o + done, o, static_cast<std::size_t>(step) * sizeof(double));
+    done += step;
+  }
+}
+
 // Storage for the children of a node at `depth`; sized by the tree's root call.
 GPArrayF<double>& Child(EvalWorkspace& ws, std::int32_t depth, std::int32_t which, bool& ok) {
   const std::int32_t i = 2 * depth + which;
@@ -120,8 +135,12 @@ std::int32_t AlignToMarket(EvalWorkspace& ws, const GPMarkets& markets, std::int
   return 1;
 }
 
-std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
-                          GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run) {
+namespace {
+
+// EvaluateTree; `onlyFirst` when only the subtree's first value will be read.
+std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
+                          GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
+                          bool onlyFirst) {
   if (Stopped(run)) return 0;
   // The children's storage is sized for the whole tree before any of it is
   // handed out: growing it under a parent would move the parent's inputs.
@@ -132,7 +151,7 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
   if (tree.count == 0) {
     const std::int32_t bars = markets.GetMarket(ws.SeriesMarket).barCount;
     if (!FitCount(out, bars)) return OutOfMemory(run) ? 1 : 0;
-    std::fill(out.begin(), out.end(), 1.0);
+    FillWith(out, 1.0);
     return 1;
   }
   if (index < 0 || index >= tree.count) {
@@ -159,7 +178,12 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
 
   if (node.nodeType == kNodeConstant) {
     const double v = IsIntegerValueType(node.valType) ? std::trunc(node.value) : node.value;
-    std::fill(out.begin(), out.end(), v);
+    // A middle argument's series is overwritten by the next argument's before
+    // any function reads it: only its first value is taken.
+    if (onlyFirst && market == ws.SeriesMarket && out.count > 0)
+      out.items[0] = v;
+    else
+      FillWith(out, v);
   } else if (node.nodeType < kFirstCustomNodeType) {
     bool ok = true;
     GPArrayF<double>& first = Child(ws, depth, 0, ok);
@@ -169,7 +193,8 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
     double values[4] = {0.0, 0.0, 0.0, 0.0};
     for (std::int32_t c = 0; c < node.arity; ++c) {
       GPArrayF<double>& into = c == 0 ? first : last;
-      if (EvaluateTree(g, ws, markets, index, into, tree, depth + 1, run) == 0) return 0;
+      if (EvaluateNode(g, ws, markets, index, into, tree, depth + 1, run, c > 0 && c < node.arity - 1) == 0)
+        return 0;
       if (c < 4) values[c] = into.count > 0 ? into.items[0] : 0.0;
     }
     std::int32_t p1 = 0, p2 = 0;
@@ -207,6 +232,13 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
   return 1;
 }
 
+}  // namespace
+
+std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
+                          GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run) {
+  return EvaluateNode(g, ws, markets, index, out, tree, depth, run, false);
+}
+
 std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
                                 std::int32_t market, const RunContext& run) {
   const MarketData& m = markets.GetMarket(market);
@@ -228,31 +260,47 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
       continue;
     if (Stopped(run)) return 0;
     const OrderNode* groups[3] = {&order.node1, &order.node2, &order.node3};
+    const GPArrayF<double>* series[3] = {&ws.OrderSeries[0], &ws.OrderSeries[1], &ws.OrderSeries[2]};
     for (std::int32_t k = 0; k < 3; ++k) {
       const OrderNode& group = *groups[k];
-      GPArrayF<double>& out = ws.OrderSeries[k];
-      std::fill(out.begin(), out.end(), 0.0);
       ws.OrderValue.items[0] = group.realParam;
       const std::int32_t shift = std::clamp(group.barShift, 0, bars);
       const GPNodeDesc* desc = Table(run).Find(group.nodeType);
-      GPArrayF<double>& input = ws.OrderInput;
-      input.count = 0;
+      if ((desc == nullptr || desc->evalFunc == nullptr) && group.nodeType < kFirstCustomNodeType) {
+        // Nothing is computed for the node: it reads as 0 on every bar.
+        if (ws.OrderZeros.count != bars) {
+          if (!FitCount(ws.OrderZeros, bars)) return OutOfMemory(run) ? 1 : 0;
+          std::fill(ws.OrderZeros.begin(), ws.OrderZeros.end(), 0.0);
+        }
+        series[k] = &ws.OrderZeros;
+        if (Stopped(run)) return 0;
+        continue;
+      }
+      GPArrayF<double>& out = ws.OrderSeries[k];
+      std::fill(out.begin(), out.end(), 0.0);
+      ws.OrderInput.count = 0;
+      const GPArrayF<double>* input = &ws.OrderInput;
       if (desc != nullptr && desc->arity > 1) {
         const GPArrayF<double>& price = group.inputType == 19   ? m.open
                                         : group.inputType == 20 ? m.high
                                         : group.inputType == 21 ? m.low
                                         : group.inputType == 38 ? m.volume
                                                                 : m.close;
-        // A market may come without a series (often its volume): the function
-        // reads one value per bar, so the missing bars read as 0.
-        if (!FitCount(input, bars)) return OutOfMemory(run) ? 1 : 0;
-        const std::int32_t have = std::clamp(price.count, 0, bars);
-        std::copy_n(price.items, have, input.items);
-        std::fill(input.items + have, input.items + bars, 0.0);
+        if (price.count >= bars) {
+          input = &price;
+        } else {
+          // A market may come without a series (often its volume): the function
+          // reads one value per bar, so the missing bars read as 0.
+          GPArrayF<double>& padded = ws.OrderInput;
+          if (!FitCount(padded, bars)) return OutOfMemory(run) ? 1 : 0;
+          const std::int32_t have = std::clamp(price.count, 0, bars);
+          std::copy_n(price.items, have, padded.items);
+          std::fill(padded.items + have, padded.items + bars, 0.0);
+        }
       }
       if (desc != nullptr && desc->evalFunc != nullptr) {
         const indicators::LentKernelScratch lend(&ws.KernelWork);
-        if (desc->evalFunc(input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
+        if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;
       } else if (group.nodeType >= kFirstCustomNodeType) {
@@ -264,10 +312,10 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
     }
     const bool entry = t == kEnterOnStopPrice || t == kEnterAtLimitPrice;
     const std::int32_t ok =
-        entry ? order.ComputeEntryPrices(ws.OrderSeries[0], ws.OrderSeries[1], ws.OrderSeries[2], m, market, c.firstBar,
-                                         c.lastBar, run.continueFlag, &GlobalStopFlag, error)
-              : order.ComputeExitPrices(ws.OrderSeries[0], ws.OrderSeries[1], ws.OrderSeries[2], m, market, c.firstBar,
-                                        c.lastBar, run.continueFlag, &GlobalStopFlag, error);
+        entry ? order.ComputeEntryPrices(*series[0], *series[1], *series[2], m, market, c.firstBar, c.lastBar,
+                                         run.continueFlag, &GlobalStopFlag, error)
+              : order.ComputeExitPrices(*series[0], *series[1], *series[2], m, market, c.firstBar, c.lastBar,
+                                        run.continueFlag, &GlobalStopFlag, error);
     if (ok == 0) return 0;
   }
   return 1;

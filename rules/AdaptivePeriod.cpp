@@ -12,17 +12,17 @@ double InverseFisher(double v) {
   return (e - 1.0) / (e + 1.0);
 }
 
-std::int32_t AdaptivePeriodSeries(const EvalFrame& frame, const double* x, std::int32_t length,
-                                  std::int32_t maxLength, double trend, std::span<double> period) {
+namespace {
+
+// AdaptivePeriodSeries with z(j), the smoothed price, read through `z`.
+template <class Smoothed>
+std::int32_t PeriodOf(const EvalFrame& frame, Smoothed z, std::int32_t length, std::int32_t maxLength, double trend,
+                      std::span<double> period) {
   const std::int32_t n = AtLeastOne(length);
   const double cap = AtLeastOne(maxLength);
   const std::int32_t first = frame.FirstBar();
   double* p = period.data();
   std::fill_n(p, std::max(first, 0), static_cast<double>(n));
-  // The smoothed price, read where it is needed rather than stored.
-  const auto z = [x, first](std::int32_t j) {
-    return j < first ? ValueOrZero(x, j) : FourBarSmoothingOrZero(x, j);
-  };
   SlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
   const double alpha = 2.0 / (n + 1.0);
   const bool ok = ForEachBar(frame, first, frame.LastBar(), [&](std::int32_t k) {
@@ -40,11 +40,33 @@ std::int32_t AdaptivePeriodSeries(const EvalFrame& frame, const double* x, std::
   return ok ? frame.Finish() : 0;
 }
 
+// The smoothed price: x before the first bar, FourBarSmoothing from it.
+double SmoothedAt(const double* x, std::int32_t first, std::int32_t j) {
+  return j < first ? ValueOrZero(x, j) : FourBarSmoothingOrZero(x, j);
+}
+
+}  // namespace
+
+std::int32_t AdaptivePeriodSeries(const EvalFrame& frame, const double* x, std::int32_t length,
+                                  std::int32_t maxLength, double trend, std::span<double> period) {
+  const std::int32_t first = frame.FirstBar();
+  return PeriodOf(frame, [x, first](std::int32_t j) { return SmoothedAt(x, first, j); }, length, maxLength, trend,
+                  period);
+}
+
 bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t maxLength,
                        double trend, std::int32_t indicatorIndex, WorkSeries& period) {
   frame.SetIndex(indicatorIndex);
-  if (!period.Allocate(frame, indicatorIndex)) return false;
-  const std::int32_t ok = AdaptivePeriodSeries(frame, x, length, maxLength, trend, period.Span());
+  // The smoothed price is read about six times per bar: it is worked out once,
+  // over the bars the windows reach (zeros before bar 0).
+  WorkSeries smoothed;
+  if (!AllocateAll(frame, indicatorIndex, period, smoothed)) return false;
+  const std::int32_t first = frame.FirstBar();
+  double* z = smoothed.Data();
+  const bool smooth = ForEachBar(frame, std::max(0, first - AtLeastOne(length) - 1), frame.LastBar(),
+                                 [&](std::int32_t j) { z[j] = SmoothedAt(x, first, j); });
+  const std::int32_t ok = smooth && PeriodOf(
+      frame, [z](std::int32_t j) { return j >= 0 ? z[j] : 0.0; }, length, maxLength, trend, period.Span());
   frame.SetIndex(indicatorIndex);
   return ok != 0;
 }

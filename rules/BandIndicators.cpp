@@ -1,5 +1,6 @@
 #include "rules/BandIndicators.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "results/BuildRetErr.h"
@@ -78,7 +79,12 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   if (!MeanFromShiftedStart(frame, t, n, shift, kIndexCCI, mean)) return 0;
   const double* m = mean.Data();
   const double perBar = 1.0 / n;
-  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
+  // Equal sums have no deviation, whatever rounding left in the running mean.
+  const auto value = [&](std::int32_t k, double deviation, bool allEqual) {
+    const double d = perBar * deviation;
+    return !allEqual && d > 0.0 ? (t[k] - m[k]) / (0.015 * d) : 0.0;
+  };
+  const auto alone = [&](std::int32_t k) {
     if (k < 0) return 0.0;  // a bar before the data
     double deviation = 0.0;
     bool allEqual = true;
@@ -87,9 +93,44 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
       deviation += std::fabs(sum - m[k]);
       allEqual = allEqual && sum == t[k];
     }
-    // Equal sums have no deviation, whatever rounding left in the running mean.
-    const double d = perBar * deviation;
-    return !allEqual && d > 0.0 ? (t[k] - m[k]) / (0.015 * d) : 0.0;
+    return value(k, deviation, allEqual);
+  };
+  // A whole window holds equal sums when its neighbouring sums are equal pair by
+  // pair (and not NaN): counted as a run of equal sums (at most n) carried from
+  // bar to bar for rising k.
+  std::int32_t runEnd = -1, run = 0;
+  const auto allEqual = [&](std::int32_t k) {
+    if (runEnd < 0) {
+      run = 1;
+      while (run < n && t[k - run] == t[k - run + 1]) ++run;
+      runEnd = k;
+    }
+    while (runEnd < k) {
+      ++runEnd;
+      run = t[runEnd] == t[runEnd - 1] ? std::min(run + 1, n) : 1;
+    }
+    return run >= n && t[k] == t[k];
+  };
+  // Whole windows are summed a group of bars at a time.
+  const std::int32_t last = frame.LastBar() - shift;
+  LaneGroups groups;
+  return WriteFromWindow(frame, frame.FirstBar() - shift, shift, n - 1, out, alone, [&](std::int32_t k) {
+    return groups.At(k, last, [&](std::int32_t from, LaneGroups::Values& v) {
+      static_assert(LaneGroups::kLanes == 4);
+      const double* u = t + from;
+      const double* a = m + from;
+      double d0 = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+      for (std::int32_t j = 0; j < n; ++j) {
+        d0 += std::fabs(u[-j] - a[0]);
+        d1 += std::fabs(u[1 - j] - a[1]);
+        d2 += std::fabs(u[2 - j] - a[2]);
+        d3 += std::fabs(u[3 - j] - a[3]);
+      }
+      v[0] = value(from, d0, allEqual(from));
+      v[1] = value(from + 1, d1, allEqual(from + 1));
+      v[2] = value(from + 2, d2, allEqual(from + 2));
+      v[3] = value(from + 3, d3, allEqual(from + 3));
+    }, alone);
   });
 }
 

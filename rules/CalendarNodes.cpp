@@ -42,6 +42,20 @@ class BarDates {
   std::int32_t date_ = 0;
 };
 
+// The weekday (0 Sunday .. 6 Saturday) of a valid stamp from 1899-12-30 on whose
+// time of day cannot round to the next midnight: its date is then its whole day
+// count, and day 0 was a Saturday. -1 for the other stamps, whose date takes the
+// full conversion.
+std::int32_t QuickDayOfWeek(const platform::DateTime& stamp) {
+  constexpr double kSecond = 1.0 / 86400.0;
+  if (stamp.GetStatus() != platform::DateTime::Valid) return -1;
+  const double u = stamp.Value();
+  if (!(u >= 0.0 && u < 2.0e6)) return -1;
+  const double day = std::floor(u);
+  if (u - day > 1.0 - kSecond) return -1;
+  return static_cast<std::int32_t>((static_cast<std::int64_t>(day) + 6) % 7);
+}
+
 // Carries the running day value from bar to bar: `update(i, newDay, previous)`
 // gives element i from element i - 1 (unused at the first bar).
 template <class Update>
@@ -83,6 +97,8 @@ std::int32_t DayOfWeek(const EvalFrame& frame, const platform::DateTime* stamps,
   std::int32_t date = -1;
   double day = 0.0;
   return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) {
+    const std::int32_t quick = QuickDayOfWeek(stamps[i]);
+    if (quick >= 0) return static_cast<double>(quick);
     const std::int32_t d = dates.At(i);
     if (d != date) day = DayOfWeekOf(date = d);
     return day;

@@ -199,6 +199,34 @@ inline std::int32_t WriteFromWindow(const EvalFrame& frame, std::int32_t from, s
   return ok ? frame.Finish() : 0;
 }
 
+// The values of a window kernel computed kLanes bars at a time, for a value
+// function called for rising bars: bars whose window sums run side by side, each
+// added up in the same order as alone, so that the results stay the same while
+// the independent sums keep the processor's adders busy.
+class LaneGroups {
+ public:
+  static constexpr std::int32_t kLanes = 4;
+  using Values = double[kLanes];
+
+  // The value of bar i: from the group holding it; else, while the kLanes bars
+  // from i on are all at or before `last`, from fill(i, values) for those bars;
+  // else from alone(i).
+  template <class Fill, class Alone>
+  double At(std::int32_t i, std::int32_t last, Fill&& fill, Alone&& alone) {
+    if (i >= start_ && i - start_ < held_) return values_[i - start_];
+    if (last - i < kLanes - 1) return alone(i);
+    fill(i, values_);
+    start_ = i;
+    held_ = kLanes;
+    return values_[0];
+  }
+
+ private:
+  Values values_ = {};
+  std::int32_t start_ = 0;
+  std::int32_t held_ = 0;
+};
+
 // Lengths below 1 count as 1.
 inline std::int32_t AtLeastOne(std::int32_t length) { return length < 1 ? 1 : length; }
 

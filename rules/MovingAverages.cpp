@@ -20,6 +20,24 @@ double WindowSum(const double* x, std::int32_t i, std::int32_t n) {
   return sum;
 }
 
+// The weighted window sums (weight n for the newest bar down to 1) of the
+// bars from p[0] on, each added up newest first; p[-(n - 1)] must exist.
+void WeightedWindowSums(const double* p, std::int32_t n, LaneGroups::Values& sums) {
+  static_assert(LaneGroups::kLanes == 4);
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const double w = static_cast<double>(n - k);
+    s0 += w * p[-k];
+    s1 += w * p[1 - k];
+    s2 += w * p[2 - k];
+    s3 += w * p[3 - k];
+  }
+  sums[0] = s0;
+  sums[1] = s1;
+  sums[2] = s2;
+  sums[3] = s3;
+}
+
 }  // namespace
 
 std::int32_t SMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
@@ -47,10 +65,19 @@ std::int32_t WMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   frame.SetIndex(kIndexWMA);
   const std::int32_t n = AtLeastOne(length);
   const double divisor = (n + 1.0) * n * 0.5;
-  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t i) {
+  const std::int32_t last = frame.LastBar() - shift;
+  const auto alone = [&](std::int32_t i) {
     double sum = 0.0;
     for (std::int32_t k = 0; k < n; ++k) sum += static_cast<double>(n - k) * At(x, i - k);
     return sum / divisor;
+  };
+  // Whole windows are summed a group of bars at a time.
+  LaneGroups groups;
+  return WriteFromWindow(frame, frame.FirstBar() - shift, shift, n - 1, out, alone, [&](std::int32_t i) {
+    return groups.At(i, last, [&](std::int32_t from, LaneGroups::Values& v) {
+      WeightedWindowSums(x + from, n, v);
+      for (double& s : v) s /= divisor;
+    }, alone);
   });
 }
 
@@ -70,21 +97,32 @@ std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, s
     frame.SetCode(kErrOutOfMemory);
     return 0;
   }
-  const auto slot = [size = m + 1](std::int32_t bar) { return ((bar % size) + size) % size; };
+  const std::int32_t size = m + 1;
+  const auto slot = [size](std::int32_t bar) { return ((bar % size) + size) % size; };
   double* inner = recent.items;
   double innerMean = 0.0;
   double mean = 0.0;
+  // The slot of bar b, stepped along with b rather than divided out at every bar.
+  std::int32_t at = 0, atBar = 0;
+  bool placed = false;
   return WriteAfterWarmUp(frame, firstRead, start, shift, out, [&](std::int32_t b) {
+    if (placed && b == atBar + 1)
+      at = at + 1 == size ? 0 : at + 1;
+    else
+      at = slot(b);
+    atBar = b;
+    placed = true;
     if (b >= innerFirst)
       innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
-    inner[slot(b)] = b >= innerFirst ? innerMean : 0.0;
+    inner[at] = b >= innerFirst ? innerMean : 0.0;
     if (b < start) return 0.0;
     if (b == start) {
       double sum = 0.0;
       for (std::int32_t k = 0; k < m; ++k) sum += inner[slot(b - k)];
       return mean = sum / m;
     }
-    return mean = (mean * m - inner[slot(b - m)] + inner[slot(b)]) / m;
+    // Bar b - m holds the slot after b's: the ring has m + 1 slots.
+    return mean = (mean * m - inner[at + 1 == size ? 0 : at + 1] + inner[at]) / m;
   });
 }
 

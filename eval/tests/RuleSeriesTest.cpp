@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "eval/RuleSeries.h"
+#include "rules/AdaptiveAverages.h"
 #include "eval/tests/EvalFixture.h"
 #include "genome/tests/RuleTreeFixture.h"
 
@@ -162,4 +164,60 @@ TEST(EvaluateTree, AMarketWithoutVolumeReadsAVolumeOfZero) {
   stop.node1.param1 = 5;
   GPArray<GPOrder> orders = Orders({stop});
   EXPECT_EQ(ComputeOrderPrices(b.genome, b.ws, orders, b.markets, 0, b.run), 1) << b.error.code;
+}
+
+namespace {
+
+// Bars that move, so that an indicator's parameters show in its values.
+std::vector<Bar> WaveBars(int n) {
+  std::vector<Bar> bars;
+  for (int i = 0; i < n; ++i) {
+    const double c = 100.0 + 10.0 * std::sin(i / 3.0) + 0.1 * i;
+    bars.push_back(Bar{c - 1.0, c + 2.0, c - 2.0, c});
+  }
+  return bars;
+}
+
+}  // namespace
+
+// The arguments between the first and the last reach the function only as
+// their value: an adaptive average's length and longest length, given as
+// constants in the middle, as the kernel takes them directly.
+TEST(EvaluateTree, MiddleArgumentsReachTheFunctionAsTheirValue) {
+  SeriesBench b(MakeRunMarkets({MakeMarket(WaveBars(80))}));
+  constexpr GPNodeType kAdaptVMA = 62;
+  const std::vector<double> tree = b.Tree(MakeTree(
+      {{kAdaptVMA}, {genome_test::kClose}, {genome_test::kConstant, 7, 1}, {genome_test::kConstant, 19, 1},
+       {genome_test::kConstant, 0.25, 14}}));
+  ASSERT_EQ(b.error.code, kErrNone);
+  const MarketData& m = b.markets.GetMarket(0);
+  std::vector<double> direct(80, 0.0);
+  BuildRetErr error;
+  ASSERT_EQ(indicators::AdaptVMA(indicators::EvalFrame(0, 79, b.genome.BarsBack, nullptr, nullptr, error),
+                                 m.close.items, 7, 19, 0.25, 0, direct),
+            1);
+  EXPECT_EQ(tree, direct);
+}
+
+// An order node without a function reads as 0 on every bar, even right after
+// an order whose node in that place wrote its series.
+TEST(ComputeOrderPrices, ANodeWithoutAFunctionReadsZeroAfterOneThatWrote) {
+  SeriesBench b(MakeRunMarkets({MakeMarket(WaveBars(40))}));
+  GPOrder highest = Order(kEnterOnStopPrice);
+  highest.node1.nodeType = genome_test::kHighest;
+  highest.node1.inputType = 20;
+  highest.node1.param1 = 5;
+  GPOrder blank = Order(kEnterOnStopPrice);
+  blank.node1.nodeType = kNodeNone;
+  const auto prices = [](const GPOrder& o) {
+    return o.priceSeries.count > 0 ? std::vector<double>(o.priceSeries[0].begin(), o.priceSeries[0].end())
+                                   : std::vector<double>{};
+  };
+  GPArray<GPOrder> alone = Orders({blank});
+  ASSERT_EQ(ComputeOrderPrices(b.genome, b.ws, alone, b.markets, 0, b.run), 1) << b.error.code;
+  GPArray<GPOrder> after = Orders({highest, blank});
+  ASSERT_EQ(ComputeOrderPrices(b.genome, b.ws, after, b.markets, 0, b.run), 1) << b.error.code;
+  EXPECT_EQ(prices(alone[0]), std::vector<double>(40, 0.0));
+  EXPECT_EQ(prices(after[1]), std::vector<double>(40, 0.0));
+  EXPECT_NE(prices(after[0]), std::vector<double>(40, 0.0));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UtilitiesDateTime.h"
 #include "data/BarTypes.h"
 #include "platform/DateTime.h"
 #include "rules/ArithmeticNodes.h"
@@ -227,6 +228,25 @@ TEST(CalendarNodes, DayOfWeekAgreesWithTheCalendarAndNamesNoDayForNoDate) {
   EXPECT_EQ(DayOfWeekOf(0), 0);
   EXPECT_EQ(DayOfWeekOf(-10101), 0);  // the date of a stamp that is not valid
   EXPECT_EQ(DayOfWeekOf(20241301), 0);
+}
+
+// Stamps on either side of midnight (a time that rounds to the next day among
+// them), before 1899-12-30, and not valid: the day of the week of each is that
+// of its date.
+TEST(CalendarNodes, DayOfWeekIsThatOfTheStampsDateNearMidnightAndBeforeDayZero) {
+  std::vector<platform::DateTime> stamps;
+  for (const double day : {-700000.0, -36522.0, -1.0, 0.0, 1.0, 45291.0, 45292.0, 2958465.0})
+    for (const double time : {0.0, 0.25, 1.0 - 1.0 / 86400.0, 1.0 - 0.6 / 86400.0, 1.0 - 0.4 / 86400.0})
+      stamps.emplace_back(day + time);
+  stamps.emplace_back(45291.5, platform::DateTime::Invalid);
+  stamps.emplace_back(45291.5, platform::DateTime::Null);
+  stamps.emplace_back(std::numeric_limits<double>::quiet_NaN());
+  const std::int32_t count = static_cast<std::int32_t>(stamps.size());
+  EvalRun run;
+  Vec out = indicator_test::Output(count);
+  ASSERT_EQ(DayOfWeek(run.Frame(0, count - 1, 0), stamps.data(), out), 1);
+  for (std::int32_t i = 0; i < count; ++i)
+    EXPECT_EQ(out[i], DayOfWeekOf(DateTimeToYYYYMMDD(stamps[i]))) << i << " " << stamps[i].Value();
 }
 
 // Intraday bars over three days; the first evaluated bar is the second bar of day one.
