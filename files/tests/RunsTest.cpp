@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <fstream>
 #include <iterator>
-#include <thread>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,26 +210,46 @@ TEST_F(RunsTest, EvaluatingOneMemberRewritesOnlyItsCode) {
   for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(doc.buildResults.members[i].CodeText.empty(), i != 2) << i;
 }
 
+// The real evaluation, with a call made on the run's thread before each genome:
+// lets a test act at an exact point of a run instead of racing it from outside.
+class HookedEvaluation final : public EvaluationBinding {
+ public:
+  explicit HookedEvaluation(std::function<void()> beforeEach) : beforeEach_(std::move(beforeEach)) {}
+  bool Prepare(const GPMarkets& markets, std::int32_t slots) override { return real_.Prepare(markets, slots); }
+  std::int32_t Evaluate(GPGenome& genome, const GPGenome* reference, const GPMarkets& markets, std::int32_t mode,
+                        bool creating, const WorkerRun& run, BuildRetErr& error) override {
+    beforeEach_();
+    return real_.Evaluate(genome, reference, markets, mode, creating, run, error);
+  }
+  std::int32_t EvaluateNeuralNet(GPGenome& genome, const GPMarkets& markets, const GPSettings& settings,
+                                 const WorkerRun& run, BuildRetErr& error) override {
+    return real_.EvaluateNeuralNet(genome, markets, settings, run, error);
+  }
+
+ private:
+  std::function<void()> beforeEach_;
+  EngineEvaluation real_;
+};
+
 TEST_F(RunsTest, CancelInTheFirstSignificanceSampleLeavesEverySignificanceUnknown) {
   doc.settings.MaxGens = 0;
   Build();
   doc.settings.SigTestSamples = 50;
-  std::vector<std::wstring> texts;
+  // Cancelled by the first evaluation of the first sample, as a user's Cancel
+  // arriving while it runs.
+  std::atomic<RunController*> running{nullptr};
+  EngineOperations cancelling{std::make_unique<HookedEvaluation>([&] {
+    if (RunController* controller = running.load()) controller->Cancel();
+  })};
   {
-    RunController controller(doc, ops, &notices);
+    RunController controller(doc, cancelling, &notices);
+    running = &controller;
     controller.StartSignificance(FixedClock);
-    bool cancelled = false;
-    while (controller.Running() && !cancelled) {
-      for (const std::wstring& text : TakeMessages()) {
-        texts.push_back(text);
-        if (text.rfind(L"Calculating sample 1 of", 0) == 0) cancelled = true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    controller.Cancel();
     controller.Wait();
+    running = nullptr;
   }
-  for (const std::wstring& text : TakeMessages()) texts.push_back(text);
+  const std::vector<std::wstring> texts = TakeMessages();
+  EXPECT_EQ(CountStarting(texts, L"Calculating sample 1 of"), 1);
   EXPECT_EQ(CountStarting(texts, L"Calculating sample 2 of"), 0);
   EXPECT_EQ(CountStarting(texts, L"Done calculating statistical significance of strategies over 0 samples."), 1);
   for (const GPGenome& member : doc.buildResults.members) EXPECT_EQ(member.Results.significance, -1.0);
