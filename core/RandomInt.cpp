@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <cmath>
 #include <cstdint>
 
 #include "platform/Random.h"
@@ -12,18 +11,23 @@ namespace {
 // The rule of the genetic operators: one draw spread over a - 0.5 .. b + 0.499999 and
 // rounded half up at the first decimal, then clamped. Close to uniform while the
 // range does not reach below zero: there a negative x always rounds down.
+// The rounding works on x's integer part taken by conversion (x stays far inside
+// the 64-bit range), which gives the very values of trunc, floor and ceil without
+// a call into the maths library per draw.
 std::int64_t RoundedDraw(std::int64_t a, std::int64_t b) {
   const double lo = static_cast<double>(a) - 0.5;
   const double r = platform::Rand();
   const double x = r / 32767.0 * ((static_cast<double>(b) + 0.499999) - lo) + lo;
-  const auto t = static_cast<std::int64_t>((x - std::trunc(x)) * 10.0);
+  const std::int64_t whole = static_cast<std::int64_t>(x);  // toward zero
+  const double wholeValue = static_cast<double>(whole);
+  const auto t = static_cast<std::int64_t>((x - wholeValue) * 10.0);
   std::int64_t result;
   if (t >= 5) {
-    result = static_cast<std::int64_t>(std::ceil(x));
+    result = whole + (x > wholeValue ? 1 : 0);  // ceil
     if (result > b) result = b;
     if (result < a) result = a;
   } else {
-    result = static_cast<std::int64_t>(std::floor(x));
+    result = whole - (x < wholeValue ? 1 : 0);  // floor
     if (result < a) result = a;
     if (result > b) result = b;
   }
