@@ -119,9 +119,11 @@ void ListMustUseNodeTypes(GPArrayF<std::int32_t>& mustUse, GPArrayF<GPNodeType>&
   }
 }
 
-std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent,
-                                const GPNode& sibling, RuleTree& tree, std::int32_t exit, const GPSettings& settings,
-                                const GPMarkets& markets) {
+namespace {
+
+// BuildRandomSubtree without its last step: the tree keeps its size.
+std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent, const GPNode& sibling,
+                         RuleTree& tree, std::int32_t exit, const GPSettings& settings, const GPMarkets& markets) {
   const std::int32_t mustUseCount = settings.CountMustUseIndicators();
   Growth growth{tree, exit, settings, markets, {}, 0};
   // The caller's array bounds the growth; an unsized one gets room for a complete
@@ -155,7 +157,21 @@ std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, co
       return kGrowMustUseFailed;
     }
   }
-  tree.SetSize(result);
+  return result;
+}
+
+// Trees up to this many nodes grow in an array each thread keeps; a growth
+// reads only the nodes it has made, so what an earlier growth left there is
+// never seen.
+constexpr std::int32_t kMostReusedNodes = 1024;
+
+}  // namespace
+
+std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent,
+                                const GPNode& sibling, RuleTree& tree, std::int32_t exit, const GPSettings& settings,
+                                const GPMarkets& markets) {
+  const std::int32_t result = GrowSubtree(depth, argPosition, parent, sibling, tree, exit, settings, markets);
+  if (result >= 0) tree.SetSize(result);
   return result;
 }
 
@@ -163,19 +179,32 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
                               const GPMarkets& markets, BuildRetErr& error) {
   tree.RemoveAll();
   if (depth < 1) return 1;
-  RuleTree buffer;
-  buffer.SetSize(CompleteTreeNodes(2, depth));
-  if (buffer.error != 0) {
+  const std::int32_t room = CompleteTreeNodes(2, depth);
+  thread_local RuleTree reused;
+  RuleTree local;
+  RuleTree& buffer = room <= kMostReusedNodes ? reused : local;
+  if (buffer.count != room) {
+    buffer.RemoveAll();
+    buffer.SetSize(room);
+  }
+  if (buffer.error != 0 || buffer.count != room) {
+    buffer.RemoveAll();
     error.code = kErrOutOfMemory;
     return 0;
   }
   GPNode none;
-  const std::int32_t r = BuildRandomSubtree(depth, 0, none, none, buffer, exit, settings, markets);
+  const std::int32_t r = GrowSubtree(depth, 0, none, none, buffer, exit, settings, markets);
   if (r < 0) {
     error.code = kErrGrowTree;
     return 0;
   }
   if (r == 1 && buffer[0].nodeType == kNodeNone) return 1;
-  tree = std::move(buffer);
+  tree.SetSize(r);
+  if (tree.error != 0 || tree.count != r) {
+    tree.RemoveAll();
+    error.code = kErrOutOfMemory;
+    return 0;
+  }
+  std::copy(buffer.items, buffer.items + r, tree.items);
   return 1;
 }
