@@ -34,6 +34,7 @@ struct Growth {
   const GPMarkets& markets;
   GPArrayF<std::int32_t> mustUse;
   std::int32_t open = 0;
+  const GPNode none{};
 
   // Grows the subtree at i; `parentIndex` -1 stands for the template `parentTemplate`.
   // The growth fails when it runs past the array the caller sized, or when a node
@@ -41,7 +42,7 @@ struct Growth {
   // still take arguments, and the tree would then measure deeper than it was
   // grown for (and be pruned away by the next mutation).
   std::int32_t Node(std::int32_t i, std::int32_t depthLeft, std::int32_t argPosition, std::int32_t parentIndex,
-                    GPNode& parentTemplate, GPNode& sibling) {
+                    GPNode& parentTemplate, const GPNode& sibling) {
     if (i < 0 || i >= tree.count || depthLeft < 0) return -1;
     GPNode& parent = parentIndex < 0 ? parentTemplate : tree[parentIndex];
     const bool root = parent.nodeType == kNodeNone;
@@ -54,14 +55,14 @@ struct Growth {
     std::int32_t next = i + 1;
     std::int32_t secondStart = next;
     for (std::int32_t a = 0; a < arity; ++a) {
-      // Argument 0 stands beside None; every later one beside the root of argument 0.
-      GPNode sib = a == 0 ? GPNode() : GPNode(tree[i + 1]);
+      // Argument 0 stands beside None; every later one beside the root of
+      // argument 0, which no later argument's growth changes.
+      const GPNode& sib = a == 0 ? none : tree[i + 1];
       if (a == 1) secondStart = next;
       next = Node(next, depthLeft - 1, a, i, parentTemplate, sib);
       if (next < 0) return next;
     }
     if (arity == 2) RepairRepeatedPrices(i, secondStart, next);
-    sibling = tree[i];
     return next;
   }
 
@@ -136,8 +137,8 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
   auto grow = [&]() {
     CopyInts(settings.MustUseInd, growth.mustUse);
     growth.open = mustUseCount;
-    GPNode parentCopy = parent, siblingCopy = sibling;
-    return growth.Node(0, depth, argPosition, -1, parentCopy, siblingCopy);
+    GPNode parentCopy = parent;
+    return growth.Node(0, depth, argPosition, -1, parentCopy, sibling);
   };
 
   std::int32_t result = grow();

@@ -42,11 +42,14 @@ struct KeptLists {
 };
 
 std::size_t Hash(const CandidateKey& key) {
-  std::uint64_t h = reinterpret_cast<std::uintptr_t>(key.list);
-  for (const std::int64_t v : {std::int64_t{key.kind}, std::int64_t{key.levels}, std::int64_t{key.a},
-                               std::int64_t{key.b}, std::int64_t{key.c}, std::int64_t{key.d},
-                               std::int64_t{key.bars}})
-    h = (h ^ static_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ull;
+  const auto word = [](std::int32_t hi, std::int32_t lo) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(hi)) << 32 | static_cast<std::uint32_t>(lo);
+  };
+  std::uint64_t h = reinterpret_cast<std::uintptr_t>(key.list) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ word(key.kind, key.levels)) * 0xC2B2AE3D27D4EB4Full;
+  h = (h ^ word(key.a, key.b)) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ word(key.c, key.d)) * 0xC2B2AE3D27D4EB4Full;
+  h = (h ^ key.bars) * 0x9E3779B97F4A7C15ull;
   return static_cast<std::size_t>(h >> 40);
 }
 
