@@ -13,25 +13,25 @@ namespace {
 // range does not reach below zero: there a negative x always rounds down.
 // The rounding works on x's integer part taken by conversion (x stays far inside
 // the 64-bit range), which gives the very values of trunc, floor and ceil without
-// a call into the maths library per draw.
+// a call into the maths library, and picks between rounding up and down without
+// a branch: which way a draw goes cannot be foretold.
 std::int64_t RoundedDraw(std::int64_t a, std::int64_t b) {
   const double lo = static_cast<double>(a) - 0.5;
   const double r = platform::Rand();
   const double x = r / 32767.0 * ((static_cast<double>(b) + 0.499999) - lo) + lo;
   const std::int64_t whole = static_cast<std::int64_t>(x);  // toward zero
   const double wholeValue = static_cast<double>(whole);
-  const auto t = static_cast<std::int64_t>((x - wholeValue) * 10.0);
-  std::int64_t result;
-  if (t >= 5) {
-    result = whole + (x > wholeValue ? 1 : 0);  // ceil
-    if (result > b) result = b;
-    if (result < a) result = a;
-  } else {
-    result = whole - (x < wholeValue ? 1 : 0);  // floor
-    if (result < a) result = a;
-    if (result > b) result = b;
-  }
-  return result;
+  const bool up = static_cast<std::int64_t>((x - wholeValue) * 10.0) >= 5;
+  const std::int64_t ceil = whole + (x > wholeValue ? 1 : 0);
+  const std::int64_t floor = whole - (x < wholeValue ? 1 : 0);
+  const std::int64_t upMask = -static_cast<std::int64_t>(up);  // all ones when up
+  std::int64_t result = (ceil & upMask) | (floor & ~upMask);
+  // Rounded up, the result is held to b and then to a; rounded down, to a and
+  // then to b. For a <= b either order is the clamp to a..b; for a > b they
+  // give a and b.
+  if (a > b) return up ? a : b;
+  result = result < a ? a : result;
+  return result > b ? b : result;
 }
 
 }  // namespace
