@@ -21,7 +21,8 @@ std::int64_t RoundedDraw(std::int64_t a, std::int64_t b) {
   const double x = r / 32767.0 * ((static_cast<double>(b) + 0.499999) - lo) + lo;
   const std::int64_t whole = static_cast<std::int64_t>(x);  // toward zero
   const double wholeValue = static_cast<double>(whole);
-  const bool up = static_cast<std::int64_t>((x - wholeValue) * 10.0) >= 5;
+  // The first decimal is 5 or more exactly when ten times the fraction is.
+  const bool up = (x - wholeValue) * 10.0 >= 5.0;
   const std::int64_t ceil = whole + (x > wholeValue ? 1 : 0);
   const std::int64_t floor = whole - (x < wholeValue ? 1 : 0);
   const std::int64_t upMask = -static_cast<std::int64_t>(up);  // all ones when up
