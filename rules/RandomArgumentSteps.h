@@ -99,7 +99,7 @@ struct CandidateKey {
 // table (types, count), or a null types pointer.
 std::pair<const std::uint8_t*, std::int32_t> RememberedCandidates(const CandidateKey& key);
 // Remembers a filtered list of built-in types under `key` (a list holding any
-// other type is not kept).
+// other type is not kept). Also used for lists of value types below 96.
 void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& candidates);
 
 // Slot kinds.

@@ -48,12 +48,31 @@ const GPArrayF<GPValType>& AdmissibleFirstTypes(const ArgumentChoice& c) {
 
 // A variable slot takes one of N's return types that the parent accepts, each
 // as often as it is accepted.
+// The list of such types depends only on N's type (whose descriptor is the
+// table's), the parent's descriptor and, where the parent has combinations, its
+// return type and the sibling: each thread remembers the lists it has made.
 void DrawVariableReturnType(ArgumentChoice& c) {
+  const GPNodeDesc& p = c.parent.Desc();
+  const bool combinations = c.ParentHasCombinations();
+  const bool besideNone = c.sibling.nodeType == kNodeNone;
+  const CandidateKey key{&p.firstArgTypes,
+                         5,
+                         0,
+                         c.node.nodeType,
+                         combinations ? c.parent.returnType : 0,
+                         combinations && besideNone ? 1 : 0,
+                         combinations && !besideNone ? c.sibling.returnType : 0,
+                         0};
+  if (const auto [types, count] = RememberedCandidates(key); types != nullptr) {
+    if (count > 0) c.node.returnType = types[RandomInt(0, count - 1)];
+    return;
+  }
   const GPArrayF<GPValType>& admissible = AdmissibleFirstTypes(c);
   GPArrayF<GPValType>& matches = EmptyScratchList(ScratchList::kMatches);
   for (GPValType v : c.node.Desc().possibleReturnTypes)
     for (GPValType a : admissible)
       if (v == a) matches.Add(v);
+  RememberCandidates(key, matches);
   if (matches.count > 0) c.node.returnType = matches[RandomInt(0, matches.count - 1)];
 }
 
