@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <cmath>
 #include <cstdint>
 
 #include "platform/Random.h"
@@ -12,22 +11,28 @@ namespace {
 // The rule of the genetic operators: one draw spread over a - 0.5 .. b + 0.499999 and
 // rounded half up at the first decimal, then clamped. Close to uniform while the
 // range does not reach below zero: there a negative x always rounds down.
+// The rounding works on x's integer part taken by conversion (x stays far inside
+// the 64-bit range), which gives the very values of trunc, floor and ceil without
+// a call into the maths library, and picks between rounding up and down without
+// a branch: which way a draw goes cannot be foretold.
 std::int64_t RoundedDraw(std::int64_t a, std::int64_t b) {
   const double lo = static_cast<double>(a) - 0.5;
   const double r = platform::Rand();
   const double x = r / 32767.0 * ((static_cast<double>(b) + 0.499999) - lo) + lo;
-  const auto t = static_cast<std::int64_t>((x - std::trunc(x)) * 10.0);
-  std::int64_t result;
-  if (t >= 5) {
-    result = static_cast<std::int64_t>(std::ceil(x));
-    if (result > b) result = b;
-    if (result < a) result = a;
-  } else {
-    result = static_cast<std::int64_t>(std::floor(x));
-    if (result < a) result = a;
-    if (result > b) result = b;
-  }
-  return result;
+  const std::int64_t whole = static_cast<std::int64_t>(x);  // toward zero
+  const double wholeValue = static_cast<double>(whole);
+  // The first decimal is 5 or more exactly when ten times the fraction is.
+  const bool up = (x - wholeValue) * 10.0 >= 5.0;
+  const std::int64_t ceil = whole + (x > wholeValue ? 1 : 0);
+  const std::int64_t floor = whole - (x < wholeValue ? 1 : 0);
+  const std::int64_t upMask = -static_cast<std::int64_t>(up);  // all ones when up
+  std::int64_t result = (ceil & upMask) | (floor & ~upMask);
+  // Rounded up, the result is held to b and then to a; rounded down, to a and
+  // then to b. For a <= b either order is the clamp to a..b; for a > b they
+  // give a and b.
+  if (a > b) return up ? a : b;
+  result = result < a ? a : result;
+  return result > b ? b : result;
 }
 
 }  // namespace

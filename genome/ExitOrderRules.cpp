@@ -1,6 +1,8 @@
 #include "genome/ExitOrderRules.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "core/RandomInt.h"
@@ -50,9 +52,15 @@ bool OrderSetMarks(const GPArrayF<std::int32_t>& set, GPOrderType type) {
 }
 
 void KeepOneOfGroup(std::int32_t* flags, const std::int32_t* types, std::int32_t n, const GPSettings& settings) {
-  std::vector<std::int32_t> flagged;
+  // Groups are a few types: the list stays on the stack unless one is larger.
+  std::array<std::int32_t, 8> nearby{};
+  std::vector<std::int32_t> larger;
+  if (n > static_cast<std::int32_t>(nearby.size())) larger.resize(static_cast<std::size_t>(n));
+  const std::span<std::int32_t> room = larger.empty() ? std::span<std::int32_t>(nearby) : std::span<std::int32_t>(larger);
+  std::size_t count = 0;
   for (std::int32_t i = 0; i < n; ++i)
-    if (flags[types[i]] != 0) flagged.push_back(types[i]);
+    if (flags[types[i]] != 0) room[count++] = types[i];
+  const std::span<std::int32_t> flagged = room.first(count);
   ShuffleInts(flagged.data(), flagged.data() + flagged.size());
   bool kept = false;
   for (std::int32_t t : flagged) {

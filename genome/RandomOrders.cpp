@@ -12,14 +12,24 @@ namespace {
 
 using Flags = std::array<std::int32_t, kOrderTypeCount>;
 
+// A few order types, listed without allocating (creation runs once per strategy).
+struct TypeList {
+  std::array<GPOrderType, kOrderTypeCount> types{};
+  std::int32_t count = 0;
+  void Add(GPOrderType t) {
+    if (count < kOrderTypeCount) types[static_cast<std::size_t>(count++)] = t;
+  }
+  GPOrderType Drawn() const { return types[static_cast<std::size_t>(RandomInt(0, count - 1))]; }
+};
+
 // Flags one type drawn among the candidates in the build set; false when none is.
 bool FlagOneOf(Flags& flags, std::initializer_list<GPOrderType> candidates, const GPSettings& settings) {
-  std::vector<GPOrderType> marked;
+  TypeList marked;
   const bool intraday = IsIntradayBarType(settings.BarType);
   for (GPOrderType t : candidates)
-    if ((t != kExitAfterTime || intraday) && OrderSetMarks(settings.BuildSetOrd, t)) marked.push_back(t);
-  if (marked.empty()) return false;
-  flags[static_cast<std::size_t>(marked[static_cast<std::size_t>(RandomInt(0, static_cast<int>(marked.size()) - 1))])] = 1;
+    if ((t != kExitAfterTime || intraday) && OrderSetMarks(settings.BuildSetOrd, t)) marked.Add(t);
+  if (marked.count == 0) return false;
+  flags[static_cast<std::size_t>(marked.Drawn())] = 1;
   return true;
 }
 
@@ -30,12 +40,7 @@ bool AnyFlagged(const Flags& flags, std::initializer_list<GPOrderType> types) {
 }
 
 // The exit types in creation order: 3 to 17, then 22.
-std::vector<GPOrderType> ExitTypes() {
-  std::vector<GPOrderType> types;
-  for (GPOrderType t = 3; t <= 17; ++t) types.push_back(t);
-  types.push_back(kExitEndOfWeek);
-  return types;
-}
+constexpr std::array<GPOrderType, 16> kExitTypes = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, kExitEndOfWeek};
 
 bool InGroup(GPOrderType t, const std::int32_t* group, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i)
@@ -60,15 +65,15 @@ std::int32_t CreateRandomOrders(OrderList& orders, std::int32_t side, const GPSe
   };
   std::array<Group, 3> groups{{{kTargetTypes, 3, false}, {kProtectiveStopTypes, 3, false}, {kTrailingStopTypes, 2, false}}};
   for (Group& g : groups) {
-    std::vector<std::int32_t> required;
+    TypeList required;
     for (std::int32_t i = 0; i < g.n; ++i)
-      if (OrderSetMarks(settings.MustUseOrd, g.types[i])) required.push_back(g.types[i]);
-    if (required.size() < 2) continue;
-    flags[static_cast<std::size_t>(required[static_cast<std::size_t>(RandomInt(0, static_cast<int>(required.size()) - 1))])] = 1;
+      if (OrderSetMarks(settings.MustUseOrd, g.types[i])) required.Add(g.types[i]);
+    if (required.count < 2) continue;
+    flags[static_cast<std::size_t>(required.Drawn())] = 1;
     g.decided = true;
   }
   const bool intraday = IsIntradayBarType(settings.BarType);
-  for (GPOrderType t : ExitTypes()) {
+  for (GPOrderType t : kExitTypes) {
     bool decided = false;
     for (const Group& g : groups) decided = decided || (g.decided && InGroup(t, g.types, g.n));
     if (decided) continue;
@@ -78,13 +83,12 @@ std::int32_t CreateRandomOrders(OrderList& orders, std::int32_t side, const GPSe
   if (!intraday) flags[kExitAfterTime] = 0;
 
   bool any = false;
-  for (GPOrderType t : ExitTypes()) any = any || flags[static_cast<std::size_t>(t)] != 0;
+  for (GPOrderType t : kExitTypes) any = any || flags[static_cast<std::size_t>(t)] != 0;
   if (!any) {
-    std::vector<GPOrderType> candidates;
-    for (GPOrderType t : ExitTypes())
-      if ((t != kExitAfterTime || intraday) && OrderSetMarks(settings.BuildSetOrd, t)) candidates.push_back(t);
-    if (!candidates.empty())
-      flags[static_cast<std::size_t>(candidates[static_cast<std::size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1))])] = 1;
+    TypeList candidates;
+    for (GPOrderType t : kExitTypes)
+      if ((t != kExitAfterTime || intraday) && OrderSetMarks(settings.BuildSetOrd, t)) candidates.Add(t);
+    if (candidates.count > 0) flags[static_cast<std::size_t>(candidates.Drawn())] = 1;
   }
 
   // A closing exit, then a risk exit, unless one is there already; "Exit After N

@@ -34,6 +34,7 @@ struct Growth {
   const GPMarkets& markets;
   GPArrayF<std::int32_t> mustUse;
   std::int32_t open = 0;
+  const GPNode none{};
 
   // Grows the subtree at i; `parentIndex` -1 stands for the template `parentTemplate`.
   // The growth fails when it runs past the array the caller sized, or when a node
@@ -41,7 +42,7 @@ struct Growth {
   // still take arguments, and the tree would then measure deeper than it was
   // grown for (and be pruned away by the next mutation).
   std::int32_t Node(std::int32_t i, std::int32_t depthLeft, std::int32_t argPosition, std::int32_t parentIndex,
-                    GPNode& parentTemplate, GPNode& sibling) {
+                    GPNode& parentTemplate, const GPNode& sibling) {
     if (i < 0 || i >= tree.count || depthLeft < 0) return -1;
     GPNode& parent = parentIndex < 0 ? parentTemplate : tree[parentIndex];
     const bool root = parent.nodeType == kNodeNone;
@@ -54,14 +55,14 @@ struct Growth {
     std::int32_t next = i + 1;
     std::int32_t secondStart = next;
     for (std::int32_t a = 0; a < arity; ++a) {
-      // Argument 0 stands beside None; every later one beside the root of argument 0.
-      GPNode sib = a == 0 ? GPNode() : GPNode(tree[i + 1]);
+      // Argument 0 stands beside None; every later one beside the root of
+      // argument 0, which no later argument's growth changes.
+      const GPNode& sib = a == 0 ? none : tree[i + 1];
       if (a == 1) secondStart = next;
       next = Node(next, depthLeft - 1, a, i, parentTemplate, sib);
       if (next < 0) return next;
     }
     if (arity == 2) RepairRepeatedPrices(i, secondStart, next);
-    sibling = tree[i];
     return next;
   }
 
@@ -119,9 +120,11 @@ void ListMustUseNodeTypes(GPArrayF<std::int32_t>& mustUse, GPArrayF<GPNodeType>&
   }
 }
 
-std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent,
-                                const GPNode& sibling, RuleTree& tree, std::int32_t exit, const GPSettings& settings,
-                                const GPMarkets& markets) {
+namespace {
+
+// BuildRandomSubtree without its last step: the tree keeps its size.
+std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent, const GPNode& sibling,
+                         RuleTree& tree, std::int32_t exit, const GPSettings& settings, const GPMarkets& markets) {
   const std::int32_t mustUseCount = settings.CountMustUseIndicators();
   Growth growth{tree, exit, settings, markets, {}, 0};
   // The caller's array bounds the growth; an unsized one gets room for a complete
@@ -134,8 +137,8 @@ std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, co
   auto grow = [&]() {
     CopyInts(settings.MustUseInd, growth.mustUse);
     growth.open = mustUseCount;
-    GPNode parentCopy = parent, siblingCopy = sibling;
-    return growth.Node(0, depth, argPosition, -1, parentCopy, siblingCopy);
+    GPNode parentCopy = parent;
+    return growth.Node(0, depth, argPosition, -1, parentCopy, sibling);
   };
 
   std::int32_t result = grow();
@@ -155,7 +158,21 @@ std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, co
       return kGrowMustUseFailed;
     }
   }
-  tree.SetSize(result);
+  return result;
+}
+
+// Trees up to this many nodes grow in an array each thread keeps; a growth
+// reads only the nodes it has made, so what an earlier growth left there is
+// never seen.
+constexpr std::int32_t kMostReusedNodes = 1024;
+
+}  // namespace
+
+std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent,
+                                const GPNode& sibling, RuleTree& tree, std::int32_t exit, const GPSettings& settings,
+                                const GPMarkets& markets) {
+  const std::int32_t result = GrowSubtree(depth, argPosition, parent, sibling, tree, exit, settings, markets);
+  if (result >= 0) tree.SetSize(result);
   return result;
 }
 
@@ -163,19 +180,32 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
                               const GPMarkets& markets, BuildRetErr& error) {
   tree.RemoveAll();
   if (depth < 1) return 1;
-  RuleTree buffer;
-  buffer.SetSize(CompleteTreeNodes(2, depth));
-  if (buffer.error != 0) {
+  const std::int32_t room = CompleteTreeNodes(2, depth);
+  thread_local RuleTree reused;
+  RuleTree local;
+  RuleTree& buffer = room <= kMostReusedNodes ? reused : local;
+  if (buffer.count != room) {
+    buffer.RemoveAll();
+    buffer.SetSize(room);
+  }
+  if (buffer.error != 0 || buffer.count != room) {
+    buffer.RemoveAll();
     error.code = kErrOutOfMemory;
     return 0;
   }
   GPNode none;
-  const std::int32_t r = BuildRandomSubtree(depth, 0, none, none, buffer, exit, settings, markets);
+  const std::int32_t r = GrowSubtree(depth, 0, none, none, buffer, exit, settings, markets);
   if (r < 0) {
     error.code = kErrGrowTree;
     return 0;
   }
   if (r == 1 && buffer[0].nodeType == kNodeNone) return 1;
-  tree = std::move(buffer);
+  tree.SetSize(r);
+  if (tree.error != 0 || tree.count != r) {
+    tree.RemoveAll();
+    error.code = kErrOutOfMemory;
+    return 0;
+  }
+  std::copy(buffer.items, buffer.items + r, tree.items);
   return 1;
 }

@@ -88,6 +88,7 @@ void NodeDescTableType::FillFacts() {
     facts_.Add(facts);
   }
   if (facts_.count < descs_.count) facts_.RemoveAll();  // no facts: every question goes to the descriptors
+  ++generation_;
 }
 
 const GPNodeDesc* NoneNodeDesc() {

@@ -47,13 +47,18 @@ class NodeDescTableType {
   void RemoveAll() {
     descs_.RemoveAll();
     facts_.RemoveAll();
+    ++generation_;
   }
+  // Changes whenever the table does, so that what a thread derived from it can
+  // tell that it is out of date.
+  std::uint64_t Generation() const { return generation_; }
 
  private:
   void FillFacts();
 
   GPArrayF<const GPNodeDesc*> descs_;
   GPArrayF<NodeTypeFacts> facts_;
+  std::uint64_t generation_ = 0;
 };
 
 extern NodeDescTableType NodeDescTable;

@@ -1,3 +1,4 @@
+#include "core/RandomInt.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
 #include "data/RealTolerance.h"
@@ -49,6 +50,11 @@ bool ArgumentChoice::ParentReadsNoSeries() const {
 }
 
 void ArgumentChoice::ChooseAndSet(GPArrayF<GPNodeType>& candidates) {
+  CutToLevels(candidates);
+  Pick(candidates);
+}
+
+void ArgumentChoice::CutToLevels(GPArrayF<GPNodeType>& candidates) const {
   // A node that needs more levels than the tree has left would make it deeper
   // than it was grown for: keep only those that fit, when there are any.
   // No node needs more than two levels, so with two left every candidate fits.
@@ -63,7 +69,28 @@ void ArgumentChoice::ChooseAndSet(GPArrayF<GPNodeType>& candidates) {
       if (LevelsNeeded(candidates[i]) <= levelsLeft) candidates[kept++] = candidates[i];
     candidates.count = kept;
   }
+}
+
+void ArgumentChoice::Pick(GPArrayF<GPNodeType>& candidates) {
   if (candidates.count > 0) SetNodeType(ChooseNodeType(candidates, mustUse, openCount));
+}
+
+void ArgumentChoice::PickRemembered(const std::uint8_t* types, std::int32_t count) {
+  if (count <= 0) return;
+  // Without open must-use indicators the pick is one draw over the list, which
+  // can be read where it is kept; otherwise the choice shuffles a copy.
+  if (openCount <= 0) {
+    SetNodeType(types[RandomInt(0, count - 1)]);
+    return;
+  }
+  GPArrayF<GPNodeType>& candidates = ReservedScratchList(ScratchList::kCandidates, count);
+  for (std::int32_t i = 0; i < count; ++i) AddCandidate(candidates, types[i]);
+  Pick(candidates);
+}
+
+bool ArgumentChoice::MayRemember(const GPArrayF<GPNodeType>& list, const GPArrayF<GPNodeType>& full,
+                                 const GPArrayF<GPNodeType>& terminal) const {
+  return &list == &full || &list == &terminal;
 }
 
 void ArgumentChoice::SetNodeType(GPNodeType t) {

@@ -3,6 +3,7 @@
 // the files that implement the kinds of argument slot.
 
 #include <cstdint>
+#include <utility>
 
 #include "core/GPArray.h"
 #include "data/GPSettings.h"
@@ -14,6 +15,12 @@ class GPMarkets;
 class GPNode;
 class GPSettings;
 struct MarketData;
+struct CandidateKey;
+
+// Bar types as a set (bit b: bar type b), so that a choice looks up the markets
+// it may read once rather than once per candidate.
+using BarTypeSet = std::uint32_t;
+inline constexpr BarTypeSet kAnyBarTypeAllowed = BarTypeSet{1} << 31;  // allowed whatever the type's flags
 
 struct ArgumentChoice {
   GPNode& node;  // N, the node to fill
@@ -37,6 +44,21 @@ struct ArgumentChoice {
   // Picks from the candidates (must-use aware) and sets N to the pick, with the
   // pick's own return type; N stays None for an empty list.
   void ChooseAndSet(GPArrayF<GPNodeType>& candidates);
+  // The same for the candidates that `filter` leaves of `list`, the descriptor
+  // list named by `key`: a list this thread has filtered under the same key
+  // before is taken as it was left then. Draws exactly as ChooseAndSet.
+  template <class Filter>
+  void ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter);
+  // Whether `list` is one of the two descriptor lists (the full and the terminal
+  // one) whose filtered forms a thread may remember.
+  bool MayRemember(const GPArrayF<GPNodeType>& list, const GPArrayF<GPNodeType>& full,
+                   const GPArrayF<GPNodeType>& terminal) const;
+  // levelsLeft as far as the cut to fitting candidates can tell it apart.
+  std::int32_t LevelsKey() const { return levelsLeft < 0 ? -1 : levelsLeft > 2 ? 2 : levelsLeft; }
+  // The steps of ChooseAndSet.
+  void CutToLevels(GPArrayF<GPNodeType>& candidates) const;
+  void Pick(GPArrayF<GPNodeType>& candidates);
+  void PickRemembered(const std::uint8_t* types, std::int32_t count);
   // Sets N to type t (descriptor, slots, return type; series cleared where none is read).
   void SetNodeType(GPNodeType t);
 };
@@ -60,6 +82,25 @@ GPArrayF<std::int32_t>& ReservedScratchList(ScratchList which, std::int32_t n);
 template <class Keep>
 GPArrayF<std::int32_t>& FilterCandidates(ScratchList which, const GPArrayF<std::int32_t>& from, Keep keep);
 
+
+// What a choice's candidates depend on once the build has no custom indicators:
+// the descriptor list filtered (stored descriptors never change, so its address
+// names its contents), the kind of slot, the levels left, the kind's own inputs
+// and the bar types it may read. The descriptor table's facts are checked apart.
+struct CandidateKey {
+  const void* list = nullptr;
+  std::int32_t kind = 0;
+  std::int32_t levels = 0;
+  std::int32_t a = 0, b = 0, c = 0, d = 0;
+  BarTypeSet bars = 0;
+  bool operator==(const CandidateKey&) const = default;
+};
+// This thread's remembered candidates of `key` under the current descriptor
+// table (types, count), or a null types pointer.
+std::pair<const std::uint8_t*, std::int32_t> RememberedCandidates(const CandidateKey& key);
+// Remembers a filtered list of built-in types under `key` (a list holding any
+// other type is not kept). Also used for lists of value types below 96.
+void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& candidates);
 
 // Slot kinds.
 void ChooseFirstArgument(ArgumentChoice& c);         // slot 0
@@ -90,10 +131,6 @@ const MarketData* MarketOfSeries(const GPMarkets& markets, GPDataSeries series);
 // The type's bar-type flag for the market (none: nothing supported).
 bool SupportsMarket(GPNodeType t, const MarketData* market);
 
-// Bar types as a set (bit b: bar type b), so that a choice looks up the markets
-// it may read once rather than once per candidate.
-using BarTypeSet = std::uint32_t;
-inline constexpr BarTypeSet kAnyBarTypeAllowed = BarTypeSet{1} << 31;  // allowed whatever the type's flags
 // The bar type of the market of a series (see MarketOfSeries); empty without one.
 BarTypeSet BarTypesOfSeries(const GPMarkets& markets, GPDataSeries series);
 // What a type must support to read a series: nothing for series 0, else the bar
@@ -150,4 +187,20 @@ GPArrayF<std::int32_t>& FilterCandidates(ScratchList which, const GPArrayF<std::
     if (keep(*p)) out[n++] = *p;
   list.count = n;
   return list;
+}
+
+template <class Filter>
+void ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter) {
+  const bool remember = ownList && settings.CustInds.count == 0;
+  if (remember) {
+    const auto [types, count] = RememberedCandidates(key);
+    if (types != nullptr) {
+      PickRemembered(types, count);
+      return;
+    }
+  }
+  GPArrayF<GPNodeType>& candidates = filter();
+  CutToLevels(candidates);
+  if (remember) RememberCandidates(key, candidates);
+  Pick(candidates);
 }

@@ -48,12 +48,31 @@ const GPArrayF<GPValType>& AdmissibleFirstTypes(const ArgumentChoice& c) {
 
 // A variable slot takes one of N's return types that the parent accepts, each
 // as often as it is accepted.
+// The list of such types depends only on N's type (whose descriptor is the
+// table's), the parent's descriptor and, where the parent has combinations, its
+// return type and the sibling: each thread remembers the lists it has made.
 void DrawVariableReturnType(ArgumentChoice& c) {
+  const GPNodeDesc& p = c.parent.Desc();
+  const bool combinations = c.ParentHasCombinations();
+  const bool besideNone = c.sibling.nodeType == kNodeNone;
+  const CandidateKey key{&p.firstArgTypes,
+                         5,
+                         0,
+                         c.node.nodeType,
+                         combinations ? c.parent.returnType : 0,
+                         combinations && besideNone ? 1 : 0,
+                         combinations && !besideNone ? c.sibling.returnType : 0,
+                         0};
+  if (const auto [types, count] = RememberedCandidates(key); types != nullptr) {
+    if (count > 0) c.node.returnType = types[RandomInt(0, count - 1)];
+    return;
+  }
   const GPArrayF<GPValType>& admissible = AdmissibleFirstTypes(c);
   GPArrayF<GPValType>& matches = EmptyScratchList(ScratchList::kMatches);
   for (GPValType v : c.node.Desc().possibleReturnTypes)
     for (GPValType a : admissible)
       if (v == a) matches.Add(v);
+  RememberCandidates(key, matches);
   if (matches.count > 0) c.node.returnType = matches[RandomInt(0, matches.count - 1)];
 }
 
@@ -94,12 +113,16 @@ void ChooseFirstArgument(ArgumentChoice& c) {
   const bool combinations = c.ParentHasCombinations();
   const BarTypeSet allowed = anySeries ? kAnyBarTypeAllowed : AllowedBarTypes(c.markets, c.parent.dataSeries);
   const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
-  GPArrayF<GPNodeType>& candidates = FilterCandidates(ScratchList::kCandidates, c.firstArgCands, [&](GPNodeType t) {
-    if (t >= knownEnd) return false;
-    if (!anySeries && !FitsParentSeries(c, t, allowed)) return false;
-    return !combinations || FirstOfSomeCombination(c, t);
+  const bool besideNone = c.sibling.nodeType == kNodeNone;
+  const CandidateKey key{&c.firstArgCands, 1, c.LevelsKey(), c.parent.nodeType, c.parent.returnType,
+                         besideNone ? 1 : 0, besideNone ? 0 : c.sibling.returnType, allowed};
+  c.ChooseFiltered(key, c.MayRemember(c.firstArgCands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
+    return FilterCandidates(ScratchList::kCandidates, c.firstArgCands, [&](GPNodeType t) {
+      if (t >= knownEnd) return false;
+      if (!anySeries && !FitsParentSeries(c, t, allowed)) return false;
+      return !combinations || FirstOfSomeCombination(c, t);
+    });
   });
-  c.ChooseAndSet(candidates);
 
   // Indicators of a price or a volume always have an operand.
   if (c.node.nodeType == kNodeNone) {
@@ -126,15 +149,18 @@ void ChoosePassThroughArgument(ArgumentChoice& c) {
   const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
 
   const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
-  GPArrayF<GPNodeType>& candidates = FilterCandidates(ScratchList::kCandidates, c.firstArgCands, [&](GPNodeType t) {
-    if (t >= knownEnd) return false;
-    if (t < kFirstCustomNodeType) return CanReturn(t, r) && SupportsAnyOf(t, allowed);
-    const CustInd& custom = c.settings.CustInds[t - kFirstCustomNodeType];
-    return custom.DataSeries == series &&
-           (custom.ReturnType == r || (customOfR != nullptr && custom.ReturnType >= kFirstCustomValType &&
-                                       SameCustomRange(custom, *customOfR)));
+  const GPNodeDesc& p = c.parent.Desc();
+  const CandidateKey key{&c.firstArgCands, 2, c.LevelsKey(), r, 0, 0, 0, allowed};
+  c.ChooseFiltered(key, c.MayRemember(c.firstArgCands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
+    return FilterCandidates(ScratchList::kCandidates, c.firstArgCands, [&](GPNodeType t) {
+      if (t >= knownEnd) return false;
+      if (t < kFirstCustomNodeType) return CanReturn(t, r) && SupportsAnyOf(t, allowed);
+      const CustInd& custom = c.settings.CustInds[t - kFirstCustomNodeType];
+      return custom.DataSeries == series &&
+             (custom.ReturnType == r || (customOfR != nullptr && custom.ReturnType >= kFirstCustomValType &&
+                                         SameCustomRange(custom, *customOfR)));
+    });
   });
-  c.ChooseAndSet(candidates);
   if (c.node.nodeType == kNodeNone && c.parent.Desc().priceInput && r == kValPrice) c.SetNodeType(RandomInt(19, 22));
   c.node.returnType = r;
   c.node.dataSeries = series;

@@ -74,10 +74,16 @@ void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
   } else {
     readable = BarTypesOfSeries(c.markets, c.sibling.dataSeries);
   }
-  GPArrayF<GPNodeType>& candidates = FilterCandidates(ScratchList::kCandidates, c.partnerCands, [&](GPNodeType t) {
-    return IsKnownType(t, c.settings) && IsPartner(c, t, sameSymbol, seriesMayVary, readable);
+  const GPNode& s = c.sibling;
+  const GPNodeDesc& sd = s.Desc();
+  const bool parentLogical = c.parent.nodeType == kNodeAnd || c.parent.nodeType == kNodeOr;
+  const std::int32_t flags = (s.barShift > 0 ? 1 : 0) | (c.settings.IndShiftProb > 0 ? 2 : 0) | (parentLogical ? 4 : 0);
+  const CandidateKey key{&c.partnerCands, 3, c.LevelsKey(), s.nodeType, s.returnType, flags, 0, readable};
+  c.ChooseFiltered(key, c.MayRemember(c.partnerCands, sd.partnerCands, sd.termPartnerCands), [&]() -> auto& {
+    return FilterCandidates(ScratchList::kCandidates, c.partnerCands, [&](GPNodeType t) {
+      return IsKnownType(t, c.settings) && IsPartner(c, t, sameSymbol, seriesMayVary, readable);
+    });
   });
-  c.ChooseAndSet(candidates);
   if (c.node.nodeType == kNodeNone) return;
 
   c.node.returnType = c.sibling.returnType;
@@ -134,13 +140,16 @@ void ChooseOtherArgument(ArgumentChoice& c) {
     c.SetNodeType(kNodeConstant);
   } else {
     const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
-    GPArrayF<GPNodeType>& candidates =
-        FilterCandidates(ScratchList::kCandidates, c.furtherArgCands, [&](GPNodeType t) {
-          if (!IsKnownType(t, c.settings)) return false;
-          const CustInd* custom = CustomOfNodeType(t, c.settings);
-          return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
-        });
-    c.ChooseAndSet(candidates);
+    const GPNodeDesc& p = c.parent.Desc();
+    const CandidateKey key{&c.furtherArgCands, 4, c.LevelsKey(), 0, 0, 0, 0, allowed};
+    c.ChooseFiltered(key, c.MayRemember(c.furtherArgCands, p.furtherArgCands, p.termFurtherArgCands),
+                     [&]() -> auto& {
+                       return FilterCandidates(ScratchList::kCandidates, c.furtherArgCands, [&](GPNodeType t) {
+                         if (!IsKnownType(t, c.settings)) return false;
+                         const CustInd* custom = CustomOfNodeType(t, c.settings);
+                         return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
+                       });
+                     });
   }
   c.node.returnType = slotType;
   const CustInd* custom = CustomOfNodeType(c.node.nodeType, c.settings);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -23,6 +26,36 @@ TEST(RandomInt, FollowsTheRoundingRuleOnTheThreadsGenerator) {
   // Below zero the same draws land on the range moved down: -5..5 gives 0-5, 6-5, 2-5.
   platform::SeedRand(1);
   EXPECT_EQ((std::vector<int>{RandomInt(-5, 5), RandomInt(-5, 5), RandomInt(-5, 5)}), (std::vector<int>{-5, 1, -3}));
+}
+
+// The rounding rule written out with the maths library's trunc, floor and ceil.
+std::int64_t RuleOfDraw(int r, std::int64_t a, std::int64_t b) {
+  const double lo = static_cast<double>(a) - 0.5;
+  const double x = r / 32767.0 * ((static_cast<double>(b) + 0.499999) - lo) + lo;
+  if (static_cast<std::int64_t>((x - std::trunc(x)) * 10.0) >= 5)
+    return std::max(std::min(static_cast<std::int64_t>(std::ceil(x)), b), a);
+  return std::min(std::max(static_cast<std::int64_t>(std::floor(x)), a), b);
+}
+
+TEST(RandomInt, EveryDrawGivesTheValueOfTheRoundingRule) {
+  struct Range {
+    int a, b;
+  };
+  // Narrow and wide ranges, ranges far from zero, below zero and reversed ones
+  // (whose x falls below zero, where truncating and flooring differ).
+  for (const Range range : {Range{0, 1}, Range{0, 10}, Range{2, 7}, Range{0, 999}, Range{-5, 5}, Range{5, -100},
+                            Range{-2, -6}, Range{1000000, 1000123}, Range{0, INT_MAX}, Range{INT_MIN, INT_MAX}}) {
+    // 300000 draws meet every one of the generator's 32768 values several times.
+    platform::SeedRand(11);
+    std::vector<int> draws(300000);
+    for (int& r : draws) r = platform::Rand();
+    platform::SeedRand(11);
+    const std::int64_t shift = range.a < 0 ? range.a : 0;
+    for (const int r : draws) {
+      const std::int64_t expected = RuleOfDraw(r, range.a - shift, std::int64_t{range.b} - shift) + shift;
+      ASSERT_EQ(RandomInt(range.a, range.b), expected) << "draw " << r << " over " << range.a << ".." << range.b;
+    }
+  }
 }
 
 TEST(RandomInt, SingleValueRangeAndReversedRange) {

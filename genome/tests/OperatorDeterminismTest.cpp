@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -8,9 +11,11 @@
 #include "genome/GenomeMutation.h"
 #include "genome/MutationRates.h"
 #include "genome/RandomStrategy.h"
+#include "genome/RandomTreeGrowth.h"
 #include "genome/tests/RuleTreeFixture.h"
 #include "platform/Random.h"
 #include "results/BuildRetErr.h"
+#include "rules/NodeDescTable.h"
 #include "testsupport/MarketsFixture.h"
 
 namespace {
@@ -59,6 +64,64 @@ TEST(OperatorDeterminism, TwoThreadsWithTheSameSeedBreedTheSameStrategies) {
       }
     }
   }
+}
+
+// Trees of every depth, entry and exit, from each seed on the calling thread,
+// folded into one number (FNV-1a over every node's fields).
+std::uint64_t GrowthPrint(const GPSettings& settings, const GPMarkets& markets, std::uint32_t seeds) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto add = [&](double v) {
+    for (const unsigned char byte : std::bit_cast<std::array<unsigned char, sizeof v>>(v))
+      h = (h ^ byte) * 1099511628211ull;
+  };
+  for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+    platform::SeedRand(seed);
+    for (std::int32_t depth = 1; depth <= 5; ++depth) {
+      for (std::int32_t exit = 0; exit < 2; ++exit) {
+        RuleTree tree;
+        BuildRetErr error;
+        add(CreateRandomTree(depth, tree, exit, settings, markets, error));
+        add(tree.count);
+        for (const GPNode& n : tree)
+          for (const double v : {double(n.nodeType), n.value, double(n.valType), double(n.returnType),
+                                 double(n.barShift), double(n.dataSeries), n.fixedValue})
+            add(v);
+      }
+    }
+  }
+  return h;
+}
+
+// Random growth is a fixed function of the seed: these prints were taken from
+// the trees grown before any of the growth's speed work, and a change to them
+// means every seed of a saved build would grow other strategies. A thread that
+// has grown trees under other settings and markets (and keeps what it worked
+// out for them) must grow the same trees from a seed.
+TEST(OperatorDeterminism, TreesFromASeedStayTheSame) {
+  const GPMarkets one = MakeMarkets({{L"ES", 1}});
+  const GPMarkets many = MakeMarkets({{L"ES", 0, 5.0, 0}, {L"ES", 1, 0, 1}, {L"NQ", 2, 0, 2}, {L"ES", 4, 0, 3}});
+  GPSettings plain;
+  GPSettings shifted;
+  shifted.IndShiftProb = 30;
+  shifted.NestedIndicators = 1;
+  shifted.TreeDepth = 5;
+  GPSettings intraday;
+  intraday.BarType = 0;
+  struct Case {
+    const char* name;
+    const GPSettings& settings;
+    const GPMarkets& markets;
+    std::uint64_t print;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : {Case{"default", plain, one, 0x267f598b931e4ae8ull},
+                          Case{"shifted", shifted, one, 0xf224a4d62df198bcull},
+                          Case{"intraday markets", intraday, many, 0x0bc155565d02f192ull}}) {
+      NodeDescTable.Rebuild(kCurrentNodeSchema, c.settings, true);
+      EXPECT_EQ(GrowthPrint(c.settings, c.markets, 300), c.print) << c.name << ", pass " << pass;
+    }
+  }
+  NodeDescTable.Rebuild(kCurrentNodeSchema, GPSettings(), true);
 }
 
 }  // namespace
