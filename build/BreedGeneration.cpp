@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -77,20 +78,27 @@ std::int32_t BreedPair(WorkerContext& worker, GPPopulation& population, const GP
   return ops.Evaluate(s.child2, reference(v + 1), markets, 1, worker.run, worker.error);
 }
 
+// The subpopulation's pairs are made by whichever worker is free: each worker
+// takes the next pair not yet started until none is left. The split gives each
+// worker an equal share, but strategies differ widely in the time their
+// evaluation takes, and a fixed share left the fast workers idle at the end of
+// every generation while the slowest finished. One worker makes every pair in
+// the same order as before.
 void BreedPairs(WorkerContext& worker, GPPopulation& population, const GPPopulation* prior, std::int32_t g,
-                std::int32_t subpop, const GPMarkets& markets, const GPSettings& settings, GenomeOperations& ops) {
+                std::int32_t subpop, std::atomic<std::int32_t>& pairsLeft, const GPMarkets& markets,
+                const GPSettings& settings, GenomeOperations& ops) {
   const FitnessNorm norm = population.norm;
   const GPArrayF<std::int32_t> indices = population.subpops[subpop].memberIndices;
-  const std::int32_t pairs = population.subpops[subpop].pairsPerWorker[worker.index];
   const std::int32_t n = population.members.count;
   const std::int32_t dnnBuild = settings.DNNMode;
   ops.BeginWorker(worker.run);
   BreedingSlots slots;
   worker.Accept();
 
-  for (std::int32_t p = 0; p < pairs && worker.ok == 1; ++p) {
+  while (worker.ok == 1) {
     if (worker.MustStop()) break;
     worker.PassGate();
+    if (pairsLeft.fetch_sub(1, std::memory_order_relaxed) <= 0) break;
     const std::int32_t v = population.madeCount.FetchAdd(2);
     const bool done = worker.Attempts(
         [&]() -> std::int32_t {
@@ -169,8 +177,11 @@ std::int32_t BreedGeneration(GPPopulation& population, std::int32_t g, const GPP
   const GPSettings privateSettings = settings;
   for (std::int32_t s = 0; s < population.subpops.count && result == 1; ++s) {
     batch.ok.SetAll(1);
+    std::int32_t pairs = 0;
+    for (const std::int32_t share : population.subpops[s].pairsPerWorker) pairs += share;
+    std::atomic<std::int32_t> pairsLeft{pairs};
     const StartOutcome outcome = batch.Run([&](WorkerContext& worker) {
-      BreedPairs(worker, population, prior, g, s, markets, privateSettings, ops);
+      BreedPairs(worker, population, prior, g, s, pairsLeft, markets, privateSettings, ops);
     });
     if (batch.AnyFailed()) {
       result = 0;

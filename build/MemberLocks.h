@@ -5,9 +5,12 @@
 // the lock whenever the member changes, so that the tournaments can compare
 // members by reading it without taking every lock they pass: a scan of a
 // subpopulation then writes no shared cache line. Each lock is the member's own:
-// no lock is shared by the whole population.
+// no lock is shared by the whole population, and each lock with its fitness has
+// a cache line to itself, so that workers taking neighbouring members' locks do
+// not take the same line from each other.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -18,12 +21,11 @@ class MemberLocks {
   void Reset(std::int32_t n) {
     count_ = n > 0 ? n : 0;
     published_ = false;
-    locks_ = count_ > 0 ? std::make_unique<std::mutex[]>(static_cast<std::size_t>(count_)) : nullptr;
-    fitness_ = count_ > 0 ? std::make_unique<std::atomic<double>[]>(static_cast<std::size_t>(count_)) : nullptr;
+    slots_ = count_ > 0 ? std::make_unique<Slot[]>(static_cast<std::size_t>(count_)) : nullptr;
   }
   void RemoveAll() { Reset(0); }
   std::int32_t Count() const { return count_; }
-  std::mutex& operator[](std::int32_t i) { return locks_[static_cast<std::size_t>(i)]; }
+  std::mutex& operator[](std::int32_t i) { return slots_[static_cast<std::size_t>(i)].lock; }
 
   // Whether the published fitness is current: set by the breeding driver once it
   // has published every member's and cleared when its workers are done.
@@ -31,15 +33,21 @@ class MemberLocks {
   void SetPublished(bool published) { published_ = published; }
 
   // The member's training fitness as last published.
-  double Fitness(std::int32_t i) const { return fitness_[static_cast<std::size_t>(i)].load(std::memory_order_acquire); }
+  double Fitness(std::int32_t i) const {
+    return slots_[static_cast<std::size_t>(i)].fitness.load(std::memory_order_acquire);
+  }
   // Called with the member's lock held (or while no worker runs).
   void Publish(std::int32_t i, double fitness) {
-    fitness_[static_cast<std::size_t>(i)].store(fitness, std::memory_order_release);
+    slots_[static_cast<std::size_t>(i)].fitness.store(fitness, std::memory_order_release);
   }
 
  private:
-  std::unique_ptr<std::mutex[]> locks_;
-  std::unique_ptr<std::atomic<double>[]> fitness_;
+  static constexpr std::size_t kCacheLine = 64;
+  struct alignas(kCacheLine) Slot {
+    std::mutex lock;
+    std::atomic<double> fitness{0.0};
+  };
+  std::unique_ptr<Slot[]> slots_;
   std::int32_t count_ = 0;
   bool published_ = false;
 };

@@ -1,6 +1,10 @@
 #include "files/PublishResults.h"
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "build/GPPopulation.h"
 #include "core/OutputMessages.h"
@@ -8,6 +12,7 @@
 #include "data/GPSettings.h"
 #include "files/CVarkelDoc.h"
 #include "files/RunSupport.h"
+#include "platform/Thread.h"
 #include "platform/UserPrompts.h"
 #include "platform/WideString.h"
 
@@ -27,24 +32,76 @@ bool TakeResultsLock(CVarkelDoc& doc) {
   return true;
 }
 
+// Gives "Build Results" exactly n members, keeping the members it holds and
+// their storage: the copies of the next top list then reuse the blocks of the
+// last one's trade lists and curves instead of asking for new ones. False when
+// storage was refused (it then holds none).
+bool SizeResultMembers(GPPopulation& results, std::int32_t n) {
+  GPArray<GPGenome>& members = results.members;
+  if (members.items == nullptr || members.capacity < n) {
+    members.RemoveAll();
+    members.Allocate(n);
+    if (n > 0 && members.items == nullptr) return false;
+  }
+  members.count = n;
+  return true;
+}
+
+// Entry k of the list: the member gets its stamp and fresh code and is copied
+// into slot k. False (nothing copied) once memory has run out or the copy failed.
+bool PublishEntry(GPGenome& member, const platform::DateTime& stamp, GPGenome& slot, const std::wstring& path) {
+  if (MemoryExceeded()) return false;
+  try {
+    member.CreatedTime = stamp;
+    WriteStrategyCode(member, path);
+    slot = member;
+  } catch (...) {  // storage refused while writing or copying
+    return false;
+  }
+  return true;
+}
+
+// Writing the code and copying are the costly part of a publication, and the
+// breeding workers are idle meanwhile: the entries are shared among up to
+// MaxProcesses threads (the build thread alone for one). Every entry touches only
+// its own member and its own slot.
+void PublishEntries(const std::vector<std::int32_t>& topList, const std::vector<platform::DateTime>& stamps,
+                    GPPopulation& population, GPPopulation& results, const std::wstring& path,
+                    std::vector<char>& copied) {
+  const std::int32_t n = static_cast<std::int32_t>(topList.size());
+  std::atomic<std::int32_t> next{0};
+  const auto work = [&] {
+    for (std::int32_t k = next.fetch_add(1, std::memory_order_relaxed); k < n;
+         k = next.fetch_add(1, std::memory_order_relaxed)) {
+      const std::size_t e = static_cast<std::size_t>(k);
+      copied[e] = PublishEntry(population.members[topList[e]], stamps[e], results.members[k], path) ? 1 : 0;
+    }
+  };
+  const std::int32_t helpers = std::min(MaxProcesses.load(std::memory_order_relaxed), n) - 1;
+  std::vector<platform::Thread> threads;
+  for (std::int32_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (platform::Thread& thread : threads) thread.Join();
+}
+
 void PublishTopList(const std::vector<std::int32_t>& topList, RunParams& p, CVarkelDoc& doc) {
   GPPopulation& population = *p.population;
   PostOutputMessage(platform::FormatW(L"Saving top %d members of current generation.", p.settings->NumTopStrats), 1);
   GPPopulation& results = doc.buildResults;
-  results.members.RemoveAll();
   results.pauseGate.Reset();
   results.cancelEvent.Reset();
-  // The count is the number copied: a copy stopped by exhausted memory leaves no
-  // blank strategies behind it.
-  for (const std::int32_t index : topList) {
-    if (MemoryExceeded()) break;
-    GPGenome& member = population.members[index];
-    member.CreatedTime = RunNow(p.clock);
-    WriteStrategyCode(member, doc.pathName);
-    const std::int32_t before = results.members.count;
-    results.AddMember(member);
-    if (results.members.count == before) break;
-  }
+  const std::int32_t n = static_cast<std::int32_t>(topList.size());
+  if (!SizeResultMembers(results, n)) return;
+  std::vector<platform::DateTime> stamps;
+  stamps.reserve(topList.size());
+  for (std::int32_t k = 0; k < n; ++k) stamps.push_back(RunNow(p.clock));
+  std::vector<char> copied(topList.size(), 0);
+  PublishEntries(topList, stamps, population, results, doc.pathName, copied);
+  // The count is the number copied in list order: a copy stopped by exhausted
+  // memory leaves no blank strategies behind it.
+  std::int32_t count = 0;
+  while (count < n && copied[static_cast<std::size_t>(count)] != 0) ++count;
+  results.members.count = count;
 }
 
 void PublishTopStrategies(RunParams& p, CVarkelDoc& doc) {

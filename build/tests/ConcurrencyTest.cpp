@@ -73,6 +73,32 @@ TEST(Concurrency, EightWorkersTwoHundredMembers) {
   EXPECT_GT(best, -1.0e9);
 }
 
+// A worker slowed down by its strategies does not hold up the generation: the
+// other worker makes the pairs it has not started, and every pair is made once.
+TEST(Concurrency, AFreeWorkerTakesThePairsASlowOneHasNotStarted) {
+  RunLimits limits(2);
+  GPPopulation population;
+  ReadyForRun(population);
+  CoarseOperations ops;
+  const GPSettings settings = SmallBuildSettings(40);
+  const GPMarkets markets;
+  ASSERT_EQ(InitPopulation(population, nullptr, 0, 0, markets, settings, ops), 1);
+  population.ComputeFitness(settings);
+  population.RankMembers(settings);
+
+  std::atomic<std::int32_t> bySlot[2] = {0, 0};
+  ops.onEvaluate = [&](GPGenome& genome, const WorkerRun& run, BuildRetErr&) {
+    ++bySlot[run.slot];
+    if (run.slot == 0) platform::SleepMs(100);
+    SetResult(genome, platform::Rand() % 8);
+    return 1;
+  };
+  ASSERT_EQ(BreedGeneration(population, 0, nullptr, markets, settings, ops), 1);
+  EXPECT_EQ(population.madeCount.Get(), 40);
+  EXPECT_EQ(bySlot[0] + bySlot[1], 40);
+  EXPECT_GT(bySlot[1], bySlot[0]);
+}
+
 // A pause holds every worker at its next gate until the run resumes.
 TEST(Concurrency, PausedRunWaitsForTheGate) {
   RunLimits limits(4);

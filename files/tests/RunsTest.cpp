@@ -103,6 +103,30 @@ TEST_F(RunsTest, ThreeGenerationsKeepHistoryAndAutoSaveEachTime) {
   EXPECT_EQ(reloaded.buildResults.generationCount, 3);
 }
 
+// The top list is copied and its code written on several threads, into the
+// slots the last publication left: every slot must end up holding its own
+// member's code, in fitness order, with no member twice.
+TEST_F(RunsTest, EachPublishedMemberCarriesItsOwnCode) {
+  MaxProcesses = 3;
+  doc.settings.MaxGens = 3;
+  Build();
+  const GPArray<GPGenome>& published = doc.buildResults.members;
+  ASSERT_EQ(published.count, 4);
+  std::vector<std::int32_t> numbers;
+  for (std::int32_t k = 0; k < published.count; ++k) {
+    const GPGenome& member = published[k];
+    if (k > 0) {
+      EXPECT_GE(published[k - 1].Results.fitness[0], member.Results.fitness[0]);
+    }
+    const std::wstring line = L" Population member: " + std::to_wstring(member.MemberNumber) + L"\r\n";
+    EXPECT_NE(member.CodeText.find(line), std::wstring::npos) << "slot " << k;
+    EXPECT_EQ(member.CreatedTime, FixedClock());
+    numbers.push_back(member.MemberNumber);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+}
+
 TEST_F(RunsTest, UnattainableThresholdAtGenerationZeroRebuildsOnce) {
   doc.settings.MaxGens = 1;
   doc.settings.RuleGeneration = 0;
