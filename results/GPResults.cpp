@@ -36,7 +36,7 @@ void GPResults::Reset(std::int32_t clearFitness) {
   for (CMetric& set : metrics) set.Reset();
   onBuildMarkets = 1;
   keepEquityCurve = 0;
-  hasCurveMarkets = 0;
+  ClearRunFigures();
 }
 
 void GPResults::ResetKeepingStorage(std::int32_t clearFitness) {
@@ -45,7 +45,15 @@ void GPResults::ResetKeepingStorage(std::int32_t clearFitness) {
   for (CMetric& set : metrics) set.ResetKeepingStorage();
   onBuildMarkets = 1;
   keepEquityCurve = 0;
+  ClearRunFigures();
+}
+
+// A run that meets no bar leaves these as they are: they start from zero, so that
+// what an evaluation leaves does not depend on the genome's earlier runs.
+void GPResults::ClearRunFigures() {
   hasCurveMarkets = 0;
+  runEquity = 0.0;
+  aveLossPerUnit = 0.0;
 }
 
 void GPResults::Serialize(platform::Archive& archive) {

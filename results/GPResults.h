@@ -54,7 +54,8 @@ class GPResults : public platform::Serializable {
 
   // Before each evaluation. With clearFitness non-zero the four fitness values
   // become 0; always the significance becomes -1 and the metric sets, the build
-  // markets flag and both curve flags are reset. curvePoints is not touched.
+  // markets flag, both curve flags, the run's equity and average loss per unit
+  // are reset. curvePoints is not touched.
   void Reset(std::int32_t clearFitness);
   // The same for the next evaluation of this genome: the metric sets keep their storage.
   void ResetKeepingStorage(std::int32_t clearFitness);
@@ -68,5 +69,6 @@ class GPResults : public platform::Serializable {
   const char* ClassName() const override { return "GPResults"; }
 
  private:
+  void ClearRunFigures();
   void LoadFrom(platform::Archive& archive, std::int32_t version);
 };

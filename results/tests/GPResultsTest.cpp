@@ -66,8 +66,11 @@ TEST_F(GPResultsTest, NewAndResetRecords) {
 
   GPResults r = Sample();
   r.hasCurveMarkets = 1;
+  r.runEquity = 12.0;
+  r.aveLossPerUnit = 3.0;
   r.curvePoints.Add({5.0f, DateTime(2020, 1, 2)});
   r.Reset(0);
+  EXPECT_EQ(r.runEquity + r.aveLossPerUnit, 0.0);  // a run without bars leaves none of the last run's
   EXPECT_EQ(r.fitness[1], 0.25);  // kept with a zero flag
   EXPECT_EQ(r.significance, -1.0);
   EXPECT_EQ(r.onBuildMarkets, 1);
