@@ -31,6 +31,16 @@ class CoarseOperations : public FakeOperations {
   }
 };
 
+// A population made by the fake operations and ranked, ready for breeding.
+bool RankedPopulation(GPPopulation& population, const GPMarkets& markets, const GPSettings& settings,
+                      CoarseOperations& ops) {
+  ReadyForRun(population);
+  if (InitPopulation(population, nullptr, 0, 0, markets, settings, ops) != 1) return false;
+  population.ComputeFitness(settings);
+  population.RankMembers(settings);
+  return true;
+}
+
 // A whole run's worth of driver calls with 8 workers over 200 members: every
 // member is made once, keeps a number in 1..200, and no data race is reported
 // when built with ThreadSanitizer.
@@ -78,13 +88,10 @@ TEST(Concurrency, EightWorkersTwoHundredMembers) {
 TEST(Concurrency, AFreeWorkerTakesThePairsASlowOneHasNotStarted) {
   RunLimits limits(2);
   GPPopulation population;
-  ReadyForRun(population);
   CoarseOperations ops;
   const GPSettings settings = SmallBuildSettings(40);
   const GPMarkets markets;
-  ASSERT_EQ(InitPopulation(population, nullptr, 0, 0, markets, settings, ops), 1);
-  population.ComputeFitness(settings);
-  population.RankMembers(settings);
+  ASSERT_TRUE(RankedPopulation(population, markets, settings, ops));
 
   std::atomic<std::int32_t> bySlot[2] = {0, 0};
   ops.onEvaluate = [&](GPGenome& genome, const WorkerRun& run, BuildRetErr&) {
@@ -103,13 +110,10 @@ TEST(Concurrency, AFreeWorkerTakesThePairsASlowOneHasNotStarted) {
 TEST(Concurrency, PausedRunWaitsForTheGate) {
   RunLimits limits(4);
   GPPopulation population;
-  ReadyForRun(population);
   CoarseOperations ops;
   const GPSettings settings = SmallBuildSettings(40);
   const GPMarkets markets;
-  ASSERT_EQ(InitPopulation(population, nullptr, 0, 0, markets, settings, ops), 1);
-  population.ComputeFitness(settings);
-  population.RankMembers(settings);
+  ASSERT_TRUE(RankedPopulation(population, markets, settings, ops));
 
   population.pauseGate.Reset();
   std::atomic<bool> finished{false};
