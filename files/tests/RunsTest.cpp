@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "build/EngineEvaluation.h"
@@ -20,6 +22,7 @@
 #include "files/CVarkelDoc.h"
 #include "files/NewProject.h"
 #include "files/RunController.h"
+#include "platform/EventLock.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {
@@ -41,6 +44,12 @@ class Notices final : public RunNoticeSink {
   void RunFinished() override { events.push_back(-1); }
   std::vector<std::int32_t> events;
 };
+
+// What the running build has published, read under the results lock as the window reads it.
+std::int32_t PublishedCount(CVarkelDoc& doc) {
+  const platform::EventLock lock(doc.resultsLock);
+  return doc.buildResults.members.count;
+}
 
 platform::DateTime FixedClock() { return platform::DateTime(2026, 1, 2, 3, 4, 5); }
 
@@ -145,7 +154,7 @@ TEST_F(RunsTest, CancelEndsAsCancelledWithTheFinishedNoticeLast) {
   {
     RunController controller(doc, ops, &notices);
     controller.StartBuild(0, FixedClock);
-    while (doc.buildResults.members.count == 0 && controller.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (PublishedCount(doc) == 0 && controller.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     controller.Cancel();
     controller.Wait();
   }
