@@ -22,6 +22,7 @@
 #include "files/StatementExtraction.h"
 #include "files/tests/PromptScript.h"
 #include "files/tests/StatementFixture.h"
+#include "files/tests/StrategyFileFixture.h"
 #include "genome/GPGenome.h"
 #include "platform/Archive.h"
 #include "platform/UserFolders.h"
@@ -40,20 +41,6 @@ GPGenome Strategy(std::int32_t memberNumber, std::int32_t barSize = 0) {
   genome.MemberNumber = memberNumber;
   genome.OptimalBarSize = barSize;
   return genome;
-}
-
-// A strategy file as the editor saves it.
-void WriteStrategyFile(const fs::path& path, const GPGenome& strategy) {
-  GPCodeDoc doc;
-  QWGenome copy(strategy);
-  ExtractCodeLogic(copy, doc.statements);
-  doc.genome = copy;
-  doc.LocateTreeConditions();
-  platform::Archive out = platform::Archive::StoreToMemory();
-  doc.Serialize(out);
-  const std::vector<std::uint8_t> bytes = out.TakeBytes();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 bool ProcessGone(pid_t pid) {

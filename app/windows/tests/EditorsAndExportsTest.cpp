@@ -33,6 +33,7 @@
 #include "files/GPCodeDoc.h"
 #include "files/StatementExtraction.h"
 #include "files/tests/StatementFixture.h"
+#include "files/tests/StrategyFileFixture.h"
 #include "platform/Archive.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
@@ -57,20 +58,6 @@ GPGenome Strategy(std::int32_t memberNumber, std::int32_t barSize = 0) {
   genome.MemberNumber = memberNumber;
   genome.OptimalBarSize = barSize;
   return genome;
-}
-
-// A strategy file as the editor saves it.
-void WriteStrategyFile(const fs::path& path, const GPGenome& strategy) {
-  GPCodeDoc doc;
-  QWGenome copy(strategy);
-  ExtractCodeLogic(copy, doc.statements);
-  doc.genome = copy;
-  doc.LocateTreeConditions();
-  platform::Archive out = platform::Archive::StoreToMemory();
-  doc.Serialize(out);
-  const std::vector<std::uint8_t> bytes = out.TakeBytes();
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool ProcessGone(pid_t pid) { return !fs::exists("/proc/" + std::to_string(pid)); }
@@ -100,7 +87,7 @@ class EditorsWindowTest : public FrameTestBase {
   }
   fs::path Version(std::int32_t barSize, std::int32_t memberNumber = 6) {
     const fs::path path = folder_ / ("v" + std::to_string(barSize) + ".gpcode");
-    WriteStrategyFile(path, Strategy(memberNumber, barSize));
+    files_test::WriteStrategyFile(path, Strategy(memberNumber, barSize));
     return path;
   }
   fs::path TempFolder() const { return folder_ / "Quenlor Varkel" / "Temp"; }
