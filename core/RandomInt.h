@@ -1,12 +1,15 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+
+#include "platform/Random.h"
 // Random integers for the genetic operators, drawn from the calling thread's
 // generator (platform/Random.h), so each worker's sequence follows its own seed.
 
 // An integer in a..b, every value about equally likely; one draw of the generator.
 // For a > b the result is a or b.
-int RandomInt(int a, int b);
+inline int RandomInt(int a, int b);
 
 // a % b, the remainder of truncating division (it has the sign of a); 0 when b is 0.
 int Modulo(int a, int b);
@@ -14,3 +17,64 @@ int Modulo(int a, int b);
 // A uniform random permutation of [first, last) in place, from the calling
 // thread's generator.
 void ShuffleInts(std::int32_t* first, std::int32_t* last);
+
+namespace core_detail {
+
+// The draws r (0..32767) for which r times the reciprocal of 32767 is not
+// r / 32767 (bit r of `off`), and whether the quotient lies above the product
+// (bit r of `above`): then it is the double next to the product.
+struct UnitFractionFixes {
+  std::uint64_t off[512];
+  std::uint64_t above[512];
+};
+extern const UnitFractionFixes kUnitFractionFixes;
+
+// r / 32767.0, bit for bit, without a division: the growth of random trees takes
+// a draw per node and a division per draw would be a tenth of its time.
+inline double UnitFraction(int r) {
+  constexpr double kReciprocal = 1.0 / 32767.0;
+  const double product = r * kReciprocal;
+  const auto word = static_cast<std::uint32_t>(r) >> 6;
+  const auto bit = static_cast<std::uint32_t>(r) & 63u;
+  const auto off = static_cast<std::int64_t>((kUnitFractionFixes.off[word] >> bit) & 1u);
+  const auto above = static_cast<std::int64_t>((kUnitFractionFixes.above[word] >> bit) & 1u);
+  // Draws that need the fix are above zero, where neighbouring doubles differ by one in their bits.
+  return std::bit_cast<double>(std::bit_cast<std::int64_t>(product) + off * (2 * above - 1));
+}
+
+// The rule of the genetic operators: one draw spread over a - 0.5 .. b + 0.499999 and
+// rounded half up at the first decimal, then clamped. Close to uniform while the
+// range does not reach below zero: there a negative x always rounds down.
+// The rounding works on x's integer part taken by conversion (x stays far inside
+// the 64-bit range), which gives the very values of trunc, floor and ceil without
+// a call into the maths library, and picks between rounding up and down without
+// a branch: which way a draw goes cannot be foretold.
+inline std::int64_t RoundedDraw(std::int64_t a, std::int64_t b) {
+  const double lo = static_cast<double>(a) - 0.5;
+  const double unit = UnitFraction(platform::Rand());
+  const double x = unit * ((static_cast<double>(b) + 0.499999) - lo) + lo;
+  const std::int64_t whole = static_cast<std::int64_t>(x);  // toward zero
+  const double wholeValue = static_cast<double>(whole);
+  // The first decimal is 5 or more exactly when ten times the fraction is.
+  const bool up = (x - wholeValue) * 10.0 >= 5.0;
+  const std::int64_t ceil = whole + (x > wholeValue ? 1 : 0);
+  const std::int64_t floor = whole - (x < wholeValue ? 1 : 0);
+  const std::int64_t upMask = -static_cast<std::int64_t>(up);  // all ones when up
+  std::int64_t result = (ceil & upMask) | (floor & ~upMask);
+  // Rounded up, the result is held to b and then to a; rounded down, to a and
+  // then to b. For a <= b either order is the clamp to a..b; for a > b they
+  // give a and b.
+  if (a > b) return up ? a : b;
+  result = result < a ? a : result;
+  return result > b ? b : result;
+}
+
+}  // namespace core_detail
+
+inline int RandomInt(int a, int b) {
+  if (a >= 0) return static_cast<int>(core_detail::RoundedDraw(a, b));
+  // Below zero the rule is skewed (for -1..1 it gave 50/17/33 %); drawing over the
+  // range moved up to start at 0 gives every value the same share as for a >= 0.
+  const std::int64_t width = std::int64_t{b} - a;
+  return static_cast<int>(core_detail::RoundedDraw(0, width) + a);
+}

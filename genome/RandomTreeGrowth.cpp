@@ -135,7 +135,8 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
   // Every node a growth reaches is first made None, so the array needs no reset
   // between tries; the working copy of the must-use list reuses its block.
   auto grow = [&]() {
-    CopyInts(settings.MustUseInd, growth.mustUse);
+    // Without open must-use indicators the working copy is never read.
+    if (mustUseCount > 0) CopyInts(settings.MustUseInd, growth.mustUse);
     growth.open = mustUseCount;
     GPNode parentCopy = parent;
     return growth.Node(0, depth, argPosition, -1, parentCopy, sibling);
@@ -178,8 +179,10 @@ std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, co
 
 std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t exit, const GPSettings& settings,
                               const GPMarkets& markets, BuildRetErr& error) {
-  tree.RemoveAll();
-  if (depth < 1) return 1;
+  if (depth < 1) {
+    tree.RemoveAll();
+    return 1;
+  }
   const std::int32_t room = CompleteTreeNodes(2, depth);
   thread_local RuleTree reused;
   RuleTree local;
@@ -190,17 +193,30 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
   }
   if (buffer.error != 0 || buffer.count != room) {
     buffer.RemoveAll();
+    tree.RemoveAll();
     error.code = kErrOutOfMemory;
     return 0;
   }
   GPNode none;
   const std::int32_t r = GrowSubtree(depth, 0, none, none, buffer, exit, settings, markets);
   if (r < 0) {
+    tree.RemoveAll();
     error.code = kErrGrowTree;
     return 0;
   }
-  if (r == 1 && buffer[0].nodeType == kNodeNone) return 1;
-  tree.SetSize(r);
+  if (r == 1 && buffer[0].nodeType == kNodeNone) {
+    tree.RemoveAll();
+    return 1;
+  }
+  // A caller that grows tree after tree in one array keeps its block while the
+  // trees are of about one size.
+  if (tree.items != nullptr && tree.capacity >= r && tree.capacity <= 2 * r) {
+    tree.count = r;
+    tree.error = 0;
+  } else {
+    tree.RemoveAll();
+    tree.SetSize(r);
+  }
   if (tree.error != 0 || tree.count != r) {
     tree.RemoveAll();
     error.code = kErrOutOfMemory;

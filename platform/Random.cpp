@@ -8,9 +8,10 @@
 #include <cstddef>
 
 namespace platform {
-namespace {
 
-thread_local std::uint32_t randState = 1;
+constinit thread_local std::uint32_t detail::randState = 1;
+
+namespace {
 
 // Fills size bytes through readSome, which behaves like read(2): it retries
 // interrupted and partial reads and fails on an error or an end of data.
@@ -44,12 +45,7 @@ bool FromUrandom(unsigned char* out, std::size_t size) {
 
 }  // namespace
 
-int Rand() {
-  randState = randState * 214013u + 2531011u;
-  return static_cast<int>((randState >> 16) & 0x7FFFu);
-}
-
-void SeedRand(std::uint32_t seed) { randState = seed; }
+void SeedRand(std::uint32_t seed) { detail::randState = seed; }
 
 std::optional<std::uint32_t> CryptoSeed() {
   unsigned char bytes[4];

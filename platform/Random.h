@@ -9,9 +9,17 @@ namespace platform {
 
 inline constexpr int kRandMax = 32767;
 
+namespace detail {
+// The calling thread's state, read inline: the operators draw several times per node.
+extern constinit thread_local std::uint32_t randState;
+}  // namespace detail
+
 // Next value of the calling thread's sequence, 0..kRandMax. A thread that never
 // seeded starts as if seeded with 1.
-int Rand();
+inline int Rand() {
+  detail::randState = detail::randState * 214013u + 2531011u;
+  return static_cast<int>((detail::randState >> 16) & 0x7FFFu);
+}
 
 // Restarts the calling thread's sequence; other threads are not affected.
 void SeedRand(std::uint32_t seed);

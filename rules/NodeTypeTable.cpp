@@ -165,19 +165,6 @@ std::int32_t DirectionalFlag(GPNodeType type) {
   }
 }
 
-std::int32_t IndicatorIndexOf(GPNodeType type) {
-  if (type >= kFirstCustomNodeType) return kIndexCustom;
-  if (type < 0) return kIndexNoIndicator;
-  return NodeIndicatorIndex[static_cast<std::size_t>(type)];
-}
-
-bool ReadsNoMarketSeries(GPNodeType type) {
-  if (type >= kFirstCustomNodeType) return false;
-  const std::int32_t index = IndicatorIndexOf(type);
-  return index == kIndexLogical || index == kIndexCrossing || index == 28 || index == 29 || type == kNodeZero ||
-         type == kNodeConstant || type == kNodeNone;
-}
-
 bool IsConstantValueType(GPValType valType) {
   return valType >= 0 && valType < kBuiltInValTypes && ConstantValueTypes[static_cast<std::size_t>(valType)] != 0;
 }

@@ -46,10 +46,20 @@ extern const std::array<std::int32_t, 60> ConstantValueTypes;
 extern const std::array<std::int32_t, 60> ZeroValueTypes;
 
 // The indicator index of any node type: spare types 49, custom types 50.
-std::int32_t IndicatorIndexOf(GPNodeType type);
+// Inline, as the next one: random growth asks them for every candidate.
+inline std::int32_t IndicatorIndexOf(GPNodeType type) {
+  if (type >= kFirstCustomNodeType) return kIndexCustom;
+  if (type < 0) return kIndexNoIndicator;
+  return NodeIndicatorIndex[static_cast<std::size_t>(type)];
+}
 // Types that take no market's prices: logic, crossings, day of week, time of day,
 // Zero, Constant and None. Their nodes keep data series 0.
-bool ReadsNoMarketSeries(GPNodeType type);
+inline bool ReadsNoMarketSeries(GPNodeType type) {
+  if (type >= kFirstCustomNodeType) return false;
+  const std::int32_t index = IndicatorIndexOf(type);
+  return index == kIndexLogical || index == kIndexCrossing || index == 28 || index == 29 || type == kNodeZero ||
+         type == kNodeConstant || type == kNodeNone;
+}
 // False for custom value types and anything outside the tables.
 bool IsConstantValueType(GPValType valType);
 bool IsZeroValueType(GPValType valType);

@@ -39,16 +39,6 @@ GPArrayF<std::int32_t>& ReservedScratchList(ScratchList which, std::int32_t n) {
   return list;
 }
 
-GPValType ArgumentChoice::SlotType() const {
-  return slot < parent.argTypes.count ? parent.argTypes[slot] : kValUndefined;
-}
-
-bool ArgumentChoice::ParentHasCombinations() const { return parent.Desc().valueCombinations.count > 0; }
-
-bool ArgumentChoice::ParentReadsNoSeries() const {
-  return ReadsNoMarketSeries(parent.nodeType) || parent.nodeType >= kFirstCustomNodeType;
-}
-
 void ArgumentChoice::ChooseAndSet(GPArrayF<GPNodeType>& candidates) {
   CutToLevels(candidates);
   Pick(candidates);
@@ -86,11 +76,6 @@ void ArgumentChoice::PickRemembered(const std::uint8_t* types, std::int32_t coun
   GPArrayF<GPNodeType>& candidates = ReservedScratchList(ScratchList::kCandidates, count);
   for (std::int32_t i = 0; i < count; ++i) AddCandidate(candidates, types[i]);
   Pick(candidates);
-}
-
-bool ArgumentChoice::MayRemember(const GPArrayF<GPNodeType>& list, const GPArrayF<GPNodeType>& full,
-                                 const GPArrayF<GPNodeType>& terminal) const {
-  return &list == &full || &list == &terminal;
 }
 
 void ArgumentChoice::SetNodeType(GPNodeType t) {

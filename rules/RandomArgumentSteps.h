@@ -7,7 +7,9 @@
 
 #include "core/GPArray.h"
 #include "data/GPSettings.h"
+#include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
+#include "rules/NodeTypeTable.h"
 #include "rules/RuleTypes.h"
 
 class CustInd;
@@ -37,9 +39,12 @@ struct ArgumentChoice {
   std::int32_t levelsLeft;  // below N; candidates needing more are passed over while others remain
   bool markShift = false;   // N repeats S and must take a bar shift
 
-  GPValType SlotType() const;
-  bool ParentHasCombinations() const;
-  bool ParentReadsNoSeries() const;  // or is a custom indicator: N starts a condition
+  GPValType SlotType() const { return slot < parent.argTypes.count ? parent.argTypes[slot] : kValUndefined; }
+  bool ParentHasCombinations() const { return parent.Desc().valueCombinations.count > 0; }
+  // Or is a custom indicator: N starts a condition.
+  bool ParentReadsNoSeries() const {
+    return ReadsNoMarketSeries(parent.nodeType) || parent.nodeType >= kFirstCustomNodeType;
+  }
 
   // Picks from the candidates (must-use aware) and sets N to the pick, with the
   // pick's own return type; N stays None for an empty list.
@@ -52,7 +57,9 @@ struct ArgumentChoice {
   // Whether `list` is one of the two descriptor lists (the full and the terminal
   // one) whose filtered forms a thread may remember.
   bool MayRemember(const GPArrayF<GPNodeType>& list, const GPArrayF<GPNodeType>& full,
-                   const GPArrayF<GPNodeType>& terminal) const;
+                   const GPArrayF<GPNodeType>& terminal) const {
+    return &list == &full || &list == &terminal;
+  }
   // levelsLeft as far as the cut to fitting candidates can tell it apart.
   std::int32_t LevelsKey() const { return levelsLeft < 0 ? -1 : levelsLeft > 2 ? 2 : levelsLeft; }
   // The steps of ChooseAndSet.

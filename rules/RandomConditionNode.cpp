@@ -42,12 +42,23 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
   return node.nodeType != kNodeNone ? 1 : 0;
 }
 
+// What InitType(None) makes of a node, copied over every node a growth reaches:
+// a copy costs less than working it out anew each time.
+const GPNode& FreshNoneNode() {
+  static const GPNode none = [] {
+    GPNode node;
+    node.InitType(kNodeNone);
+    return node;
+  }();
+  return none;
+}
+
 }  // namespace
 
 std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
                                  std::int32_t slot, std::int32_t exitFlag, const GPSettings& settings,
                                  const GPMarkets& markets, GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount) {
-  node.InitType(kNodeNone);
+  node = FreshNoneNode();
   if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, settings);
   const GPNodeDesc& p = parent.Desc();
   const GPNodeDesc& s = sibling.Desc();

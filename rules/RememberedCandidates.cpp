@@ -41,33 +41,51 @@ struct KeptLists {
   }
 };
 
-std::size_t Hash(const CandidateKey& key) {
+// Two multiplications: the fields are small numbers but the list address, and a
+// collision costs only a longer probe.
+inline std::size_t Hash(const CandidateKey& key) {
   const auto word = [](std::int32_t hi, std::int32_t lo) {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(hi)) << 32 | static_cast<std::uint32_t>(lo);
   };
-  std::uint64_t h = reinterpret_cast<std::uintptr_t>(key.list) * 0x9E3779B97F4A7C15ull;
-  h = (h ^ word(key.kind, key.levels)) * 0xC2B2AE3D27D4EB4Full;
-  h = (h ^ word(key.a, key.b)) * 0x9E3779B97F4A7C15ull;
-  h = (h ^ word(key.c, key.d)) * 0xC2B2AE3D27D4EB4Full;
-  h = (h ^ key.bars) * 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = (reinterpret_cast<std::uintptr_t>(key.list) ^ word(key.kind, key.levels)) * 0x9E3779B97F4A7C15ull;
+  h ^= word(key.a, key.b) ^ (word(key.c, key.d) << 7) ^ (static_cast<std::uint64_t>(key.bars) << 29);
+  h *= 0xC2B2AE3D27D4EB4Full;
   return static_cast<std::size_t>(h >> 40);
 }
 
 // This thread's lists, current for the descriptor table, made on first use;
-// null when memory runs out (every choice then filters anew).
-KeptLists* ThreadLists() {
-  thread_local std::unique_ptr<KeptLists> lists = [] {
-    std::unique_ptr<KeptLists> made(new (std::nothrow) KeptLists());
-    if (made != nullptr) made->Forget(NodeDescTable.Generation());
-    return made;
-  }();
-  KeptLists* kept = lists.get();
-  if (kept != nullptr && kept->generation != NodeDescTable.Generation()) kept->Forget(NodeDescTable.Generation());
+// null when memory runs out (every choice then filters anew). The pointer is
+// read on every choice; its owner frees the lists when the thread ends.
+thread_local constinit KeptLists* threadLists = nullptr;
+
+struct ListsOwner {
+  KeptLists* lists = nullptr;
+  bool tried = false;
+  ~ListsOwner() {
+    threadLists = nullptr;
+    delete lists;
+  }
+};
+
+KeptLists* MakeThreadLists() {
+  thread_local ListsOwner owner;
+  if (owner.tried) return nullptr;  // refused before
+  owner.tried = true;
+  owner.lists = new (std::nothrow) KeptLists();
+  if (owner.lists != nullptr) owner.lists->Forget(NodeDescTable.Generation());
+  threadLists = owner.lists;
+  return threadLists;
+}
+
+inline KeptLists* ThreadLists() {
+  KeptLists* kept = threadLists;
+  if (kept == nullptr) return MakeThreadLists();
+  if (kept->generation != NodeDescTable.Generation()) kept->Forget(NodeDescTable.Generation());
   return kept;
 }
 
 // The slot of `key`, or the empty slot where it belongs.
-Slot& SlotOf(KeptLists& lists, const CandidateKey& key) {
+inline Slot& SlotOf(KeptLists& lists, const CandidateKey& key) {
   for (std::size_t i = Hash(key);; ++i) {
     Slot& slot = lists.slots[i & (kSlots - 1)];
     if (slot.count < 0 || slot.key == key) return slot;

@@ -58,6 +58,39 @@ TEST(RandomInt, EveryDrawGivesTheValueOfTheRoundingRule) {
   }
 }
 
+// The seed after which the generator's next draw is r: the step is
+// state * 214013 + 2531011 (mod 2^32) and the draw its bits 16 to 30.
+std::uint32_t SeedBeforeDraw(int r) {
+  std::uint32_t inverse = 214013u;  // Newton's iteration for the inverse of an odd number mod 2^32
+  for (int i = 0; i < 5; ++i) inverse *= 2u - 214013u * inverse;
+  return ((static_cast<std::uint32_t>(r) << 16) - 2531011u) * inverse;
+}
+
+// The division of a draw by 32767 is taken without dividing: for each of the
+// generator's values the fraction must be the quotient, bit for bit.
+TEST(RandomInt, DrawFractionIsTheQuotientForEveryDraw) {
+  volatile double divisor = 32767.0;  // divided at run time
+  for (int r = 0; r <= platform::kRandMax; ++r)
+    ASSERT_EQ(core_detail::UnitFraction(r), r / divisor) << "draw " << r;
+}
+
+// The small ranges random growth draws from (candidate picks, percentages),
+// every draw of the generator against the rule.
+TEST(RandomInt, EverySmallRangeFollowsTheRuleForEveryDraw) {
+  std::vector<std::pair<int, int>> ranges;
+  for (int b = 0; b < 160; ++b) ranges.emplace_back(0, b);
+  for (const auto& range : {std::pair{1, 100}, std::pair{19, 22}, std::pair{2, 50}, std::pair{5, 40}})
+    ranges.push_back(range);
+  for (int r = 0; r <= platform::kRandMax; ++r) {
+    for (const auto& [a, b] : ranges) {
+      platform::SeedRand(SeedBeforeDraw(r));
+      ASSERT_EQ(RandomInt(a, b), RuleOfDraw(r, a, b)) << "draw " << r << " over " << a << ".." << b;
+    }
+  }
+  platform::SeedRand(SeedBeforeDraw(12345));
+  EXPECT_EQ(platform::Rand(), 12345);
+}
+
 TEST(RandomInt, SingleValueRangeAndReversedRange) {
   platform::SeedRand(7);
   for (int i = 0; i < 200; ++i) {
