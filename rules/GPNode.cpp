@@ -51,12 +51,17 @@ std::unique_ptr<platform::Serializable> GPNode::CreateObject() { return std::mak
 void GPNode::TakeSlotsFromDesc() {
   const GPNodeDesc& desc = Desc();
   arity = desc.arity;
-  // Every random node takes its slots here: copy them directly when they fit.
-  if (desc.argTypes.count <= SlotTypeList::kMaxSlots && desc.argTypes.count >= 0) {
-    std::copy(desc.argTypes.begin(), desc.argTypes.end(), argTypes.items.begin());
-    argTypes.count = desc.argTypes.count;
-  } else {
-    argTypes = desc.argTypes;
+  // Every random node takes its slots here: copy them directly when they fit
+  // (slot by slot: a call to copy memory would cost more than the few slots).
+  const GPValType* from = desc.argTypes.items;
+  const std::int32_t n = desc.argTypes.count;
+  switch (n) {
+    case 4: argTypes.items[3] = from[3]; [[fallthrough]];
+    case 3: argTypes.items[2] = from[2]; [[fallthrough]];
+    case 2: argTypes.items[1] = from[1]; [[fallthrough]];
+    case 1: argTypes.items[0] = from[0]; [[fallthrough]];
+    case 0: argTypes.count = n; break;
+    default: argTypes = desc.argTypes; break;
   }
   fixedValue = desc.fixedValue;
 }

@@ -25,7 +25,8 @@ struct Range {
 Range Whole(std::int32_t a, std::int32_t b) { return {static_cast<double>(a), static_cast<double>(b), true}; }
 Range Real(double a, double b) { return {a, b, false}; }
 
-double UnitDraw() { return platform::Rand() / static_cast<double>(platform::kRandMax); }
+// r / 32767 (the division taken as the random integers take it, with the same result).
+double UnitDraw() { return core_detail::UnitFraction(platform::Rand()); }
 
 double Draw(const Range& range) {
   if (range.integer) return RandomInt(static_cast<int>(range.min), static_cast<int>(range.max));

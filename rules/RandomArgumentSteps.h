@@ -100,6 +100,7 @@ struct CandidateKey {
   std::int32_t levels = 0;
   std::int32_t a = 0, b = 0, c = 0, d = 0;
   BarTypeSet bars = 0;
+  std::uint32_t unused = 0;  // fills the key to eight-byte words, so that its bytes are all set
   bool operator==(const CandidateKey&) const = default;
 };
 // This thread's remembered candidates of `key` under the current descriptor

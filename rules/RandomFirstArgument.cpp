@@ -80,11 +80,11 @@ void DrawVariableReturnType(ArgumentChoice& c) {
 // supports it; 20 (no particular series) keeps the parent's.
 GPDataSeries DrawConditionSeries(const ArgumentChoice& c) {
   GPArrayF<GPDataSeries>& series = EmptyScratchList(ScratchList::kSeries);
-  if (MarketOfSeries(c.markets, 0) != nullptr) series.Add(0);
+  if (MarketOfSeries(c.markets, 0) != nullptr) AddCandidate(series, 0);
   for (std::int32_t i = 0; i < c.markets.GetNumMarkets(); ++i) {
     const MarketData& m = c.markets.GetMarket(i);
     if (m.symbol.SymbolType == kSymbolEquityCurve || m.dataSeries == 0) continue;
-    if (SupportsMarket(c.node.nodeType, &m)) series.Add(m.dataSeries);
+    if (SupportsMarket(c.node.nodeType, &m)) AddCandidate(series, m.dataSeries);
   }
   if (series.count == 0) return c.parent.dataSeries;
   const GPDataSeries drawn = series[RandomInt(0, series.count - 1)];

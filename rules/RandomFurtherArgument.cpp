@@ -42,7 +42,7 @@ GPDataSeries PartnerSeries(const ArgumentChoice& c, const GPArrayF<GPDataSeries>
   GPArrayF<GPDataSeries>& usable = EmptyScratchList(ScratchList::kSeries);
   for (GPDataSeries s : sameSymbol) {
     const MarketData* market = MarketOfSeries(c.markets, s);
-    if (s == 0 || market == nullptr || SupportsMarket(n.nodeType, market)) usable.Add(s);
+    if (s == 0 || market == nullptr || SupportsMarket(n.nodeType, market)) AddCandidate(usable, s);
   }
   if (!seriesMayVary || usable.count == 0) return c.sibling.dataSeries;
   return usable[RandomInt(0, usable.count - 1)];
@@ -125,7 +125,7 @@ void ChooseArithmeticArgument(ArgumentChoice& c) {
     GPArrayF<GPValType>& seconds = EmptyScratchList(ScratchList::kMatches);
     for (const ValSet& combination : c.parent.Desc().valueCombinations)
       if (CombinationAfterSibling(c, combination) && CanReturn(n.nodeType, combination.second))
-        seconds.Add(combination.second);
+        AddCandidate(seconds, combination.second);
     if (seconds.count > 0) n.returnType = seconds[RandomInt(0, seconds.count - 1)];
     n.dataSeries = series;
   }

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "rules/NodeDescTable.h"
 #include "rules/RandomArgumentSteps.h"
@@ -84,11 +86,18 @@ inline KeptLists* ThreadLists() {
   return kept;
 }
 
+// Keys have no padding, so equal keys are equal bytes; compared so, the test
+// takes a few wide comparisons instead of one per field.
+static_assert(std::has_unique_object_representations_v<CandidateKey>);
+inline bool SameKey(const CandidateKey& a, const CandidateKey& b) {
+  return std::memcmp(&a, &b, sizeof(CandidateKey)) == 0;
+}
+
 // The slot of `key`, or the empty slot where it belongs.
 inline Slot& SlotOf(KeptLists& lists, const CandidateKey& key) {
   for (std::size_t i = Hash(key);; ++i) {
     Slot& slot = lists.slots[i & (kSlots - 1)];
-    if (slot.count < 0 || slot.key == key) return slot;
+    if (slot.count < 0 || SameKey(slot.key, key)) return slot;
   }
 }
 

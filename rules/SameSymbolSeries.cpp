@@ -8,17 +8,25 @@
 void ListSameSymbolSeries(const GPMarkets& markets, GPArrayF<std::int32_t>& list, const GPNode& node) {
   list.count = 0;  // keeps the block for the next call
   list.error = 0;
+  // One pass finds the primaries and the node's symbol (that of GetSeriesSymbol,
+  // read in place: this runs for every second operand a growth draws).
+  static const std::wstring kNoSymbol;
+  const std::wstring* symbol = nullptr;
   std::int32_t primaries = 0;
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i)
-    if (IsPrimaryMarket(markets.GetMarket(i))) ++primaries;
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (IsPrimaryMarket(m)) ++primaries;
+    if (symbol == nullptr && m.used != 0 && !IsEquityCurveMarket(m) && m.dataSeries == node.dataSeries)
+      symbol = &m.symbol.Symbol;
+  }
   if (primaries > 1 && node.dataSeries == 0) {
     list.Add(0);
     return;
   }
-  const std::wstring symbol = markets.GetSeriesSymbol(node.dataSeries);
+  if (symbol == nullptr) symbol = &kNoSymbol;
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
     const MarketData& m = markets.GetMarket(i);
-    if (m.used == 0 || IsEquityCurveMarket(m) || m.symbol.Symbol != symbol) continue;
+    if (m.used == 0 || IsEquityCurveMarket(m) || m.symbol.Symbol != *symbol) continue;
     if (primaries > 1 && m.dataSeries == 0) continue;  // with several primaries only secondary series stand in
     list.Add(m.dataSeries);
   }
