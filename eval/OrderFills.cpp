@@ -18,12 +18,12 @@ bool Reaches(double beyond, double level) {
 }
 
 // Whether a stop or limit order is reached at the step's price (buys are tested at the ask).
-bool StopReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
+[[gnu::always_inline]] inline bool StopReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
   if (order.action == kBuy) return Reaches(t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice, order.price);
   return Reaches(-stepPrice, -order.price);
 }
 
-bool LimitReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
+[[gnu::always_inline]] inline bool LimitReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
   const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
   if (order.action == kBuy) return Reaches(order.price, (t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice) + tick);
   return Reaches(stepPrice - tick, order.price);

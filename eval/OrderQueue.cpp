@@ -177,50 +177,62 @@ bool TradeSimulation::BeginClosePlacement(std::int32_t bar) {
   const std::int32_t room = q.capacity - std::max(0, q.Count());
   if (room < most || most > kBatchRoom) return false;
   const std::int32_t market = ws_.CurMarket;
-  std::int32_t n = 0;
+  std::int32_t n = 0, exits = 0;
+  bool sorted = true;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];
     if (x.marketIndex != market || x.signalBar != bar) continue;
     if ((x.category != kCategoryEntry && x.category != kCategoryExit) || n + 1 + most > kBatchRoom) return false;
+    if (x.category == kCategoryExit) sorted = sorted && exits++ == n;
     batch_.orders[static_cast<std::size_t>(n++)] = x;
   }
   batch_.active = true;
   batch_.queued = false;
+  batch_.sorted = sorted;
   batch_.bar = bar;
-  batch_.count = n;
+  batch_.count = batch_.gathered = n;
+  batch_.exits = exits;
   batch_.room = room;
   return true;
 }
 
 // The partners an order placed at the close can have are orders of its market
-// and bar: the gathered ones, which are kept in the order the queue would give them.
+// and bar: the gathered ones, which are kept in the order the queue would give
+// them, exits ahead of entries.
 void TradeSimulation::QueueInBatch(const TradeOrder& order) {
   if (order.marketIndex != ws_.CurMarket || order.signalBar != batch_.bar || batch_.count >= kBatchRoom ||
-      batch_.room == 0) {
+      batch_.room == 0 || (order.category != kCategoryExit && order.category != kCategoryEntry)) {
     EndClosePlacement();
     QueueOrder(order);
     return;
   }
   TradeOrder* g = batch_.orders.data();
   const std::int32_t n = batch_.count;
+  const bool exit = order.category == kCategoryExit;
   Placement how = Placement::After;
   const std::int32_t partner = FindPartner(g, 0, n - 1, order, how);
   batch_.queued = true;
   --batch_.room;
   if (partner < 0 || how == Placement::Before || how == Placement::After) {
-    const std::int32_t place = partner < 0 ? n : partner + (how == Placement::After ? 1 : 0);
+    std::int32_t place = partner < 0 ? n : partner + (how == Placement::After ? 1 : 0);
+    // Among exits ahead of entries, an exit goes no later than the last exit
+    // and an entry no earlier than the first entry.
+    if (batch_.sorted) place = exit ? std::min(place, batch_.exits) : std::max(place, batch_.exits);
     for (std::int32_t i = n; i > place; --i) g[i] = g[i - 1];
     g[place] = order;
     ++batch_.count;
+    if (exit) ++batch_.exits;
   } else if (how == Placement::KeepNew) {
-    g[partner] = order;
+    g[partner] = order;  // a stop exit for a stop exit: the exits stay as many
   }
-  // As the queue after each order: exits ahead of entries, each in their order.
-  for (std::int32_t i = 0, exits = 0; i < batch_.count; ++i) {
+  if (batch_.sorted) return;
+  batch_.exits = 0;
+  for (std::int32_t i = 0; i < batch_.count; ++i) {
     if (g[i].category != kCategoryExit) continue;
-    if (i != exits) std::rotate(g + exits, g + i, g + i + 1);
-    ++exits;
+    if (i != batch_.exits) std::rotate(g + batch_.exits, g + i, g + i + 1);
+    ++batch_.exits;
   }
+  batch_.sorted = true;
 }
 
 void TradeSimulation::EndClosePlacement() {
@@ -229,11 +241,16 @@ void TradeSimulation::EndClosePlacement() {
   if (!batch_.queued) return;  // nothing queued: nothing moves
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* items = q.items;
-  const std::int32_t market = ws_.CurMarket, bar = batch_.bar, k = batch_.count;
+  const std::int32_t k = batch_.count;
+  const TradeOrder* g = batch_.orders.data();
+  if (batch_.gathered == 0 && q.front >= k && !q.IsEmpty()) {  // the usual close: the orders go before the front
+    q.front -= k;
+    std::copy(g, g + k, items + q.front);
+    return;
+  }
+  const std::int32_t market = ws_.CurMarket, bar = batch_.bar;
   auto gathered = [market, bar](const TradeOrder& x) { return x.marketIndex == market && x.signalBar == bar; };
-  std::int32_t rest = 0;
-  for (std::int32_t i = q.front; i <= q.back; ++i)
-    if (!gathered(items[i])) ++rest;
+  const std::int32_t rest = std::max(0, q.Count()) - batch_.gathered;
   // The others close up toward the back; when the front lacks the room, half
   // of the spare room goes before the front, for the next closes.
   std::int32_t back = q.back;
@@ -244,11 +261,8 @@ void TradeSimulation::EndClosePlacement() {
     if (to != i) items[to] = items[i];
     --to;
   }
-  std::int32_t at = to - k + 1;
-  q.front = at;
+  q.front = to - k + 1;
   q.back = back;
-  for (const std::int32_t category : {kCategoryExit, kCategoryEntry})
-    for (std::int32_t j = 0; j < k; ++j)
-      if (batch_.orders[static_cast<std::size_t>(j)].category == category) items[at++] = batch_.orders[static_cast<std::size_t>(j)];
+  std::copy(g, g + k, items + q.front);
   if (q.IsEmpty()) q.front = 0, q.back = -1;
 }

@@ -79,7 +79,7 @@ class TradeSimulation {
  private:
   CalcData& Cur() { return ws_.MarketStates.items[ws_.CurMarket]; }
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
-  const GPOrder* StopOrder(std::int32_t side) const;
+  const GPOrder* StopOrder(std::int32_t side) const { return stops_[side == kLong ? 0 : 1]; }
   TradeData& OpenTradeRecord();
   void NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot);
   bool ClosesPosition(std::int32_t action) const;
@@ -101,14 +101,18 @@ class TradeSimulation {
   const GPMarkets& markets_;
   const RunContext& run_;
   std::int32_t stopIndex_[2] = {-1, -1};  // the sides' protective stops
+  const GPOrder* stops_[2] = {nullptr, nullptr};
   std::int32_t usesProtectiveStop_ = 0;
   // The current market's orders of the closing bar, in queue order, while they are gathered.
   static constexpr std::int32_t kBatchRoom = 24;
   struct CloseBatch {
     bool active = false;
     bool queued = false;  // an order was queued: the orders are moved at the end
+    bool sorted = false;  // exits ahead of entries, as after an order is queued
     std::int32_t bar = 0;
     std::int32_t count = 0;
+    std::int32_t gathered = 0;  // of them found in the queue
+    std::int32_t exits = 0;     // of them exits, when sorted
     std::int32_t room = 0;  // free slots of the queue left for the gathered orders
     std::array<TradeOrder, kBatchRoom> orders;
   } batch_;
