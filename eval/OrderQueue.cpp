@@ -243,12 +243,30 @@ void TradeSimulation::EndClosePlacement() {
   TradeOrder* items = q.items;
   const std::int32_t k = batch_.count;
   const TradeOrder* g = batch_.orders.data();
-  if (batch_.gathered == 0 && q.front >= k && !q.IsEmpty()) {  // the usual close: the orders go before the front
+  const std::int32_t market = ws_.CurMarket, bar = batch_.bar;
+  if (batch_.gathered == 0 && q.Count() >= k) {
+    // The usual close. When the queue starts with the market's orders of an
+    // earlier close, now expired, each of the same kind as the new order at
+    // its place, the new orders take their slots: the expired ones would be
+    // dropped at the market's next bar unseen, and at the end of a run an
+    // expired order after a newer one of its kind adds nothing to the orders
+    // for the next bar. Otherwise the new orders go before the front.
+    bool reuse = true;
+    for (std::int32_t j = 0; j < k && reuse; ++j) {
+      const TradeOrder& x = items[q.front + j];
+      reuse = x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar && x.category == g[j].category &&
+              x.action == g[j].action && x.priceKind == g[j].priceKind;
+    }
+    if (reuse) {
+      std::copy(g, g + k, items + q.front);
+      return;
+    }
+  }
+  if (batch_.gathered == 0 && q.front >= k && !q.IsEmpty()) {
     q.front -= k;
     std::copy(g, g + k, items + q.front);
     return;
   }
-  const std::int32_t market = ws_.CurMarket, bar = batch_.bar;
   auto gathered = [market, bar](const TradeOrder& x) { return x.marketIndex == market && x.signalBar == bar; };
   const std::int32_t rest = std::max(0, q.Count()) - batch_.gathered;
   // The others close up toward the back; when the front lacks the room, half

@@ -36,6 +36,7 @@ TradeOrder RandomOrder(std::mt19937& rng, std::int32_t market, std::int32_t sign
 TEST(QueueOrder, GatheredCloseOrdersLandWhereOneByOneQueuingPutsThem) {
   std::mt19937 rng(20261214u);
   const std::int32_t bar = 10;
+  int reused = 0;
   for (int round = 0; round < 3000; ++round) {
     GPGenome g = MakeGenome();
     GPMarkets markets = MakeRunMarkets({MakeMarket(FlatBars(20)), MakeMarket(FlatBars(20))});
@@ -62,10 +63,18 @@ TEST(QueueOrder, GatheredCloseOrdersLandWhereOneByOneQueuingPutsThem) {
       gathered.sim->QueueOrder(o);
     }
     gathered.sim->EndClosePlacement();
-    const std::vector<TradeOrder> want = Queued(one.ws), got = Queued(gathered.ws);
+    // Apart from the market's orders of earlier bars that expire with this
+    // close, which the gathered orders may take the places of.
+    std::vector<TradeOrder> want = Queued(one.ws), got = Queued(gathered.ws);
+    const std::size_t before = want.size();
+    auto expired = [&](const TradeOrder& o) { return o.marketIndex == 0 && o.signalBar < bar && o.fillBar <= bar; };
+    std::erase_if(want, expired);
+    reused += got.size() < before ? 1 : 0;
+    std::erase_if(got, expired);
     ASSERT_EQ(got.size(), want.size()) << "round " << round;
     for (std::size_t i = 0; i < want.size(); ++i) ASSERT_TRUE(SameOrder(got[i], want[i])) << "round " << round << ", order " << i;
   }
+  EXPECT_GT(reused, 0);
 }
 
 // Gathering is left to one-by-one queuing where it could differ: a flat
