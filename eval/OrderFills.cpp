@@ -17,6 +17,18 @@ bool Reaches(double beyond, double level) {
   return beyond >= level || std::fabs(beyond - level) <= kSettingsRealTolerance;
 }
 
+// Whether a stop or limit order is reached at the step's price (buys are tested at the ask).
+[[gnu::always_inline]] inline bool StopReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
+  if (order.action == kBuy) return Reaches(t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice, order.price);
+  return Reaches(-stepPrice, -order.price);
+}
+
+[[gnu::always_inline]] inline bool LimitReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
+  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
+  if (order.action == kBuy) return Reaches(order.price, (t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice) + tick);
+  return Reaches(stepPrice - tick, order.price);
+}
+
 }  // namespace
 
 bool TradeSimulation::Cancelled(std::int32_t* success) {
@@ -93,6 +105,15 @@ class QueuePass {
 void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                     std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (*success != 0 && !q.IsEmpty()) {
+    // Most steps reach none of the market's orders: a pass would only drop
+    // the expired ones and keep the rest in their order.
+    const std::int32_t work = StepWork(step, bar);
+    if (work != kStepTry) {
+      if (!Cancelled(success) && work == kStepExpired) PurgeOpenOnly(bar);
+      return;
+    }
+  }
   bool cancelled = false;
   std::int32_t stopPlaced[2] = {0, 0};
   while (*success != 0 && !cancelled && !q.IsEmpty()) {
@@ -169,6 +190,36 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
   if (step == 0 && !cancelled) PurgeOpenOnly(bar);
 }
 
+std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t market = ws_.CurMarket;
+  const double price = Cur().stepPrice;
+  const MarketTerms& t = Terms();
+  std::int32_t work = kStepNone;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
+    if (x.marketIndex != market) continue;
+    if (x.fillBar < bar) {
+      work = kStepExpired;
+      continue;
+    }
+    switch (x.priceKind) {
+      case kPriceStop:
+        if (StopReached(x, price, t)) return kStepTry;
+        break;
+      case kPriceLimit:
+        if (LimitReached(x, price, t)) return kStepTry;
+        break;
+      case kPriceOnClose:
+        if (step == 3) return kStepTry;
+        break;
+      default:  // market orders, tried at every step
+        return kStepTry;
+    }
+  }
+  return work;
+}
+
 void TradeSimulation::PurgeOpenOnly(std::int32_t bar) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   std::int32_t kept = q.front;
@@ -215,13 +266,12 @@ std::int32_t TradeSimulation::FillStopOrder(TradeOrder& order, const MarketData&
   const MarketTerms& t = Terms();
   double p = c.stepPrice;
   double fill;
+  if (!StopReached(order, p, t)) return 0;
   if (order.action == kBuy) {
     if (t.useBidAsk != 0) p += t.spread;
-    if (!Reaches(p, order.price)) return 0;
     const double low = c.position == kShort && c.barsInTrade == 0 ? c.shortEntryPrice : market.low.items[bar];
     fill = step == 0 ? p : std::max(order.price, low);
   } else {
-    if (!Reaches(-p, -order.price)) return 0;
     const double high = c.position == kLong && c.barsInTrade == 0 ? c.longEntryPrice : market.high.items[bar];
     fill = step == 0 ? p : std::min(order.price, high);
   }
@@ -247,17 +297,15 @@ std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const Mark
   const CalcData& c = Cur();
   const MarketTerms& t = Terms();
   double p = c.stepPrice;
-  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
   double fill;
+  if (!LimitReached(order, p, t)) return 0;
   if (order.action == kBuy) {
     if (t.useBidAsk != 0) p += t.spread;
-    if (!Reaches(order.price, p + tick)) return 0;
     if (step == 0)
       fill = t.limitNoBetter != 0 ? std::min(order.price, market.high.items[bar]) : p;
     else
       fill = std::min(order.price, c.stepStartPosition == kLong ? c.lastExitPrice : market.high.items[bar]);
   } else {
-    if (!Reaches(p - tick, order.price)) return 0;
     if (step == 0)
       fill = t.limitNoBetter != 0 ? std::max(order.price, market.low.items[bar]) : p;
     else

@@ -188,6 +188,7 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
   const double s = isLong ? 1.0 : -1.0;
   const double close = c.stepPrice;
   const bool band = EvalSettings().PriceBandLimits != 0;
+  const bool gathering = BeginClosePlacement(bar);
   for (std::int32_t i = 1; i < orders.count; ++i) {
     const GPOrder& order = orders[i];
     switch (order.type) {
@@ -253,6 +254,7 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
   }
   if (g_.Version <= kOldTimeWindowVersion && EvalSettings().EntryWindow != 0 && c.inEntryWindow == 0)
     QueueExit(side, kPriceMarket, kExitAfterTime, close, signalStep, bar);
+  if (gathering) EndClosePlacement();
 }
 
 void TradeSimulation::PlaceTimeExit(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "eval/TradeSimulation.h"
+#include "genome/GPGenome.h"
 
 namespace {
 
@@ -18,12 +19,13 @@ bool SellFirst(const TradeOrder& sell, const TradeOrder& buy) {
   return false;
 }
 
-// The first partner of `o` among the queued orders of its market and how the
-// two are placed; -1 when it has none.
-std::int32_t FindPartner(const GPQueueF<TradeOrder>& q, const TradeOrder& o, Placement& how) {
+// The first partner of `o` among the orders items[first..last] of its market
+// and how the two are placed; -1 when it has none.
+std::int32_t FindPartner(const TradeOrder* items, std::int32_t first, std::int32_t last, const TradeOrder& o,
+                         Placement& how) {
   auto each = [&](auto&& test) -> std::int32_t {
-    for (std::int32_t i = q.front; i <= q.back; ++i)
-      if (q.items[i].marketIndex == o.marketIndex && test(q.items[i])) return i;
+    for (std::int32_t i = first; i <= last; ++i)
+      if (items[i].marketIndex == o.marketIndex && test(items[i])) return i;
     return -1;
   };
   if (o.category == kCategoryEntry) {
@@ -31,7 +33,7 @@ std::int32_t FindPartner(const GPQueueF<TradeOrder>& q, const TradeOrder& o, Pla
       return x.category == kCategoryEntry && x.action != o.action && x.signalBar == o.signalBar;
     });
     if (i >= 0) {
-      const TradeOrder& p = q.items[i];
+      const TradeOrder& p = items[i];
       const bool sellFirst = o.action == kSell ? SellFirst(o, p) : SellFirst(p, o);
       how = (o.action == kSell) == sellFirst ? Placement::Before : Placement::After;
     }
@@ -49,7 +51,7 @@ std::int32_t FindPartner(const GPQueueF<TradeOrder>& q, const TradeOrder& o, Pla
              x.action == o.action;
     });
     if (i >= 0) {
-      const double mine = o.price, theirs = q.items[i].price;
+      const double mine = o.price, theirs = items[i].price;
       const bool newWins = o.action == kSell ? mine > theirs : mine < theirs;
       how = newWins ? Placement::KeepNew : Placement::KeepPartner;
       return i;
@@ -59,7 +61,7 @@ std::int32_t FindPartner(const GPQueueF<TradeOrder>& q, const TradeOrder& o, Pla
              x.action == o.action;
     });
     if (i >= 0) {
-      const double mine = o.price, theirs = q.items[i].price;
+      const double mine = o.price, theirs = items[i].price;
       const bool newFirst = o.action == kSell ? mine > theirs : mine < theirs;
       how = newFirst ? Placement::Before : Placement::After;
     }
@@ -70,7 +72,7 @@ std::int32_t FindPartner(const GPQueueF<TradeOrder>& q, const TradeOrder& o, Pla
       return x.priceKind == kPriceLimit && x.signalBar == o.signalBar && x.action == o.action;
     });
     if (i >= 0) {
-      const double mine = o.price, theirs = q.items[i].price;
+      const double mine = o.price, theirs = items[i].price;
       const bool newFirst = o.action == kBuy ? mine > theirs : mine < theirs;
       how = newFirst ? Placement::Before : Placement::After;
     }
@@ -119,7 +121,11 @@ bool MoveAhead(GPQueueF<TradeOrder>& q, Rank rank) {
 void TradeSimulation::QueueOrder(const TradeOrder& order) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   Placement how = Placement::After;
-  const std::int32_t partner = FindPartner(q, order, how);
+  if (batch_.active) {
+    QueueInBatch(order);
+    return;
+  }
+  const std::int32_t partner = FindPartner(q.items, q.front, q.back, order, how);
   if (partner < 0 || how == Placement::Before || how == Placement::After) {
     // At the end, then moved back beside its partner: the others keep their order.
     const std::int32_t place = partner < 0 ? -1 : partner - q.front + (how == Placement::After ? 1 : 0);
@@ -155,4 +161,126 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
   for (std::int32_t r = 0; r < 3; ++r)
     for (const TradeOrder& x : all)
       if (rank(x) == r) q.Push(x);
+}
+
+bool TradeSimulation::BeginClosePlacement(std::int32_t bar) {
+  if (batch_.active || ws_.CurMarket < 0) return false;
+  const CalcData& c = Cur();
+  if (c.position == kFlat) return false;
+  // A protective stop for a position opened at the close is due on this bar
+  // and may replace an older stop: the gathered orders alone would not find it.
+  if (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) return false;
+  // Two entries, the exits of the longer order list and the old time-window
+  // exit; should more come, they are queued one by one after the gathered ones.
+  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t room = q.capacity - std::max(0, q.Count());
+  if (room < most || most > kBatchRoom) return false;
+  const std::int32_t market = ws_.CurMarket;
+  std::int32_t n = 0, exits = 0;
+  bool sorted = true;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
+    if (x.marketIndex != market || x.signalBar != bar) continue;
+    if ((x.category != kCategoryEntry && x.category != kCategoryExit) || n + 1 + most > kBatchRoom) return false;
+    if (x.category == kCategoryExit) sorted = sorted && exits++ == n;
+    batch_.orders[static_cast<std::size_t>(n++)] = x;
+  }
+  batch_.active = true;
+  batch_.queued = false;
+  batch_.sorted = sorted;
+  batch_.bar = bar;
+  batch_.count = batch_.gathered = n;
+  batch_.exits = exits;
+  batch_.room = room;
+  return true;
+}
+
+// The partners an order placed at the close can have are orders of its market
+// and bar: the gathered ones, which are kept in the order the queue would give
+// them, exits ahead of entries.
+void TradeSimulation::QueueInBatch(const TradeOrder& order) {
+  if (order.marketIndex != ws_.CurMarket || order.signalBar != batch_.bar || batch_.count >= kBatchRoom ||
+      batch_.room == 0 || (order.category != kCategoryExit && order.category != kCategoryEntry)) {
+    EndClosePlacement();
+    QueueOrder(order);
+    return;
+  }
+  TradeOrder* g = batch_.orders.data();
+  const std::int32_t n = batch_.count;
+  const bool exit = order.category == kCategoryExit;
+  Placement how = Placement::After;
+  const std::int32_t partner = FindPartner(g, 0, n - 1, order, how);
+  batch_.queued = true;
+  --batch_.room;
+  if (partner < 0 || how == Placement::Before || how == Placement::After) {
+    std::int32_t place = partner < 0 ? n : partner + (how == Placement::After ? 1 : 0);
+    // Among exits ahead of entries, an exit goes no later than the last exit
+    // and an entry no earlier than the first entry.
+    if (batch_.sorted) place = exit ? std::min(place, batch_.exits) : std::max(place, batch_.exits);
+    for (std::int32_t i = n; i > place; --i) g[i] = g[i - 1];
+    g[place] = order;
+    ++batch_.count;
+    if (exit) ++batch_.exits;
+  } else if (how == Placement::KeepNew) {
+    g[partner] = order;  // a stop exit for a stop exit: the exits stay as many
+  }
+  if (batch_.sorted) return;
+  batch_.exits = 0;
+  for (std::int32_t i = 0; i < batch_.count; ++i) {
+    if (g[i].category != kCategoryExit) continue;
+    if (i != batch_.exits) std::rotate(g + batch_.exits, g + i, g + i + 1);
+    ++batch_.exits;
+  }
+  batch_.sorted = true;
+}
+
+void TradeSimulation::EndClosePlacement() {
+  if (!batch_.active) return;
+  batch_.active = false;
+  if (!batch_.queued) return;  // nothing queued: nothing moves
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* items = q.items;
+  const std::int32_t k = batch_.count;
+  const TradeOrder* g = batch_.orders.data();
+  const std::int32_t market = ws_.CurMarket, bar = batch_.bar;
+  if (batch_.gathered == 0 && q.Count() >= k) {
+    // The usual close. When the queue starts with the market's orders of an
+    // earlier close, now expired, each of the same kind as the new order at
+    // its place, the new orders take their slots: the expired ones would be
+    // dropped at the market's next bar unseen, and at the end of a run an
+    // expired order after a newer one of its kind adds nothing to the orders
+    // for the next bar. Otherwise the new orders go before the front.
+    bool reuse = true;
+    for (std::int32_t j = 0; j < k && reuse; ++j) {
+      const TradeOrder& x = items[q.front + j];
+      reuse = x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar && x.category == g[j].category &&
+              x.action == g[j].action && x.priceKind == g[j].priceKind;
+    }
+    if (reuse) {
+      std::copy(g, g + k, items + q.front);
+      return;
+    }
+  }
+  if (batch_.gathered == 0 && q.front >= k && !q.IsEmpty()) {
+    q.front -= k;
+    std::copy(g, g + k, items + q.front);
+    return;
+  }
+  auto gathered = [market, bar](const TradeOrder& x) { return x.marketIndex == market && x.signalBar == bar; };
+  const std::int32_t rest = std::max(0, q.Count()) - batch_.gathered;
+  // The others close up toward the back; when the front lacks the room, half
+  // of the spare room goes before the front, for the next closes.
+  std::int32_t back = q.back;
+  if (back + 1 < rest + k) back = rest + k - 1 + (q.capacity - rest - k) / 2;
+  std::int32_t to = back;
+  for (std::int32_t i = q.back; i >= q.front; --i) {
+    if (gathered(items[i])) continue;
+    if (to != i) items[to] = items[i];
+    --to;
+  }
+  q.front = to - k + 1;
+  q.back = back;
+  std::copy(g, g + k, items + q.front);
+  if (q.IsEmpty()) q.front = 0, q.back = -1;
 }

@@ -323,16 +323,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
         const bool underLimit =
             b.LimitEntriesPerDay == 0 || c.entriesToday < b.MaxEntriesPerDay || c.lastBarOfSession != 0;
-        bool longPlaced = false;
-        if (c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit) {
+        const bool gathering = w.sim.BeginClosePlacement(bar);
+        if (c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit)
           w.sim.PlaceEntryOrder(m, 3, bar, kLong, checkStop[0], checkLimit[0]);
-          longPlaced = true;
-        }
         const bool blocked = bothMarketEntries && c.longEntrySignal != 0 && longsAllowed;
         if (!blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit)
           w.sim.PlaceEntryOrder(m, 3, bar, kShort, checkStop[1], checkLimit[1]);
-        (void)longPlaced;
         if (c.position != kFlat) w.sim.PlaceExitOrders(m, 3, bar, c.position);
+        if (gathering) w.sim.EndClosePlacement();
         ++c.barsInTrade;
       }
       if (w.stopped) break;

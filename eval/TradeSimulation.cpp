@@ -36,11 +36,6 @@ TradeSimulation::TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, con
 const GPSettings& TradeSimulation::EvalSettings() const { return g_.CodeSettings; }
 const GPSettings& TradeSimulation::BuildSettings() const { return g_.BuildSettings; }
 
-const GPOrder* TradeSimulation::StopOrder(std::int32_t side) const {
-  const std::int32_t i = stopIndex_[side == kLong ? 0 : 1];
-  return i > 0 ? &(side == kLong ? g_.LongOrders : g_.ShortOrders)[i] : nullptr;
-}
-
 bool TradeSimulation::PrepareMarkets() {
   const std::int32_t n = markets_.GetNumMarkets();
   if (!FitCount(ws_.MarketStates, n) || !FitCount(ws_.OpenTrade, n) || !FitCount(ws_.Terms, n) ||
@@ -80,6 +75,9 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.CurMarket = -1;
   stopIndex_[0] = g_.FindStopOrder(kLong);
   stopIndex_[1] = g_.FindStopOrder(kShort);
+  // The order lists keep their blocks during the run.
+  stops_[0] = stopIndex_[0] > 0 ? &g_.LongOrders[stopIndex_[0]] : nullptr;
+  stops_[1] = stopIndex_[1] > 0 ? &g_.ShortOrders[stopIndex_[1]] : nullptr;
   usesProtectiveStop_ = g_.UsesProtectiveStop();
   return true;
 }

@@ -5,6 +5,7 @@
 // lives in the worker's workspace; the genome receives the trades, the
 // positions left at the end and the orders for the bar after the data.
 
+#include <array>
 #include <cstdint>
 
 #include "eval/EvalWorkspace.h"
@@ -50,6 +51,13 @@ class TradeSimulation {
   std::int32_t PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                    std::int32_t side, std::int32_t orderType);
   void QueueOrder(const TradeOrder& order);
+  // With a position open, every order queued at a bar's close puts the
+  // market's orders of that bar ahead of all others, exits first. Between
+  // these two calls the orders are gathered and moved once, at the end, to the
+  // same places. Begin is false (and orders are queued one by one) when the
+  // position is flat, a gathering is under way, or the queue lacks the room.
+  bool BeginClosePlacement(std::int32_t bar);
+  void EndClosePlacement();
 
   // ---- Fills along the price path of the current market's bar ----
   void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
@@ -71,7 +79,7 @@ class TradeSimulation {
  private:
   CalcData& Cur() { return ws_.MarketStates.items[ws_.CurMarket]; }
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
-  const GPOrder* StopOrder(std::int32_t side) const;
+  const GPOrder* StopOrder(std::int32_t side) const { return stops_[side == kLong ? 0 : 1]; }
   TradeData& OpenTradeRecord();
   void NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot);
   bool ClosesPosition(std::int32_t action) const;
@@ -81,6 +89,11 @@ class TradeSimulation {
                  std::int32_t signalStep, std::int32_t bar);
   void PlaceTimeExit(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
   bool Cancelled(std::int32_t* success);
+  // What the current market's orders need at a step: nothing, only the
+  // expired ones dropped, or to be tried.
+  static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2;
+  std::int32_t StepWork(std::int32_t step, std::int32_t bar);
+  void QueueInBatch(const TradeOrder& order);
   void PurgeOpenOnly(std::int32_t bar);
 
   GPGenome& g_;
@@ -88,7 +101,21 @@ class TradeSimulation {
   const GPMarkets& markets_;
   const RunContext& run_;
   std::int32_t stopIndex_[2] = {-1, -1};  // the sides' protective stops
+  const GPOrder* stops_[2] = {nullptr, nullptr};
   std::int32_t usesProtectiveStop_ = 0;
+  // The current market's orders of the closing bar, in queue order, while they are gathered.
+  static constexpr std::int32_t kBatchRoom = 24;
+  struct CloseBatch {
+    bool active = false;
+    bool queued = false;  // an order was queued: the orders are moved at the end
+    bool sorted = false;  // exits ahead of entries, as after an order is queued
+    std::int32_t bar = 0;
+    std::int32_t count = 0;
+    std::int32_t gathered = 0;  // of them found in the queue
+    std::int32_t exits = 0;     // of them exits, when sorted
+    std::int32_t room = 0;  // free slots of the queue left for the gathered orders
+    std::array<TradeOrder, kBatchRoom> orders;
+  } batch_;
 };
 
 // std::fmod(x, tick) for tick > 0, quicker on the common case of a positive price.
