@@ -217,7 +217,7 @@ void AddTrade(Digest& d, const TradeData& t) {
   for (std::int32_t i : {t.direction, t.entryOrderType, t.exitOrderType, t.entryBar, t.exitBar, t.entryPathStep,
                          t.exitPathStep, t.isOpen, t.marketIndex, t.stressRun})
     d.Add(i);
-  d.Add(t.symbol);
+  d.Add(t.symbol.Text());
 }
 
 // The evaluation's result and error, every metric of every set, the trades,

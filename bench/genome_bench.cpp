@@ -63,7 +63,7 @@ GPGenome MakeTypicalGenome() {
     trade.direction = i % 2;
     trade.entryBar = 10 * i;
     trade.exitBar = 10 * i + 5;
-    trade.symbol = L"ES";
+    trade.symbol = SymbolName(L"ES");
     all.trades.Add(trade);
   }
   return genome;

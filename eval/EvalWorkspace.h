@@ -17,6 +17,7 @@
 #include "genome/SimulationRecords.h"
 #include "genome/StratInput.h"
 #include "results/DateValue.h"
+#include "results/SymbolName.h"
 #include "results/TradeData.h"
 #include "results/TradeOrder.h"
 #include "rules/IndicatorFrame.h"
@@ -39,6 +40,7 @@ struct MarketTerms {
   std::int32_t sessionStart = 0;     // HHMM
   std::int32_t sessionEnd = 0;       // HHMM
   std::int32_t barType = 0;
+  SymbolName symbol;  // given to the market's trades
 };
 
 // The calendar date (YYYYMMDD) and time of day (HHMM) of every bar of one
@@ -121,18 +123,15 @@ class LentStorage {
   LentStorage(const LentStorage&) = delete;
   LentStorage& operator=(const LentStorage&) = delete;
 
-  // False when `owned` could not get a block large enough: it then holds only
-  // the elements that fit, and the run has to fail as out of memory. Once
-  // only: later calls return the first call's answer.
+  // False when `owned` could not get a block large enough: it then holds
+  // nothing, and the run has to fail as out of memory. Once only: later calls
+  // return the first call's answer.
   bool GiveBack() {
     if (given_) return complete_;
     given_ = true;
     std::swap(owned_, scratch_);
-    if (owned_.capacity < scratch_.count) owned_.Allocate(scratch_.count);
-    owned_.count = 0;
+    complete_ = owned_.AssignElements(scratch_);
     owned_.growBy = scratch_.growBy;
-    for (std::int32_t i = 0; i < scratch_.count && i < owned_.capacity; ++i) owned_.items[owned_.count++] = scratch_.items[i];
-    complete_ = owned_.count == scratch_.count;
     return complete_;
   }
 

@@ -320,7 +320,7 @@ std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const Mark
 }
 
 void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
-                                   std::int32_t orderType, const MarketData& market, std::int32_t step,
+                                   std::int32_t orderType, const MarketData& /*market*/, std::int32_t step,
                                    std::int32_t bar, std::int32_t* success) {
   CalcData& c = Cur();
   c.position = side;
@@ -358,14 +358,13 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
   t.entryPathStep = step;
   t.marketIndex = ws_.CurMarket;
   t.isOpen = 0;
+  t.symbol = ws_.Terms.items[ws_.CurMarket].symbol;
   trades.Add(t);
   if (trades.count == before) {
     *success = 0;
     if (run_.cancelEvent != nullptr) run_.cancelEvent->Set();
     return;
   }
-  // The symbol is assigned in place, so a short one costs no storage of its own.
-  trades.items[before].symbol = market.symbol.Symbol;
   const std::int32_t index = trades.count - 1;
   ws_.OpenTrade.items[ws_.CurMarket] = index;
   NoteBarEvent(bar, index, true);

@@ -60,6 +60,8 @@ bool TradeSimulation::PrepareMarkets() {
     t.sessionStart = DateTimeToHHMM(m.symbol.SessionStart);
     t.sessionEnd = DateTimeToHHMM(m.symbol.SessionEnd);
     t.barType = m.barType;
+    // Looked up only when the market's symbol differs from the last run's.
+    if (t.symbol != m.symbol.Symbol) t.symbol = SymbolName(m.symbol.Symbol);
   }
   // Room for a few orders per market and for the regrouping to move orders
   // ahead of the front without moving the rest; kept from run to run.

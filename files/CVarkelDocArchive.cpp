@@ -16,6 +16,7 @@
 #include "files/CVarkelDoc.h"
 #include "platform/Archive.h"
 #include "results/MetricIds.h"
+#include "results/SymbolName.h"
 
 using platform::Archive;
 using platform::ArchiveException;
@@ -233,7 +234,7 @@ struct ProjectLoad {
     const GPMarkets& set = doc.buildMarkets;
     const std::int32_t s = set.selectedMarket;
     if (s < 0 || s >= set.markets.count || set.markets[s].symbol.SymbolType == kSymbolEquityCurve) return;
-    const std::wstring& symbol = set.markets[s].symbol.Symbol;
+    const SymbolName symbol(set.markets[s].symbol.Symbol);
     for (GPGenome& member : doc.buildResults.members) {
       CMetric& all = member.Results.metrics[ResultAllSegs];
       const std::int32_t n = std::min(static_cast<std::int32_t>(all.values.count > MetricNumTrades ? all.values[MetricNumTrades] : 0.0), all.trades.count);

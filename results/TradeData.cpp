@@ -20,7 +20,7 @@ constexpr std::size_t kShortestString = 1;
 
 void TradeData::Store(platform::Archive& archive) const {
   archive << entryDate << entryPrice << exitDate << exitPrice << stopPrice << direction << netProfit << risk
-          << quantity << costs << entryOrderType << exitOrderType << symbol << isOpen << marketIndex
+          << quantity << costs << entryOrderType << exitOrderType << symbol.Text() << isOpen << marketIndex
           << entrySignalPrice << exitSignalPrice;
 }
 
@@ -38,7 +38,7 @@ void TradeData::Load(platform::Archive& archive, std::int32_t version) {
   quantity = 1.0f;
   costs = 0.0f;
   entryOrderType = exitOrderType = 12;
-  symbol.clear();
+  symbol = SymbolName();
   isOpen = 0;
   marketIndex = 0;
   entrySignalPrice = exitSignalPrice = 0.0f;
@@ -49,7 +49,7 @@ void TradeData::Load(platform::Archive& archive, std::int32_t version) {
     exitOrderType = archive.ReadInt32();
   }
   if (version > kLegacyMetricBlock) {
-    symbol = archive.ReadString();
+    symbol = SymbolName(archive.ReadString());
     isOpen = archive.ReadInt32();
     marketIndex = archive.ReadInt32();
   }

@@ -1,11 +1,13 @@
 #pragma once
-// One closed (or still open) simulated trade.
+// One closed (or still open) simulated trade. A plain record: copies are byte
+// copies and it needs no destructor, so lists of trades copy cheaply.
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <type_traits>
 
 #include "platform/DateTime.h"
+#include "results/SymbolName.h"
 
 namespace platform {
 class Archive;
@@ -23,6 +25,7 @@ struct TradeData {
   float exitSignalPrice = 0.0f;
   platform::DateTime entryDate = platform::DateTime::MakeNull();
   platform::DateTime exitDate = platform::DateTime::MakeNull();
+  SymbolName symbol;
   std::int32_t entryOrderType = 12;
   std::int32_t exitOrderType = 12;
   float quantity = 0.0f;
@@ -33,7 +36,6 @@ struct TradeData {
   std::int32_t exitPathStep = 0;
   float adverseExcursion = 0.0f;
   float favourableExcursion = 0.0f;
-  std::wstring symbol;
   std::int32_t isOpen = 0;
   std::int32_t marketIndex = 0;
   std::int32_t stressRun = 0;  // stress-test run that made the trade, 0 the base run; in memory only
@@ -46,3 +48,6 @@ struct TradeData {
   // The fewest bytes one trade of that version takes in an archive.
   static std::size_t MinArchiveSize(std::int32_t version);
 };
+
+static_assert(std::is_trivially_copyable_v<TradeData> && std::is_trivially_destructible_v<TradeData>,
+              "trade lists are copied as bytes");

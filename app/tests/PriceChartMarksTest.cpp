@@ -24,7 +24,7 @@ GPPrices Bars(int count) {
 
 TradeData Trade(const wchar_t* symbol, double entryDay, double exitDay, bool open = false) {
   TradeData t;
-  t.symbol = symbol;
+  t.symbol = SymbolName(symbol);
   t.direction = 0;
   t.quantity = 100.0f;
   t.entryPrice = 12.5f;

@@ -13,7 +13,7 @@ namespace {
 
 TradeData Trade(const wchar_t* symbol, std::int32_t market, float net, bool open = false) {
   TradeData trade;
-  trade.symbol = symbol;
+  trade.symbol = SymbolName(symbol);
   trade.marketIndex = market;
   trade.netProfit = net;
   trade.quantity = 1.0f;

@@ -63,9 +63,9 @@ TEST(TradeList, EquityAndSorts) {
 
 TEST(TradeList, SymbolsSortByCodeUnitsAndSegmentsColour) {
   CMetric combined = Combined({Trade(1, 0, 0, 1), Trade(2, 0, 0, 1), Trade(3, 0, 0, 1)});
-  combined.trades[0].symbol = L"es";
-  combined.trades[1].symbol = L"ZN";
-  combined.trades[2].symbol = L"ES";
+  combined.trades[0].symbol = SymbolName(L"es");
+  combined.trades[1].symbol = SymbolName(L"ZN");
+  combined.trades[2].symbol = SymbolName(L"ES");
   const auto equity = RunningEquity(combined, 3);
   EXPECT_EQ(SortedTradeOrder(combined, equity, kTradeSymbol, true), (std::vector<std::int32_t>{2, 1, 0}));
 

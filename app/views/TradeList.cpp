@@ -129,7 +129,7 @@ std::vector<std::int32_t> SortedTradeOrder(const CMetric& combined, const std::v
   if (column == kTradeSymbol) {
     std::vector<std::wstring> keys;
     for (std::int32_t k = 0; k < count; ++k) {
-      Insert(keys, order, combined.trades[k].symbol, k, [ascending](const std::wstring& a, const std::wstring& b) {
+      Insert(keys, order, combined.trades[k].symbol.Text(), k, [ascending](const std::wstring& a, const std::wstring& b) {
         return ascending ? a > b : a < b;
       });
     }

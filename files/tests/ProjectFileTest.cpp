@@ -54,7 +54,7 @@ GPGenome RandomMember(const GPMarkets& markets, std::uint32_t seed) {
   g.Results.fitness[ResultTrain] = 0.25 * seed;
   TradeData trade;
   trade.netProfit = 50.0f + static_cast<float>(seed);
-  trade.symbol = L"ES";
+  trade.symbol = SymbolName(L"ES");
   g.Results.metrics[ResultAllSegs].trades.Add(trade);
   g.Results.metrics[ResultAllSegs].tradeCount = 1;
   g.Results.metrics[ResultAllSegs].values[MetricNumTrades] = 1.0;

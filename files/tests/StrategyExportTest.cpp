@@ -61,7 +61,7 @@ TEST(TradesCsv, WritesDirectionQuantityAndOnlyTheCountedTrades) {
       MakeTrade(DateTime(2020, 1, 7), DateTime(2020, 1, 8, 9, 30, 0), 1, 2.5f, -12.5f),
       MakeTrade(DateTime(2020, 1, 9), DateTime(2020, 1, 10), 0, 1.0f, 1.0f),
   };
-  trades[0].symbol = L"ES";
+  trades[0].symbol = SymbolName(L"ES");
   trades[1].stopPrice = 9.0f;
   const std::wstring text = ComposeTradesCsv(MakeAllSegments(trades, 2.0));  // No. Trades below the stored count
   EXPECT_EQ(text,
@@ -71,7 +71,7 @@ TEST(TradesCsv, WritesDirectionQuantityAndOnlyTheCountedTrades) {
 
 TEST(TradesCsv, SymbolWithSeparatorsStaysOneField) {
   std::vector<TradeData> trades = {MakeTrade(DateTime(2020, 1, 5), DateTime(2020, 1, 6), 0, 1.0f, 0.0f)};
-  trades[0].symbol = L"A,\"B\"\r\nC";
+  trades[0].symbol = SymbolName(L"A,\"B\"\r\nC");
   const std::wstring text = ComposeTradesCsv(MakeAllSegments(trades, 1.0));
   EXPECT_EQ(text.find(L"\r\n"), text.find(L"\r\nC"));  // the only line break is inside the quotes
   EXPECT_NE(text.find(L",\"A,\"\"B\"\"\r\nC\""), std::wstring::npos);

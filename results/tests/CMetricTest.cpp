@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/Allocation.h"
@@ -31,7 +33,7 @@ TradeData SampleTrade(int n) {
   t.quantity = 3.0f;
   t.entryBar = 17;  // memory only
   t.adverseExcursion = -40.0f;
-  t.symbol = L"ES";
+  t.symbol = SymbolName(L"ES");
   t.isOpen = n == 1;
   t.marketIndex = n;
   return t;
@@ -156,6 +158,24 @@ TEST(CMetric, CurrentVersionRoundTripIsByteIdentical) {
   EXPECT_EQ(back.dayCount, 1458);
   EXPECT_EQ(back.equityPoints.count, 2);
   EXPECT_EQ(back.values[115], 115 * 1.5);
+}
+
+TEST(CMetric, ATradeSymbolIsStoredAsItsTextAndReadBackAsTheSameName) {
+  const std::wstring name = L"Euro FX futures, back-adjusted continuous contract";
+  CMetric original = SampleMetric();
+  original.trades[1].symbol = SymbolName(name);
+  const std::vector<std::uint8_t> bytes = Store(original);
+  Archive text = Archive::StoreToMemory();
+  text.SetSchema(50100);
+  text << name;
+  const std::vector<std::uint8_t> nameBytes = text.TakeBytes();
+  EXPECT_NE(std::search(bytes.begin(), bytes.end(), nameBytes.begin(), nameBytes.end()), bytes.end());
+  CMetric back = Load(bytes, 50100);
+  ASSERT_EQ(back.trades.count, 2);
+  EXPECT_EQ(back.trades[1].symbol, SymbolName(name));
+  EXPECT_EQ(back.trades[1].symbol.Text(), name);
+  EXPECT_EQ(back.trades[0].symbol, SymbolName(L"ES"));
+  EXPECT_EQ(Store(back), bytes);
 }
 
 TEST(CMetric, NoPointsStoresACountOfZero) {
@@ -292,7 +312,7 @@ TEST(CMetric, CopiesOwnTheirTrades) {
   CMetric original = SampleMetric();
   CMetric copy;
   copy = original;
-  original.trades[0].symbol = L"NQ";
+  original.trades[0].symbol = SymbolName(L"NQ");
   original.Reset();
   ASSERT_EQ(copy.trades.count, 2);
   EXPECT_EQ(copy.trades[0].symbol, L"ES");

@@ -39,7 +39,7 @@ class GPResultsTest : public ::testing::Test {
       m.hasResults = 1;
       m.dayCount = 10 + set;
       TradeData t;
-      t.symbol = L"ES";
+      t.symbol = SymbolName(L"ES");
       t.netProfit = 10.0f * set;
       m.trades.Add(t);
     }

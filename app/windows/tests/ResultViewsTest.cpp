@@ -48,7 +48,7 @@ GPGenome Member(std::int32_t number, double fitness, std::initializer_list<float
   combined.startEquity = 100000.0;
   for (float p : profits) {
     TradeData t;
-    t.symbol = L"ES";
+    t.symbol = SymbolName(L"ES");
     t.netProfit = p;
     t.quantity = 1.0f;
     t.direction = 0;
