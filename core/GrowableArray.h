@@ -2,7 +2,8 @@
 // Shared implementation of the system's two growable array templates.
 //
 // GPArray copies elements with T's assignment; GPArrayF copies plain records as
-// bytes. Neither throws: a refused storage request sets `error` and counts the
+// bytes (and so does GPArray where an element's assignment is a byte copy).
+// Neither throws: a refused storage request sets `error` and counts the
 // failure in the template's process-wide counter, and the caller goes on.
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -79,12 +81,13 @@ class GrowableArray {
       if (items != nullptr) count = n;
       return;
     }
-    T* block = platform::AllocateBlock<T>(n);
+    const std::int32_t kept = std::min(count, n);
+    T* block = BlockForCopy(n, kept);
     if (block == nullptr) {
       Fail();
       return;
     }
-    TransferKept(block, std::min(count, n));
+    TransferKept(block, kept);
     platform::ReleaseBlock(items);
     items = block;
     capacity = count = n;
@@ -128,6 +131,27 @@ class GrowableArray {
     error = 0;
   }
 
+  // Replaces the elements by a copy of source's, keeping the block when it is
+  // large enough and otherwise taking one of exactly source's count, whose
+  // elements are written once by the copy instead of being built first. False
+  // when storage was refused: the array then holds nothing.
+  bool AssignElements(const GrowableArray& source) {
+    if (this == &source) return true;
+    if (capacity < source.count) {
+      Release();
+      error = 0;
+      items = BlockForCopy(source.count, source.count);
+      if (items == nullptr) {
+        Fail();
+        return false;
+      }
+      capacity = source.count;
+    }
+    count = source.count;
+    CopyElements(source.items, count);
+    return true;
+  }
+
   void SetAll(const T& value) {
     for (std::int32_t i = 0; i < count; ++i) items[i] = value;
   }
@@ -155,7 +179,29 @@ class GrowableArray {
   }
 
  private:
-  static constexpr bool kRawBytes = kByteCopy && std::is_trivially_copyable_v<T>;
+  // A trivially copyable element's assignment is a byte copy, so both templates copy those as bytes.
+  static constexpr bool kRawBytes = std::is_trivially_copyable_v<T>;
+  // Copies of those go into storage whose elements are not built first.
+  static constexpr bool kCopyIntoBareBlock = kRawBytes && platform::detail::kBareStorage<T>;
+
+  // A block of n elements whose first `kept` the caller is about to copy in:
+  // records that copy as bytes are built only past those; other elements are
+  // all built, to be assigned to. Null when refused.
+  static T* BlockForCopy(std::int32_t n, std::int32_t kept) {
+    if constexpr (kCopyIntoBareBlock) {
+      T* block = platform::AllocateBlockForCopy<T>(n);
+      if (block == nullptr) return nullptr;
+      try {
+        std::uninitialized_default_construct(block + kept, block + n);
+      } catch (...) {  // an element constructor that throws counts as a refused request
+        platform::ReleaseBlock(block);
+        return nullptr;
+      }
+      return block;
+    } else {
+      return platform::AllocateBlock<T>(n);
+    }
+  }
 
   bool LivesInBlock(const T& value) const {
     const std::less<const T*> before;
@@ -188,7 +234,7 @@ class GrowableArray {
 
   // Resizes the block to newCapacity keeping count and contents; false on refusal.
   bool Grow(std::int32_t newCapacity) {
-    T* block = platform::AllocateBlock<T>(newCapacity);
+    T* block = BlockForCopy(newCapacity, count);
     if (block == nullptr) {
       Fail();
       return false;
@@ -200,18 +246,27 @@ class GrowableArray {
     return true;
   }
 
+  void CopyElements(const T* source, std::int32_t n) {
+    if constexpr (kRawBytes) {
+      if (n > 0) std::memcpy(static_cast<void*>(items), source, sizeof(T) * static_cast<std::size_t>(n));
+    } else {
+      for (std::int32_t i = 0; i < n; ++i) items[i] = source[i];
+    }
+  }
+
   void CopyFrom(const GrowableArray& source) {
     Release();
     error = 0;
     growBy = source.growBy;
-    Allocate(source.capacity);
-    if (items == nullptr) return;
-    count = source.count;
-    if constexpr (kRawBytes) {
-      if (count > 0) std::memcpy(static_cast<void*>(items), source.items, sizeof(T) * static_cast<std::size_t>(count));
-    } else {
-      for (std::int32_t i = 0; i < count; ++i) items[i] = source.items[i];
+    if (source.capacity <= 0) return;
+    items = BlockForCopy(source.capacity, source.count);
+    if (items == nullptr) {
+      Fail();
+      return;
     }
+    capacity = source.capacity;
+    count = source.count;
+    CopyElements(source.items, count);
   }
 
   void TakeFrom(GrowableArray& other) noexcept {

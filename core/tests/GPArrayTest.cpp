@@ -125,6 +125,67 @@ TEST(GPArray, AssignmentTakesCapacityCountAndGrowthStep) {
   EXPECT_EQ(copy.count, 3);
 }
 
+// A plain record with initial values: copies of its arrays go as bytes into
+// blocks whose copied elements are not built first.
+struct Stamp {
+  int id = -1;
+  double value = 0.5;
+};
+
+void ExpectInitial(const Stamp* from, const Stamp* to) {
+  for (const Stamp* p = from; p != to; ++p) {
+    EXPECT_EQ(p->id, -1);
+    EXPECT_EQ(p->value, 0.5);
+  }
+}
+
+TEST(GPArray, CopiesOfRecordsHoldTheElementsAndInitialValuesPastThem) {
+  GPArray<Stamp> source;
+  source.Allocate(40);
+  for (int i = 0; i < 3; ++i) source.Add(Stamp{i, i * 2.0});
+  GPArray<Stamp> copy;
+  copy = source;
+  ASSERT_EQ(copy.count, 3);
+  ASSERT_EQ(copy.capacity, 40);
+  EXPECT_EQ(copy[2].id, 2);
+  EXPECT_EQ(copy[2].value, 4.0);
+  ExpectInitial(copy.items + 3, copy.items + 40);
+  copy.SetSize(70);  // a new block: the kept elements, then initial values
+  EXPECT_EQ(copy[1].id, 1);
+  ExpectInitial(copy.items + 3, copy.items + 70);
+  GPArray<Stamp> full;
+  full.SetSize(2);
+  full.Add(Stamp{7, 1.0});  // grows past a full block
+  EXPECT_EQ(full[2].id, 7);
+  ExpectInitial(full.items, full.items + 2);
+  ExpectInitial(full.items + 3, full.items + full.capacity);
+}
+
+TEST(GPArray, AssignElementsKeepsALargeEnoughBlockElseTakesOneOfTheExactCount) {
+  GPArray<Stamp> source;
+  for (int i = 0; i < 5; ++i) source.Add(Stamp{i, 1.0});
+  for (const int room : {0, 4, 5, 30}) {
+    GPArray<Stamp> target;
+    target.Allocate(room);
+    target.Add(Stamp{99, 9.0});
+    const Stamp* block = target.items;
+    const int capacity = target.capacity;
+    ASSERT_TRUE(target.AssignElements(source));
+    EXPECT_EQ(target.count, 5);
+    EXPECT_EQ(target.capacity, capacity >= 5 ? capacity : 5) << room;
+    EXPECT_EQ(target.items == block, capacity >= 5) << room;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(target[i].id, i);
+  }
+  GPArray<Stamp> refused;
+  refused.Allocate(2);  // too small: a new block is asked for
+  refused.Add(Stamp{99, 9.0});
+  ScopedAllocationRule refuse(ScopedAllocationRule::RefuseAll());
+  EXPECT_FALSE(refused.AssignElements(source));
+  EXPECT_EQ(refused.count, 0);
+  EXPECT_EQ(refused.items, nullptr);
+  EXPECT_EQ(refused.error, 1);
+}
+
 TEST(GPArray, RemoveAtAndInsertAtClampPositions) {
   GPArray<int> a = Filled<GPArray<int>>({1, 2, 3});
   a.RemoveAt(-1);
