@@ -181,8 +181,10 @@ class GrowableArray {
  private:
   // A trivially copyable element's assignment is a byte copy, so both templates copy those as bytes.
   static constexpr bool kRawBytes = std::is_trivially_copyable_v<T>;
-  // Copies of those go into storage whose elements are not built first.
-  static constexpr bool kCopyIntoBareBlock = kRawBytes && platform::detail::kBareStorage<T>;
+  // Copies of records with initial values go into storage whose elements are
+  // not built first. Plain numbers keep ordinary blocks, so the room past a
+  // copy is not made present before it is used.
+  static constexpr bool kCopyIntoBareBlock = kRawBytes && platform::detail::kConstructedInPlace<T>;
 
   // A block of n elements whose first `kept` the caller is about to copy in:
   // records that copy as bytes are built only past those; other elements are
