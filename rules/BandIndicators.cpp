@@ -20,11 +20,18 @@ std::int32_t RejectLength(const EvalFrame& frame, std::span<double> out) {
   return 0;
 }
 
+// The first bar of an inner series that holds a value per source bar: the first
+// source bar, though never before bar 0. A bar shift beyond the first bar puts
+// the first source bars before the data; they read zeros and have no element of
+// their own. Starting a running average at bar 0 instead gives the same values
+// there, since the bars before it add exact zeros.
+std::int32_t InnerStart(const EvalFrame& frame, std::int32_t shift) { return std::max(frame.FirstBar() - shift, 0); }
+
 // The simple average of x over N bars from the first source bar into `mean`.
 bool MeanFromShiftedStart(const EvalFrame& frame, const double* x, std::int32_t n, std::int32_t shift,
                           std::int32_t indicatorIndex, WorkSeries& mean) {
   if (!mean.Allocate(frame, indicatorIndex)) return false;
-  SMA(frame.StartingAt(frame.FirstBar() - shift), x, n, 0, mean.Span());
+  SMA(frame.StartingAt(InnerStart(frame, shift)), x, n, 0, mean.Span());
   frame.SetIndex(indicatorIndex);
   return !frame.Failed();
 }
@@ -138,14 +145,16 @@ std::int32_t Keltner(const EvalFrame& frame, const PriceBars& bars, const double
                      double width, std::int32_t shift, std::span<double> out) {
   WorkSeries mean, range;
   if (!AllocateAll(frame, kIndexKeltner, mean, range)) return 0;
-  const EvalFrame inner = frame.StartingAt(frame.FirstBar() - shift);
+  const EvalFrame inner = frame.StartingAt(InnerStart(frame, shift));
   SMA(inner, x, length, 0, mean.Span());
   ATR(inner, bars, length, 0, range.Span());
   frame.SetIndex(kIndexKeltner);
   if (frame.Failed()) return 0;
   const double* m = mean.Data();
   const double* r = range.Data();
-  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) { return m[k] + width * r[k]; });
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
+    return k >= 0 ? m[k] + width * r[k] : 0.0;  // a bar before the data
+  });
 }
 
 }  // namespace indicators
