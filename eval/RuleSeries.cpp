@@ -92,6 +92,14 @@ void FillWith(GPArrayF<double>& out, double v) {
   }
 }
 
+// Reused storage reads 0 after the last bar like fresh storage, so that what
+// an evaluation function leaves unwritten never carries over from another run:
+// the functions write every element up to the last bar and none after it.
+void ZeroAfterLastBar(GPArrayF<double>& out, std::int32_t lastBar) {
+  const std::int32_t from = std::clamp(lastBar + 1, 0, out.count);
+  std::fill(out.items + from, out.items + out.count, 0.0);
+}
+
 // Storage for the children of a node at `depth`; sized by the tree's root call.
 GPArrayF<double>& Child(EvalWorkspace& ws, std::int32_t depth, std::int32_t which, bool& ok) {
   const std::int32_t i = 2 * depth + which;
@@ -171,10 +179,6 @@ std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
     return 0;
   }
   if (!FitCount(out, m.barCount)) return OutOfMemory(run) ? 1 : 0;
-  // Reused storage starts at 0 like fresh storage, so that what a function
-  // leaves unwritten never carries over from another run; a constant writes
-  // every bar.
-  if (node.nodeType != kNodeConstant) std::fill(out.begin(), out.end(), 0.0);
 
   if (node.nodeType == kNodeConstant) {
     const double v = IsIntegerValueType(node.valType) ? std::trunc(node.value) : node.value;
@@ -209,6 +213,7 @@ std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
       return 0;
     }
     const CalcData& c = ws.MarketStates[market];
+    ZeroAfterLastBar(out, c.lastBar);
     BuildRetErr scratch;
     BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
     const indicators::LentKernelScratch lend(&ws.KernelWork);
@@ -277,7 +282,6 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
         continue;
       }
       GPArrayF<double>& out = ws.OrderSeries[k];
-      std::fill(out.begin(), out.end(), 0.0);
       ws.OrderInput.count = 0;
       const GPArrayF<double>* input = &ws.OrderInput;
       if (desc != nullptr && desc->arity > 1) {
@@ -299,11 +303,13 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
         }
       }
       if (desc != nullptr && desc->evalFunc != nullptr) {
+        ZeroAfterLastBar(out, c.lastBar);
         const indicators::LentKernelScratch lend(&ws.KernelWork);
         if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;
       } else if (group.nodeType >= kFirstCustomNodeType) {
+        std::fill(out.begin(), out.end(), 0.0);
         const std::int32_t n = group.nodeType - kFirstCustomNodeType;
         const GPArray<CustInd>& list = g.CodeSettings.CustInds;
         if (n < list.count && list[n].BarValues.count >= bars - shift) ShiftedValues(list[n].BarValues, shift, out);

@@ -3,6 +3,7 @@
 // type of the descriptor table evaluated over a market.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -243,6 +244,50 @@ TEST(NodeEvalFuncs, EveryNodeTypeOfTheTableEvaluatesOverAMarketUnderEveryCodeTyp
                 1);
       EXPECT_EQ(error.code, 0);
       for (std::int32_t i = 0; i < kBars; ++i) ASSERT_TRUE(std::isfinite(out[i])) << "element " << i;
+    }
+  }
+}
+
+// The evaluator hands a function storage that still holds an earlier node's
+// series and clears only what lies after the last bar: every function must write
+// every element up to the last bar, whatever its shift and wherever the first bar.
+TEST(NodeEvalFuncs, EveryFunctionWritesEveryElementUpToTheLastBarAndNoneAfter) {
+  constexpr std::int32_t kBars = 400, kLast = 389;
+  constexpr double kLeftOver = -7.25e77;
+  const MarketData market = IntradayMarket(kBars);
+  const struct {
+    std::int32_t first, history, shift;
+  } frames[] = {{150, 150, 0}, {150, 150, 3}, {120, 110, 7}, {300, 20, 0}};
+  for (std::int32_t code = 0; code <= 10; ++code) {
+    for (GPNodeType type = 0; type <= 78; ++type) {
+      GPNodeDesc desc;
+      desc.SetType(type, kCurrentNodeSchema, 1, rules_test::MakeSettings(code, kBarIntraday));
+      if (desc.evalFunc == nullptr) continue;
+      std::vector<GPArrayF<double>> children;
+      for (std::int32_t slot = 0; slot < desc.arity; ++slot)
+        children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
+      const GPArrayF<double> none;
+      const GPArrayF<double>& first = desc.arity > 0 ? children.front() : none;
+      const GPArrayF<double>& last = desc.arity > 1 ? children.back() : none;
+      const auto at0 = [&](std::int32_t slot) { return desc.arity > slot ? children[slot][0] : 0.0; };
+      const auto n = static_cast<std::int32_t>(desc.arity == 1 ? at0(0) : at0(1));
+      const auto m = static_cast<std::int32_t>(desc.arity >= 3 ? at0(2) : 0.0);
+      const double real = desc.arity == 4 ? at0(3) : 0.0;
+      for (const auto& f : frames) {
+        SCOPED_TRACE("type " + std::to_string(type) + " code type " + std::to_string(code) + " first bar " +
+                     std::to_string(f.first) + " shift " + std::to_string(f.shift));
+        TimerVars timer;
+        std::atomic<std::int32_t> stop{0};
+        BuildRetErr error;
+        GPArrayF<double> out;
+        out.SetSize(kBars);
+        std::fill(out.begin(), out.end(), kLeftOver);
+        ASSERT_EQ(desc.evalFunc(first, last, n, m, f.shift, real, market, f.first, kLast, f.history, out,
+                                &timer.continueFlag, &stop, error),
+                  1);
+        for (std::int32_t i = 0; i <= kLast; ++i) ASSERT_NE(out[i], kLeftOver) << "element " << i;
+        for (std::int32_t i = kLast + 1; i < kBars; ++i) ASSERT_EQ(out[i], kLeftOver) << "element " << i;
+      }
     }
   }
 }
