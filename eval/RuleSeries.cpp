@@ -145,11 +145,31 @@ std::int32_t AlignToMarket(EvalWorkspace& ws, const GPMarkets& markets, std::int
 
 namespace {
 
+std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
+                         GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
+                         bool onlyFirst);
+
 // EvaluateTree; `onlyFirst` when only the subtree's first value will be read.
+// A subtree met before in the market's trees takes the series kept then.
 std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
                           GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
                           bool onlyFirst) {
   if (Stopped(run)) return 0;
+  const SubtreeReuse::Occurrence* reuse = ws.Reuse.Find(tree, index);
+  if (reuse == nullptr) return ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
+  if (reuse->take >= 0 && ws.Reuse.Take(reuse->take, out)) {
+    index = reuse->end;
+    return 1;
+  }
+  const std::int32_t result = ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
+  if (result != 0 && reuse->keep >= 0 && !Stopped(run)) ws.Reuse.Keep(reuse->keep, out);
+  return result;
+}
+
+// EvaluateNode without looking for a kept series.
+std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
+                         GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
+                         bool onlyFirst) {
   // The children's storage is sized for the whole tree before any of it is
   // handed out: growing it under a parent would move the parent's inputs.
   if (depth == 0 && ws.ChildSeries.count < 2 * tree.count + 2) {
@@ -396,6 +416,21 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
     if (run.error != nullptr) run.error->indicatorIndex = kLogicIndicator;
     if (ComputeNNIndicator(g, ws, markets, market, ws.NNOutput, run) == 0) return 0;
   }
+  const bool longEntry = g.LongOrders.count > 0 && b.MarketSides != 1;
+  const bool shortEntry = g.ShortOrders.count > 0 && b.MarketSides != 0;
+  const bool longExit = FindOrderOfType(kExitAtMarket, g.LongOrders) > 0 && b.MarketSides != 1;
+  const bool shortExit = FindOrderOfType(kExitAtMarket, g.ShortOrders) > 0 && b.MarketSides != 0;
+  // The condition trees in the order they are evaluated below; the plan holds
+  // for this market only.
+  const RuleTree* trees[SubtreeReuse::kMaxTrees] = {longEntry ? &g.LongEntryTree : nullptr,
+                                                    shortEntry ? &g.ShortEntryTree : nullptr,
+                                                    longExit ? &g.LongExitTree : nullptr,
+                                                    shortExit ? &g.ShortExitTree : nullptr};
+  struct ForgetPlan {
+    SubtreeReuse& reuse;
+    ~ForgetPlan() { reuse.Clear(); }
+  } forget{ws.Reuse};
+  ws.Reuse.Plan(trees, SubtreeReuse::kMaxTrees);
   auto condition = [&](const RuleTree& tree, ConditionSeries& into, double gate) {
     std::int32_t index = 0;
     GPArrayF<double>& e = ws.TreeSeries;
@@ -414,18 +449,11 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
     if (!StoreCondition(e, into, market)) return OutOfMemory(run);
     return true;
   };
-  if (g.LongOrders.count > 0 && b.MarketSides != 1 &&
-      !condition(g.LongEntryTree, ws.LongEntrySeries, network ? 0.5 : 0.0))
-    return 0;
-  if (g.ShortOrders.count > 0 && b.MarketSides != 0 &&
-      !condition(g.ShortEntryTree, ws.ShortEntrySeries, network ? -0.5 : 0.0))
-    return 0;
-  if (FindOrderOfType(kExitAtMarket, g.LongOrders) > 0 && b.MarketSides != 1 &&
-      !condition(g.LongExitTree, ws.LongExitSeries, 0.0))
-    return 0;
-  if (FindOrderOfType(kExitAtMarket, g.ShortOrders) > 0 && b.MarketSides != 0 &&
-      !condition(g.ShortExitTree, ws.ShortExitSeries, 0.0))
-    return 0;
+  if (longEntry && !condition(g.LongEntryTree, ws.LongEntrySeries, network ? 0.5 : 0.0)) return 0;
+  if (shortEntry && !condition(g.ShortEntryTree, ws.ShortEntrySeries, network ? -0.5 : 0.0)) return 0;
+  if (longExit && !condition(g.LongExitTree, ws.LongExitSeries, 0.0)) return 0;
+  if (shortExit && !condition(g.ShortExitTree, ws.ShortExitSeries, 0.0)) return 0;
+  ws.Reuse.Clear();
   if ((b.MarketSides == 0 || b.MarketSides == 2) && ComputeOrderPrices(g, ws, g.LongOrders, markets, market, run) == 0)
     return 0;
   if ((b.MarketSides == 1 || b.MarketSides == 2) && ComputeOrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0)

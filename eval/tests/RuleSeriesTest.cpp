@@ -221,3 +221,60 @@ TEST(ComputeOrderPrices, ANodeWithoutAFunctionReadsZeroAfterOneThatWrote) {
   EXPECT_EQ(prices(after[1]), std::vector<double>(40, 0.0));
   EXPECT_NE(prices(after[0]), std::vector<double>(40, 0.0));
 }
+
+// The condition trees of a market share subtrees (a mirrored strategy shares its
+// indicators): each is computed once, and every condition is what its tree gives
+// alone. A subtree that differs in a bar shift, a constant or a data series is
+// computed on its own, and nothing shared outlives the market it was made for.
+TEST(ComputeRuleSeries, SharedSubtreesGiveWhatEachTreeGivesAlone) {
+  std::vector<Bar> other;
+  for (int i = 0; i < 80; ++i) {
+    const double c = 100.0 + 8.0 * std::cos(i / 2.0) - 0.05 * i;
+    other.push_back(Bar{c + 1.0, c + 3.0, c - 3.0, c});
+  }
+  MarketData secondary = MakeMarket(other);
+  secondary.dataSeries = 1;
+  SeriesBench b(MakeRunMarkets({MakeMarket(WaveBars(80)), MakeMarket(other), secondary}));
+  using namespace genome_test;
+  // Fast average above (below) the slow one.
+  const auto crossing = [](GPNodeType comparison, double fast) {
+    return MakeTree({{comparison}, {kSMA}, {kClose}, {kConstant, fast, 1}, {kSMA}, {kClose}, {kConstant, 12, 1}});
+  };
+  RuleTree shifted = crossing(kLessThan, 5);
+  shifted[1].barShift = 2;
+  RuleTree otherSeries = crossing(kLessThan, 5);
+  otherSeries[2].dataSeries = 1;
+  const struct {
+    std::string name;
+    RuleTree shortEntry, longExit;
+  } cases[] = {
+      {"mirrored", crossing(kLessThan, 5), crossing(kGreaterThan, 5)},
+      {"shifted", shifted, crossing(kLessThan, 12)},
+      {"other constant", crossing(kLessThan, 6), crossing(kGreaterThan, 5.5)},
+      {"other data series", otherSeries, MakeTree({{kAnd}, {kGreaterThan}, {kClose}, {kConstant, 100, 8},
+                                                    {kGreaterThan}, {kClose, 0, kValUndefined, 1}, {kConstant, 100, 8}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    b.genome.LongEntryTree = crossing(kGreaterThan, 5);
+    b.genome.ShortEntryTree = c.shortEntry;
+    b.genome.LongExitTree = c.longExit;
+    b.genome.LongOrders = Orders({Order(kEnterAtMarket), Order(kExitAtMarket)});
+    for (std::int32_t market : {0, 1}) {
+      GenomeRuleSeries series;
+      ASSERT_EQ(series.ComputeRuleSeries(b.genome, b.ws, b.markets, market, b.run), 1) << b.error.code;
+      const auto alone = [&](const RuleTree& tree) {
+        std::vector<std::int32_t> truth;
+        for (double v : b.Tree(tree)) truth.push_back(static_cast<std::int32_t>(v));
+        return truth;
+      };
+      const auto stored = [&](const ConditionSeries& s) {
+        return std::vector<std::int32_t>(s[market].begin(), s[market].end());
+      };
+      EXPECT_EQ(stored(b.ws.LongEntrySeries), alone(b.genome.LongEntryTree)) << "market " << market;
+      EXPECT_EQ(stored(b.ws.ShortEntrySeries), alone(b.genome.ShortEntryTree)) << "market " << market;
+      EXPECT_EQ(stored(b.ws.LongExitSeries), alone(b.genome.LongExitTree)) << "market " << market;
+      EXPECT_NE(stored(b.ws.LongEntrySeries), stored(b.ws.ShortEntrySeries));
+    }
+  }
+}
