@@ -278,3 +278,24 @@ TEST(ComputeRuleSeries, SharedSubtreesGiveWhatEachTreeGivesAlone) {
     }
   }
 }
+
+// An order node read from a file may shift its band further back than the bars
+// of history reach (an order's shift adds none): the bars before the data read
+// as zeros, nothing is written outside the band's work series (the address
+// sanitizer shows it), and the band starts once its window holds data.
+TEST(ComputeOrderPrices, ABandShiftedBeforeTheFirstBarStaysInsideItsSeries) {
+  SeriesBench b(MakeRunMarkets({MakeMarket(WaveBars(40))}));
+  for (GPNodeType band : {GPNodeType{54}, GPNodeType{56}}) {
+    SCOPED_TRACE(band);
+    GPOrder order = Order(kEnterOnStopPrice);
+    order.node1.nodeType = band;
+    order.node1.inputType = genome_test::kClose;
+    order.node1.param1 = 5;
+    order.node1.realParam = 2.0;
+    order.node1.barShift = 12;
+    GPArray<GPOrder> orders = Orders({order});
+    ASSERT_EQ(ComputeOrderPrices(b.genome, b.ws, orders, b.markets, 0, b.run), 1) << b.error.code;
+    ASSERT_GT(orders[0].priceSeries.count, 0);
+    for (double v : orders[0].priceSeries[0]) EXPECT_TRUE(std::isfinite(v));
+  }
+}
