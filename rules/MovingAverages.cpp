@@ -1,6 +1,7 @@
 #include "rules/MovingAverages.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/GPArray.h"
 #include "rules/IndicatorIndices.h"
@@ -20,22 +21,33 @@ double WindowSum(const double* x, std::int32_t i, std::int32_t n) {
   return sum;
 }
 
+// Two neighbouring bars' values, handled by one instruction.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // The weighted window sums (weight n for the newest bar down to 1) of the
-// bars from p[0] on, each added up newest first; p[-(n - 1)] must exist.
+// bars from p[0] on, each added up newest first; p[-(n - 1)] must exist. Each
+// lane does the same multiplications and additions in the same order as a sum
+// taken alone; the lanes of neighbouring bars go two to an instruction.
 void WeightedWindowSums(const double* p, std::int32_t n, LaneGroups::Values& sums) {
   static_assert(LaneGroups::kLanes == 4);
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  Pair s01 = {0.0, 0.0}, s23 = {0.0, 0.0};
+  Pair w = {static_cast<double>(n), static_cast<double>(n)};  // n - k: whole numbers, exact
+  const Pair one = {1.0, 1.0};
   for (std::int32_t k = 0; k < n; ++k) {
-    const double w = static_cast<double>(n - k);
-    s0 += w * p[-k];
-    s1 += w * p[1 - k];
-    s2 += w * p[2 - k];
-    s3 += w * p[3 - k];
+    s01 += w * LoadPair(p - k);
+    s23 += w * LoadPair(p + 2 - k);
+    w -= one;
   }
-  sums[0] = s0;
-  sums[1] = s1;
-  sums[2] = s2;
-  sums[3] = s3;
+  sums[0] = s01[0];
+  sums[1] = s01[1];
+  sums[2] = s23[0];
+  sums[3] = s23[1];
 }
 
 }  // namespace
