@@ -1,6 +1,7 @@
 #include "eval/RuleSeries.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -157,12 +158,15 @@ std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
   if (Stopped(run)) return 0;
   const SubtreeReuse::Occurrence* reuse = ws.Reuse.Find(tree, index);
   if (reuse == nullptr) return ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
-  if (reuse->take >= 0 && ws.Reuse.Take(reuse->take, out)) {
+  // The error record reads as if the subtree had been computed again.
+  std::int32_t scratchIndex = 0;
+  std::int32_t& indicatorIndex = run.error != nullptr ? run.error->indicatorIndex : scratchIndex;
+  if (reuse->take >= 0 && ws.Reuse.Take(reuse->take, out, indicatorIndex)) {
     index = reuse->end;
     return 1;
   }
   const std::int32_t result = ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
-  if (result != 0 && reuse->keep >= 0 && !Stopped(run)) ws.Reuse.Keep(reuse->keep, out);
+  if (result != 0 && reuse->keep >= 0 && !Stopped(run)) ws.Reuse.Keep(reuse->keep, out, indicatorIndex);
   return result;
 }
 
@@ -264,8 +268,12 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
   return EvaluateNode(g, ws, markets, index, out, tree, depth, run, false);
 }
 
-std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
-                                std::int32_t market, const RunContext& run) {
+namespace {
+
+// ComputeOrderPrices, taking the series of nodes computed before for the same
+// market from the workspace.
+std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
+                         std::int32_t market, const RunContext& run) {
   const MarketData& m = markets.GetMarket(market);
   const std::int32_t bars = m.barCount;
   if (bars <= 0) {
@@ -302,6 +310,15 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
         continue;
       }
       GPArrayF<double>& out = ws.OrderSeries[k];
+      OrderNodeReuse::Key key;
+      if (desc != nullptr && desc->evalFunc != nullptr) {
+        key = {desc->evalFunc, desc->arity > 1 ? group.inputType : 0, group.param1, group.param2, shift,
+               std::bit_cast<std::uint64_t>(group.realParam)};
+        if (ws.OrderReuse.Take(key, out, error.indicatorIndex)) {
+          if (Stopped(run)) return 0;
+          continue;
+        }
+      }
       ws.OrderInput.count = 0;
       const GPArrayF<double>* input = &ws.OrderInput;
       if (desc != nullptr && desc->arity > 1) {
@@ -328,6 +345,7 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
         if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;
+        if (!Stopped(run)) ws.OrderReuse.Keep(key, out, error.indicatorIndex);
       } else if (group.nodeType >= kFirstCustomNodeType) {
         std::fill(out.begin(), out.end(), 0.0);
         const std::int32_t n = group.nodeType - kFirstCustomNodeType;
@@ -345,6 +363,14 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
     if (ok == 0) return 0;
   }
   return 1;
+}
+
+}  // namespace
+
+std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
+                                std::int32_t market, const RunContext& run) {
+  ws.OrderReuse.Clear();
+  return OrderPrices(g, ws, orders, markets, market, run);
 }
 
 std::int32_t ComputeNNIndicator(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
@@ -454,9 +480,11 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
   if (longExit && !condition(g.LongExitTree, ws.LongExitSeries, 0.0)) return 0;
   if (shortExit && !condition(g.ShortExitTree, ws.ShortExitSeries, 0.0)) return 0;
   ws.Reuse.Clear();
-  if ((b.MarketSides == 0 || b.MarketSides == 2) && ComputeOrderPrices(g, ws, g.LongOrders, markets, market, run) == 0)
+  // Both sides' orders share the nodes they have in common.
+  ws.OrderReuse.Clear();
+  if ((b.MarketSides == 0 || b.MarketSides == 2) && OrderPrices(g, ws, g.LongOrders, markets, market, run) == 0)
     return 0;
-  if ((b.MarketSides == 1 || b.MarketSides == 2) && ComputeOrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0)
+  if ((b.MarketSides == 1 || b.MarketSides == 2) && OrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0)
     return 0;
   return 1;
 }

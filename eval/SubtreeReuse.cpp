@@ -2,10 +2,13 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "eval/EvalWorkspace.h"
 
 namespace {
+
+constexpr std::int32_t kNotKept = std::numeric_limits<std::int32_t>::min();
 
 // Deeper nesting (only a damaged file holds such trees) is left unplanned.
 constexpr std::int32_t kMaxNesting = 4096;
@@ -132,7 +135,7 @@ bool SubtreeReuse::Plan(const RuleTree* const* trees, std::int32_t count) {
     slots_ = 0;
     return false;
   }
-  std::memset(kept_.items, 0, static_cast<std::size_t>(slots_));
+  for (std::int32_t& k : kept_) k = kNotKept;
   planned_ = slots_ > 0 ? count : 0;
   return true;
 }
@@ -147,19 +150,20 @@ const SubtreeReuse::Occurrence* SubtreeReuse::Find(const RuleTree& tree, std::in
   return nullptr;
 }
 
-bool SubtreeReuse::Keep(std::int32_t slot, const GPArrayF<double>& series) {
+bool SubtreeReuse::Keep(std::int32_t slot, const GPArrayF<double>& series, std::int32_t indicatorIndex) {
   if (slot < 0 || slot >= slots_) return false;
   GPArrayF<double>& copy = copies_.items[slot];
   if (!FitCount(copy, series.count)) return false;
   std::memcpy(copy.items, series.items, sizeof(double) * static_cast<std::size_t>(series.count));
-  kept_.items[slot] = 1;
+  kept_.items[slot] = indicatorIndex;
   return true;
 }
 
-bool SubtreeReuse::Take(std::int32_t slot, GPArrayF<double>& out) const {
-  if (slot < 0 || slot >= slots_ || kept_.items[slot] == 0) return false;
+bool SubtreeReuse::Take(std::int32_t slot, GPArrayF<double>& out, std::int32_t& indicatorIndex) const {
+  if (slot < 0 || slot >= slots_ || kept_.items[slot] == kNotKept) return false;
   const GPArrayF<double>& copy = copies_.items[slot];
   if (!FitCount(out, copy.count)) return false;
   std::memcpy(out.items, copy.items, sizeof(double) * static_cast<std::size_t>(copy.count));
+  indicatorIndex = kept_.items[slot];
   return true;
 }

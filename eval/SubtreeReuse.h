@@ -33,19 +33,20 @@ class SubtreeReuse {
   // planned or the occurrence neither keeps nor takes a copy.
   const Occurrence* Find(const RuleTree& tree, std::int32_t index) const;
 
-  // Keeps `series` as copy `slot`; false when storage was refused (later
+  // Keeps `series` as copy `slot`, with the indicator index its computation
+  // left in the error record; false when storage was refused (later
   // occurrences are then computed).
-  bool Keep(std::int32_t slot, const GPArrayF<double>& series);
-  // Copies the kept series `slot` into `out`; false when it was not kept or
-  // storage was refused.
-  bool Take(std::int32_t slot, GPArrayF<double>& out) const;
+  bool Keep(std::int32_t slot, const GPArrayF<double>& series, std::int32_t indicatorIndex);
+  // Copies the kept series `slot` into `out` and gives its indicator index;
+  // false when it was not kept or storage was refused.
+  bool Take(std::int32_t slot, GPArrayF<double>& out, std::int32_t& indicatorIndex) const;
 
  private:
   const RuleTree* trees_[kMaxTrees] = {};
   GPArrayF<Occurrence> plans_[kMaxTrees];
   GPArrayF<std::uint64_t> hashes_;
   GPArray<GPArrayF<double>> copies_;
-  GPArrayF<std::uint8_t> kept_;
+  GPArrayF<std::int32_t> kept_;  // per copy: its indicator index, or a mark while not kept
   std::int32_t planned_ = 0;
   std::int32_t slots_ = 0;
 };

@@ -299,3 +299,47 @@ TEST(ComputeOrderPrices, ABandShiftedBeforeTheFirstBarStaysInsideItsSeries) {
     for (double v : orders[0].priceSeries[0]) EXPECT_TRUE(std::isfinite(v));
   }
 }
+
+// Orders of both sides that share a price node compute it once per market; a
+// node that differs in its input, length, shift or band multiple is computed
+// on its own. Every order's prices are those it gets alone.
+TEST(ComputeRuleSeries, OrdersSharingANodeGetWhatEachGetsAlone) {
+  SeriesBench b(MakeRunMarkets({MakeMarket(WaveBars(60)), MakeMarket(FlatBars(60))}));
+  const auto node = [](GPOrderType type, std::int32_t side, GPNodeType indicator, GPNodeType input,
+                       std::int32_t length, std::int32_t shift, double multiple) {
+    GPOrder o = Order(type, side);
+    o.node1.nodeType = indicator;
+    o.node1.inputType = input;
+    o.node1.param1 = length;
+    o.node1.barShift = shift;
+    o.node1.realParam = multiple;
+    return o;
+  };
+  using namespace genome_test;
+  constexpr GPNodeType kBollinger = 54;
+  b.genome.LongOrders = Orders({node(kEnterOnStopPrice, kSideLong, kHighest, kHigh, 5, 0, 0.0),
+                                node(kExitAtTargetPrice, kSideLong, kHighest, kHigh, 5, 0, 0.0),
+                                node(kProtectiveStopPrice, kSideLong, kHighest, kHigh, 5, 1, 0.0),
+                                node(kExitAtTargetPrice, kSideLong, kBollinger, kClose, 5, 0, 2.0)});
+  b.genome.ShortOrders = Orders({node(kEnterOnStopPrice, kSideShort, kHighest, kLow, 5, 0, 0.0),
+                                 node(kExitAtTargetPrice, kSideShort, kHighest, kHigh, 6, 0, 0.0),
+                                 node(kProtectiveStopPrice, kSideShort, kBollinger, kClose, 5, 0, -2.0),
+                                 node(kExitAtTargetPrice, kSideShort, kBollinger, kClose, 5, 0, 2.0)});
+  const auto prices = [](const GPOrder& o, std::int32_t market) {
+    return o.priceSeries.count > market
+               ? std::vector<double>(o.priceSeries[market].begin(), o.priceSeries[market].end())
+               : std::vector<double>{};
+  };
+  for (std::int32_t market : {0, 1}) {
+    GenomeRuleSeries series;
+    ASSERT_EQ(series.ComputeRuleSeries(b.genome, b.ws, b.markets, market, b.run), 1) << b.error.code;
+    for (GPArray<GPOrder>* side : {&b.genome.LongOrders, &b.genome.ShortOrders}) {
+      for (std::int32_t i = 0; i < side->count; ++i) {
+        GPArray<GPOrder> alone = Orders({(*side)[i]});
+        ASSERT_EQ(ComputeOrderPrices(b.genome, b.ws, alone, b.markets, market, b.run), 1) << b.error.code;
+        EXPECT_EQ(prices((*side)[i], market), prices(alone[0], market)) << "market " << market << " order " << i;
+        EXPECT_FALSE(prices(alone[0], market).empty());
+      }
+    }
+  }
+}
