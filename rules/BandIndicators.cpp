@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "results/BuildRetErr.h"
+#include "rules/LanePairs.h"
 #include "rules/MovingAverages.h"
 #include "rules/RangeIndicators.h"
 #include "rules/RuleNodeIndices.h"
@@ -125,18 +126,16 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
     return groups.At(k, last, [&](std::int32_t from, LaneGroups::Values& v) {
       static_assert(LaneGroups::kLanes == 4);
       const double* u = t + from;
-      const double* a = m + from;
-      double d0 = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+      const LanePair a01 = LoadPair(m + from), a23 = LoadPair(m + from + 2);
+      LanePair d01 = {0.0, 0.0}, d23 = {0.0, 0.0};
       for (std::int32_t j = 0; j < n; ++j) {
-        d0 += std::fabs(u[-j] - a[0]);
-        d1 += std::fabs(u[1 - j] - a[1]);
-        d2 += std::fabs(u[2 - j] - a[2]);
-        d3 += std::fabs(u[3 - j] - a[3]);
+        d01 += AbsPair(LoadPair(u - j) - a01);
+        d23 += AbsPair(LoadPair(u + 2 - j) - a23);
       }
-      v[0] = value(from, d0, allEqual(from));
-      v[1] = value(from + 1, d1, allEqual(from + 1));
-      v[2] = value(from + 2, d2, allEqual(from + 2));
-      v[3] = value(from + 3, d3, allEqual(from + 3));
+      v[0] = value(from, d01[0], allEqual(from));
+      v[1] = value(from + 1, d01[1], allEqual(from + 1));
+      v[2] = value(from + 2, d23[0], allEqual(from + 2));
+      v[3] = value(from + 3, d23[1], allEqual(from + 3));
     }, alone);
   });
 }

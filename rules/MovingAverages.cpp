@@ -1,10 +1,10 @@
 #include "rules/MovingAverages.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/GPArray.h"
 #include "rules/IndicatorIndices.h"
+#include "rules/LanePairs.h"
 #include "rules/RunningIndicators.h"
 
 namespace indicators {
@@ -21,24 +21,15 @@ double WindowSum(const double* x, std::int32_t i, std::int32_t n) {
   return sum;
 }
 
-// Two neighbouring bars' values, handled by one instruction.
-using Pair = double __attribute__((vector_size(16)));
-
-Pair LoadPair(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 // The weighted window sums (weight n for the newest bar down to 1) of the
 // bars from p[0] on, each added up newest first; p[-(n - 1)] must exist. Each
 // lane does the same multiplications and additions in the same order as a sum
 // taken alone; the lanes of neighbouring bars go two to an instruction.
 void WeightedWindowSums(const double* p, std::int32_t n, LaneGroups::Values& sums) {
   static_assert(LaneGroups::kLanes == 4);
-  Pair s01 = {0.0, 0.0}, s23 = {0.0, 0.0};
-  Pair w = {static_cast<double>(n), static_cast<double>(n)};  // n - k: whole numbers, exact
-  const Pair one = {1.0, 1.0};
+  LanePair s01 = {0.0, 0.0}, s23 = {0.0, 0.0};
+  LanePair w = {static_cast<double>(n), static_cast<double>(n)};  // n - k: whole numbers, exact
+  const LanePair one = {1.0, 1.0};
   for (std::int32_t k = 0; k < n; ++k) {
     s01 += w * LoadPair(p - k);
     s23 += w * LoadPair(p + 2 - k);
