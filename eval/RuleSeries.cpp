@@ -1,7 +1,6 @@
 #include "eval/RuleSeries.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -288,9 +287,7 @@ std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& order
   BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
   for (GPOrder& order : orders) {
     const GPOrderType t = order.type;
-    if (t != kEnterOnStopPrice && t != kEnterAtLimitPrice && t != kExitAtTargetPrice && t != kTrailingStopATR &&
-        t != kProtectiveStopPrice)
-      continue;
+    if (!ComputesPriceSeries(t)) continue;
     if (Stopped(run)) return 0;
     const OrderNode* groups[3] = {&order.node1, &order.node2, &order.node3};
     const GPArrayF<double>* series[3] = {&ws.OrderSeries[0], &ws.OrderSeries[1], &ws.OrderSeries[2]};
@@ -311,9 +308,7 @@ std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& order
       }
       GPArrayF<double>& out = ws.OrderSeries[k];
       OrderNodeReuse::Key key;
-      if (desc != nullptr && desc->evalFunc != nullptr) {
-        key = {desc->evalFunc, desc->arity > 1 ? group.inputType : 0, group.param1, group.param2, shift,
-               std::bit_cast<std::uint64_t>(group.realParam)};
+      if (OrderNodeReuse::KeyOf(group, Table(run), bars, key)) {
         if (ws.OrderReuse.Take(key, out, error.indicatorIndex)) {
           if (Stopped(run)) return 0;
           continue;
@@ -452,10 +447,14 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
                                                     shortEntry ? &g.ShortEntryTree : nullptr,
                                                     longExit ? &g.LongExitTree : nullptr,
                                                     shortExit ? &g.ShortExitTree : nullptr};
-  struct ForgetPlan {
-    SubtreeReuse& reuse;
-    ~ForgetPlan() { reuse.Clear(); }
-  } forget{ws.Reuse};
+  // Nothing kept for this market outlives the call.
+  struct ForgetPlans {
+    EvalWorkspace& ws;
+    ~ForgetPlans() {
+      ws.Reuse.Clear();
+      ws.OrderReuse.Clear();
+    }
+  } forget{ws};
   ws.Reuse.Plan(trees, SubtreeReuse::kMaxTrees);
   auto condition = [&](const RuleTree& tree, ConditionSeries& into, double gate) {
     std::int32_t index = 0;
@@ -481,10 +480,11 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
   if (shortExit && !condition(g.ShortExitTree, ws.ShortExitSeries, 0.0)) return 0;
   ws.Reuse.Clear();
   // Both sides' orders share the nodes they have in common.
-  ws.OrderReuse.Clear();
-  if ((b.MarketSides == 0 || b.MarketSides == 2) && OrderPrices(g, ws, g.LongOrders, markets, market, run) == 0)
-    return 0;
-  if ((b.MarketSides == 1 || b.MarketSides == 2) && OrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0)
-    return 0;
+  const bool longPrices = b.MarketSides == 0 || b.MarketSides == 2;
+  const bool shortPrices = b.MarketSides == 1 || b.MarketSides == 2;
+  const GPArray<GPOrder>* lists[2] = {longPrices ? &g.LongOrders : nullptr, shortPrices ? &g.ShortOrders : nullptr};
+  ws.OrderReuse.Plan(lists, 2, Table(run), markets.GetMarket(market).barCount);
+  if (longPrices && OrderPrices(g, ws, g.LongOrders, markets, market, run) == 0) return 0;
+  if (shortPrices && OrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0) return 0;
   return 1;
 }
