@@ -203,9 +203,10 @@ inline std::int32_t WriteFromWindow(const EvalFrame& frame, std::int32_t from, s
 // function called for rising bars: bars whose window sums run side by side, each
 // added up in the same order as alone, so that the results stay the same while
 // the independent sums keep the processor's adders busy.
-class LaneGroups {
+template <std::int32_t Lanes>
+class LaneGroupsOf {
  public:
-  static constexpr std::int32_t kLanes = 4;
+  static constexpr std::int32_t kLanes = Lanes;
   using Values = double[kLanes];
 
   // The value of bar i: from the group holding it; else, while the kLanes bars
@@ -226,6 +227,8 @@ class LaneGroups {
   std::int32_t start_ = 0;
   std::int32_t held_ = 0;
 };
+
+using LaneGroups = LaneGroupsOf<4>;
 
 // Lengths below 1 count as 1.
 inline std::int32_t AtLeastOne(std::int32_t length) { return length < 1 ? 1 : length; }
