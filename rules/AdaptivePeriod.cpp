@@ -59,8 +59,11 @@ bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t len
   frame.SetIndex(indicatorIndex);
   // The smoothed price is read about six times per bar: it is worked out once,
   // over the bars the windows reach (zeros before bar 0).
+  // Both series are written wherever they are read: the period on every bar up
+  // to the last, the smoothed price from the first bar the windows reach.
   WorkSeries smoothed;
-  if (!AllocateAll(frame, indicatorIndex, period, smoothed)) return false;
+  if (!period.AllocateUncleared(frame, indicatorIndex) || !smoothed.AllocateUncleared(frame, indicatorIndex))
+    return false;
   const std::int32_t first = frame.FirstBar();
   double* z = smoothed.Data();
   const bool smooth = ForEachBar(frame, std::max(0, first - AtLeastOne(length) - 1), frame.LastBar(),

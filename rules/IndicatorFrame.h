@@ -249,6 +249,10 @@ class WorkSeries {
   ~WorkSeries() { Release(); }
 
   bool Allocate(const EvalFrame& frame, std::int32_t indicatorIndex);
+  // The same for a kernel that writes every element before it reads it: the
+  // series is not cleared, so borrowed storage may hold what its last user left
+  // (never an undefined value).
+  bool AllocateUncleared(const EvalFrame& frame, std::int32_t indicatorIndex);
   double* Data() { return data_; }
   const double* Data() const { return data_; }
   std::span<double> Span() { return {data_, static_cast<std::size_t>(count_)}; }
@@ -256,6 +260,7 @@ class WorkSeries {
  private:
   void Release();
   void Clear() { std::fill_n(data_, count_, 0.0); }
+  bool Take(const EvalFrame& frame, std::int32_t indicatorIndex, bool clear);
 
   GPArrayF<double> own_;
   KernelScratch* scratch_ = nullptr;

@@ -15,8 +15,9 @@ namespace {
 template <class Factor, class Window>
 std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_t shift,
                             std::int32_t indicatorIndex, std::span<double> out, Factor factor, Window window) {
+  // Every element the scaling window reads is written first.
   WorkSeries series;
-  if (!series.Allocate(frame, indicatorIndex)) return 0;
+  if (!series.AllocateUncleared(frame, indicatorIndex)) return 0;
   double* c = series.Data();
   const std::int32_t start = frame.FirstBar() - shift;
   std::fill_n(c, std::max(start, 0), 0.0);  // the scaling window reads zeros before the first source bar
