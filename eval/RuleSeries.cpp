@@ -13,6 +13,7 @@
 #include "genome/GPGenome.h"
 #include "genome/OrderListQueries.h"
 #include "platform/WideString.h"
+#include "rules/NodeEvalBinding.h"
 
 namespace {
 
@@ -218,10 +219,13 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
     if (!ok) return OutOfMemory(run) ? 1 : 0;
     first.count = last.count = 0;
     double values[4] = {0.0, 0.0, 0.0, 0.0};
+    // Most functions take only the value of their last child (a length, a
+    // level): a constant there need not fill its series.
+    const bool lastAsValue = !ReadsSecondSeries(node.Desc().evalFunc);
     for (std::int32_t c = 0; c < node.arity; ++c) {
       GPArrayF<double>& into = c == 0 ? first : last;
-      if (EvaluateNode(g, ws, markets, index, into, tree, depth + 1, run, c > 0 && c < node.arity - 1) == 0)
-        return 0;
+      const bool valueOnly = c > 0 && (c < node.arity - 1 || lastAsValue);
+      if (EvaluateNode(g, ws, markets, index, into, tree, depth + 1, run, valueOnly) == 0) return 0;
       if (c < 4) values[c] = into.count > 0 ? into.items[0] : 0.0;
     }
     std::int32_t p1 = 0, p2 = 0;

@@ -353,3 +353,46 @@ TEST(NodeEvalFuncs, ValuesDoNotDependOnWhatTheScratchHeldBefore) {
     }
   }
 }
+
+// The evaluator fills only the first element of a constant last child of a
+// function that does not read the second series: such a function must give the
+// same values whatever the rest of that series holds.
+TEST(NodeEvalFuncs, FunctionsNotReadingTheSecondSeriesTakeOnlyItsFirstValue) {
+  constexpr std::int32_t kBars = 300, kFirst = 120, kHistory = 120;
+  const MarketData market = IntradayMarket(kBars);
+  std::int32_t readers = 0;
+  for (std::int32_t code = 0; code <= 10; ++code) {
+    for (GPNodeType type = 0; type <= 78; ++type) {
+      GPNodeDesc desc;
+      desc.SetType(type, kCurrentNodeSchema, 1, rules_test::MakeSettings(code, kBarIntraday));
+      if (desc.evalFunc == nullptr || desc.arity < 2) continue;
+      if (ReadsSecondSeries(desc.evalFunc)) {
+        ++readers;
+        continue;
+      }
+      SCOPED_TRACE("type " + std::to_string(type) + " code type " + std::to_string(code));
+      std::vector<GPArrayF<double>> children;
+      for (std::int32_t slot = 0; slot < desc.arity; ++slot)
+        children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
+      GPArrayF<double> firstOnly = children.back();
+      for (std::int32_t i = 1; i < kBars; ++i) firstOnly[i] = i % 2 == 0 ? std::nan("") : -1e300;
+      const auto at0 = [&](std::int32_t slot) { return children[slot][0]; };
+      const auto run = [&](const GPArrayF<double>& last) {
+        TimerVars timer;
+        std::atomic<std::int32_t> stop{0};
+        BuildRetErr error;
+        GPArrayF<double> out;
+        out.SetSize(kBars);
+        std::fill(out.begin(), out.end(), 0.0);
+        desc.evalFunc(children.front(), last, static_cast<std::int32_t>(at0(1)),
+                      static_cast<std::int32_t>(desc.arity >= 3 ? at0(2) : 0.0), 2, desc.arity == 4 ? at0(3) : 0.0,
+                      market, kFirst, kBars - 1, kHistory, out, &timer.continueFlag, &stop, error);
+        return std::vector<double>(out.begin(), out.end());
+      };
+      const std::vector<double> full = run(children.back()), partial = run(firstOnly);
+      for (std::int32_t i = 0; i < kBars; ++i)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(full[i]), std::bit_cast<std::uint64_t>(partial[i])) << "element " << i;
+    }
+  }
+  EXPECT_EQ(readers, 13 * 11);  // the two-series functions, under every code type
+}
