@@ -405,4 +405,36 @@ void BM_EvaluateSampleData(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateSampleData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// 200 random strategies whose short rules mirror the long ones, evaluated per
+// iteration on one thread: the indicators the two sides share are computed once.
+void BM_EvaluateSymmetricPopulation(benchmark::State& state) {
+  Population& p = Shared();
+  platform::SeedRand(4321u);
+  EvalWorkspace ws;
+  std::vector<GPGenome> genomes(200);
+  for (std::size_t i = 0; i < genomes.size(); ++i) {
+    GPGenome& g = genomes[i];
+    g.BuildSettings = p.settings;
+    g.BuildSettings.TreeDepth = 3 + static_cast<std::int32_t>(i % 3);
+    g.BuildSettings.MarketSides = 2;
+    g.BuildSettings.LongShortSymmetry = 1;
+    g.CodeSettings = g.BuildSettings;
+    InitMutationRates(g.MutationRates);
+    BuildRetErr error;
+    CreateRandomStrategy(g, p.markets, error, [](GPGenome&, BuildRetErr&) { return 1; });
+  }
+  BuildRetErr error;
+  RunContext run;
+  run.error = &error;
+  std::int64_t evaluated = 0;
+  for (auto _ : state) {
+    for (GPGenome& g : genomes) {
+      benchmark::DoNotOptimize(Evaluate(g, nullptr, p.markets, nullptr, p.bars, 1, ws, run));
+      ++evaluated;
+    }
+  }
+  state.counters["evals/s"] = benchmark::Counter(static_cast<double>(evaluated), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EvaluateSymmetricPopulation)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

@@ -11,7 +11,9 @@
 #include "core/GPArray.h"
 #include "core/GPQueueF.h"
 #include "eval/EquityStats.h"
+#include "eval/OrderNodeReuse.h"
 #include "eval/PositionSizing.h"
+#include "eval/SubtreeReuse.h"
 #include "data/GPMarkets.h"
 #include "eval/MarketBarMerge.h"
 #include "genome/SimulationRecords.h"
@@ -87,6 +89,8 @@ struct EvalWorkspace {
   GPArrayF<double> TreeSeries, NNOutput, OrderSeries[3], OrderInput, OrderValue, AlignScratch;
   GPArrayF<double> OrderZeros;  // zeros on every bar, never written otherwise: an order node without a function
   GPArray<GPArrayF<double>> NNInputSeries;
+  SubtreeReuse Reuse;  // the subtrees one market's condition trees share, planned per market
+  OrderNodeReuse OrderReuse;  // the order nodes computed for the current market
   indicators::KernelScratch KernelWork;  // the indicator kernels' work series, lent while trees are evaluated
   GPArray<MarketClock> Clocks;  // per market of the run
   // The run's trade list and equity curve are built here and copied into the

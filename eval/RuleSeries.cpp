@@ -13,6 +13,7 @@
 #include "genome/GPGenome.h"
 #include "genome/OrderListQueries.h"
 #include "platform/WideString.h"
+#include "rules/NodeEvalBinding.h"
 
 namespace {
 
@@ -92,6 +93,14 @@ void FillWith(GPArrayF<double>& out, double v) {
   }
 }
 
+// Reused storage reads 0 after the last bar like fresh storage, so that what
+// an evaluation function leaves unwritten never carries over from another run:
+// the functions write every element up to the last bar and none after it.
+void ZeroAfterLastBar(GPArrayF<double>& out, std::int32_t lastBar) {
+  const std::int32_t from = std::clamp(lastBar + 1, 0, out.count);
+  std::fill(out.items + from, out.items + out.count, 0.0);
+}
+
 // Storage for the children of a node at `depth`; sized by the tree's root call.
 GPArrayF<double>& Child(EvalWorkspace& ws, std::int32_t depth, std::int32_t which, bool& ok) {
   const std::int32_t i = 2 * depth + which;
@@ -137,11 +146,34 @@ std::int32_t AlignToMarket(EvalWorkspace& ws, const GPMarkets& markets, std::int
 
 namespace {
 
+std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
+                         GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
+                         bool onlyFirst);
+
 // EvaluateTree; `onlyFirst` when only the subtree's first value will be read.
+// A subtree met before in the market's trees takes the series kept then.
 std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
                           GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
                           bool onlyFirst) {
   if (Stopped(run)) return 0;
+  const SubtreeReuse::Occurrence* reuse = ws.Reuse.Find(tree, index);
+  if (reuse == nullptr) return ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
+  // The error record reads as if the subtree had been computed again.
+  std::int32_t scratchIndex = 0;
+  std::int32_t& indicatorIndex = run.error != nullptr ? run.error->indicatorIndex : scratchIndex;
+  if (reuse->take >= 0 && ws.Reuse.Take(reuse->take, out, indicatorIndex)) {
+    index = reuse->end;
+    return 1;
+  }
+  const std::int32_t result = ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
+  if (result != 0 && reuse->keep >= 0 && !Stopped(run)) ws.Reuse.Keep(reuse->keep, out, indicatorIndex);
+  return result;
+}
+
+// EvaluateNode without looking for a kept series.
+std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
+                         GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
+                         bool onlyFirst) {
   // The children's storage is sized for the whole tree before any of it is
   // handed out: growing it under a parent would move the parent's inputs.
   if (depth == 0 && ws.ChildSeries.count < 2 * tree.count + 2) {
@@ -171,10 +203,6 @@ std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
     return 0;
   }
   if (!FitCount(out, m.barCount)) return OutOfMemory(run) ? 1 : 0;
-  // Reused storage starts at 0 like fresh storage, so that what a function
-  // leaves unwritten never carries over from another run; a constant writes
-  // every bar.
-  if (node.nodeType != kNodeConstant) std::fill(out.begin(), out.end(), 0.0);
 
   if (node.nodeType == kNodeConstant) {
     const double v = IsIntegerValueType(node.valType) ? std::trunc(node.value) : node.value;
@@ -191,10 +219,13 @@ std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
     if (!ok) return OutOfMemory(run) ? 1 : 0;
     first.count = last.count = 0;
     double values[4] = {0.0, 0.0, 0.0, 0.0};
+    // Most functions take only the value of their last child (a length, a
+    // level): a constant there need not fill its series.
+    const bool lastAsValue = !ReadsSecondSeries(node.Desc().evalFunc);
     for (std::int32_t c = 0; c < node.arity; ++c) {
       GPArrayF<double>& into = c == 0 ? first : last;
-      if (EvaluateNode(g, ws, markets, index, into, tree, depth + 1, run, c > 0 && c < node.arity - 1) == 0)
-        return 0;
+      const bool valueOnly = c > 0 && (c < node.arity - 1 || lastAsValue);
+      if (EvaluateNode(g, ws, markets, index, into, tree, depth + 1, run, valueOnly) == 0) return 0;
       if (c < 4) values[c] = into.count > 0 ? into.items[0] : 0.0;
     }
     std::int32_t p1 = 0, p2 = 0;
@@ -209,6 +240,7 @@ std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
       return 0;
     }
     const CalcData& c = ws.MarketStates[market];
+    ZeroAfterLastBar(out, c.lastBar);
     BuildRetErr scratch;
     BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
     const indicators::LentKernelScratch lend(&ws.KernelWork);
@@ -239,8 +271,12 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
   return EvaluateNode(g, ws, markets, index, out, tree, depth, run, false);
 }
 
-std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
-                                std::int32_t market, const RunContext& run) {
+namespace {
+
+// ComputeOrderPrices, taking the series of nodes computed before for the same
+// market from the workspace.
+std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
+                         std::int32_t market, const RunContext& run) {
   const MarketData& m = markets.GetMarket(market);
   const std::int32_t bars = m.barCount;
   if (bars <= 0) {
@@ -255,9 +291,7 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
   BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
   for (GPOrder& order : orders) {
     const GPOrderType t = order.type;
-    if (t != kEnterOnStopPrice && t != kEnterAtLimitPrice && t != kExitAtTargetPrice && t != kTrailingStopATR &&
-        t != kProtectiveStopPrice)
-      continue;
+    if (!ComputesPriceSeries(t)) continue;
     if (Stopped(run)) return 0;
     const OrderNode* groups[3] = {&order.node1, &order.node2, &order.node3};
     const GPArrayF<double>* series[3] = {&ws.OrderSeries[0], &ws.OrderSeries[1], &ws.OrderSeries[2]};
@@ -277,7 +311,13 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
         continue;
       }
       GPArrayF<double>& out = ws.OrderSeries[k];
-      std::fill(out.begin(), out.end(), 0.0);
+      OrderNodeReuse::Key key;
+      if (OrderNodeReuse::KeyOf(group, Table(run), bars, key)) {
+        if (ws.OrderReuse.Take(key, out, error.indicatorIndex)) {
+          if (Stopped(run)) return 0;
+          continue;
+        }
+      }
       ws.OrderInput.count = 0;
       const GPArrayF<double>* input = &ws.OrderInput;
       if (desc != nullptr && desc->arity > 1) {
@@ -299,11 +339,14 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
         }
       }
       if (desc != nullptr && desc->evalFunc != nullptr) {
+        ZeroAfterLastBar(out, c.lastBar);
         const indicators::LentKernelScratch lend(&ws.KernelWork);
         if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;
+        if (!Stopped(run)) ws.OrderReuse.Keep(key, out, error.indicatorIndex);
       } else if (group.nodeType >= kFirstCustomNodeType) {
+        std::fill(out.begin(), out.end(), 0.0);
         const std::int32_t n = group.nodeType - kFirstCustomNodeType;
         const GPArray<CustInd>& list = g.CodeSettings.CustInds;
         if (n < list.count && list[n].BarValues.count >= bars - shift) ShiftedValues(list[n].BarValues, shift, out);
@@ -319,6 +362,14 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
     if (ok == 0) return 0;
   }
   return 1;
+}
+
+}  // namespace
+
+std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
+                                std::int32_t market, const RunContext& run) {
+  ws.OrderReuse.Clear();
+  return OrderPrices(g, ws, orders, markets, market, run);
 }
 
 std::int32_t ComputeNNIndicator(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
@@ -390,6 +441,25 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
     if (run.error != nullptr) run.error->indicatorIndex = kLogicIndicator;
     if (ComputeNNIndicator(g, ws, markets, market, ws.NNOutput, run) == 0) return 0;
   }
+  const bool longEntry = g.LongOrders.count > 0 && b.MarketSides != 1;
+  const bool shortEntry = g.ShortOrders.count > 0 && b.MarketSides != 0;
+  const bool longExit = FindOrderOfType(kExitAtMarket, g.LongOrders) > 0 && b.MarketSides != 1;
+  const bool shortExit = FindOrderOfType(kExitAtMarket, g.ShortOrders) > 0 && b.MarketSides != 0;
+  // The condition trees in the order they are evaluated below; the plan holds
+  // for this market only.
+  const RuleTree* trees[SubtreeReuse::kMaxTrees] = {longEntry ? &g.LongEntryTree : nullptr,
+                                                    shortEntry ? &g.ShortEntryTree : nullptr,
+                                                    longExit ? &g.LongExitTree : nullptr,
+                                                    shortExit ? &g.ShortExitTree : nullptr};
+  // Nothing kept for this market outlives the call.
+  struct ForgetPlans {
+    EvalWorkspace& ws;
+    ~ForgetPlans() {
+      ws.Reuse.Clear();
+      ws.OrderReuse.Clear();
+    }
+  } forget{ws};
+  ws.Reuse.Plan(trees, SubtreeReuse::kMaxTrees);
   auto condition = [&](const RuleTree& tree, ConditionSeries& into, double gate) {
     std::int32_t index = 0;
     GPArrayF<double>& e = ws.TreeSeries;
@@ -408,21 +478,17 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
     if (!StoreCondition(e, into, market)) return OutOfMemory(run);
     return true;
   };
-  if (g.LongOrders.count > 0 && b.MarketSides != 1 &&
-      !condition(g.LongEntryTree, ws.LongEntrySeries, network ? 0.5 : 0.0))
-    return 0;
-  if (g.ShortOrders.count > 0 && b.MarketSides != 0 &&
-      !condition(g.ShortEntryTree, ws.ShortEntrySeries, network ? -0.5 : 0.0))
-    return 0;
-  if (FindOrderOfType(kExitAtMarket, g.LongOrders) > 0 && b.MarketSides != 1 &&
-      !condition(g.LongExitTree, ws.LongExitSeries, 0.0))
-    return 0;
-  if (FindOrderOfType(kExitAtMarket, g.ShortOrders) > 0 && b.MarketSides != 0 &&
-      !condition(g.ShortExitTree, ws.ShortExitSeries, 0.0))
-    return 0;
-  if ((b.MarketSides == 0 || b.MarketSides == 2) && ComputeOrderPrices(g, ws, g.LongOrders, markets, market, run) == 0)
-    return 0;
-  if ((b.MarketSides == 1 || b.MarketSides == 2) && ComputeOrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0)
-    return 0;
+  if (longEntry && !condition(g.LongEntryTree, ws.LongEntrySeries, network ? 0.5 : 0.0)) return 0;
+  if (shortEntry && !condition(g.ShortEntryTree, ws.ShortEntrySeries, network ? -0.5 : 0.0)) return 0;
+  if (longExit && !condition(g.LongExitTree, ws.LongExitSeries, 0.0)) return 0;
+  if (shortExit && !condition(g.ShortExitTree, ws.ShortExitSeries, 0.0)) return 0;
+  ws.Reuse.Clear();
+  // Both sides' orders share the nodes they have in common.
+  const bool longPrices = b.MarketSides == 0 || b.MarketSides == 2;
+  const bool shortPrices = b.MarketSides == 1 || b.MarketSides == 2;
+  const GPArray<GPOrder>* lists[2] = {longPrices ? &g.LongOrders : nullptr, shortPrices ? &g.ShortOrders : nullptr};
+  ws.OrderReuse.Plan(lists, 2, Table(run), markets.GetMarket(market).barCount);
+  if (longPrices && OrderPrices(g, ws, g.LongOrders, markets, market, run) == 0) return 0;
+  if (shortPrices && OrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0) return 0;
   return 1;
 }

@@ -59,14 +59,23 @@ bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t len
   frame.SetIndex(indicatorIndex);
   // The smoothed price is read about six times per bar: it is worked out once,
   // over the bars the windows reach (zeros before bar 0).
+  // Both series are written wherever they are read: the period on every bar up
+  // to the last, the smoothed price from the first bar the windows reach.
   WorkSeries smoothed;
-  if (!AllocateAll(frame, indicatorIndex, period, smoothed)) return false;
+  if (!period.AllocateUncleared(frame, indicatorIndex) || !smoothed.AllocateUncleared(frame, indicatorIndex))
+    return false;
   const std::int32_t first = frame.FirstBar();
   double* z = smoothed.Data();
   const bool smooth = ForEachBar(frame, std::max(0, first - AtLeastOne(length) - 1), frame.LastBar(),
                                  [&](std::int32_t j) { z[j] = SmoothedAt(x, first, j); });
-  const std::int32_t ok = smooth && PeriodOf(
-      frame, [z](std::int32_t j) { return j >= 0 ? z[j] : 0.0; }, length, maxLength, trend, period.Span());
+  // The windows reach back to the first bar - length - 1: when that is a bar of
+  // the data, the reads need no test for the bars before it.
+  const bool inside = first - AtLeastOne(length) - 1 >= 0;
+  const std::int32_t ok =
+      smooth && (inside ? PeriodOf(frame, [z](std::int32_t j) { return z[j]; }, length, maxLength, trend,
+                                   period.Span())
+                        : PeriodOf(frame, [z](std::int32_t j) { return j >= 0 ? z[j] : 0.0; }, length, maxLength,
+                                   trend, period.Span()));
   frame.SetIndex(indicatorIndex);
   return ok != 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "results/BuildRetErr.h"
+#include "rules/LanePairs.h"
 #include "rules/MovingAverages.h"
 #include "rules/RangeIndicators.h"
 #include "rules/RuleNodeIndices.h"
@@ -20,11 +21,18 @@ std::int32_t RejectLength(const EvalFrame& frame, std::span<double> out) {
   return 0;
 }
 
+// The first bar of an inner series that holds a value per source bar: the first
+// source bar, though never before bar 0. A bar shift beyond the first bar puts
+// the first source bars before the data; they read zeros and have no element of
+// their own. Starting a running average at bar 0 instead gives the same values
+// there, since the bars before it add exact zeros.
+std::int32_t InnerStart(const EvalFrame& frame, std::int32_t shift) { return std::max(frame.FirstBar() - shift, 0); }
+
 // The simple average of x over N bars from the first source bar into `mean`.
 bool MeanFromShiftedStart(const EvalFrame& frame, const double* x, std::int32_t n, std::int32_t shift,
                           std::int32_t indicatorIndex, WorkSeries& mean) {
   if (!mean.Allocate(frame, indicatorIndex)) return false;
-  SMA(frame.StartingAt(frame.FirstBar() - shift), x, n, 0, mean.Span());
+  SMA(frame.StartingAt(InnerStart(frame, shift)), x, n, 0, mean.Span());
   frame.SetIndex(indicatorIndex);
   return !frame.Failed();
 }
@@ -118,18 +126,16 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
     return groups.At(k, last, [&](std::int32_t from, LaneGroups::Values& v) {
       static_assert(LaneGroups::kLanes == 4);
       const double* u = t + from;
-      const double* a = m + from;
-      double d0 = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+      const LanePair a01 = LoadPair(m + from), a23 = LoadPair(m + from + 2);
+      LanePair d01 = {0.0, 0.0}, d23 = {0.0, 0.0};
       for (std::int32_t j = 0; j < n; ++j) {
-        d0 += std::fabs(u[-j] - a[0]);
-        d1 += std::fabs(u[1 - j] - a[1]);
-        d2 += std::fabs(u[2 - j] - a[2]);
-        d3 += std::fabs(u[3 - j] - a[3]);
+        d01 += AbsPair(LoadPair(u - j) - a01);
+        d23 += AbsPair(LoadPair(u + 2 - j) - a23);
       }
-      v[0] = value(from, d0, allEqual(from));
-      v[1] = value(from + 1, d1, allEqual(from + 1));
-      v[2] = value(from + 2, d2, allEqual(from + 2));
-      v[3] = value(from + 3, d3, allEqual(from + 3));
+      v[0] = value(from, d01[0], allEqual(from));
+      v[1] = value(from + 1, d01[1], allEqual(from + 1));
+      v[2] = value(from + 2, d23[0], allEqual(from + 2));
+      v[3] = value(from + 3, d23[1], allEqual(from + 3));
     }, alone);
   });
 }
@@ -138,14 +144,16 @@ std::int32_t Keltner(const EvalFrame& frame, const PriceBars& bars, const double
                      double width, std::int32_t shift, std::span<double> out) {
   WorkSeries mean, range;
   if (!AllocateAll(frame, kIndexKeltner, mean, range)) return 0;
-  const EvalFrame inner = frame.StartingAt(frame.FirstBar() - shift);
+  const EvalFrame inner = frame.StartingAt(InnerStart(frame, shift));
   SMA(inner, x, length, 0, mean.Span());
   ATR(inner, bars, length, 0, range.Span());
   frame.SetIndex(kIndexKeltner);
   if (frame.Failed()) return 0;
   const double* m = mean.Data();
   const double* r = range.Data();
-  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) { return m[k] + width * r[k]; });
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
+    return k >= 0 ? m[k] + width * r[k] : 0.0;  // a bar before the data
+  });
 }
 
 }  // namespace indicators

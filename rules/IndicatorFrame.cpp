@@ -50,6 +50,7 @@ std::int32_t KernelScratch::Take(std::int32_t n) {
     series.RemoveAll();  // no copy of the old contents
     series.SetSize(n);
     if (series.count < n || series.error != 0) return -1;
+    std::fill(series.begin(), series.end(), 0.0);  // never an undefined value, even for a series not cleared
   }
   slots_[chosen].busy = true;
   return chosen;
@@ -62,6 +63,14 @@ std::int32_t EvalFrame::Finish() const {
 }
 
 bool WorkSeries::Allocate(const EvalFrame& frame, std::int32_t indicatorIndex) {
+  return Take(frame, indicatorIndex, true);
+}
+
+bool WorkSeries::AllocateUncleared(const EvalFrame& frame, std::int32_t indicatorIndex) {
+  return Take(frame, indicatorIndex, false);
+}
+
+bool WorkSeries::Take(const EvalFrame& frame, std::int32_t indicatorIndex, bool clear) {
   Release();
   const std::int32_t n = std::max(1, frame.LastBar() + 1);
   if (KernelScratch* scratch = frame.Scratch()) {
@@ -71,7 +80,7 @@ bool WorkSeries::Allocate(const EvalFrame& frame, std::int32_t indicatorIndex) {
       slot_ = slot;
       data_ = scratch->slots_[slot].series.items;
       count_ = n;
-      Clear();
+      if (clear) Clear();
       return true;
     }
   }

@@ -203,9 +203,10 @@ inline std::int32_t WriteFromWindow(const EvalFrame& frame, std::int32_t from, s
 // function called for rising bars: bars whose window sums run side by side, each
 // added up in the same order as alone, so that the results stay the same while
 // the independent sums keep the processor's adders busy.
-class LaneGroups {
+template <std::int32_t Lanes>
+class LaneGroupsOf {
  public:
-  static constexpr std::int32_t kLanes = 4;
+  static constexpr std::int32_t kLanes = Lanes;
   using Values = double[kLanes];
 
   // The value of bar i: from the group holding it; else, while the kLanes bars
@@ -227,6 +228,8 @@ class LaneGroups {
   std::int32_t held_ = 0;
 };
 
+using LaneGroups = LaneGroupsOf<4>;
+
 // Lengths below 1 count as 1.
 inline std::int32_t AtLeastOne(std::int32_t length) { return length < 1 ? 1 : length; }
 
@@ -246,6 +249,10 @@ class WorkSeries {
   ~WorkSeries() { Release(); }
 
   bool Allocate(const EvalFrame& frame, std::int32_t indicatorIndex);
+  // The same for a kernel that writes every element before it reads it: the
+  // series is not cleared, so borrowed storage may hold what its last user left
+  // (never an undefined value).
+  bool AllocateUncleared(const EvalFrame& frame, std::int32_t indicatorIndex);
   double* Data() { return data_; }
   const double* Data() const { return data_; }
   std::span<double> Span() { return {data_, static_cast<std::size_t>(count_)}; }
@@ -253,6 +260,7 @@ class WorkSeries {
  private:
   void Release();
   void Clear() { std::fill_n(data_, count_, 0.0); }
+  bool Take(const EvalFrame& frame, std::int32_t indicatorIndex, bool clear);
 
   GPArrayF<double> own_;
   KernelScratch* scratch_ = nullptr;

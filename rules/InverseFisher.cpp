@@ -15,8 +15,9 @@ namespace {
 template <class Factor, class Window>
 std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_t shift,
                             std::int32_t indicatorIndex, std::span<double> out, Factor factor, Window window) {
+  // Every element the scaling window reads is written first.
   WorkSeries series;
-  if (!series.Allocate(frame, indicatorIndex)) return 0;
+  if (!series.AllocateUncleared(frame, indicatorIndex)) return 0;
   double* c = series.Data();
   const std::int32_t start = frame.FirstBar() - shift;
   std::fill_n(c, std::max(start, 0), 0.0);  // the scaling window reads zeros before the first source bar
@@ -55,14 +56,17 @@ std::int32_t InvFisherRSI(const EvalFrame& frame, const double* x, std::int32_t 
   WorkSeries smoothed, rsi;
   if (!AllocateAll(frame, kIndexInvFisherRSI, smoothed, rsi)) return 0;
   double* z = smoothed.Data();
-  const std::int32_t start = frame.FirstBar() - shift;
-  std::copy_n(x, std::max(start, 0), z);
+  // A bar shift beyond the first bar puts the first source bars before the
+  // data: they have no element of their own and read as a flat RSI of 50.
+  const std::int32_t start = std::max(frame.FirstBar() - shift, 0);
+  std::copy_n(x, start, z);
   for (std::int32_t j = start; j <= frame.LastBar(); ++j) z[j] = FourBarSmoothingOrZero(x, j);
   RSI(frame.StartingAt(start), z, n, 0, rsi.Span());
   frame.SetIndex(kIndexInvFisherRSI);
   if (frame.Failed()) return 0;
   const double* r = rsi.Data();
-  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [r](std::int32_t k) { return InverseFisher(2.0 * 0.1 * (r[k] - 50.0)); });
+  return WriteFrom(frame, frame.FirstBar() - shift, shift, out,
+                   [r](std::int32_t k) { return k >= 0 ? InverseFisher(2.0 * 0.1 * (r[k] - 50.0)) : 0.0; });
 }
 
 std::int32_t InvFisherCycle(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,

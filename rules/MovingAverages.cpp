@@ -4,6 +4,7 @@
 
 #include "core/GPArray.h"
 #include "rules/IndicatorIndices.h"
+#include "rules/LanePairs.h"
 #include "rules/RunningIndicators.h"
 
 namespace indicators {
@@ -21,21 +22,29 @@ double WindowSum(const double* x, std::int32_t i, std::int32_t n) {
 }
 
 // The weighted window sums (weight n for the newest bar down to 1) of the
-// bars from p[0] on, each added up newest first; p[-(n - 1)] must exist.
-void WeightedWindowSums(const double* p, std::int32_t n, LaneGroups::Values& sums) {
-  static_assert(LaneGroups::kLanes == 4);
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+// bars from p[0] on, each added up newest first; p[-(n - 1)] must exist. Each
+// lane does the same multiplications and additions in the same order as a sum
+// taken alone; the lanes of neighbouring bars go two to an instruction.
+using WeightedGroups = LaneGroupsOf<8>;
+
+void WeightedWindowSums(const double* p, std::int32_t n, WeightedGroups::Values& sums) {
+  static_assert(WeightedGroups::kLanes == 8);
+  LanePair s01 = {0.0, 0.0}, s23 = {0.0, 0.0}, s45 = {0.0, 0.0}, s67 = {0.0, 0.0};
+  LanePair w = {static_cast<double>(n), static_cast<double>(n)};  // n - k: whole numbers, exact
+  const LanePair one = {1.0, 1.0};
   for (std::int32_t k = 0; k < n; ++k) {
-    const double w = static_cast<double>(n - k);
-    s0 += w * p[-k];
-    s1 += w * p[1 - k];
-    s2 += w * p[2 - k];
-    s3 += w * p[3 - k];
+    s01 += w * LoadPair(p - k);
+    s23 += w * LoadPair(p + 2 - k);
+    s45 += w * LoadPair(p + 4 - k);
+    s67 += w * LoadPair(p + 6 - k);
+    w -= one;
   }
-  sums[0] = s0;
-  sums[1] = s1;
-  sums[2] = s2;
-  sums[3] = s3;
+  for (std::int32_t j = 0; j < 2; ++j) {
+    sums[j] = s01[j];
+    sums[2 + j] = s23[j];
+    sums[4 + j] = s45[j];
+    sums[6 + j] = s67[j];
+  }
 }
 
 }  // namespace
@@ -72,9 +81,9 @@ std::int32_t WMA(const EvalFrame& frame, const double* x, std::int32_t length, s
     return sum / divisor;
   };
   // Whole windows are summed a group of bars at a time.
-  LaneGroups groups;
+  WeightedGroups groups;
   return WriteFromWindow(frame, frame.FirstBar() - shift, shift, n - 1, out, alone, [&](std::int32_t i) {
-    return groups.At(i, last, [&](std::int32_t from, LaneGroups::Values& v) {
+    return groups.At(i, last, [&](std::int32_t from, WeightedGroups::Values& v) {
       WeightedWindowSums(x + from, n, v);
       for (double& s : v) s /= divisor;
     }, alone);

@@ -10,3 +10,12 @@ NodeEvalFunc* NodeEvalFunction(GPNodeType type, std::int32_t codeType) {
   if (NodeEvalFunc* f = PriceLogicEvalFunction(type)) return f;
   return BandPatternEvalFunction(type);
 }
+
+bool ReadsSecondSeries(NodeEvalFunc* f) {
+  if (f == nullptr) return false;
+  for (NodeEvalFunc* reader : {EvalAnd, EvalOr, EvalEquals, EvalNotEquals, EvalGreaterThan, EvalLessThan,
+                               EvalGreaterEquals, EvalLessEquals, EvalCrossesAbove, EvalCrossesBelow, EvalMinus,
+                               EvalAddPrices, EvalMultiply})
+    if (f == reader) return true;
+  return false;
+}

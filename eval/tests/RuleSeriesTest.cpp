@@ -221,3 +221,125 @@ TEST(ComputeOrderPrices, ANodeWithoutAFunctionReadsZeroAfterOneThatWrote) {
   EXPECT_EQ(prices(after[1]), std::vector<double>(40, 0.0));
   EXPECT_NE(prices(after[0]), std::vector<double>(40, 0.0));
 }
+
+// The condition trees of a market share subtrees (a mirrored strategy shares its
+// indicators): each is computed once, and every condition is what its tree gives
+// alone. A subtree that differs in a bar shift, a constant or a data series is
+// computed on its own, and nothing shared outlives the market it was made for.
+TEST(ComputeRuleSeries, SharedSubtreesGiveWhatEachTreeGivesAlone) {
+  std::vector<Bar> other;
+  for (int i = 0; i < 80; ++i) {
+    const double c = 100.0 + 8.0 * std::cos(i / 2.0) - 0.05 * i;
+    other.push_back(Bar{c + 1.0, c + 3.0, c - 3.0, c});
+  }
+  MarketData secondary = MakeMarket(other);
+  secondary.dataSeries = 1;
+  SeriesBench b(MakeRunMarkets({MakeMarket(WaveBars(80)), MakeMarket(other), secondary}));
+  using namespace genome_test;
+  // Fast average above (below) the slow one.
+  const auto crossing = [](GPNodeType comparison, double fast) {
+    return MakeTree({{comparison}, {kSMA}, {kClose}, {kConstant, fast, 1}, {kSMA}, {kClose}, {kConstant, 12, 1}});
+  };
+  RuleTree shifted = crossing(kLessThan, 5);
+  shifted[1].barShift = 2;
+  RuleTree otherSeries = crossing(kLessThan, 5);
+  otherSeries[2].dataSeries = 1;
+  const struct {
+    std::string name;
+    RuleTree shortEntry, longExit;
+  } cases[] = {
+      {"mirrored", crossing(kLessThan, 5), crossing(kGreaterThan, 5)},
+      {"shifted", shifted, crossing(kLessThan, 12)},
+      {"other constant", crossing(kLessThan, 6), crossing(kGreaterThan, 5.5)},
+      {"other data series", otherSeries, MakeTree({{kAnd}, {kGreaterThan}, {kClose}, {kConstant, 100, 8},
+                                                    {kGreaterThan}, {kClose, 0, kValUndefined, 1}, {kConstant, 100, 8}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    b.genome.LongEntryTree = crossing(kGreaterThan, 5);
+    b.genome.ShortEntryTree = c.shortEntry;
+    b.genome.LongExitTree = c.longExit;
+    b.genome.LongOrders = Orders({Order(kEnterAtMarket), Order(kExitAtMarket)});
+    for (std::int32_t market : {0, 1}) {
+      GenomeRuleSeries series;
+      ASSERT_EQ(series.ComputeRuleSeries(b.genome, b.ws, b.markets, market, b.run), 1) << b.error.code;
+      const auto alone = [&](const RuleTree& tree) {
+        std::vector<std::int32_t> truth;
+        for (double v : b.Tree(tree)) truth.push_back(static_cast<std::int32_t>(v));
+        return truth;
+      };
+      const auto stored = [&](const ConditionSeries& s) {
+        return std::vector<std::int32_t>(s[market].begin(), s[market].end());
+      };
+      EXPECT_EQ(stored(b.ws.LongEntrySeries), alone(b.genome.LongEntryTree)) << "market " << market;
+      EXPECT_EQ(stored(b.ws.ShortEntrySeries), alone(b.genome.ShortEntryTree)) << "market " << market;
+      EXPECT_EQ(stored(b.ws.LongExitSeries), alone(b.genome.LongExitTree)) << "market " << market;
+      EXPECT_NE(stored(b.ws.LongEntrySeries), stored(b.ws.ShortEntrySeries));
+    }
+  }
+}
+
+// An order node read from a file may shift its band further back than the bars
+// of history reach (an order's shift adds none): the bars before the data read
+// as zeros, nothing is written outside the band's work series (the address
+// sanitizer shows it), and the band starts once its window holds data.
+TEST(ComputeOrderPrices, ABandShiftedBeforeTheFirstBarStaysInsideItsSeries) {
+  SeriesBench b(MakeRunMarkets({MakeMarket(WaveBars(40))}));
+  for (GPNodeType band : {GPNodeType{54}, GPNodeType{56}}) {
+    SCOPED_TRACE(band);
+    GPOrder order = Order(kEnterOnStopPrice);
+    order.node1.nodeType = band;
+    order.node1.inputType = genome_test::kClose;
+    order.node1.param1 = 5;
+    order.node1.realParam = 2.0;
+    order.node1.barShift = 12;
+    GPArray<GPOrder> orders = Orders({order});
+    ASSERT_EQ(ComputeOrderPrices(b.genome, b.ws, orders, b.markets, 0, b.run), 1) << b.error.code;
+    ASSERT_GT(orders[0].priceSeries.count, 0);
+    for (double v : orders[0].priceSeries[0]) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
+// Orders of both sides that share a price node compute it once per market; a
+// node that differs in its input, length, shift or band multiple is computed
+// on its own. Every order's prices are those it gets alone.
+TEST(ComputeRuleSeries, OrdersSharingANodeGetWhatEachGetsAlone) {
+  SeriesBench b(MakeRunMarkets({MakeMarket(WaveBars(60)), MakeMarket(FlatBars(60))}));
+  const auto node = [](GPOrderType type, std::int32_t side, GPNodeType indicator, GPNodeType input,
+                       std::int32_t length, std::int32_t shift, double multiple) {
+    GPOrder o = Order(type, side);
+    o.node1.nodeType = indicator;
+    o.node1.inputType = input;
+    o.node1.param1 = length;
+    o.node1.barShift = shift;
+    o.node1.realParam = multiple;
+    return o;
+  };
+  using namespace genome_test;
+  constexpr GPNodeType kBollinger = 54;
+  b.genome.LongOrders = Orders({node(kEnterOnStopPrice, kSideLong, kHighest, kHigh, 5, 0, 0.0),
+                                node(kExitAtTargetPrice, kSideLong, kHighest, kHigh, 5, 0, 0.0),
+                                node(kProtectiveStopPrice, kSideLong, kHighest, kHigh, 5, 1, 0.0),
+                                node(kExitAtTargetPrice, kSideLong, kBollinger, kClose, 5, 0, 2.0)});
+  b.genome.ShortOrders = Orders({node(kEnterOnStopPrice, kSideShort, kHighest, kLow, 5, 0, 0.0),
+                                 node(kExitAtTargetPrice, kSideShort, kHighest, kHigh, 6, 0, 0.0),
+                                 node(kProtectiveStopPrice, kSideShort, kBollinger, kClose, 5, 0, -2.0),
+                                 node(kExitAtTargetPrice, kSideShort, kBollinger, kClose, 5, 0, 2.0)});
+  const auto prices = [](const GPOrder& o, std::int32_t market) {
+    return o.priceSeries.count > market
+               ? std::vector<double>(o.priceSeries[market].begin(), o.priceSeries[market].end())
+               : std::vector<double>{};
+  };
+  for (std::int32_t market : {0, 1}) {
+    GenomeRuleSeries series;
+    ASSERT_EQ(series.ComputeRuleSeries(b.genome, b.ws, b.markets, market, b.run), 1) << b.error.code;
+    for (GPArray<GPOrder>* side : {&b.genome.LongOrders, &b.genome.ShortOrders}) {
+      for (std::int32_t i = 0; i < side->count; ++i) {
+        GPArray<GPOrder> alone = Orders({(*side)[i]});
+        ASSERT_EQ(ComputeOrderPrices(b.genome, b.ws, alone, b.markets, market, b.run), 1) << b.error.code;
+        EXPECT_EQ(prices((*side)[i], market), prices(alone[0], market)) << "market " << market << " order " << i;
+        EXPECT_FALSE(prices(alone[0], market).empty());
+      }
+    }
+  }
+}

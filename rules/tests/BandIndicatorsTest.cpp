@@ -8,10 +8,12 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "results/BuildRetErr.h"
 #include "rules/BandIndicators.h"
+#include "rules/InverseFisher.h"
 #include "rules/MovingAverages.h"
 #include "rules/PivotPoints.h"
 #include "rules/RocketRSI.h"
@@ -334,6 +336,51 @@ TEST(BandIndicators, LengthBelowOneFailsWithTheOutputZeroed) {
     EXPECT_EQ(run.error.indicatorIndex, c.index);
     for (std::int32_t i = 0; i <= 45; ++i) ASSERT_EQ(out[i], 0.0) << i;
     EXPECT_EQ(out[46], indicator_test::kUnwritten);
+  }
+}
+
+// A bar shift beyond the first bar (an order node read from a file may carry
+// one: orders' shifts add no history) puts the first source bars before the
+// data. The inner series must not be written there (the address sanitizer shows
+// it); the values are those of the same market with zero bars put in front.
+TEST(BandIndicators, ShiftBeyondTheFirstBarReadsZerosBeforeTheData) {
+  constexpr std::int32_t kCount = 80, kPad = 12, kFirstBar = 2, kLastBar = 70, kShift = 6;
+  const TestMarket market = indicator_test::RandomWalkMarket(kCount, 9);
+  TestMarket padded;
+  for (auto [from, to] : {std::pair{&market.open, &padded.open}, {&market.high, &padded.high},
+                          {&market.low, &padded.low}, {&market.close, &padded.close}, {&market.volume, &padded.volume}}) {
+    to->assign(kPad, 0.0);
+    to->insert(to->end(), from->begin(), from->end());
+  }
+  using Run = std::function<std::int32_t(const TestMarket&, const EvalFrame&, std::span<double>)>;
+  const struct {
+    std::string name;
+    Run run;
+  } cases[] = {
+      {"StdDev", [](const TestMarket& m, const EvalFrame& f, std::span<double> out) {
+         return StdDev(f, m.close.data(), 5, kShift, out);
+       }},
+      {"Bollinger", [](const TestMarket& m, const EvalFrame& f, std::span<double> out) {
+         return Bollinger(f, m.close.data(), 5, -2.0, kShift, out);
+       }},
+      {"CCI", [](const TestMarket& m, const EvalFrame& f, std::span<double> out) {
+         return CCI(f, m.Bars(), 5, kShift, out);
+       }},
+      {"Keltner", [](const TestMarket& m, const EvalFrame& f, std::span<double> out) {
+         return Keltner(f, m.Bars(), m.close.data(), 5, 1.5, kShift, out);
+       }},
+      {"InvFisherRSI", [](const TestMarket& m, const EvalFrame& f, std::span<double> out) {
+         return InvFisherRSI(f, m.close.data(), 5, kShift, out);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EvalRun run, reference;
+    std::vector<double> out = indicator_test::Output(kCount), expected = indicator_test::Output(kCount + kPad);
+    ASSERT_EQ(c.run(market, run.Frame(kFirstBar, kLastBar, 1), out), 1);
+    ASSERT_EQ(c.run(padded, reference.Frame(kFirstBar + kPad, kLastBar + kPad, 1), expected), 1);
+    for (std::int32_t i = 0; i <= kLastBar; ++i) ASSERT_TRUE(Near(out[i], expected[i + kPad], 1e-12)) << i;
+    for (std::int32_t i = kLastBar + 1; i < kCount; ++i) EXPECT_EQ(out[i], indicator_test::kUnwritten) << i;
   }
 }
 

@@ -3,10 +3,14 @@
 // type of the descriptor table evaluated over a market.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/BarTypes.h"
@@ -247,4 +251,148 @@ TEST(NodeEvalFuncs, EveryNodeTypeOfTheTableEvaluatesOverAMarketUnderEveryCodeTyp
   }
 }
 
+// The evaluator hands a function storage that still holds an earlier node's
+// series and clears only what lies after the last bar: every function must write
+// every element up to the last bar, whatever its shift and wherever the first bar.
+TEST(NodeEvalFuncs, EveryFunctionWritesEveryElementUpToTheLastBarAndNoneAfter) {
+  constexpr std::int32_t kBars = 400, kLast = 389;
+  constexpr double kLeftOver = -7.25e77;
+  const MarketData market = IntradayMarket(kBars);
+  const struct {
+    std::int32_t first, history, shift;
+  } frames[] = {{150, 150, 0}, {150, 150, 3}, {120, 110, 7}, {300, 20, 0}};
+  for (std::int32_t code = 0; code <= 10; ++code) {
+    for (GPNodeType type = 0; type <= 78; ++type) {
+      GPNodeDesc desc;
+      desc.SetType(type, kCurrentNodeSchema, 1, rules_test::MakeSettings(code, kBarIntraday));
+      if (desc.evalFunc == nullptr) continue;
+      std::vector<GPArrayF<double>> children;
+      for (std::int32_t slot = 0; slot < desc.arity; ++slot)
+        children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
+      const GPArrayF<double> none;
+      const GPArrayF<double>& first = desc.arity > 0 ? children.front() : none;
+      const GPArrayF<double>& last = desc.arity > 1 ? children.back() : none;
+      const auto at0 = [&](std::int32_t slot) { return desc.arity > slot ? children[slot][0] : 0.0; };
+      const auto n = static_cast<std::int32_t>(desc.arity == 1 ? at0(0) : at0(1));
+      const auto m = static_cast<std::int32_t>(desc.arity >= 3 ? at0(2) : 0.0);
+      const double real = desc.arity == 4 ? at0(3) : 0.0;
+      for (const auto& f : frames) {
+        SCOPED_TRACE("type " + std::to_string(type) + " code type " + std::to_string(code) + " first bar " +
+                     std::to_string(f.first) + " shift " + std::to_string(f.shift));
+        TimerVars timer;
+        std::atomic<std::int32_t> stop{0};
+        BuildRetErr error;
+        GPArrayF<double> out;
+        out.SetSize(kBars);
+        std::fill(out.begin(), out.end(), kLeftOver);
+        ASSERT_EQ(desc.evalFunc(first, last, n, m, f.shift, real, market, f.first, kLast, f.history, out,
+                                &timer.continueFlag, &stop, error),
+                  1);
+        for (std::int32_t i = 0; i <= kLast; ++i) ASSERT_NE(out[i], kLeftOver) << "element " << i;
+        for (std::int32_t i = kLast + 1; i < kBars; ++i) ASSERT_EQ(out[i], kLeftOver) << "element " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
+
+namespace {
+
+// The output of one node's function over `market` with the given scratch lent.
+std::vector<double> RunWithScratch(const GPNodeDesc& desc, const MarketData& market,
+                                   indicators::KernelScratch& scratch) {
+  constexpr std::int32_t kFirst = 150, kHistory = 150, kShift = 1;
+  const indicators::LentKernelScratch lend(&scratch);
+  std::vector<GPArrayF<double>> children;
+  for (std::int32_t slot = 0; slot < desc.arity; ++slot)
+    children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
+  const GPArrayF<double> none;
+  const GPArrayF<double>& first = desc.arity > 0 ? children.front() : none;
+  const GPArrayF<double>& last = desc.arity > 1 ? children.back() : none;
+  const auto at0 = [&](std::int32_t slot) { return desc.arity > slot ? children[slot][0] : 0.0; };
+  TimerVars timer;
+  std::atomic<std::int32_t> stop{0};
+  BuildRetErr error;
+  GPArrayF<double> out;
+  out.SetSize(market.barCount);
+  std::fill(out.begin(), out.end(), 0.0);
+  desc.evalFunc(first, last, static_cast<std::int32_t>(desc.arity == 1 ? at0(0) : at0(1)),
+                static_cast<std::int32_t>(desc.arity >= 3 ? at0(2) : 0.0), kShift, desc.arity == 4 ? at0(3) : 0.0,
+                market, kFirst, market.barCount - 1, kHistory, out, &timer.continueFlag, &stop, error);
+  return std::vector<double>(out.begin(), out.end());
+}
+
+}  // namespace
+
+// The work series a kernel borrows from the evaluation's scratch may be left
+// uncleared only where the kernel writes before it reads: every function gives
+// the same values with fresh scratch and with scratch that every function has
+// just left full of another market's values.
+TEST(NodeEvalFuncs, ValuesDoNotDependOnWhatTheScratchHeldBefore) {
+  const MarketData market = IntradayMarket(400);
+  MarketData other = IntradayMarket(400);
+  for (GPArrayF<double>* s : {&other.open, &other.high, &other.low, &other.close})
+    for (std::int32_t i = 0; i < other.barCount; ++i) (*s)[i] = 3.0 * (*s)[i] + 7.0 * std::sin(i * 0.37);
+  for (std::int32_t code : {0, 3, 4}) {
+    std::vector<std::pair<GPNodeType, GPNodeDesc>> descs;
+    for (GPNodeType type = 0; type <= 78; ++type) {
+      GPNodeDesc desc;
+      desc.SetType(type, kCurrentNodeSchema, 1, rules_test::MakeSettings(code, kBarIntraday));
+      if (desc.evalFunc != nullptr) descs.emplace_back(type, desc);
+    }
+    for (const auto& [type, desc] : descs) {
+      SCOPED_TRACE("type " + std::to_string(type) + " code type " + std::to_string(code));
+      indicators::KernelScratch fresh, used;
+      const std::vector<double> clean = RunWithScratch(desc, market, fresh);
+      for (const auto& entry : descs) RunWithScratch(entry.second, other, used);
+      const std::vector<double> reused = RunWithScratch(desc, market, used);
+      ASSERT_EQ(clean.size(), reused.size());
+      for (std::size_t i = 0; i < clean.size(); ++i)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(clean[i]), std::bit_cast<std::uint64_t>(reused[i])) << "element " << i;
+    }
+  }
+}
+
+// The evaluator fills only the first element of a constant last child of a
+// function that does not read the second series: such a function must give the
+// same values whatever the rest of that series holds.
+TEST(NodeEvalFuncs, FunctionsNotReadingTheSecondSeriesTakeOnlyItsFirstValue) {
+  constexpr std::int32_t kBars = 300, kFirst = 120, kHistory = 120;
+  const MarketData market = IntradayMarket(kBars);
+  std::int32_t readers = 0;
+  for (std::int32_t code = 0; code <= 10; ++code) {
+    for (GPNodeType type = 0; type <= 78; ++type) {
+      GPNodeDesc desc;
+      desc.SetType(type, kCurrentNodeSchema, 1, rules_test::MakeSettings(code, kBarIntraday));
+      if (desc.evalFunc == nullptr || desc.arity < 2) continue;
+      if (ReadsSecondSeries(desc.evalFunc)) {
+        ++readers;
+        continue;
+      }
+      SCOPED_TRACE("type " + std::to_string(type) + " code type " + std::to_string(code));
+      std::vector<GPArrayF<double>> children;
+      for (std::int32_t slot = 0; slot < desc.arity; ++slot)
+        children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
+      GPArrayF<double> firstOnly = children.back();
+      for (std::int32_t i = 1; i < kBars; ++i) firstOnly[i] = i % 2 == 0 ? std::nan("") : -1e300;
+      const auto at0 = [&](std::int32_t slot) { return children[slot][0]; };
+      const auto run = [&](const GPArrayF<double>& last) {
+        TimerVars timer;
+        std::atomic<std::int32_t> stop{0};
+        BuildRetErr error;
+        GPArrayF<double> out;
+        out.SetSize(kBars);
+        std::fill(out.begin(), out.end(), 0.0);
+        desc.evalFunc(children.front(), last, static_cast<std::int32_t>(at0(1)),
+                      static_cast<std::int32_t>(desc.arity >= 3 ? at0(2) : 0.0), 2, desc.arity == 4 ? at0(3) : 0.0,
+                      market, kFirst, kBars - 1, kHistory, out, &timer.continueFlag, &stop, error);
+        return std::vector<double>(out.begin(), out.end());
+      };
+      const std::vector<double> full = run(children.back()), partial = run(firstOnly);
+      for (std::int32_t i = 0; i < kBars; ++i)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(full[i]), std::bit_cast<std::uint64_t>(partial[i])) << "element " << i;
+    }
+  }
+  EXPECT_EQ(readers, 13 * 11);  // the two-series functions, under every code type
+}
