@@ -55,7 +55,7 @@ constexpr int kBars = 5000;
 constexpr int kPopulation = 500;
 constexpr int kGenerations = 10;
 
-// The price file, removed again when the program ends.
+// A file removed again when the program ends.
 class TemporaryFile {
  public:
   explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -71,27 +71,44 @@ class TemporaryFile {
   std::filesystem::path path_;
 };
 
-// A made-up daily series in the program's own CSV layout, written once. Its
-// name is the same in every process: the project keeps the path, and the
-// digest of one process must match the next one's.
+// The rows of a made-up daily series in the program's own CSV layout.
+void WritePriceRows(std::ofstream& out) {
+  out << "Date,Open,High,Low,Close,Volume\n";
+  platform::DateTime day(2000, 1, 3);
+  for (int i = 0; i < kBars; ++i) {
+    while (day.GetDayOfWeek() == 1 || day.GetDayOfWeek() == 7) day = platform::DateTime(day.Value() + 1);
+    const double c = 1000.0 + 80.0 * std::sin(i / 17.0) + 30.0 * std::sin(i / 5.3) + 0.02 * i;
+    const double o = c - 6.0 * std::cos(i / 3.1);
+    char line[128];
+    std::snprintf(line, sizeof line, "%02d/%02d/%04d,%.2f,%.2f,%.2f,%.2f,%d\n", day.GetMonth(), day.GetDay(),
+                  day.GetYear(), o, std::max(o, c) + 4.0, std::min(o, c) - 4.0, c, 1000 + i % 700);
+    out << line;
+    day = platform::DateTime(day.Value() + 1);
+  }
+}
+
+// The price file's name is the same in every process: the project keeps the
+// path, and the digest of one process must match the next one's. Another
+// benchmark process that ends removes it, so it is written again whenever it
+// is missing: beside it first and then put in place whole, so that no process
+// reads half of it.
+void WritePriceFile(const std::filesystem::path& path) {
+  std::filesystem::path part = path;
+  part += "." + std::to_string(::getpid());
+  {
+    std::ofstream out(part);
+    WritePriceRows(out);
+  }
+  std::error_code ignored;
+  std::filesystem::rename(part, path, ignored);
+  std::filesystem::remove(part, ignored);
+}
+
+// The price file, written when it is missing and removed when the program ends.
 const std::filesystem::path& PriceFile() {
-  static const TemporaryFile file([] {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "varkel-build-bench-prices.txt";
-    std::ofstream out(path);
-    out << "Date,Open,High,Low,Close,Volume\n";
-    platform::DateTime day(2000, 1, 3);
-    for (int i = 0; i < kBars; ++i) {
-      while (day.GetDayOfWeek() == 1 || day.GetDayOfWeek() == 7) day = platform::DateTime(day.Value() + 1);
-      const double c = 1000.0 + 80.0 * std::sin(i / 17.0) + 30.0 * std::sin(i / 5.3) + 0.02 * i;
-      const double o = c - 6.0 * std::cos(i / 3.1);
-      char line[128];
-      std::snprintf(line, sizeof line, "%02d/%02d/%04d,%.2f,%.2f,%.2f,%.2f,%d\n", day.GetMonth(), day.GetDay(),
-                    day.GetYear(), o, std::max(o, c) + 4.0, std::min(o, c) - 4.0, c, 1000 + i % 700);
-      out << line;
-      day = platform::DateTime(day.Value() + 1);
-    }
-    return path;
-  }());
+  static const TemporaryFile file(std::filesystem::temp_directory_path() / "varkel-build-bench-prices.txt");
+  std::error_code ignored;
+  if (!std::filesystem::exists(file.path(), ignored)) WritePriceFile(file.path());
   return file.path();
 }
 
