@@ -15,15 +15,17 @@
 
 namespace {
 
-// Makes member i at random: one slice of the initial population.
-void InitMembers(WorkerContext& worker, GPPopulation& population, const GPPopulation* prior, std::int32_t begin,
-                 std::int32_t end, const GPMarkets& markets, std::int32_t dnnBuild, GenomeOperations& ops) {
+// Makes the members it takes from `items` at random.
+void InitMembers(WorkerContext& worker, GPPopulation& population, const GPPopulation* prior, SharedItems& items,
+                 const GPMarkets& markets, std::int32_t dnnBuild, GenomeOperations& ops) {
   ops.BeginWorker(worker.run);
   worker.Accept();
   const std::int32_t n = population.members.count;
-  for (std::int32_t i = begin; i < end && worker.ok == 1; ++i) {
+  std::int32_t i = 0;
+  while (worker.ok == 1) {
     if (worker.MustStop()) break;
     worker.PassGate();
+    if (!items.Take(i)) break;
     GPGenome& member = population.members[i];
     member.MemberNumber = i + 1;
     if (dnnBuild != 0) member.MakeWeightFileName(1);
@@ -118,9 +120,9 @@ std::int32_t InitPopulation(GPPopulation& population, GPPopulation* prior, std::
   population.madeCount.Set(copied);
   WorkerBatch batch(population, slices.workers);
   const std::int32_t dnnBuild = settings.DNNMode;
+  SharedItems toMake(copied, n);
   const StartOutcome outcome = batch.Run([&](WorkerContext& worker) {
-    InitMembers(worker, population, prior, slices.Begin(worker.index), slices.End(worker.index), markets, dnnBuild,
-                ops);
+    InitMembers(worker, population, prior, toMake, markets, dnnBuild, ops);
   });
   if (!batch.AnyFailed()) return 1;
 

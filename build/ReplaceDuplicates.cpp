@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "build/DriverSupport.h"
 #include "build/Drivers.h"
 #include "build/GPPopulation.h"
@@ -21,18 +23,20 @@ const GPGenome* PriorWithNumber(const GPPopulation* prior, std::int32_t number) 
   return nullptr;
 }
 
-// Replaces the duplicates duplicates[begin..end): each belongs to this slice only,
-// so no member lock is needed.
+// Replaces the duplicates it takes from `items` (positions in `duplicates`):
+// each is taken by one worker only, so no member lock is needed.
 void ReplaceMembers(WorkerContext& worker, GPPopulation& population, const GPPopulation* prior,
-                    const GPArrayF<std::int32_t>& duplicates, std::int32_t begin, std::int32_t end,
-                    const GPMarkets& markets, const GPSettings& settings, GenomeOperations& ops) {
+                    const GPArrayF<std::int32_t>& duplicates, SharedItems& items, const GPMarkets& markets,
+                    const GPSettings& settings, GenomeOperations& ops) {
   const FitnessNorm norm = population.norm;
   ops.BeginWorker(worker.run);
   worker.Accept();
   GPGenome fresh;
-  for (std::int32_t k = begin; k < end && worker.ok == 1; ++k) {
+  std::int32_t k = 0;
+  while (worker.ok == 1) {
     if (worker.MustStop()) break;
     worker.PassGate();
+    if (!items.Take(k)) break;
     const std::int32_t d = duplicates[k];
     PostOutputMessage(platform::FormatW(L"Replacing population member %d.", d + 1), 0);
     GPGenome& member = population.members[d];
@@ -53,8 +57,10 @@ void ReplaceMembers(WorkerContext& worker, GPPopulation& population, const GPPop
       break;
     }
     if (settings.DNNMode == 0) ComputeMemberFitness(fresh, norm, settings);
+    // Exchanged, not copied: the member's old trade lists are never read again,
+    // since `fresh` is made anew from the next duplicate before it is used.
     const std::int32_t number = member.MemberNumber;
-    member = fresh;
+    std::swap(member, fresh);
     member.MemberNumber = number;
     population.madeCount.FetchAdd(1);
   }
@@ -77,9 +83,9 @@ void ReplaceDuplicates(GPPopulation& population, const GPMarkets& markets, const
   population.madeCount.Set(0);
   if (!ops.PrepareRun(markets, slices.workers)) batch.FailAllocation();
   const GPSettings privateSettings = settings;
+  SharedItems items(0, n);
   const StartOutcome outcome = batch.Run([&](WorkerContext& worker) {
-    ReplaceMembers(worker, population, prior, duplicates, slices.Begin(worker.index), slices.End(worker.index),
-                   markets, privateSettings, ops);
+    ReplaceMembers(worker, population, prior, duplicates, items, markets, privateSettings, ops);
   });
   if (batch.AnyFailed()) {
     PostDriverMessage(L"Replacing duplicates. ", batch.FailureMessage(outcome));

@@ -1,6 +1,7 @@
 #pragma once
 // How a driver deals its work items to worker threads.
 
+#include <atomic>
 #include <cstdint>
 
 struct WorkerSlices {
@@ -19,3 +20,21 @@ WorkerSlices SliceItems(std::int32_t n, std::int32_t processes, std::int32_t fir
 
 // The breeding workers for n members: min(P, min(P, n / 2) + 1 when n is odd).
 std::int32_t BreedingWorkers(std::int32_t n, std::int32_t processes);
+
+// Items first..end-1 handed out one at a time, each to whichever worker asks
+// first. Items differ widely in the time they take, so a fixed share per worker
+// leaves the fast workers idle while the slowest finishes; one worker still
+// takes every item in order.
+class SharedItems {
+ public:
+  SharedItems(std::int32_t first, std::int32_t end) : next_(first), end_(end) {}
+  // The next item not yet taken; false when none is left.
+  bool Take(std::int32_t& item) {
+    item = next_.fetch_add(1, std::memory_order_relaxed);
+    return item < end_;
+  }
+
+ private:
+  std::atomic<std::int32_t> next_;
+  std::int32_t end_;
+};

@@ -63,6 +63,8 @@ class RunController : private RunNoticeSink {
   std::int32_t Stopped() const { return stopped_; }
   const platform::DateTimeSpan& Elapsed() const { return elapsed_; }
   GPPopulation& WorkingPopulation() { return population_; }
+  // The run's markets with the bars it read, kept after the run.
+  const GPMarkets& WorkingMarkets() const { return markets_; }
 
  private:
   void ResultsChanged(std::int32_t hint) override;

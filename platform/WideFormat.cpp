@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -117,13 +118,21 @@ std::wstring NumberFormat(const Spec& spec, const wchar_t* length) {
 template <class T>
 void FormatNumber(std::wstring& out, const Spec& spec, const wchar_t* length, T value) {
   const std::wstring format = NumberFormat(spec, length);
+  // Nearly every number fits a small buffer on the stack; swprintf refuses
+  // (negative) what does not fit, and only then is the widest buffer made.
+  wchar_t small[128];
+  int written = std::swprintf(small, std::size(small), format.c_str(), value);
+  if (written >= 0) {
+    out.append(small, static_cast<std::size_t>(written));
+    return;
+  }
   // Widest output: the width, the precision's digits and the integer part of the
   // largest long double (4933 digits) with sign, point, exponent and grouping.
   std::size_t bound = 5000;
   if (spec.width > 0) bound += static_cast<std::size_t>(spec.width);
   if (spec.precision > 0) bound += static_cast<std::size_t>(spec.precision);
   std::vector<wchar_t> buffer(bound);
-  const int written = std::swprintf(buffer.data(), buffer.size(), format.c_str(), value);
+  written = std::swprintf(buffer.data(), buffer.size(), format.c_str(), value);
   if (written > 0) out.append(buffer.data(), static_cast<std::size_t>(written));
 }
 

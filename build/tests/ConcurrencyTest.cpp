@@ -4,6 +4,7 @@
 
 #include "build/Drivers.h"
 #include "build/GPPopulation.h"
+#include "build/Selection.h"
 #include "build/tests/FakeOperations.h"
 #include "data/GPMarkets.h"
 #include "platform/Thread.h"
@@ -104,6 +105,49 @@ TEST(Concurrency, AFreeWorkerTakesThePairsASlowOneHasNotStarted) {
   EXPECT_EQ(population.madeCount.Get(), 40);
   EXPECT_EQ(bySlot[0] + bySlot[1], 40);
   EXPECT_GT(bySlot[1], bySlot[0]);
+}
+
+// The same holds for the members of the initial population and for the
+// duplicates to replace: a free worker takes the next one not yet started, and
+// each is made once.
+TEST(Concurrency, AFreeWorkerTakesTheMembersASlowOneHasNotStarted) {
+  RunLimits limits(2);
+  GPPopulation population;
+  ReadyForRun(population);
+  CoarseOperations ops;
+  const GPSettings settings = SmallBuildSettings(40);
+  const GPMarkets markets;
+
+  std::atomic<std::int32_t> created[2] = {0, 0};
+  ops.onCreate = [&](GPGenome& genome, const WorkerRun& run, BuildRetErr&) {
+    ++created[run.slot];
+    if (run.slot == 0) platform::SleepMs(100);
+    SetResult(genome, platform::Rand() % 8);
+    return 1;
+  };
+  ASSERT_EQ(InitPopulation(population, nullptr, 0, 0, markets, settings, ops), 1);
+  EXPECT_EQ(created[0] + created[1], 40);
+  EXPECT_GT(created[1], created[0]);
+  for (std::int32_t i = 0; i < population.members.count; ++i) EXPECT_EQ(population.members[i].MemberNumber, i + 1);
+  population.ComputeFitness(settings);
+  population.RankMembers(settings);
+
+  GPArrayF<std::int32_t> duplicates;
+  const std::int32_t n = FindDuplicates(population, duplicates, settings);
+  ASSERT_GE(n, 8);  // 40 members with 8 different results
+  std::atomic<std::int32_t> replaced[2] = {0, 0};
+  ops.onEvaluate = [&](GPGenome& genome, const WorkerRun& run, BuildRetErr&) {
+    ++replaced[run.slot];
+    if (run.slot == 0) platform::SleepMs(100);
+    SetResult(genome, 100 + genome.MemberNumber);
+    return 1;
+  };
+  ReplaceDuplicates(population, markets, nullptr, settings, ops);
+  EXPECT_EQ(population.madeCount.Get(), n);
+  EXPECT_EQ(replaced[0] + replaced[1], n);
+  EXPECT_GT(replaced[1], replaced[0]);
+  GPArrayF<std::int32_t> left;
+  EXPECT_EQ(FindDuplicates(population, left, settings), 0);
 }
 
 // A pause holds every worker at its next gate until the run resumes.
