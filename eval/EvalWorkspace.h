@@ -69,15 +69,18 @@ struct EvalWorkspace {
   GPArrayF<std::int32_t> NetworkSlot;         // per market, its place among the network's markets, -1 none
   GPArrayF<std::int32_t> PredictionFirstBar;  // per market, the bar of its first network prediction
   EquityStats Stats[6];  // per metric set, during the results pass
-  // The trading days of the last date span the results pass counted: the sets
-  // that share their span (all trades, longs, shorts) count them once. Forgotten
-  // at the start of every pass.
-  struct TradingDaysMemo {
+  // A figure of the last date span the results pass worked it out for: the
+  // sets that share their span (all trades, longs, shorts) work it out once.
+  // The trading days, and the equity curve's correlation with time. Forgotten
+  // at the start of every pass, as is whether the pass's equity points are
+  // valid and in date order (1 yes, 0 no, -1 not looked at yet).
+  struct SpanMemo {
     bool known = false;
     double from = 0.0, to = 0.0;
     std::int32_t fromStatus = 0, toStatus = 0;
-    double days = 0.0;
-  } TradingDays;
+    double value = 0.0;
+  } TradingDays, Correlation;
+  std::int32_t PointsInOrder = -1;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

@@ -9,6 +9,7 @@
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "data/IdealTrades.h"
+#include "eval/AppendInPlace.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RunContext.h"
@@ -34,10 +35,71 @@ double WholeHours(double days) {
   return std::trunc(days * 24.0) / 24.0;
 }
 
+// The whole day a date value lies in (std::floor without a library call:
+// exact, as every value this side of 2^52 has its whole part in an int64).
+double DayOf(double value) {
+  if (!(std::fabs(value) < 4503599627370496.0)) return std::floor(value);
+  const double whole = static_cast<double>(static_cast<std::int64_t>(value));
+  return whole > value ? whole - 1.0 : whole;
+}
+
 double Mean(const GPArrayF<double>& v) {
   double s = 0.0;
   for (double x : v) s += x;
   return v.count > 0 ? s / v.count : 0.0;
+}
+
+bool InDateOrder(const GPArray<DateValue>& points) {
+  for (std::int32_t i = 0; i < points.count; ++i) {
+    const DateTime& d = points.items[i].date;
+    if (d.GetStatus() != DateTime::Valid) return false;
+    if (i > 0 && !(d.Value() >= points.items[i - 1].date.Value())) return false;
+  }
+  return true;
+}
+
+// The correlation with time of the points whose date lies in (from, to), of
+// the logarithms of their values when `logWhenPositive` and all are positive.
+// Points `inOrder` (valid and by date) are one stretch, found by binary search.
+double CurveCorrelation(const GPArray<DateValue>& points, double from, double to, bool inOrder, bool logWhenPositive) {
+  const DateValue* lo = points.items;
+  const DateValue* hi = points.items + points.count;
+  if (inOrder) {
+    lo = std::partition_point(lo, hi, [&](const DateValue& pt) { return !(pt.date.Value() > from); });
+    hi = std::partition_point(lo, hi, [&](const DateValue& pt) { return pt.date.Value() < to; });
+  }
+  auto counts = [&](const DateValue& pt) {
+    return inOrder ||
+           (pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > from && pt.date.Value() < to);
+  };
+  bool allPositive = true;
+  std::int32_t k = 0;
+  double sx = 0.0, sy = 0.0;
+  for (const DateValue* pt = lo; pt != hi; ++pt) {
+    if (!counts(*pt)) continue;
+    allPositive = allPositive && pt->value > 0.0f;
+    sx += pt->date.Value();
+    sy += pt->value;
+    ++k;
+  }
+  if (k == 0) return 0.0;
+  const bool useLog = logWhenPositive && allPositive;
+  auto yOf = [&](const DateValue& pt) { return useLog ? std::log10(static_cast<double>(pt.value)) : pt.value; };
+  if (useLog) {  // the sum of the logarithms instead
+    sy = 0.0;
+    for (const DateValue* pt = lo; pt != hi; ++pt)
+      if (counts(*pt)) sy += yOf(*pt);
+  }
+  const double mx = sx / k, my = sy / k;
+  double sxy = 0.0, sxx = 0.0, syy = 0.0;
+  for (const DateValue* pt = lo; pt != hi; ++pt) {
+    if (!counts(*pt)) continue;
+    const double dx = pt->date.Value() - mx, dy = yOf(*pt) - my;
+    sxy += dx * dy;
+    sxx += dx * dx;
+    syy += dy * dy;
+  }
+  return sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
 }
 
 void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
@@ -60,24 +122,31 @@ double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& marke
   bool first = true;
   // The merged bars run forward in time: the set's bars are one stretch of
   // them, found by a binary search instead of a walk over all bars.
-  auto dayOf = [&](const SortedBars& e) { return markets.GetMarket(e.market).dates.items[e.bar].Value(); };
+  auto dateOf = [&](const SortedBars& e) -> const DateTime& { return markets.GetMarket(e.market).dates.items[e.bar]; };
   const SortedBars* begin = bars.items + std::min(1, bars.count);
-  const SortedBars* start =
-      std::partition_point(begin, static_cast<const SortedBars*>(bars.items + bars.count), [&](const SortedBars& e) { return !(dayOf(e) > from); });
-  for (std::int32_t i = static_cast<std::int32_t>(start - bars.items); i < bars.count; ++i) {
+  const SortedBars* start = std::partition_point(begin, static_cast<const SortedBars*>(bars.items + bars.count),
+                                                 [&](const SortedBars& e) { return !(dateOf(e).Value() > from); });
+  std::int32_t i = static_cast<std::int32_t>(start - bars.items);
+  if (i >= bars.count) return WholeHours(span);
+  // Each bar is compared with the one before it: its value and day are carried on.
+  double prevValue = dateOf(bars.items[i - 1]).Value();
+  double prevDay = DayOf(prevValue);
+  for (; i < bars.count; ++i) {
     const SortedBars& e = bars.items[i];
     const MarketData& m = markets.GetMarket(e.market);
     const DateTime& d = m.dates.items[e.bar];
-    if (!(d.Value() < to)) break;
-    if (d.GetStatus() != DateTime::Valid) continue;
-    const SortedBars& pe = bars.items[i - 1];
-    const DateTime& prev = markets.GetMarket(pe.market).dates.items[pe.bar];
-    if (IsCurve(m) || m.barType > kBarDaily) {
-      span += d.Value() - prev.Value();
-    } else if (first || std::floor(d.Value()) != std::floor(prev.Value())) {
-      ++days;
+    const double value = d.Value();
+    if (!(value < to)) break;
+    const double day = DayOf(value);
+    if (d.GetStatus() == DateTime::Valid) {
+      if (IsCurve(m) || m.barType > kBarDaily)
+        span += value - prevValue;
+      else if (first || day != prevDay)
+        ++days;
+      first = false;
     }
-    first = false;
+    prevValue = value;
+    prevDay = day;
   }
   return WholeHours(span) + days;
 }
@@ -140,6 +209,9 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   GPArrayF<double>& percents = ws.Percents;
   GPArrayF<double>& rMultiples = ws.RMultiples;
   profits.count = percents.count = rMultiples.count = 0;
+  // Room for every trade, so that the adds below stay in place.
+  for (GPArrayF<double>* list : {&profits, &percents, &rMultiples})
+    if (list->capacity < trades.count) list->Allocate(trades.count);
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
   double longProfit = 0.0, shortProfit = 0.0;
@@ -232,7 +304,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       }
       if (risk > 0.0) {
         const double r = net / t.quantity / risk;
-        rMultiples.Add(r);
+        AppendInPlace(rMultiples, r);
         rSum += r;
         if (net > 0.0) {
           rWinSum += r;
@@ -255,8 +327,8 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       v[MetricMinShares] = std::min(v[MetricMinShares], static_cast<double>(t.quantity));
       quantitySum += t.quantity;
       const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
-      profits.Add(net);
-      percents.Add(pct);
+      AppendInPlace(profits, net);
+      AppendInPlace(percents, pct);
       pctSum += pct;
       winRun = net > 0.0 ? winRun + 1 : 0;
       lossRun = net < 0.0 ? lossRun + 1 : 0;
@@ -349,12 +421,12 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // Periods.
   double span = WholeHours(metric.endDate.Value() - metric.startDate.Value());
   const double years = span / 365.25, months = years * 12.0, weeks = span / 7.0;
-  EvalWorkspace::TradingDaysMemo& memo = ws.TradingDays;
+  EvalWorkspace::SpanMemo& memo = ws.TradingDays;
   const double from = metric.startDate.Value(), to = metric.endDate.Value();
   const std::int32_t fromStatus = metric.startDate.GetStatus(), toStatus = metric.endDate.GetStatus();
   if (!memo.known || memo.from != from || memo.to != to || memo.fromStatus != fromStatus || memo.toStatus != toStatus)
     memo = {true, from, to, fromStatus, toStatus, CountTradingDays(bars, markets, metric)};
-  const double tradingDays = memo.days;
+  const double tradingDays = memo.value;
   if (tradingDays > 0.0) span = tradingDays;
   metric.dayCount = static_cast<std::int32_t>(span);
   const double periods[4] = {years, months, weeks, span};
@@ -377,7 +449,8 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     v[MetricMARRatio] = 100.0;
 
   // Spreads.
-  v[MetricTradeStdDev] = SampleStdDev(profits);
+  const double profitsStdDev = SampleStdDev(profits);
+  v[MetricTradeStdDev] = profitsStdDev;
   v[MetricTradeStdDevPct] = SampleStdDev(percents);
   v[MetricTotalRMult] = rSum;
   if (rMultiples.count > 0) v[MetricAveRMult] = rSum / rMultiples.count;
@@ -455,7 +528,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   {
     const std::int32_t count = profits.count;
     const double mean = Mean(profits);
-    const double sd = SampleStdDev(profits);
+    const double sd = profitsStdDev;
     double t = 0.0;
     if (sd > 0.0)
       t = std::sqrt(static_cast<double>(count)) * mean / sd;
@@ -483,46 +556,22 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     }
   }
 
-  // Correlation of the equity curve with time.
+  // Correlation of the equity curve with time, over the points whose date lies
+  // in the set's span, both ends included within half a second. The sets that
+  // share their span share it.
   v[MetricCorrCoeff] = 0.0;
   const GPArray<DateValue>& points = results.metrics[ResultAllSegs].equityPoints;
-  // A point counts when its date lies in the set's span, both ends included within half a second.
-  const bool spanValid =
-      metric.startDate.GetStatus() == DateTime::Valid && metric.endDate.GetStatus() == DateTime::Valid;
-  const double spanFrom = metric.startDate.Value() - kHalfSecond, spanTo = metric.endDate.Value() + kHalfSecond;
-  auto inSpan = [&](const DateValue& pt) {
-    return pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > spanFrom && pt.date.Value() < spanTo;
-  };
+  const bool spanValid = fromStatus == DateTime::Valid && toStatus == DateTime::Valid;
   if (points.count > 0 && spanValid && GlobalStopFlag.load() == 0) {
-    bool allPositive = true;
-    std::int32_t k = 0;
-    double sx = 0.0, sy = 0.0;
-    for (const DateValue& pt : points) {
-      if (!inSpan(pt)) continue;
-      allPositive = allPositive && pt.value > 0.0f;
-      sx += pt.date.Value();
-      sy += pt.value;
-      ++k;
+    EvalWorkspace::SpanMemo& known = ws.Correlation;
+    if (!known.known || known.from != from || known.to != to || known.fromStatus != fromStatus ||
+        known.toStatus != toStatus) {
+      if (ws.PointsInOrder < 0) ws.PointsInOrder = InDateOrder(points) ? 1 : 0;
+      known = {true, from, to, fromStatus, toStatus,
+               CurveCorrelation(points, from - kHalfSecond, to + kHalfSecond, ws.PointsInOrder == 1,
+                                ws.Sizing.method >= 2)};
     }
-    const bool useLog = ws.Sizing.method >= 2 && allPositive;
-    auto yOf = [&](const DateValue& pt) { return useLog ? std::log10(static_cast<double>(pt.value)) : pt.value; };
-    if (useLog) {  // the sum of the logarithms instead
-      sy = 0.0;
-      for (const DateValue& pt : points)
-        if (inSpan(pt)) sy += yOf(pt);
-    }
-    if (k > 0) {
-      const double mx = sx / k, my = sy / k;
-      double sxy = 0.0, sxx = 0.0, syy = 0.0;
-      for (const DateValue& pt : points) {
-        if (!inSpan(pt)) continue;
-        const double dx = pt.date.Value() - mx, dy = yOf(pt) - my;
-        sxy += dx * dy;
-        sxx += dx * dx;
-        syy += dy * dy;
-      }
-      if (sxx * syy > 0.0) v[MetricCorrCoeff] = sxy / std::sqrt(sxx * syy);
-    }
+    v[MetricCorrCoeff] = known.value;
   }
 
   // Only the all-segments set keeps its trades; the others keep their storage for the next run.

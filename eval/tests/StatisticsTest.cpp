@@ -95,6 +95,13 @@ TEST(SegmentStats, NoTradesLeavesNoStartValues) {
   EXPECT_EQ(v[MetricNumTrades], 0.0);
 }
 
+// An event of market 0 without a trade.
+EquityEvent Event(double before, double change, double favourable, double adverse, const DateTime& date,
+                  std::int32_t barIndex) {
+  MonthFinder months;
+  return EquityEvent{before, change, favourable, adverse, date, months.KeyOf(date), 0, barIndex, -1};
+}
+
 // Monthly returns from one update in the middle of each month.
 double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMetric id) {
   EquityStats stats(1);
@@ -105,8 +112,9 @@ double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMe
   // Each month's change is made at its first update, the return closes at the next month.
   for (std::size_t i = 0; i < returns.size(); ++i) {
     const double change = equity * returns[i] / 100.0;
-    stats.Update(equity, change, std::max(change, 0.0), std::min(change, 0.0), DateTime(2020, months[i], 15), 0,
-                 static_cast<std::int32_t>(i), -1, trades, metric);
+    stats.Update(Event(equity, change, std::max(change, 0.0), std::min(change, 0.0), DateTime(2020, months[i], 15),
+                       static_cast<std::int32_t>(i)),
+                 trades, metric);
     equity += change;
   }
   stats.Finish(metric);
@@ -131,10 +139,10 @@ TEST(EquityStats, ADrawdownOpenAtTheEndClosesAtTheLastBar) {
   CMetric metric;
   metric.Reset();
   GPArray<TradeData> trades;
-  stats.Update(1000.0, 0.0, 0.0, 0.0, DateTime(2020, 1, 1), 0, 0, -1, trades, metric);
+  stats.Update(Event(1000.0, 0.0, 0.0, 0.0, DateTime(2020, 1, 1), 0), trades, metric);
   // The bar of Jan 5 never gets back to the high: the drawdown starts there.
-  stats.Update(1000.0, -50.0, -5.0, -50.0, DateTime(2020, 1, 5), 0, 1, -1, trades, metric);
-  stats.Update(950.0, -10.0, -2.0, -10.0, DateTime(2020, 1, 10), 0, 2, -1, trades, metric);
+  stats.Update(Event(1000.0, -50.0, -5.0, -50.0, DateTime(2020, 1, 5), 1), trades, metric);
+  stats.Update(Event(950.0, -10.0, -2.0, -10.0, DateTime(2020, 1, 10), 2), trades, metric);
   stats.Finish(metric);
   EXPECT_EQ(metric.values[MetricNumDrawdowns], 1.0);
   EXPECT_DOUBLE_EQ(metric.values[MetricLongestDrawdown], 5.0);
