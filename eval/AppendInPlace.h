@@ -3,9 +3,14 @@
 // hot loop over a list sized beforehand stay inline; grows it otherwise.
 
 template <class Array, class T>
+[[gnu::noinline]] void AppendGrowing(Array& a, const T& value) {
+  a.Add(value);
+}
+
+template <class Array, class T>
 inline void AppendInPlace(Array& a, const T& value) {
-  if (a.count < a.capacity)
+  if (a.count < a.capacity) [[likely]]
     a.items[a.count++] = value;
   else
-    a.Add(value);
+    AppendGrowing(a, value);
 }

@@ -81,6 +81,12 @@ struct EvalWorkspace {
     double value = 0.0;
   } TradingDays, Correlation;
   std::int32_t PointsInOrder = -1;
+  // Per merged bar, how many of the bars after the first up to it open a new
+  // calendar day: any span's trading days in two lookups. Made at most once
+  // per pass, and only where every bar is valid, daily or shorter and in time
+  // order (1 made, 0 not usable, -1 not looked at yet).
+  GPArrayF<std::int32_t> DayStarts;
+  std::int32_t DayStartsState = -1;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

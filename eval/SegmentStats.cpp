@@ -151,6 +151,54 @@ double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& marke
   return WholeHours(span) + days;
 }
 
+namespace {
+
+// Fills the workspace's day starts of the bars; false where they cannot stand
+// for the walk over the bars that CountTradingDays makes.
+bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
+  GPArrayF<std::int32_t>& starts = ws.DayStarts;
+  if (bars.count < 1 || !FitCount(starts, bars.count)) return false;
+  auto dateOf = [&](const SortedBars& e) -> const DateTime& { return markets.GetMarket(e.market).dates.items[e.bar]; };
+  starts[0] = 0;
+  double prevValue = dateOf(bars.items[0]).Value();
+  double prevDay = DayOf(prevValue);
+  std::int32_t count = 0;
+  for (std::int32_t i = 1; i < bars.count; ++i) {
+    const SortedBars& e = bars.items[i];
+    const MarketData& m = markets.GetMarket(e.market);
+    const DateTime& d = m.dates.items[e.bar];
+    const double value = d.Value();
+    if (d.GetStatus() != DateTime::Valid || IsCurve(m) || m.barType > kBarDaily) return false;
+    if (i > 1 && !(value >= prevValue)) return false;
+    const double day = DayOf(value);
+    if (day != prevDay) ++count;
+    starts[i] = count;
+    prevValue = value;
+    prevDay = day;
+  }
+  return true;
+}
+
+// CountTradingDays of the set, from the day starts where they can stand for it.
+double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GPMarkets& markets,
+                     const CMetric& metric) {
+  if (ws.DayStartsState < 0) ws.DayStartsState = MakeDayStarts(ws, bars, markets) ? 1 : 0;
+  if (ws.DayStartsState == 0) return CountTradingDays(bars, markets, metric);
+  if (metric.startDate.GetStatus() != DateTime::Valid || metric.endDate.GetStatus() != DateTime::Valid) return 0.0;
+  // Every bar is valid and of a daily or shorter market: the first bar of the
+  // span counts, and each later one that opens a day.
+  const double from = metric.startDate.Value() - kHalfSecond, to = metric.endDate.Value() + kHalfSecond;
+  auto valueOf = [&](const SortedBars& e) { return markets.GetMarket(e.market).dates.items[e.bar].Value(); };
+  const SortedBars* end = bars.items + bars.count;
+  const SortedBars* first = std::partition_point(static_cast<const SortedBars*>(bars.items + 1), end, [&](const SortedBars& e) { return !(valueOf(e) > from); });
+  const SortedBars* last = std::partition_point(first, end, [&](const SortedBars& e) { return valueOf(e) < to; });
+  const std::int32_t s = static_cast<std::int32_t>(first - bars.items), e = static_cast<std::int32_t>(last - bars.items);
+  const std::int32_t days = s < e ? 1 + ws.DayStarts[e - 1] - ws.DayStarts[s] : 0;
+  return WholeHours(0.0) + days;
+}
+
+}  // namespace
+
 void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
                          const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
                          std::int32_t side, CMetric& metric, const RunContext& run) {
@@ -425,7 +473,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   const double from = metric.startDate.Value(), to = metric.endDate.Value();
   const std::int32_t fromStatus = metric.startDate.GetStatus(), toStatus = metric.endDate.GetStatus();
   if (!memo.known || memo.from != from || memo.to != to || memo.fromStatus != fromStatus || memo.toStatus != toStatus)
-    memo = {true, from, to, fromStatus, toStatus, CountTradingDays(bars, markets, metric)};
+    memo = {true, from, to, fromStatus, toStatus, TradingDaysOf(ws, bars, markets, metric)};
   const double tradingDays = memo.value;
   if (tradingDays > 0.0) span = tradingDays;
   metric.dayCount = static_cast<std::int32_t>(span);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "eval/EquityStats.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/SegmentStats.h"
@@ -93,6 +96,61 @@ TEST(SegmentStats, NoTradesLeavesNoStartValues) {
   EXPECT_EQ(v[MetricMinMFEPct], 0.0);
   EXPECT_EQ(v[MetricAveTrade], 0.0);
   EXPECT_EQ(v[MetricNumTrades], 0.0);
+}
+
+// The trading days of spans of the merged bars, worked out by the set
+// statistics (from the bars' day starts where every bar is of a daily or
+// shorter market), agree with the walk over the bars and with a count by hand.
+TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
+  // Four bars a day at 03:00, 09:00, 15:00 and 21:00 from Monday 2020-01-06 (Jan 6 to 13).
+  MarketData intraday = MakeMarket(FlatBars(30), DateTime(2020, 1, 6, 3, 0, 0), 0.25);
+  intraday.barType = kBarIntraday;
+  MarketData weekly = MakeMarket(FlatBars(3), DateTime(2020, 1, 6), 7.0);
+  weekly.barType = kBarWeekly;
+  const double day6 = DateTime(2020, 1, 6).Value();
+  struct Span {
+    double from, to;  // days after Jan 6 00:00
+    double intradayDays;  // counted by hand
+  };
+  const Span spans[] = {
+      {0.125, 7.375, 8.0},   // every bar
+      {0.375, 1.125, 2.0},   // 09:00 on the 6th to 03:00 on the 7th
+      {1.125, 1.875, 1.0},   // one day's bars
+      {1.5, 1.5, 0.0},       // no bar: the trading days fall back to the calendar span
+      {2.875, 3.125, 2.0},   // the last bar of a day and the first of the next
+      {-3.0, 0.2, 0.0},      // the first merged bar only starts the walk: it counts no day
+      {-3.0, 0.4, 1.0},
+  };
+  struct Case {
+    const char* name;
+    std::vector<MarketData> list;
+  };
+  const Case cases[] = {{"intraday", {intraday}}, {"intraday and weekly", {intraday, weekly}}};
+  for (const Case& c : cases) {
+    for (const Span& sp : spans) {
+      GPMarkets markets;
+      for (const MarketData& m : c.list) markets.markets.Add(m);
+      markets.UpdateIncluded();
+      GPArrayF<SortedBars> bars;
+      SortMarketBars(bars, markets);
+      EvalWorkspace ws;
+      ws.MarketStates.SetSize(markets.GetNumMarkets());
+      GPResults results;
+      BuildRetErr error;
+      RunContext run;
+      run.error = &error;
+      CMetric& set = results.metrics[ResultAllSegs];
+      set.Reset();
+      set.startEquity = 100000.0;
+      set.startDate = DateTime(day6 + sp.from);
+      set.endDate = DateTime(day6 + sp.to);
+      const double walked = CountTradingDays(bars, markets, set);
+      ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
+      const double expected = walked > 0.0 ? walked : std::trunc((sp.to - sp.from) * 24.0 + 1e-9) / 24.0;
+      EXPECT_EQ(set.dayCount, static_cast<std::int32_t>(expected)) << c.name << " from " << sp.from;
+      if (c.list.size() == 1) EXPECT_EQ(walked, sp.intradayDays) << "from " << sp.from;
+    }
+  }
 }
 
 // An event of market 0 without a trade.
