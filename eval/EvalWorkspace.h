@@ -81,8 +81,8 @@ struct EvalWorkspace {
     double value = 0.0;
   } TradingDays, Correlation;
   std::int32_t PointsInOrder = -1;
-  // Per merged bar, how many of the bars after the first up to it open a new
-  // calendar day: any span's trading days in two lookups. Made at most once
+  // Per merged bar, a running count of the bars that open a new calendar day:
+  // any span's trading days come from two of them. Made at most once
   // per pass, and only where every bar is valid, daily or shorter and in time
   // order (1 made, 0 not usable, -1 not looked at yet).
   GPArrayF<std::int32_t> DayStarts;

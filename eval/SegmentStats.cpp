@@ -60,17 +60,11 @@ bool InDateOrder(const GPArray<DateValue>& points) {
 
 // The correlation with time of the points whose date lies in (from, to), of
 // the logarithms of their values when `logWhenPositive` and all are positive.
-// Points `inOrder` (valid and by date) are one stretch, found by binary search.
-double CurveCorrelation(const GPArray<DateValue>& points, double from, double to, bool inOrder, bool logWhenPositive) {
-  const DateValue* lo = points.items;
-  const DateValue* hi = points.items + points.count;
-  if (inOrder) {
-    lo = std::partition_point(lo, hi, [&](const DateValue& pt) { return !(pt.date.Value() > from); });
-    hi = std::partition_point(lo, hi, [&](const DateValue& pt) { return pt.date.Value() < to; });
-  }
+// With `kAllCount` every point from `lo` to `hi` lies in the span.
+template <bool kAllCount>
+double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, double to, bool logWhenPositive) {
   auto counts = [&](const DateValue& pt) {
-    return inOrder ||
-           (pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > from && pt.date.Value() < to);
+    return kAllCount || (pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > from && pt.date.Value() < to);
   };
   bool allPositive = true;
   std::int32_t k = 0;
@@ -100,6 +94,16 @@ double CurveCorrelation(const GPArray<DateValue>& points, double from, double to
     syy += dy * dy;
   }
   return sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+}
+
+// Points in order (valid and by date) are one stretch, found by binary search.
+double CurveCorrelation(const GPArray<DateValue>& points, double from, double to, bool inOrder, bool logWhenPositive) {
+  const DateValue* lo = points.items;
+  const DateValue* hi = points.items + points.count;
+  if (!inOrder) return CurveCorrelation<false>(lo, hi, from, to, logWhenPositive);
+  lo = std::partition_point(lo, hi, [&](const DateValue& pt) { return !(pt.date.Value() > from); });
+  hi = std::partition_point(lo, hi, [&](const DateValue& pt) { return pt.date.Value() < to; });
+  return CurveCorrelation<true>(lo, hi, from, to, logWhenPositive);
 }
 
 void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
@@ -156,25 +160,30 @@ namespace {
 // Fills the workspace's day starts of the bars; false where they cannot stand
 // for the walk over the bars that CountTradingDays makes.
 bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (IsCurve(m) || m.barType > kBarDaily) return false;
+  }
   GPArrayF<std::int32_t>& starts = ws.DayStarts;
-  if (bars.count < 1 || !FitCount(starts, bars.count)) return false;
+  if (bars.count < 2 || !FitCount(starts, bars.count)) return false;
   auto dateOf = [&](const SortedBars& e) -> const DateTime& { return markets.GetMarket(e.market).dates.items[e.bar]; };
-  starts[0] = 0;
-  double prevValue = dateOf(bars.items[0]).Value();
-  double prevDay = DayOf(prevValue);
+  starts[0] = starts[1] = 0;  // the first bar only starts the walk
+  const DateTime& second = dateOf(bars.items[1]);
+  if (second.GetStatus() != DateTime::Valid) return false;
+  double prevValue = second.Value();
+  // In time order a bar opens a new day exactly when it reaches the end of the previous bar's day.
+  double dayEnd = DayOf(prevValue) + 1.0;
   std::int32_t count = 0;
-  for (std::int32_t i = 1; i < bars.count; ++i) {
-    const SortedBars& e = bars.items[i];
-    const MarketData& m = markets.GetMarket(e.market);
-    const DateTime& d = m.dates.items[e.bar];
+  for (std::int32_t i = 2; i < bars.count; ++i) {
+    const DateTime& d = dateOf(bars.items[i]);
     const double value = d.Value();
-    if (d.GetStatus() != DateTime::Valid || IsCurve(m) || m.barType > kBarDaily) return false;
-    if (i > 1 && !(value >= prevValue)) return false;
-    const double day = DayOf(value);
-    if (day != prevDay) ++count;
+    if (d.GetStatus() != DateTime::Valid || !(value >= prevValue)) return false;
+    if (value >= dayEnd) {
+      ++count;
+      dayEnd = DayOf(value) + 1.0;
+    }
     starts[i] = count;
     prevValue = value;
-    prevDay = day;
   }
   return true;
 }
