@@ -270,6 +270,32 @@ struct Pass {
     }
     return before;
   }
+
+  // Every bar event in order, from the starting equity, each adding its point
+  // to the equity curve; stops early when the run is stopped or times out.
+  // Out of line: the pass's frame, with the lists it lends, slows the loop.
+  [[gnu::noinline]] void Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
+                              const RunContext& run) {
+    std::int32_t segment = 3;
+    MonthFinder months;
+    for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
+      const BarPosInfo& e = events[i];
+      const MarketData& m = markets.GetMarket(e.market);
+      CalcData& state = ws.MarketStates[e.market];
+      if (e.bar < state.firstBar || e.bar > state.lastBar) continue;
+      if (e.bar >= state.seg0First && e.bar <= state.seg0Last)
+        segment = 0;
+      else if (e.bar >= state.seg1First && e.bar <= state.seg1Last)
+        segment = 1;
+      else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
+        segment = 2;
+      const DateTime& date = m.dates[e.bar];
+      ProcessBarEvents(e, segment, date, months.KeyOf(date), i, equity);
+      equity = ws.Stats[ResultAllSegs].equity;
+      AppendInPlace(points, DateValue{static_cast<float>(equity), date});
+      if (r.hasCurveMarkets != 0) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
+    }
+  }
 };
 
 }  // namespace
@@ -353,25 +379,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   for (EquityStats& s : ws.Stats) s.Start(markets.GetNumMarkets());
   Pass pass{results, markets, ws, b.StartingEquity, trades};
-  std::int32_t segment = 3;
-  MonthFinder months;
-  for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
-    const BarPosInfo& e = events[i];
-    const MarketData& m = markets.GetMarket(e.market);
-    CalcData& state = ws.MarketStates[e.market];
-    if (e.bar < state.firstBar || e.bar > state.lastBar) continue;
-    if (e.bar >= state.seg0First && e.bar <= state.seg0Last)
-      segment = 0;
-    else if (e.bar >= state.seg1First && e.bar <= state.seg1Last)
-      segment = 1;
-    else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
-      segment = 2;
-    const DateTime& date = m.dates[e.bar];
-    pass.ProcessBarEvents(e, segment, date, months.KeyOf(date), i, equity);
-    equity = ws.Stats[ResultAllSegs].equity;
-    AppendInPlace(all.equityPoints, DateValue{static_cast<float>(equity), date});
-    if (results.hasCurveMarkets != 0) results.curvePoints.Add(DateValue{static_cast<float>(results.curveTotal), date});
-  }
+  pass.Walk(events, equity, all.equityPoints, run);
   if (run.TimedOut()) {
     run.SetError(kErrTimedOut);
     return false;
