@@ -8,12 +8,6 @@
 #include "results/SampleStdDev.h"
 #include "results/TradeData.h"
 
-namespace {
-
-constexpr double kEquityTolerance = 1.1920928955078125e-7;
-
-}  // namespace
-
 std::int32_t MonthFinder::Find(const platform::DateTime& t) {
   // The span kept is a second clear of the month's bounds, which the fields
   // round to the nearest second.
@@ -124,28 +118,6 @@ void EquityStats::NewMonth(std::int32_t key) {
   for (std::int32_t gap = key - month - 1; gap > 0; --gap) monthlyReturns.Add(0.0);
   monthStartEquity = prevEquity;
   month = key;
-}
-
-void EquityStats::Update(const EquityEvent& e, const GPArray<TradeData>& trades, CMetric& metric) {
-  lastBarIndex = e.barIndex;
-  lastDate = e.date;
-  if (started == 0) Begin(e, metric);
-  prevEquity = equity;
-  equity = prevEquity + e.change;
-  if (prevEquity + e.adverse < equityLow) equityLow = prevEquity + e.adverse;
-  if (prevEquity + e.favourable >= equityHigh) {
-    equityHigh = prevEquity + e.favourable;
-    curDrawdown = curDrawdownPct = 0.0;
-    if (inDrawdown != 0) EndDrawdown(e.date, metric);
-  } else {
-    Drawdown(e, trades, metric);
-  }
-  if (std::fabs(prevEquity - equity) > kEquityTolerance) {
-    const DaySpan flat = DaySpan::Between(lastChangeDate, e.date);
-    if (flat.Valid() && maxFlatPeriod.Valid() && flat.days > maxFlatPeriod.days) maxFlatPeriod = flat;
-    lastChangeDate = e.date;
-  }
-  if (e.month != month) NewMonth(e.month);
 }
 
 void EquityStats::Finish(CMetric& metric) {

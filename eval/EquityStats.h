@@ -4,6 +4,7 @@
 // longest flat period and the monthly returns; writes the drawdown, equity,
 // Sharpe and Sortino metrics when the pass ends.
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/GPArray.h"
@@ -64,13 +65,36 @@ class EquityStats {
   // Ready for a new pass over `marketCount` markets; keeps its storage.
   void Start(std::int32_t marketCount);
 
-  // One event; its trade is looked up in `trades`.
-  void Update(const EquityEvent& event, const GPArray<TradeData>& trades, CMetric& metric);
+  // One event; its trade is looked up in `trades`. Inline: the results pass
+  // makes about three updates per event.
+  [[gnu::always_inline]] void Update(const EquityEvent& event, const GPArray<TradeData>& trades, CMetric& metric) {
+    lastBarIndex = event.barIndex;
+    lastDate = event.date;
+    if (started == 0) Begin(event, metric);
+    prevEquity = equity;
+    equity = prevEquity + event.change;
+    if (prevEquity + event.adverse < equityLow) equityLow = prevEquity + event.adverse;
+    if (prevEquity + event.favourable >= equityHigh) {
+      equityHigh = prevEquity + event.favourable;
+      curDrawdown = curDrawdownPct = 0.0;
+      if (inDrawdown != 0) EndDrawdown(event.date, metric);
+    } else {
+      Drawdown(event, trades, metric);
+    }
+    if (std::fabs(prevEquity - equity) > kEquityTolerance) {
+      const DaySpan flat = DaySpan::Between(lastChangeDate, event.date);
+      if (flat.Valid() && maxFlatPeriod.Valid() && flat.days > maxFlatPeriod.days) maxFlatPeriod = flat;
+      lastChangeDate = event.date;
+    }
+    if (event.month != month) NewMonth(event.month);
+  }
   void Finish(CMetric& metric);
 
   double equity = 0.0;
 
  private:
+  static constexpr double kEquityTolerance = 1.1920928955078125e-7;  // a smaller change leaves equity flat
+
   void Begin(const EquityEvent& event, CMetric& metric);
   void Drawdown(const EquityEvent& event, const GPArray<TradeData>& trades, CMetric& metric);
   void EndDrawdown(const platform::DateTime& end, CMetric& metric);

@@ -148,7 +148,9 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
       ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
       const double expected = walked > 0.0 ? walked : std::trunc((sp.to - sp.from) * 24.0 + 1e-9) / 24.0;
       EXPECT_EQ(set.dayCount, static_cast<std::int32_t>(expected)) << c.name << " from " << sp.from;
-      if (c.list.size() == 1) EXPECT_EQ(walked, sp.intradayDays) << "from " << sp.from;
+      if (c.list.size() == 1) {
+        EXPECT_EQ(walked, sp.intradayDays) << "from " << sp.from;
+      }
     }
   }
 }
