@@ -84,32 +84,6 @@ void EquityStats::Begin(const EquityEvent& e, CMetric& metric) {
   started = 1;
 }
 
-void EquityStats::Drawdown(const EquityEvent& e, const GPArray<TradeData>& trades, CMetric& metric) {
-  if (inDrawdown == 0) drawdownStart = e.date;
-  inDrawdown = 1;
-  const std::int32_t trade = e.trade, market = e.market;
-  if (trade >= 0 && market >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market] &&
-      trade < trades.count && trades[trade].quantity > 0.0f) {
-    ++drawdownTrades;
-    lastTradeByMarket[market] = trade;
-  }
-  const double g = equityHigh - (prevEquity + e.adverse);
-  curDrawdown = g;
-  curDrawdownPct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
-  if (g > maxDrawdown) {
-    maxDrawdown = g;
-    newMaxDrawdown = 1;
-    metric.values[MetricDateMaxDrawdown] = e.date.Value();
-  }
-  if (curDrawdownPct > maxDrawdownPct) {
-    maxDrawdownPct = curDrawdownPct;
-    newMaxDrawdownPct = 1;
-    metric.values[MetricDateMaxPctDrawdown] = e.date.Value();
-  }
-  periodMaxDrawdown = std::max(periodMaxDrawdown, curDrawdown);
-  periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, curDrawdownPct);
-}
-
 void EquityStats::NewMonth(std::int32_t key) {
   if (monthStartEquity > 0.0) {
     lastMonthReturn = (prevEquity - monthStartEquity) * 100.0 / monthStartEquity;

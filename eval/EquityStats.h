@@ -9,9 +9,9 @@
 
 #include "core/GPArray.h"
 #include "platform/DateTime.h"
-
-class CMetric;
-struct TradeData;
+#include "results/CMetric.h"
+#include "results/MetricIds.h"
+#include "results/TradeData.h"
 
 // A length of time in days; null or invalid spans take part in no comparison.
 struct DaySpan {
@@ -96,7 +96,31 @@ class EquityStats {
   static constexpr double kEquityTolerance = 1.1920928955078125e-7;  // a smaller change leaves equity flat
 
   void Begin(const EquityEvent& event, CMetric& metric);
-  void Drawdown(const EquityEvent& event, const GPArray<TradeData>& trades, CMetric& metric);
+  [[gnu::always_inline]] void Drawdown(const EquityEvent& e, const GPArray<TradeData>& trades, CMetric& metric) {
+    if (inDrawdown == 0) drawdownStart = e.date;
+    inDrawdown = 1;
+    const std::int32_t trade = e.trade, market = e.market;
+    if (trade >= 0 && market >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market] &&
+        trade < trades.count && trades[trade].quantity > 0.0f) {
+      ++drawdownTrades;
+      lastTradeByMarket[market] = trade;
+    }
+    const double g = equityHigh - (prevEquity + e.adverse);
+    curDrawdown = g;
+    curDrawdownPct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
+    if (g > maxDrawdown) {
+      maxDrawdown = g;
+      newMaxDrawdown = 1;
+      metric.values[MetricDateMaxDrawdown] = e.date.Value();
+    }
+    if (curDrawdownPct > maxDrawdownPct) {
+      maxDrawdownPct = curDrawdownPct;
+      newMaxDrawdownPct = 1;
+      metric.values[MetricDateMaxPctDrawdown] = e.date.Value();
+    }
+    periodMaxDrawdown = std::max(periodMaxDrawdown, curDrawdown);
+    periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, curDrawdownPct);
+  }
   void EndDrawdown(const platform::DateTime& end, CMetric& metric);
   void NewMonth(std::int32_t key);
 
