@@ -113,7 +113,7 @@ void EquityStats::Finish(CMetric& metric) {
   metric.values[MetricMaxDrawdownPct] = maxDrawdownPct;
   metric.values[MetricTradesMaxPctDrawdown] = tradesInMaxDrawdownPct;
   metric.values[MetricLengthMaxPctDrawdown] = lengthMaxDrawdownPct.days;
-  metric.values[MetricMaxFlatPeriod] = maxFlatPeriod.days;
+  metric.values[MetricMaxFlatPeriod] = maxFlatDays;
   metric.values[MetricEquityHigh] = equityHigh;
   metric.values[MetricEquityLow] = equityLow;
   if (lastBarIndex >= 0 && monthStartEquity > 0.0)

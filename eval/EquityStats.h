@@ -82,8 +82,13 @@ class EquityStats {
       Drawdown(event, trades, metric);
     }
     if (std::fabs(prevEquity - equity) > kEquityTolerance) {
-      const DaySpan flat = DaySpan::Between(lastChangeDate, event.date);
-      if (flat.Valid() && maxFlatPeriod.Valid() && flat.days > maxFlatPeriod.days) maxFlatPeriod = flat;
+      // The longest flat period starts at 0 and only grows: a span between two
+      // valid dates replaces it when longer and within the limit of spans.
+      if (lastChangeDate.GetStatus() == platform::DateTime::Valid &&
+          event.date.GetStatus() == platform::DateTime::Valid) {
+        const double days = event.date.Value() - lastChangeDate.Value();
+        if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
+      }
       lastChangeDate = event.date;
     }
     if (event.month != month) NewMonth(event.month);
@@ -140,7 +145,7 @@ class EquityStats {
   double equityHigh = 0.0, equityLow = 0.0, prevEquity = 0.0;
   std::int32_t lastBarIndex = -1;
   platform::DateTime lastDate = platform::DateTime::MakeNull();  // of the last update
-  DaySpan maxFlatPeriod;
+  double maxFlatDays = 0.0;  // the longest flat period
   platform::DateTime lastChangeDate = platform::DateTime::MakeNull();
   GPArrayF<double> monthlyReturns;
   double lastMonthReturn = 0.0, monthStartEquity = 0.0;

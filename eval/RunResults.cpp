@@ -169,6 +169,7 @@ struct Pass {
     // The bar's path is read only on entry and exit bars.
     double* path = c.barPath.data();
     bool pathKnown = false;
+    EquityEvent event{0.0, 0.0, 0.0, 0.0, date, month, e.market, eventIndex, -1};
     for (std::int32_t i = 0; i < 3; ++i) {
       const std::int32_t index = slots[i];
       double change = 0.0, fav = 0.0, adv = 0.0;
@@ -251,7 +252,11 @@ struct Pass {
       }
       EquityStats* stats = ws.Stats;
       CMetric* sets = r.metrics.data();
-      const EquityEvent event{before, change, fav, adv, date, month, e.market, eventIndex, index};
+      event.before = before;
+      event.change = change;
+      event.favourable = fav;
+      event.adverse = adv;
+      event.trade = index;
       stats[ResultAllSegs].Update(event, trades, sets[ResultAllSegs]);
       if (t != nullptr) {
         const std::int32_t sideSet = t->direction == 0 ? ResultAllLong : ResultAllShort;
