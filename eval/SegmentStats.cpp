@@ -106,13 +106,25 @@ double CurveCorrelation(const GPArray<DateValue>& points, double from, double to
   return CurveCorrelation<true>(lo, hi, from, to, logWhenPositive);
 }
 
+// The first and last bar of a segment (3: all) in a market's record.
+struct SegmentBounds {
+  std::int32_t CalcData::*first;
+  std::int32_t CalcData::*last;
+  explicit SegmentBounds(std::int32_t segment)
+      : first(segment == 0   ? &CalcData::seg0First
+              : segment == 1 ? &CalcData::seg1First
+              : segment == 2 ? &CalcData::seg2First
+                             : &CalcData::firstBar),
+        last(segment == 0   ? &CalcData::seg0Last
+             : segment == 1 ? &CalcData::seg1Last
+             : segment == 2 ? &CalcData::seg2Last
+                            : &CalcData::lastBar) {}
+};
+
 void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
-  switch (segment) {
-    case 0: first = c.seg0First, last = c.seg0Last; break;
-    case 1: first = c.seg1First, last = c.seg1Last; break;
-    case 2: first = c.seg2First, last = c.seg2Last; break;
-    default: first = c.firstBar, last = c.lastBar; break;
-  }
+  const SegmentBounds b(segment);
+  first = c.*b.first;
+  last = c.*b.last;
 }
 
 }  // namespace
@@ -230,6 +242,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   v[MetricBuyHoldPLPerShare] = buyHold;
 
   // First pass: open trades and time in the market.
+  const SegmentBounds bounds(segment);
   double openProfit = 0.0, barsInSegment = 0.0;
   std::int32_t openCount = 0, maxBars = 0, minBars = INT32_MAX;
   for (const TradeData& t : trades) {
@@ -238,8 +251,8 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       return;
     }
     if (GlobalStopFlag.load() != 0) return;
-    std::int32_t f, l;
-    SegmentOf(ws.MarketStates[t.marketIndex], segment, f, l);
+    const CalcData& c = ws.MarketStates[t.marketIndex];
+    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
     const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
     barsInSegment += inSegment;
     if (t.isOpen != 0) {
@@ -312,12 +325,11 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
         }
       }
     };
+    // The excursions read only the equity before the trade: one call for open and closed trades.
+    if (isSized) excursions(t.isOpen == 0);
     if (t.isOpen != 0) {
       perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
-      if (isSized) {
-        excursions(false);
-        ++sizedOpen;
-      }
+      if (isSized) ++sizedOpen;
       continue;
     }
     if (markets.idealTradesUsed != 0 && MatchesIdealTrade(m, t)) ++matches;
@@ -411,7 +423,6 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       }
       lengthSum += days;
       if (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit) lengthValid = false;
-      excursions(true);
       double hi = -DBL_MAX, lo = DBL_MAX;
       for (std::int32_t k = std::max(0, t.entryBar); k <= t.exitBar && k < m.barCount; ++k) {
         hi = std::max(hi, m.high[k]);
