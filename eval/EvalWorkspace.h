@@ -87,6 +87,7 @@ struct EvalWorkspace {
   // order (1 made, 0 not usable, -1 not looked at yet).
   GPArrayF<std::int32_t> DayStarts;
   std::int32_t DayStartsState = -1;
+  GPArrayF<double> CurveLogs;  // the logarithms of the equity points a correlation takes
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

@@ -60,12 +60,15 @@ bool InDateOrder(const GPArray<DateValue>& points) {
 
 // The correlation with time of the points whose date lies in (from, to), of
 // the logarithms of their values when `logWhenPositive` and all are positive.
-// With `kAllCount` every point from `lo` to `hi` lies in the span.
+// With `kAllCount` every point from `lo` to `hi` lies in the span. The
+// logarithms are kept in `logs` when it has room, so each is taken once.
 template <bool kAllCount>
-double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, double to, bool logWhenPositive) {
+double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, double to, bool logWhenPositive,
+                        GPArrayF<double>& logs) {
   auto counts = [&](const DateValue& pt) {
     return kAllCount || (pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > from && pt.date.Value() < to);
   };
+  const bool keepLogs = logWhenPositive && FitCount(logs, static_cast<std::int32_t>(hi - lo));
   bool allPositive = true;
   std::int32_t k = 0;
   double sx = 0.0, sy = 0.0;
@@ -74,21 +77,25 @@ double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, d
     allPositive = allPositive && pt->value > 0.0f;
     sx += pt->date.Value();
     sy += pt->value;
+    if (keepLogs) logs.items[k] = std::log10(static_cast<double>(pt->value));
     ++k;
   }
   if (k == 0) return 0.0;
   const bool useLog = logWhenPositive && allPositive;
-  auto yOf = [&](const DateValue& pt) { return useLog ? std::log10(static_cast<double>(pt.value)) : pt.value; };
   if (useLog) {  // the sum of the logarithms instead
     sy = 0.0;
+    std::int32_t j = 0;
     for (const DateValue* pt = lo; pt != hi; ++pt)
-      if (counts(*pt)) sy += yOf(*pt);
+      if (counts(*pt)) sy += keepLogs ? logs.items[j++] : std::log10(static_cast<double>(pt->value));
   }
   const double mx = sx / k, my = sy / k;
   double sxy = 0.0, sxx = 0.0, syy = 0.0;
+  std::int32_t j = 0;
   for (const DateValue* pt = lo; pt != hi; ++pt) {
     if (!counts(*pt)) continue;
-    const double dx = pt->date.Value() - mx, dy = yOf(*pt) - my;
+    const double y = !useLog ? pt->value : keepLogs ? logs.items[j] : std::log10(static_cast<double>(pt->value));
+    ++j;
+    const double dx = pt->date.Value() - mx, dy = y - my;
     sxy += dx * dy;
     sxx += dx * dx;
     syy += dy * dy;
@@ -97,13 +104,14 @@ double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, d
 }
 
 // Points in order (valid and by date) are one stretch, found by binary search.
-double CurveCorrelation(const GPArray<DateValue>& points, double from, double to, bool inOrder, bool logWhenPositive) {
+double CurveCorrelation(const GPArray<DateValue>& points, double from, double to, bool inOrder, bool logWhenPositive,
+                        GPArrayF<double>& logs) {
   const DateValue* lo = points.items;
   const DateValue* hi = points.items + points.count;
-  if (!inOrder) return CurveCorrelation<false>(lo, hi, from, to, logWhenPositive);
+  if (!inOrder) return CurveCorrelation<false>(lo, hi, from, to, logWhenPositive, logs);
   lo = std::partition_point(lo, hi, [&](const DateValue& pt) { return !(pt.date.Value() > from); });
   hi = std::partition_point(lo, hi, [&](const DateValue& pt) { return pt.date.Value() < to; });
-  return CurveCorrelation<true>(lo, hi, from, to, logWhenPositive);
+  return CurveCorrelation<true>(lo, hi, from, to, logWhenPositive, logs);
 }
 
 // The first and last bar of a segment (3: all) in a market's record.
@@ -637,7 +645,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       if (ws.PointsInOrder < 0) ws.PointsInOrder = InDateOrder(points) ? 1 : 0;
       known = {true, from, to, fromStatus, toStatus,
                CurveCorrelation(points, from - kHalfSecond, to + kHalfSecond, ws.PointsInOrder == 1,
-                                ws.Sizing.method >= 2)};
+                                ws.Sizing.method >= 2, ws.CurveLogs)};
     }
     v[MetricCorrCoeff] = known.value;
   }
