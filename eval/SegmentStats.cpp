@@ -74,7 +74,7 @@ double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, d
   double sx = 0.0, sy = 0.0;
   for (const DateValue* pt = lo; pt != hi; ++pt) {
     if (!counts(*pt)) continue;
-    allPositive = allPositive && pt->value > 0.0f;
+    allPositive &= pt->value > 0.0f;
     sx += pt->date.Value();
     sy += pt->value;
     if (keepLogs) logs.items[k] = std::log10(static_cast<double>(pt->value));
@@ -89,18 +89,22 @@ double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, d
       if (counts(*pt)) sy += keepLogs ? logs.items[j++] : std::log10(static_cast<double>(pt->value));
   }
   const double mx = sx / k, my = sy / k;
-  double sxy = 0.0, sxx = 0.0, syy = 0.0;
-  std::int32_t j = 0;
-  for (const DateValue* pt = lo; pt != hi; ++pt) {
-    if (!counts(*pt)) continue;
-    const double y = !useLog ? pt->value : keepLogs ? logs.items[j] : std::log10(static_cast<double>(pt->value));
-    ++j;
-    const double dx = pt->date.Value() - mx, dy = y - my;
-    sxy += dx * dy;
-    sxx += dx * dx;
-    syy += dy * dy;
-  }
-  return sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+  // The deviations, with the value (or its logarithm) of the j-th point counted from `yOf`.
+  auto deviations = [&](auto yOf) {
+    double sxy = 0.0, sxx = 0.0, syy = 0.0;
+    std::int32_t j = 0;
+    for (const DateValue* pt = lo; pt != hi; ++pt) {
+      if (!counts(*pt)) continue;
+      const double dx = pt->date.Value() - mx, dy = yOf(*pt, j++) - my;
+      sxy += dx * dy;
+      sxx += dx * dx;
+      syy += dy * dy;
+    }
+    return sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+  };
+  if (!useLog) return deviations([](const DateValue& pt, std::int32_t) -> double { return pt.value; });
+  if (keepLogs) return deviations([&](const DateValue&, std::int32_t j) { return logs.items[j]; });
+  return deviations([](const DateValue& pt, std::int32_t) { return std::log10(static_cast<double>(pt.value)); });
 }
 
 // Points in order (valid and by date) are one stretch, found by binary search.
