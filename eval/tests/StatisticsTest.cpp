@@ -82,6 +82,59 @@ TEST(SegmentStats, FiguresOfASmallTradeList) {
   EXPECT_DOUBLE_EQ(v[MetricFinalEquity], 100300.0);
 }
 
+// The equity curve's correlation with time takes only the points dated in
+// the set's span, whether the curve runs in date order (one stretch of it is
+// taken) or not (each point is tested), and of the logarithms of the values
+// when the sizing grows with equity.
+TEST(SegmentStats, CorrelationTakesThePointsInTheSpan) {
+  const double day0 = DateTime(2020, 1, 1).Value();
+  const std::vector<std::pair<double, float>> inSpan = {{0.0, 100.0f}, {1.0, 102.0f}, {2.0, 101.0f}, {3.0, 105.0f}};
+  auto pearson = [&](bool logs) {  // of the points in the span, worked out directly
+    std::vector<double> xs, ys;
+    for (auto [day, value] : inSpan) {
+      xs.push_back(day);  // days from day0: the same correlation as the dates
+      ys.push_back(logs ? std::log10(static_cast<double>(value)) : value);
+    }
+    const double n = static_cast<double>(xs.size());
+    double mx = 0.0, my = 0.0;
+    for (std::size_t i = 0; i < xs.size(); ++i) mx += xs[i] / n, my += ys[i] / n;
+    double sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      sxx += (xs[i] - mx) * (xs[i] - mx);
+      syy += (ys[i] - my) * (ys[i] - my);
+      sxy += (xs[i] - mx) * (ys[i] - my);
+    }
+    return sxy / std::sqrt(sxx * syy);
+  };
+  const DateValue before{500.0f, DateTime(day0 - 5.0)}, after{1.0f, DateTime(day0 + 400.0)};
+  const DateValue invalid{900.0f, DateTime(day0 + 1.5, DateTime::Invalid)};
+  struct Case {
+    const char* name;
+    bool outside;   // a point before the span and one after it
+    bool invalid;   // a point with an invalid date after the span's second point
+    bool shuffled;  // the span's points out of date order
+  };
+  const Case cases[] = {{"in order", false, false, false},
+                        {"points before and after the span", true, false, false},
+                        {"an invalid date among them", false, true, false},
+                        {"out of date order", false, false, true}};
+  for (std::int32_t method : {0, 2}) {
+    for (const Case& c : cases) {
+      StatsBench b;
+      b.ws.Sizing.method = method;
+      GPArray<DateValue>& points = b.Set().equityPoints;
+      if (c.outside) points.Add(before);
+      for (std::size_t i = 0; i < inSpan.size(); ++i) {
+        const std::size_t k = c.shuffled ? (i + 2) % inSpan.size() : i;
+        points.Add(DateValue{inSpan[k].second, DateTime(day0 + inSpan[k].first)});
+        if (i == 1 && c.invalid) points.Add(invalid);
+      }
+      if (c.outside) points.Add(after);
+      EXPECT_NEAR(b.Run(2)[MetricCorrCoeff], pearson(method >= 2), 1e-9) << c.name << ", sizing " << method;
+    }
+  }
+}
+
 TEST(SegmentStats, SignificanceNeedsMoreTradesThanTheComplexity) {
   StatsBench b;
   for (int i = 0; i < 3; ++i) b.AddTrade(10.0 * (i + 1), 10 + 20 * i);
