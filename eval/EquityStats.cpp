@@ -8,58 +8,24 @@
 #include "results/SampleStdDev.h"
 #include "results/TradeData.h"
 
-namespace {
-
-constexpr double kSpanLimit = 3615897.0;
-constexpr double kEquityTolerance = 1.1920928955078125e-7;
-
-DaySpan Checked(double days) {
-  DaySpan s{days, 0};
-  if (days < -kSpanLimit || days > kSpanLimit) s.status = 1;
-  return s;
-}
-
-void MonthOf(const platform::DateTime& t, std::int32_t& month, std::int32_t& year) {
-  // Every set asks for every event's date in turn, and the events of a month
-  // follow each other: the month last found is kept with the span of days that
-  // certainly lies in it (a second clear of its bounds, which the fields round
-  // to the nearest second).
+std::int32_t MonthFinder::Find(const platform::DateTime& t) {
+  // The span kept is a second clear of the month's bounds, which the fields
+  // round to the nearest second.
   constexpr double kSecond = 1.0 / 86400.0;
-  thread_local double inFrom = 0.0, inTo = 0.0;
-  thread_local std::int32_t lastMonth = -1, lastYear = -1;
-  const double v = t.Value();
-  if (t.GetStatus() == platform::DateTime::Valid && v > inFrom && v < inTo) {
-    month = lastMonth;
-    year = lastYear;
-    return;
-  }
   platform::DateTime::Fields f{};
-  if (t.GetStatus() == platform::DateTime::Valid && t.GetFields(f)) {
-    month = f.month;
-    year = f.year;
-    // Day numbers from 1 on count time forward, so the month is one span of them.
-    const platform::DateTime first(f.year, f.month, 1), next(f.month == 12 ? f.year + 1 : f.year, f.month % 12 + 1, 1);
-    if (v >= 1.0 && first.GetStatus() == platform::DateTime::Valid && next.GetStatus() == platform::DateTime::Valid &&
-        first.Value() >= 1.0) {
-      inFrom = first.Value() + kSecond;
-      inTo = next.Value() - kSecond;
-      lastMonth = month;
-      lastYear = year;
-    } else {
-      inFrom = inTo = 0.0;
-    }
+  if (t.GetStatus() != platform::DateTime::Valid || !t.GetFields(f)) return kNone;
+  const std::int32_t key = f.year * 12 + f.month;
+  // Day numbers from 1 on count time forward, so the month is one span of them.
+  const platform::DateTime first(f.year, f.month, 1), next(f.month == 12 ? f.year + 1 : f.year, f.month % 12 + 1, 1);
+  if (t.Value() >= 1.0 && first.GetStatus() == platform::DateTime::Valid &&
+      next.GetStatus() == platform::DateTime::Valid && first.Value() >= 1.0) {
+    inFrom_ = first.Value() + kSecond;
+    inTo_ = next.Value() - kSecond;
+    key_ = key;
   } else {
-    month = year = -1;
+    inFrom_ = inTo_ = 0.0;
   }
-}
-
-}  // namespace
-
-DaySpan DaySpan::Between(const platform::DateTime& from, const platform::DateTime& to) {
-  using platform::DateTime;
-  if (from.GetStatus() == DateTime::Null || to.GetStatus() == DateTime::Null) return DaySpan{0.0, 2};
-  if (from.GetStatus() != DateTime::Valid || to.GetStatus() != DateTime::Valid) return DaySpan{0.0, 1};
-  return Checked(to.Value() - from.Value());
+  return key;
 }
 
 DaySpan DaySpan::operator+(const DaySpan& other) const {
@@ -110,65 +76,22 @@ void EquityStats::EndDrawdown(const platform::DateTime& end, CMetric& metric) {
   std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
 }
 
-void EquityStats::Update(double before, double change, double favourable, double adverse,
-                         const platform::DateTime& date, std::int32_t market, std::int32_t barIndex,
-                         std::int32_t trade, const GPArray<TradeData>& trades, CMetric& metric) {
-  lastBarIndex = barIndex;
-  lastDate = date;
-  if (started == 0) {
-    MonthOf(date, month, year);
-    equity = monthStartEquity = equityHigh = equityLow = before;
-    metric.startEquity = before;
-    lastChangeDate = date;
-    started = 1;
-  }
-  prevEquity = equity;
-  equity = prevEquity + change;
-  if (prevEquity + adverse < equityLow) equityLow = prevEquity + adverse;
-  if (prevEquity + favourable >= equityHigh) {
-    equityHigh = prevEquity + favourable;
-    curDrawdown = curDrawdownPct = 0.0;
-    if (inDrawdown != 0) EndDrawdown(date, metric);
-  } else {
-    if (inDrawdown == 0) drawdownStart = date;
-    inDrawdown = 1;
-    if (trade >= 0 && market >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market] &&
-        trade < trades.count && trades[trade].quantity > 0.0f) {
-      ++drawdownTrades;
-      lastTradeByMarket[market] = trade;
-    }
-    const double g = equityHigh - (prevEquity + adverse);
-    curDrawdown = g;
-    curDrawdownPct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
-    if (g > maxDrawdown) {
-      maxDrawdown = g;
-      newMaxDrawdown = 1;
-      metric.values[MetricDateMaxDrawdown] = date.Value();
-    }
-    if (curDrawdownPct > maxDrawdownPct) {
-      maxDrawdownPct = curDrawdownPct;
-      newMaxDrawdownPct = 1;
-      metric.values[MetricDateMaxPctDrawdown] = date.Value();
-    }
-    periodMaxDrawdown = std::max(periodMaxDrawdown, curDrawdown);
-    periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, curDrawdownPct);
-  }
-  if (std::fabs(prevEquity - equity) > kEquityTolerance) {
-    flatPeriod = DaySpan::Between(lastChangeDate, date);
-    if (flatPeriod.Valid() && maxFlatPeriod.Valid() && flatPeriod.days > maxFlatPeriod.days) maxFlatPeriod = flatPeriod;
-    lastChangeDate = date;
-  }
-  std::int32_t m = 0, y = 0;
-  MonthOf(date, m, y);
-  if (m == month && y == year) return;
+void EquityStats::Begin(const EquityEvent& e, CMetric& metric) {
+  month = e.month;
+  equity = monthStartEquity = equityHigh = equityLow = e.before;
+  metric.startEquity = e.before;
+  lastChangeDate = e.date;
+  started = 1;
+}
+
+void EquityStats::NewMonth(std::int32_t key) {
   if (monthStartEquity > 0.0) {
     lastMonthReturn = (prevEquity - monthStartEquity) * 100.0 / monthStartEquity;
     monthlyReturns.Add(lastMonthReturn);
   }
-  for (std::int32_t gap = m + (y - year) * 12 - month - 1; gap > 0; --gap) monthlyReturns.Add(0.0);
+  for (std::int32_t gap = key - month - 1; gap > 0; --gap) monthlyReturns.Add(0.0);
   monthStartEquity = prevEquity;
-  month = m;
-  year = y;
+  month = key;
 }
 
 void EquityStats::Finish(CMetric& metric) {
@@ -190,7 +113,7 @@ void EquityStats::Finish(CMetric& metric) {
   metric.values[MetricMaxDrawdownPct] = maxDrawdownPct;
   metric.values[MetricTradesMaxPctDrawdown] = tradesInMaxDrawdownPct;
   metric.values[MetricLengthMaxPctDrawdown] = lengthMaxDrawdownPct.days;
-  metric.values[MetricMaxFlatPeriod] = maxFlatPeriod.days;
+  metric.values[MetricMaxFlatPeriod] = maxFlatDays;
   metric.values[MetricEquityHigh] = equityHigh;
   metric.values[MetricEquityLow] = equityLow;
   if (lastBarIndex >= 0 && monthStartEquity > 0.0)

@@ -4,21 +4,58 @@
 // longest flat period and the monthly returns; writes the drawdown, equity,
 // Sharpe and Sortino metrics when the pass ends.
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/GPArray.h"
 #include "platform/DateTime.h"
-
-class CMetric;
-struct TradeData;
+#include "results/CMetric.h"
+#include "results/MetricIds.h"
+#include "results/TradeData.h"
 
 // A length of time in days; null or invalid spans take part in no comparison.
 struct DaySpan {
+  static constexpr double kLimit = 3615897.0;  // beyond it a span is invalid
   double days = 0.0;
   std::int32_t status = 0;  // 0 valid, 1 invalid, 2 null
-  static DaySpan Between(const platform::DateTime& from, const platform::DateTime& to);
+  static DaySpan Checked(double days) { return DaySpan{days, days < -kLimit || days > kLimit ? 1 : 0}; }
+  static DaySpan Between(const platform::DateTime& from, const platform::DateTime& to) {
+    using platform::DateTime;
+    if (from.GetStatus() == DateTime::Null || to.GetStatus() == DateTime::Null) return DaySpan{0.0, 2};
+    if (from.GetStatus() != DateTime::Valid || to.GetStatus() != DateTime::Valid) return DaySpan{0.0, 1};
+    return Checked(to.Value() - from.Value());
+  }
   DaySpan operator+(const DaySpan& other) const;
   bool Valid() const { return status == 0; }
+};
+
+// The calendar month of a date as one number, year * 12 + month (-13 where
+// the date has no calendar fields). The dates asked for mostly follow each
+// other in time, so the month last found is kept with its span of days.
+class MonthFinder {
+ public:
+  static constexpr std::int32_t kNone = -13;
+  std::int32_t KeyOf(const platform::DateTime& t) {
+    const double v = t.Value();
+    if (t.GetStatus() == platform::DateTime::Valid && v > inFrom_ && v < inTo_) return key_;
+    return Find(t);
+  }
+
+ private:
+  std::int32_t Find(const platform::DateTime& t);
+  double inFrom_ = 0.0, inTo_ = 0.0;
+  std::int32_t key_ = kNone;
+};
+
+// One event of the results pass as every metric set sees it: equity before
+// it, its money change, its favourable and adverse excursions (from the
+// equity before), the bar's date and month, market and place in the merged
+// bars, and the trade behind it (-1 none).
+struct EquityEvent {
+  double before = 0.0, change = 0.0, favourable = 0.0, adverse = 0.0;
+  platform::DateTime date;
+  std::int32_t month = MonthFinder::kNone;
+  std::int32_t market = -1, barIndex = -1, trade = -1;
 };
 
 class EquityStats {
@@ -28,18 +65,69 @@ class EquityStats {
   // Ready for a new pass over `marketCount` markets; keeps its storage.
   void Start(std::int32_t marketCount);
 
-  // One event: equity before it, its money change, its favourable and adverse
-  // excursions (from the equity before), the bar's date, market and place in
-  // the merged bars, and the trade behind it (-1 none) in `trades`.
-  void Update(double before, double change, double favourable, double adverse, const platform::DateTime& date,
-              std::int32_t market, std::int32_t barIndex, std::int32_t trade, const GPArray<TradeData>& trades,
-              CMetric& metric);
+  // One event; its trade is looked up in `trades`. Inline: the results pass
+  // makes about three updates per event.
+  [[gnu::always_inline]] void Update(const EquityEvent& event, const GPArray<TradeData>& trades, CMetric& metric) {
+    lastBarIndex = event.barIndex;
+    lastDate = event.date;
+    if (started == 0) Begin(event, metric);
+    prevEquity = equity;
+    equity = prevEquity + event.change;
+    if (prevEquity + event.adverse < equityLow) equityLow = prevEquity + event.adverse;
+    if (prevEquity + event.favourable >= equityHigh) {
+      equityHigh = prevEquity + event.favourable;
+      curDrawdown = curDrawdownPct = 0.0;
+      if (inDrawdown != 0) EndDrawdown(event.date, metric);
+    } else {
+      Drawdown(event, trades, metric);
+    }
+    if (std::fabs(prevEquity - equity) > kEquityTolerance) {
+      // The longest flat period starts at 0 and only grows: a span between two
+      // valid dates replaces it when longer and within the limit of spans.
+      if (lastChangeDate.GetStatus() == platform::DateTime::Valid &&
+          event.date.GetStatus() == platform::DateTime::Valid) {
+        const double days = event.date.Value() - lastChangeDate.Value();
+        if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
+      }
+      lastChangeDate = event.date;
+    }
+    if (event.month != month) NewMonth(event.month);
+  }
   void Finish(CMetric& metric);
 
   double equity = 0.0;
 
  private:
+  static constexpr double kEquityTolerance = 1.1920928955078125e-7;  // a smaller change leaves equity flat
+
+  void Begin(const EquityEvent& event, CMetric& metric);
+  [[gnu::always_inline]] void Drawdown(const EquityEvent& e, const GPArray<TradeData>& trades, CMetric& metric) {
+    if (inDrawdown == 0) drawdownStart = e.date;
+    inDrawdown = 1;
+    const std::int32_t trade = e.trade, market = e.market;
+    if (trade >= 0 && market >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market] &&
+        trade < trades.count && trades[trade].quantity > 0.0f) {
+      ++drawdownTrades;
+      lastTradeByMarket[market] = trade;
+    }
+    const double g = equityHigh - (prevEquity + e.adverse);
+    curDrawdown = g;
+    curDrawdownPct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
+    if (g > maxDrawdown) {
+      maxDrawdown = g;
+      newMaxDrawdown = 1;
+      metric.values[MetricDateMaxDrawdown] = e.date.Value();
+    }
+    if (curDrawdownPct > maxDrawdownPct) {
+      maxDrawdownPct = curDrawdownPct;
+      newMaxDrawdownPct = 1;
+      metric.values[MetricDateMaxPctDrawdown] = e.date.Value();
+    }
+    periodMaxDrawdown = std::max(periodMaxDrawdown, curDrawdown);
+    periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, curDrawdownPct);
+  }
   void EndDrawdown(const platform::DateTime& end, CMetric& metric);
+  void NewMonth(std::int32_t key);
 
   std::int32_t drawdownCount = 0;
   double sumDrawdown = 0.0, sumDrawdownPct = 0.0, sumDrawdownTrades = 0.0;
@@ -57,10 +145,10 @@ class EquityStats {
   double equityHigh = 0.0, equityLow = 0.0, prevEquity = 0.0;
   std::int32_t lastBarIndex = -1;
   platform::DateTime lastDate = platform::DateTime::MakeNull();  // of the last update
-  DaySpan flatPeriod, maxFlatPeriod;
+  double maxFlatDays = 0.0;  // the longest flat period
   platform::DateTime lastChangeDate = platform::DateTime::MakeNull();
   GPArrayF<double> monthlyReturns;
   double lastMonthReturn = 0.0, monthStartEquity = 0.0;
   GPArrayF<std::int32_t> lastTradeByMarket;
-  std::int32_t month = 0, year = 0, started = 0;
+  std::int32_t month = MonthFinder::kNone, started = 0;
 };

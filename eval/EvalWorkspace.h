@@ -71,15 +71,25 @@ struct EvalWorkspace {
   GPArrayF<std::int32_t> NetworkSlot;         // per market, its place among the network's markets, -1 none
   GPArrayF<std::int32_t> PredictionFirstBar;  // per market, the bar of its first network prediction
   EquityStats Stats[6];  // per metric set, during the results pass
-  // The trading days of the last date span the results pass counted: the sets
-  // that share their span (all trades, longs, shorts) count them once. Forgotten
-  // at the start of every pass.
-  struct TradingDaysMemo {
+  // A figure of the last date span the results pass worked it out for: the
+  // sets that share their span (all trades, longs, shorts) work it out once.
+  // The trading days, and the equity curve's correlation with time. Forgotten
+  // at the start of every pass, as is whether the pass's equity points are
+  // valid and in date order (1 yes, 0 no, -1 not looked at yet).
+  struct SpanMemo {
     bool known = false;
     double from = 0.0, to = 0.0;
     std::int32_t fromStatus = 0, toStatus = 0;
-    double days = 0.0;
-  } TradingDays;
+    double value = 0.0;
+  } TradingDays, Correlation;
+  std::int32_t PointsInOrder = -1;
+  // Per merged bar, a running count of the bars that open a new calendar day:
+  // any span's trading days come from two of them. Made at most once
+  // per pass, and only where every bar is valid, daily or shorter and in time
+  // order (1 made, 0 not usable, -1 not looked at yet).
+  GPArrayF<std::int32_t> DayStarts;
+  std::int32_t DayStartsState = -1;
+  GPArrayF<double> CurveLogs;  // the logarithms of the equity points a correlation takes
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

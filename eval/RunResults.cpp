@@ -6,6 +6,7 @@
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
+#include "eval/AppendInPlace.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RunContext.h"
@@ -159,13 +160,16 @@ struct Pass {
   }
 
   // The trades with an event on this bar, in slot order; returns the equity after them.
-  double ProcessBarEvents(const BarPosInfo& e, std::int32_t segment, const DateTime& date, std::int32_t eventIndex,
-                          double before) {
+  double ProcessBarEvents(const BarPosInfo& e, std::int32_t segment, const DateTime& date, std::int32_t month,
+                          std::int32_t eventIndex, double before) {
     const MarketData& m = markets.GetMarket(e.market);
     CalcData& c = ws.MarketStates[e.market];
     const double pv = m.symbol.PointValue;
     const std::int32_t slots[3] = {e.trade1, e.trade2, e.trade3};
-    const double* path = c.barPath.data();
+    // The bar's path is read only on entry and exit bars.
+    double* path = c.barPath.data();
+    bool pathKnown = false;
+    EquityEvent event{0.0, 0.0, 0.0, 0.0, date, month, e.market, eventIndex, -1};
     for (std::int32_t i = 0; i < 3; ++i) {
       const std::int32_t index = slots[i];
       double change = 0.0, fav = 0.0, adv = 0.0;
@@ -183,6 +187,10 @@ struct Pass {
         const double entry = t->entryPrice, exit = t->exitPrice;
         const bool entryBar = t->entryBar == e.bar, exitBar = t->exitBar == e.bar;
         auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hi, double& lo) {
+          if (!pathKnown) {
+            m.GetIntrabarPath(e.bar, path);
+            pathKnown = true;
+          }
           hi = lo = seed;
           for (std::int32_t k = std::max(0, from); k <= std::min(3, to); ++k) {
             hi = std::max(hi, path[k]);
@@ -244,24 +252,54 @@ struct Pass {
       }
       EquityStats* stats = ws.Stats;
       CMetric* sets = r.metrics.data();
-      stats[ResultAllSegs].Update(before, change, fav, adv, date, e.market, eventIndex, index, trades,
-                                  sets[ResultAllSegs]);
+      event.before = before;
+      event.change = change;
+      event.favourable = fav;
+      event.adverse = adv;
+      event.trade = index;
+      stats[ResultAllSegs].Update(event, trades, sets[ResultAllSegs]);
       if (t != nullptr) {
         const std::int32_t sideSet = t->direction == 0 ? ResultAllLong : ResultAllShort;
-        stats[sideSet].Update(before, change, fav, adv, date, e.market, eventIndex, index, trades, sets[sideSet]);
-        if (segment < 3) stats[segment].Update(before, change, fav, adv, date, e.market, eventIndex, index, trades, sets[segment]);
+        stats[sideSet].Update(event, trades, sets[sideSet]);
+        if (segment < 3) stats[segment].Update(event, trades, sets[segment]);
         if (closed) {
           if (segment < 3) sets[segment].trades.Add(*t);
           sets[sideSet].trades.Add(*t);
         }
         r.runEquity += change;
       } else if (segment < 3 && IsCurve(m)) {
-        stats[segment].Update(before, change, fav, adv, date, e.market, eventIndex, index, trades, sets[segment]);
+        stats[segment].Update(event, trades, sets[segment]);
       }
       before += change;
       if (!closed || i == 2 || slots[i + 1] < 0) break;
     }
     return before;
+  }
+
+  // Every bar event in order, from the starting equity, each adding its point
+  // to the equity curve; stops early when the run is stopped or times out.
+  // Out of line: the pass's frame, with the lists it lends, slows the loop.
+  [[gnu::noinline]] void Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
+                              const RunContext& run) {
+    std::int32_t segment = 3;
+    MonthFinder months;
+    for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
+      const BarPosInfo& e = events[i];
+      const MarketData& m = markets.GetMarket(e.market);
+      CalcData& state = ws.MarketStates[e.market];
+      if (e.bar < state.firstBar || e.bar > state.lastBar) continue;
+      if (e.bar >= state.seg0First && e.bar <= state.seg0Last)
+        segment = 0;
+      else if (e.bar >= state.seg1First && e.bar <= state.seg1Last)
+        segment = 1;
+      else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
+        segment = 2;
+      const DateTime& date = m.dates[e.bar];
+      ProcessBarEvents(e, segment, date, months.KeyOf(date), i, equity);
+      equity = ws.Stats[ResultAllSegs].equity;
+      AppendInPlace(points, DateValue{static_cast<float>(equity), date});
+      if (r.hasCurveMarkets != 0) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
+    }
   }
 };
 
@@ -286,7 +324,8 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
                        const RunContext& run) {
   GPArray<TradeData>& trades = results.metrics[ResultAllSegs].trades;
   const std::int32_t c = trades.count;
-  ws.TradingDays.known = false;
+  ws.TradingDays.known = ws.Correlation.known = false;
+  ws.PointsInOrder = ws.DayStartsState = -1;
   const std::int32_t grow = std::max(1, static_cast<std::int32_t>(c * 0.2));
   const double longShare = a.MarketSides == 0 ? 1.0 : a.MarketSides == 1 ? 0.0 : 0.75;
   const double shortShare = a.MarketSides == 1 ? 1.0 : a.MarketSides == 0 ? 0.0 : 0.75;
@@ -345,25 +384,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   for (EquityStats& s : ws.Stats) s.Start(markets.GetNumMarkets());
   Pass pass{results, markets, ws, b.StartingEquity, trades};
-  std::int32_t segment = 3;
-  for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
-    const BarPosInfo& e = events[i];
-    const MarketData& m = markets.GetMarket(e.market);
-    CalcData& state = ws.MarketStates[e.market];
-    if (e.bar < state.firstBar || e.bar > state.lastBar) continue;
-    if (e.bar >= state.seg0First && e.bar <= state.seg0Last)
-      segment = 0;
-    else if (e.bar >= state.seg1First && e.bar <= state.seg1Last)
-      segment = 1;
-    else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
-      segment = 2;
-    m.GetIntrabarPath(e.bar, state.barPath.data());
-    const DateTime& date = m.dates[e.bar];
-    pass.ProcessBarEvents(e, segment, date, i, equity);
-    equity = ws.Stats[ResultAllSegs].equity;
-    all.equityPoints.Add(DateValue{static_cast<float>(equity), date});
-    if (results.hasCurveMarkets != 0) results.curvePoints.Add(DateValue{static_cast<float>(results.curveTotal), date});
-  }
+  pass.Walk(events, equity, all.equityPoints, run);
   if (run.TimedOut()) {
     run.SetError(kErrTimedOut);
     return false;

@@ -9,6 +9,7 @@
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "data/IdealTrades.h"
+#include "eval/AppendInPlace.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RunContext.h"
@@ -34,19 +35,108 @@ double WholeHours(double days) {
   return std::trunc(days * 24.0) / 24.0;
 }
 
+// The whole day a date value lies in (std::floor without a library call:
+// exact, as every value this side of 2^52 has its whole part in an int64).
+double DayOf(double value) {
+  if (!(std::fabs(value) < 4503599627370496.0)) return std::floor(value);
+  const double whole = static_cast<double>(static_cast<std::int64_t>(value));
+  return whole > value ? whole - 1.0 : whole;
+}
+
 double Mean(const GPArrayF<double>& v) {
   double s = 0.0;
   for (double x : v) s += x;
   return v.count > 0 ? s / v.count : 0.0;
 }
 
-void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
-  switch (segment) {
-    case 0: first = c.seg0First, last = c.seg0Last; break;
-    case 1: first = c.seg1First, last = c.seg1Last; break;
-    case 2: first = c.seg2First, last = c.seg2Last; break;
-    default: first = c.firstBar, last = c.lastBar; break;
+bool InDateOrder(const GPArray<DateValue>& points) {
+  for (std::int32_t i = 0; i < points.count; ++i) {
+    const DateTime& d = points.items[i].date;
+    if (d.GetStatus() != DateTime::Valid) return false;
+    if (i > 0 && !(d.Value() >= points.items[i - 1].date.Value())) return false;
   }
+  return true;
+}
+
+// The correlation with time of the points whose date lies in (from, to), of
+// the logarithms of their values when `logWhenPositive` and all are positive.
+// With `kAllCount` every point from `lo` to `hi` lies in the span. The
+// logarithms are kept in `logs` when it has room, so each is taken once.
+template <bool kAllCount>
+double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, double to, bool logWhenPositive,
+                        GPArrayF<double>& logs) {
+  auto counts = [&](const DateValue& pt) {
+    return kAllCount || (pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > from && pt.date.Value() < to);
+  };
+  const bool keepLogs = logWhenPositive && FitCount(logs, static_cast<std::int32_t>(hi - lo));
+  bool allPositive = true;
+  std::int32_t k = 0;
+  double sx = 0.0, sy = 0.0;
+  for (const DateValue* pt = lo; pt != hi; ++pt) {
+    if (!counts(*pt)) continue;
+    allPositive &= pt->value > 0.0f;
+    sx += pt->date.Value();
+    sy += pt->value;
+    if (keepLogs) logs.items[k] = std::log10(static_cast<double>(pt->value));
+    ++k;
+  }
+  if (k == 0) return 0.0;
+  const bool useLog = logWhenPositive && allPositive;
+  if (useLog) {  // the sum of the logarithms instead
+    sy = 0.0;
+    std::int32_t j = 0;
+    for (const DateValue* pt = lo; pt != hi; ++pt)
+      if (counts(*pt)) sy += keepLogs ? logs.items[j++] : std::log10(static_cast<double>(pt->value));
+  }
+  const double mx = sx / k, my = sy / k;
+  // The deviations, with the value (or its logarithm) of the j-th point counted from `yOf`.
+  auto deviations = [&](auto yOf) {
+    double sxy = 0.0, sxx = 0.0, syy = 0.0;
+    std::int32_t j = 0;
+    for (const DateValue* pt = lo; pt != hi; ++pt) {
+      if (!counts(*pt)) continue;
+      const double dx = pt->date.Value() - mx, dy = yOf(*pt, j++) - my;
+      sxy += dx * dy;
+      sxx += dx * dx;
+      syy += dy * dy;
+    }
+    return sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+  };
+  if (!useLog) return deviations([](const DateValue& pt, std::int32_t) -> double { return pt.value; });
+  if (keepLogs) return deviations([&](const DateValue&, std::int32_t j) { return logs.items[j]; });
+  return deviations([](const DateValue& pt, std::int32_t) { return std::log10(static_cast<double>(pt.value)); });
+}
+
+// Points in order (valid and by date) are one stretch, found by binary search.
+double CurveCorrelation(const GPArray<DateValue>& points, double from, double to, bool inOrder, bool logWhenPositive,
+                        GPArrayF<double>& logs) {
+  const DateValue* lo = points.items;
+  const DateValue* hi = points.items + points.count;
+  if (!inOrder) return CurveCorrelation<false>(lo, hi, from, to, logWhenPositive, logs);
+  lo = std::partition_point(lo, hi, [&](const DateValue& pt) { return !(pt.date.Value() > from); });
+  hi = std::partition_point(lo, hi, [&](const DateValue& pt) { return pt.date.Value() < to; });
+  return CurveCorrelation<true>(lo, hi, from, to, logWhenPositive, logs);
+}
+
+// The first and last bar of a segment (3: all) in a market's record.
+struct SegmentBounds {
+  std::int32_t CalcData::*first;
+  std::int32_t CalcData::*last;
+  explicit SegmentBounds(std::int32_t segment)
+      : first(segment == 0   ? &CalcData::seg0First
+              : segment == 1 ? &CalcData::seg1First
+              : segment == 2 ? &CalcData::seg2First
+                             : &CalcData::firstBar),
+        last(segment == 0   ? &CalcData::seg0Last
+             : segment == 1 ? &CalcData::seg1Last
+             : segment == 2 ? &CalcData::seg2Last
+                            : &CalcData::lastBar) {}
+};
+
+void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
+  const SegmentBounds b(segment);
+  first = c.*b.first;
+  last = c.*b.last;
 }
 
 }  // namespace
@@ -60,27 +150,87 @@ double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& marke
   bool first = true;
   // The merged bars run forward in time: the set's bars are one stretch of
   // them, found by a binary search instead of a walk over all bars.
-  auto dayOf = [&](const SortedBars& e) { return markets.GetMarket(e.market).dates.items[e.bar].Value(); };
+  auto dateOf = [&](const SortedBars& e) -> const DateTime& { return markets.GetMarket(e.market).dates.items[e.bar]; };
   const SortedBars* begin = bars.items + std::min(1, bars.count);
-  const SortedBars* start =
-      std::partition_point(begin, static_cast<const SortedBars*>(bars.items + bars.count), [&](const SortedBars& e) { return !(dayOf(e) > from); });
-  for (std::int32_t i = static_cast<std::int32_t>(start - bars.items); i < bars.count; ++i) {
+  const SortedBars* start = std::partition_point(begin, static_cast<const SortedBars*>(bars.items + bars.count),
+                                                 [&](const SortedBars& e) { return !(dateOf(e).Value() > from); });
+  std::int32_t i = static_cast<std::int32_t>(start - bars.items);
+  if (i >= bars.count) return WholeHours(span);
+  // Each bar is compared with the one before it: its value and day are carried on.
+  double prevValue = dateOf(bars.items[i - 1]).Value();
+  double prevDay = DayOf(prevValue);
+  for (; i < bars.count; ++i) {
     const SortedBars& e = bars.items[i];
     const MarketData& m = markets.GetMarket(e.market);
     const DateTime& d = m.dates.items[e.bar];
-    if (!(d.Value() < to)) break;
-    if (d.GetStatus() != DateTime::Valid) continue;
-    const SortedBars& pe = bars.items[i - 1];
-    const DateTime& prev = markets.GetMarket(pe.market).dates.items[pe.bar];
-    if (IsCurve(m) || m.barType > kBarDaily) {
-      span += d.Value() - prev.Value();
-    } else if (first || std::floor(d.Value()) != std::floor(prev.Value())) {
-      ++days;
+    const double value = d.Value();
+    if (!(value < to)) break;
+    const double day = DayOf(value);
+    if (d.GetStatus() == DateTime::Valid) {
+      if (IsCurve(m) || m.barType > kBarDaily)
+        span += value - prevValue;
+      else if (first || day != prevDay)
+        ++days;
+      first = false;
     }
-    first = false;
+    prevValue = value;
+    prevDay = day;
   }
   return WholeHours(span) + days;
 }
+
+namespace {
+
+// Fills the workspace's day starts of the bars; false where they cannot stand
+// for the walk over the bars that CountTradingDays makes.
+bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (IsCurve(m) || m.barType > kBarDaily) return false;
+  }
+  GPArrayF<std::int32_t>& starts = ws.DayStarts;
+  if (bars.count < 2 || !FitCount(starts, bars.count)) return false;
+  auto dateOf = [&](const SortedBars& e) -> const DateTime& { return markets.GetMarket(e.market).dates.items[e.bar]; };
+  starts[0] = starts[1] = 0;  // the first bar only starts the walk
+  const DateTime& second = dateOf(bars.items[1]);
+  if (second.GetStatus() != DateTime::Valid) return false;
+  double prevValue = second.Value();
+  // In time order a bar opens a new day exactly when it reaches the end of the previous bar's day.
+  double dayEnd = DayOf(prevValue) + 1.0;
+  std::int32_t count = 0;
+  for (std::int32_t i = 2; i < bars.count; ++i) {
+    const DateTime& d = dateOf(bars.items[i]);
+    const double value = d.Value();
+    if (d.GetStatus() != DateTime::Valid || !(value >= prevValue)) return false;
+    if (value >= dayEnd) {
+      ++count;
+      dayEnd = DayOf(value) + 1.0;
+    }
+    starts[i] = count;
+    prevValue = value;
+  }
+  return true;
+}
+
+// CountTradingDays of the set, from the day starts where they can stand for it.
+double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GPMarkets& markets,
+                     const CMetric& metric) {
+  if (ws.DayStartsState < 0) ws.DayStartsState = MakeDayStarts(ws, bars, markets) ? 1 : 0;
+  if (ws.DayStartsState == 0) return CountTradingDays(bars, markets, metric);
+  if (metric.startDate.GetStatus() != DateTime::Valid || metric.endDate.GetStatus() != DateTime::Valid) return 0.0;
+  // Every bar is valid and of a daily or shorter market: the first bar of the
+  // span counts, and each later one that opens a day.
+  const double from = metric.startDate.Value() - kHalfSecond, to = metric.endDate.Value() + kHalfSecond;
+  auto valueOf = [&](const SortedBars& e) { return markets.GetMarket(e.market).dates.items[e.bar].Value(); };
+  const SortedBars* end = bars.items + bars.count;
+  const SortedBars* first = std::partition_point(static_cast<const SortedBars*>(bars.items + 1), end, [&](const SortedBars& e) { return !(valueOf(e) > from); });
+  const SortedBars* last = std::partition_point(first, end, [&](const SortedBars& e) { return valueOf(e) < to; });
+  const std::int32_t s = static_cast<std::int32_t>(first - bars.items), e = static_cast<std::int32_t>(last - bars.items);
+  const std::int32_t days = s < e ? 1 + ws.DayStarts[e - 1] - ws.DayStarts[s] : 0;
+  return WholeHours(0.0) + days;
+}
+
+}  // namespace
 
 void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
                          const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
@@ -104,6 +254,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   v[MetricBuyHoldPLPerShare] = buyHold;
 
   // First pass: open trades and time in the market.
+  const SegmentBounds bounds(segment);
   double openProfit = 0.0, barsInSegment = 0.0;
   std::int32_t openCount = 0, maxBars = 0, minBars = INT32_MAX;
   for (const TradeData& t : trades) {
@@ -112,8 +263,8 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       return;
     }
     if (GlobalStopFlag.load() != 0) return;
-    std::int32_t f, l;
-    SegmentOf(ws.MarketStates[t.marketIndex], segment, f, l);
+    const CalcData& c = ws.MarketStates[t.marketIndex];
+    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
     const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
     barsInSegment += inSegment;
     if (t.isOpen != 0) {
@@ -140,6 +291,9 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   GPArrayF<double>& percents = ws.Percents;
   GPArrayF<double>& rMultiples = ws.RMultiples;
   profits.count = percents.count = rMultiples.count = 0;
+  // Room for every trade, so that the adds below stay in place.
+  for (GPArrayF<double>* list : {&profits, &percents, &rMultiples})
+    if (list->capacity < trades.count) list->Allocate(trades.count);
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
   double longProfit = 0.0, shortProfit = 0.0;
@@ -183,12 +337,11 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
         }
       }
     };
+    // The excursions read only the equity before the trade: one call for open and closed trades.
+    if (isSized) excursions(t.isOpen == 0);
     if (t.isOpen != 0) {
       perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
-      if (isSized) {
-        excursions(false);
-        ++sizedOpen;
-      }
+      if (isSized) ++sizedOpen;
       continue;
     }
     if (markets.idealTradesUsed != 0 && MatchesIdealTrade(m, t)) ++matches;
@@ -232,7 +385,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       }
       if (risk > 0.0) {
         const double r = net / t.quantity / risk;
-        rMultiples.Add(r);
+        AppendInPlace(rMultiples, r);
         rSum += r;
         if (net > 0.0) {
           rWinSum += r;
@@ -255,8 +408,8 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       v[MetricMinShares] = std::min(v[MetricMinShares], static_cast<double>(t.quantity));
       quantitySum += t.quantity;
       const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
-      profits.Add(net);
-      percents.Add(pct);
+      AppendInPlace(profits, net);
+      AppendInPlace(percents, pct);
       pctSum += pct;
       winRun = net > 0.0 ? winRun + 1 : 0;
       lossRun = net < 0.0 ? lossRun + 1 : 0;
@@ -282,7 +435,6 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       }
       lengthSum += days;
       if (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit) lengthValid = false;
-      excursions(true);
       double hi = -DBL_MAX, lo = DBL_MAX;
       for (std::int32_t k = std::max(0, t.entryBar); k <= t.exitBar && k < m.barCount; ++k) {
         hi = std::max(hi, m.high[k]);
@@ -349,12 +501,12 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // Periods.
   double span = WholeHours(metric.endDate.Value() - metric.startDate.Value());
   const double years = span / 365.25, months = years * 12.0, weeks = span / 7.0;
-  EvalWorkspace::TradingDaysMemo& memo = ws.TradingDays;
+  EvalWorkspace::SpanMemo& memo = ws.TradingDays;
   const double from = metric.startDate.Value(), to = metric.endDate.Value();
   const std::int32_t fromStatus = metric.startDate.GetStatus(), toStatus = metric.endDate.GetStatus();
   if (!memo.known || memo.from != from || memo.to != to || memo.fromStatus != fromStatus || memo.toStatus != toStatus)
-    memo = {true, from, to, fromStatus, toStatus, CountTradingDays(bars, markets, metric)};
-  const double tradingDays = memo.days;
+    memo = {true, from, to, fromStatus, toStatus, TradingDaysOf(ws, bars, markets, metric)};
+  const double tradingDays = memo.value;
   if (tradingDays > 0.0) span = tradingDays;
   metric.dayCount = static_cast<std::int32_t>(span);
   const double periods[4] = {years, months, weeks, span};
@@ -377,7 +529,8 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     v[MetricMARRatio] = 100.0;
 
   // Spreads.
-  v[MetricTradeStdDev] = SampleStdDev(profits);
+  const double profitsStdDev = SampleStdDev(profits);
+  v[MetricTradeStdDev] = profitsStdDev;
   v[MetricTradeStdDevPct] = SampleStdDev(percents);
   v[MetricTotalRMult] = rSum;
   if (rMultiples.count > 0) v[MetricAveRMult] = rSum / rMultiples.count;
@@ -455,7 +608,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   {
     const std::int32_t count = profits.count;
     const double mean = Mean(profits);
-    const double sd = SampleStdDev(profits);
+    const double sd = profitsStdDev;
     double t = 0.0;
     if (sd > 0.0)
       t = std::sqrt(static_cast<double>(count)) * mean / sd;
@@ -483,46 +636,22 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     }
   }
 
-  // Correlation of the equity curve with time.
+  // Correlation of the equity curve with time, over the points whose date lies
+  // in the set's span, both ends included within half a second. The sets that
+  // share their span share it.
   v[MetricCorrCoeff] = 0.0;
   const GPArray<DateValue>& points = results.metrics[ResultAllSegs].equityPoints;
-  // A point counts when its date lies in the set's span, both ends included within half a second.
-  const bool spanValid =
-      metric.startDate.GetStatus() == DateTime::Valid && metric.endDate.GetStatus() == DateTime::Valid;
-  const double spanFrom = metric.startDate.Value() - kHalfSecond, spanTo = metric.endDate.Value() + kHalfSecond;
-  auto inSpan = [&](const DateValue& pt) {
-    return pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > spanFrom && pt.date.Value() < spanTo;
-  };
+  const bool spanValid = fromStatus == DateTime::Valid && toStatus == DateTime::Valid;
   if (points.count > 0 && spanValid && GlobalStopFlag.load() == 0) {
-    bool allPositive = true;
-    std::int32_t k = 0;
-    double sx = 0.0, sy = 0.0;
-    for (const DateValue& pt : points) {
-      if (!inSpan(pt)) continue;
-      allPositive = allPositive && pt.value > 0.0f;
-      sx += pt.date.Value();
-      sy += pt.value;
-      ++k;
+    EvalWorkspace::SpanMemo& known = ws.Correlation;
+    if (!known.known || known.from != from || known.to != to || known.fromStatus != fromStatus ||
+        known.toStatus != toStatus) {
+      if (ws.PointsInOrder < 0) ws.PointsInOrder = InDateOrder(points) ? 1 : 0;
+      known = {true, from, to, fromStatus, toStatus,
+               CurveCorrelation(points, from - kHalfSecond, to + kHalfSecond, ws.PointsInOrder == 1,
+                                ws.Sizing.method >= 2, ws.CurveLogs)};
     }
-    const bool useLog = ws.Sizing.method >= 2 && allPositive;
-    auto yOf = [&](const DateValue& pt) { return useLog ? std::log10(static_cast<double>(pt.value)) : pt.value; };
-    if (useLog) {  // the sum of the logarithms instead
-      sy = 0.0;
-      for (const DateValue& pt : points)
-        if (inSpan(pt)) sy += yOf(pt);
-    }
-    if (k > 0) {
-      const double mx = sx / k, my = sy / k;
-      double sxy = 0.0, sxx = 0.0, syy = 0.0;
-      for (const DateValue& pt : points) {
-        if (!inSpan(pt)) continue;
-        const double dx = pt.date.Value() - mx, dy = yOf(pt) - my;
-        sxy += dx * dy;
-        sxx += dx * dx;
-        syy += dy * dy;
-      }
-      if (sxx * syy > 0.0) v[MetricCorrCoeff] = sxy / std::sqrt(sxx * syy);
-    }
+    v[MetricCorrCoeff] = known.value;
   }
 
   // Only the all-segments set keeps its trades; the others keep their storage for the next run.

@@ -18,9 +18,10 @@ struct SortedBars;
 // Segment 0 to 3 (3: all), side 0 long, 1 short, 2 both; `complexity` is the
 // strategy's input count. Leaves code 7 when the run times out. Every set but
 // the all-segments one for both sides gives its trade list up afterwards. The
-// trading days of a date span are counted once per results pass (the pass
-// clears the workspace's memo of them), so the bars and markets must not
-// change between the sets of one pass.
+// trading days and the equity curve's correlation of a date span are worked
+// out once per results pass (the pass clears the workspace's memo of them),
+// so the bars, markets and equity points must not change between the sets of
+// one pass.
 void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& workspace,
                          const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
                          std::int32_t side, CMetric& metric, const RunContext& run);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "eval/EquityStats.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/SegmentStats.h"
@@ -79,6 +82,59 @@ TEST(SegmentStats, FiguresOfASmallTradeList) {
   EXPECT_DOUBLE_EQ(v[MetricFinalEquity], 100300.0);
 }
 
+// The equity curve's correlation with time takes only the points dated in
+// the set's span, whether the curve runs in date order (one stretch of it is
+// taken) or not (each point is tested), and of the logarithms of the values
+// when the sizing grows with equity.
+TEST(SegmentStats, CorrelationTakesThePointsInTheSpan) {
+  const double day0 = DateTime(2020, 1, 1).Value();
+  const std::vector<std::pair<double, float>> inSpan = {{0.0, 100.0f}, {1.0, 102.0f}, {2.0, 101.0f}, {3.0, 105.0f}};
+  auto pearson = [&](bool logs) {  // of the points in the span, worked out directly
+    std::vector<double> xs, ys;
+    for (auto [day, value] : inSpan) {
+      xs.push_back(day);  // days from day0: the same correlation as the dates
+      ys.push_back(logs ? std::log10(static_cast<double>(value)) : value);
+    }
+    const double n = static_cast<double>(xs.size());
+    double mx = 0.0, my = 0.0;
+    for (std::size_t i = 0; i < xs.size(); ++i) mx += xs[i] / n, my += ys[i] / n;
+    double sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      sxx += (xs[i] - mx) * (xs[i] - mx);
+      syy += (ys[i] - my) * (ys[i] - my);
+      sxy += (xs[i] - mx) * (ys[i] - my);
+    }
+    return sxy / std::sqrt(sxx * syy);
+  };
+  const DateValue before{500.0f, DateTime(day0 - 5.0)}, after{1.0f, DateTime(day0 + 400.0)};
+  const DateValue invalid{900.0f, DateTime(day0 + 1.5, DateTime::Invalid)};
+  struct Case {
+    const char* name;
+    bool outside;   // a point before the span and one after it
+    bool invalid;   // a point with an invalid date after the span's second point
+    bool shuffled;  // the span's points out of date order
+  };
+  const Case cases[] = {{"in order", false, false, false},
+                        {"points before and after the span", true, false, false},
+                        {"an invalid date among them", false, true, false},
+                        {"out of date order", false, false, true}};
+  for (std::int32_t method : {0, 2}) {
+    for (const Case& c : cases) {
+      StatsBench b;
+      b.ws.Sizing.method = method;
+      GPArray<DateValue>& points = b.Set().equityPoints;
+      if (c.outside) points.Add(before);
+      for (std::size_t i = 0; i < inSpan.size(); ++i) {
+        const std::size_t k = c.shuffled ? (i + 2) % inSpan.size() : i;
+        points.Add(DateValue{inSpan[k].second, DateTime(day0 + inSpan[k].first)});
+        if (i == 1 && c.invalid) points.Add(invalid);
+      }
+      if (c.outside) points.Add(after);
+      EXPECT_NEAR(b.Run(2)[MetricCorrCoeff], pearson(method >= 2), 1e-9) << c.name << ", sizing " << method;
+    }
+  }
+}
+
 TEST(SegmentStats, SignificanceNeedsMoreTradesThanTheComplexity) {
   StatsBench b;
   for (int i = 0; i < 3; ++i) b.AddTrade(10.0 * (i + 1), 10 + 20 * i);
@@ -95,6 +151,70 @@ TEST(SegmentStats, NoTradesLeavesNoStartValues) {
   EXPECT_EQ(v[MetricNumTrades], 0.0);
 }
 
+// The trading days of spans of the merged bars, worked out by the set
+// statistics (from the bars' day starts where every bar is of a daily or
+// shorter market), agree with the walk over the bars and with a count by hand.
+TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
+  // Four bars a day at 03:00, 09:00, 15:00 and 21:00 from Monday 2020-01-06 (Jan 6 to 13).
+  MarketData intraday = MakeMarket(FlatBars(30), DateTime(2020, 1, 6, 3, 0, 0), 0.25);
+  intraday.barType = kBarIntraday;
+  MarketData weekly = MakeMarket(FlatBars(3), DateTime(2020, 1, 6), 7.0);
+  weekly.barType = kBarWeekly;
+  const double day6 = DateTime(2020, 1, 6).Value();
+  struct Span {
+    double from, to;  // days after Jan 6 00:00
+    double intradayDays;  // counted by hand
+  };
+  const Span spans[] = {
+      {0.125, 7.375, 8.0},   // every bar
+      {0.375, 1.125, 2.0},   // 09:00 on the 6th to 03:00 on the 7th
+      {1.125, 1.875, 1.0},   // one day's bars
+      {1.5, 1.5, 0.0},       // no bar: the trading days fall back to the calendar span
+      {2.875, 3.125, 2.0},   // the last bar of a day and the first of the next
+      {-3.0, 0.2, 0.0},      // the first merged bar only starts the walk: it counts no day
+      {-3.0, 0.4, 1.0},
+  };
+  struct Case {
+    const char* name;
+    std::vector<MarketData> list;
+  };
+  const Case cases[] = {{"intraday", {intraday}}, {"intraday and weekly", {intraday, weekly}}};
+  for (const Case& c : cases) {
+    for (const Span& sp : spans) {
+      GPMarkets markets;
+      for (const MarketData& m : c.list) markets.markets.Add(m);
+      markets.UpdateIncluded();
+      GPArrayF<SortedBars> bars;
+      SortMarketBars(bars, markets);
+      EvalWorkspace ws;
+      ws.MarketStates.SetSize(markets.GetNumMarkets());
+      GPResults results;
+      BuildRetErr error;
+      RunContext run;
+      run.error = &error;
+      CMetric& set = results.metrics[ResultAllSegs];
+      set.Reset();
+      set.startEquity = 100000.0;
+      set.startDate = DateTime(day6 + sp.from);
+      set.endDate = DateTime(day6 + sp.to);
+      const double walked = CountTradingDays(bars, markets, set);
+      ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
+      const double expected = walked > 0.0 ? walked : std::trunc((sp.to - sp.from) * 24.0 + 1e-9) / 24.0;
+      EXPECT_EQ(set.dayCount, static_cast<std::int32_t>(expected)) << c.name << " from " << sp.from;
+      if (c.list.size() == 1) {
+        EXPECT_EQ(walked, sp.intradayDays) << "from " << sp.from;
+      }
+    }
+  }
+}
+
+// An event of market 0 without a trade.
+EquityEvent Event(double before, double change, double favourable, double adverse, const DateTime& date,
+                  std::int32_t barIndex) {
+  MonthFinder months;
+  return EquityEvent{before, change, favourable, adverse, date, months.KeyOf(date), 0, barIndex, -1};
+}
+
 // Monthly returns from one update in the middle of each month.
 double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMetric id) {
   EquityStats stats(1);
@@ -105,8 +225,9 @@ double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMe
   // Each month's change is made at its first update, the return closes at the next month.
   for (std::size_t i = 0; i < returns.size(); ++i) {
     const double change = equity * returns[i] / 100.0;
-    stats.Update(equity, change, std::max(change, 0.0), std::min(change, 0.0), DateTime(2020, months[i], 15), 0,
-                 static_cast<std::int32_t>(i), -1, trades, metric);
+    stats.Update(Event(equity, change, std::max(change, 0.0), std::min(change, 0.0), DateTime(2020, months[i], 15),
+                       static_cast<std::int32_t>(i)),
+                 trades, metric);
     equity += change;
   }
   stats.Finish(metric);
@@ -131,10 +252,10 @@ TEST(EquityStats, ADrawdownOpenAtTheEndClosesAtTheLastBar) {
   CMetric metric;
   metric.Reset();
   GPArray<TradeData> trades;
-  stats.Update(1000.0, 0.0, 0.0, 0.0, DateTime(2020, 1, 1), 0, 0, -1, trades, metric);
+  stats.Update(Event(1000.0, 0.0, 0.0, 0.0, DateTime(2020, 1, 1), 0), trades, metric);
   // The bar of Jan 5 never gets back to the high: the drawdown starts there.
-  stats.Update(1000.0, -50.0, -5.0, -50.0, DateTime(2020, 1, 5), 0, 1, -1, trades, metric);
-  stats.Update(950.0, -10.0, -2.0, -10.0, DateTime(2020, 1, 10), 0, 2, -1, trades, metric);
+  stats.Update(Event(1000.0, -50.0, -5.0, -50.0, DateTime(2020, 1, 5), 1), trades, metric);
+  stats.Update(Event(950.0, -10.0, -2.0, -10.0, DateTime(2020, 1, 10), 2), trades, metric);
   stats.Finish(metric);
   EXPECT_EQ(metric.values[MetricNumDrawdowns], 1.0);
   EXPECT_DOUBLE_EQ(metric.values[MetricLongestDrawdown], 5.0);
