@@ -141,25 +141,26 @@ Population& Shared() {
   return p;
 }
 
-// 200 random strategies (tree depth 3 to 5) evaluated per iteration, on each thread with its own workspace.
-void BM_EvaluatePopulation(benchmark::State& state) {
-  Population& p = Shared();
-  platform::SeedRand(1234u + static_cast<std::uint32_t>(state.thread_index()));
-  EvalWorkspace ws;
+// 200 random strategies of tree depth 3 to 5 on both sides, drawn from the calling thread's generator.
+std::vector<GPGenome> RandomStrategies(const Population& p, std::int32_t longShortSymmetry) {
   std::vector<GPGenome> genomes(200);
   for (std::size_t i = 0; i < genomes.size(); ++i) {
     GPGenome& g = genomes[i];
     g.BuildSettings = p.settings;
     g.BuildSettings.TreeDepth = 3 + static_cast<std::int32_t>(i % 3);
     g.BuildSettings.MarketSides = 2;
+    g.BuildSettings.LongShortSymmetry = longShortSymmetry;
     g.CodeSettings = g.BuildSettings;
     InitMutationRates(g.MutationRates);
     BuildRetErr error;
     CreateRandomStrategy(g, p.markets, error, [](GPGenome&, BuildRetErr&) { return 1; });
   }
-  BuildRetErr error;
-  RunContext run;
-  run.error = &error;
+  return genomes;
+}
+
+// Evaluates every genome once per iteration and reports the rate.
+void EvaluateEveryIteration(benchmark::State& state, Population& p, std::vector<GPGenome>& genomes, EvalWorkspace& ws,
+                            const RunContext& run) {
   std::int64_t evaluated = 0;
   for (auto _ : state) {
     for (GPGenome& g : genomes) {
@@ -168,6 +169,18 @@ void BM_EvaluatePopulation(benchmark::State& state) {
     }
   }
   state.counters["evals/s"] = benchmark::Counter(static_cast<double>(evaluated), benchmark::Counter::kIsRate);
+}
+
+// 200 random strategies (tree depth 3 to 5) evaluated per iteration, on each thread with its own workspace.
+void BM_EvaluatePopulation(benchmark::State& state) {
+  Population& p = Shared();
+  platform::SeedRand(1234u + static_cast<std::uint32_t>(state.thread_index()));
+  EvalWorkspace ws;
+  std::vector<GPGenome> genomes = RandomStrategies(p, 0);
+  BuildRetErr error;
+  RunContext run;
+  run.error = &error;
+  EvaluateEveryIteration(state, p, genomes, ws, run);
   // Storage requests of one more pass, once every genome has run before.
   std::int64_t requests = 0;
   {
@@ -411,29 +424,11 @@ void BM_EvaluateSymmetricPopulation(benchmark::State& state) {
   Population& p = Shared();
   platform::SeedRand(4321u);
   EvalWorkspace ws;
-  std::vector<GPGenome> genomes(200);
-  for (std::size_t i = 0; i < genomes.size(); ++i) {
-    GPGenome& g = genomes[i];
-    g.BuildSettings = p.settings;
-    g.BuildSettings.TreeDepth = 3 + static_cast<std::int32_t>(i % 3);
-    g.BuildSettings.MarketSides = 2;
-    g.BuildSettings.LongShortSymmetry = 1;
-    g.CodeSettings = g.BuildSettings;
-    InitMutationRates(g.MutationRates);
-    BuildRetErr error;
-    CreateRandomStrategy(g, p.markets, error, [](GPGenome&, BuildRetErr&) { return 1; });
-  }
+  std::vector<GPGenome> genomes = RandomStrategies(p, 1);
   BuildRetErr error;
   RunContext run;
   run.error = &error;
-  std::int64_t evaluated = 0;
-  for (auto _ : state) {
-    for (GPGenome& g : genomes) {
-      benchmark::DoNotOptimize(Evaluate(g, nullptr, p.markets, nullptr, p.bars, 1, ws, run));
-      ++evaluated;
-    }
-  }
-  state.counters["evals/s"] = benchmark::Counter(static_cast<double>(evaluated), benchmark::Counter::kIsRate);
+  EvaluateEveryIteration(state, p, genomes, ws, run);
 }
 BENCHMARK(BM_EvaluateSymmetricPopulation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
