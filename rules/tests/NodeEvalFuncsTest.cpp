@@ -214,6 +214,36 @@ GPArrayF<double> ChildSeries(GPValType slot, const MarketData& market, bool seco
   return series;
 }
 
+// One call of a node's function as the evaluator makes it: the children's series
+// filled from the slot types, the counts and the real taken from their first elements.
+struct NodeCall {
+  const GPNodeDesc& desc;
+  const MarketData& market;
+  std::vector<GPArrayF<double>> children;
+  GPArrayF<double> none;
+
+  NodeCall(const GPNodeDesc& d, const MarketData& m) : desc(d), market(m) {
+    for (std::int32_t slot = 0; slot < desc.arity; ++slot)
+      children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
+  }
+  double At0(std::int32_t slot) const { return desc.arity > slot ? children[slot][0] : 0.0; }
+  const GPArrayF<double>& First() const { return desc.arity > 0 ? children.front() : none; }
+  const GPArrayF<double>& Last() const { return desc.arity > 1 ? children.back() : none; }
+
+  // Runs the function into `out` (its size and contents left to the caller), with
+  // `last` in place of the last child's series when given.
+  std::int32_t Run(std::int32_t shift, std::int32_t firstBar, std::int32_t lastBar, std::int32_t history,
+                   GPArrayF<double>& out, BuildRetErr& error, const GPArrayF<double>* last = nullptr) const {
+    TimerVars timer;
+    std::atomic<std::int32_t> stop{0};
+    return desc.evalFunc(First(), last != nullptr ? *last : Last(),
+                         static_cast<std::int32_t>(desc.arity == 1 ? At0(0) : At0(1)),
+                         static_cast<std::int32_t>(desc.arity >= 3 ? At0(2) : 0.0), shift,
+                         desc.arity == 4 ? At0(3) : 0.0, market, firstBar, lastBar, history, out,
+                         &timer.continueFlag, &stop, error);
+  }
+};
+
 TEST(NodeEvalFuncs, EveryNodeTypeOfTheTableEvaluatesOverAMarketUnderEveryCodeType) {
   constexpr std::int32_t kBars = 600, kFirst = 150, kHistory = 150, kShift = 1;
   const MarketData market = IntradayMarket(kBars);
@@ -226,25 +256,11 @@ TEST(NodeEvalFuncs, EveryNodeTypeOfTheTableEvaluatesOverAMarketUnderEveryCodeTyp
                               (type == 45 && code == 2);
       ASSERT_EQ(desc.evalFunc == nullptr, noFunction);
       if (noFunction) continue;
-      // The evaluator's filling of the arguments from the children.
-      std::vector<GPArrayF<double>> children;
-      for (std::int32_t slot = 0; slot < desc.arity; ++slot)
-        children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
-      const GPArrayF<double> none;
-      const GPArrayF<double>& first = desc.arity > 0 ? children.front() : none;
-      const GPArrayF<double>& last = desc.arity > 1 ? children.back() : none;
-      const auto at0 = [&](std::int32_t slot) { return desc.arity > slot ? children[slot][0] : 0.0; };
-      const auto n = static_cast<std::int32_t>(desc.arity == 1 ? at0(0) : at0(1));
-      const auto m = static_cast<std::int32_t>(desc.arity >= 3 ? at0(2) : 0.0);
-      const double real = desc.arity == 4 ? at0(3) : 0.0;
-      TimerVars timer;
-      std::atomic<std::int32_t> stop{0};
+      const NodeCall call(desc, market);
       BuildRetErr error;
       GPArrayF<double> out;
       out.SetSize(kBars);
-      ASSERT_EQ(desc.evalFunc(first, last, n, m, kShift, real, market, kFirst, kBars - 1, kHistory, out,
-                              &timer.continueFlag, &stop, error),
-                1);
+      ASSERT_EQ(call.Run(kShift, kFirst, kBars - 1, kHistory, out, error), 1);
       EXPECT_EQ(error.code, 0);
       for (std::int32_t i = 0; i < kBars; ++i) ASSERT_TRUE(std::isfinite(out[i])) << "element " << i;
     }
@@ -266,28 +282,15 @@ TEST(NodeEvalFuncs, EveryFunctionWritesEveryElementUpToTheLastBarAndNoneAfter) {
       GPNodeDesc desc;
       desc.SetType(type, kCurrentNodeSchema, 1, rules_test::MakeSettings(code, kBarIntraday));
       if (desc.evalFunc == nullptr) continue;
-      std::vector<GPArrayF<double>> children;
-      for (std::int32_t slot = 0; slot < desc.arity; ++slot)
-        children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
-      const GPArrayF<double> none;
-      const GPArrayF<double>& first = desc.arity > 0 ? children.front() : none;
-      const GPArrayF<double>& last = desc.arity > 1 ? children.back() : none;
-      const auto at0 = [&](std::int32_t slot) { return desc.arity > slot ? children[slot][0] : 0.0; };
-      const auto n = static_cast<std::int32_t>(desc.arity == 1 ? at0(0) : at0(1));
-      const auto m = static_cast<std::int32_t>(desc.arity >= 3 ? at0(2) : 0.0);
-      const double real = desc.arity == 4 ? at0(3) : 0.0;
+      const NodeCall call(desc, market);
       for (const auto& f : frames) {
         SCOPED_TRACE("type " + std::to_string(type) + " code type " + std::to_string(code) + " first bar " +
                      std::to_string(f.first) + " shift " + std::to_string(f.shift));
-        TimerVars timer;
-        std::atomic<std::int32_t> stop{0};
         BuildRetErr error;
         GPArrayF<double> out;
         out.SetSize(kBars);
         std::fill(out.begin(), out.end(), kLeftOver);
-        ASSERT_EQ(desc.evalFunc(first, last, n, m, f.shift, real, market, f.first, kLast, f.history, out,
-                                &timer.continueFlag, &stop, error),
-                  1);
+        ASSERT_EQ(call.Run(f.shift, f.first, kLast, f.history, out, error), 1);
         for (std::int32_t i = 0; i <= kLast; ++i) ASSERT_NE(out[i], kLeftOver) << "element " << i;
         for (std::int32_t i = kLast + 1; i < kBars; ++i) ASSERT_EQ(out[i], kLeftOver) << "element " << i;
       }
@@ -304,22 +307,11 @@ std::vector<double> RunWithScratch(const GPNodeDesc& desc, const MarketData& mar
                                    indicators::KernelScratch& scratch) {
   constexpr std::int32_t kFirst = 150, kHistory = 150, kShift = 1;
   const indicators::LentKernelScratch lend(&scratch);
-  std::vector<GPArrayF<double>> children;
-  for (std::int32_t slot = 0; slot < desc.arity; ++slot)
-    children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
-  const GPArrayF<double> none;
-  const GPArrayF<double>& first = desc.arity > 0 ? children.front() : none;
-  const GPArrayF<double>& last = desc.arity > 1 ? children.back() : none;
-  const auto at0 = [&](std::int32_t slot) { return desc.arity > slot ? children[slot][0] : 0.0; };
-  TimerVars timer;
-  std::atomic<std::int32_t> stop{0};
   BuildRetErr error;
   GPArrayF<double> out;
   out.SetSize(market.barCount);
   std::fill(out.begin(), out.end(), 0.0);
-  desc.evalFunc(first, last, static_cast<std::int32_t>(desc.arity == 1 ? at0(0) : at0(1)),
-                static_cast<std::int32_t>(desc.arity >= 3 ? at0(2) : 0.0), kShift, desc.arity == 4 ? at0(3) : 0.0,
-                market, kFirst, market.barCount - 1, kHistory, out, &timer.continueFlag, &stop, error);
+  NodeCall(desc, market).Run(kShift, kFirst, market.barCount - 1, kHistory, out, error);
   return std::vector<double>(out.begin(), out.end());
 }
 
@@ -371,25 +363,18 @@ TEST(NodeEvalFuncs, FunctionsNotReadingTheSecondSeriesTakeOnlyItsFirstValue) {
         continue;
       }
       SCOPED_TRACE("type " + std::to_string(type) + " code type " + std::to_string(code));
-      std::vector<GPArrayF<double>> children;
-      for (std::int32_t slot = 0; slot < desc.arity; ++slot)
-        children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
-      GPArrayF<double> firstOnly = children.back();
+      const NodeCall call(desc, market);
+      GPArrayF<double> firstOnly = call.Last();
       for (std::int32_t i = 1; i < kBars; ++i) firstOnly[i] = i % 2 == 0 ? std::nan("") : -1e300;
-      const auto at0 = [&](std::int32_t slot) { return children[slot][0]; };
       const auto run = [&](const GPArrayF<double>& last) {
-        TimerVars timer;
-        std::atomic<std::int32_t> stop{0};
         BuildRetErr error;
         GPArrayF<double> out;
         out.SetSize(kBars);
         std::fill(out.begin(), out.end(), 0.0);
-        desc.evalFunc(children.front(), last, static_cast<std::int32_t>(at0(1)),
-                      static_cast<std::int32_t>(desc.arity >= 3 ? at0(2) : 0.0), 2, desc.arity == 4 ? at0(3) : 0.0,
-                      market, kFirst, kBars - 1, kHistory, out, &timer.continueFlag, &stop, error);
+        call.Run(2, kFirst, kBars - 1, kHistory, out, error, &last);
         return std::vector<double>(out.begin(), out.end());
       };
-      const std::vector<double> full = run(children.back()), partial = run(firstOnly);
+      const std::vector<double> full = run(call.Last()), partial = run(firstOnly);
       for (std::int32_t i = 0; i < kBars; ++i)
         ASSERT_EQ(std::bit_cast<std::uint64_t>(full[i]), std::bit_cast<std::uint64_t>(partial[i])) << "element " << i;
     }
