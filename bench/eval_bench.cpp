@@ -141,46 +141,53 @@ Population& Shared() {
   return p;
 }
 
-// 200 random strategies of tree depth 3 to 5 on both sides, drawn from the calling thread's generator.
-std::vector<GPGenome> RandomStrategies(const Population& p, std::int32_t longShortSymmetry) {
-  std::vector<GPGenome> genomes(200);
-  for (std::size_t i = 0; i < genomes.size(); ++i) {
-    GPGenome& g = genomes[i];
-    g.BuildSettings = p.settings;
-    g.BuildSettings.TreeDepth = 3 + static_cast<std::int32_t>(i % 3);
-    g.BuildSettings.MarketSides = 2;
-    g.BuildSettings.LongShortSymmetry = longShortSymmetry;
-    g.CodeSettings = g.BuildSettings;
-    InitMutationRates(g.MutationRates);
-    BuildRetErr error;
-    CreateRandomStrategy(g, p.markets, error, [](GPGenome&, BuildRetErr&) { return 1; });
-  }
-  return genomes;
-}
+// 200 random strategies of tree depth 3 to 5 on both sides, drawn with the
+// given seed on the calling thread, with the workspace and run that evaluate them.
+struct RandomStrategyRun {
+  Population& p = Shared();
+  std::vector<GPGenome> genomes;  // made after seeding: a genome draws when it is built
+  EvalWorkspace ws;
+  BuildRetErr error;
+  RunContext run;
 
-// Evaluates every genome once per iteration and reports the rate.
-void EvaluateEveryIteration(benchmark::State& state, Population& p, std::vector<GPGenome>& genomes, EvalWorkspace& ws,
-                            const RunContext& run) {
-  std::int64_t evaluated = 0;
-  for (auto _ : state) {
-    for (GPGenome& g : genomes) {
-      benchmark::DoNotOptimize(Evaluate(g, nullptr, p.markets, nullptr, p.bars, 1, ws, run));
-      ++evaluated;
+  RandomStrategyRun(std::uint32_t seed, std::int32_t longShortSymmetry) {
+    run.error = &error;
+    platform::SeedRand(seed);
+    genomes.resize(200);
+    for (std::size_t i = 0; i < genomes.size(); ++i) {
+      GPGenome& g = genomes[i];
+      g.BuildSettings = p.settings;
+      g.BuildSettings.TreeDepth = 3 + static_cast<std::int32_t>(i % 3);
+      g.BuildSettings.MarketSides = 2;
+      g.BuildSettings.LongShortSymmetry = longShortSymmetry;
+      g.CodeSettings = g.BuildSettings;
+      InitMutationRates(g.MutationRates);
+      BuildRetErr made;
+      CreateRandomStrategy(g, p.markets, made, [](GPGenome&, BuildRetErr&) { return 1; });
     }
   }
-  state.counters["evals/s"] = benchmark::Counter(static_cast<double>(evaluated), benchmark::Counter::kIsRate);
-}
+  RandomStrategyRun(const RandomStrategyRun&) = delete;
+  RandomStrategyRun& operator=(const RandomStrategyRun&) = delete;
+
+  std::int32_t EvaluateOne(GPGenome& g) { return Evaluate(g, nullptr, p.markets, nullptr, p.bars, 1, ws, run); }
+
+  // Evaluates every genome once per iteration and reports the rate.
+  void EvaluateEveryIteration(benchmark::State& state) {
+    std::int64_t evaluated = 0;
+    for (auto _ : state) {
+      for (GPGenome& g : genomes) {
+        benchmark::DoNotOptimize(EvaluateOne(g));
+        ++evaluated;
+      }
+    }
+    state.counters["evals/s"] = benchmark::Counter(static_cast<double>(evaluated), benchmark::Counter::kIsRate);
+  }
+};
 
 // 200 random strategies (tree depth 3 to 5) evaluated per iteration, on each thread with its own workspace.
 void BM_EvaluatePopulation(benchmark::State& state) {
-  Population& p = Shared();
-  platform::SeedRand(1234u + static_cast<std::uint32_t>(state.thread_index()));
-  EvalWorkspace ws;
-  std::vector<GPGenome> genomes = RandomStrategies(p, 0);
-  BuildRetErr error;
-  RunContext run;
-  run.error = &error;
-  EvaluateEveryIteration(state, p, genomes, ws, run);
+  RandomStrategyRun r(1234u + static_cast<std::uint32_t>(state.thread_index()), 0);
+  r.EvaluateEveryIteration(state);
   // Storage requests of one more pass, once every genome has run before.
   std::int64_t requests = 0;
   {
@@ -188,9 +195,9 @@ void BM_EvaluatePopulation(benchmark::State& state) {
       ++requests;
       return false;
     });
-    for (GPGenome& g : genomes) Evaluate(g, nullptr, p.markets, nullptr, p.bars, 1, ws, run);
+    for (GPGenome& g : r.genomes) r.EvaluateOne(g);
   }
-  state.counters["blocks/eval"] = static_cast<double>(requests) / static_cast<double>(genomes.size());
+  state.counters["blocks/eval"] = static_cast<double>(requests) / static_cast<double>(r.genomes.size());
 }
 BENCHMARK(BM_EvaluatePopulation)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EvaluatePopulation)->Threads(8)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -421,14 +428,7 @@ BENCHMARK(BM_EvaluateSampleData)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 200 random strategies whose short rules mirror the long ones, evaluated per
 // iteration on one thread: the indicators the two sides share are computed once.
 void BM_EvaluateSymmetricPopulation(benchmark::State& state) {
-  Population& p = Shared();
-  platform::SeedRand(4321u);
-  EvalWorkspace ws;
-  std::vector<GPGenome> genomes = RandomStrategies(p, 1);
-  BuildRetErr error;
-  RunContext run;
-  run.error = &error;
-  EvaluateEveryIteration(state, p, genomes, ws, run);
+  RandomStrategyRun(4321u, 1).EvaluateEveryIteration(state);
 }
 BENCHMARK(BM_EvaluateSymmetricPopulation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
