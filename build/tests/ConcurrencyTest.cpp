@@ -32,6 +32,18 @@ class CoarseOperations : public FakeOperations {
   }
 };
 
+// An operation that counts its calls per worker slot, keeps worker 0 slow, and
+// scores each genome with `score`.
+template <class Score>
+auto CountedWithSlowFirstWorker(std::atomic<std::int32_t> (&calls)[2], Score score) {
+  return [&calls, score](GPGenome& genome, const WorkerRun& run, BuildRetErr&) {
+    ++calls[run.slot];
+    if (run.slot == 0) platform::SleepMs(100);
+    SetResult(genome, score(genome));
+    return 1;
+  };
+}
+
 // A population made by the fake operations and ranked, ready for breeding.
 bool RankedPopulation(GPPopulation& population, const GPMarkets& markets, const GPSettings& settings,
                       CoarseOperations& ops) {
@@ -95,12 +107,7 @@ TEST(Concurrency, AFreeWorkerTakesThePairsASlowOneHasNotStarted) {
   ASSERT_TRUE(RankedPopulation(population, markets, settings, ops));
 
   std::atomic<std::int32_t> bySlot[2] = {0, 0};
-  ops.onEvaluate = [&](GPGenome& genome, const WorkerRun& run, BuildRetErr&) {
-    ++bySlot[run.slot];
-    if (run.slot == 0) platform::SleepMs(100);
-    SetResult(genome, platform::Rand() % 8);
-    return 1;
-  };
+  ops.onEvaluate = CountedWithSlowFirstWorker(bySlot, [](const GPGenome&) { return platform::Rand() % 8; });
   ASSERT_EQ(BreedGeneration(population, 0, nullptr, markets, settings, ops), 1);
   EXPECT_EQ(population.madeCount.Get(), 40);
   EXPECT_EQ(bySlot[0] + bySlot[1], 40);
@@ -119,12 +126,7 @@ TEST(Concurrency, AFreeWorkerTakesTheMembersASlowOneHasNotStarted) {
   const GPMarkets markets;
 
   std::atomic<std::int32_t> created[2] = {0, 0};
-  ops.onCreate = [&](GPGenome& genome, const WorkerRun& run, BuildRetErr&) {
-    ++created[run.slot];
-    if (run.slot == 0) platform::SleepMs(100);
-    SetResult(genome, platform::Rand() % 8);
-    return 1;
-  };
+  ops.onCreate = CountedWithSlowFirstWorker(created, [](const GPGenome&) { return platform::Rand() % 8; });
   ASSERT_EQ(InitPopulation(population, nullptr, 0, 0, markets, settings, ops), 1);
   EXPECT_EQ(created[0] + created[1], 40);
   EXPECT_GT(created[1], created[0]);
@@ -136,12 +138,7 @@ TEST(Concurrency, AFreeWorkerTakesTheMembersASlowOneHasNotStarted) {
   const std::int32_t n = FindDuplicates(population, duplicates, settings);
   ASSERT_GE(n, 8);  // 40 members with 8 different results
   std::atomic<std::int32_t> replaced[2] = {0, 0};
-  ops.onEvaluate = [&](GPGenome& genome, const WorkerRun& run, BuildRetErr&) {
-    ++replaced[run.slot];
-    if (run.slot == 0) platform::SleepMs(100);
-    SetResult(genome, 100 + genome.MemberNumber);
-    return 1;
-  };
+  ops.onEvaluate = CountedWithSlowFirstWorker(replaced, [](const GPGenome& g) { return 100 + g.MemberNumber; });
   ReplaceDuplicates(population, markets, nullptr, settings, ops);
   EXPECT_EQ(population.madeCount.Get(), n);
   EXPECT_EQ(replaced[0] + replaced[1], n);
