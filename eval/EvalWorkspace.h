@@ -13,6 +13,7 @@
 #include "eval/EquityStats.h"
 #include "eval/OrderNodeReuse.h"
 #include "eval/PositionSizing.h"
+#include "eval/SegmentStats.h"
 #include "eval/SubtreeReuse.h"
 #include "data/GPMarkets.h"
 #include "eval/MarketBarMerge.h"
@@ -109,6 +110,8 @@ struct EvalWorkspace {
   GPArray<TradeData> RunTrades;
   GPArray<DateValue> RunPoints;
   GPArray<TradeData> SetTrades[6];  // the segment and side sets' trades, emptied by their statistics
+  GPArrayF<std::int32_t> SetTradeOrder[6];  // the places of the sets' closed trades in the run's list, in closing order
+  GPArrayF<TradeBarRange> TradeBarRanges;  // per trade of the run, the high and low of its bars
   // Stress tests: per metric set one metric vector per run, the trades of all
   // runs, the inputs the genome came with and those of a sample, and the
   // working copy of the markets with its merged bars.

@@ -263,8 +263,8 @@ struct Pass {
         stats[sideSet].Update(event, trades, sets[sideSet]);
         if (segment < 3) stats[segment].Update(event, trades, sets[segment]);
         if (closed) {
-          if (segment < 3) sets[segment].trades.Add(*t);
-          sets[sideSet].trades.Add(*t);
+          if (segment < 3) AppendInPlace(ws.SetTradeOrder[segment], index);
+          AppendInPlace(ws.SetTradeOrder[sideSet], index);
         }
         r.runEquity += change;
       } else if (segment < 3 && IsCurve(m)) {
@@ -334,8 +334,9 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
                                                    {ResultValidate, a.ValidateFraction},
                                                    {ResultAllLong, longShare},
                                                    {ResultAllShort, shortShare}};
-  // The segment and side sets hand their trades back empty once their
-  // statistics are done: their lists are the workspace's.
+  // The segment and side sets list their closed trades by place in the run's
+  // list and read them there; their own lists, the workspace's during the
+  // pass, hold the trades only where their statistics did not finish.
   LentStorage<GPArray<TradeData>> train(results.metrics[ResultTrain].trades, ws.SetTrades[ResultTrain]);
   LentStorage<GPArray<TradeData>> test(results.metrics[ResultTest].trades, ws.SetTrades[ResultTest]);
   LentStorage<GPArray<TradeData>> validate(results.metrics[ResultValidate].trades, ws.SetTrades[ResultValidate]);
@@ -344,9 +345,12 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   for (const auto& [set, share] : sizes) {
     CMetric& m = results.metrics[static_cast<std::size_t>(set)];
     m.ResetKeepingStorage();
-    const std::int32_t room = static_cast<std::int32_t>(c * share);
-    if (m.trades.capacity < room) m.trades.Allocate(room);
     m.trades.growBy = grow;
+    GPArrayF<std::int32_t>& order = ws.SetTradeOrder[set];
+    order.count = 0;
+    const std::int32_t room = static_cast<std::int32_t>(c * share);
+    if (order.capacity < room) order.Allocate(room);
+    order.growBy = grow;
   }
   GPArrayF<BarPosInfo>& events = ws.BarPositions;
   results.hasCurveMarkets = markets.CountEquityCurves() > 0 ? 1 : 0;
@@ -385,7 +389,17 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   for (EquityStats& s : ws.Stats) s.Start(markets.GetNumMarkets());
   Pass pass{results, markets, ws, b.StartingEquity, trades};
   pass.Walk(events, equity, all.equityPoints, run);
+  bool finished[kResultSetCount] = {};
+  // A set whose statistics did not finish keeps its closed trades in its own list.
+  auto keepUnfinishedTrades = [&] {
+    for (std::int32_t s : {ResultTrain, ResultTest, ResultValidate, ResultAllLong, ResultAllShort}) {
+      if (finished[s]) continue;
+      GPArray<TradeData>& own = results.metrics[static_cast<std::size_t>(s)].trades;
+      for (std::int32_t place : ws.SetTradeOrder[s]) own.Add(trades[place]);
+    }
+  };
   if (run.TimedOut()) {
+    keepUnfinishedTrades();
     run.SetError(kErrTimedOut);
     return false;
   }
@@ -400,12 +414,18 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
       ++losses;
     }
     results.aveLossPerUnit = losses > 0 ? std::fabs(lossPerUnit / losses) : 0.0;
+    // Each sized closed trade's bar range, once for the three sets it is in.
+    const bool ranges = MeasureTradeBarRanges(trades, markets, ws.TradeBarRanges);
     const std::int32_t order[][3] = {{0, 2, ResultTrain},   {1, 2, ResultTest},    {2, 2, ResultValidate},
                                      {3, 0, ResultAllLong}, {3, 1, ResultAllShort}, {3, 2, ResultAllSegs}};
-    for (const auto& [seg, side, set] : order)
-      ComputeSegmentStats(results, markets, ws, bars, inputCount, seg, side,
-                          results.metrics[static_cast<std::size_t>(set)], run);
+    for (const auto& [seg, side, set] : order) {
+      const SetTradeView view{trades, set == ResultAllSegs ? nullptr : &ws.SetTradeOrder[set],
+                              ranges ? &ws.TradeBarRanges : nullptr};
+      finished[set] = ComputeSegmentStats(results, markets, ws, bars, inputCount, seg, side,
+                                          results.metrics[static_cast<std::size_t>(set)], view, run);
+    }
   }
+  keepUnfinishedTrades();
   if (run.TimedOut()) return false;
   results.curvePoints.count = 0;
   if (results.keepEquityCurve == 1)

@@ -139,6 +139,15 @@ void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std
   last = c.*b.last;
 }
 
+TradeBarRange BarRangeOf(const MarketData& m, const TradeData& t) {
+  double hi = -DBL_MAX, lo = DBL_MAX;
+  for (std::int32_t k = std::max(0, t.entryBar); k <= t.exitBar && k < m.barCount; ++k) {
+    hi = std::max(hi, m.high[k]);
+    lo = std::min(lo, m.low[k]);
+  }
+  return TradeBarRange{hi, lo};
+}
+
 }  // namespace
 
 double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, const CMetric& metric) {
@@ -232,13 +241,31 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 
 }  // namespace
 
+bool MeasureTradeBarRanges(const GPArray<TradeData>& trades, const GPMarkets& markets,
+                           GPArrayF<TradeBarRange>& ranges) {
+  if (!FitCount(ranges, trades.count)) return false;
+  for (std::int32_t i = 0; i < trades.count; ++i) {
+    const TradeData& t = trades.items[i];
+    if (t.isOpen == 0 && t.quantity > 0.0f) ranges.items[i] = BarRangeOf(markets.GetMarket(t.marketIndex), t);
+  }
+  return true;
+}
+
 void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
                          const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
                          std::int32_t side, CMetric& metric, const RunContext& run) {
+  ComputeSegmentStats(results, markets, ws, bars, complexity, segment, side, metric, SetTradeView{metric.trades},
+                      run);
+}
+
+bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
+                         const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
+                         std::int32_t side, CMetric& metric, const SetTradeView& view, const RunContext& run) {
   GPArrayF<double>& v = metric.values;
-  if (v.count < kMetricCount) return;
+  if (v.count < kMetricCount) return false;
   const std::int32_t n = markets.GetNumMarkets();
-  GPArray<TradeData>& trades = metric.trades;
+  const std::int32_t tradeCount = view.order != nullptr ? view.order->count : view.all.count;
+  auto placeOf = [&](std::int32_t k) { return view.order != nullptr ? view.order->items[k] : k; };
 
   // Segment bars and buy-and-hold.
   double buyHold = 0.0, totalBars = 0.0;
@@ -257,12 +284,13 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   const SegmentBounds bounds(segment);
   double openProfit = 0.0, barsInSegment = 0.0;
   std::int32_t openCount = 0, maxBars = 0, minBars = INT32_MAX;
-  for (const TradeData& t : trades) {
+  for (std::int32_t k = 0; k < tradeCount; ++k) {
+    const TradeData& t = view.all.items[placeOf(k)];
     if (run.TimedOut()) {
       run.SetError(kErrTimedOut);
-      return;
+      return false;
     }
-    if (GlobalStopFlag.load() != 0) return;
+    if (GlobalStopFlag.load() != 0) return false;
     const CalcData& c = ws.MarketStates[t.marketIndex];
     const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
     const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
@@ -275,8 +303,8 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   }
   v[MetricOpenProfit] = openProfit;
   if (totalBars > 0.0) v[MetricTimeInMarketPct] = barsInSegment / totalBars;
-  metric.tradeCount = trades.count;
-  const std::int32_t closed = trades.count - openCount;
+  metric.tradeCount = tradeCount;
+  const std::int32_t closed = tradeCount - openCount;
   v[MetricComplexity] = complexity;
   v[MetricNumTrades] = closed;
   if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
@@ -293,7 +321,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   profits.count = percents.count = rMultiples.count = 0;
   // Room for every trade, so that the adds below stay in place.
   for (GPArrayF<double>* list : {&profits, &percents, &rMultiples})
-    if (list->capacity < trades.count) list->Allocate(trades.count);
+    if (list->capacity < tradeCount) list->Allocate(tradeCount);
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
   double longProfit = 0.0, shortProfit = 0.0;
@@ -308,11 +336,13 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
-  for (const TradeData& t : trades) {
+  for (std::int32_t k = 0; k < tradeCount; ++k) {
+    const std::int32_t place = placeOf(k);
+    const TradeData& t = view.all.items[place];
     if (GlobalStopFlag.load() != 0) break;
     if (run.TimedOut()) {
       run.SetError(kErrTimedOut);
-      return;
+      return false;
     }
     const MarketData& m = markets.GetMarket(t.marketIndex);
     const double pv = m.symbol.PointValue;
@@ -435,12 +465,8 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       }
       lengthSum += days;
       if (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit) lengthValid = false;
-      double hi = -DBL_MAX, lo = DBL_MAX;
-      for (std::int32_t k = std::max(0, t.entryBar); k <= t.exitBar && k < m.barCount; ++k) {
-        hi = std::max(hi, m.high[k]);
-        lo = std::min(lo, m.low[k]);
-      }
-      const double range = hi - lo;
+      const TradeBarRange spanned = view.ranges != nullptr ? view.ranges->items[place] : BarRangeOf(m, t);
+      const double hi = spanned.high, lo = spanned.low, range = hi - lo;
       if (range > kTiny) {
         if (t.direction == 0) {
           entryEff += (hi - t.entryPrice) * 100.0 / range;
@@ -655,6 +681,7 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   }
 
   // Only the all-segments set keeps its trades; the others keep their storage for the next run.
-  if (!(segment == 3 && side == 2)) trades.count = 0;
+  if (!(segment == 3 && side == 2)) metric.trades.count = 0;
   if (closed >= 1 || (curves && std::fabs(profit) > kTiny)) metric.hasResults = 1;
+  return true;
 }

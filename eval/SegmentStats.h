@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/GPArray.h"
+#include "results/TradeData.h"
 
 class CMetric;
 class GPMarkets;
@@ -14,6 +15,21 @@ class GPResults;
 struct EvalWorkspace;
 struct RunContext;
 struct SortedBars;
+
+// The highest high and lowest low of the bars a trade spans.
+struct TradeBarRange {
+  double high = 0.0, low = 0.0;
+};
+
+// The trades of one metric set read in place from the run's list: those of
+// `all` at the places in `order`, in that order (every trade of `all` without
+// one). `ranges`, when given, holds by place in `all` the bar range of every
+// sized closed trade, worked out once for all the sets of a pass.
+struct SetTradeView {
+  const GPArray<TradeData>& all;
+  const GPArrayF<std::int32_t>* order = nullptr;
+  const GPArrayF<TradeBarRange>* ranges = nullptr;
+};
 
 // Segment 0 to 3 (3: all), side 0 long, 1 short, 2 both; `complexity` is the
 // strategy's input count. Leaves code 7 when the run times out. Every set but
@@ -25,6 +41,18 @@ struct SortedBars;
 void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& workspace,
                          const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
                          std::int32_t side, CMetric& metric, const RunContext& run);
+
+// The same for a set whose trades are read through `trades` instead of its
+// own list. False when it stopped early (the run timed out or was stopped
+// before the figures were written): the set's list then stays as it was.
+bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& workspace,
+                         const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
+                         std::int32_t side, CMetric& metric, const SetTradeView& trades, const RunContext& run);
+
+// The bar range of every sized closed trade of `trades`, by place (the others
+// are left as they are). False when storage was refused.
+bool MeasureTradeBarRanges(const GPArray<TradeData>& trades, const GPMarkets& markets,
+                           GPArrayF<TradeBarRange>& ranges);
 
 // Days the set's bars cover: calendar days with a bar for daily and intraday
 // markets, the elapsed time between bars for longer bars and equity curves.
