@@ -12,18 +12,35 @@ std::int32_t MonthFinder::Find(const platform::DateTime& t) {
   // The span kept is a second clear of the month's bounds, which the fields
   // round to the nearest second.
   constexpr double kSecond = 1.0 / 86400.0;
+  if (t.GetStatus() != platform::DateTime::Valid) return kNone;
+  const double v = t.Value();
+  // Dates mostly move on into the month after the one kept, whose start is
+  // known: only the start of the month after it is needed then, not the fields
+  // (a date from a month's start on rounds to a second of that month or later).
+  if (nextStart_ > 0.0 && v >= nextStart_) {
+    const std::int32_t key = key_ + 1, year = (key - 1) / 12, month = (key - 1) % 12 + 1;
+    const platform::DateTime after(month == 12 ? year + 1 : year, month % 12 + 1, 1);
+    if (after.GetStatus() == platform::DateTime::Valid && v < after.Value() - kSecond) {
+      inFrom_ = nextStart_ + kSecond;
+      inTo_ = after.Value() - kSecond;
+      nextStart_ = after.Value();
+      key_ = key;
+      return key;
+    }
+  }
   platform::DateTime::Fields f{};
-  if (t.GetStatus() != platform::DateTime::Valid || !t.GetFields(f)) return kNone;
+  if (!t.GetFields(f)) return kNone;
   const std::int32_t key = f.year * 12 + f.month;
   // Day numbers from 1 on count time forward, so the month is one span of them.
   const platform::DateTime first(f.year, f.month, 1), next(f.month == 12 ? f.year + 1 : f.year, f.month % 12 + 1, 1);
-  if (t.Value() >= 1.0 && first.GetStatus() == platform::DateTime::Valid &&
+  if (v >= 1.0 && first.GetStatus() == platform::DateTime::Valid &&
       next.GetStatus() == platform::DateTime::Valid && first.Value() >= 1.0) {
     inFrom_ = first.Value() + kSecond;
     inTo_ = next.Value() - kSecond;
+    nextStart_ = next.Value();
     key_ = key;
   } else {
-    inFrom_ = inTo_ = 0.0;
+    inFrom_ = inTo_ = nextStart_ = 0.0;
   }
   return key;
 }

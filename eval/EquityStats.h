@@ -44,6 +44,7 @@ class MonthFinder {
  private:
   std::int32_t Find(const platform::DateTime& t);
   double inFrom_ = 0.0, inTo_ = 0.0;
+  double nextStart_ = 0.0;  // where the month after the kept one starts; 0 none
   std::int32_t key_ = kNone;
 };
 

@@ -296,6 +296,35 @@ TEST(EquityStats, SharpeAndSortinoOfMonthlyReturns) {
 
 namespace {
 
+// The month of each date of a sequence, from a finder that keeps what it
+// found, agrees with the date's own fields: dates moving on bar by bar,
+// within a second of a month's start, leaping months, stepping back, invalid
+// and at the end of the calendar.
+TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
+  constexpr double kSecond = 1.0 / 86400.0;
+  std::vector<DateTime> dates;
+  for (double d = DateTime(2019, 11, 20).Value(); d < DateTime(2021, 2, 10).Value(); d += 0.25) dates.emplace_back(d);
+  for (double offset : {-0.6, 0.6})  // around the start of the month just moved into
+    dates.emplace_back(DateTime(2021, 2, 1).Value() + offset * kSecond);
+  for (int month = 1; month <= 12; ++month) {
+    const double start = DateTime(2022, month, 1).Value();
+    for (double offset : {-1.5, -1.0, -0.4, 0.0, 0.4, 1.0, 1.5, 2.0})
+      dates.emplace_back(start + offset * kSecond);
+  }
+  for (const DateTime& d : {DateTime(2022, 3, 10), DateTime(2022, 7, 2), DateTime(2022, 8, 31, 23, 59, 59),
+                            DateTime(2022, 9, 1, 0, 0, 1), DateTime(2022, 6, 15), DateTime(DateTime(2022, 6, 15).Value(), DateTime::Invalid),
+                            DateTime(2022, 7, 1, 12, 0, 0), DateTime(9999, 11, 30, 12, 0, 0), DateTime(9999, 12, 2),
+                            DateTime(9999, 12, 31, 23, 59, 58)})
+    dates.push_back(d);
+  MonthFinder months;
+  for (const DateTime& d : dates) {
+    DateTime::Fields f{};
+    const std::int32_t expected =
+        d.GetStatus() == DateTime::Valid && d.GetFields(f) ? f.year * 12 + f.month : MonthFinder::kNone;
+    EXPECT_EQ(months.KeyOf(d), expected) << d.Value();
+  }
+}
+
 TEST(EquityStats, ADrawdownOpenAtTheEndClosesAtTheLastBar) {
   EquityStats stats(1);
   CMetric metric;
