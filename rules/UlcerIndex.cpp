@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "rules/LanePairs.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
@@ -27,12 +28,15 @@ std::int32_t UlcerIndex(const EvalFrame& frame, const double* x, std::int32_t le
   };
   const auto alone = [&](std::int32_t k) { return value([x](std::int32_t j) { return x[j]; }, k); };
   // Whole windows are worked through a group of bars at a time, each bar with
-  // its own peak and sum in its own order; the step chooses rather than branches.
+  // its own peak and sum in its own order; neighbouring bars go two to an
+  // instruction, and the step chooses rather than branches.
   const std::int32_t last = frame.LastBar() - shift;
   LaneGroups groups;
-  const auto step = [](double& peak, double& sum, double v) {
-    const bool down = peak > v && std::fabs(peak) > 1.1920928955078125e-7;
-    const double drawdown = (peak - v) / peak * 100.0;
+  const LanePair hundred = {100.0, 100.0};
+  const LanePair tiny = {1.1920928955078125e-7, 1.1920928955078125e-7};
+  const auto step = [&](LanePair& peak, LanePair& sum, LanePair v) {
+    const auto down = (peak > v) & (AbsPair(peak) > tiny);
+    const LanePair drawdown = (peak - v) / peak * hundred;
     sum = down ? sum + drawdown * drawdown : sum;
     peak = down ? peak : v;
   };
@@ -44,18 +48,16 @@ std::int32_t UlcerIndex(const EvalFrame& frame, const double* x, std::int32_t le
         return groups.At(k, last, [&](std::int32_t from, LaneGroups::Values& v) {
           static_assert(LaneGroups::kLanes == 4);
           const double* w = x + from - n + 1;  // the window of bar `from`
-          double p0 = w[0], p1 = w[1], p2 = w[2], p3 = w[3];
-          double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+          LanePair p01 = LoadPair(w), p23 = LoadPair(w + 2);
+          LanePair s01 = {0.0, 0.0}, s23 = {0.0, 0.0};
           for (std::int32_t t = 1; t < n; ++t) {
-            step(p0, s0, w[t]);
-            step(p1, s1, w[t + 1]);
-            step(p2, s2, w[t + 2]);
-            step(p3, s3, w[t + 3]);
+            step(p01, s01, LoadPair(w + t));
+            step(p23, s23, LoadPair(w + t + 2));
           }
-          v[0] = std::sqrt(s0 / n);
-          v[1] = std::sqrt(s1 / n);
-          v[2] = std::sqrt(s2 / n);
-          v[3] = std::sqrt(s3 / n);
+          v[0] = std::sqrt(s01[0] / n);
+          v[1] = std::sqrt(s01[1] / n);
+          v[2] = std::sqrt(s23[0] / n);
+          v[3] = std::sqrt(s23[1] / n);
         }, alone);
       });
 }
