@@ -25,18 +25,28 @@ std::int32_t PeriodOf(const EvalFrame& frame, Smoothed z, std::int32_t length, s
   std::fill_n(p, std::max(first, 0), static_cast<double>(n));
   SlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
   const double alpha = 2.0 / (n + 1.0);
-  const bool ok = ForEachBar(frame, first, frame.LastBar(), [&](std::int32_t k) {
-    const double total = noise.At(k);
-    const double e = total > 0.0 ? std::fabs(z(k) - z(k - n)) / total : 0.0;
-    const double root = e - (2.0 * e - 1.0) * 0.5 * (1.0 - trend) + 0.5;
-    const double q = root * root;
-    if (q * alpha > 0.0) {
-      const double bars = std::min(2.0 / (q * alpha) - 1.0, cap);
-      p[k] = std::max(std::trunc(bars), 1.0);
-    } else {
-      p[k] = cap;
-    }
-  });
+  const std::int32_t last = frame.LastBar();
+  // The noise runs from bar to bar and is parked in the period series; the period
+  // of each bar then follows from it in a loop without branches, whose divisions
+  // go two bars to an instruction. Both sides of each choice are worked out and
+  // the one the bar takes is kept.
+  const bool ok =
+      ForEachBar(frame, first, last, [&](std::int32_t k) { p[k] = noise.At(k); }) &&
+      ForEachBar(frame, first, last, [&](std::int32_t k) {
+        const double total = p[k];
+        const double ratio = std::fabs(z(k) - z(k - n)) / total;
+        const double e = total > 0.0 ? ratio : 0.0;
+        const double root = e - (2.0 * e - 1.0) * 0.5 * (1.0 - trend) + 0.5;
+        const double q = root * root;
+        // Where q * alpha > 0, bars lies above -1 and at most the cap: the
+        // conversion of a 32-bit whole number drops the fraction as trunc does,
+        // and what falls below 1 is 1. The other bars (no bars or not a number)
+        // take the cap; their bars are brought to 0 first so the conversion
+        // stays defined.
+        const double bars = std::max(0.0, std::min(2.0 / (q * alpha) - 1.0, cap));
+        const double whole = std::max(static_cast<double>(static_cast<std::int32_t>(bars)), 1.0);
+        p[k] = q * alpha > 0.0 ? whole : cap;
+      });
   return ok ? frame.Finish() : 0;
 }
 
@@ -65,9 +75,18 @@ bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t len
   if (!period.AllocateUncleared(frame, indicatorIndex) || !smoothed.AllocateUncleared(frame, indicatorIndex))
     return false;
   const std::int32_t first = frame.FirstBar();
+  const std::int32_t last = frame.LastBar();
   double* z = smoothed.Data();
-  const bool smooth = ForEachBar(frame, std::max(0, first - AtLeastOne(length) - 1), frame.LastBar(),
-                                 [&](std::int32_t j) { z[j] = SmoothedAt(x, first, j); });
+  // Three plain loops rather than a test per bar: the price before the first bar,
+  // the smoothing reading zeros before bar 0, and the smoothing inside the data.
+  const std::int32_t from = std::max(0, first - AtLeastOne(length) - 1);
+  const std::int32_t smoothFrom = std::max(first, from);
+  const std::int32_t insideFrom = std::max(smoothFrom, 3);
+  const bool smooth =
+      ForEachBar(frame, from, std::min(smoothFrom - 1, last), [&](std::int32_t j) { z[j] = x[j]; }) &&
+      ForEachBar(frame, smoothFrom, std::min(insideFrom - 1, last),
+                 [&](std::int32_t j) { z[j] = FourBarSmoothingOrZero(x, j); }) &&
+      ForEachBar(frame, insideFrom, last, [&](std::int32_t j) { z[j] = FourBarSmoothing(x, j); });
   // The windows reach back to the first bar - length - 1: when that is a bar of
   // the data, the reads need no test for the bars before it.
   const bool inside = first - AtLeastOne(length) - 1 >= 0;

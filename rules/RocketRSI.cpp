@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rules/LanePairs.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
@@ -22,14 +23,22 @@ std::int32_t RocketRSI(const EvalFrame& frame, const double* x, std::int32_t len
   const double c2 = 2.0 * a1 * std::cos(kAngle / g);
   const double c3 = -(a1 * a1);
   const double c1 = 1.0 - c2 - c3;
-  return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
-    // The filter runs from the first bar; a shifted node's first source bars read
-    // the momentum before it.
-    // Prices and momentum before bar 0 read as zeros.
-    const auto before = [f](std::int32_t j) { return j >= 0 ? f[j] : 0.0; };
-    if (k >= first)
-      f[k] = c1 * ((x[k] - ValueOrZero(x, k - n + 1)) + (ValueOrZero(x, k - 1) - ValueOrZero(x, k - n))) / 2.0 +
-             c2 * before(k - 1) + c3 * before(k - 2);
+  // Prices and momentum before bar 0 read as zeros.
+  const auto before = [f](std::int32_t j) { return j >= 0 ? f[j] : 0.0; };
+  // The filter runs from the first bar, ahead of the windows that read it; a
+  // shifted node's first source bars read the momentum before it.
+  const std::int32_t last = frame.LastBar() - shift;
+  if (!ForEachBar(frame, first, last, [&](std::int32_t k) {
+        f[k] = c1 * ((x[k] - ValueOrZero(x, k - n + 1)) + (ValueOrZero(x, k - 1) - ValueOrZero(x, k - n))) / 2.0 +
+               c2 * before(k - 1) + c3 * before(k - 2);
+      }))
+    return 0;
+  const auto value = [](double up, double down) {
+    double r = std::fabs(up + down) > 1.1920928955078125e-7 ? (up - down) / (up + down) : 0.0;
+    r = std::clamp(r, -0.999, 0.999);
+    return 0.5 * std::log((1.0 + r) / (1.0 - r));
+  };
+  const auto alone = [&](std::int32_t k) {
     double up = 0.0, down = 0.0;
     const std::int32_t from = std::max(k - n + 1, 0);
     double previous = before(from - 1);
@@ -39,9 +48,32 @@ std::int32_t RocketRSI(const EvalFrame& frame, const double* x, std::int32_t len
       if (change > 0.0) up += change;
       if (change < 0.0) down -= change;
     }
-    double r = std::fabs(up + down) > 1.1920928955078125e-7 ? (up - down) / (up + down) : 0.0;
-    r = std::clamp(r, -0.999, 0.999);
-    return 0.5 * std::log((1.0 + r) / (1.0 - r));
+    return value(up, down);
+  };
+  // Windows that start after bar 0 are summed a group of bars at a time, two
+  // to an instruction, each bar's rises and falls added oldest first as alone;
+  // adding a zero where alone adds nothing leaves the sums as they are (they
+  // are never -0).
+  LaneGroups groups;
+  const LanePair zero = {0.0, 0.0};
+  return WriteFromWindow(frame, frame.FirstBar() - shift, shift, n, out, alone, [&](std::int32_t k) {
+    return groups.At(k, last, [&](std::int32_t from, LaneGroups::Values& v) {
+      static_assert(LaneGroups::kLanes == 4);
+      const double* w = f + from - n + 1;  // the window of bar `from`
+      LanePair up01 = zero, up23 = zero, down01 = zero, down23 = zero;
+      for (std::int32_t t = 0; t < n; ++t) {
+        const LanePair change01 = LoadPair(w + t) - LoadPair(w + t - 1);
+        const LanePair change23 = LoadPair(w + t + 2) - LoadPair(w + t + 1);
+        up01 += change01 > zero ? change01 : zero;
+        up23 += change23 > zero ? change23 : zero;
+        down01 -= change01 < zero ? change01 : zero;
+        down23 -= change23 < zero ? change23 : zero;
+      }
+      v[0] = value(up01[0], down01[0]);
+      v[1] = value(up01[1], down01[1]);
+      v[2] = value(up23[0], down23[0]);
+      v[3] = value(up23[1], down23[1]);
+    }, alone);
   });
 }
 

@@ -372,6 +372,12 @@ TEST(BandIndicators, ShiftBeyondTheFirstBarReadsZerosBeforeTheData) {
       {"InvFisherRSI", [](const TestMarket& m, const EvalFrame& f, std::span<double> out) {
          return InvFisherRSI(f, m.close.data(), 5, kShift, out);
        }},
+      {"InvFisherCycle", [](const TestMarket& m, const EvalFrame& f, std::span<double> out) {
+         return InvFisherCycle(f, m.close.data(), 5, kShift, out);
+       }},
+      {"AdaptInvFisherCycle", [](const TestMarket& m, const EvalFrame& f, std::span<double> out) {
+         return AdaptInvFisherCycle(f, m.close.data(), 5, 9, 0.5, kShift, out);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

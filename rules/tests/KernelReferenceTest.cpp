@@ -1,0 +1,211 @@
+// Kernels reworked for speed against plain loops of the formulas they compute,
+// written the simple way, one bar at a time: every value must keep every bit,
+// over random prices with flat stretches, several lengths, frames and shifts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "rules/AdaptivePeriod.h"
+#include "rules/InverseFisher.h"
+#include "rules/RocketRSI.h"
+#include "rules/SlidingSums.h"
+#include "rules/tests/IndicatorTestSupport.h"
+
+namespace {
+
+using namespace indicators;
+using indicator_test::EvalRun;
+using Vec = std::vector<double>;
+
+constexpr std::int32_t kBars = 240;
+
+// A random walk with a flat stretch (windows without noise, equal extremes) and
+// a stretch at zero.
+Vec Prices(unsigned seed) {
+  Vec x = indicator_test::RandomWalkMarket(kBars, seed).close;
+  std::fill(x.begin() + 60, x.begin() + 110, x[60]);
+  std::fill(x.begin() + 150, x.begin() + 165, 0.0);
+  return x;
+}
+
+// Elements from..to of both series hold the same bits.
+void ExpectSameBits(const Vec& actual, const Vec& expected, std::int32_t from, std::int32_t to) {
+  for (std::int32_t i = std::max(from, 0); i <= to; ++i)
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(actual[i]), std::bit_cast<std::uint64_t>(expected[i]))
+        << "element " << i << ": " << actual[i] << " against " << expected[i];
+}
+
+// The frames the kernels are run over: first bar and last bar.
+struct Span {
+  std::int32_t first, last;
+};
+constexpr Span kSpans[] = {{0, kBars - 1}, {3, kBars - 2}, {30, kBars - 1}, {90, kBars - 4}};
+
+// x before the first bar, the four-bar smoothing from it; zeros before bar 0.
+double PlainSmoothed(const Vec& x, std::int32_t first, std::int32_t j) {
+  const auto at = [&x](std::int32_t i) { return i >= 0 ? x[i] : 0.0; };
+  if (j < first) return at(j);
+  return (at(j) + 2.0 * at(j - 1) + 2.0 * at(j - 2) + at(j - 3)) / 6.0;
+}
+
+Vec PlainAdaptivePeriod(const Vec& x, Span s, std::int32_t length, std::int32_t maxLength, double trend) {
+  const std::int32_t n = std::max(length, 1);
+  const double cap = std::max(maxLength, 1);
+  const auto z = [&](std::int32_t j) { return PlainSmoothed(x, s.first, j); };
+  Vec p(s.last + 1, static_cast<double>(n));
+  SlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
+  const double alpha = 2.0 / (n + 1.0);
+  for (std::int32_t k = s.first; k <= s.last; ++k) {
+    const double total = noise.At(k);
+    const double e = total > 0.0 ? std::fabs(z(k) - z(k - n)) / total : 0.0;
+    const double root = e - (2.0 * e - 1.0) * 0.5 * (1.0 - trend) + 0.5;
+    const double q = root * root;
+    p[k] = q * alpha > 0.0 ? std::max(std::trunc(std::min(2.0 / (q * alpha) - 1.0, cap)), 1.0) : cap;
+  }
+  return p;
+}
+
+TEST(KernelReference, AdaptivePeriodKeepsEveryBit) {
+  const Vec x = Prices(31);
+  for (const Span s : kSpans) {
+    for (const std::int32_t length : {0, 1, 2, 5, 14, 40}) {
+      for (const std::int32_t maxLength : {-3, 7, 60}) {
+        // Trend 3 with no noise makes q 0: the cap.
+        for (const double trend : {-1.0, 0.0, 0.5, 3.0}) {
+          SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " length " << length
+                                          << " max " << maxLength << " trend " << trend);
+          EvalRun run;
+          WorkSeries period;
+          ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, trend, 60,
+                                        period));
+          const Vec actual(period.Data(), period.Data() + s.last + 1);
+          ExpectSameBits(actual, PlainAdaptivePeriod(x, s, length, maxLength, trend), 0, s.last);
+        }
+      }
+    }
+  }
+}
+
+// The cycle transform scanning each window, for source bars inside the data;
+// a and n give the factor and the window at bar k.
+template <class Factor, class Window>
+Vec PlainCycle(const Vec& xs, Span s, std::int32_t shift, Factor a, Window window) {
+  const double* x = xs.data();
+  const auto at = [x](std::int32_t j) { return j >= 0 ? x[j] : 0.0; };
+  const auto smooth = [x](std::int32_t j) { return (x[j] + 2.0 * x[j - 1] + 2.0 * x[j - 2] + x[j - 3]) / 6.0; };
+  const std::int32_t start = s.first - shift;
+  Vec c(s.last + 1, 0.0), out(s.last + 1, 0.0);
+  for (std::int32_t k = start; k <= s.last - shift; ++k) {
+    if (k - start <= 5) {
+      c[k] = (at(k) - 2.0 * at(k - 1) + at(k - 2)) / 4.0;
+    } else {
+      const double g = 1.0 - a(k) / 2.0, b = 1.0 - a(k);
+      c[k] = g * g * (smooth(k) - 2.0 * smooth(k - 1) + smooth(k - 2)) + 2.0 * b * c[k - 1] - b * b * c[k - 2];
+    }
+    const std::int32_t n = window(k);
+    double lo = c[k], hi = c[k];
+    for (std::int32_t j = 1; j < std::min(n, k + 1); ++j) {
+      lo = std::min(lo, c[k - j]);
+      hi = std::max(hi, c[k - j]);
+    }
+    if (k + 1 < n) {
+      lo = std::min(lo, 0.0);
+      hi = std::max(hi, 0.0);
+    }
+    const double v = hi > lo ? 10.0 * (c[k] - lo) / (hi - lo) - 5.0 : 0.0;
+    const double e = std::exp(2.0 * v);
+    out[k + shift] = (e - 1.0) / (e + 1.0);
+  }
+  return out;
+}
+
+// Prices with a stretch where the cycle is not a number, passed over by later
+// windows.
+Vec PricesWithGap(unsigned seed) {
+  Vec x = Prices(seed);
+  x[200] = std::nan("");
+  return x;
+}
+
+TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
+  for (const Vec& x : {Prices(32), PricesWithGap(33)}) {
+    for (const Span s : kSpans) {
+      for (const std::int32_t shift : {0, 1, 3}) {
+        if (shift > s.first) continue;  // before the data: compared with a padded market elsewhere
+        for (const std::int32_t length : {0, 1, 2, 3, 7, 14, 50}) {
+          SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " shift " << shift
+                                          << " length " << length);
+          const std::int32_t n = std::max(length, 1);
+          const double a = 2.0 / (n + 1.0);
+          EvalRun run;
+          Vec out = indicator_test::Output(kBars);
+          ASSERT_EQ(InvFisherCycle(run.Frame(s.first, s.last, s.first), x.data(), length, shift, out), 1);
+          ExpectSameBits(out, PlainCycle(x, s, shift, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; }),
+                         s.first, s.last);
+          for (const std::int32_t maxLength : {1, 9, 60}) {
+            SCOPED_TRACE(maxLength);
+            const Vec p = PlainAdaptivePeriod(x, s, length, maxLength, -0.5);
+            ASSERT_EQ(AdaptInvFisherCycle(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, -0.5,
+                                          shift, out),
+                      1);
+            ExpectSameBits(out,
+                           PlainCycle(x, s, shift, [&p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
+                                      [&p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); }),
+                           s.first, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The rocket RSI summing each window's rises and falls bar by bar.
+Vec PlainRocketRsi(const Vec& xs, Span s, std::int32_t shift, std::int32_t length, std::int32_t smoothing) {
+  const double* x = xs.data();
+  const std::int32_t n = std::max(length, 1), g = std::max(smoothing, 1);
+  const auto at = [x](std::int32_t j) { return j >= 0 ? x[j] : 0.0; };
+  Vec f(s.last + 1, 0.0), out(s.last + 1, 0.0);
+  const auto before = [&f](std::int32_t j) { return j >= 0 ? f[j] : 0.0; };
+  for (std::int32_t k = 0; k < s.first; ++k) f[k] = x[k] - x[std::max(k - n + 1, 0)];
+  const double angle = 4.442208259999999;
+  const double a1 = std::exp(-angle / g), c2 = 2.0 * a1 * std::cos(angle / g), c3 = -(a1 * a1), c1 = 1.0 - c2 - c3;
+  for (std::int32_t k = s.first - shift; k <= s.last - shift; ++k) {
+    if (k >= s.first)
+      f[k] = c1 * ((x[k] - at(k - n + 1)) + (at(k - 1) - at(k - n))) / 2.0 + c2 * before(k - 1) + c3 * before(k - 2);
+    double up = 0.0, down = 0.0;
+    for (std::int32_t t = std::max(k - n + 1, 0); t <= k; ++t) {
+      const double change = f[t] - before(t - 1);
+      if (change > 0.0) up += change;
+      if (change < 0.0) down -= change;
+    }
+    const double r = std::clamp(std::fabs(up + down) > 1.1920928955078125e-7 ? (up - down) / (up + down) : 0.0,
+                                -0.999, 0.999);
+    out[k + shift] = 0.5 * std::log((1.0 + r) / (1.0 - r));
+  }
+  return out;
+}
+
+TEST(KernelReference, RocketRsiKeepsEveryBit) {
+  const Vec x = Prices(34);
+  for (const Span s : kSpans) {
+    for (const std::int32_t shift : {0, 1, 3}) {
+      if (shift > s.first) continue;
+      for (const std::int32_t length : {0, 1, 2, 5, 10, 41}) {
+        for (const std::int32_t smoothing : {1, 8}) {
+          SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " shift " << shift
+                                          << " length " << length << " smoothing " << smoothing);
+          EvalRun run;
+          Vec out = indicator_test::Output(kBars);
+          ASSERT_EQ(RocketRSI(run.Frame(s.first, s.last, s.first), x.data(), length, smoothing, shift, out), 1);
+          ExpectSameBits(out, PlainRocketRsi(x, s, shift, length, smoothing), s.first, s.last);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
