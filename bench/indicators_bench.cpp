@@ -495,18 +495,18 @@ int RegisterNodeKernels() {
     Alone("Bollinger" + len, [=](auto& f, auto o) { return Bollinger(f, x, n, 2.0, 0, o); });
     AloneAndReused("CCI" + len, [=](auto& f, auto o) { return CCI(f, b, n, 0, o); });
     Alone("Ulcer" + len, [=](auto& f, auto o) { return UlcerIndex(f, x, n, 0, o); });
-    Alone("AdaptVMA" + len, [=](auto& f, auto o) { return AdaptVMA(f, x, n, 2 * n, 0.5, 0, o); });
+    AloneAndReused("AdaptVMA" + len, [=](auto& f, auto o) { return AdaptVMA(f, x, n, 2 * n, 0.5, 0, o); });
   }
   AloneAndReused("Keltner", [=](auto& f, auto o) { return Keltner(f, b, x, 14, 1.5, 0, o); });
   Alone("ZeroLagTrend", [=](auto& f, auto o) { return ZeroLagTrend(f, x, 14, 0, o); });
-  Alone("AdaptZLT", [=](auto& f, auto o) { return AdaptZLT(f, x, 14, 28, 0.5, 0, o); });
+  AloneAndReused("AdaptZLT", [=](auto& f, auto o) { return AdaptZLT(f, x, 14, 28, 0.5, 0, o); });
   AloneAndReused("InvFisherRSI", [=](auto& f, auto o) { return InvFisherRSI(f, x, 14, 0, o); });
-  Alone("InvFisherCycle", [=](auto& f, auto o) { return InvFisherCycle(f, x, 14, 0, o); });
-  Alone("AdaptInvFisherRSI", [=](auto& f, auto o) { return AdaptInvFisherRSI(f, x, 14, 28, 0.5, 0, o); });
-  Alone("AdaptInvFisherCycle", [=](auto& f, auto o) { return AdaptInvFisherCycle(f, x, 14, 28, 0.5, 0, o); });
+  AloneAndReused("InvFisherCycle", [=](auto& f, auto o) { return InvFisherCycle(f, x, 14, 0, o); });
+  AloneAndReused("AdaptInvFisherRSI", [=](auto& f, auto o) { return AdaptInvFisherRSI(f, x, 14, 28, 0.5, 0, o); });
+  AloneAndReused("AdaptInvFisherCycle", [=](auto& f, auto o) { return AdaptInvFisherCycle(f, x, 14, 28, 0.5, 0, o); });
   Alone("ConsecBarsUp", [=](auto& f, auto o) { return ConsecBars(f, x, BarMove::kUp, 0, o); });
   Alone("CongestionCount", [=](auto& f, auto o) { return CongestionCount(f, b, 0, o); });
-  Alone("RocketRSI", [=](auto& f, auto o) { return RocketRSI(f, x, 10, 8, 0, o); });
+  AloneAndReused("RocketRSI", [=](auto& f, auto o) { return RocketRSI(f, x, 10, 8, 0, o); });
   Alone("TypicalPrice", [=](auto& f, auto o) { return TypicalPrice(f, b, 0, o); });
   Alone("PivotSupport", [=](auto& f, auto o) { return Pivot(f, b, PivotSide::kSupport, 2, 0, o); });
   return 0;
