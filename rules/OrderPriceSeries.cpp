@@ -65,9 +65,9 @@ bool CopyLevel(const OrderSeriesInputs& in, GPArrayF<double>& w, const EvalFrame
 }
 
 // The order's row of `marketRow` taken out into `w` to be computed in place,
-// holding the market's bar count of zeros (bars after the last evaluated one are
-// never written otherwise). The row's block is kept from the last run when it is
-// large enough, so an evaluation asks for no storage here.
+// holding the market's bar count of elements, which ZeroUnwritten clears where
+// the computation does not write. The row's block is kept from the last run when
+// it is large enough, so an evaluation asks for no storage here.
 bool TakeRow(OrderPriceSeries& rows, std::int32_t marketRow, std::int32_t barCount, GPArrayF<double>& w,
              BuildRetErr& error) {
   if (marketRow >= 0 && marketRow < rows.count) std::swap(w, rows.items[marketRow]);
@@ -82,8 +82,23 @@ bool TakeRow(OrderPriceSeries& rows, std::int32_t marketRow, std::int32_t barCou
     }
   }
   w.count = barCount;
-  std::fill_n(w.items, w.count, 0.0);
   return true;
+}
+
+// The last element a computation writes: the whole row for an amount in points
+// (set on every bar), else the last evaluated bar, or none (-1).
+std::int32_t LastWritten(const GPOrder& order, const OrderSeriesInputs& in, const GPArrayF<double>& w, bool writes) {
+  if (!writes) return -1;
+  return order.node2.nodeType == kNodeConstant ? w.count - 1 : in.last;
+}
+
+// Zeroes the elements of a taken row after the last one the computation wrote
+// (it writes every element up to it). A stopped computation may have left any
+// element unwritten: its row is zeroed whole rather than keep an earlier run's
+// values.
+void ZeroUnwritten(GPArrayF<double>& w, std::int32_t lastWritten, const EvalFrame& frame) {
+  const std::int32_t from = frame.Stopped() ? 0 : std::clamp(lastWritten + 1, 0, w.count);
+  std::fill(w.items + from, w.items + w.count, 0.0);
 }
 
 // A row that holds no result (a time-out) goes back empty, keeping its block.
@@ -147,6 +162,7 @@ std::int32_t GPOrder::ComputeEntryPrices(const GPArrayF<double>& level, const GP
     GiveBackEmpty(priceSeries, marketRow, w);
     return 0;
   }
+  ZeroUnwritten(w, LastWritten(*this, in, w, true), frame);
   return KeepPriceSeries(w, marketRow);
 }
 
@@ -165,8 +181,9 @@ std::int32_t GPOrder::ComputeExitPrices(const GPArrayF<double>& level, const GPA
   const bool fromEntry = node1.nodeType == kNodeZero;  // W is a distance from the entry price
 
   bool inTime = true;
+  const bool writes = node2.nodeType != kNodeNone || !fromEntry;  // otherwise W stays zero
   if (node2.nodeType == kNodeNone) {
-    if (!fromEntry) inTime = CopyLevel(in, w, frame);  // otherwise W stays zero
+    if (!fromEntry) inTime = CopyLevel(in, w, frame);
   } else {
     inTime = BuildOffset(*this, in, w, frame);
     if (inTime && priceExit && !fromEntry) {
@@ -179,5 +196,6 @@ std::int32_t GPOrder::ComputeExitPrices(const GPArrayF<double>& level, const GPA
     GiveBackEmpty(priceSeries, marketRow, w);
     return 0;
   }
+  ZeroUnwritten(w, LastWritten(*this, in, w, writes), frame);
   return KeepPriceSeries(w, marketRow);
 }

@@ -148,6 +148,45 @@ TEST_F(OrderPriceSeriesTest, RowsAreMadeOnDemandAndReplaced) {
   EXPECT_EQ(Row(copy, 3), Row(order, 3));
 }
 
+// A row kept from an earlier run holds other values on every bar: the new run
+// leaves exactly the row a fresh order gets, bar after the last evaluated one
+// included (zero, or the amount of an amount in points); a stopped run leaves zeros.
+TEST_F(OrderPriceSeriesTest, AReusedRowHoldsNothingOfTheEarlierRun) {
+  const struct {
+    GPOrder order;
+    bool entry;
+    double afterLast;
+  } cases[] = {
+      {Order(1, kSideLong, 22, kNodeConstant, kNodeNone, 2.5), true, 2.5},
+      {Order(1, kSideLong, 20, kNodeNone), true, 0.0},
+      {Order(2, kSideShort, 22, 13, kNodeNone, 1.5), true, 0.0},
+      {Order(1, kSideLong, 22, 7, 8, 2.0), true, 0.0},
+      {Order(3, kSideLong, kNodeZero, 13, kNodeNone, 1.5), false, 0.0},
+      {Order(3, kSideLong, kNodeZero, kNodeConstant, kNodeNone, 1.5), false, 1.5},
+      {Order(8, kSideLong, kNodeZero, kNodeNone), false, 0.0},
+      {Order(8, kSideShort, 22, kNodeConstant, kNodeNone, 0.5), false, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.order.type << " node2 " << c.order.node2.nodeType);
+    GPOrder fresh = c.order, reused = c.order;
+    reused.priceSeries.SetSize(1);
+    for (std::int32_t i = 0; i < kBars; ++i) reused.priceSeries[0].Add(99.0 + i);
+    ASSERT_EQ(c.entry ? Entry(fresh) : Exit(fresh), 1);
+    ASSERT_EQ(c.entry ? Entry(reused) : Exit(reused), 1);
+    const GPArrayF<double>& want = fresh.priceSeries[0];
+    const GPArrayF<double>& got = reused.priceSeries[0];
+    ASSERT_EQ(got.count, kBars);
+    EXPECT_EQ(std::vector<double>(got.begin(), got.end()), std::vector<double>(want.begin(), want.end()));
+    EXPECT_EQ(got[kBars - 1], c.afterLast);
+
+    stop_ = 1;
+    ASSERT_EQ(c.entry ? Entry(reused) : Exit(reused), 1);
+    stop_ = 0;
+    const GPArrayF<double>& stopped = reused.priceSeries[0];
+    EXPECT_EQ(std::vector<double>(stopped.begin(), stopped.end()), std::vector<double>(kBars, 0.0));
+  }
+}
+
 TEST_F(OrderPriceSeriesTest, OtherOrdersStoreNothing) {
   for (GPOrder order : {Order(0, kSideLong, 22, kNodeConstant), Order(6, kSideLong, 22, kNodeConstant),
                         Order(1, 2, 22, kNodeConstant), Order(8, 2, 22, kNodeConstant)}) {
