@@ -2,41 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 #include "rules/AdaptivePeriod.h"
 #include "rules/MomentumOscillators.h"
 #include "rules/RuleNodeIndices.h"
-#include "rules/WindowExtremes.h"
 
 namespace indicators {
 namespace {
 
 // The cycle transform; factor(k) gives the filter factor and window(k) the
-// look-back of the scaling at source bar k, never more than `widest` bars.
-// Source bars before bar 0 (a bar shift beyond the first bar) hold a cycle of
-// 0 and read zeros there, as the same market with zero bars in front would.
+// look-back of the scaling at source bar k. Source bars before bar 0 (a bar
+// shift beyond the first bar) hold a cycle of 0 and read zeros there, as the
+// same market with zero bars in front would.
 template <class Factor, class Window>
-std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_t shift, std::int32_t widest,
+std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_t shift,
                             std::int32_t indicatorIndex, std::span<double> out, Factor factor, Window window) {
   // Every element the scaling window reads is written first.
-  WorkSeries series, lowBars, highBars;
-  if (!series.AllocateUncleared(frame, indicatorIndex) || !lowBars.AllocateUncleared(frame, indicatorIndex) ||
-      !highBars.AllocateUncleared(frame, indicatorIndex))
-    return 0;
+  WorkSeries series;
+  if (!series.AllocateUncleared(frame, indicatorIndex)) return 0;
   double* c = series.Data();
   const std::int32_t start = frame.FirstBar() - shift;
   std::fill_n(c, std::max(start, 0), 0.0);  // the scaling window reads zeros before the first source bar
-  // The window's lowest and highest come from stacks of bars rather than a scan
-  // of the window; the zeros before the first source bar that windows reach are
-  // pushed first.
-  WindowExtremeStack<std::less<double>> lowest(c, lowBars.Data());
-  WindowExtremeStack<std::greater<double>> highest(c, highBars.Data());
-  for (std::int32_t j = std::max(0, start - widest + 1); j < start; ++j) {
-    lowest.Push(j);
-    highest.Push(j);
-  }
   // The cycle and the smoothed price of the two bars before, carried along.
   double c1 = 0.0, c2 = 0.0, s1 = 0.0, s2 = 0.0;
   bool carried = false;
@@ -64,20 +51,16 @@ std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_
     }
     c[k] = ck;
     c2 = std::exchange(c1, ck);
-    // A cycle that is not a number scales to nothing; older ones are passed over.
+    const std::int32_t n = window(k);
     double lo = ck, hi = ck;
-    if (ck == ck) {
-      lowest.Push(k);
-      highest.Push(k);
-      lowest.Forget(k - widest + 1);
-      highest.Forget(k - widest + 1);
-      const std::int32_t n = window(k);
-      lo = lowest.From(k - n + 1);
-      hi = highest.From(k - n + 1);
-      if (k + 1 < n) {  // the window reaches before bar 0, which reads zeros there
-        lo = std::min(lo, 0.0);
-        hi = std::max(hi, 0.0);
-      }
+    const std::int32_t inside = std::min(n, k + 1);
+    for (std::int32_t j = 1; j < inside; ++j) {
+      lo = std::min(lo, c[k - j]);
+      hi = std::max(hi, c[k - j]);
+    }
+    if (inside < n) {  // the window reaches before bar 0, which reads zeros there
+      lo = std::min(lo, 0.0);
+      hi = std::max(hi, 0.0);
     }
     const double v = hi > lo ? 10.0 * (ck - lo) / (hi - lo) - 5.0 : 0.0;
     return InverseFisher(2.0 * v);
@@ -112,7 +95,7 @@ std::int32_t InvFisherCycle(const EvalFrame& frame, const double* x, std::int32_
   const std::int32_t n = AtLeastOne(length);
   const double a = EmaFactor(n);
   return CycleTransform(
-      frame, x, shift, n, kIndexInvFisherCycle, out, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; });
+      frame, x, shift, kIndexInvFisherCycle, out, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; });
 }
 
 std::int32_t AdaptInvFisherRSI(const EvalFrame& frame, const double* x, std::int32_t length,
@@ -148,10 +131,9 @@ std::int32_t AdaptInvFisherCycle(const EvalFrame& frame, const double* x, std::i
   WorkSeries period;
   if (!AdaptivePeriodFor(frame, x, length, maxLength, trend, kIndexAdaptInvFisherCycle, period)) return 0;
   const double* p = period.Data();
-  // The period never exceeds the larger of the length and the cap.
   return CycleTransform(
-      frame, x, shift, std::max(AtLeastOne(length), AtLeastOne(maxLength)), kIndexAdaptInvFisherCycle, out,
-      [p](std::int32_t k) { return 2.0 / (p[k] + 1.0); }, [p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); });
+      frame, x, shift, kIndexAdaptInvFisherCycle, out, [p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
+      [p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); });
 }
 
 }  // namespace indicators
