@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "rules/LanePairs.h"
 #include "rules/SlidingSums.h"
 
 namespace indicators {
@@ -14,39 +16,72 @@ double InverseFisher(double v) {
 
 namespace {
 
-// AdaptivePeriodSeries with z(j), the smoothed price, read through `z`.
+// The period of a bar from its noise (the sum of the smoothed price's one-bar
+// moves) and the smoothed price's change over the N bars, for one bar (double)
+// or two side by side (LanePair), each lane as the single bar. Both sides of
+// each choice are worked out and the bar's one is kept. Where q * alpha > 0,
+// bars lies above -1 and at most the cap: the conversion of a 32-bit whole
+// number drops the fraction as trunc does, and what falls below 1 is 1. The
+// other bars (no q or not a number) take the cap; their bars are brought to 0
+// first so that the conversion stays defined.
+struct PeriodTerms {
+  double alpha;
+  double cap;
+  double trend;
+};
+
+inline double PeriodOfBar(double total, double change, const PeriodTerms& t) {
+  const double ratio = std::fabs(change) / total;
+  const double e = total > 0.0 ? ratio : 0.0;
+  const double root = e - (2.0 * e - 1.0) * 0.5 * (1.0 - t.trend) + 0.5;
+  const double q = root * root;
+  const double bars = std::max(0.0, std::min(2.0 / (q * t.alpha) - 1.0, t.cap));
+  const double whole = std::max(static_cast<double>(static_cast<std::int32_t>(bars)), 1.0);
+  return q * t.alpha > 0.0 ? whole : t.cap;
+}
+
+inline LanePair PeriodOfPair(LanePair total, LanePair change, const PeriodTerms& t) {
+  using Whole = std::int64_t __attribute__((vector_size(16)));
+  const LanePair zero = {0.0, 0.0}, half = {0.5, 0.5}, one = {1.0, 1.0}, two = {2.0, 2.0};
+  const LanePair alpha = {t.alpha, t.alpha}, cap = {t.cap, t.cap};
+  const LanePair rest = {1.0 - t.trend, 1.0 - t.trend};
+  const LanePair ratio = AbsPair(change) / total;
+  const LanePair e = total > zero ? ratio : zero;
+  const LanePair root = e - (two * e - one) * half * rest + half;
+  const LanePair q = root * root;
+  LanePair bars = two / (q * alpha) - one;
+  bars = cap < bars ? cap : bars;
+  bars = zero < bars ? bars : zero;
+  LanePair whole = __builtin_convertvector(__builtin_convertvector(bars, Whole), LanePair);
+  whole = whole < one ? one : whole;
+  return q * alpha > zero ? whole : cap;
+}
+
+// AdaptivePeriodSeries with z(j), the smoothed price, read through `z`; with
+// `direct`, the same series as an array that holds every bar z reads.
 template <class Smoothed>
-std::int32_t PeriodOf(const EvalFrame& frame, Smoothed z, std::int32_t length, std::int32_t maxLength, double trend,
-                      std::span<double> period) {
+std::int32_t PeriodOf(const EvalFrame& frame, Smoothed z, const double* direct, std::int32_t length,
+                      std::int32_t maxLength, double trend, std::span<double> period) {
   const std::int32_t n = AtLeastOne(length);
-  const double cap = AtLeastOne(maxLength);
+  const PeriodTerms terms{2.0 / (n + 1.0), static_cast<double>(AtLeastOne(maxLength)), trend};
   const std::int32_t first = frame.FirstBar();
   double* p = period.data();
   std::fill_n(p, std::max(first, 0), static_cast<double>(n));
   SlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
-  const double alpha = 2.0 / (n + 1.0);
   const std::int32_t last = frame.LastBar();
   // The noise runs from bar to bar and is parked in the period series; the period
-  // of each bar then follows from it in a loop without branches, whose divisions
-  // go two bars to an instruction. Both sides of each choice are worked out and
-  // the one the bar takes is kept.
+  // of each bar then follows from it, two bars to an instruction where the
+  // smoothed price is an array.
+  if (!ForEachBar(frame, first, last, [&](std::int32_t k) { p[k] = noise.At(k); })) return 0;
+  const auto single = [&](std::int32_t k) { p[k] = PeriodOfBar(p[k], z(k) - z(k - n), terms); };
+  const std::int32_t pairs = direct != nullptr ? (last - first + 1) / 2 : 0;
   const bool ok =
-      ForEachBar(frame, first, last, [&](std::int32_t k) { p[k] = noise.At(k); }) &&
-      ForEachBar(frame, first, last, [&](std::int32_t k) {
-        const double total = p[k];
-        const double ratio = std::fabs(z(k) - z(k - n)) / total;
-        const double e = total > 0.0 ? ratio : 0.0;
-        const double root = e - (2.0 * e - 1.0) * 0.5 * (1.0 - trend) + 0.5;
-        const double q = root * root;
-        // Where q * alpha > 0, bars lies above -1 and at most the cap: the
-        // conversion of a 32-bit whole number drops the fraction as trunc does,
-        // and what falls below 1 is 1. The other bars (no bars or not a number)
-        // take the cap; their bars are brought to 0 first so the conversion
-        // stays defined.
-        const double bars = std::max(0.0, std::min(2.0 / (q * alpha) - 1.0, cap));
-        const double whole = std::max(static_cast<double>(static_cast<std::int32_t>(bars)), 1.0);
-        p[k] = q * alpha > 0.0 ? whole : cap;
-      });
+      ForEachBar(frame, 0, pairs - 1, [&](std::int32_t i) {
+        const std::int32_t k = first + 2 * i;
+        const LanePair v = PeriodOfPair(LoadPair(p + k), LoadPair(direct + k) - LoadPair(direct + k - n), terms);
+        std::memcpy(p + k, &v, sizeof v);
+      }) &&
+      ForEachBar(frame, first + 2 * pairs, last, single);
   return ok ? frame.Finish() : 0;
 }
 
@@ -60,8 +95,8 @@ double SmoothedAt(const double* x, std::int32_t first, std::int32_t j) {
 std::int32_t AdaptivePeriodSeries(const EvalFrame& frame, const double* x, std::int32_t length,
                                   std::int32_t maxLength, double trend, std::span<double> period) {
   const std::int32_t first = frame.FirstBar();
-  return PeriodOf(frame, [x, first](std::int32_t j) { return SmoothedAt(x, first, j); }, length, maxLength, trend,
-                  period);
+  return PeriodOf(frame, [x, first](std::int32_t j) { return SmoothedAt(x, first, j); }, nullptr, length, maxLength,
+                  trend, period);
 }
 
 bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t maxLength,
@@ -91,10 +126,10 @@ bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t len
   // the data, the reads need no test for the bars before it.
   const bool inside = first - AtLeastOne(length) - 1 >= 0;
   const std::int32_t ok =
-      smooth && (inside ? PeriodOf(frame, [z](std::int32_t j) { return z[j]; }, length, maxLength, trend,
+      smooth && (inside ? PeriodOf(frame, [z](std::int32_t j) { return z[j]; }, z, length, maxLength, trend,
                                    period.Span())
-                        : PeriodOf(frame, [z](std::int32_t j) { return j >= 0 ? z[j] : 0.0; }, length, maxLength,
-                                   trend, period.Span()));
+                        : PeriodOf(frame, [z](std::int32_t j) { return j >= 0 ? z[j] : 0.0; }, nullptr, length,
+                                   maxLength, trend, period.Span()));
   frame.SetIndex(indicatorIndex);
   return ok != 0;
 }
