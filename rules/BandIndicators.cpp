@@ -28,10 +28,11 @@ std::int32_t RejectLength(const EvalFrame& frame, std::span<double> out) {
 // there, since the bars before it add exact zeros.
 std::int32_t InnerStart(const EvalFrame& frame, std::int32_t shift) { return std::max(frame.FirstBar() - shift, 0); }
 
-// The simple average of x over N bars from the first source bar into `mean`.
+// The simple average of x over N bars from the first source bar into `mean`,
+// which the average writes whole (zeros before its first bar).
 bool MeanFromShiftedStart(const EvalFrame& frame, const double* x, std::int32_t n, std::int32_t shift,
                           std::int32_t indicatorIndex, WorkSeries& mean) {
-  if (!mean.Allocate(frame, indicatorIndex)) return false;
+  if (!mean.AllocateUncleared(frame, indicatorIndex)) return false;
   SMA(frame.StartingAt(InnerStart(frame, shift)), x, n, 0, mean.Span());
   frame.SetIndex(indicatorIndex);
   return !frame.Failed();
@@ -77,10 +78,10 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   if (length <= 0) return RejectLength(frame, out);
   const std::int32_t n = length;
   WorkSeries sums;
-  if (!sums.Allocate(frame, kIndexCCI)) return 0;
+  if (!sums.AllocateUncleared(frame, kIndexCCI)) return 0;
   double* t = sums.Data();
-  // Only the bars the windows reach are summed; a window reaching before bar 0
-  // counts those sums as 0, as the averages do.
+  // Only the bars the windows reach are summed, and only those are read; a
+  // window reaching before bar 0 counts those sums as 0, as the averages do.
   for (std::int32_t k = std::max(0, frame.FirstBar() - shift - n + 1); k <= frame.LastBar(); ++k)
     t[k] = bars.high[k] + bars.low[k] + bars.close[k];
   WorkSeries mean;
@@ -142,8 +143,9 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
 
 std::int32_t Keltner(const EvalFrame& frame, const PriceBars& bars, const double* x, std::int32_t length,
                      double width, std::int32_t shift, std::span<double> out) {
+  // The average and the range write both series whole.
   WorkSeries mean, range;
-  if (!AllocateAll(frame, kIndexKeltner, mean, range)) return 0;
+  if (!mean.AllocateUncleared(frame, kIndexKeltner) || !range.AllocateUncleared(frame, kIndexKeltner)) return 0;
   const EvalFrame inner = frame.StartingAt(InnerStart(frame, shift));
   SMA(inner, x, length, 0, mean.Span());
   ATR(inner, bars, length, 0, range.Span());

@@ -73,8 +73,10 @@ std::int32_t InvFisherRSI(const EvalFrame& frame, const double* x, std::int32_t 
                           std::span<double> out) {
   frame.SetIndex(kIndexInvFisherRSI);
   const std::int32_t n = AtLeastOne(length);
+  // The smoothing and the RSI write both series whole.
   WorkSeries smoothed, rsi;
-  if (!AllocateAll(frame, kIndexInvFisherRSI, smoothed, rsi)) return 0;
+  if (!smoothed.AllocateUncleared(frame, kIndexInvFisherRSI) || !rsi.AllocateUncleared(frame, kIndexInvFisherRSI))
+    return 0;
   double* z = smoothed.Data();
   // A bar shift beyond the first bar puts the first source bars before the
   // data: they have no element of their own and read as a flat RSI of 50.

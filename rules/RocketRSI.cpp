@@ -13,8 +13,9 @@ std::int32_t RocketRSI(const EvalFrame& frame, const double* x, std::int32_t len
   frame.SetIndex(kIndexRocketRSI);
   const std::int32_t n = AtLeastOne(length);
   const std::int32_t g = AtLeastOne(smoothing);
+  // The momentum is written up to the last source bar before any window reads it.
   WorkSeries momentum;
-  if (!momentum.Allocate(frame, kIndexRocketRSI)) return 0;
+  if (!momentum.AllocateUncleared(frame, kIndexRocketRSI)) return 0;
   double* f = momentum.Data();
   const std::int32_t first = frame.FirstBar();
   for (std::int32_t k = 0; k < first; ++k) f[k] = x[k] - x[std::max(k - n + 1, 0)];
