@@ -41,7 +41,7 @@ inline double PeriodOfBar(double total, double change, const PeriodTerms& t) {
 }
 
 inline LanePair PeriodOfPair(LanePair total, LanePair change, const PeriodTerms& t) {
-  using Whole = std::int64_t __attribute__((vector_size(16)));
+  using Whole = std::int32_t __attribute__((vector_size(8)));
   const LanePair zero = {0.0, 0.0}, half = {0.5, 0.5}, one = {1.0, 1.0}, two = {2.0, 2.0};
   const LanePair alpha = {t.alpha, t.alpha}, cap = {t.cap, t.cap};
   const LanePair rest = {1.0 - t.trend, 1.0 - t.trend};
