@@ -1,6 +1,7 @@
 #include "genome/RandomTreeGrowth.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/OutputMessages.h"
 #include "core/RandomInt.h"
@@ -91,6 +92,19 @@ void CopyInts(const GPArrayF<std::int32_t>& from, GPArrayF<std::int32_t>& to) {
   to.error = from.error;
 }
 
+// The open must-use entries of the settings. Most builds have none, which one
+// block compare tells at once: this is asked for every tree grown.
+std::int32_t OpenMustUseCount(const GPSettings& settings) {
+  static constexpr std::int32_t kZeros[64] = {};
+  const GPArrayF<std::int32_t>& entries = settings.MustUseInd;
+  for (std::int32_t i = 0; i < entries.count; i += 64) {
+    const std::size_t n = static_cast<std::size_t>(std::min(64, entries.count - i));
+    if (std::memcmp(entries.items + i, kZeros, n * sizeof(std::int32_t)) != 0)
+      return settings.CountMustUseIndicators();
+  }
+  return 0;
+}
+
 bool TreeHoldsTypes(const RuleTree& tree, std::int32_t count, const GPArrayF<GPNodeType>& types) {
   for (GPNodeType t : types) {
     bool found = false;
@@ -125,7 +139,7 @@ namespace {
 // BuildRandomSubtree without its last step: the tree keeps its size.
 std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent, const GPNode& sibling,
                          RuleTree& tree, std::int32_t exit, const GPSettings& settings, const GPMarkets& markets) {
-  const std::int32_t mustUseCount = settings.CountMustUseIndicators();
+  const std::int32_t mustUseCount = OpenMustUseCount(settings);
   Growth growth{tree, exit, settings, markets, {}, 0};
   // The caller's array bounds the growth; an unsized one gets room for a complete
   // tree of two-argument nodes of the depth.

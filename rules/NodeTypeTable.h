@@ -56,9 +56,11 @@ inline std::int32_t IndicatorIndexOf(GPNodeType type) {
 // Zero, Constant and None. Their nodes keep data series 0.
 inline bool ReadsNoMarketSeries(GPNodeType type) {
   if (type >= kFirstCustomNodeType) return false;
-  const std::int32_t index = IndicatorIndexOf(type);
-  return index == kIndexLogical || index == kIndexCrossing || index == 28 || index == 29 || type == kNodeZero ||
-         type == kNodeConstant || type == kNodeNone;
+  // The indices as bits (every index is below 64): one test instead of four.
+  constexpr std::uint64_t kIndices = (1ull << kIndexLogical) | (1ull << kIndexCrossing) | (1ull << 28) | (1ull << 29);
+  const auto index = static_cast<std::uint32_t>(IndicatorIndexOf(type));
+  return (index < 64 && ((kIndices >> index) & 1u) != 0) || type == kNodeZero || type == kNodeConstant ||
+         type == kNodeNone;
 }
 // False for custom value types and anything outside the tables.
 bool IsConstantValueType(GPValType valType);

@@ -55,31 +55,16 @@ const GPNode& FreshNoneNode() {
 
 }  // namespace
 
-std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
-                                 std::int32_t slot, std::int32_t exitFlag, const GPSettings& settings,
-                                 const GPMarkets& markets, GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount) {
-  node = FreshNoneNode();
-  if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, settings);
-  const GPNodeDesc& p = parent.Desc();
-  const GPNodeDesc& s = sibling.Desc();
-  const std::int32_t levelsLeft = std::max(depthLeft, 0);
-  if (depthLeft > 0)
-    return node.RandomForArgument(parent, sibling, p.firstArgCands, p.furtherArgCands, s.partnerCands, slot,
-                                  exitFlag, settings, markets, mustUse, openCount, levelsLeft);
-  return node.RandomForArgument(parent, sibling, p.termFirstArgCands, p.termFurtherArgCands, s.termPartnerCands,
-                                slot, exitFlag, settings, markets, mustUse, openCount, levelsLeft);
-}
+namespace {
 
-std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
-                                       const GPArrayF<GPNodeType>& firstArgCands,
-                                       const GPArrayF<GPNodeType>& furtherArgCands,
-                                       const GPArrayF<GPNodeType>& partnerCands, std::int32_t slot,
-                                       std::int32_t exitFlag, const GPSettings& settings, const GPMarkets& markets,
-                                       GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount,
-                                       std::int32_t levelsLeft) {
+// The choice for argument `c.slot` of the parent, by the kind of slot, then the
+// node's own value and bar shift.
+// Inline into both callers: growth calls it for every node it makes.
+[[gnu::always_inline]] inline std::int32_t ChooseArgument(ArgumentChoice& c, std::int32_t exitFlag) {
+  GPNode& node = c.node;
+  GPNode& parent = c.parent;
+  const std::int32_t slot = c.slot;
   if (slot < 0 || slot >= parent.argTypes.count) return 0;  // the parent has no such argument
-  ArgumentChoice c{*this,    parent,   sibling,   firstArgCands, furtherArgCands, partnerCands, slot,
-                   settings, markets, mustUse, openCount,     levelsLeft};
   const GPValType slotType = c.SlotType();
   if (slot == 0) {
     if (parent.Desc().passThrough) ChoosePassThroughArgument(c);
@@ -95,17 +80,58 @@ std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
     ChooseOtherArgument(c);
   }
 
-  if (nodeType == kNodeConstant) {
-    valType = returnType;
-    value = returnType == 18 || returnType == 19 ? parent.fixedValue
-                                                 : RandomParameterValue(returnType, value, exitFlag, settings);
-  } else if (nodeType >= kFirstCustomNodeType) {
-    valType = returnType;
+  const GPSettings& settings = c.settings;
+  if (node.nodeType == kNodeConstant) {
+    node.valType = node.returnType;
+    node.value = node.returnType == 18 || node.returnType == 19
+                     ? parent.fixedValue
+                     : RandomParameterValue(node.returnType, node.value, exitFlag, settings);
+  } else if (node.nodeType >= kFirstCustomNodeType) {
+    node.valType = node.returnType;
   }
-  if (Desc().indicatorFlag) {
+  if (node.Desc().indicatorFlag) {
     const std::int32_t draw = RandomInt(1, 100);
     if (draw <= settings.IndShiftProb || c.markShift)
-      barShift = static_cast<std::int32_t>(std::trunc(RandomParameterValue(kValShift, 0.0, exitFlag, settings)));
+      node.barShift =
+          static_cast<std::int32_t>(std::trunc(RandomParameterValue(kValShift, 0.0, exitFlag, settings)));
   }
-  return nodeType != kNodeNone ? 1 : 0;
+  return node.nodeType != kNodeNone ? 1 : 0;
+}
+
+}  // namespace
+
+std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
+                                 std::int32_t slot, std::int32_t exitFlag, const GPSettings& settings,
+                                 const GPMarkets& markets, GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount) {
+  node = FreshNoneNode();
+  if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, settings);
+  const GPNodeDesc& p = parent.Desc();
+  const GPNodeDesc& s = sibling.Desc();
+  const std::int32_t levelsLeft = std::max(depthLeft, 0);
+  const bool full = depthLeft > 0;
+  ArgumentChoice c{node,
+                   parent,
+                   sibling,
+                   full ? p.firstArgCands : p.termFirstArgCands,
+                   full ? p.furtherArgCands : p.termFurtherArgCands,
+                   full ? s.partnerCands : s.termPartnerCands,
+                   slot,
+                   settings,
+                   markets,
+                   mustUse,
+                   openCount,
+                   levelsLeft};
+  return ChooseArgument(c, exitFlag);
+}
+
+std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
+                                       const GPArrayF<GPNodeType>& firstArgCands,
+                                       const GPArrayF<GPNodeType>& furtherArgCands,
+                                       const GPArrayF<GPNodeType>& partnerCands, std::int32_t slot,
+                                       std::int32_t exitFlag, const GPSettings& settings, const GPMarkets& markets,
+                                       GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount,
+                                       std::int32_t levelsLeft) {
+  ArgumentChoice c{*this,    parent,   sibling,   firstArgCands, furtherArgCands, partnerCands, slot,
+                   settings, markets, mustUse, openCount,     levelsLeft};
+  return ChooseArgument(c, exitFlag);
 }

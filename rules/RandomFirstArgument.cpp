@@ -77,17 +77,23 @@ void DrawVariableReturnType(ArgumentChoice& c) {
 }
 
 // The first operand of a condition may read any market the build trades that
-// supports it; 20 (no particular series) keeps the parent's.
+// supports it; 20 (no particular series) keeps the parent's. The series are
+// counted, and the drawn one found by a second pass, without a list.
 GPDataSeries DrawConditionSeries(const ArgumentChoice& c) {
-  GPArrayF<GPDataSeries>& series = EmptyScratchList(ScratchList::kSeries);
-  if (MarketOfSeries(c.markets, 0) != nullptr) AddCandidate(series, 0);
-  for (std::int32_t i = 0; i < c.markets.GetNumMarkets(); ++i) {
+  const auto usable = [&](const MarketData& m) {
+    return m.symbol.SymbolType != kSymbolEquityCurve && m.dataSeries != 0 && SupportsMarket(c.node.nodeType, &m);
+  };
+  const std::int32_t markets = c.markets.GetNumMarkets();
+  const std::int32_t primary = MarketOfSeries(c.markets, 0) != nullptr ? 1 : 0;
+  std::int32_t count = primary;
+  for (std::int32_t i = 0; i < markets; ++i) count += usable(c.markets.GetMarket(i)) ? 1 : 0;
+  if (count == 0) return c.parent.dataSeries;
+  std::int32_t k = RandomInt(0, count - 1) - primary;
+  GPDataSeries drawn = 0;
+  for (std::int32_t i = 0; i < markets && k >= 0; ++i) {
     const MarketData& m = c.markets.GetMarket(i);
-    if (m.symbol.SymbolType == kSymbolEquityCurve || m.dataSeries == 0) continue;
-    if (SupportsMarket(c.node.nodeType, &m)) AddCandidate(series, m.dataSeries);
+    if (usable(m) && k-- == 0) drawn = m.dataSeries;
   }
-  if (series.count == 0) return c.parent.dataSeries;
-  const GPDataSeries drawn = series[RandomInt(0, series.count - 1)];
   return drawn == kNoParticularSeries ? c.parent.dataSeries : drawn;
 }
 

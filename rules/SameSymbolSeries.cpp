@@ -26,7 +26,9 @@ void ListSameSymbolSeries(const GPMarkets& markets, GPArrayF<std::int32_t>& list
   if (symbol == nullptr) symbol = &kNoSymbol;
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
     const MarketData& m = markets.GetMarket(i);
-    if (m.used == 0 || IsEquityCurveMarket(m) || m.symbol.Symbol != *symbol) continue;
+    // The node's own market names its symbol: no need to compare the text.
+    const bool sameSymbol = &m.symbol.Symbol == symbol || m.symbol.Symbol == *symbol;
+    if (m.used == 0 || IsEquityCurveMarket(m) || !sameSymbol) continue;
     if (primaries > 1 && m.dataSeries == 0) continue;  // with several primaries only secondary series stand in
     list.Add(m.dataSeries);
   }
