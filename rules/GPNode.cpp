@@ -48,24 +48,6 @@ std::int64_t ConstantBarsBack(GPNodeType parentType, std::int64_t n, std::int64_
 
 std::unique_ptr<platform::Serializable> GPNode::CreateObject() { return std::make_unique<GPNode>(); }
 
-void GPNode::TakeSlotsFromDesc() {
-  const GPNodeDesc& desc = Desc();
-  arity = desc.arity;
-  // Every random node takes its slots here: copy them directly when they fit
-  // (slot by slot: a call to copy memory would cost more than the few slots).
-  const GPValType* from = desc.argTypes.items;
-  const std::int32_t n = desc.argTypes.count;
-  switch (n) {
-    case 4: argTypes.items[3] = from[3]; [[fallthrough]];
-    case 3: argTypes.items[2] = from[2]; [[fallthrough]];
-    case 2: argTypes.items[1] = from[1]; [[fallthrough]];
-    case 1: argTypes.items[0] = from[0]; [[fallthrough]];
-    case 0: argTypes.count = n; break;
-    default: argTypes = desc.argTypes; break;
-  }
-  fixedValue = desc.fixedValue;
-}
-
 void GPNode::InitType(GPNodeType type) {
   schema = kCurrentNodeSchema;
   desc_ = MakeDefaultNodeDesc(type);
@@ -76,14 +58,6 @@ void GPNode::InitType(GPNodeType type) {
   dataSeries = 0;
   nodeType = type;
   valType = kValUndefined;
-}
-
-void GPNode::SetType(GPNodeType type) {
-  nodeType = type;
-  // A type outside the table gets its own descriptor, as a fresh node would.
-  desc_ = &NodeDescOf(type);
-  TakeSlotsFromDesc();
-  if (ReadsNoMarketSeries(type)) dataSeries = 0;
 }
 
 std::int32_t GPNode::MaxBarsBack(GPNodeType parentType, std::int32_t parentShift, const GPSettings& settings) const {

@@ -15,6 +15,7 @@
 #include "platform/Serializable.h"
 #include "rules/GPNodeDesc.h"
 #include "rules/NodeDescTable.h"
+#include "rules/NodeTypeTable.h"
 #include "rules/RuleTypes.h"
 #include "rules/SlotTypeList.h"
 
@@ -80,6 +81,33 @@ class GPNode : public platform::Serializable {
 
   const GPNodeDesc* desc_ = NoneNodeDesc();  // stored, never freed
 };
+
+// Inline: random growth sets the type of every node it makes.
+inline void GPNode::TakeSlotsFromDesc() {
+  const GPNodeDesc& desc = Desc();
+  arity = desc.arity;
+  // Copied slot by slot when they fit: a call to copy memory would cost more
+  // than the few slots.
+  const GPValType* from = desc.argTypes.items;
+  const std::int32_t n = desc.argTypes.count;
+  switch (n) {
+    case 4: argTypes.items[3] = from[3]; [[fallthrough]];
+    case 3: argTypes.items[2] = from[2]; [[fallthrough]];
+    case 2: argTypes.items[1] = from[1]; [[fallthrough]];
+    case 1: argTypes.items[0] = from[0]; [[fallthrough]];
+    case 0: argTypes.count = n; break;
+    default: argTypes = desc.argTypes; break;
+  }
+  fixedValue = desc.fixedValue;
+}
+
+inline void GPNode::SetType(GPNodeType type) {
+  nodeType = type;
+  // A type outside the table gets its own descriptor, as a fresh node would.
+  desc_ = &NodeDescOf(type);
+  TakeSlotsFromDesc();
+  if (ReadsNoMarketSeries(type)) dataSeries = 0;
+}
 
 // Bars of history behind a constant n (a look-back, N or level) in an argument of
 // the given node type, with the parent's bar shift added.

@@ -78,11 +78,6 @@ void ArgumentChoice::PickRemembered(const std::uint8_t* types, std::int32_t coun
   Pick(candidates);
 }
 
-void ArgumentChoice::SetNodeType(GPNodeType t) {
-  node.SetType(t);
-  node.returnType = node.Desc().returnType;
-}
-
 const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings) {
   const std::int64_t k = std::int64_t{v} - kFirstCustomValType;
   return k >= 0 && k < settings.CustInds.count ? &settings.CustInds[static_cast<std::int32_t>(k)] : nullptr;

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "core/GPArray.h"
+#include "core/RandomInt.h"
 #include "data/GPSettings.h"
 #include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeTable.h"
+#include "rules/RememberedCandidates.h"
 #include "rules/RuleTypes.h"
 
 class CustInd;
@@ -17,12 +19,6 @@ class GPMarkets;
 class GPNode;
 class GPSettings;
 struct MarketData;
-struct CandidateKey;
-
-// Bar types as a set (bit b: bar type b), so that a choice looks up the markets
-// it may read once rather than once per candidate.
-using BarTypeSet = std::uint32_t;
-inline constexpr BarTypeSet kAnyBarTypeAllowed = BarTypeSet{1} << 31;  // allowed whatever the type's flags
 
 struct ArgumentChoice {
   GPNode& node;  // N, the node to fill
@@ -67,7 +63,10 @@ struct ArgumentChoice {
   void Pick(GPArrayF<GPNodeType>& candidates);
   void PickRemembered(const std::uint8_t* types, std::int32_t count);
   // Sets N to type t (descriptor, slots, return type; series cleared where none is read).
-  void SetNodeType(GPNodeType t);
+  void SetNodeType(GPNodeType t) {
+    node.SetType(t);
+    node.returnType = node.Desc().returnType;
+  }
 };
 
 // Appends t, in place while the block has room (the candidate loops' common case).
@@ -88,27 +87,6 @@ GPArrayF<std::int32_t>& ReservedScratchList(ScratchList which, std::int32_t n);
 // of every choice.
 template <class Keep>
 GPArrayF<std::int32_t>& FilterCandidates(ScratchList which, const GPArrayF<std::int32_t>& from, Keep keep);
-
-
-// What a choice's candidates depend on once the build has no custom indicators:
-// the descriptor list filtered (stored descriptors never change, so its address
-// names its contents), the kind of slot, the levels left, the kind's own inputs
-// and the bar types it may read. The descriptor table's facts are checked apart.
-struct CandidateKey {
-  const void* list = nullptr;
-  std::int32_t kind = 0;
-  std::int32_t levels = 0;
-  std::int32_t a = 0, b = 0, c = 0, d = 0;
-  BarTypeSet bars = 0;
-  std::uint32_t unused = 0;  // fills the key to eight-byte words, so that its bytes are all set
-  bool operator==(const CandidateKey&) const = default;
-};
-// This thread's remembered candidates of `key` under the current descriptor
-// table (types, count), or a null types pointer.
-std::pair<const std::uint8_t*, std::int32_t> RememberedCandidates(const CandidateKey& key);
-// Remembers a filtered list of built-in types under `key` (a list holding any
-// other type is not kept). Also used for lists of value types below 96.
-void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& candidates);
 
 // Slot kinds.
 void ChooseFirstArgument(ArgumentChoice& c);         // slot 0
@@ -203,7 +181,10 @@ void ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool ownList, Filte
   if (remember) {
     const auto [types, count] = RememberedCandidates(key);
     if (types != nullptr) {
-      PickRemembered(types, count);
+      // Without open must-use indicators the pick is one draw over the list,
+      // read where it is kept.
+      if (count > 0 && openCount <= 0) SetNodeType(types[RandomInt(0, count - 1)]);
+      else PickRemembered(types, count);
       return;
     }
   }
