@@ -94,26 +94,36 @@ void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
 void ChooseArithmeticArgument(ArgumentChoice& c) {
   const GPDataSeries series = c.sibling.dataSeries;
   const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
-  const GPArrayF<GPNodeType>& fitting = FilterCandidates(ScratchList::kFitting, c.furtherArgCands, [&](GPNodeType t) {
-    if (!IsKnownType(t, c.settings)) return false;
-    const CustInd* custom = CustomOfNodeType(t, c.settings);
-    return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
-  });
+  // Besides the list (which names the parent's descriptor and so its
+  // combinations) the candidates depend on the parent's return type, the
+  // sibling's value type, and its type and shift (RepeatsSibling).
+  const GPNodeDesc& p = c.parent.Desc();
+  const std::int32_t flags = (c.sibling.barShift > 0 ? 1 : 0) | (c.settings.IndShiftProb > 0 ? 2 : 0);
+  const CandidateKey key{&c.furtherArgCands, 6,     c.LevelsKey(), c.parent.returnType, c.sibling.returnType,
+                         c.sibling.nodeType,  flags, allowed};
+  c.ChooseFiltered(key, c.MayRemember(c.furtherArgCands, p.furtherArgCands, p.termFurtherArgCands), [&]() -> auto& {
+    const GPArrayF<GPNodeType>& fitting =
+        FilterCandidates(ScratchList::kFitting, c.furtherArgCands, [&](GPNodeType t) {
+          if (!IsKnownType(t, c.settings)) return false;
+          const CustInd* custom = CustomOfNodeType(t, c.settings);
+          return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
+        });
 
-  // One entry per combination a candidate completes, so that types fitting
-  // several combinations are likelier.
-  GPArrayF<GPNodeType>& candidates = EmptyScratchList(ScratchList::kCandidates);
-  for (const ValSet& combination : c.parent.Desc().valueCombinations) {
-    if (!CombinationAfterSibling(c, combination)) continue;
-    for (GPNodeType t : fitting) {
-      const CustInd* custom = CustomOfNodeType(t, c.settings);
-      const bool fits = custom != nullptr
-                            ? custom->ReturnType == combination.second
-                            : CanReturn(t, combination.second) && !RepeatsSibling(t, c.sibling, c.settings);
-      if (fits) AddCandidate(candidates, t);
+    // One entry per combination a candidate completes, so that types fitting
+    // several combinations are likelier.
+    GPArrayF<GPNodeType>& candidates = EmptyScratchList(ScratchList::kCandidates);
+    for (const ValSet& combination : p.valueCombinations) {
+      if (!CombinationAfterSibling(c, combination)) continue;
+      for (GPNodeType t : fitting) {
+        const CustInd* custom = CustomOfNodeType(t, c.settings);
+        const bool fits = custom != nullptr
+                              ? custom->ReturnType == combination.second
+                              : CanReturn(t, combination.second) && !RepeatsSibling(t, c.sibling, c.settings);
+        if (fits) AddCandidate(candidates, t);
+      }
     }
-  }
-  c.ChooseAndSet(candidates);
+    return candidates;
+  });
   GPNode& n = c.node;
   if (n.nodeType == kNodeNone) return;
 
