@@ -70,7 +70,7 @@ void ArgumentChoice::PickRemembered(const std::uint8_t* types, std::int32_t coun
   // Without open must-use indicators the pick is one draw over the list, which
   // can be read where it is kept; otherwise the choice shuffles a copy.
   if (openCount <= 0) {
-    SetNodeType(types[RandomInt(0, count - 1)]);
+    SetNodeType(types[DrawIndex(count)]);
     return;
   }
   GPArrayF<GPNodeType>& candidates = ReservedScratchList(ScratchList::kCandidates, count);

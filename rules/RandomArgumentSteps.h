@@ -69,6 +69,17 @@ struct ArgumentChoice {
   }
 };
 
+// RandomInt(0, n - 1) for n >= 1: one draw of the generator either way. With a
+// single choice the value is known (the draw is held to its range), so the
+// rounding is skipped: many lists of a choice hold one entry.
+inline int DrawIndex(std::int32_t n) {
+  if (n == 1) {
+    platform::Rand();
+    return 0;
+  }
+  return RandomInt(0, n - 1);
+}
+
 // Appends t, in place while the block has room (the candidate loops' common case).
 inline void AddCandidate(GPArrayF<std::int32_t>& list, std::int32_t t) {
   if (list.count < list.capacity) list.items[list.count++] = t;
@@ -183,7 +194,7 @@ void ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool ownList, Filte
     if (types != nullptr) {
       // Without open must-use indicators the pick is one draw over the list,
       // read where it is kept.
-      if (count > 0 && openCount <= 0) SetNodeType(types[RandomInt(0, count - 1)]);
+      if (count > 0 && openCount <= 0) SetNodeType(types[DrawIndex(count)]);
       else PickRemembered(types, count);
       return;
     }

@@ -64,7 +64,7 @@ void DrawVariableReturnType(ArgumentChoice& c) {
                          combinations && !besideNone ? c.sibling.returnType : 0,
                          0};
   if (const auto [types, count] = RememberedCandidates(key); types != nullptr) {
-    if (count > 0) c.node.returnType = types[RandomInt(0, count - 1)];
+    if (count > 0) c.node.returnType = types[DrawIndex(count)];
     return;
   }
   const GPArrayF<GPValType>& admissible = AdmissibleFirstTypes(c);
@@ -73,7 +73,7 @@ void DrawVariableReturnType(ArgumentChoice& c) {
     for (GPValType a : admissible)
       if (v == a) matches.Add(v);
   RememberCandidates(key, matches);
-  if (matches.count > 0) c.node.returnType = matches[RandomInt(0, matches.count - 1)];
+  if (matches.count > 0) c.node.returnType = matches[DrawIndex(matches.count)];
 }
 
 // The first operand of a condition may read any market the build trades that
@@ -88,7 +88,7 @@ GPDataSeries DrawConditionSeries(const ArgumentChoice& c) {
   std::int32_t count = primary;
   for (std::int32_t i = 0; i < markets; ++i) count += usable(c.markets.GetMarket(i)) ? 1 : 0;
   if (count == 0) return c.parent.dataSeries;
-  std::int32_t k = RandomInt(0, count - 1) - primary;
+  std::int32_t k = DrawIndex(count) - primary;
   GPDataSeries drawn = 0;
   for (std::int32_t i = 0; i < markets && k >= 0; ++i) {
     const MarketData& m = c.markets.GetMarket(i);

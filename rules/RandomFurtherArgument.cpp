@@ -45,7 +45,7 @@ GPDataSeries PartnerSeries(const ArgumentChoice& c, const GPArrayF<GPDataSeries>
     if (s == 0 || market == nullptr || SupportsMarket(n.nodeType, market)) AddCandidate(usable, s);
   }
   if (!seriesMayVary || usable.count == 0) return c.sibling.dataSeries;
-  return usable[RandomInt(0, usable.count - 1)];
+  return usable[DrawIndex(usable.count)];
 }
 
 // A node that would read the very series of its sibling without any difference
@@ -136,7 +136,7 @@ void ChooseArithmeticArgument(ArgumentChoice& c) {
     for (const ValSet& combination : c.parent.Desc().valueCombinations)
       if (CombinationAfterSibling(c, combination) && CanReturn(n.nodeType, combination.second))
         AddCandidate(seconds, combination.second);
-    if (seconds.count > 0) n.returnType = seconds[RandomInt(0, seconds.count - 1)];
+    if (seconds.count > 0) n.returnType = seconds[DrawIndex(seconds.count)];
     n.dataSeries = series;
   }
   c.parent.argTypes[c.slot] = n.returnType;
