@@ -78,31 +78,42 @@ class GPNode : public platform::Serializable {
 
  private:
   void TakeSlotsFromDesc();
+  void TakeSlots(std::int32_t typeArity, const GPValType* from, std::int32_t n, double fixed);
 
   const GPNodeDesc* desc_ = NoneNodeDesc();  // stored, never freed
 };
 
 // Inline: random growth sets the type of every node it makes.
-inline void GPNode::TakeSlotsFromDesc() {
-  const GPNodeDesc& desc = Desc();
-  arity = desc.arity;
+inline void GPNode::TakeSlots(std::int32_t typeArity, const GPValType* from, std::int32_t n, double fixed) {
+  arity = typeArity;
   // Copied slot by slot when they fit: a call to copy memory would cost more
   // than the few slots.
-  const GPValType* from = desc.argTypes.items;
-  const std::int32_t n = desc.argTypes.count;
   switch (n) {
     case 4: argTypes.items[3] = from[3]; [[fallthrough]];
     case 3: argTypes.items[2] = from[2]; [[fallthrough]];
     case 2: argTypes.items[1] = from[1]; [[fallthrough]];
     case 1: argTypes.items[0] = from[0]; [[fallthrough]];
     case 0: argTypes.count = n; break;
-    default: argTypes = desc.argTypes; break;
+    default: argTypes = Desc().argTypes; break;
   }
-  fixedValue = desc.fixedValue;
+  fixedValue = fixed;
+}
+
+inline void GPNode::TakeSlotsFromDesc() {
+  const GPNodeDesc& desc = Desc();
+  TakeSlots(desc.arity, desc.argTypes.items, desc.argTypes.count, desc.fixedValue);
 }
 
 inline void GPNode::SetType(GPNodeType type) {
   nodeType = type;
+  // A type of the table takes its slots from the table's facts, which lie
+  // together, rather than from its descriptor.
+  if (const NodeTypeFacts* facts = NodeDescTable.FindFacts(type); facts != nullptr && facts->slotsHeld) {
+    desc_ = &NodeDescTable[type];
+    TakeSlots(facts->arity, facts->slotTypes, facts->slotCount, facts->fixedValue);
+    if (facts->readsNoSeries) dataSeries = 0;
+    return;
+  }
   // A type outside the table gets its own descriptor, as a fresh node would.
   desc_ = &NodeDescOf(type);
   TakeSlotsFromDesc();

@@ -6,6 +6,7 @@
 #include "data/GPSettings.h"
 #include "rules/DefaultSettings.h"
 #include "rules/NodeDescStore.h"
+#include "rules/NodeTypeTable.h"
 
 NodeDescTableType NodeDescTable;
 
@@ -75,7 +76,8 @@ void NodeDescTableType::Rebuild(std::int32_t schema, const GPSettings& settings,
 void NodeDescTableType::FillFacts() {
   facts_.RemoveAll();
   facts_.Allocate(descs_.count);
-  for (const GPNodeDesc* desc : descs_) {
+  for (GPNodeType t = 0; t < descs_.count; ++t) {
+    const GPNodeDesc* desc = descs_[t];
     NodeTypeFacts facts;
     for (GPValType v : desc->possibleReturnTypes) {
       if (v >= 0 && v < 64) facts.returnBits |= std::uint64_t{1} << v;
@@ -85,6 +87,14 @@ void NodeDescTableType::FillFacts() {
       if (desc->barTypeFlags[b] != 0) facts.barTypeBits |= static_cast<std::uint8_t>(1u << b);
     if (desc->arity > 0)
       facts.levelsNeeded = desc->firstArgTypes.count > 0 && desc->firstArgTypes[0] == kValBool ? 2 : 1;
+    const std::int32_t slots = desc->argTypes.count;
+    facts.slotsHeld = slots >= 0 && slots <= 4;
+    if (facts.slotsHeld) std::copy(desc->argTypes.items, desc->argTypes.items + slots, facts.slotTypes);
+    facts.slotCount = slots;
+    facts.readsNoSeries = ReadsNoMarketSeries(t);
+    facts.arity = desc->arity;
+    facts.fixedValue = desc->fixedValue;
+    facts.returnType = desc->returnType;
     facts_.Add(facts);
   }
   if (facts_.count < descs_.count) facts_.RemoveAll();  // no facts: every question goes to the descriptors

@@ -20,6 +20,16 @@ struct NodeTypeFacts {
   bool returnsBeyondBits = false;   // a possible return type of 64 or above: ask the descriptor
   std::int8_t levelsNeeded = 0;     // see LevelsNeeded
   std::uint8_t barTypeBits = 0;     // bit b: usable with bar type b
+  // What a node takes when it is given the type (GPNode::SetType), kept here
+  // beside the other facts so that setting a type reads no descriptor. Held
+  // only for a descriptor of at most four argument slots.
+  bool slotsHeld = false;
+  bool readsNoSeries = false;       // ReadsNoMarketSeries
+  std::int32_t arity = 0;
+  std::int32_t slotCount = 0;
+  GPValType slotTypes[4] = {};
+  double fixedValue = 0.0;
+  GPValType returnType = kValUndefined;
 };
 
 class NodeDescTableType {

@@ -65,7 +65,8 @@ struct ArgumentChoice {
   // Sets N to type t (descriptor, slots, return type; series cleared where none is read).
   void SetNodeType(GPNodeType t) {
     node.SetType(t);
-    node.returnType = node.Desc().returnType;
+    const NodeTypeFacts* facts = NodeDescTable.FindFacts(t);
+    node.returnType = facts != nullptr ? facts->returnType : node.Desc().returnType;
   }
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "rules/CodeTemplates.h"
+#include "rules/GPNode.h"
 #include "rules/NodeDescStore.h"
 #include "rules/NodeDescTable.h"
 #include "rules/RandomArgumentSteps.h"
@@ -214,8 +215,9 @@ TEST_F(NodeDescTableTest, RebuildKeepsEveryTypeAtItsIndexWhenMemoryRunsOut) {
   EXPECT_EQ(NodeDescTable.Find(NodeDescTable.GetSize()), nullptr);
 }
 
-// The random node choice asks the table's facts instead of the descriptors; they
-// must answer alike after every rebuild, custom value types of 64 and above included.
+// The random node choice, and a node given a type, ask the table's facts instead
+// of the descriptors; they must answer alike after every rebuild, custom value
+// types of 64 and above included.
 TEST_F(NodeDescTableTest, FactsAnswerAsTheDescriptorsDo) {
   std::vector<rules_test::CustomSpec> customs;
   for (GPValType v = 60; v < 70; ++v) customs.push_back({v, -1.0, 1.0});
@@ -242,6 +244,16 @@ TEST_F(NodeDescTableTest, FactsAnswerAsTheDescriptorsDo) {
         EXPECT_EQ(SupportsAnyOf(t, BarTypeSet{1} << b), d.barTypeFlags[static_cast<std::size_t>(b)] != 0)
             << t << " " << b;
       EXPECT_TRUE(SupportsAnyOf(t, kAnyBarTypeAllowed)) << t;
+
+      GPNode node;
+      node.dataSeries = 3;
+      node.SetType(t);
+      EXPECT_EQ(&node.Desc(), &d) << t;
+      EXPECT_EQ(node.arity, d.arity) << t;
+      ASSERT_EQ(node.argTypes.count, d.argTypes.count) << t;
+      for (std::int32_t i = 0; i < d.argTypes.count; ++i) EXPECT_EQ(node.argTypes[i], d.argTypes[i]) << t;
+      EXPECT_EQ(node.fixedValue, d.fixedValue) << t;
+      EXPECT_EQ(node.dataSeries, ReadsNoMarketSeries(t) ? 0 : 3) << t;
     }
   }
 }
