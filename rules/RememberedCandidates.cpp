@@ -42,15 +42,18 @@ void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& can
   for (GPNodeType t : candidates)
     if (t < 0 || t >= kFirstCustomNodeType) return;
   const auto count = static_cast<std::size_t>(candidates.count);
-  if (lists->used >= kMostKept || lists->pooled + count > kPoolSize) lists->Forget(lists->generation);
-  if (count > kPoolSize) return;
+  const bool held = candidates.count <= kHeldInSlot;
+  const std::size_t pooled = held ? 0 : count;
+  if (lists->used >= kMostKept || lists->pooled + pooled > kPoolSize) lists->Forget(lists->generation);
+  if (pooled > kPoolSize) return;
   Slot& slot = SlotOf(*lists, key);
   if (slot.count >= 0) return;  // already kept
   slot.key = key;
   slot.offset = static_cast<std::uint32_t>(lists->pooled);
   slot.count = candidates.count;
+  std::uint8_t* types = held ? slot.held : lists->pool.data() + lists->pooled;
   for (std::size_t i = 0; i < count; ++i)
-    lists->pool[lists->pooled + i] = static_cast<std::uint8_t>(candidates[static_cast<std::int32_t>(i)]);
-  lists->pooled += count;
+    types[i] = static_cast<std::uint8_t>(candidates[static_cast<std::int32_t>(i)]);
+  lists->pooled += pooled;
   ++lists->used;
 }

@@ -47,11 +47,16 @@ constexpr std::size_t kSlots = 8192;                     // a power of two
 constexpr std::size_t kMostKept = kSlots / 2;            // keeps probe runs short
 constexpr std::size_t kPoolSize = std::size_t{1} << 18;  // bytes of kept types
 
-struct Slot {
+constexpr std::int32_t kHeldInSlot = 8;  // lists this short are kept in their slot
+
+// One cache line: a lookup of a short list reads nothing else.
+struct alignas(64) Slot {
   CandidateKey key;
-  std::uint32_t offset = 0;  // of the types in the pool
+  std::uint32_t offset = 0;  // of the types in the pool, for a longer list
   std::int32_t count = -1;   // -1: empty
+  std::uint8_t held[kHeldInSlot] = {};
 };
+static_assert(sizeof(Slot) == 64);
 
 // One thread's lists. Kept types are node types below the custom ones (a build
 // with custom indicators remembers nothing), so a byte holds each. When the
@@ -119,5 +124,5 @@ inline std::pair<const std::uint8_t*, std::int32_t> RememberedCandidates(const C
   if (lists == nullptr) return {nullptr, 0};
   const Slot& slot = SlotOf(*lists, key);
   if (slot.count < 0) return {nullptr, 0};
-  return {lists->pool.data() + slot.offset, slot.count};
+  return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count};
 }
