@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "data/GPMarkets.h"
 #include "platform/Random.h"
 #include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
+#include "rules/RandomArgumentSteps.h"
 #include "rules/RandomNode.h"
 #include "testsupport/MarketsFixture.h"
 #include "testsupport/RuleTestSettings.h"
@@ -248,6 +250,24 @@ TEST_F(RandomNodeTest, ConditionOperandsDrawAMarketOfASupportedBarType) {
   platform::SeedRand(12);
   for (int i = 0; i < 300; ++i) series.insert(Argument(greater, GPNode(), 0, List({31}), empty, empty).dataSeries);
   EXPECT_EQ(series, (std::set<GPDataSeries>{0, 2}));
+}
+
+// A draw over n choices takes one step of the generator and gives what
+// RandomInt(0, n - 1) gives, for a single choice too (where the rounding is
+// skipped): every later draw of a growth stays the same.
+TEST(DrawIndex, DrawsAsRandomIntOverTheChoices) {
+  for (std::int32_t n : {1, 2, 3, 7, 100}) {
+    const auto draws = [n](bool viaIndex) {
+      platform::SeedRand(5);
+      std::vector<int> drawn;
+      for (int i = 0; i < 50; ++i) {
+        drawn.push_back(viaIndex ? DrawIndex(n) : RandomInt(0, n - 1));
+        drawn.push_back(platform::Rand());
+      }
+      return drawn;
+    };
+    EXPECT_EQ(draws(true), draws(false)) << n << " choices";
+  }
 }
 
 }  // namespace
