@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "data/GPMarkets.h"
 #include "data/RealTolerance.h"
@@ -17,16 +18,28 @@ bool Reaches(double beyond, double level) {
   return beyond >= level || std::fabs(beyond - level) <= kSettingsRealTolerance;
 }
 
-// Whether a stop or limit order is reached at the step's price (buys are tested at the ask).
+// Whether a stop or limit level of an order's action is reached at the step's
+// price (buys are tested at the ask). A buy stop or sell limit reached at some
+// level is reached at any lower one; a sell stop or buy limit at any higher one.
+[[gnu::always_inline]] inline bool StopReached(std::int32_t action, double level, double stepPrice,
+                                               const MarketTerms& t) {
+  if (action == kBuy) return Reaches(t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice, level);
+  return Reaches(-stepPrice, -level);
+}
+
+[[gnu::always_inline]] inline bool LimitReached(std::int32_t action, double level, double stepPrice,
+                                                const MarketTerms& t) {
+  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
+  if (action == kBuy) return Reaches(level, (t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice) + tick);
+  return Reaches(stepPrice - tick, level);
+}
+
 [[gnu::always_inline]] inline bool StopReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
-  if (order.action == kBuy) return Reaches(t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice, order.price);
-  return Reaches(-stepPrice, -order.price);
+  return StopReached(order.action, order.price, stepPrice, t);
 }
 
 [[gnu::always_inline]] inline bool LimitReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
-  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
-  if (order.action == kBuy) return Reaches(order.price, (t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice) + tick);
-  return Reaches(stepPrice - tick, order.price);
+  return LimitReached(order.action, order.price, stepPrice, t);
 }
 
 }  // namespace
@@ -102,18 +115,35 @@ class QueuePass {
 
 }  // namespace
 
-void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
-                                    std::int32_t* success) {
+void TradeSimulation::ProcessOrdersAt(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                      std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   if (*success != 0 && !q.IsEmpty()) {
     // Most steps reach none of the market's orders: a pass would only drop
     // the expired ones and keep the rest in their order.
     const std::int32_t work = StepWork(step, bar);
     if (work != kStepTry) {
-      if (!Cancelled(success) && work == kStepExpired) PurgeOpenOnly(bar);
+      if (!Cancelled(success) && work == kStepExpired) {
+        // Only expired orders go: the levels of the others stay.
+        const std::int32_t m = ws_.CurMarket;
+        const bool known = m >= 0 && m < kLevelMarkets && levels_[static_cast<std::size_t>(m)].bar == bar;
+        PurgeOpenOnly(bar);
+        OrdersChanged(m);
+        if (known) {
+          levels_[static_cast<std::size_t>(m)].bar = bar;
+          levels_[static_cast<std::size_t>(m)].expired = false;
+        }
+      }
       return;
     }
   }
+  ProcessQueue(market, step, bar, success);
+  OrdersChanged(ws_.CurMarket);
+}
+
+void TradeSimulation::ProcessQueue(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                   std::int32_t* success) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   bool cancelled = false;
   std::int32_t stopPlaced[2] = {0, 0};
   while (*success != 0 && !cancelled && !q.IsEmpty()) {
@@ -190,10 +220,94 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
   if (step == 0 && !cancelled) PurgeOpenOnly(bar);
 }
 
-std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
+void TradeSimulation::OrdersChanged(std::int32_t market) {
+  if (market >= 0 && market < kLevelMarkets) levels_[static_cast<std::size_t>(market)].bar = -1;
+  levelsFront_ = ws_.PendingOrders.front;
+  levelsBack_ = ws_.PendingOrders.back;
+}
+
+void TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t bar) const {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t market = ws_.CurMarket;
-  const double price = Cur().stepPrice;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  l = OrderLevels{bar, false, false, false, kInf, -kInf, -kInf, kInf, -kInf, kInf};
+  bool finite = true;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
+    if (x.marketIndex != market) continue;
+    if (x.fillBar < bar) {
+      l.expired = true;
+      continue;
+    }
+    // A level that is not a number is reached by no price: min and max pass it by.
+    switch (x.priceKind) {
+      case kPriceStop:
+      case kPriceLimit:
+        finite = finite && std::isfinite(x.price);
+        if (x.priceKind == kPriceStop && x.action == kBuy)
+          l.buyStop = std::min(l.buyStop, x.price);
+        else if (x.priceKind == kPriceStop)
+          l.sellStop = std::max(l.sellStop, x.price);
+        else if (x.action == kBuy)
+          l.buyLimit = std::max(l.buyLimit, x.price);
+        else
+          l.sellLimit = std::min(l.sellLimit, x.price);
+        break;
+      case kPriceOnClose:
+        l.atClose = true;
+        break;
+      default:
+        l.everyStep = true;
+        break;
+    }
+  }
+  // Buy stops and sell limits are reached from below, sell stops and buy
+  // limits from above. Each bound keeps off its level by four times the reach
+  // tolerance and a billionth of the numbers' size, far beyond their rounding.
+  const MarketTerms& t = Terms();
+  const double ask = t.useBidAsk != 0 ? t.spread : 0.0;
+  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
+  if (!finite || !std::isfinite(ask) || !std::isfinite(tick)) {
+    l.low = kInf;  // no price lies between: every step tests the levels
+    l.high = -kInf;
+    return;
+  }
+  auto slack = [](double a, double b, double c) {
+    return 4.0 * kSettingsRealTolerance + 1e-9 * (1.0 + std::fabs(a) + std::fabs(b) + std::fabs(c));
+  };
+  if (l.buyStop < kInf) l.high = std::min(l.high, l.buyStop - ask - slack(l.buyStop, ask, 0.0));
+  if (l.sellLimit < kInf) l.high = std::min(l.high, l.sellLimit + tick - slack(l.sellLimit, tick, 0.0));
+  if (l.sellStop > -kInf) l.low = std::max(l.low, l.sellStop + slack(l.sellStop, 0.0, 0.0));
+  if (l.buyLimit > -kInf) l.low = std::max(l.low, l.buyLimit - ask - tick + slack(l.buyLimit, ask, tick));
+}
+
+std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  if (market >= 0 && market < kLevelMarkets) {
+    const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+    if (q.front != levelsFront_ || q.back != levelsBack_) {  // changed elsewhere
+      for (OrderLevels& l : levels_) l.bar = -1;
+      levelsFront_ = q.front;
+      levelsBack_ = q.back;
+    }
+    OrderLevels& l = levels_[static_cast<std::size_t>(market)];
+    if (l.bar != bar) GatherLevels(l, bar);
+    if (l.everyStep || (l.atClose && step == 3)) return kStepTry;
+    const double price = Cur().stepPrice;
+    if (price > l.low && price < l.high) return l.expired ? kStepExpired : kStepNone;
+    const MarketTerms& t = Terms();
+    // An infinite level stands for none; reaching it only costs a look at the queue.
+    const bool maybe = StopReached(kBuy, l.buyStop, price, t) || StopReached(kSell, l.sellStop, price, t) ||
+                       LimitReached(kBuy, l.buyLimit, price, t) || LimitReached(kSell, l.sellLimit, price, t);
+    if (!maybe) return l.expired ? kStepExpired : kStepNone;
+  }
+  return ScanStepWork(step, bar);
+}
+
+std::int32_t TradeSimulation::ScanStepWork(std::int32_t step, std::int32_t bar) const {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t market = ws_.CurMarket;
+  const double price = ws_.MarketStates.items[market].stepPrice;
   const MarketTerms& t = Terms();
   std::int32_t work = kStepNone;
   for (std::int32_t i = q.front; i <= q.back; ++i) {

@@ -5,6 +5,7 @@
 // lives in the worker's workspace; the genome receives the trades, the
 // positions left at the end and the orders for the bar after the data.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -60,7 +61,9 @@ class TradeSimulation {
   void EndClosePlacement();
 
   // ---- Fills along the price path of the current market's bar ----
-  void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+  void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success) {
+    if (!QuietStep(step, bar, success)) ProcessOrdersAt(market, step, bar, success);
+  }
   std::int32_t FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                std::int32_t bar, std::int32_t* success);
   std::int32_t FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
@@ -81,6 +84,9 @@ class TradeSimulation {
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
   const GPOrder* StopOrder(std::int32_t side) const { return stops_[side == kLong ? 0 : 1]; }
   TradeData& OpenTradeRecord();
+  // A side's protective-stop distances at the current market's close: from the
+  // close, and from the entry when the side is held.
+  void StopSizes(std::int32_t side, std::int32_t bar, double& atClose, double& size) const;
   void NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot);
   bool ClosesPosition(std::int32_t action) const;
   bool Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
@@ -93,8 +99,65 @@ class TradeSimulation {
   // expired ones dropped, or to be tried.
   static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2;
   std::int32_t StepWork(std::int32_t step, std::int32_t bar);
+  // True for a step whose price is clear of all the current market's levels,
+  // known and without expired orders: nothing to do but the cancel check.
+  bool QuietStep(std::int32_t step, std::int32_t bar, std::int32_t* success) {
+    const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+    const std::int32_t m = ws_.CurMarket;
+    if (*success == 0 || m < 0 || m >= kLevelMarkets || q.front != levelsFront_ || q.back != levelsBack_ ||
+        q.IsEmpty())
+      return false;
+    const OrderLevels& l = levels_[static_cast<std::size_t>(m)];
+    const double price = ws_.MarketStates.items[m].stepPrice;
+    if (l.bar != bar || l.expired || l.everyStep || (l.atClose && step == 3) || !(price > l.low && price < l.high))
+      return false;
+    Cancelled(success);
+    return true;
+  }
+  void ProcessOrdersAt(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+  std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
+  void ProcessQueue(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+  void PlaceInQueue(const TradeOrder& order);
+  void MoveBatchIntoQueue();
   void QueueInBatch(const TradeOrder& order);
   void PurgeOpenOnly(std::int32_t bar);
+
+  // Per market, what decides whether a step's price reaches any of its pending
+  // orders at a bar: the nearest level of each kind of stop and limit, whether
+  // it has orders tried at every step or at the close, and expired ones. Worked
+  // out again once its orders change. A step that reaches no level needs no
+  // look at the queue; one that does is looked at order by order.
+  struct OrderLevels {
+    std::int32_t bar = -1;  // the bar they are of; -1 when to be worked out
+    bool expired = false, everyStep = false, atClose = false;
+    double buyStop = 0.0, sellStop = 0.0, buyLimit = 0.0, sellLimit = 0.0;
+    // Step prices strictly between these are clear of every level by more
+    // than the reach tolerance and any rounding: no need to test the levels.
+    double low = 0.0, high = 0.0;
+  };
+  static constexpr std::int32_t kLevelMarkets = 8;  // markets beyond are looked at order by order
+  void GatherLevels(OrderLevels& levels, std::int32_t bar) const;
+  // A market's orders were added, removed or changed here; the queue's bounds
+  // are noted so that a change made elsewhere is seen as one to every market.
+  void OrdersChanged(std::int32_t market);
+  std::array<OrderLevels, kLevelMarkets> levels_{};
+  std::int32_t levelsFront_ = 0, levelsBack_ = -1;
+  // Per market, the latest signal bar of the orders queued here: a close
+  // later than it finds none of the market's orders of its own bar queued.
+  std::array<std::int32_t, kLevelMarkets> queuedBar_{};
+  void NoteQueued(std::int32_t market, std::int32_t signalBar) {
+    if (market >= 0 && market < kLevelMarkets)
+      queuedBar_[static_cast<std::size_t>(market)] =
+          std::max(queuedBar_[static_cast<std::size_t>(market)], signalBar);
+  }
+  // Per market and side, the last money or percent target's rounded price and
+  // what it was worked out from: the same entry gives the same price.
+  struct TargetMemo {
+    const GPOrder* order = nullptr;
+    std::uint64_t entryBits = 0;
+    double price = 0.0;
+  };
+  std::array<std::array<TargetMemo, 2>, kLevelMarkets> targets_{};
 
   GPGenome& g_;
   EvalWorkspace& ws_;
