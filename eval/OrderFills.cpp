@@ -115,8 +115,8 @@ class QueuePass {
 
 }  // namespace
 
-void TradeSimulation::ProcessOrdersAt(const MarketData& market, std::int32_t step, std::int32_t bar,
-                                      std::int32_t* success) {
+void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                    std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   if (*success != 0 && !q.IsEmpty()) {
     // Most steps reach none of the market's orders: a pass would only drop
@@ -137,13 +137,6 @@ void TradeSimulation::ProcessOrdersAt(const MarketData& market, std::int32_t ste
       return;
     }
   }
-  ProcessQueue(market, step, bar, success);
-  OrdersChanged(ws_.CurMarket);
-}
-
-void TradeSimulation::ProcessQueue(const MarketData& market, std::int32_t step, std::int32_t bar,
-                                   std::int32_t* success) {
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   bool cancelled = false;
   std::int32_t stopPlaced[2] = {0, 0};
   while (*success != 0 && !cancelled && !q.IsEmpty()) {
@@ -218,67 +211,67 @@ void TradeSimulation::ProcessQueue(const MarketData& market, std::int32_t step, 
     if (!filledAny) break;
   }
   if (step == 0 && !cancelled) PurgeOpenOnly(bar);
+  OrdersChanged(ws_.CurMarket);
 }
 
-void TradeSimulation::OrdersChanged(std::int32_t market) {
-  if (market >= 0 && market < kLevelMarkets) levels_[static_cast<std::size_t>(market)].bar = -1;
-  levelsFront_ = ws_.PendingOrders.front;
-  levelsBack_ = ws_.PendingOrders.back;
-}
-
-void TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t bar) const {
+// The look at the queue order by order, gathering on the way the band of
+// step prices that reach none of the market's orders: a step that reaches none
+// leaves the band known for the steps after, until the orders change. One that
+// reaches an order stops there.
+std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, std::int32_t bar) {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t market = ws_.CurMarket;
+  const double price = ws_.MarketStates.items[market].stepPrice;
+  const MarketTerms& t = Terms();
+  const double ask = t.useBidAsk != 0 ? t.spread : 0.0;
+  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  l = OrderLevels{bar, false, false, false, kInf, -kInf, -kInf, kInf, -kInf, kInf};
-  bool finite = true;
+  // Buy stops and sell limits are reached from below, sell stops and buy
+  // limits from above. A level that is not a number, or shifted by an ask or
+  // tick that is not one, is reached by no price: min and max pass it by.
+  double below = kInf, above = -kInf;
+  bool expired = false, atClose = false;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];
     if (x.marketIndex != market) continue;
     if (x.fillBar < bar) {
-      l.expired = true;
+      expired = true;
       continue;
     }
-    // A level that is not a number is reached by no price: min and max pass it by.
     switch (x.priceKind) {
       case kPriceStop:
-      case kPriceLimit:
-        finite = finite && std::isfinite(x.price);
-        if (x.priceKind == kPriceStop && x.action == kBuy)
-          l.buyStop = std::min(l.buyStop, x.price);
-        else if (x.priceKind == kPriceStop)
-          l.sellStop = std::max(l.sellStop, x.price);
-        else if (x.action == kBuy)
-          l.buyLimit = std::max(l.buyLimit, x.price);
+        if (StopReached(x, price, t)) return kStepTry;
+        if (x.action == kBuy)
+          below = std::min(below, x.price - ask);
         else
-          l.sellLimit = std::min(l.sellLimit, x.price);
+          above = std::max(above, x.price);
+        break;
+      case kPriceLimit:
+        if (LimitReached(x, price, t)) return kStepTry;
+        if (x.action == kBuy)
+          above = std::max(above, x.price - ask - tick);
+        else
+          below = std::min(below, x.price + tick);
         break;
       case kPriceOnClose:
-        l.atClose = true;
+        if (step == 3) return kStepTry;
+        atClose = true;
         break;
-      default:
-        l.everyStep = true;
-        break;
+      default:  // market orders, tried at every step
+        return kStepTry;
     }
   }
-  // Buy stops and sell limits are reached from below, sell stops and buy
-  // limits from above. Each bound keeps off its level by four times the reach
-  // tolerance and a billionth of the numbers' size, far beyond their rounding.
-  const MarketTerms& t = Terms();
-  const double ask = t.useBidAsk != 0 ? t.spread : 0.0;
-  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
-  if (!finite || !std::isfinite(ask) || !std::isfinite(tick)) {
-    l.low = kInf;  // no price lies between: every step tests the levels
-    l.high = -kInf;
-    return;
-  }
-  auto slack = [](double a, double b, double c) {
-    return 4.0 * kSettingsRealTolerance + 1e-9 * (1.0 + std::fabs(a) + std::fabs(b) + std::fabs(c));
-  };
-  if (l.buyStop < kInf) l.high = std::min(l.high, l.buyStop - ask - slack(l.buyStop, ask, 0.0));
-  if (l.sellLimit < kInf) l.high = std::min(l.high, l.sellLimit + tick - slack(l.sellLimit, tick, 0.0));
-  if (l.sellStop > -kInf) l.low = std::max(l.low, l.sellStop + slack(l.sellStop, 0.0, 0.0));
-  if (l.buyLimit > -kInf) l.low = std::max(l.low, l.buyLimit - ask - tick + slack(l.buyLimit, ask, tick));
+  // The band keeps off the levels by four times the reach tolerance and a
+  // billionth of the numbers' size, far beyond their rounding; prices beyond
+  // 1e300 are looked at order by order, lest a sum overflow.
+  constexpr double kFar = 1e300;
+  auto slack = [&](double v) { return 4.0 * kSettingsRealTolerance + 1e-9 * (1.0 + std::fabs(v) + std::fabs(ask) + std::fabs(tick)); };
+  l.bar = bar;
+  l.expired = expired;
+  l.atClose = atClose;
+  l.high = below < kFar ? below - slack(below) : kFar;
+  l.low = above > -kFar ? above + slack(above) : -kFar;
+  return expired ? kStepExpired : kStepNone;
 }
 
 std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
@@ -291,15 +284,10 @@ std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
       levelsBack_ = q.back;
     }
     OrderLevels& l = levels_[static_cast<std::size_t>(market)];
-    if (l.bar != bar) GatherLevels(l, bar);
-    if (l.everyStep || (l.atClose && step == 3)) return kStepTry;
     const double price = Cur().stepPrice;
-    if (price > l.low && price < l.high) return l.expired ? kStepExpired : kStepNone;
-    const MarketTerms& t = Terms();
-    // An infinite level stands for none; reaching it only costs a look at the queue.
-    const bool maybe = StopReached(kBuy, l.buyStop, price, t) || StopReached(kSell, l.sellStop, price, t) ||
-                       LimitReached(kBuy, l.buyLimit, price, t) || LimitReached(kSell, l.sellLimit, price, t);
-    if (!maybe) return l.expired ? kStepExpired : kStepNone;
+    if (l.bar == bar && price > l.low && price < l.high && !(l.atClose && step == 3))
+      return l.expired ? kStepExpired : kStepNone;
+    if (l.bar != bar) return GatherLevels(l, step, bar);
   }
   return ScanStepWork(step, bar);
 }

@@ -128,7 +128,7 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
   NoteQueued(order.marketIndex, order.signalBar);
 }
 
-void TradeSimulation::PlaceInQueue(const TradeOrder& order) {
+[[gnu::always_inline]] inline void TradeSimulation::PlaceInQueue(const TradeOrder& order) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   Placement how = Placement::After;
   const std::int32_t partner = FindPartner(q.items, q.front, q.back, order, how);
@@ -220,7 +220,7 @@ void TradeSimulation::QueueInBatch(const TradeOrder& order) {
   const std::int32_t n = batch_.count;
   const bool exit = order.category == kCategoryExit;
   Placement how = Placement::After;
-  const std::int32_t partner = FindPartner(g, 0, n - 1, order, how);
+  const std::int32_t partner = n == 0 ? -1 : FindPartner(g, 0, n - 1, order, how);
   batch_.queued = true;
   --batch_.room;
   if (partner < 0 || how == Placement::Before || how == Placement::After) {
@@ -254,7 +254,7 @@ void TradeSimulation::EndClosePlacement() {
   NoteQueued(ws_.CurMarket, batch_.bar);
 }
 
-void TradeSimulation::MoveBatchIntoQueue() {
+[[gnu::always_inline]] inline void TradeSimulation::MoveBatchIntoQueue() {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* items = q.items;
   const std::int32_t k = batch_.count;

@@ -61,9 +61,7 @@ class TradeSimulation {
   void EndClosePlacement();
 
   // ---- Fills along the price path of the current market's bar ----
-  void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success) {
-    if (!QuietStep(step, bar, success)) ProcessOrdersAt(market, step, bar, success);
-  }
+  void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   std::int32_t FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                std::int32_t bar, std::int32_t* success);
   std::int32_t FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
@@ -99,47 +97,33 @@ class TradeSimulation {
   // expired ones dropped, or to be tried.
   static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2;
   std::int32_t StepWork(std::int32_t step, std::int32_t bar);
-  // True for a step whose price is clear of all the current market's levels,
-  // known and without expired orders: nothing to do but the cancel check.
-  bool QuietStep(std::int32_t step, std::int32_t bar, std::int32_t* success) {
-    const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-    const std::int32_t m = ws_.CurMarket;
-    if (*success == 0 || m < 0 || m >= kLevelMarkets || q.front != levelsFront_ || q.back != levelsBack_ ||
-        q.IsEmpty())
-      return false;
-    const OrderLevels& l = levels_[static_cast<std::size_t>(m)];
-    const double price = ws_.MarketStates.items[m].stepPrice;
-    if (l.bar != bar || l.expired || l.everyStep || (l.atClose && step == 3) || !(price > l.low && price < l.high))
-      return false;
-    Cancelled(success);
-    return true;
-  }
-  void ProcessOrdersAt(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
-  void ProcessQueue(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   void PlaceInQueue(const TradeOrder& order);
   void MoveBatchIntoQueue();
   void QueueInBatch(const TradeOrder& order);
   void PurgeOpenOnly(std::int32_t bar);
 
-  // Per market, what decides whether a step's price reaches any of its pending
-  // orders at a bar: the nearest level of each kind of stop and limit, whether
-  // it has orders tried at every step or at the close, and expired ones. Worked
-  // out again once its orders change. A step that reaches no level needs no
-  // look at the queue; one that does is looked at order by order.
+  // Per market, the band of step prices that reach none of its pending
+  // orders at a bar, and whether it has expired orders or orders tried at the
+  // close. Gathered by a step that reaches none of its orders and known until
+  // they change; a step in the band needs no look at the queue.
   struct OrderLevels {
     std::int32_t bar = -1;  // the bar they are of; -1 when to be worked out
-    bool expired = false, everyStep = false, atClose = false;
-    double buyStop = 0.0, sellStop = 0.0, buyLimit = 0.0, sellLimit = 0.0;
-    // Step prices strictly between these are clear of every level by more
-    // than the reach tolerance and any rounding: no need to test the levels.
+    bool expired = false, atClose = false;
+    // Step prices strictly between these are clear of every stop and limit
+    // by more than the reach tolerance and any rounding.
     double low = 0.0, high = 0.0;
   };
   static constexpr std::int32_t kLevelMarkets = 8;  // markets beyond are looked at order by order
-  void GatherLevels(OrderLevels& levels, std::int32_t bar) const;
+  // The step's work found order by order, gathering the band on the way.
+  std::int32_t GatherLevels(OrderLevels& levels, std::int32_t step, std::int32_t bar);
   // A market's orders were added, removed or changed here; the queue's bounds
   // are noted so that a change made elsewhere is seen as one to every market.
-  void OrdersChanged(std::int32_t market);
+  void OrdersChanged(std::int32_t market) {
+    if (market >= 0 && market < kLevelMarkets) levels_[static_cast<std::size_t>(market)].bar = -1;
+    levelsFront_ = ws_.PendingOrders.front;
+    levelsBack_ = ws_.PendingOrders.back;
+  }
   std::array<OrderLevels, kLevelMarkets> levels_{};
   std::int32_t levelsFront_ = 0, levelsBack_ = -1;
   // Per market, the latest signal bar of the orders queued here: a close
