@@ -127,7 +127,7 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
         // Only expired orders go: the levels of the others stay.
         const std::int32_t m = ws_.CurMarket;
         const bool known = m >= 0 && m < kLevelMarkets && levels_[static_cast<std::size_t>(m)].bar == bar;
-        PurgeOpenOnly(bar);
+        PurgeOpenOnly(bar, expiredFrom_);
         OrdersChanged(m);
         if (known) {
           levels_[static_cast<std::size_t>(m)].bar = bar;
@@ -235,6 +235,7 @@ std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, st
     const TradeOrder& x = q.items[i];
     if (x.marketIndex != market) continue;
     if (x.fillBar < bar) {
+      if (!expired) expiredFrom_ = i;
       expired = true;
       continue;
     }
@@ -285,10 +286,14 @@ std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
     }
     OrderLevels& l = levels_[static_cast<std::size_t>(market)];
     const double price = Cur().stepPrice;
-    if (l.bar == bar && price > l.low && price < l.high && !(l.atClose && step == 3))
-      return l.expired ? kStepExpired : kStepNone;
-    if (l.bar != bar) return GatherLevels(l, step, bar);
+    if (l.bar == bar && price > l.low && price < l.high && !(l.atClose && step == 3)) {
+      if (!l.expired) return kStepNone;
+      expiredFrom_ = q.front;
+      return kStepExpired;
+    }
+    if (l.bar != bar) return GatherLevels(l, step, bar);  // notes where the expired orders start
   }
+  expiredFrom_ = ws_.PendingOrders.front;
   return ScanStepWork(step, bar);
 }
 
@@ -322,10 +327,11 @@ std::int32_t TradeSimulation::ScanStepWork(std::int32_t step, std::int32_t bar) 
   return work;
 }
 
-void TradeSimulation::PurgeOpenOnly(std::int32_t bar) {
+void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  std::int32_t kept = q.front;
-  for (std::int32_t i = q.front; i <= q.back; ++i) {
+  from = std::max(from, q.front);
+  std::int32_t kept = from;
+  for (std::int32_t i = from; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];
     const bool mine = x.marketIndex == ws_.CurMarket;
     if (mine && (x.fillBar < bar || (x.priceKind == kPriceMarket && x.openOnly != 0))) continue;

@@ -101,7 +101,11 @@ class TradeSimulation {
   void PlaceInQueue(const TradeOrder& order);
   void MoveBatchIntoQueue();
   void QueueInBatch(const TradeOrder& order);
-  void PurgeOpenOnly(std::int32_t bar);
+  // Drops the current market's expired orders and its market orders for the
+  // open only, none of which lies ahead of `from`.
+  void PurgeOpenOnly(std::int32_t bar, std::int32_t from = 0);
+  // Where a step's look found the market's first expired order.
+  std::int32_t expiredFrom_ = 0;
 
   // Per market, the band of step prices that reach none of its pending
   // orders at a bar, and whether it has expired orders or orders tried at the

@@ -178,7 +178,8 @@ bool ReachedAt(const TradeOrder& o, double price, double spread, double tick) {
 // A flat market's entries fill at the first step whose price reaches one of
 // them, however near the levels the prices fall, with and without the ask and
 // the extra tick, among expired orders and another market's orders; the steps
-// after the first reuse what the first found out about the levels.
+// after the first reuse what the first found out about the levels. Its
+// expired orders go at the open, wherever they lie in the queue.
 TEST(ProcessOrders, AStepFillsExactlyWhenItsPriceReachesAnOrder) {
   std::mt19937 rng(20261215u);
   const double tol = kSettingsRealTolerance;
@@ -195,7 +196,7 @@ TEST(ProcessOrders, AStepFillsExactlyWhenItsPriceReachesAnOrder) {
     const double spread = g.CodeSettings.UseBidAsk != 0 ? (m.symbol.BidAskSpread > 0.0 ? 0.5 : 0.25) : 0.0;
     const double tick = g.CodeSettings.FillBeyondLimit != 0 ? 0.25 : 0.0;
     SimBench b(std::move(g), MakeRunMarkets({m, MakeMarket(FlatBars(3))}));
-    std::vector<TradeOrder> mine;
+    std::vector<TradeOrder> mine, theirs;
     const int count = 1 + static_cast<int>(rng() % 3), others = static_cast<int>(rng() % 3);
     for (int i = 0; i < count + others; ++i) {
       const std::int32_t action = static_cast<std::int32_t>(rng() % 2);
@@ -204,6 +205,7 @@ TEST(ProcessOrders, AStepFillsExactlyWhenItsPriceReachesAnOrder) {
       const bool expired = rng() % 5 == 0;
       const TradeOrder o = b.Pending(action, kind, level(), expired ? 0 : 1, kCategoryEntry, market);
       if (market == 0 && !expired) mine.push_back(o);
+      if (market == 1) theirs.push_back(o);
     }
     b.StartBar(0, 1);
     for (std::int32_t step = 0; step < 4; ++step) {
@@ -221,6 +223,15 @@ TEST(ProcessOrders, AStepFillsExactlyWhenItsPriceReachesAnOrder) {
       }
       ++quiet;
     }
+    // The market's expired orders are gone from the open on; the other market's stay, in their order.
+    std::vector<double> left;
+    for (const TradeOrder& o : Queued(b.ws)) {
+      ASSERT_FALSE(o.marketIndex == 0 && o.fillBar < 1) << "round " << round;
+      if (o.marketIndex == 1) left.push_back(o.price);
+    }
+    std::vector<double> want;
+    for (const TradeOrder& o : theirs) want.push_back(o.price);
+    ASSERT_EQ(left, want) << "round " << round;
   }
   EXPECT_GT(fills, 500);
   EXPECT_GT(quiet, 500);
