@@ -266,7 +266,9 @@ std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, st
   // billionth of the numbers' size, far beyond their rounding; prices beyond
   // 1e300 are looked at order by order, lest a sum overflow.
   constexpr double kFar = 1e300;
-  auto slack = [&](double v) { return 4.0 * kSettingsRealTolerance + 1e-9 * (1.0 + std::fabs(v) + std::fabs(ask) + std::fabs(tick)); };
+  auto slack = [&](double v) {
+    return 4.0 * kSettingsRealTolerance + 1e-9 * (1.0 + std::fabs(v) + std::fabs(ask) + std::fabs(tick));
+  };
   l.bar = bar;
   l.expired = expired;
   l.atClose = atClose;

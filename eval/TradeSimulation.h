@@ -104,8 +104,6 @@ class TradeSimulation {
   // Drops the current market's expired orders and its market orders for the
   // open only, none of which lies ahead of `from`.
   void PurgeOpenOnly(std::int32_t bar, std::int32_t from = 0);
-  // Where a step's look found the market's first expired order.
-  std::int32_t expiredFrom_ = 0;
 
   // Per market, the band of step prices that reach none of its pending
   // orders at a bar, and whether it has expired orders or orders tried at the
@@ -128,24 +126,11 @@ class TradeSimulation {
     levelsFront_ = ws_.PendingOrders.front;
     levelsBack_ = ws_.PendingOrders.back;
   }
-  std::array<OrderLevels, kLevelMarkets> levels_{};
-  std::int32_t levelsFront_ = 0, levelsBack_ = -1;
-  // Per market, the latest signal bar of the orders queued here: a close
-  // later than it finds none of the market's orders of its own bar queued.
-  std::array<std::int32_t, kLevelMarkets> queuedBar_{};
   void NoteQueued(std::int32_t market, std::int32_t signalBar) {
     if (market >= 0 && market < kLevelMarkets)
       queuedBar_[static_cast<std::size_t>(market)] =
           std::max(queuedBar_[static_cast<std::size_t>(market)], signalBar);
   }
-  // Per market and side, the last money or percent target's rounded price and
-  // what it was worked out from: the same entry gives the same price.
-  struct TargetMemo {
-    const GPOrder* order = nullptr;
-    std::uint64_t entryBits = 0;
-    double price = 0.0;
-  };
-  std::array<std::array<TargetMemo, 2>, kLevelMarkets> targets_{};
 
   GPGenome& g_;
   EvalWorkspace& ws_;
@@ -167,6 +152,23 @@ class TradeSimulation {
     std::int32_t room = 0;  // free slots of the queue left for the gathered orders
     std::array<TradeOrder, kBatchRoom> orders;
   } batch_;
+  // Per market (the first kLevelMarkets): the band of its quiet step prices,
+  // and the queue's bounds after the last change made here.
+  std::array<OrderLevels, kLevelMarkets> levels_{};
+  std::int32_t levelsFront_ = 0, levelsBack_ = -1;
+  // Where a step's look found the current market's first expired order.
+  std::int32_t expiredFrom_ = 0;
+  // Per market, the latest signal bar of the orders queued here: a close
+  // later than it finds none of the market's orders of its own bar queued.
+  std::array<std::int32_t, kLevelMarkets> queuedBar_{};
+  // Per market and side, the last money or percent target's rounded price and
+  // what it was worked out from: the same entry gives the same price.
+  struct TargetMemo {
+    const GPOrder* order = nullptr;
+    std::uint64_t entryBits = 0;
+    double price = 0.0;
+  };
+  std::array<std::array<TargetMemo, 2>, kLevelMarkets> targets_{};
 };
 
 // std::fmod(x, tick) for tick > 0, quicker on the common case of a positive price.
