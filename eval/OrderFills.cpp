@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "data/GPMarkets.h"
 #include "data/RealTolerance.h"
@@ -17,16 +18,28 @@ bool Reaches(double beyond, double level) {
   return beyond >= level || std::fabs(beyond - level) <= kSettingsRealTolerance;
 }
 
-// Whether a stop or limit order is reached at the step's price (buys are tested at the ask).
+// Whether a stop or limit level of an order's action is reached at the step's
+// price (buys are tested at the ask). A buy stop or sell limit reached at some
+// level is reached at any lower one; a sell stop or buy limit at any higher one.
+[[gnu::always_inline]] inline bool StopReached(std::int32_t action, double level, double stepPrice,
+                                               const MarketTerms& t) {
+  if (action == kBuy) return Reaches(t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice, level);
+  return Reaches(-stepPrice, -level);
+}
+
+[[gnu::always_inline]] inline bool LimitReached(std::int32_t action, double level, double stepPrice,
+                                                const MarketTerms& t) {
+  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
+  if (action == kBuy) return Reaches(level, (t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice) + tick);
+  return Reaches(stepPrice - tick, level);
+}
+
 [[gnu::always_inline]] inline bool StopReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
-  if (order.action == kBuy) return Reaches(t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice, order.price);
-  return Reaches(-stepPrice, -order.price);
+  return StopReached(order.action, order.price, stepPrice, t);
 }
 
 [[gnu::always_inline]] inline bool LimitReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
-  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
-  if (order.action == kBuy) return Reaches(order.price, (t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice) + tick);
-  return Reaches(stepPrice - tick, order.price);
+  return LimitReached(order.action, order.price, stepPrice, t);
 }
 
 }  // namespace
@@ -110,7 +123,17 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
     // the expired ones and keep the rest in their order.
     const std::int32_t work = StepWork(step, bar);
     if (work != kStepTry) {
-      if (!Cancelled(success) && work == kStepExpired) PurgeOpenOnly(bar);
+      if (!Cancelled(success) && work == kStepExpired) {
+        // Only expired orders go: the levels of the others stay.
+        const std::int32_t m = ws_.CurMarket;
+        const bool known = m >= 0 && m < kLevelMarkets && levels_[static_cast<std::size_t>(m)].bar == bar;
+        PurgeOpenOnly(bar, expiredFrom_);
+        OrdersChanged(m);
+        if (known) {
+          levels_[static_cast<std::size_t>(m)].bar = bar;
+          levels_[static_cast<std::size_t>(m)].expired = false;
+        }
+      }
       return;
     }
   }
@@ -188,12 +211,98 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
     if (!filledAny) break;
   }
   if (step == 0 && !cancelled) PurgeOpenOnly(bar);
+  OrdersChanged(ws_.CurMarket);
+}
+
+// The look at the queue order by order, gathering on the way the band of
+// step prices that reach none of the market's orders: a step that reaches none
+// leaves the band known for the steps after, until the orders change. One that
+// reaches an order stops there.
+std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, std::int32_t bar) {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t market = ws_.CurMarket;
+  const double price = ws_.MarketStates.items[market].stepPrice;
+  const MarketTerms& t = Terms();
+  const double ask = t.useBidAsk != 0 ? t.spread : 0.0;
+  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  // Buy stops and sell limits are reached from below, sell stops and buy
+  // limits from above. A level that is not a number, or shifted by an ask or
+  // tick that is not one, is reached by no price: min and max pass it by.
+  double below = kInf, above = -kInf;
+  bool expired = false, atClose = false;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
+    if (x.marketIndex != market) continue;
+    if (x.fillBar < bar) {
+      if (!expired) expiredFrom_ = i;
+      expired = true;
+      continue;
+    }
+    switch (x.priceKind) {
+      case kPriceStop:
+        if (StopReached(x, price, t)) return kStepTry;
+        if (x.action == kBuy)
+          below = std::min(below, x.price - ask);
+        else
+          above = std::max(above, x.price);
+        break;
+      case kPriceLimit:
+        if (LimitReached(x, price, t)) return kStepTry;
+        if (x.action == kBuy)
+          above = std::max(above, x.price - ask - tick);
+        else
+          below = std::min(below, x.price + tick);
+        break;
+      case kPriceOnClose:
+        if (step == 3) return kStepTry;
+        atClose = true;
+        break;
+      default:  // market orders, tried at every step
+        return kStepTry;
+    }
+  }
+  // The band keeps off the levels by four times the reach tolerance and a
+  // billionth of the numbers' size, far beyond their rounding; prices beyond
+  // 1e300 are looked at order by order, lest a sum overflow.
+  constexpr double kFar = 1e300;
+  auto slack = [&](double v) {
+    return 4.0 * kSettingsRealTolerance + 1e-9 * (1.0 + std::fabs(v) + std::fabs(ask) + std::fabs(tick));
+  };
+  l.bar = bar;
+  l.expired = expired;
+  l.atClose = atClose;
+  l.high = below < kFar ? below - slack(below) : kFar;
+  l.low = above > -kFar ? above + slack(above) : -kFar;
+  return expired ? kStepExpired : kStepNone;
 }
 
 std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  if (market >= 0 && market < kLevelMarkets) {
+    const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+    if (q.front != levelsFront_ || q.back != levelsBack_) {  // changed elsewhere
+      for (OrderLevels& l : levels_) l.bar = -1;
+      levelsFront_ = q.front;
+      levelsBack_ = q.back;
+    }
+    OrderLevels& l = levels_[static_cast<std::size_t>(market)];
+    const double price = Cur().stepPrice;
+    if (l.bar == bar && price > l.low && price < l.high && !(l.atClose && step == 3)) {
+      if (!l.expired) return kStepNone;
+      expiredFrom_ = q.front;
+      return kStepExpired;
+    }
+    if (l.bar != bar) return GatherLevels(l, step, bar);  // notes where the expired orders start
+  }
+  expiredFrom_ = ws_.PendingOrders.front;
+  return ScanStepWork(step, bar);
+}
+
+std::int32_t TradeSimulation::ScanStepWork(std::int32_t step, std::int32_t bar) const {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t market = ws_.CurMarket;
-  const double price = Cur().stepPrice;
+  const double price = ws_.MarketStates.items[market].stepPrice;
   const MarketTerms& t = Terms();
   std::int32_t work = kStepNone;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
@@ -220,10 +329,11 @@ std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
   return work;
 }
 
-void TradeSimulation::PurgeOpenOnly(std::int32_t bar) {
+void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  std::int32_t kept = q.front;
-  for (std::int32_t i = q.front; i <= q.back; ++i) {
+  from = std::max(from, q.front);
+  std::int32_t kept = from;
+  for (std::int32_t i = from; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];
     const bool mine = x.marketIndex == ws_.CurMarket;
     if (mine && (x.fillBar < bar || (x.priceKind == kPriceMarket && x.openOnly != 0))) continue;

@@ -3,6 +3,7 @@
 // in the pending queue.
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -63,37 +64,43 @@ double OrderPriceAt(const GPOrder& order, std::int32_t market, std::int32_t bar)
   return bar >= 0 && bar < row.count ? row.items[bar] : 0.0;
 }
 
-void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar) {
-  CalcData& c = Cur();
+void TradeSimulation::StopSizes(std::int32_t side, std::int32_t bar, double& atClose, double& size) const {
+  const CalcData& c = ws_.MarketStates.items[ws_.CurMarket];
   const double close = c.stepPrice;
   const double pv = Terms().pointValue;
-  for (std::int32_t side : {kLong, kShort}) {
-    double& atClose = side == kLong ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
-    double& size = side == kLong ? c.longStopSize : c.shortStopSize;
-    const double entry = side == kLong ? c.longEntryPrice : c.shortEntryPrice;
-    const bool open = c.position == side;
-    atClose = size = 0.0;
-    const GPOrder* stop = StopOrder(side);
-    if (stop == nullptr) continue;
-    switch (stop->type) {
-      case kProtectiveStopMoney:
-        if (pv > 0.0) atClose = size = std::fabs(stop->amount) / pv;
-        break;
-      case kProtectiveStopPercent:
-        atClose = std::fabs(close) * stop->amount / 100.0;
-        size = open ? std::fabs(entry) * stop->amount / 100.0 : atClose;
-        break;
-      default: {
-        const double level = OrderPriceAt(*stop, ws_.CurMarket, bar);
-        if (stop->node1.nodeType == kNodeZero) {
-          atClose = size = level;
-        } else {
-          atClose = std::fabs(close - level);
-          size = open ? std::fabs(entry - level) : atClose;
-        }
+  const double entry = side == kLong ? c.longEntryPrice : c.shortEntryPrice;
+  const bool open = c.position == side;
+  atClose = size = 0.0;
+  const GPOrder* stop = StopOrder(side);
+  if (stop == nullptr) return;
+  switch (stop->type) {
+    case kProtectiveStopMoney:
+      if (pv > 0.0) atClose = size = std::fabs(stop->amount) / pv;
+      break;
+    case kProtectiveStopPercent:
+      atClose = std::fabs(close) * stop->amount / 100.0;
+      size = open ? std::fabs(entry) * stop->amount / 100.0 : atClose;
+      break;
+    default: {
+      const double level = OrderPriceAt(*stop, ws_.CurMarket, bar);
+      if (stop->node1.nodeType == kNodeZero) {
+        atClose = size = level;
+      } else {
+        atClose = std::fabs(close - level);
+        size = open ? std::fabs(entry - level) : atClose;
       }
     }
-    if (size < 0.0) size = 0.0;
+  }
+  if (size < 0.0) size = 0.0;
+}
+
+void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar) {
+  // Only a stop placed on a later entry bar reads the sizes after this close;
+  // at the close itself they are worked out where they are read.
+  if (usesProtectiveStop_ != 0) {
+    CalcData& c = Cur();
+    StopSizes(kLong, bar, c.longStopSizeAtClose, c.longStopSize);
+    StopSizes(kShort, bar, c.shortStopSizeAtClose, c.shortStopSize);
   }
   (void)market;
 }
@@ -112,7 +119,11 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   o.signalStep = signalStep;
   o.marketIndex = ws_.CurMarket;
   o.quantity = 0.0;
-  const double d = side == kLong ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
+  double d = side == kLong ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
+  if (usesProtectiveStop_ == 0) {
+    double size;
+    StopSizes(side, bar, d, size);
+  }
   if (stopIndex_[side] > 0 && orders[stopIndex_[side]].type == kProtectiveStopMoney)
     o.unitRisk = RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission;
   else
@@ -195,16 +206,25 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
       case kExitAtTargetPrice:
       case kExitAtTargetMoney:
       case kExitAtTargetPercent: {
+        // A money or percent target stays where it is for as long as its entry does.
+        const bool fixed = order.type != kExitAtTargetPrice && ws_.CurMarket < kLevelMarkets;
+        TargetMemo* memo = fixed ? &targets_[static_cast<std::size_t>(ws_.CurMarket)][isLong ? 0 : 1] : nullptr;
+        const std::uint64_t entryBits = std::bit_cast<std::uint64_t>(entry);
         double price;
-        if (order.type == kExitAtTargetPrice) {
-          const double v = OrderPriceAt(order, ws_.CurMarket, bar);
-          price = order.node1.nodeType == kNodeZero ? entry + s * v : v;
-        } else if (order.type == kExitAtTargetMoney) {
-          price = t.pointValue > 0.0 ? entry + s * order.amount / t.pointValue : entry;
+        if (memo != nullptr && memo->order == &order && memo->entryBits == entryBits) {
+          price = memo->price;
         } else {
-          price = entry + s * std::fabs(entry) * order.amount / 100.0;
+          if (order.type == kExitAtTargetPrice) {
+            const double v = OrderPriceAt(order, ws_.CurMarket, bar);
+            price = order.node1.nodeType == kNodeZero ? entry + s * v : v;
+          } else if (order.type == kExitAtTargetMoney) {
+            price = t.pointValue > 0.0 ? entry + s * order.amount / t.pointValue : entry;
+          } else {
+            price = entry + s * std::fabs(entry) * order.amount / 100.0;
+          }
+          price = isLong ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
+          if (memo != nullptr) *memo = TargetMemo{&order, entryBits, price};
         }
-        price = isLong ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
         if (band && !(std::fabs(price - c.stepPrice) <= t.priceBand)) break;
         QueueExit(side, kPriceLimit, order.type, price, signalStep, bar);
         break;
@@ -298,11 +318,17 @@ std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, const Mar
   o.marketIndex = ws_.CurMarket;
   o.fillBar = c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
   if (c.barsInTrade == 0) {
+    // Without stops on the entry bar this is the close the sizes are of.
+    double size = side == kLong ? c.longStopSize : c.shortStopSize;
+    if (usesProtectiveStop_ == 0) {
+      double atClose;
+      StopSizes(side, bar, atClose, size);
+    }
     if (side == kLong) {
-      c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - c.longStopSize, t.tickSize);
+      c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - size, t.tickSize);
       c.longStopPrice = c.entryStopPrice;
     } else {
-      c.entryStopPrice = RoundPriceUpToTick(c.shortEntryPrice + c.shortStopSize, t.tickSize);
+      c.entryStopPrice = RoundPriceUpToTick(c.shortEntryPrice + size, t.tickSize);
       c.shortStopPrice = c.entryStopPrice;
     }
   }

@@ -119,12 +119,18 @@ bool MoveAhead(GPQueueF<TradeOrder>& q, Rank rank) {
 }  // namespace
 
 void TradeSimulation::QueueOrder(const TradeOrder& order) {
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  Placement how = Placement::After;
   if (batch_.active) {
     QueueInBatch(order);
     return;
   }
+  PlaceInQueue(order);
+  OrdersChanged(order.marketIndex);
+  NoteQueued(order.marketIndex, order.signalBar);
+}
+
+[[gnu::always_inline]] inline void TradeSimulation::PlaceInQueue(const TradeOrder& order) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  Placement how = Placement::After;
   const std::int32_t partner = FindPartner(q.items, q.front, q.back, order, how);
   if (partner < 0 || how == Placement::Before || how == Placement::After) {
     // At the end, then moved back beside its partner: the others keep their order.
@@ -179,7 +185,11 @@ bool TradeSimulation::BeginClosePlacement(std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   std::int32_t n = 0, exits = 0;
   bool sorted = true;
-  for (std::int32_t i = q.front; i <= q.back; ++i) {
+  // None of the market's orders queued here is of this bar, and the queue was
+  // changed nowhere else: there is nothing to gather.
+  const bool none = market < kLevelMarkets && q.front == levelsFront_ && q.back == levelsBack_ &&
+                    queuedBar_[static_cast<std::size_t>(market)] < bar;
+  for (std::int32_t i = none ? q.back + 1 : q.front; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];
     if (x.marketIndex != market || x.signalBar != bar) continue;
     if ((x.category != kCategoryEntry && x.category != kCategoryExit) || n + 1 + most > kBatchRoom) return false;
@@ -210,7 +220,7 @@ void TradeSimulation::QueueInBatch(const TradeOrder& order) {
   const std::int32_t n = batch_.count;
   const bool exit = order.category == kCategoryExit;
   Placement how = Placement::After;
-  const std::int32_t partner = FindPartner(g, 0, n - 1, order, how);
+  const std::int32_t partner = n == 0 ? -1 : FindPartner(g, 0, n - 1, order, how);
   batch_.queued = true;
   --batch_.room;
   if (partner < 0 || how == Placement::Before || how == Placement::After) {
@@ -239,6 +249,12 @@ void TradeSimulation::EndClosePlacement() {
   if (!batch_.active) return;
   batch_.active = false;
   if (!batch_.queued) return;  // nothing queued: nothing moves
+  MoveBatchIntoQueue();
+  OrdersChanged(ws_.CurMarket);
+  NoteQueued(ws_.CurMarket, batch_.bar);
+}
+
+[[gnu::always_inline]] inline void TradeSimulation::MoveBatchIntoQueue() {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* items = q.items;
   const std::int32_t k = batch_.count;

@@ -1,6 +1,7 @@
 #include "eval/TradeSimulation.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/UtilitiesDateTime.h"
 #include "data/GPMarkets.h"
@@ -72,6 +73,11 @@ bool TradeSimulation::PrepareMarkets() {
   if (q.capacity < room) q.SetSize(room);
   if (q.capacity < room) return false;
   q.growBy = std::max(q.growBy, room / 2);
+  levels_.fill(OrderLevels{});
+  levelsFront_ = q.front;
+  levelsBack_ = q.back;
+  queuedBar_.fill(std::numeric_limits<std::int32_t>::min());
+  for (auto& sides : targets_) sides.fill(TargetMemo{});
   ws_.BarPositions.count = 0;
   ws_.TradeClosed = 0;
   ws_.CurMarket = -1;

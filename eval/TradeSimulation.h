@@ -5,6 +5,7 @@
 // lives in the worker's workspace; the genome receives the trades, the
 // positions left at the end and the orders for the bar after the data.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -81,6 +82,9 @@ class TradeSimulation {
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
   const GPOrder* StopOrder(std::int32_t side) const { return stops_[side == kLong ? 0 : 1]; }
   TradeData& OpenTradeRecord();
+  // A side's protective-stop distances at the current market's close: from the
+  // close, and from the entry when the side is held.
+  void StopSizes(std::int32_t side, std::int32_t bar, double& atClose, double& size) const;
   void NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot);
   bool ClosesPosition(std::int32_t action) const;
   bool Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
@@ -93,8 +97,40 @@ class TradeSimulation {
   // expired ones dropped, or to be tried.
   static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2;
   std::int32_t StepWork(std::int32_t step, std::int32_t bar);
+  std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
+  void PlaceInQueue(const TradeOrder& order);
+  void MoveBatchIntoQueue();
   void QueueInBatch(const TradeOrder& order);
-  void PurgeOpenOnly(std::int32_t bar);
+  // Drops the current market's expired orders and its market orders for the
+  // open only, none of which lies ahead of `from`.
+  void PurgeOpenOnly(std::int32_t bar, std::int32_t from = 0);
+
+  // Per market, the band of step prices that reach none of its pending
+  // orders at a bar, and whether it has expired orders or orders tried at the
+  // close. Gathered by a step that reaches none of its orders and known until
+  // they change; a step in the band needs no look at the queue.
+  struct OrderLevels {
+    std::int32_t bar = -1;  // the bar they are of; -1 when to be worked out
+    bool expired = false, atClose = false;
+    // Step prices strictly between these are clear of every stop and limit
+    // by more than the reach tolerance and any rounding.
+    double low = 0.0, high = 0.0;
+  };
+  static constexpr std::int32_t kLevelMarkets = 8;  // markets beyond are looked at order by order
+  // The step's work found order by order, gathering the band on the way.
+  std::int32_t GatherLevels(OrderLevels& levels, std::int32_t step, std::int32_t bar);
+  // A market's orders were added, removed or changed here; the queue's bounds
+  // are noted so that a change made elsewhere is seen as one to every market.
+  void OrdersChanged(std::int32_t market) {
+    if (market >= 0 && market < kLevelMarkets) levels_[static_cast<std::size_t>(market)].bar = -1;
+    levelsFront_ = ws_.PendingOrders.front;
+    levelsBack_ = ws_.PendingOrders.back;
+  }
+  void NoteQueued(std::int32_t market, std::int32_t signalBar) {
+    if (market >= 0 && market < kLevelMarkets)
+      queuedBar_[static_cast<std::size_t>(market)] =
+          std::max(queuedBar_[static_cast<std::size_t>(market)], signalBar);
+  }
 
   GPGenome& g_;
   EvalWorkspace& ws_;
@@ -116,6 +152,23 @@ class TradeSimulation {
     std::int32_t room = 0;  // free slots of the queue left for the gathered orders
     std::array<TradeOrder, kBatchRoom> orders;
   } batch_;
+  // Per market (the first kLevelMarkets): the band of its quiet step prices,
+  // and the queue's bounds after the last change made here.
+  std::array<OrderLevels, kLevelMarkets> levels_{};
+  std::int32_t levelsFront_ = 0, levelsBack_ = -1;
+  // Where a step's look found the current market's first expired order.
+  std::int32_t expiredFrom_ = 0;
+  // Per market, the latest signal bar of the orders queued here: a close
+  // later than it finds none of the market's orders of its own bar queued.
+  std::array<std::int32_t, kLevelMarkets> queuedBar_{};
+  // Per market and side, the last money or percent target's rounded price and
+  // what it was worked out from: the same entry gives the same price.
+  struct TargetMemo {
+    const GPOrder* order = nullptr;
+    std::uint64_t entryBits = 0;
+    double price = 0.0;
+  };
+  std::array<std::array<TargetMemo, 2>, kLevelMarkets> targets_{};
 };
 
 // std::fmod(x, tick) for tick > 0, quicker on the common case of a positive price.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
+#include "data/RealTolerance.h"
 #include "eval/tests/EvalFixture.h"
 
 using namespace eval_test;
@@ -158,6 +162,106 @@ TEST(ProcessOrders, AStopPlacedMidPassJoinsTheQueueInItsTakenOrder) {
   EXPECT_DOUBLE_EQ(q[1].price, 40.0);   // c
   EXPECT_DOUBLE_EQ(q[2].price, 120.0);  // d
   EXPECT_DOUBLE_EQ(q[3].price, 60.0);   // a
+}
+
+// Whether a step's price reaches a stop or limit entry: buys at the ask, a
+// limit passed by a tick where that is asked, a level within 2^-23 reached.
+bool ReachedAt(const TradeOrder& o, double price, double spread, double tick) {
+  auto reaches = [](double beyond, double level) {
+    return beyond >= level || std::fabs(beyond - level) <= kSettingsRealTolerance;
+  };
+  const double ask = price + spread;
+  if (o.priceKind == kPriceStop) return o.action == kBuy ? reaches(ask, o.price) : reaches(-price, -o.price);
+  return o.action == kBuy ? reaches(o.price, ask + tick) : reaches(price - tick, o.price);
+}
+
+// A flat market's entries fill at the first step whose price reaches one of
+// them, however near the levels the prices fall, with and without the ask and
+// the extra tick, among expired orders and another market's orders; the steps
+// after the first reuse what the first found out about the levels. Its
+// expired orders go at the open, wherever they lie in the queue.
+TEST(ProcessOrders, AStepFillsExactlyWhenItsPriceReachesAnOrder) {
+  std::mt19937 rng(20261215u);
+  const double tol = kSettingsRealTolerance;
+  const double nudges[] = {0.0, tol / 2, -tol / 2, 2 * tol, -2 * tol, 0.01, -0.01};
+  auto level = [&] { return 100.0 + static_cast<double>(static_cast<int>(rng() % 9) - 4) * 0.25; };
+  int fills = 0, quiet = 0;
+  for (int round = 0; round < 2000; ++round) {
+    GPGenome g = MakeGenome();
+    g.CodeSettings.UseBidAsk = static_cast<std::int32_t>(rng() % 2);
+    g.CodeSettings.FillBeyondLimit = static_cast<std::int32_t>(rng() % 2);
+    MarketData m = MakeMarket(FlatBars(3));
+    m.symbol.TickSize = 0.25;
+    m.symbol.BidAskSpread = rng() % 2 == 0 ? 0.5 : 0.0;  // none: the tick
+    const double spread = g.CodeSettings.UseBidAsk != 0 ? (m.symbol.BidAskSpread > 0.0 ? 0.5 : 0.25) : 0.0;
+    const double tick = g.CodeSettings.FillBeyondLimit != 0 ? 0.25 : 0.0;
+    SimBench b(std::move(g), MakeRunMarkets({m, MakeMarket(FlatBars(3))}));
+    std::vector<TradeOrder> mine, theirs;
+    const int count = 1 + static_cast<int>(rng() % 3), others = static_cast<int>(rng() % 3);
+    for (int i = 0; i < count + others; ++i) {
+      const std::int32_t action = static_cast<std::int32_t>(rng() % 2);
+      const std::int32_t kind = rng() % 2 == 0 ? kPriceStop : kPriceLimit;
+      const std::int32_t market = i < count ? 0 : 1;
+      const bool expired = rng() % 5 == 0;
+      const TradeOrder o = b.Pending(action, kind, level(), expired ? 0 : 1, kCategoryEntry, market);
+      if (market == 0 && !expired) mine.push_back(o);
+      if (market == 1) theirs.push_back(o);
+    }
+    b.StartBar(0, 1);
+    for (std::int32_t step = 0; step < 4; ++step) {
+      const double price = level() + nudges[rng() % std::size(nudges)];
+      b.State().barPath[static_cast<std::size_t>(step)] = price;
+      bool want = false;
+      for (const TradeOrder& o : mine) want = want || ReachedAt(o, price, spread, tick);
+      const std::int32_t before = b.Trades().count;
+      b.Step(0, 1, step);
+      const bool filled = b.Trades().count > before;
+      ASSERT_EQ(filled, want) << "round " << round << ", step " << step << ", price " << price;
+      if (filled) {
+        ++fills;
+        break;
+      }
+      ++quiet;
+    }
+    // The market's expired orders are gone from the open on; the other market's stay, in their order.
+    std::vector<double> left;
+    for (const TradeOrder& o : Queued(b.ws)) {
+      ASSERT_FALSE(o.marketIndex == 0 && o.fillBar < 1) << "round " << round;
+      if (o.marketIndex == 1) left.push_back(o.price);
+    }
+    std::vector<double> want;
+    for (const TradeOrder& o : theirs) want.push_back(o.price);
+    ASSERT_EQ(left, want) << "round " << round;
+  }
+  EXPECT_GT(fills, 500);
+  EXPECT_GT(quiet, 500);
+}
+
+// An order that arrives after a quiet step, queued by the simulation or put
+// in the queue directly, is tried at the next step.
+TEST(ProcessOrders, AnOrderQueuedAfterAQuietStepIsTriedAtTheNext) {
+  for (const bool direct : {false, true}) {
+    SimBench b = OneMarket(FlatBars(3));
+    b.Pending(kBuy, kPriceStop, 110.0, 1);
+    b.StartBar(0, 1);
+    b.State().barPath = {100.0, 100.0, 100.0, 100.0};
+    b.Step(0, 1, 0);
+    ASSERT_EQ(b.Trades().count, 0);
+    TradeOrder o;
+    o.action = kSell;
+    o.priceKind = kPriceStop;
+    o.category = kCategoryEntry;
+    o.price = 100.0;
+    o.signalBar = 0;
+    o.fillBar = 1;
+    o.marketIndex = 0;
+    if (direct)
+      b.ws.PendingOrders.Push(o);
+    else
+      b.sim->QueueOrder(o);
+    b.Step(0, 1, 1);
+    EXPECT_EQ(b.Trades().count, 1) << (direct ? "pushed" : "queued");
+  }
 }
 
 TEST(ProcessOrders, ExpiredOrdersAreDropped) {

@@ -108,6 +108,37 @@ TEST(PlaceExitOrders, TimeExitOverMidnightSession) {
   }
 }
 
+// A money or percent target follows each new entry of its side, also when the
+// side comes back at another price, and is rounded away from the entry.
+TEST(PlaceExitOrders, FixedTargetsFollowEachEntry) {
+  for (const GPOrderType type : {kExitAtTargetMoney, kExitAtTargetPercent}) {
+    GPGenome g = MakeGenome();
+    g.LongOrders = Orders({Order(kEnterAtMarket), Order(type, kSideLong, 5.0)});
+    g.ShortOrders = Orders({Order(kEnterAtMarket, kSideShort), Order(type, kSideShort, 5.0)});
+    MarketData m = MakeMarket(FlatBars(4));
+    m.symbol.TickSize = 0.25;
+    SimBench b(std::move(g), MakeRunMarkets({m}));
+    // Near 100 a 5 % target lies on the same tick as a 5-point one.
+    struct Held {
+      std::int32_t side;
+      double entry, want;
+    };
+    const Held held[] = {{kLong, 100.0, 105.0}, {kLong, 100.1, 105.25}, {kShort, 100.1, 95.0},
+                         {kLong, 100.1, 105.25}, {kLong, 100.0, 105.0}};
+    for (const Held& h : held) {
+      b.ws.PendingOrders.front = 0;
+      b.ws.PendingOrders.back = -1;
+      b.Hold(h.side, h.entry, 1);
+      b.State().stepPrice = 100.0;
+      b.sim->PlaceExitOrders(b.markets.GetMarket(0), 3, 1, h.side);
+      const std::vector<TradeOrder> q = Queued(b.ws);
+      ASSERT_EQ(q.size(), 1u);
+      EXPECT_DOUBLE_EQ(q[0].price, h.want) << type << " " << h.side << " " << h.entry;
+      b.sim->ClosePosition(h.entry, h.entry, kExitAtMarket, 3, 1);
+    }
+  }
+}
+
 TEST(PlaceEntryOrder, WellFormedCheckDropsABuyStopBelowTheClose) {
   GPGenome g = MakeGenome();
   g.LongOrders = Orders({Order(kEnterOnStopMoney, kSideLong, -2.0)});
