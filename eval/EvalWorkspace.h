@@ -63,6 +63,10 @@ struct EvalWorkspace {
   GPArrayF<BarPosInfo> BarPositions;
   std::int32_t TradeClosed = 0;
   std::int32_t CurMarket = -1;
+  // Whether the walk passes over the bars on which provably nothing happens;
+  // tests clear it to compare with the bar-by-bar walk.
+  bool SkipQuietBars = true;
+  std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t SeriesMarket = 0;
   ConditionSeries LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
   GPArrayF<std::int32_t> InvalidFlags;  // per market: no usable bar
