@@ -63,8 +63,9 @@ struct EvalWorkspace {
   GPArrayF<BarPosInfo> BarPositions;
   std::int32_t TradeClosed = 0;
   std::int32_t CurMarket = -1;
-  // Whether the walk passes over the bars on which provably nothing happens;
-  // tests clear it to compare with the bar-by-bar walk.
+  // Whether the walk passes over the bars on which provably nothing happens,
+  // and over the order steps of bars that reach no order; tests clear it to
+  // compare with the step-by-step walk.
   bool SkipQuietBars = true;
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t SeriesMarket = 0;

@@ -220,6 +220,32 @@ std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
   return work;
 }
 
+TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t market = ws_.CurMarket;
+  const std::array<double, 4>& path = Cur().barPath;
+  const MarketTerms& t = Terms();
+  BarOrderWork work = BarOrderWork::None;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
+    if (x.marketIndex != market) continue;
+    if (x.fillBar < bar) {
+      work = BarOrderWork::DropExpired;
+      continue;
+    }
+    if (x.priceKind == kPriceStop) {
+      for (double price : path)
+        if (StopReached(x, price, t)) return BarOrderWork::Try;
+    } else if (x.priceKind == kPriceLimit) {
+      for (double price : path)
+        if (LimitReached(x, price, t)) return BarOrderWork::Try;
+    } else {
+      return BarOrderWork::Try;
+    }
+  }
+  return work;
+}
+
 void TradeSimulation::PurgeOpenOnly(std::int32_t bar) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   std::int32_t kept = q.front;

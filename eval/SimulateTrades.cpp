@@ -413,8 +413,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const std::int32_t bar = entry.bar;
       const MarketData& m = markets.GetMarket(entry.market);
       if (c.quietNext >= 0) endQuietRun(entry.market, c, m);
-      if (skipQuiet && c.position == kFlat && success != 0 && bar < c.lastBar && PathEveryBar(m, c.lastBar) &&
-          !HasOrdersOf(ws.PendingOrders, entry.market)) {
+      if (skipQuiet && c.position == kFlat && success != 0 && bar < c.lastBar &&
+          !HasOrdersOf(ws.PendingOrders, entry.market) && PathEveryBar(m, c.lastBar)) {
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
         if (end > bar) {
           // What the bar's first step would do to an empty queue.
@@ -436,17 +436,25 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       c.barDateTime = when;
       if (c.barDate != c.prevBarDate) c.entriesToday = 0;
 
+      // Most bars reach none of the market's orders: their steps need not try
+      // them, and after the first step drops the expired ones nothing is left to do.
+      using Work = TradeSimulation::BarOrderWork;
+      const Work work = skipQuiet && success != 0 && !ws.PendingOrders.IsEmpty() ? w.sim.OrderWorkOnBar(bar) : Work::Try;
       for (std::int32_t step = 0; step < 4; ++step) {
-        c.prevStepPrice = c.stepPrice;
+        // A step with nothing to try changes nothing but the step prices, which the next step sets.
+        if (step < 3 && work != Work::Try && (work != Work::DropExpired || step != 0)) continue;
+        c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];
         c.stepStartPosition = c.position;
         c.stepPrice = c.barPath[static_cast<std::size_t>(step)];
+        std::int32_t closeExit = 0;
         if (step == 3 && c.position != kFlat) {
           if (endOfDay)
-            w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfDay);
+            closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfDay);
           else if (endOfWeek && when.GetDayOfWeek() == kFriday)
-            w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfWeek);
+            closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfWeek);
         }
-        w.sim.ProcessOrders(m, step, bar, &success);
+        if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0)
+          w.sim.ProcessOrders(m, step, bar, &success);
         if (w.CancelCheck()) break;
         if (step != 3) continue;
 
