@@ -440,9 +440,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // them, and after the first step drops the expired ones nothing is left to do.
       using Work = TradeSimulation::BarOrderWork;
       const Work work = skipQuiet && success != 0 && !ws.PendingOrders.IsEmpty() ? w.sim.OrderWorkOnBar(bar) : Work::Try;
-      for (std::int32_t step = 0; step < 4; ++step) {
-        // A step with nothing to try changes nothing but the step prices, which the next step sets.
-        if (step < 3 && work != Work::Try && (work != Work::DropExpired || step != 0)) continue;
+      // A step with nothing to try changes nothing but the step prices, which the next step sets.
+      const std::int32_t afterFirst = work == Work::Try ? 1 : 3;
+      for (std::int32_t step = work == Work::None ? 3 : 0; step < 4; step = step == 0 ? afterFirst : step + 1) {
         c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];
         c.stepStartPosition = c.position;
         c.stepPrice = c.barPath[static_cast<std::size_t>(step)];
