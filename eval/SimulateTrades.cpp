@@ -317,9 +317,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
   // Quiet bars. A flat market with no order in the queue changes nothing on a
   // bar at whose close it places no entry: no fill, no bar event, no order.
-  // The walk passes over such bars and, at the market's next bar, leaves its
-  // record as the bar-by-bar walk would have (the other fields it would have
-  // set are set again before they are read).
+  // The walk passes over such bars and, at the market's next walked bar or at
+  // the end, leaves its record as the bar-by-bar walk would have.
 
   // Whether the flat market places an entry at the close of `bar`, with
   // `today` entries on the bar's day.
