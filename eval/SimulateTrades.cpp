@@ -199,12 +199,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
   // Preparation.
   ws.CurMarket = -1;
-  if (!w.sim.PrepareMarkets() || !FitCount(g.EndPositions, n) || !UpdateClocks(ws, markets)) {
+  if (!w.sim.PrepareMarkets() || !FitCount(g.EndPositions, n) || !FitCount(ws.QuietRuns, n) ||
+      !UpdateClocks(ws, markets)) {
     run.SetError(kErrOutOfMemory);
     if (run.cancelEvent != nullptr) run.cancelEvent->Set();
     return 0;
   }
   for (std::int32_t i = 0; i < n; ++i) g.EndPositions[i] = TradePosInfo(i);
+  for (QuietRun& quiet : ws.QuietRuns) quiet = QuietRun{};
   bool anyTrading = false;
   for (std::int32_t i = 0; i < n; ++i) {
     const MarketData& m = markets.GetMarket(i);
@@ -357,8 +359,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   };
   // Leaves the market's record as the walk of its quiet bars would have.
   auto endQuietRun = [&](std::int32_t market, CalcData& c, const MarketData& m) {
-    const std::int32_t from = c.quietFrom, last = c.quietNext - 1;
-    c.quietNext = -1;
+    QuietRun& quiet = ws.QuietRuns.items[market];
+    const std::int32_t from = quiet.from, last = quiet.next - 1;
+    quiet.next = -1;
     if (last < from) return;
     const MarketClock& clock = ws.Clocks.items[market];
     for (std::int32_t x = from; x <= last && c.entriesToday != 0; ++x)
@@ -392,9 +395,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   if (walkable && result != 0) {
     for (std::int32_t e = 0; e < bars.count; ++e) {
       const SortedBars entry = bars.items[e];
-      CalcData& c = ws.MarketStates.items[entry.market];
-      if (entry.bar == c.quietNext && entry.bar < c.quietEnd) {
-        ++c.quietNext;
+      QuietRun& quiet = ws.QuietRuns.items[entry.market];
+      if (entry.bar == quiet.next && entry.bar < quiet.end) {
+        ++quiet.next;
         ws.TradeClosed = 0;
         ws.CurMarket = entry.market;
         // A cancel or time-out still ends the walk within a thousand bars.
@@ -407,20 +410,19 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       if (w.CancelCheck()) break;
       ws.TradeClosed = 0;
       if (ws.InvalidFlags[entry.market] != 0) continue;
+      CalcData& c = ws.MarketStates.items[entry.market];
       if (entry.bar < c.firstBar) continue;
       ws.CurMarket = entry.market;
       const std::int32_t bar = entry.bar;
       const MarketData& m = markets.GetMarket(entry.market);
-      if (c.quietNext >= 0) endQuietRun(entry.market, c, m);
+      if (quiet.next >= 0) endQuietRun(entry.market, c, m);
       if (skipQuiet && c.position == kFlat && success != 0 && bar < c.lastBar &&
           !HasOrdersOf(ws.PendingOrders, entry.market) && PathEveryBar(m, c.lastBar)) {
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
         if (end > bar) {
           // What the bar's first step would do to an empty queue.
           if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
-          c.quietFrom = bar;
-          c.quietNext = bar + 1;
-          c.quietEnd = end;
+          quiet = QuietRun{bar, bar + 1, end};
           ++skipped;
           continue;
         }
@@ -514,10 +516,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       }
     }
     // Runs of quiet bars the walk ended in.
-    for (std::int32_t i = 0; i < n; ++i) {
-      CalcData& c = ws.MarketStates.items[i];
-      if (c.quietNext >= 0) endQuietRun(i, c, markets.GetMarket(i));
-    }
+    for (std::int32_t i = 0; i < n; ++i)
+      if (ws.QuietRuns.items[i].next >= 0) endQuietRun(i, ws.MarketStates.items[i], markets.GetMarket(i));
   }
   ws.QuietBarsPassed = skipped;
   result = success;

@@ -37,10 +37,6 @@ struct CalcData {
   std::int32_t longEntrySignal = 0, shortEntrySignal = 0;
   std::int32_t lastBarOfSession = 0;
   std::array<double, 4> barPath{};  // open, first extreme, second extreme, close
-  // A run of bars the walk passes over while the market is flat with no order
-  // pending and no entry due: its first bar, the bar expected next, and the
-  // bar after its last. quietNext is -1 outside such a run.
-  std::int32_t quietFrom = 0, quietNext = -1, quietEnd = -1;
 };
 
 // A bar of a market on which trades were opened, open or closed: indices into the
