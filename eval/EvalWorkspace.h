@@ -46,6 +46,13 @@ struct MarketTerms {
   SymbolName symbol;  // given to the market's trades
 };
 
+// A run of bars the walk passes over while a market is flat with no order
+// pending and no entry due: its first bar, the bar expected next, and the bar
+// after its last. `next` is -1 outside such a run.
+struct QuietRun {
+  std::int32_t from = 0, next = -1, end = -1;
+};
+
 // The calendar date (YYYYMMDD) and time of day (HHMM) of every bar of one
 // market, worked out once for the markets of a run instead of at every bar of
 // every evaluation.
@@ -63,6 +70,12 @@ struct EvalWorkspace {
   GPArrayF<BarPosInfo> BarPositions;
   std::int32_t TradeClosed = 0;
   std::int32_t CurMarket = -1;
+  // Whether the walk passes over the bars on which provably nothing happens,
+  // and over the order steps of bars that reach no order; tests clear it to
+  // compare with the step-by-step walk.
+  bool SkipQuietBars = true;
+  GPArrayF<QuietRun> QuietRuns;      // per market
+  std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t SeriesMarket = 0;
   ConditionSeries LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
   GPArrayF<std::int32_t> InvalidFlags;  // per market: no usable bar

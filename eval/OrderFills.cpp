@@ -329,6 +329,45 @@ std::int32_t TradeSimulation::ScanStepWork(std::int32_t step, std::int32_t bar) 
   return work;
 }
 
+TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t market = ws_.CurMarket;
+  const std::array<double, 4>& path = Cur().barPath;
+  const MarketTerms& t = Terms();
+  // The tests only grow easier toward one end of the prices, so the path's
+  // highest and lowest prices stand for all four (unless one is not a number).
+  const bool numbers = path[0] == path[0] && path[1] == path[1] && path[2] == path[2] && path[3] == path[3];
+  const double high = std::max(std::max(path[0], path[1]), std::max(path[2], path[3]));
+  const double low = std::min(std::min(path[0], path[1]), std::min(path[2], path[3]));
+  BarOrderWork work = BarOrderWork::None;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
+    if (x.marketIndex != market) continue;
+    if (x.fillBar < bar) {
+      work = BarOrderWork::DropExpired;
+      continue;
+    }
+    if (x.priceKind == kPriceStop) {
+      if (numbers) {
+        if (StopReached(x, x.action == kBuy ? high : low, t)) return BarOrderWork::Try;
+      } else {
+        for (double price : path)
+          if (StopReached(x, price, t)) return BarOrderWork::Try;
+      }
+    } else if (x.priceKind == kPriceLimit) {
+      if (numbers) {
+        if (LimitReached(x, x.action == kBuy ? low : high, t)) return BarOrderWork::Try;
+      } else {
+        for (double price : path)
+          if (LimitReached(x, price, t)) return BarOrderWork::Try;
+      }
+    } else {
+      return BarOrderWork::Try;
+    }
+  }
+  return work;
+}
+
 void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   from = std::max(from, q.front);

@@ -25,12 +25,70 @@ std::int32_t SeriesAt(const ConditionSeries& series, std::int32_t market, std::i
   return bar >= 0 && bar < s.count ? s.items[bar] : 0;
 }
 
-bool EntryWindowOpen(const GPSettings& b, std::int32_t t) {
-  if (b.EntryWindow == 0) return true;
-  const std::int32_t s = DateTimeToHHMM(b.EntryStartTime), e = DateTimeToHHMM(b.EntryEndTime);
-  if (s < e) return s <= t && t < e;
-  if (s == e) return t == s;
-  return t >= s || t < e;
+// The time of day in which entries may be placed, its bounds worked out once per run.
+class EntryWindow {
+ public:
+  explicit EntryWindow(const GPSettings& b) : always_(b.EntryWindow == 0) {
+    if (always_) return;
+    start_ = DateTimeToHHMM(b.EntryStartTime);
+    end_ = DateTimeToHHMM(b.EntryEndTime);
+  }
+  bool Open(std::int32_t t) const {
+    if (always_) return true;
+    if (start_ < end_) return start_ <= t && t < end_;
+    if (start_ == end_) return t == start_;
+    return t >= start_ || t < end_;
+  }
+
+ private:
+  bool always_;
+  std::int32_t start_ = 0, end_ = 0;
+};
+
+// A market's row of a condition series, read as 0 past its end.
+struct SignalRow {
+  const std::int32_t* items = nullptr;
+  std::int32_t count = 0;
+
+  SignalRow() = default;
+  SignalRow(const ConditionSeries& series, std::int32_t market) {
+    if (market >= series.count) return;
+    items = series.items[market].items;
+    count = items != nullptr ? series.items[market].count : 0;
+  }
+  std::int32_t At(std::int32_t bar) const { return bar >= 0 && bar < count ? items[bar] : 0; }
+};
+
+// The first bar in [from, to) on which either row holds, or `to`.
+std::int32_t NextSignalBar(const SignalRow& a, const SignalRow& b, std::int32_t from, std::int32_t to) {
+  const std::int32_t na = std::min(a.count, to), nb = std::min(b.count, to);
+  const std::int32_t both = std::min(na, nb);
+  std::int32_t x = std::max(from, 0);
+  // Eight bars at a time: most of a quiet run holds no signal at all.
+  for (; x + 8 <= both; x += 8) {
+    std::int32_t any = 0;
+    for (std::int32_t k = 0; k < 8; ++k) any |= a.items[x + k] | b.items[x + k];
+    if (any != 0) break;
+  }
+  for (; x < both; ++x)
+    if ((a.items[x] | b.items[x]) != 0) return x;
+  const SignalRow& longer = na > nb ? a : b;
+  for (const std::int32_t n = std::max(na, nb); x < n; ++x)
+    if (longer.items[x] != 0) return x;
+  return to;
+}
+
+// Whether a market's every bar up to `last` has its four-step path: the walk
+// may then pass over bars and take up the path of the last one alone.
+bool PathEveryBar(const MarketData& m, std::int32_t last) {
+  return last < std::min({m.barCount, m.open.count, m.high.count, m.low.count, m.close.count});
+}
+
+// Whether the queue holds an order of the market, expired or not.
+bool HasOrdersOf(const GPQueueF<TradeOrder>& q, std::int32_t market) {
+  for (std::int32_t i = q.front; i <= q.back; ++i)
+    if (q.items[i].marketIndex == market) return true;
+  return false;
 }
 
 // The run's state that the walk and its helpers share.
@@ -141,12 +199,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
   // Preparation.
   ws.CurMarket = -1;
-  if (!w.sim.PrepareMarkets() || !FitCount(g.EndPositions, n) || !UpdateClocks(ws, markets)) {
+  if (!w.sim.PrepareMarkets() || !FitCount(g.EndPositions, n) || !FitCount(ws.QuietRuns, n) ||
+      !UpdateClocks(ws, markets)) {
     run.SetError(kErrOutOfMemory);
     if (run.cancelEvent != nullptr) run.cancelEvent->Set();
     return 0;
   }
   for (std::int32_t i = 0; i < n; ++i) g.EndPositions[i] = TradePosInfo(i);
+  for (QuietRun& quiet : ws.QuietRuns) quiet = QuietRun{};
   bool anyTrading = false;
   for (std::int32_t i = 0; i < n; ++i) {
     const MarketData& m = markets.GetMarket(i);
@@ -254,21 +314,119 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     return true;
   };
 
+  const EntryWindow window(b);
+  const bool limitPerDay = b.LimitEntriesPerDay != 0;
+
+  // Quiet bars. A flat market with no order in the queue changes nothing on a
+  // bar at whose close it places no entry: no fill, no bar event, no order.
+  // The walk passes over such bars and, at the market's next walked bar or at
+  // the end, leaves its record as the bar-by-bar walk would have.
+
+  // Whether the flat market places an entry at the close of `bar`, with
+  // `today` entries on the bar's day.
+  auto entryDue = [&](std::int32_t market, const MarketData& m, const MarketClock& clock, std::int32_t bar,
+                      std::int32_t longSignal, std::int32_t shortSignal, std::int32_t today) {
+    const std::int32_t time = clock.time.items[bar];
+    if (!window.Open(time)) return false;
+    const bool sessionEnd =
+        m.barType != kBarTick && m.barType != kBarRange && time == ws.Terms.items[market].sessionEnd;
+    if (limitPerDay && today >= b.MaxEntriesPerDay && !sessionEnd) return false;
+    bool longsAllowed = true, shortsAllowed = true;
+    if (networkFilter) {
+      double p = 0.0;
+      const bool have = prediction(market, bar, p);
+      const double close = m.close.items[bar];  // the close step's price
+      longsAllowed = have && p - close > threshold;
+      shortsAllowed = have && close - p > threshold;
+    }
+    return (longSignal != 0 && longsAllowed) || (shortSignal != 0 && shortsAllowed);
+  };
+  // The end (exclusive) of the run of quiet bars from `bar` of a flat market
+  // without orders: the first bar where an entry is due, or its last bar,
+  // which settles its end position.
+  auto quietEnd = [&](std::int32_t market, const CalcData& c, const MarketData& m, std::int32_t bar) {
+    const MarketClock& clock = ws.Clocks.items[market];
+    const SignalRow longs = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
+    const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+    // The day's entries drop to 0 at the first bar of another day than the last walked bar's.
+    std::int32_t today = c.entriesToday, dated = bar;
+    for (std::int32_t x = bar; (x = NextSignalBar(longs, shorts, x, c.lastBar)) < c.lastBar; ++x) {
+      for (; today != 0 && dated <= x; ++dated)
+        if (clock.date.items[dated] != (dated == bar ? c.barDate : clock.date.items[dated - 1])) today = 0;
+      if (entryDue(market, m, clock, x, longs.At(x), shorts.At(x), today)) return x;
+    }
+    return c.lastBar;
+  };
+  // Leaves the market's record as the walk of its quiet bars would have.
+  auto endQuietRun = [&](std::int32_t market, CalcData& c, const MarketData& m) {
+    QuietRun& quiet = ws.QuietRuns.items[market];
+    const std::int32_t from = quiet.from, last = quiet.next - 1;
+    quiet.next = -1;
+    if (last < from) return;
+    const MarketClock& clock = ws.Clocks.items[market];
+    for (std::int32_t x = from; x <= last && c.entriesToday != 0; ++x)
+      if (clock.date.items[x] != (x == from ? c.barDate : clock.date.items[x - 1])) c.entriesToday = 0;
+    c.prevBarDate = last > from ? clock.date.items[last - 1] : c.barDate;
+    c.barDate = clock.date.items[last];
+    c.barTime = clock.time.items[last];
+    c.barDateTime = m.dates.items[last];
+    m.GetIntrabarPath(last, c.barPath.data());
+    c.prevStepPrice = c.barPath[2];
+    c.stepPrice = c.barPath[3];
+    c.stepStartPosition = c.position;
+    c.longEntrySignal = longsTraded ? SeriesAt(ws.LongEntrySeries, market, last) : 0;
+    c.shortEntrySignal = shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, last) : 0;
+    c.longExitSignal = c.shortExitSignal = 0;
+    c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
+    c.lastBarOfSession =
+        m.barType != kBarTick && m.barType != kBarRange && c.barTime == ws.Terms.items[market].sessionEnd ? 1 : 0;
+    const std::int32_t current = ws.CurMarket;
+    ws.CurMarket = market;
+    w.sim.UpdateStopSizes(m, last);
+    ws.CurMarket = current;
+    c.barsInTrade += last - from + 1;
+  };
+
   // Walk.
   std::int32_t success = result;
   const std::atomic<std::int32_t>* continueFlag = run.continueFlag;
+  const bool skipQuiet = ws.SkipQuietBars;
+  std::int32_t skipped = 0;
   if (walkable && result != 0) {
     for (std::int32_t e = 0; e < bars.count; ++e) {
+      const SortedBars entry = bars.items[e];
+      QuietRun& quiet = ws.QuietRuns.items[entry.market];
+      if (entry.bar == quiet.next && entry.bar < quiet.end) {
+        ++quiet.next;
+        ws.TradeClosed = 0;
+        ws.CurMarket = entry.market;
+        // A cancel or time-out still ends the walk within a thousand bars.
+        if ((++skipped & 1023) != 0) continue;
+        if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
+        if (w.CancelCheck()) break;
+        continue;
+      }
       if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
       if (w.CancelCheck()) break;
       ws.TradeClosed = 0;
-      const SortedBars entry = bars.items[e];
       if (ws.InvalidFlags[entry.market] != 0) continue;
       CalcData& c = ws.MarketStates.items[entry.market];
       if (entry.bar < c.firstBar) continue;
       ws.CurMarket = entry.market;
       const std::int32_t bar = entry.bar;
       const MarketData& m = markets.GetMarket(entry.market);
+      if (quiet.next >= 0) endQuietRun(entry.market, c, m);
+      if (skipQuiet && c.position == kFlat && success != 0 && bar < c.lastBar &&
+          !HasOrdersOf(ws.PendingOrders, entry.market) && PathEveryBar(m, c.lastBar)) {
+        const std::int32_t end = quietEnd(entry.market, c, m, bar);
+        if (end > bar) {
+          // What the bar's first step would do to an empty queue.
+          if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
+          quiet = QuietRun{bar, bar + 1, end};
+          ++skipped;
+          continue;
+        }
+      }
 
       m.GetIntrabarPath(bar, c.barPath.data());
       c.prevBarDate = c.barDate;
@@ -279,17 +437,25 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       c.barDateTime = when;
       if (c.barDate != c.prevBarDate) c.entriesToday = 0;
 
-      for (std::int32_t step = 0; step < 4; ++step) {
-        c.prevStepPrice = c.stepPrice;
+      // Most bars reach none of the market's orders: their steps need not try
+      // them, and after the first step drops the expired ones nothing is left to do.
+      using Work = TradeSimulation::BarOrderWork;
+      const Work work = skipQuiet && success != 0 && !ws.PendingOrders.IsEmpty() ? w.sim.OrderWorkOnBar(bar) : Work::Try;
+      // A step with nothing to try changes nothing but the step prices, which the next step sets.
+      const std::int32_t afterFirst = work == Work::Try ? 1 : 3;
+      for (std::int32_t step = work == Work::None ? 3 : 0; step < 4; step = step == 0 ? afterFirst : step + 1) {
+        c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];
         c.stepStartPosition = c.position;
         c.stepPrice = c.barPath[static_cast<std::size_t>(step)];
+        std::int32_t closeExit = 0;
         if (step == 3 && c.position != kFlat) {
           if (endOfDay)
-            w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfDay);
+            closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfDay);
           else if (endOfWeek && when.GetDayOfWeek() == kFriday)
-            w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfWeek);
+            closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfWeek);
         }
-        w.sim.ProcessOrders(m, step, bar, &success);
+        if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0)
+          w.sim.ProcessOrders(m, step, bar, &success);
         if (w.CancelCheck()) break;
         if (step != 3) continue;
 
@@ -308,7 +474,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         c.shortExitSignal = c.position == kShort && shortExitAtMarket && shortsTraded
                                 ? SeriesAt(ws.ShortExitSeries, entry.market, bar)
                                 : 0;
-        c.inEntryWindow = EntryWindowOpen(b, c.barTime) ? 1 : 0;
+        c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
         c.lastBarOfSession = m.barType != kBarTick && m.barType != kBarRange &&
                                      c.barTime == ws.Terms.items[entry.market].sessionEnd
                                  ? 1
@@ -349,7 +515,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
       }
     }
+    // Runs of quiet bars the walk ended in.
+    for (std::int32_t i = 0; i < n; ++i)
+      if (ws.QuietRuns.items[i].next >= 0) endQuietRun(i, ws.MarketStates.items[i], markets.GetMarket(i));
   }
+  ws.QuietBarsPassed = skipped;
   result = success;
 
   // End of the run.

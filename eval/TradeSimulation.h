@@ -61,6 +61,12 @@ class TradeSimulation {
   void EndClosePlacement();
 
   // ---- Fills along the price path of the current market's bar ----
+  // What the current market's orders need over the four steps of the bar
+  // whose path is in its record: nothing, when none is at market or on close
+  // and no stop or limit is reached at any price of the path; only the first
+  // step's drop of the expired ones; or to be tried at every step.
+  enum class BarOrderWork { None, DropExpired, Try };
+  BarOrderWork OrderWorkOnBar(std::int32_t bar);
   void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   std::int32_t FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                std::int32_t bar, std::int32_t* success);

@@ -1,0 +1,242 @@
+// The walk passes over the bars of a flat market on which nothing can happen.
+// Random strategies run with the passing over switched on and off must give
+// the same trades, equity, end positions and orders for the next bar.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "eval/MarketBarMerge.h"
+#include "eval/SimulateTrades.h"
+#include "eval/tests/EvalFixture.h"
+#include "results/MetricIds.h"
+
+using namespace eval_test;
+
+namespace {
+
+// A market of `days` weekdays from 2021-01-04, `perDay` bars a day from 10:00
+// every `minutes` minutes (one daily bar when perDay is 1), on a random walk.
+MarketData WalkMarket(std::mt19937& rng, int days, int perDay, int minutes, const wchar_t* symbol) {
+  MarketData m;
+  m.used = 1;
+  m.barType = perDay > 1 ? kBarIntraday : kBarDaily;
+  m.symbol.Symbol = symbol;
+  m.symbol.PointValue = 10.0;
+  m.symbol.TickSize = 0.25;
+  m.symbol.SessionStart = platform::DateTime(1899, 12, 30, 9, 30);
+  const int lastMinute = 600 + (perDay - 1) * minutes;
+  m.symbol.SessionEnd = platform::DateTime(1899, 12, 30, lastMinute / 60, lastMinute % 60);
+  std::normal_distribution<double> move(0.0, 1.5);
+  double close = 100.0;
+  const double first = platform::DateTime(2021, 1, 4).Value();
+  for (int d = 0, day = 0; d < days; ++day) {
+    if (day % 7 >= 5) continue;  // the weekend
+    ++d;
+    for (int k = 0; k < perDay; ++k) {
+      const int minute = perDay > 1 ? 600 + k * minutes : 0;
+      const double open = close + move(rng) * 0.3;
+      close = open + move(rng);
+      const double high = std::max(open, close) + std::fabs(move(rng)) * 0.5;
+      const double low = std::min(open, close) - std::fabs(move(rng)) * 0.5;
+      m.dates.Add(platform::DateTime(first + day + minute / 1440.0));
+      m.open.Add(open);
+      m.high.Add(high);
+      m.low.Add(low);
+      m.close.Add(close);
+      m.volume.Add(1000.0);
+      ++m.barCount;
+    }
+  }
+  m.startDate = m.dates[0];
+  m.endDate = m.dates[m.barCount - 1];
+  return m;
+}
+
+// Condition series of random bursts: stretches without a signal and
+// stretches where a condition holds on most bars.
+class BurstSignals : public RuleSeriesSource {
+ public:
+  explicit BurstSignals(std::uint32_t seed) : seed_(seed) {}
+  std::int32_t ComputeRuleSeries(GPGenome&, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
+                                 const RunContext&) override {
+    std::mt19937 rng(seed_ * 31u + static_cast<std::uint32_t>(market));
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (ConditionSeries* s : {&ws.LongEntrySeries, &ws.ShortEntrySeries, &ws.LongExitSeries, &ws.ShortExitSeries}) {
+      GPArrayF<std::int32_t>& row = (*s)[market];
+      FitCount(row, markets.GetMarket(market).barCount);
+      bool burst = false;
+      for (std::int32_t& v : row) {
+        if (u(rng) < 0.04) burst = !burst;
+        v = u(rng) < (burst ? 0.6 : 0.01) ? 1 : 0;
+      }
+    }
+    return 1;
+  }
+
+ private:
+  std::uint32_t seed_;
+};
+
+GPOrder Amount(GPOrderType type, std::int32_t side, double amount, double second = 0.0) {
+  GPOrder o = Order(type, side, amount);
+  o.secondAmount = second;
+  return o;
+}
+
+// One side's orders: an entry of the drawn kind, then some of the exits.
+GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side) {
+  const GPOrderType entries[] = {kEnterAtMarket, kEnterOnStopMoney, kEnterOnStopPercent, kEnterAtLimitMoney,
+                                 kEnterAtLimitPercent};
+  GPArray<GPOrder> orders;
+  orders.Add(Amount(entries[rng() % 5], side, 5.0 + rng() % 20));
+  auto maybe = [&](GPOrder o) {
+    if (rng() % 2 == 0) orders.Add(o);
+  };
+  maybe(Amount(kProtectiveStopMoney, side, 20.0 + rng() % 40));
+  maybe(Amount(kExitAtTargetMoney, side, 30.0 + rng() % 60));
+  maybe(Amount(kTrailingStopMoney, side, 10.0, 50.0));
+  GPOrder bars = Order(kExitAfterBars, side);
+  bars.node1.param1 = 2 + static_cast<std::int32_t>(rng() % 10);
+  maybe(bars);
+  maybe(Order(kExitAtMarket, side));
+  maybe(Order(rng() % 2 == 0 ? kExitEndOfDay : kExitEndOfWeek, side));
+  return orders;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::array<int, 3>> markets;  // days, bars a day, minutes between bars
+};
+
+// Every value a run leaves, in one list: the result and error, every metric
+// of every set, the trades, the equity points, the end positions and the
+// orders for the next bar.
+std::vector<double> Outcome(const GPGenome& g, std::int32_t result, const BuildRetErr& error) {
+  std::vector<double> v{static_cast<double>(result), static_cast<double>(error.code)};
+  for (const CMetric& m : g.Results.metrics) {
+    v.insert(v.end(), m.values.begin(), m.values.end());
+    v.push_back(m.trades.count);
+    for (const TradeData& t : m.trades)
+      v.insert(v.end(), {t.netProfit, t.costs, t.risk, t.entryPrice, t.exitPrice, t.stopPrice, t.entrySignalPrice,
+                         t.exitSignalPrice, t.quantity, t.adverseExcursion, t.favourableExcursion,
+                         t.entryDate.Value(), t.exitDate.Value(), static_cast<double>(t.direction),
+                         static_cast<double>(t.entryOrderType), static_cast<double>(t.exitOrderType),
+                         static_cast<double>(t.entryBar), static_cast<double>(t.exitBar),
+                         static_cast<double>(t.entryPathStep), static_cast<double>(t.exitPathStep),
+                         static_cast<double>(t.isOpen), static_cast<double>(t.marketIndex)});
+    v.push_back(m.equityPoints.count);
+    for (const DateValue& p : m.equityPoints) v.insert(v.end(), {p.value, p.date.Value()});
+  }
+  for (const TradePosInfo& p : g.EndPositions)
+    v.insert(v.end(), {static_cast<double>(p.position), p.entryPrice, p.quantity, p.date.Value(),
+                       static_cast<double>(p.market)});
+  v.push_back(g.NextBarOrders.count);
+  for (const TradeOrder& o : g.NextBarOrders)
+    v.insert(v.end(), {static_cast<double>(o.action), static_cast<double>(o.priceKind),
+                       static_cast<double>(o.orderType), static_cast<double>(o.category),
+                       static_cast<double>(o.signalBar), static_cast<double>(o.fillBar),
+                       static_cast<double>(o.signalStep), static_cast<double>(o.marketIndex),
+                       static_cast<double>(o.openOnly), static_cast<double>(o.triggeredUnfilled), o.quantity, o.price,
+                       o.unitRisk});
+  return v;
+}
+
+// The record fields of each market that the walk carries from bar to bar.
+std::vector<double> Records(const EvalWorkspace& ws) {
+  std::vector<double> v;
+  for (const CalcData& c : ws.MarketStates)
+    v.insert(v.end(), {static_cast<double>(c.position), static_cast<double>(c.barDate),
+                       static_cast<double>(c.prevBarDate), static_cast<double>(c.barTime), c.barDateTime.Value(),
+                       c.stepPrice, c.prevStepPrice, static_cast<double>(c.entriesToday),
+                       static_cast<double>(c.barsInTrade), c.longStopSize, c.shortStopSize, c.longStopSizeAtClose,
+                       c.shortStopSizeAtClose, static_cast<double>(c.inEntryWindow),
+                       static_cast<double>(c.lastBarOfSession), static_cast<double>(c.longEntrySignal),
+                       static_cast<double>(c.shortEntrySignal), c.barPath[0], c.barPath[1], c.barPath[2],
+                       c.barPath[3]});
+  return v;
+}
+
+// The index of the first difference, or -1.
+std::ptrdiff_t FirstDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (!(a[i] == b[i]) && !(a[i] != a[i] && b[i] != b[i])) return static_cast<std::ptrdiff_t>(i);
+  return a.size() == b.size() ? -1 : static_cast<std::ptrdiff_t>(std::min(a.size(), b.size()));
+}
+
+TEST(QuietBars, PassingOverQuietBarsChangesNoResult) {
+  const Case cases[] = {
+      {"one daily market", {{400, 1, 0}}},
+      {"one intraday market", {{40, 13, 30}}},
+      {"three markets of different bar sizes", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}},
+  };
+  std::int64_t passedOver = 0;
+  for (const Case& c : cases) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
+      std::mt19937 rng(seed);
+      GPMarkets markets;
+      int index = 0;
+      for (const auto& [days, perDay, minutes] : c.markets) {
+        const std::wstring symbol = L"M" + std::to_wstring(index++);
+        markets.markets.Add(WalkMarket(rng, days, perDay, minutes, symbol.c_str()));
+      }
+      markets.UpdateIncluded();
+      markets.startDate = markets.markets[0].startDate;
+      markets.endDate = markets.markets[0].endDate;
+      for (const MarketData& m : markets.markets) {
+        if (m.startDate < markets.startDate) markets.startDate = m.startDate;
+        if (m.endDate > markets.endDate) markets.endDate = m.endDate;
+      }
+      GPArrayF<SortedBars> bars;
+      SortMarketBars(bars, markets);
+
+      GPGenome g = MakeGenome();
+      g.LongOrders = RandomOrders(rng, kSideLong);
+      g.ShortOrders = RandomOrders(rng, kSideShort);
+      const std::int32_t sides = static_cast<std::int32_t>(rng() % 3);
+      for (GPSettings* s : {&g.BuildSettings, &g.CodeSettings}) {
+        s->MarketSides = sides;
+        s->StopsOnEntryBar = static_cast<std::int32_t>(rng() % 2);
+      }
+      GPSettings& b = g.CodeSettings;
+      b.WaitForExit = static_cast<std::int32_t>(rng() % 2);
+      b.WellFormedEntries = static_cast<std::int32_t>(rng() % 2);
+      b.LimitEntriesPerDay = static_cast<std::int32_t>(rng() % 2);
+      b.MaxEntriesPerDay = 1 + static_cast<std::int32_t>(rng() % 2);
+      b.EntryWindow = static_cast<std::int32_t>(rng() % 2);
+      b.EntryStartTime = platform::DateTime(1899, 12, 30, 10 + static_cast<int>(rng() % 3), 30);
+      b.EntryEndTime = platform::DateTime(1899, 12, 30, 12 + static_cast<int>(rng() % 4), 0);
+      b.SizingMethod = 0;
+      b.FixedSizeParam = 1.0;
+      b.StartingEquity = 100000.0;
+      b.MinSize = 1;
+      b.MaxSize = 100;
+
+      std::vector<double> outcome[2], records[2];
+      for (int skip = 0; skip < 2; ++skip) {
+        GPGenome run = g;
+        EvalWorkspace ws;
+        ws.SkipQuietBars = skip == 1;
+        BuildRetErr error;
+        RunContext context;
+        context.error = &error;
+        BurstSignals signals(seed);
+        const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
+        outcome[skip] = Outcome(run, result, error);
+        records[skip] = Records(ws);
+        if (skip == 1) passedOver += ws.QuietBarsPassed;
+      }
+      EXPECT_GT(outcome[0].size(), 100u);
+      EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
+      EXPECT_EQ(FirstDifference(records[0], records[1]), -1);
+    }
+  }
+  EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
+}
+
+}  // namespace
