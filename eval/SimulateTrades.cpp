@@ -12,10 +12,11 @@
 #include "genome/GPGenome.h"
 #include "genome/OrderListQueries.h"
 #include "results/MetricIds.h"
+#include "rules/CalendarNodes.h"
 
 namespace {
 
-constexpr std::int32_t kFriday = 6;  // day of week, 1 = Sunday
+constexpr std::int32_t kFriday = 5;  // day of week of a date, 0 = Sunday
 
 bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
 
@@ -451,7 +452,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         if (step == 3 && c.position != kFlat) {
           if (endOfDay)
             closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfDay);
-          else if (endOfWeek && when.GetDayOfWeek() == kFriday)
+          else if (endOfWeek && indicators::DayOfWeekOf(c.barDate) == kFriday)  // the date is at hand; its fields are not
             closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfWeek);
         }
         if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0)

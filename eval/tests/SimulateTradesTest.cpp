@@ -92,6 +92,23 @@ TEST(SimulateTrades, SignalAtBarTenEntersNextOpenAndLeavesAfterOneBar) {
   EXPECT_EQ(r.genome.NextBarOrders.count, 0);
 }
 
+// Daily bars from Wednesday 1 January 2020: bar 16 is Friday the 17th.
+TEST(SimulateTrades, WeekEndExitLeavesAtTheFridayClose) {
+  SimRun r(RisingBars(30));
+  MarketData& m = r.markets.GetMarket(0);
+  m.symbol.SessionStart = platform::DateTime(1899, 12, 30, 9, 30);
+  m.symbol.SessionEnd = platform::DateTime(1899, 12, 30, 16, 0);
+  r.genome.LongOrders = Orders({Order(kEnterAtMarket), Order(kExitEndOfWeek)});
+  r.series.longEntryBars = {10};
+  EXPECT_EQ(r.Run(), 1);
+  ASSERT_GE(r.Trades().count, 1);
+  const TradeData& t = r.Trades()[0];
+  EXPECT_EQ(t.entryBar, 11);
+  EXPECT_EQ(t.exitBar, 16);
+  EXPECT_FLOAT_EQ(t.exitPrice, 116.5f);
+  EXPECT_EQ(t.exitOrderType, kExitEndOfWeek);
+}
+
 TEST(SimulateTrades, SignalOnTheLastBarLeavesASizedNextBarOrder) {
   SimRun r(RisingBars(30));
   r.genome.CodeSettings.FixedSizeParam = 3.0;
