@@ -20,6 +20,11 @@ constexpr std::int32_t kFriday = 5;  // day of week of a date, 0 = Sunday
 
 bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
 
+// Whether a bar at `time` closes the market's session (tick and range bars keep no sessions).
+bool LastBarOfSession(const MarketData& m, const MarketTerms& terms, std::int32_t time) {
+  return m.barType != kBarTick && m.barType != kBarRange && time == terms.sessionEnd;
+}
+
 std::int32_t SeriesAt(const ConditionSeries& series, std::int32_t market, std::int32_t bar) {
   if (market >= series.count) return 0;
   const GPArrayF<std::int32_t>& s = series.items[market];
@@ -314,6 +319,19 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     p = pred.items[k];
     return true;
   };
+  // The sides the network filter lets enter at a bar whose close is `close`.
+  struct SidesAllowed {
+    bool longs = true, shorts = true;
+  };
+  auto filterAllows = [&](std::int32_t market, std::int32_t bar, double close) {
+    SidesAllowed allowed;
+    if (!networkFilter) return allowed;
+    double p = 0.0;
+    const bool have = prediction(market, bar, p);
+    allowed.longs = have && p - close > threshold;
+    allowed.shorts = have && close - p > threshold;
+    return allowed;
+  };
 
   const EntryWindow window(b);
   const bool limitPerDay = b.LimitEntriesPerDay != 0;
@@ -329,18 +347,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                       std::int32_t longSignal, std::int32_t shortSignal, std::int32_t today) {
     const std::int32_t time = clock.time.items[bar];
     if (!window.Open(time)) return false;
-    const bool sessionEnd =
-        m.barType != kBarTick && m.barType != kBarRange && time == ws.Terms.items[market].sessionEnd;
-    if (limitPerDay && today >= b.MaxEntriesPerDay && !sessionEnd) return false;
-    bool longsAllowed = true, shortsAllowed = true;
-    if (networkFilter) {
-      double p = 0.0;
-      const bool have = prediction(market, bar, p);
-      const double close = m.close.items[bar];  // the close step's price
-      longsAllowed = have && p - close > threshold;
-      shortsAllowed = have && close - p > threshold;
-    }
-    return (longSignal != 0 && longsAllowed) || (shortSignal != 0 && shortsAllowed);
+    if (limitPerDay && today >= b.MaxEntriesPerDay && !LastBarOfSession(m, ws.Terms.items[market], time)) return false;
+    const SidesAllowed allowed = filterAllows(market, bar, m.close.items[bar]);  // the close step's price
+    return (longSignal != 0 && allowed.longs) || (shortSignal != 0 && allowed.shorts);
   };
   // The end (exclusive) of the run of quiet bars from `bar` of a flat market
   // without orders: the first bar where an entry is due, or its last bar,
@@ -379,8 +388,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     c.shortEntrySignal = shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, last) : 0;
     c.longExitSignal = c.shortExitSignal = 0;
     c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
-    c.lastBarOfSession =
-        m.barType != kBarTick && m.barType != kBarRange && c.barTime == ws.Terms.items[market].sessionEnd ? 1 : 0;
+    c.lastBarOfSession = LastBarOfSession(m, ws.Terms.items[market], c.barTime) ? 1 : 0;
     const std::int32_t current = ws.CurMarket;
     ws.CurMarket = market;
     w.sim.UpdateStopSizes(m, last);
@@ -476,18 +484,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                                 ? SeriesAt(ws.ShortExitSeries, entry.market, bar)
                                 : 0;
         c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
-        c.lastBarOfSession = m.barType != kBarTick && m.barType != kBarRange &&
-                                     c.barTime == ws.Terms.items[entry.market].sessionEnd
-                                 ? 1
-                                 : 0;
+        c.lastBarOfSession = LastBarOfSession(m, ws.Terms.items[entry.market], c.barTime) ? 1 : 0;
         w.sim.UpdateStopSizes(m, bar);
-        bool longsAllowed = true, shortsAllowed = true;
-        if (networkFilter) {
-          double p = 0.0;
-          const bool have = prediction(entry.market, bar, p);
-          longsAllowed = have && p - c.stepPrice > threshold;
-          shortsAllowed = have && c.stepPrice - p > threshold;
-        }
+        const SidesAllowed allowed = filterAllows(entry.market, bar, c.stepPrice);
+        const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
         const bool underLimit =
             b.LimitEntriesPerDay == 0 || c.entriesToday < b.MaxEntriesPerDay || c.lastBarOfSession != 0;
         const bool gathering = w.sim.BeginClosePlacement(bar);
