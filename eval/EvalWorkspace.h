@@ -122,7 +122,7 @@ struct EvalWorkspace {
   // and a genome's copies carry none.
   GPArray<TradeData> RunTrades;
   GPArray<DateValue> RunPoints;
-  GPArray<TradeData> SetTrades[6];  // the segment and side sets' trades, emptied by their statistics
+  GPArray<TradeData> SetTrades[6];  // the segment and side sets' own lists, filled only where their statistics did not finish
   GPArrayF<std::int32_t> SetTradeOrder[6];  // the places of the sets' closed trades in the run's list, in closing order
   GPArrayF<TradeBarRange> TradeBarRanges;  // per trade of the run, the high and low of its bars
   // Stress tests: per metric set one metric vector per run, the trades of all
