@@ -97,7 +97,7 @@ void EquityStats::Begin(const EquityEvent& e, CMetric& metric) {
   month = e.month;
   equity = monthStartEquity = equityHigh = equityLow = e.before;
   metric.startEquity = e.before;
-  lastChangeDate = e.date;
+  lastChangeDay = ValidDay(e.date);
   started = 1;
 }
 

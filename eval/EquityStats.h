@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/GPArray.h"
 #include "platform/DateTime.h"
@@ -77,20 +78,17 @@ class EquityStats {
     if (prevEquity + event.adverse < equityLow) equityLow = prevEquity + event.adverse;
     if (prevEquity + event.favourable >= equityHigh) {
       equityHigh = prevEquity + event.favourable;
-      curDrawdown = curDrawdownPct = 0.0;
       if (inDrawdown != 0) EndDrawdown(event.date, metric);
     } else {
       Drawdown(event, trades, metric);
     }
     if (std::fabs(prevEquity - equity) > kEquityTolerance) {
       // The longest flat period starts at 0 and only grows: a span between two
-      // valid dates replaces it when longer and within the limit of spans.
-      if (lastChangeDate.GetStatus() == platform::DateTime::Valid &&
-          event.date.GetStatus() == platform::DateTime::Valid) {
-        const double days = event.date.Value() - lastChangeDate.Value();
-        if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
-      }
-      lastChangeDate = event.date;
+      // valid dates replaces it when longer and within the limit of spans. A
+      // date that is not valid is kept as NaN, which makes the span fail both tests.
+      const double day = ValidDay(event.date), days = day - lastChangeDay;
+      if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
+      lastChangeDay = day;
     }
     if (event.month != month) NewMonth(event.month);
   }
@@ -100,8 +98,12 @@ class EquityStats {
 
  private:
   static constexpr double kEquityTolerance = 1.1920928955078125e-7;  // a smaller change leaves equity flat
+  static constexpr double kLargestFinite = 1.7976931348623157e308;
 
   void Begin(const EquityEvent& event, CMetric& metric);
+  static double ValidDay(const platform::DateTime& t) {
+    return t.GetStatus() == platform::DateTime::Valid ? t.Value() : std::numeric_limits<double>::quiet_NaN();
+  }
   [[gnu::always_inline]] void Drawdown(const EquityEvent& e, const GPArray<TradeData>& trades, CMetric& metric) {
     if (inDrawdown == 0) drawdownStart = e.date;
     inDrawdown = 1;
@@ -112,27 +114,31 @@ class EquityStats {
       lastTradeByMarket[market] = trade;
     }
     const double g = equityHigh - (prevEquity + e.adverse);
-    curDrawdown = g;
-    curDrawdownPct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
     if (g > maxDrawdown) {
       maxDrawdown = g;
       newMaxDrawdown = 1;
       metric.values[MetricDateMaxDrawdown] = e.date.Value();
     }
-    if (curDrawdownPct > maxDrawdownPct) {
-      maxDrawdownPct = curDrawdownPct;
-      newMaxDrawdownPct = 1;
-      metric.values[MetricDateMaxPctDrawdown] = e.date.Value();
+    // The high stays put for the whole drawdown, so under a positive finite
+    // high the percentage rounds upward with the depth: a depth not beyond the
+    // drawdown's deepest so far (whose percentage both records already hold)
+    // can raise neither, and its division is not made.
+    if (!(g <= periodMaxDrawdown && equityHigh > 0.0 && equityHigh <= kLargestFinite)) {
+      const double pct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
+      if (pct > maxDrawdownPct) {
+        maxDrawdownPct = pct;
+        newMaxDrawdownPct = 1;
+        metric.values[MetricDateMaxPctDrawdown] = e.date.Value();
+      }
+      periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, pct);
     }
-    periodMaxDrawdown = std::max(periodMaxDrawdown, curDrawdown);
-    periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, curDrawdownPct);
+    periodMaxDrawdown = std::max(periodMaxDrawdown, g);
   }
   void EndDrawdown(const platform::DateTime& end, CMetric& metric);
   void NewMonth(std::int32_t key);
 
   std::int32_t drawdownCount = 0;
   double sumDrawdown = 0.0, sumDrawdownPct = 0.0, sumDrawdownTrades = 0.0;
-  double curDrawdown = 0.0, curDrawdownPct = 0.0;
   double periodMaxDrawdown = 0.0, periodMaxDrawdownPct = 0.0;
   double maxDrawdown = 0.0, maxDrawdownPct = 0.0;
   std::int32_t tradesInMaxDrawdown = 0;
@@ -147,7 +153,7 @@ class EquityStats {
   std::int32_t lastBarIndex = -1;
   platform::DateTime lastDate = platform::DateTime::MakeNull();  // of the last update
   double maxFlatDays = 0.0;  // the longest flat period
-  platform::DateTime lastChangeDate = platform::DateTime::MakeNull();
+  double lastChangeDay = std::numeric_limits<double>::quiet_NaN();  // the date of the last change of equity
   GPArrayF<double> monthlyReturns;
   double lastMonthReturn = 0.0, monthStartEquity = 0.0;
   GPArrayF<std::int32_t> lastTradeByMarket;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "eval/EquityStats.h"
@@ -281,6 +283,92 @@ double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMe
   }
   stats.Finish(metric);
   return metric.values[id];
+}
+
+// The drawdown percentages and the longest flat period worked out plainly,
+// every update on its own, to hold the statistics' shortcuts to.
+struct PlainEquityFigures {
+  bool started = false, inDrawdown = false;
+  double equity = 0.0, high = 0.0, periodPct = 0.0, maxPct = 0.0, maxPctDate = 0.0, sumPct = 0.0, maxFlat = 0.0;
+  std::int32_t drawdowns = 0;
+  DateTime lastChange = DateTime::MakeNull();
+
+  void Update(const EquityEvent& e) {
+    if (!started) {
+      equity = high = e.before;
+      lastChange = e.date;
+      started = true;
+    }
+    const double prev = equity;
+    equity = prev + e.change;
+    if (prev + e.favourable >= high) {
+      high = prev + e.favourable;
+      if (inDrawdown) EndDrawdown();
+    } else {
+      inDrawdown = true;
+      const double depth = high - (prev + e.adverse);
+      const double pct = std::fabs(high) > 0.0 ? depth * 100.0 / high : 0.0;
+      if (pct > maxPct) {
+        maxPct = pct;
+        maxPctDate = e.date.Value();
+      }
+      periodPct = std::max(periodPct, pct);
+    }
+    if (std::fabs(prev - equity) > 1.1920928955078125e-7) {
+      if (lastChange.GetStatus() == DateTime::Valid && e.date.GetStatus() == DateTime::Valid) {
+        const double days = e.date.Value() - lastChange.Value();
+        if (days > maxFlat && days <= DaySpan::kLimit) maxFlat = days;
+      }
+      lastChange = e.date;
+    }
+  }
+  void EndDrawdown() {
+    sumPct += periodPct;
+    periodPct = 0.0;
+    ++drawdowns;
+    inDrawdown = false;
+  }
+};
+
+// Random equity paths, from positive, zero and negative starting equity, with
+// deep and shallow drawdowns, dates that are not valid and long gaps: the
+// statistics agree bit for bit with the plain figures.
+TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
+  for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double starts[] = {100000.0, 1000.0, 0.0, -5000.0};
+    double equity = starts[seed % 4];
+    EquityStats stats(1);
+    PlainEquityFigures plain;
+    CMetric metric;
+    metric.Reset();
+    GPArray<TradeData> trades;
+    double day = DateTime(2020, 1, 1).Value();
+    for (std::int32_t i = 0; i < 600; ++i) {
+      day += u(rng) < 0.05 ? 40.0 * u(rng) : 1.0;
+      const double draw = u(rng);
+      const double scale = draw < 0.1 ? 2000.0 : draw < 0.6 ? 50.0 : 5.0;
+      const double change = u(rng) < 0.1 ? 0.0 : (u(rng) - 0.52) * scale;
+      double favourable = std::max(change, 0.0) + u(rng) * scale * 0.3;
+      double adverse = std::min(change, 0.0) - u(rng) * scale * 0.3;
+      if (u(rng) < 0.03) std::swap(favourable, adverse);  // odd excursions too
+      // The month is the valid day's: the months are not what is looked at here.
+      EquityEvent e = Event(equity, change, favourable, adverse, DateTime(day), i);
+      if (u(rng) < 0.05) e.date = DateTime(day, u(rng) < 0.5 ? DateTime::Invalid : DateTime::Null);
+      stats.Update(e, trades, metric);
+      plain.Update(e);
+      equity += change;
+    }
+    stats.Finish(metric);
+    if (plain.inDrawdown) plain.EndDrawdown();
+    ASSERT_GT(plain.drawdowns, 0) << seed;
+    EXPECT_EQ(metric.values[MetricNumDrawdowns], plain.drawdowns) << seed;
+    EXPECT_EQ(metric.values[MetricAveDrawdownPct], plain.sumPct / plain.drawdowns) << seed;
+    EXPECT_EQ(metric.values[MetricMaxDrawdownPct], plain.maxPct) << seed;
+    if (plain.maxPct > 0.0) EXPECT_EQ(metric.values[MetricDateMaxPctDrawdown], plain.maxPctDate) << seed;
+    EXPECT_EQ(metric.values[MetricMaxFlatPeriod], plain.maxFlat) << seed;
+  }
 }
 
 TEST(EquityStats, SharpeAndSortinoOfMonthlyReturns) {
