@@ -106,7 +106,11 @@ void EquityStats::NewMonth(std::int32_t key) {
     lastMonthReturn = (prevEquity - monthStartEquity) * 100.0 / monthStartEquity;
     monthlyReturns.Add(lastMonthReturn);
   }
-  for (std::int32_t gap = key - month - 1; gap > 0; --gap) monthlyReturns.Add(0.0);
+  // Months without an update count as returns of 0 only between two real
+  // months: a date with no calendar fields is no month to count from or to,
+  // and counting from it would add a zero for every month since year 0.
+  if (key != MonthFinder::kNone && month != MonthFinder::kNone)
+    for (std::int32_t gap = key - month - 1; gap > 0; --gap) monthlyReturns.Add(0.0);
   monthStartEquity = prevEquity;
   month = key;
 }

@@ -276,7 +276,10 @@ double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMe
   // Each month's change is made at its first update, the return closes at the next month.
   for (std::size_t i = 0; i < returns.size(); ++i) {
     const double change = equity * returns[i] / 100.0;
-    stats.Update(Event(equity, change, std::max(change, 0.0), std::min(change, 0.0), DateTime(2020, months[i], 15),
+    // Month 0 stands for a date with no calendar fields.
+    const DateTime date = months[i] > 0 ? DateTime(2020, months[i], 15)
+                                        : DateTime(DateTime(2020, 1, 15).Value(), DateTime::Invalid);
+    stats.Update(Event(equity, change, std::max(change, 0.0), std::min(change, 0.0), date,
                        static_cast<std::int32_t>(i)),
                  trades, metric);
     equity += change;
@@ -378,6 +381,9 @@ TEST(EquityStats, SharpeAndSortinoOfMonthlyReturns) {
   EXPECT_NEAR(RatioOf({2, -1, 3, -2}, {1, 2, 3, 4}, MetricSortinoRatio), 0.4472135955, 1e-9);
   // A month without bars is a return of 0: 1, 0, 2 has mean 1 and deviation 1.
   EXPECT_NEAR(RatioOf({1, 2}, {1, 3}, MetricSharpeRatio), 1.0, 1e-12);
+  // A date that is not valid closes the month before it and opens a period of
+  // its own, but no run of empty months lies between it and a real month.
+  EXPECT_NEAR(RatioOf({1, 0, 2}, {1, 0, 2}, MetricSharpeRatio), 1.0, 1e-12);
 }
 
 }  // namespace
