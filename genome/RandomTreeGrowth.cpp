@@ -180,6 +180,8 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
 // reads only the nodes it has made, so what an earlier growth left there is
 // never seen.
 constexpr std::int32_t kMostReusedNodes = 1024;
+// A tree's block of at most this many nodes is reused for any tree that fits.
+constexpr std::int32_t kSmallTreeBlock = 32;
 
 }  // namespace
 
@@ -223,8 +225,9 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
     return 1;
   }
   // A caller that grows tree after tree in one array keeps its block while the
-  // trees are of about one size.
-  if (tree.items != nullptr && tree.capacity >= r && tree.capacity <= 2 * r) {
+  // trees are of about one size, and always a small one: trees of a few levels
+  // vary from one node to a few dozen, and a new block costs more than the growth.
+  if (tree.items != nullptr && tree.capacity >= r && tree.capacity <= std::max(2 * r, kSmallTreeBlock)) {
     tree.count = r;
     tree.error = 0;
   } else {
