@@ -202,6 +202,26 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
   const std::int32_t room = CompleteTreeNodes(2, depth);
   thread_local RuleTree reused;
   RuleTree local;
+  GPNode none;
+  // A caller's small block with room for any tree of the depth takes the
+  // growth in place, and the tree is not copied. What the block held is never
+  // read: a growth reads only the nodes it has made.
+  if (tree.items != nullptr && tree.capacity >= room && tree.capacity <= kSmallTreeBlock) {
+    tree.count = room;
+    tree.error = 0;
+    const std::int32_t r = GrowSubtree(depth, 0, none, none, tree, exit, settings, markets);
+    if (r < 0) {
+      tree.RemoveAll();
+      error.code = kErrGrowTree;
+      return 0;
+    }
+    if (r == 1 && tree[0].nodeType == kNodeNone) {
+      tree.RemoveAll();
+      return 1;
+    }
+    tree.count = r;
+    return 1;
+  }
   RuleTree& buffer = room <= kMostReusedNodes ? reused : local;
   if (buffer.count != room) {
     buffer.RemoveAll();
@@ -213,7 +233,6 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
     error.code = kErrOutOfMemory;
     return 0;
   }
-  GPNode none;
   const std::int32_t r = GrowSubtree(depth, 0, none, none, buffer, exit, settings, markets);
   if (r < 0) {
     tree.RemoveAll();
@@ -231,8 +250,10 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
     tree.count = r;
     tree.error = 0;
   } else {
-    tree.RemoveAll();
-    tree.SetSize(r);
+    // A small block is made large enough for any tree of the depth, so that the
+    // next growth takes it in place.
+    tree.Allocate(room <= kSmallTreeBlock ? room : r);
+    if (tree.items != nullptr) tree.count = r;
   }
   if (tree.error != 0 || tree.count != r) {
     tree.RemoveAll();
