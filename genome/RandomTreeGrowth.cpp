@@ -180,6 +180,8 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
 // reads only the nodes it has made, so what an earlier growth left there is
 // never seen.
 constexpr std::int32_t kMostReusedNodes = 1024;
+// A tree's block of at most this many nodes is reused for any tree that fits.
+constexpr std::int32_t kSmallTreeBlock = 32;
 
 }  // namespace
 
@@ -200,6 +202,26 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
   const std::int32_t room = CompleteTreeNodes(2, depth);
   thread_local RuleTree reused;
   RuleTree local;
+  GPNode none;
+  // A caller's small block with room for any tree of the depth takes the
+  // growth in place, and the tree is not copied. What the block held is never
+  // read: a growth reads only the nodes it has made.
+  if (tree.items != nullptr && tree.capacity >= room && tree.capacity <= kSmallTreeBlock) {
+    tree.count = room;
+    tree.error = 0;
+    const std::int32_t r = GrowSubtree(depth, 0, none, none, tree, exit, settings, markets);
+    if (r < 0) {
+      tree.RemoveAll();
+      error.code = kErrGrowTree;
+      return 0;
+    }
+    if (r == 1 && tree[0].nodeType == kNodeNone) {
+      tree.RemoveAll();
+      return 1;
+    }
+    tree.count = r;
+    return 1;
+  }
   RuleTree& buffer = room <= kMostReusedNodes ? reused : local;
   if (buffer.count != room) {
     buffer.RemoveAll();
@@ -211,7 +233,6 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
     error.code = kErrOutOfMemory;
     return 0;
   }
-  GPNode none;
   const std::int32_t r = GrowSubtree(depth, 0, none, none, buffer, exit, settings, markets);
   if (r < 0) {
     tree.RemoveAll();
@@ -223,13 +244,16 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
     return 1;
   }
   // A caller that grows tree after tree in one array keeps its block while the
-  // trees are of about one size.
-  if (tree.items != nullptr && tree.capacity >= r && tree.capacity <= 2 * r) {
+  // trees are of about one size, and always a small one: trees of a few levels
+  // vary from one node to a few dozen, and a new block costs more than the growth.
+  if (tree.items != nullptr && tree.capacity >= r && tree.capacity <= std::max(2 * r, kSmallTreeBlock)) {
     tree.count = r;
     tree.error = 0;
   } else {
-    tree.RemoveAll();
-    tree.SetSize(r);
+    // A small block is made large enough for any tree of the depth, so that the
+    // next growth takes it in place.
+    tree.Allocate(room <= kSmallTreeBlock ? room : r);
+    if (tree.items != nullptr) tree.count = r;
   }
   if (tree.error != 0 || tree.count != r) {
     tree.RemoveAll();

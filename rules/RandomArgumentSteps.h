@@ -64,8 +64,10 @@ struct ArgumentChoice {
   void PickRemembered(const std::uint8_t* types, std::int32_t count);
   // Sets N to type t (descriptor, slots, return type; series cleared where none is read).
   void SetNodeType(GPNodeType t) {
-    node.SetType(t);
+    // Looked up before the node is written: the compiler cannot tell that the
+    // node's fields are not the table's, and would look again after.
     const NodeTypeFacts* facts = NodeDescTable.FindFacts(t);
+    node.SetType(t);
     node.returnType = facts != nullptr ? facts->returnType : node.Desc().returnType;
   }
 };

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <cmath>
 
@@ -26,18 +25,18 @@ bool CrossingsUsable(const GPSettings& settings) {
 // The root of a tree: a comparison, or with room for two more levels a logical
 // combination (or no condition at all).
 std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPSettings& settings) {
+  // The list is one of the two below, followed by the crossings when they are
+  // usable; the pick is read from them without building it.
   static constexpr GPNodeType kWithRoom[] = {0, 1, 2, 70, 3, 4, 5, 6, 28};
   static constexpr GPNodeType kComparisons[] = {2, 70, 3, 4, 5, 6};
-  std::array<GPNodeType, std::size(kWithRoom) + 2> candidates{};
-  const auto first = depthLeft >= 2 ? std::begin(kWithRoom) : std::begin(kComparisons);
-  const auto last = depthLeft >= 2 ? std::end(kWithRoom) : std::end(kComparisons);
-  std::int32_t count = static_cast<std::int32_t>(std::copy(first, last, candidates.begin()) - candidates.begin());
-  if (CrossingsUsable(settings)) {
-    candidates[static_cast<std::size_t>(count++)] = kCrossesAbove;
-    candidates[static_cast<std::size_t>(count++)] = kCrossesBelow;
-  }
+  static constexpr GPNodeType kCrossings[] = {kCrossesAbove, kCrossesBelow};
+  const bool room = depthLeft >= 2;
+  const GPNodeType* const fixed = room ? kWithRoom : kComparisons;
+  const auto fixedCount = static_cast<std::int32_t>(room ? std::size(kWithRoom) : std::size(kComparisons));
+  const std::int32_t count = fixedCount + (CrossingsUsable(settings) ? 2 : 0);
+  const std::int32_t pick = RandomInt(0, count - 1);
   node.value = 0.0;
-  node.SetType(candidates[static_cast<std::size_t>(RandomInt(0, count - 1))]);
+  node.SetType(pick < fixedCount ? fixed[pick] : kCrossings[pick - fixedCount]);
   node.returnType = node.Desc().returnType;
   return node.nodeType != kNodeNone ? 1 : 0;
 }
