@@ -198,11 +198,17 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
   const double s = isLong ? 1.0 : -1.0;
   const double close = c.stepPrice;
   const bool band = EvalSettings().PriceBandLimits != 0;
+  // Renewal needs the market's expired exits at the queue's front; with
+  // several markets another one's orders mostly stand there, and the exits
+  // are queued as they come.
+  const std::int32_t at = ws_.CurMarket;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const bool standing = ws_.RenewStandingExits && !q.IsEmpty() && q.items[q.front].marketIndex == at &&
+                        q.items[q.front].category == kCategoryExit && q.items[q.front].signalBar < bar;
   // A steady side's position past its entry bar drafts what its last close
   // drafted, as long as the entry and stop prices are the same.
-  const std::int32_t at = ws_.CurMarket;
   const bool steady = steadySide_[side] && at >= 0 && at < kLevelMarkets;
-  if (steady && c.barsInTrade > 0) {
+  if (standing && steady && c.barsInTrade > 0) {
     const SteadyExits& last = steady_[static_cast<std::size_t>(at)];
     if (last.side == side && last.entryBits == std::bit_cast<std::uint64_t>(entry) &&
         last.stopBits == std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) &&
@@ -211,8 +217,10 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
   }
   // The exits are drafted first: a close that finds them standing renews
   // them in place. An order list too long for the drafts queues them as it goes.
+  // A steady side's drafts are remembered whenever they are made: they are
+  // the same for the same entry and stop prices.
   std::array<ExitDraft, kBatchRoom> drafts;
-  const bool drafting = orders.count <= kBatchRoom;  // its exits and the old time-window exit
+  const bool drafting = standing && orders.count <= kBatchRoom;  // its exits and the old time-window exit
   std::int32_t n = 0;
   const bool gathering = !drafting && BeginClosePlacement(bar);
   auto place = [&](std::int32_t priceKind, std::int32_t orderType, double price, std::int32_t fillBar) {
