@@ -74,6 +74,11 @@ struct EvalWorkspace {
   // and over the order steps of bars that reach no order; tests clear it to
   // compare with the step-by-step walk.
   bool SkipQuietBars = true;
+  // Whether a close whose exits are the kinds of the market's expired exits
+  // at the queue's front writes them into those slots instead of gathering and
+  // moving whole orders; tests clear it to compare with the general placement.
+  bool RenewStandingExits = true;
+  std::int32_t ExitsRenewed = 0;  // closes of the last walk that renewed their exits so
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t SeriesMarket = 0;

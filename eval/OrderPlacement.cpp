@@ -173,19 +173,18 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   (void)market;
 }
 
-void TradeSimulation::QueueExit(std::int32_t side, std::int32_t priceKind, std::int32_t orderType, double price,
-                                std::int32_t signalStep, std::int32_t bar) {
+void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::int32_t signalStep, std::int32_t bar) {
   TradeOrder o;
   o.action = side == kLong ? kSell : kBuy;
-  o.priceKind = priceKind;
+  o.priceKind = exit.priceKind;
   o.category = kCategoryExit;
-  o.orderType = orderType;
-  o.price = price;
+  o.orderType = exit.orderType;
+  o.price = exit.price;
   o.signalBar = bar;
-  o.fillBar = bar + 1;
+  o.fillBar = exit.fillBar;
   o.signalStep = signalStep;
   o.marketIndex = ws_.CurMarket;
-  o.openOnly = priceKind == kPriceMarket ? 1 : 0;
+  o.openOnly = exit.priceKind == kPriceMarket ? 1 : 0;
   QueueOrder(o);
 }
 
@@ -199,7 +198,38 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
   const double s = isLong ? 1.0 : -1.0;
   const double close = c.stepPrice;
   const bool band = EvalSettings().PriceBandLimits != 0;
-  const bool gathering = BeginClosePlacement(bar);
+  // Renewal needs the market's expired exits at the queue's front; with
+  // several markets another one's orders mostly stand there, and the exits
+  // are queued as they come.
+  const std::int32_t at = ws_.CurMarket;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const bool standing = ws_.RenewStandingExits && !q.IsEmpty() && q.items[q.front].marketIndex == at &&
+                        q.items[q.front].category == kCategoryExit && q.items[q.front].signalBar < bar;
+  // A steady side's position past its entry bar drafts what its last close
+  // drafted, as long as the entry and stop prices are the same.
+  const bool steady = steadySide_[side] && at >= 0 && at < kLevelMarkets;
+  if (standing && steady && c.barsInTrade > 0) {
+    const SteadyExits& last = steady_[static_cast<std::size_t>(at)];
+    if (last.side == side && last.entryBits == std::bit_cast<std::uint64_t>(entry) &&
+        last.stopBits == std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) &&
+        RenewInSlots(last.exits.data(), last.count, side, signalStep, bar))
+      return;
+  }
+  // The exits are drafted first: a close that finds them standing renews
+  // them in place. An order list too long for the drafts queues them as it goes.
+  // A steady side's drafts are remembered whenever they are made: they are
+  // the same for the same entry and stop prices.
+  std::array<ExitDraft, kBatchRoom> drafts;
+  const bool drafting = standing && orders.count <= kBatchRoom;  // its exits and the old time-window exit
+  std::int32_t n = 0;
+  const bool gathering = !drafting && BeginClosePlacement(bar);
+  auto place = [&](std::int32_t priceKind, std::int32_t orderType, double price, std::int32_t fillBar) {
+    const ExitDraft exit{priceKind, orderType, fillBar, price};
+    if (drafting)
+      drafts[static_cast<std::size_t>(n++)] = exit;
+    else
+      QueueExit(side, exit, signalStep, bar);
+  };
   for (std::int32_t i = 1; i < orders.count; ++i) {
     const GPOrder& order = orders[i];
     switch (order.type) {
@@ -226,7 +256,7 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
           if (memo != nullptr) *memo = TargetMemo{&order, entryBits, price};
         }
         if (band && !(std::fabs(price - c.stepPrice) <= t.priceBand)) break;
-        QueueExit(side, kPriceLimit, order.type, price, signalStep, bar);
+        place(kPriceLimit, order.type, price, bar + 1);
         break;
       }
       case kTrailingStopATR:
@@ -243,7 +273,7 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
           level = std::max(level, RoundPriceDownToTick(raw, t.tickSize));
         else
           level = std::min(level, RoundPriceUpToTick(raw, t.tickSize));
-        QueueExit(side, kPriceStop, order.type, level, signalStep, bar);
+        place(kPriceStop, order.type, level, bar + 1);
         break;
       }
       case kExitAfterBars:
@@ -253,33 +283,67 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
         const double gain = s * (close - entry);
         if (order.type == kExitAfterBarsProfit && !(gain > 0.0)) break;
         if (order.type == kExitAfterBarsLoss && !(gain < 0.0)) break;
-        QueueExit(side, kPriceMarket, order.type, close, signalStep, bar);
+        place(kPriceMarket, order.type, close, bar + 1);
         break;
       }
       case kProtectiveStopMoney:
       case kProtectiveStopPercent:
-      case kProtectiveStopPrice:
-        PlaceProtectiveStop(order, market, signalStep, bar, side);
+      case kProtectiveStopPrice: {
+        ExitDraft stop;
+        if (StopExitDraft(order, bar, side, stop)) place(stop.priceKind, stop.orderType, stop.price, stop.fillBar);
         break;
+      }
       case kExitAfterTime:
-        PlaceTimeExit(side, signalStep, bar);
+        if (TimeExitDue(side)) place(kPriceMarket, kExitAfterTime, c.stepPrice, bar + 1);
         break;
       case kExitAtMarket:
-        if ((isLong ? c.longExitSignal : c.shortExitSignal) != 0)
-          QueueExit(side, kPriceMarket, order.type, close, signalStep, bar);
+        if ((isLong ? c.longExitSignal : c.shortExitSignal) != 0) place(kPriceMarket, order.type, close, bar + 1);
         break;
       default:
         break;
     }
   }
   if (g_.Version <= kOldTimeWindowVersion && EvalSettings().EntryWindow != 0 && c.inEntryWindow == 0)
-    QueueExit(side, kPriceMarket, kExitAfterTime, close, signalStep, bar);
+    place(kPriceMarket, kExitAfterTime, close, bar + 1);
+  if (steady && drafting) RememberSteadyExits(side, entry, drafts.data(), n, bar);
+  if (drafting && !RenewStandingExits(drafts.data(), n, side, signalStep, bar)) {
+    const bool gathered = BeginClosePlacement(bar);
+    for (std::int32_t k = 0; k < n; ++k) QueueExit(side, drafts[static_cast<std::size_t>(k)], signalStep, bar);
+    if (gathered) EndClosePlacement();
+  }
   if (gathering) EndClosePlacement();
+  (void)market;
 }
 
-void TradeSimulation::PlaceTimeExit(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
+void TradeSimulation::FindSteadySides() {
   const GPSettings& b = EvalSettings();
-  const CalcData& c = Cur();
+  const bool windowExit = g_.Version <= kOldTimeWindowVersion && b.EntryWindow != 0;
+  for (std::int32_t side : {kLong, kShort}) {
+    bool steady = !windowExit && b.PriceBandLimits == 0;
+    const GPArray<GPOrder>& orders = OrdersOf(g_, side);
+    for (std::int32_t i = 1; i < orders.count && steady; ++i) {
+      switch (orders[i].type) {
+        case kExitAtTargetPrice:  // from a price series
+        case kTrailingStopATR:
+        case kTrailingStopMoney:
+        case kExitAfterBars:
+        case kExitAfterBarsProfit:
+        case kExitAfterBarsLoss:
+        case kExitAfterTime:
+        case kExitAtMarket:
+          steady = false;
+          break;
+        default:
+          break;
+      }
+    }
+    steadySide_[side] = steady;
+  }
+}
+
+bool TradeSimulation::TimeExitDue(std::int32_t side) const {
+  const GPSettings& b = EvalSettings();
+  const CalcData& c = ws_.MarketStates.items[ws_.CurMarket];
   const MarketTerms& t = Terms();
   std::int32_t h;
   if (b.ExitAtTime != 0) {
@@ -287,10 +351,10 @@ void TradeSimulation::PlaceTimeExit(std::int32_t side, std::int32_t signalStep, 
   } else {
     const GPArray<GPOrder>& orders = OrdersOf(g_, side);
     const std::int32_t i = FindOrderOfType(kExitAfterTime, orders);
-    if (i < 0) return;
+    if (i < 0) return false;
     h = orders[i].exitTime;
   }
-  if (h < 0 || g_.HasTimeExit(side) == 0) return;
+  if (h < 0 || g_.HasTimeExit(side) == 0) return false;
   const std::int32_t now = c.barTime, start = t.sessionStart, end = t.sessionEnd;
   bool due;
   if (start < end)
@@ -299,24 +363,16 @@ void TradeSimulation::PlaceTimeExit(std::int32_t side, std::int32_t signalStep, 
     due = h <= now && now < end;
   else
     due = !(h > now && now >= end);
-  if (!due) return;
-  if (b.ExitDay != 7 && c.barDateTime.GetDayOfWeek() != b.ExitDay + 1) return;
-  QueueExit(side, kPriceMarket, kExitAfterTime, c.stepPrice, signalStep, bar);
+  if (!due) return false;
+  return b.ExitDay == 7 || c.barDateTime.GetDayOfWeek() == b.ExitDay + 1;
 }
 
-std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, const MarketData& market,
-                                                  std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
+bool TradeSimulation::StopExitDraft(const GPOrder& stop, std::int32_t bar, std::int32_t side, ExitDraft& exit) {
   CalcData& c = Cur();
   const MarketTerms& t = Terms();
-  TradeOrder o;
-  o.action = side == kLong ? kSell : kBuy;
-  o.priceKind = kPriceStop;
-  o.category = kCategoryExit;
-  o.orderType = stop.type;
-  o.signalBar = bar;
-  o.signalStep = signalStep;
-  o.marketIndex = ws_.CurMarket;
-  o.fillBar = c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
+  exit.priceKind = kPriceStop;
+  exit.orderType = stop.type;
+  exit.fillBar = c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
   if (c.barsInTrade == 0) {
     // Without stops on the entry bar this is the close the sizes are of.
     double size = side == kLong ? c.longStopSize : c.shortStopSize;
@@ -332,10 +388,16 @@ std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, const Mar
       c.shortStopPrice = c.entryStopPrice;
     }
   }
-  o.price = side == kLong ? c.longStopPrice : c.shortStopPrice;
-  const double distance = side == kLong ? c.longEntryPrice - o.price : o.price - c.shortEntryPrice;
-  if (usesProtectiveStop_ != 0 && !(distance > kSettingsRealTolerance)) return 0;
-  QueueOrder(o);
+  exit.price = side == kLong ? c.longStopPrice : c.shortStopPrice;
+  const double distance = side == kLong ? c.longEntryPrice - exit.price : exit.price - c.shortEntryPrice;
+  return usesProtectiveStop_ == 0 || distance > kSettingsRealTolerance;
+}
+
+std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, const MarketData& market,
+                                                  std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
+  ExitDraft exit;
+  if (!StopExitDraft(stop, bar, side, exit)) return 0;
+  QueueExit(side, exit, signalStep, bar);
   (void)market;
   return 1;
 }

@@ -490,12 +490,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
         const bool underLimit =
             b.LimitEntriesPerDay == 0 || c.entriesToday < b.MaxEntriesPerDay || c.lastBarOfSession != 0;
-        const bool gathering = w.sim.BeginClosePlacement(bar);
-        if (c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit)
-          w.sim.PlaceEntryOrder(m, 3, bar, kLong, checkStop[0], checkLimit[0]);
+        const bool enterLong = c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit;
         const bool blocked = bothMarketEntries && c.longEntrySignal != 0 && longsAllowed;
-        if (!blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit)
-          w.sim.PlaceEntryOrder(m, 3, bar, kShort, checkStop[1], checkLimit[1]);
+        const bool enterShort = !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit;
+        // Without an entry the exits gather on their own, as they would here.
+        const bool gathering = (enterLong || enterShort) && w.sim.BeginClosePlacement(bar);
+        if (enterLong) w.sim.PlaceEntryOrder(m, 3, bar, kLong, checkStop[0], checkLimit[0]);
+        if (enterShort) w.sim.PlaceEntryOrder(m, 3, bar, kShort, checkStop[1], checkLimit[1]);
         if (c.position != kFlat) w.sim.PlaceExitOrders(m, 3, bar, c.position);
         if (gathering) w.sim.EndClosePlacement();
         ++c.barsInTrade;

@@ -87,5 +87,8 @@ bool TradeSimulation::PrepareMarkets() {
   stops_[0] = stopIndex_[0] > 0 ? &g_.LongOrders[stopIndex_[0]] : nullptr;
   stops_[1] = stopIndex_[1] > 0 ? &g_.ShortOrders[stopIndex_[1]] : nullptr;
   usesProtectiveStop_ = g_.UsesProtectiveStop();
+  FindSteadySides();
+  steady_.fill(SteadyExits{});
+  ws_.ExitsRenewed = 0;
   return true;
 }

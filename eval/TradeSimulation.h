@@ -95,9 +95,38 @@ class TradeSimulation {
   bool ClosesPosition(std::int32_t action) const;
   bool Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
              const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
-  void QueueExit(std::int32_t side, std::int32_t priceKind, std::int32_t orderType, double price,
-                 std::int32_t signalStep, std::int32_t bar);
-  void PlaceTimeExit(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  // An exit that a close places, before it is made an order. Left
+  // uninitialised: a close drafts its exits into a block it does not clear.
+  struct ExitDraft {
+    std::int32_t priceKind, orderType, fillBar;
+    double price;
+  };
+  void QueueExit(std::int32_t side, const ExitDraft& exit, std::int32_t signalStep, std::int32_t bar);
+  // Whether the side's exit after a time of day is due at the current market's close.
+  bool TimeExitDue(std::int32_t side) const;
+  // The protective stop of the held side as an exit; false when it is too
+  // close to the entry to be placed.
+  bool StopExitDraft(const GPOrder& stop, std::int32_t bar, std::int32_t side, ExitDraft& exit);
+  // When the market's exits of the last close, expired now, stand at the
+  // queue's front as the same kinds in the places the new exits would take,
+  // the new exits are written into their slots with nothing gathered or moved.
+  // False (and nothing changed) where the close has to place them as orders.
+  bool RenewStandingExits(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
+                          std::int32_t bar);
+  // The same for exits already in the order their slots take them.
+  bool RenewInSlots(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
+                    std::int32_t bar);
+  // Notes, per side, whether its exits depend on nothing but the entry and
+  // stop prices: protective stops and money or percent targets without a price band.
+  void FindSteadySides();
+  // Remembers the exits the current market's close drafted for a steady side,
+  // where they could be renewed in place.
+  void RememberSteadyExits(std::int32_t side, double entry, const ExitDraft* exits, std::int32_t n,
+                           std::int32_t bar);
+  // Whether a gathering at this close would be under way or could begin with
+  // none of the market's orders of the bar to gather; false where that is not
+  // known at a glance.
+  bool NothingToGather(std::int32_t bar) const;
   bool Cancelled(std::int32_t* success);
   // What the current market's orders need at a step: nothing, only the
   // expired ones dropped, or to be tried.
@@ -175,6 +204,17 @@ class TradeSimulation {
     double price = 0.0;
   };
   std::array<std::array<TargetMemo, 2>, kLevelMarkets> targets_{};
+  // Per market, the exits its last close drafted for a steady side, in queue
+  // order, and the prices they came from: a later close of a position with the
+  // same entry and stop prices, past its entry bar, drafts the same again.
+  struct SteadyExits {
+    std::int32_t side = -1;  // none remembered
+    std::uint64_t entryBits = 0, stopBits = 0;
+    std::int32_t count = 0;
+    std::array<ExitDraft, 2> exits{};  // a stop and a target at most
+  };
+  std::array<SteadyExits, kLevelMarkets> steady_{};
+  bool steadySide_[2] = {false, false};
 };
 
 // std::fmod(x, tick) for tick > 0, quicker on the common case of a positive price.

@@ -1,0 +1,103 @@
+// The exits a close places while a position is held, renewed where they stand:
+// most closes place the same kinds as the close before, whose exits have
+// expired at the queue's front, and gathering and moving whole orders would
+// only write the new ones into those very slots.
+
+#include <algorithm>
+#include <bit>
+
+#include "eval/TradeSimulation.h"
+#include "genome/GPGenome.h"
+
+bool TradeSimulation::NothingToGather(std::int32_t bar) const {
+  if (batch_.active) return batch_.count == 0 && batch_.bar == bar;
+  const std::int32_t market = ws_.CurMarket;
+  if (market < 0 || market >= kLevelMarkets) return false;
+  // What BeginClosePlacement asks before it gathers.
+  const CalcData& c = ws_.MarketStates.items[market];
+  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
+  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (q.capacity - std::max(0, q.Count()) < most || most > kBatchRoom) return false;
+  // None of the market's orders queued here is of this bar, and the queue was changed nowhere else.
+  return q.front == levelsFront_ && q.back == levelsBack_ && queuedBar_[static_cast<std::size_t>(market)] < bar;
+}
+
+bool TradeSimulation::RenewStandingExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                         std::int32_t signalStep, std::int32_t bar) {
+  // Exits of distinct kinds meet no partner among themselves: they keep the
+  // order they were placed in, but for a market exit, which goes first.
+  std::uint32_t kinds = 0;
+  std::int32_t atMarket = -1;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const ExitDraft& x = exits[j];
+    if (x.fillBar != bar + 1 || x.priceKind < kPriceMarket || x.priceKind > kPriceLimit) return false;
+    const std::uint32_t kind = 1u << x.priceKind;
+    if ((kinds & kind) != 0) return false;
+    kinds |= kind;
+    if (x.priceKind == kPriceMarket) atMarket = j;
+  }
+  if (atMarket <= 0) return RenewInSlots(exits, n, side, signalStep, bar);
+  std::array<ExitDraft, kBatchRoom> inQueueOrder;
+  if (n > kBatchRoom) return false;
+  inQueueOrder[0] = exits[atMarket];
+  std::copy(exits, exits + atMarket, inQueueOrder.begin() + 1);
+  std::copy(exits + atMarket + 1, exits + n, inQueueOrder.begin() + atMarket + 1);
+  return RenewInSlots(inQueueOrder.data(), n, side, signalStep, bar);
+}
+
+// Every exit is due on the next bar.
+bool TradeSimulation::RenewInSlots(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                   std::int32_t signalStep, std::int32_t bar) {
+  if (!ws_.RenewStandingExits || !NothingToGather(bar)) return false;
+  if (n == 0) return true;  // nothing queued: nothing moves
+  // The slots the moved orders would take over: the market's expired orders
+  // at the front, each of the kind of the exit that lands there.
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (q.Count() < n) return false;
+  const std::int32_t market = ws_.CurMarket;
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  TradeOrder* slots = q.items + q.front;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const TradeOrder& x = slots[j];
+    if (x.marketIndex != market || x.fillBar > bar || x.signalBar >= bar || x.category != kCategoryExit ||
+        x.action != action || x.priceKind != exits[j].priceKind)
+      return false;
+  }
+  // Market, category, action and kind are as they were.
+  for (std::int32_t j = 0; j < n; ++j) {
+    const ExitDraft& e = exits[j];
+    TradeOrder& x = slots[j];
+    x.orderType = e.orderType;
+    x.quantity = 0.0;
+    x.price = e.price;
+    x.unitRisk = 0.0;
+    x.signalBar = bar;
+    x.fillBar = bar + 1;  // the drafts' own, or those of a close before
+    x.signalStep = signalStep;
+    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
+    x.triggeredUnfilled = 0;
+  }
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  ++ws_.ExitsRenewed;
+  return true;
+}
+
+void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const ExitDraft* exits, std::int32_t n,
+                                          std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  if (market < 0 || market >= kLevelMarkets) return;
+  SteadyExits& s = steady_[static_cast<std::size_t>(market)];
+  s.side = -1;
+  // Only exits that renewal takes as they come: a stop and a limit, due on the next bar.
+  if (n > 2 || (n == 2 && exits[0].priceKind == exits[1].priceKind)) return;
+  for (std::int32_t j = 0; j < n; ++j)
+    if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit)) return;
+  const CalcData& c = ws_.MarketStates.items[market];
+  s.side = side;
+  s.entryBits = std::bit_cast<std::uint64_t>(entry);
+  s.stopBits = std::bit_cast<std::uint64_t>(side == kLong ? c.longStopPrice : c.shortStopPrice);
+  s.count = n;
+  std::copy(exits, exits + n, s.exits.begin());
+}
