@@ -64,7 +64,7 @@ void OrderNodeReuse::Plan(const GPArray<GPOrder>* const* lists, std::int32_t cou
   repeated_.count = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     bool again = false;
-    for (std::int32_t j = i + 1; j < count && !again; ++j) again = SameKey(keys[i], keys[j]);
+    for (std::int32_t j = i + 1; j < n && !again; ++j) again = SameKey(keys[i], keys[j]);
     for (std::int32_t r = 0; r < repeated_.count && again; ++r) again = !SameKey(repeated_.items[r], keys[i]);
     if (!again) continue;
     repeated_.items[repeated_.count++] = keys[i];
