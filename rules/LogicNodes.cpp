@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "rules/BarChunks.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
@@ -10,11 +11,19 @@ namespace {
 
 double Truth(bool value) { return value ? 1.0 : 0.0; }
 
+// TruthInteger(value) != 0 without the conversion, so that it runs as vector
+// code: truncation gives 0 on (-1, 1) alone, and a NaN or a value out of range
+// reads as the most negative integer.
+bool TruthNonzero(double value) { return !((value > -1.0) & (value < 1.0)); }
+
+// TruthInteger(value) == 1 likewise: truncation gives 1 on [1, 2) alone.
+bool TruthIsOne(double value) { return (value >= 1.0) & (value < 2.0); }
+
 // Runs the comparison `test` bar by bar; the switch on the kind stays outside the loop.
 template <class Test>
 std::int32_t CompareEach(const EvalFrame& frame, const double* a, const double* b, std::span<double> out,
                          Test test) {
-  return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(test(a[i], b[i])); });
+  return WriteEachFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(test(a[i], b[i])); });
 }
 
 // 1 where `over` crosses above `under` at bar i.
@@ -35,19 +44,19 @@ std::int32_t TruthInteger(double value) {
 
 std::int32_t And(const EvalFrame& frame, const double* a, const double* b, std::span<double> out) {
   frame.SetIndex(kIndexLogic);
-  return WriteFrom(frame, frame.FirstBar(), 0, out,
-                         [&](std::int32_t i) { return Truth(TruthInteger(a[i]) != 0 && TruthInteger(b[i]) != 0); });
+  return WriteEachFrom(frame, frame.FirstBar(), 0, out,
+                       [&](std::int32_t i) { return Truth(TruthNonzero(a[i]) & TruthNonzero(b[i])); });
 }
 
 std::int32_t Or(const EvalFrame& frame, const double* a, const double* b, std::span<double> out) {
   frame.SetIndex(kIndexLogic);
-  return WriteFrom(frame, frame.FirstBar(), 0, out,
-                         [&](std::int32_t i) { return Truth(TruthInteger(a[i]) != 0 || TruthInteger(b[i]) != 0); });
+  return WriteEachFrom(frame, frame.FirstBar(), 0, out,
+                       [&](std::int32_t i) { return Truth(TruthNonzero(a[i]) | TruthNonzero(b[i])); });
 }
 
 std::int32_t Not(const EvalFrame& frame, const double* a, std::span<double> out) {
   frame.SetIndex(kIndexLogic);
-  return WriteFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(TruthInteger(a[i]) != 1); });
+  return WriteEachFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(!TruthIsOne(a[i])); });
 }
 
 std::int32_t Compare(const EvalFrame& frame, Comparison comparison, const double* a, const double* b,
@@ -79,16 +88,24 @@ std::int32_t Crosses(const EvalFrame& frame, Crossing crossing, const double* a,
   ZeroPrefix(out, first);
   double* o = out.data();
   if (first == 0 && frame.LastBar() >= 0 && !out.empty()) o[0] = 0.0;  // no bar before the first
-  // Bars mostly differ from the bar before, which then decides: computed without
-  // a branch on the data (crossings come at random, a branch on them is
-  // mispredicted half the time). Only after a bar where the two are equal is
-  // the run of equal bars searched.
-  const bool ok = ForEachBar(frame, std::max(first, 1), frame.LastBar(), [&](std::int32_t i) {
-    const int fast = static_cast<int>(over[i] > under[i]) & static_cast<int>(under[i - 1] > over[i - 1]);
-    o[i] = static_cast<double>(fast);
-    if (over[i - 1] == under[i - 1] && first > 1) [[unlikely]]
-      o[i] = Truth(CrossesAt(over, under, i, first));
-  });
+  // Bars mostly differ from the bar before, which then decides: computed as
+  // vector code, noting whether any bar of the chunk follows one where the two
+  // are equal. Only in such a chunk are those bars decided again by searching
+  // the run of equal bars.
+  double equalBefore = 0.0;
+  const bool ok = ForEachBarInChunks(
+      frame, std::max(first, 1), frame.LastBar(),
+      [&](std::int32_t i) {
+        o[i] = Truth((over[i] > under[i]) & (under[i - 1] > over[i - 1]));
+        equalBefore = over[i - 1] == under[i - 1] ? 1.0 : equalBefore;
+      },
+      [&](std::int32_t from, std::int32_t to) {
+        if (equalBefore != 0.0 && first > 1) [[unlikely]] {
+          for (std::int32_t i = from; i <= to; ++i)
+            if (over[i - 1] == under[i - 1]) o[i] = Truth(CrossesAt(over, under, i, first));
+        }
+        equalBefore = 0.0;
+      });
   return ok ? frame.Finish() : 0;
 }
 
