@@ -458,18 +458,21 @@ const std::vector<platform::DateTime>& TheStamps() {
 }
 
 // Truth series for the logical nodes: the bar closed above its open, the close
-// rose from the bar before.
+// rose from the bar before. And the close and open rounded to a tick of 0.25,
+// where bars with the two equal are common.
 struct Truths {
-  Vec up, rising;
+  Vec up, rising, closeTicks, openTicks;
 };
 
 const Truths& TheTruths() {
   static const Truths truths = [] {
     const Market& m = TheMarket();
-    Truths t{Vec(kBars), Vec(kBars)};
-    for (std::int32_t i = 1; i < kBars; ++i) {
+    Truths t{Vec(kBars), Vec(kBars), Vec(kBars), Vec(kBars)};
+    for (std::int32_t i = 0; i < kBars; ++i) {
       t.up[i] = m.close[i] > m.open[i] ? 1.0 : 0.0;
-      t.rising[i] = m.close[i] > m.close[i - 1] ? 1.0 : 0.0;
+      t.rising[i] = i > 0 && m.close[i] > m.close[i - 1] ? 1.0 : 0.0;
+      t.closeTicks[i] = std::round(m.close[i] * 4.0) / 4.0;
+      t.openTicks[i] = std::round(m.open[i] * 4.0) / 4.0;
     }
     return t;
   }();
@@ -509,14 +512,18 @@ int RegisterNodeKernels() {
        });
   // The plain loop follows the definition: above now, and below at the last
   // earlier bar where the two differ.
-  Pair("CrossesAbove", [=](auto& f, auto o) { return Crosses(f, Crossing::kAbove, x, y, o); },
-       [=](Vec& o, Vec&, Vec&, Vec&, Vec&) {
-         for (std::int32_t i = F; i <= L; ++i) {
-           std::int32_t j = 1;
-           while (j < F && x[i - j] == y[i - j]) ++j;
-           o[i] = x[i] > y[i] && y[i - j] > x[i - j] ? 1.0 : 0.0;
-         }
-       });
+  const auto crossesAbove = [](const std::string& name, const double* p, const double* q) {
+    Pair(name, [=](auto& f, auto o) { return Crosses(f, Crossing::kAbove, p, q, o); },
+         [=](Vec& o, Vec&, Vec&, Vec&, Vec&) {
+           for (std::int32_t i = F; i <= L; ++i) {
+             std::int32_t j = 1;
+             while (j < F && p[i - j] == q[i - j]) ++j;
+             o[i] = p[i] > q[i] && q[i - j] > p[i - j] ? 1.0 : 0.0;
+           }
+         });
+  };
+  crossesAbove("CrossesAbove", x, y);
+  crossesAbove("CrossesAbove_ticks", TheTruths().closeTicks.data(), TheTruths().openTicks.data());
   Pair("Close[N]", [=](auto& f, auto o) { return BarSeriesAgo(f, b, BarField::kClose, 5, o); },
        [=](Vec& o, Vec&, Vec&, Vec&, Vec&) {
          for (std::int32_t i = 5; i <= L; ++i) o[i] = x[i - 5];
