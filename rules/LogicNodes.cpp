@@ -26,12 +26,30 @@ std::int32_t CompareEach(const EvalFrame& frame, const double* a, const double* 
   return WriteEachFrom(frame, frame.FirstBar(), 0, out, [&](std::int32_t i) { return Truth(test(a[i], b[i])); });
 }
 
-// 1 where `over` crosses above `under` at bar i.
-bool CrossesAt(const double* over, const double* under, std::int32_t i, std::int32_t firstBar) {
-  if (!(over[i] > under[i])) return false;
+// Decides the crossings of the bars from..to (from >= firstBar) through the
+// reference bar of each: the last earlier bar where the two differ (NaN never
+// equals), looked for at most firstBar bars back, beyond which the bar reached
+// is an equal one and no crossing. It is searched for once, for the first bar,
+// then carried from bar to bar without a branch on the data.
+void CrossingsAfterEquals(const double* over, const double* under, std::int32_t from, std::int32_t to,
+                          std::int32_t firstBar, double* o) {
   std::int32_t j = 1;
-  while (j < firstBar && over[i - j] == under[i - j]) ++j;  // NaN never equals, so it ends the run
-  return under[i - j] > over[i - j];
+  while (j < firstBar && over[from - j] == under[from - j]) ++j;
+  std::int32_t reference = from - j;
+  int fromBelow = under[reference] > over[reference];  // false too where the search stopped on an equal bar
+  const auto decide = [&](std::int32_t i) {
+    const int near = i - reference <= firstBar;
+    o[i] = static_cast<double>(static_cast<int>(over[i] > under[i]) & fromBelow & near);
+  };
+  decide(from);
+  for (std::int32_t i = from + 1; i <= to; ++i) {
+    // Masks rather than conditions: equal bars come at random, a branch on
+    // them would be mispredicted as often as not.
+    const std::int32_t keep = -static_cast<std::int32_t>(over[i - 1] == under[i - 1]);
+    reference = (reference & keep) | ((i - 1) & ~keep);
+    fromBelow = (fromBelow & keep) | (static_cast<int>(under[i - 1] > over[i - 1]) & ~keep);
+    decide(i);
+  }
 }
 
 }  // namespace
@@ -89,22 +107,21 @@ std::int32_t Crosses(const EvalFrame& frame, Crossing crossing, const double* a,
   double* o = out.data();
   if (first == 0 && frame.LastBar() >= 0 && !out.empty()) o[0] = 0.0;  // no bar before the first
   // Bars mostly differ from the bar before, which then decides: computed as
-  // vector code, noting whether any bar of the chunk follows one where the two
-  // are equal. Only in such a chunk are those bars decided again by searching
-  // the run of equal bars.
-  double equalBefore = 0.0;
+  // vector code, noting whether any bar of the chunk is above after a bar where
+  // the two are equal. Only such a chunk is decided again, through the runs of
+  // equal bars (with a first bar of 1 the bar before decides alone).
+  double afterEqual = 0.0;
   const bool ok = ForEachBarInChunks(
       frame, std::max(first, 1), frame.LastBar(),
       [&](std::int32_t i) {
-        o[i] = Truth((over[i] > under[i]) & (under[i - 1] > over[i - 1]));
-        equalBefore = over[i - 1] == under[i - 1] ? 1.0 : equalBefore;
+        const bool above = over[i] > under[i];
+        o[i] = Truth(above & (under[i - 1] > over[i - 1]));
+        afterEqual = above & (over[i - 1] == under[i - 1]) ? 1.0 : afterEqual;
       },
       [&](std::int32_t from, std::int32_t to) {
-        if (equalBefore != 0.0 && first > 1) [[unlikely]] {
-          for (std::int32_t i = from; i <= to; ++i)
-            if (over[i - 1] == under[i - 1]) o[i] = Truth(CrossesAt(over, under, i, first));
-        }
-        equalBefore = 0.0;
+        if (afterEqual != 0.0 && first > 1)
+          CrossingsAfterEquals(over, under, from, to, first, o);
+        afterEqual = 0.0;
       });
   return ok ? frame.Finish() : 0;
 }
