@@ -54,6 +54,7 @@ def kernels():
         return (truth(up) & truth(rising)).astype(np.float64)
 
     def crosses_above():
+        # Only the bar before decides: unlike the kernel, no search through runs of equal bars.
         return ((close[1:] > open_[1:]) & (open_[:-1] > close[:-1])).astype(np.float64)
 
     def greater_than():
