@@ -1,9 +1,10 @@
 // Each indicator kernel over 1,000,000 bars against a plain loop computing the
 // same formula (no frame, no flags, work series allocated once outside the
 // timing). Counters: ns per bar, and the work-series allocations of one call
-// (a fixed number, none per bar). The price, time, logic, band, adaptive and
-// pattern kernels are timed alone, but for the standard deviation, which keeps
-// running window sums: its plain loop sums every window anew.
+// (a fixed number, none per bar). The logical, comparison, crossing, arithmetic
+// and N-bars-ago nodes have plain loops too; the other price, time, band,
+// adaptive and pattern kernels are timed alone, but for the standard deviation,
+// which keeps running window sums: its plain loop sums every window anew.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "platform/DateTime.h"
 #include "results/BuildRetErr.h"
 #include "rules/AdaptiveAverages.h"
+#include "rules/ArithmeticNodes.h"
 #include "rules/BandIndicators.h"
 #include "rules/BarPatterns.h"
 #include "rules/CalendarNodes.h"
@@ -442,7 +444,7 @@ int RegisterAll() {
 
 const int registered = RegisterAll();
 
-// ---- The price, time, logic, band, adaptive and pattern kernels ----
+// ---- The node, price, time, band, adaptive and pattern kernels ----
 
 // Five-minute bars, 80 a day.
 const std::vector<platform::DateTime>& TheStamps() {
@@ -453,6 +455,28 @@ const std::vector<platform::DateTime>& TheStamps() {
     return s;
   }();
   return stamps;
+}
+
+// Truth series for the logical nodes: the bar closed above its open, the close
+// rose from the bar before. And the close and open rounded to a tick of 0.25,
+// where bars with the two equal are common.
+struct Truths {
+  Vec up, rising, closeTicks, openTicks;
+};
+
+const Truths& TheTruths() {
+  static const Truths truths = [] {
+    const Market& m = TheMarket();
+    Truths t{Vec(kBars), Vec(kBars), Vec(kBars), Vec(kBars)};
+    for (std::int32_t i = 0; i < kBars; ++i) {
+      t.up[i] = m.close[i] > m.open[i] ? 1.0 : 0.0;
+      t.rising[i] = i > 0 && m.close[i] > m.close[i - 1] ? 1.0 : 0.0;
+      t.closeTicks[i] = std::round(m.close[i] * 4.0) / 4.0;
+      t.openTicks[i] = std::round(m.open[i] * 4.0) / 4.0;
+    }
+    return t;
+  }();
+  return truths;
 }
 
 void Alone(const std::string& name, KernelCall kernel) {
@@ -474,10 +498,40 @@ int RegisterNodeKernels() {
   const double* y = m.open.data();
   const platform::DateTime* stamps = TheStamps().data();
 
-  Alone("And", [=](auto& f, auto o) { return And(f, x, y, o); });
-  Alone("GreaterThan", [=](auto& f, auto o) { return Compare(f, Comparison::kGreaterThan, x, y, o); });
-  Alone("CrossesAbove", [=](auto& f, auto o) { return Crosses(f, Crossing::kAbove, x, y, o); });
-  Alone("Close[N]", [=](auto& f, auto o) { return BarSeriesAgo(f, b, BarField::kClose, 5, o); });
+  const double* up = TheTruths().up.data();
+  const double* rising = TheTruths().rising.data();
+  using plain::F, plain::L;
+
+  Pair("And", [=](auto& f, auto o) { return And(f, up, rising, o); },
+       [=](Vec& o, Vec&, Vec&, Vec&, Vec&) {
+         for (std::int32_t i = F; i <= L; ++i) o[i] = TruthInteger(up[i]) != 0 && TruthInteger(rising[i]) != 0;
+       });
+  Pair("GreaterThan", [=](auto& f, auto o) { return Compare(f, Comparison::kGreaterThan, x, y, o); },
+       [=](Vec& o, Vec&, Vec&, Vec&, Vec&) {
+         for (std::int32_t i = F; i <= L; ++i) o[i] = x[i] > y[i] ? 1.0 : 0.0;
+       });
+  // The plain loop follows the definition: above now, and below at the last
+  // earlier bar where the two differ.
+  const auto crossesAbove = [](const std::string& name, const double* p, const double* q) {
+    Pair(name, [=](auto& f, auto o) { return Crosses(f, Crossing::kAbove, p, q, o); },
+         [=](Vec& o, Vec&, Vec&, Vec&, Vec&) {
+           for (std::int32_t i = F; i <= L; ++i) {
+             std::int32_t j = 1;
+             while (j < F && p[i - j] == q[i - j]) ++j;
+             o[i] = p[i] > q[i] && q[i - j] > p[i - j] ? 1.0 : 0.0;
+           }
+         });
+  };
+  crossesAbove("CrossesAbove", x, y);
+  crossesAbove("CrossesAbove_ticks", TheTruths().closeTicks.data(), TheTruths().openTicks.data());
+  Pair("Close[N]", [=](auto& f, auto o) { return BarSeriesAgo(f, b, BarField::kClose, 5, o); },
+       [=](Vec& o, Vec&, Vec&, Vec&, Vec&) {
+         for (std::int32_t i = 5; i <= L; ++i) o[i] = x[i - 5];
+       });
+  Pair("Minus", [=](auto& f, auto o) { return Minus(f, x, y, o); },
+       [=](Vec& o, Vec&, Vec&, Vec&, Vec&) {
+         for (std::int32_t i = F; i <= L; ++i) o[i] = x[i] - y[i];
+       });
   Alone("TimeOfDay", [=](auto& f, auto o) { return TimeOfDay(f, stamps, o); });
   Alone("DayOfWeek", [=](auto& f, auto o) { return DayOfWeek(f, stamps, o); });
   Alone("DayHigh", [=](auto& f, auto o) { return DayPrice(f, DayValue::kHigh, stamps, 0, b, o); });

@@ -43,8 +43,18 @@ def kernels():
     close = np.maximum(5.0, 100.0 + np.cumsum(rng.normal(0.0, 0.8, bars)))
     open_ = close + rng.normal(0.0, 0.24, bars)
     n = 14
+    up = np.concatenate(([0.0], (close[1:] > open_[1:]).astype(np.float64)))
+    rising = np.concatenate(([0.0], (close[1:] > close[:-1]).astype(np.float64)))
+
+    def truth(x):
+        # A logical input reads as true unless it truncates to 0 (NaN reads as true).
+        return ~((x > -1.0) & (x < 1.0))
+
+    def and_():
+        return (truth(up) & truth(rising)).astype(np.float64)
 
     def crosses_above():
+        # Only the bar before decides: unlike the kernel, no search through runs of equal bars.
         return ((close[1:] > open_[1:]) & (open_[:-1] > close[:-1])).astype(np.float64)
 
     def greater_than():
@@ -53,7 +63,14 @@ def kernels():
     def momentum():
         return close[n:] - close[:-n]
 
-    for name, work in (("CrossesAbove", crosses_above), ("GreaterThan", greater_than), ("Momentum", momentum)):
+    def close_n():
+        return close[:-5].copy()  # a slice alone would copy nothing
+
+    def minus():
+        return close - open_
+
+    for name, work in (("And", and_), ("CrossesAbove", crosses_above), ("GreaterThan", greater_than),
+                       ("Momentum", momentum), ("Close[N]", close_n), ("Minus", minus)):
         print(f"numpy {name}: {best_of(20, work) / bars * 1e9:.2f} ns/bar")
 
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "rules/BarChunks.h"
 #include "rules/IndicatorIndices.h"
 
 namespace indicators {
@@ -16,12 +17,14 @@ std::int32_t WindowSeries(const EvalFrame& frame, std::int32_t shift, std::span<
 std::int32_t NotNegative(std::int32_t length) { return length < 0 ? 0 : length; }
 
 // A window-family series whose value(at, i) reads through at(x, j) back to bar
-// i - reach: the bars whose window starts before bar 0 read zeros there.
+// i - reach: the bars whose window starts before bar 0 read zeros there. No
+// value reads another bar's output, so the rest run in chunks: vector code
+// where the value has no branch (Momentum; a division under a test stays scalar).
 template <class Value>
 std::int32_t ReachingSeries(const EvalFrame& frame, std::int32_t shift, std::int32_t reach, std::span<double> out,
                             Value value) {
   const auto plain = [](const double* x, std::int32_t j) { return x[j]; };
-  return WriteFromWindow(
+  return WriteEachFromWindow(
       frame, frame.FirstBar() - shift, shift, reach, out, [&](std::int32_t i) { return value(ValueOrZero, i); },
       [&](std::int32_t i) { return value(plain, i); });
 }

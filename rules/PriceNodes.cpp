@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/BarChunks.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
@@ -20,25 +21,34 @@ const double* FieldOf(const PriceBars& bars, BarField field) {
 
 std::int32_t IndexOf(BarField field) { return field == BarField::kVolume ? kIndexVolume : kIndexPrice; }
 
+// x[i - n] at element i from bar n to the last bar, the elements before zeroed:
+// a block copied at a time, which the library's copy does faster than a loop.
+std::int32_t CopyShifted(const EvalFrame& frame, const double* x, std::int32_t n, std::span<double> out) {
+  ZeroPrefix(out, n);
+  double* o = out.data();
+  const bool ok = ForEachBlock(frame, n, frame.LastBar(), [&](std::int32_t first, std::int32_t last) {
+    std::copy_n(x + (first - n), last - first + 1, o + first);
+  });
+  return ok ? frame.Finish() : 0;
+}
+
 }  // namespace
 
 std::int32_t BarSeries(const EvalFrame& frame, const PriceBars& bars, BarField field, std::span<double> out) {
   frame.SetIndex(IndexOf(field));
-  const double* x = FieldOf(bars, field);
-  return WriteFrom(frame, 0, 0, out, [x](std::int32_t i) { return x[i]; });
+  return CopyShifted(frame, FieldOf(bars, field), 0, out);
 }
 
 std::int32_t BarSeriesAgo(const EvalFrame& frame, const PriceBars& bars, BarField field, std::int32_t barsAgo,
                           std::span<double> out) {
   frame.SetIndex(IndexOf(field));
   const std::int32_t n = std::max(barsAgo, 0);
-  const double* x = FieldOf(bars, field);
-  return WriteFrom(frame, n, 0, out, [x, n](std::int32_t i) { return x[i - n]; });
+  return CopyShifted(frame, FieldOf(bars, field), n, out);
 }
 
 std::int32_t Ticks(const EvalFrame& frame, const double* upVolume, const double* downVolume, std::span<double> out) {
   frame.SetIndex(kIndexVolume);
-  return WriteFrom(frame, 0, 0, out, [=](std::int32_t i) { return upVolume[i] + downVolume[i]; });
+  return WriteEachFrom(frame, 0, 0, out, [=](std::int32_t i) { return upVolume[i] + downVolume[i]; });
 }
 
 std::int32_t Zero(std::int32_t lastBar, std::span<double> out) {
