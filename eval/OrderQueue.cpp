@@ -171,6 +171,7 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
 
 bool TradeSimulation::BeginClosePlacement(std::int32_t bar) {
   if (batch_.active || ws_.CurMarket < 0) return false;
+  if (ws_.CurMarket < kLevelMarkets) closedBar_[static_cast<std::size_t>(ws_.CurMarket)] = bar;
   const CalcData& c = Cur();
   if (c.position == kFlat) return false;
   // A protective stop for a position opened at the close is due on this bar
@@ -277,6 +278,15 @@ void TradeSimulation::EndClosePlacement() {
       std::copy(g, g + k, items + q.front);
       return;
     }
+  }
+  if (batch_.gathered == 0 && ws_.SkipQuietBars) {
+    // With several markets the orders of earlier closes gather at the back
+    // instead. An order that expires before its market's next bar is dropped
+    // there unseen, no other market's step looks at it, and at the end of the
+    // run it would not be kept: such orders go now, so that the next bars
+    // find nothing to drop.
+    while (q.back >= q.front && Dead(items[q.back])) --q.back;
+    if (q.IsEmpty()) q.front = 0, q.back = -1;
   }
   if (batch_.gathered == 0 && q.front >= k && !q.IsEmpty()) {
     q.front -= k;

@@ -32,7 +32,9 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
 
 TradeSimulation::TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, const GPMarkets& markets,
                                  const RunContext& run)
-    : g_(genome), ws_(workspace), markets_(markets), run_(run) {}
+    : g_(genome), ws_(workspace), markets_(markets), run_(run) {
+  closedBar_.fill(-1);
+}
 
 const GPSettings& TradeSimulation::EvalSettings() const { return g_.CodeSettings; }
 const GPSettings& TradeSimulation::BuildSettings() const { return g_.BuildSettings; }

@@ -161,6 +161,14 @@ class TradeSimulation {
     levelsFront_ = ws_.PendingOrders.front;
     levelsBack_ = ws_.PendingOrders.back;
   }
+  // Whether an order's market has closed a bar at or after the order's fill
+  // bar and has a bar still to come, which drops it unseen.
+  bool Dead(const TradeOrder& x) const {
+    const std::int32_t m = x.marketIndex;
+    if (m < 0 || m >= kLevelMarkets) return false;
+    const std::int32_t closed = closedBar_[static_cast<std::size_t>(m)];
+    return closed >= 0 && x.fillBar <= closed && closed < ws_.MarketStates.items[m].lastBar;
+  }
   void NoteQueued(std::int32_t market, std::int32_t signalBar) {
     if (market >= 0 && market < kLevelMarkets)
       queuedBar_[static_cast<std::size_t>(market)] =
@@ -196,6 +204,8 @@ class TradeSimulation {
   // Per market, the latest signal bar of the orders queued here: a close
   // later than it finds none of the market's orders of its own bar queued.
   std::array<std::int32_t, kLevelMarkets> queuedBar_{};
+  // Per market, the last bar whose close it has reached; -1 before the first.
+  std::array<std::int32_t, kLevelMarkets> closedBar_{};
   // Per market and side, the last money or percent target's rounded price and
   // what it was worked out from: the same entry gives the same price.
   struct TargetMemo {
