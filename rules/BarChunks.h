@@ -75,14 +75,10 @@ inline std::int32_t WriteEachFrom(const EvalFrame& frame, std::int32_t from, std
 template <class Early, class Value>
 inline std::int32_t WriteEachFromWindow(const EvalFrame& frame, std::int32_t from, std::int32_t shift,
                                         std::int32_t reach, std::span<double> out, Early&& early, Value&& value) {
-  ZeroPrefix(out, from + shift);
-  double* o = out.data();
-  const std::int32_t last = frame.LastBar() - shift;
-  const std::int32_t split = std::max(from, reach);
-  const bool ok =
-      ForEachBar(frame, from, std::min(split - 1, last), [&](std::int32_t i) { o[i + shift] = early(i); }) &&
-      ForEachBarInChunks(frame, split, last, [&](std::int32_t i) { o[i + shift] = value(i); });
-  return ok ? frame.Finish() : 0;
+  return WriteFromWindowBy(frame, from, shift, reach, out, early, value,
+                           [](const EvalFrame& f, std::int32_t first, std::int32_t last, auto&& body) {
+                             return ForEachBarInChunks(f, first, last, body);
+                           });
 }
 
 }  // namespace indicators

@@ -186,17 +186,28 @@ inline double ValueOrZero(const double* x, std::int32_t i) { return i >= 0 ? x[i
 // WriteFrom for a value whose window reaches `reach` bars back: the source bars
 // whose window starts before bar 0 take early(i), which reads zeros there; the
 // others take value(i) in a plain loop without a test per bar.
-template <class Early, class Value>
-inline std::int32_t WriteFromWindow(const EvalFrame& frame, std::int32_t from, std::int32_t shift, std::int32_t reach,
-                                    std::span<double> out, Early&& early, Value&& value) {
+// `loop(frame, first, last, body)` runs the bars whose window lies in the data.
+template <class Early, class Value, class Loop>
+inline std::int32_t WriteFromWindowBy(const EvalFrame& frame, std::int32_t from, std::int32_t shift,
+                                      std::int32_t reach, std::span<double> out, Early&& early, Value&& value,
+                                      Loop&& loop) {
   ZeroPrefix(out, from + shift);
   double* o = out.data();
   const std::int32_t last = frame.LastBar() - shift;
   const std::int32_t split = std::max(from, reach);
   const bool ok =
       ForEachBar(frame, from, std::min(split - 1, last), [&](std::int32_t i) { o[i + shift] = early(i); }) &&
-      ForEachBar(frame, split, last, [&](std::int32_t i) { o[i + shift] = value(i); });
+      loop(frame, split, last, [&](std::int32_t i) { o[i + shift] = value(i); });
   return ok ? frame.Finish() : 0;
+}
+
+template <class Early, class Value>
+inline std::int32_t WriteFromWindow(const EvalFrame& frame, std::int32_t from, std::int32_t shift, std::int32_t reach,
+                                    std::span<double> out, Early&& early, Value&& value) {
+  return WriteFromWindowBy(frame, from, shift, reach, out, early, value,
+                           [](const EvalFrame& f, std::int32_t first, std::int32_t last, auto&& body) {
+                             return ForEachBar(f, first, last, body);
+                           });
 }
 
 // The values of a window kernel computed kLanes bars at a time, for a value
