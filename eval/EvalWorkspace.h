@@ -78,7 +78,7 @@ struct EvalWorkspace {
   // at the queue's front writes them into those slots instead of gathering and
   // moving whole orders; tests clear it to compare with the general placement.
   bool RenewStandingExits = true;
-  std::int32_t ExitsRenewed = 0;  // closes of the last walk that renewed their exits so
+  std::int32_t ExitsRenewed = 0;  // closes of the last walk that renewed their exits in place
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t SeriesMarket = 0;

@@ -204,7 +204,9 @@ class TradeSimulation {
   // Per market, the latest signal bar of the orders queued here: a close
   // later than it finds none of the market's orders of its own bar queued.
   std::array<std::int32_t, kLevelMarkets> queuedBar_{};
-  // Per market, the last bar whose close it has reached; -1 before the first.
+  // Per market, the last bar whose close began a placement; -1 before the
+  // first. A close that renews its exits in place or places nothing leaves it
+  // behind, which only makes fewer orders look dead.
   std::array<std::int32_t, kLevelMarkets> closedBar_{};
   // Per market and side, the last money or percent target's rounded price and
   // what it was worked out from: the same entry gives the same price.
