@@ -237,8 +237,8 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
       case kExitAtTargetMoney:
       case kExitAtTargetPercent: {
         // A money or percent target stays where it is for as long as its entry does.
-        const bool fixed = order.type != kExitAtTargetPrice && ws_.CurMarket < kLevelMarkets;
-        TargetMemo* memo = fixed ? &targets_[static_cast<std::size_t>(ws_.CurMarket)][isLong ? 0 : 1] : nullptr;
+        const bool fixed = order.type != kExitAtTargetPrice && at < kLevelMarkets;
+        TargetMemo* memo = fixed ? &targets_[static_cast<std::size_t>(at)][isLong ? 0 : 1] : nullptr;
         const std::uint64_t entryBits = std::bit_cast<std::uint64_t>(entry);
         double price;
         if (memo != nullptr && memo->order == &order && memo->entryBits == entryBits) {

@@ -32,9 +32,7 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
 
 TradeSimulation::TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, const GPMarkets& markets,
                                  const RunContext& run)
-    : g_(genome), ws_(workspace), markets_(markets), run_(run) {
-  closedBar_.fill(-1);
-}
+    : g_(genome), ws_(workspace), markets_(markets), run_(run) {}
 
 const GPSettings& TradeSimulation::EvalSettings() const { return g_.CodeSettings; }
 const GPSettings& TradeSimulation::BuildSettings() const { return g_.BuildSettings; }
@@ -79,6 +77,7 @@ bool TradeSimulation::PrepareMarkets() {
   levelsFront_ = q.front;
   levelsBack_ = q.back;
   queuedBar_.fill(std::numeric_limits<std::int32_t>::min());
+  closedBar_.fill(-1);
   for (auto& sides : targets_) sides.fill(TargetMemo{});
   ws_.BarPositions.count = 0;
   ws_.TradeClosed = 0;
