@@ -129,7 +129,7 @@ struct EvalWorkspace {
   GPArray<DateValue> RunPoints;
   GPArray<TradeData> SetTrades[6];  // the segment and side sets' own lists, filled only where their statistics did not finish
   GPArrayF<std::int32_t> SetTradeOrder[6];  // the places of the sets' closed trades in the run's list, in closing order
-  GPArrayF<TradeBarRange> TradeBarRanges;  // per trade of the run, the high and low of its bars
+  GPArrayF<TradeFigures> SharedTradeFigures;  // per closed trade of the run, the figures its sets share
   // Stress tests: per metric set one metric vector per run, the trades of all
   // runs, the inputs the genome came with and those of a sample, and the
   // working copy of the markets with its merged bars.

@@ -414,13 +414,13 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
       ++losses;
     }
     results.aveLossPerUnit = losses > 0 ? std::fabs(lossPerUnit / losses) : 0.0;
-    // Each sized closed trade's bar range, once for the three sets it is in.
-    const bool ranges = MeasureTradeBarRanges(trades, markets, ws.TradeBarRanges);
+    // Each closed trade's shared figures, once for the three sets it is in.
+    const bool figures = MeasureTradeFigures(trades, markets, ws.SharedTradeFigures);
     const std::int32_t order[][3] = {{0, 2, ResultTrain},   {1, 2, ResultTest},    {2, 2, ResultValidate},
                                      {3, 0, ResultAllLong}, {3, 1, ResultAllShort}, {3, 2, ResultAllSegs}};
     for (const auto& [seg, side, set] : order) {
       const SetTradeView view{trades, set == ResultAllSegs ? nullptr : &ws.SetTradeOrder[set],
-                              ranges ? &ws.TradeBarRanges : nullptr};
+                              figures ? &ws.SharedTradeFigures : nullptr};
       finished[set] = ComputeSegmentStats(results, markets, ws, bars, inputCount, seg, side,
                                           results.metrics[static_cast<std::size_t>(set)], view, run);
     }

@@ -139,13 +139,40 @@ void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std
   last = c.*b.last;
 }
 
-TradeBarRange BarRangeOf(const MarketData& m, const TradeData& t) {
+TradeFigures FiguresOf(const MarketData& m, const TradeData& t) {
+  TradeFigures f;
+  const double pv = m.symbol.PointValue;
+  const bool isSized = t.quantity > 0.0f;
+  const double commission = std::fabs(m.costs);
+  double cost = 0.0;
+  if (m.symbol.CostType == kCostPerShare)
+    cost = commission;
+  else if (m.symbol.CostType == kCostPerTrade)
+    cost = isSized ? commission / t.quantity : 0.0;
+  else if (m.symbol.CostType == kCostPercentOfTrade)
+    cost = isSized ? std::fabs(static_cast<double>(t.entryPrice) * m.costs * pv) * 0.01 : 0.0;
+  f.perShare = t.direction == 0   ? (static_cast<double>(t.exitPrice) - t.entryPrice) * pv - cost
+               : t.direction == 1 ? (static_cast<double>(t.entryPrice) - t.exitPrice) * pv - cost
+                                  : 0.0;
+  if (!isSized) return f;
   double hi = -DBL_MAX, lo = DBL_MAX;
   for (std::int32_t k = std::max(0, t.entryBar); k <= t.exitBar && k < m.barCount; ++k) {
     hi = std::max(hi, m.high[k]);
     lo = std::min(lo, m.low[k]);
   }
-  return TradeBarRange{hi, lo};
+  const double range = hi - lo;
+  if (range > kTiny) {
+    if (t.direction == 0) {
+      f.entryEfficiency = (hi - t.entryPrice) * 100.0 / range;
+      f.exitEfficiency = (t.exitPrice - lo) * 100.0 / range;
+      f.totalEfficiency = (static_cast<double>(t.exitPrice) - t.entryPrice) * 100.0 / range;
+    } else {
+      f.entryEfficiency = (t.entryPrice - lo) * 100.0 / range;
+      f.exitEfficiency = (hi - t.exitPrice) * 100.0 / range;
+      f.totalEfficiency = (static_cast<double>(t.entryPrice) - t.exitPrice) * 100.0 / range;
+    }
+  }
+  return f;
 }
 
 }  // namespace
@@ -241,12 +268,12 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 
 }  // namespace
 
-bool MeasureTradeBarRanges(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                           GPArrayF<TradeBarRange>& ranges) {
-  if (!FitCount(ranges, trades.count)) return false;
+bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
+                         GPArrayF<TradeFigures>& figures) {
+  if (!FitCount(figures, trades.count)) return false;
   for (std::int32_t i = 0; i < trades.count; ++i) {
     const TradeData& t = trades.items[i];
-    if (t.isOpen == 0 && t.quantity > 0.0f) ranges.items[i] = BarRangeOf(markets.GetMarket(t.marketIndex), t);
+    if (t.isOpen == 0) figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
   }
   return true;
 }
@@ -375,17 +402,8 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       continue;
     }
     if (markets.idealTradesUsed != 0 && MatchesIdealTrade(m, t)) ++matches;
-    const double commission = std::fabs(m.costs);
-    double cost = 0.0;
-    if (m.symbol.CostType == kCostPerShare)
-      cost = commission;
-    else if (m.symbol.CostType == kCostPerTrade)
-      cost = isSized ? commission / t.quantity : 0.0;
-    else if (m.symbol.CostType == kCostPercentOfTrade)
-      cost = isSized ? std::fabs(static_cast<double>(t.entryPrice) * m.costs * pv) * 0.01 : 0.0;
-    const double perShare = t.direction == 0   ? (static_cast<double>(t.exitPrice) - t.entryPrice) * pv - cost
-                            : t.direction == 1 ? (static_cast<double>(t.entryPrice) - t.exitPrice) * pv - cost
-                                               : 0.0;
+    const TradeFigures figures = view.figures != nullptr ? view.figures->items[place] : FiguresOf(m, t);
+    const double perShare = figures.perShare;
     if (perShare > 0.0) {
       perShareWins += perShare;
       ++perShareWinCount;
@@ -465,19 +483,11 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       }
       lengthSum += days;
       if (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit) lengthValid = false;
-      const TradeBarRange spanned = view.ranges != nullptr ? view.ranges->items[place] : BarRangeOf(m, t);
-      const double hi = spanned.high, lo = spanned.low, range = hi - lo;
-      if (range > kTiny) {
-        if (t.direction == 0) {
-          entryEff += (hi - t.entryPrice) * 100.0 / range;
-          exitEff += (t.exitPrice - lo) * 100.0 / range;
-          totalEff += (static_cast<double>(t.exitPrice) - t.entryPrice) * 100.0 / range;
-        } else {
-          entryEff += (t.entryPrice - lo) * 100.0 / range;
-          exitEff += (hi - t.exitPrice) * 100.0 / range;
-          totalEff += (static_cast<double>(t.entryPrice) - t.exitPrice) * 100.0 / range;
-        }
-      }
+      // A trade whose bars have no range adds 0, which leaves each sum as it
+      // was: a sum that starts at +0 never becomes -0.
+      entryEff += figures.entryEfficiency;
+      exitEff += figures.exitEfficiency;
+      totalEff += figures.totalEfficiency;
       ++sized;
     }
     equity += net;

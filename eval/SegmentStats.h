@@ -16,19 +16,23 @@ struct EvalWorkspace;
 struct RunContext;
 struct SortedBars;
 
-// The highest high and lowest low of the bars a trade spans.
-struct TradeBarRange {
-  double high = 0.0, low = 0.0;
+// The figures of a closed trade that every set it is in reads alike: its
+// profit per share after costs and, for a sized trade, its entry, exit and
+// total efficiency over the range of the bars it spans (0 where they have
+// none).
+struct TradeFigures {
+  double perShare = 0.0;
+  double entryEfficiency = 0.0, exitEfficiency = 0.0, totalEfficiency = 0.0;
 };
 
 // The trades of one metric set read in place from the run's list: those of
 // `all` at the places in `order`, in that order (every trade of `all` without
-// one). `ranges`, when given, holds by place in `all` the bar range of every
-// sized closed trade, worked out once for all the sets of a pass.
+// one). `figures`, when given, holds by place in `all` the figures of every
+// closed trade, worked out once for all the sets of a pass.
 struct SetTradeView {
   const GPArray<TradeData>& all;
   const GPArrayF<std::int32_t>* order = nullptr;
-  const GPArrayF<TradeBarRange>* ranges = nullptr;
+  const GPArrayF<TradeFigures>* figures = nullptr;
 };
 
 // Segment 0 to 3 (3: all), side 0 long, 1 short, 2 both; `complexity` is the
@@ -49,10 +53,10 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                          const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
                          std::int32_t side, CMetric& metric, const SetTradeView& trades, const RunContext& run);
 
-// The bar range of every sized closed trade of `trades`, by place (the others
-// are left as they are). False when storage was refused.
-bool MeasureTradeBarRanges(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                           GPArrayF<TradeBarRange>& ranges);
+// The figures of every closed trade of `trades`, by place (the open ones are
+// left as they are). False when storage was refused.
+bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
+                         GPArrayF<TradeFigures>& figures);
 
 // Days the set's bars cover: calendar days with a bar for daily and intraday
 // markets, the elapsed time between bars for longer bars and equity curves.

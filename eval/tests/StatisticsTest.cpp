@@ -155,51 +155,58 @@ TEST(SegmentStats, NoTradesLeavesNoStartValues) {
 }
 
 // A set read through places in the run's trade list, in its own order and
-// with the bar ranges found beforehand or not, gives the very figures of a
-// list holding copies of those trades; its own list stays empty.
+// with the trades' shared figures found beforehand or not, gives the very
+// figures of a list holding copies of those trades; its own list stays empty.
+// Under each kind of cost, with a short, an unsized and an open trade.
 TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
-  StatsBench b;
-  MarketData& m = b.markets.GetMarket(0);
-  for (int i = 0; i < m.barCount; ++i) {  // bars of differing ranges, so that each trade's range tells
-    m.high[i] = 101.0 + (i * 7 % 13);
-    m.low[i] = 99.0 - (i * 5 % 11);
+  for (std::int32_t costType : {kCostPerShare, kCostPerTrade, kCostPercentOfTrade}) {
+    SCOPED_TRACE(costType);
+    StatsBench b;
+    MarketData& m = b.markets.GetMarket(0);
+    m.symbol.CostType = costType;
+    m.costs = 2.5;
+    for (int i = 0; i < m.barCount; ++i) {  // bars of differing ranges, so that each trade's range tells
+      m.high[i] = 101.0 + (i * 7 % 13);
+      m.low[i] = 99.0 - (i * 5 % 11);
+    }
+    const double nets[] = {100.0, -50.0, 200.0, -30.0, 80.0, 0.0};
+    for (int i = 0; i < 6; ++i) b.AddTrade(nets[i], 10 + 20 * i + i * i);
+    GPArray<TradeData>& all = b.Set().trades;
+    all[1].direction = all[4].direction = 1;
+    all[3].quantity = 0.0f;  // unsized: no efficiencies
+    all[2].exitBar += 9;
+    all[5].isOpen = 1;
+    GPArrayF<std::int32_t> order;
+    for (std::int32_t place : {4, 0, 5, 3, 2}) order.Add(place);
+    GPArrayF<TradeFigures> figures;
+    ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures));
+    auto fresh = [&](CMetric& set) {
+      set.Reset();
+      set.startEquity = b.Set().startEquity;
+      set.startDate = b.Set().startDate;
+      set.endDate = b.Set().endDate;
+    };
+    CMetric& copies = b.results.metrics[ResultTrain];
+    fresh(copies);
+    for (std::int32_t place : order) copies.trades.Add(all[place]);
+    ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 0, 2, copies, b.run);
+    const GPArrayF<TradeFigures>* const knownFigures[] = {&figures, nullptr};
+    for (const GPArrayF<TradeFigures>* known : knownFigures) {
+      SCOPED_TRACE(known != nullptr ? "figures found beforehand" : "figures found by the set");
+      CMetric& byPlace = b.results.metrics[ResultTest];
+      fresh(byPlace);
+      ASSERT_TRUE(ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 0, 2, byPlace,
+                                      SetTradeView{all, &order, known}, b.run));
+      EXPECT_EQ(byPlace.tradeCount, 5);
+      EXPECT_EQ(byPlace.trades.count, 0);
+      EXPECT_EQ(all.count, 6);
+      ASSERT_EQ(byPlace.values.count, copies.values.count);
+      for (std::int32_t k = 0; k < copies.values.count; ++k)
+        EXPECT_EQ(std::memcmp(&byPlace.values[k], &copies.values[k], sizeof(double)), 0) << "metric " << k;
+    }
+    EXPECT_GT(copies.values[MetricAveEntryEfficiency], 0.0);
+    EXPECT_NE(copies.values[MetricTotalPLPerShare], 0.0);
   }
-  const double nets[] = {100.0, -50.0, 200.0, -30.0, 80.0, 0.0};
-  for (int i = 0; i < 6; ++i) b.AddTrade(nets[i], 10 + 20 * i + i * i);
-  GPArray<TradeData>& all = b.Set().trades;
-  all[1].direction = all[4].direction = 1;
-  all[3].quantity = 0.0f;  // unsized: no bar range
-  all[2].exitBar += 9;
-  all[5].isOpen = 1;
-  GPArrayF<std::int32_t> order;
-  for (std::int32_t place : {4, 0, 5, 3, 2}) order.Add(place);
-  GPArrayF<TradeBarRange> ranges;
-  ASSERT_TRUE(MeasureTradeBarRanges(all, b.markets, ranges));
-  auto fresh = [&](CMetric& set) {
-    set.Reset();
-    set.startEquity = b.Set().startEquity;
-    set.startDate = b.Set().startDate;
-    set.endDate = b.Set().endDate;
-  };
-  CMetric& copies = b.results.metrics[ResultTrain];
-  fresh(copies);
-  for (std::int32_t place : order) copies.trades.Add(all[place]);
-  ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 0, 2, copies, b.run);
-  const GPArrayF<TradeBarRange>* const knownRanges[] = {&ranges, nullptr};
-  for (const GPArrayF<TradeBarRange>* known : knownRanges) {
-    SCOPED_TRACE(known != nullptr ? "ranges found beforehand" : "ranges found by the set");
-    CMetric& byPlace = b.results.metrics[ResultTest];
-    fresh(byPlace);
-    ASSERT_TRUE(ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 0, 2, byPlace,
-                                    SetTradeView{all, &order, known}, b.run));
-    EXPECT_EQ(byPlace.tradeCount, 5);
-    EXPECT_EQ(byPlace.trades.count, 0);
-    EXPECT_EQ(all.count, 6);
-    ASSERT_EQ(byPlace.values.count, copies.values.count);
-    for (std::int32_t k = 0; k < copies.values.count; ++k)
-      EXPECT_EQ(std::memcmp(&byPlace.values[k], &copies.values[k], sizeof(double)), 0) << "metric " << k;
-  }
-  EXPECT_GT(copies.values[MetricAveEntryEfficiency], 0.0);
 }
 
 // The trading days of spans of the merged bars, worked out by the set
