@@ -141,10 +141,10 @@ void EquityStats::Finish(CMetric& metric) {
     monthlyReturns.Add((equity - monthStartEquity) * 100.0 / monthStartEquity);
 
   const std::int32_t n = monthlyReturns.count;
-  double mean = 0.0;
-  for (double r : monthlyReturns) mean += r;
-  if (n > 0) mean /= n;
-  const double sd = SampleStdDev(monthlyReturns);
+  double sum = 0.0;
+  for (double r : monthlyReturns) sum += r;
+  const double mean = n > 0 ? sum / n : 0.0;
+  const double sd = SampleStdDev(monthlyReturns, sum);
   metric.values[MetricSharpeRatio] = sd > 0.0 ? mean / sd : mean > 0.0 ? 100.0 : mean < 0.0 ? -100.0 : 0.0;
   double downside = 0.0;
   for (double r : monthlyReturns) {

@@ -43,12 +43,6 @@ double DayOf(double value) {
   return whole > value ? whole - 1.0 : whole;
 }
 
-double Mean(const GPArrayF<double>& v) {
-  double s = 0.0;
-  for (double x : v) s += x;
-  return v.count > 0 ? s / v.count : 0.0;
-}
-
 bool InDateOrder(const GPArray<DateValue>& points) {
   for (std::int32_t i = 0; i < points.count; ++i) {
     const DateTime& d = points.items[i].date;
@@ -355,7 +349,9 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   std::int32_t longCount = 0, shortCount = 0;
   double riskSum = 0.0, riskPctSum = 0.0, rSum = 0.0, rWinSum = 0.0, rLossSum = 0.0;
   std::int32_t riskCount = 0, rWinCount = 0, rLossCount = 0;
-  double leverageSum = 0.0, leverageMax = 0.0, barsSum = 0.0, quantitySum = 0.0, pctSum = 0.0;
+  // The sums of the profits, percentages and R-multiples are taken in list
+  // order from 0, so their spreads start from them.
+  double leverageSum = 0.0, leverageMax = 0.0, barsSum = 0.0, quantitySum = 0.0, pctSum = 0.0, profitSum = 0.0;
   std::int32_t winRun = 0, lossRun = 0;
   double grossProfit = 0.0, grossLoss = 0.0, winBars = 0.0, lossBars = 0.0, winPct = 0.0, lossPct = 0.0;
   double winLength = 0.0, lossLength = 0.0, lengthSum = 0.0;
@@ -458,6 +454,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
       AppendInPlace(profits, net);
       AppendInPlace(percents, pct);
+      profitSum += net;
       pctSum += pct;
       winRun = net > 0.0 ? winRun + 1 : 0;
       lossRun = net < 0.0 ? lossRun + 1 : 0;
@@ -565,12 +562,12 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     v[MetricMARRatio] = 100.0;
 
   // Spreads.
-  const double profitsStdDev = SampleStdDev(profits);
+  const double profitsStdDev = SampleStdDev(profits, profitSum);
   v[MetricTradeStdDev] = profitsStdDev;
-  v[MetricTradeStdDevPct] = SampleStdDev(percents);
+  v[MetricTradeStdDevPct] = SampleStdDev(percents, pctSum);
   v[MetricTotalRMult] = rSum;
   if (rMultiples.count > 0) v[MetricAveRMult] = rSum / rMultiples.count;
-  v[MetricRMultStdDev] = SampleStdDev(rMultiples);
+  v[MetricRMultStdDev] = SampleStdDev(rMultiples, rSum);
   if (v[MetricRMultStdDev] > kTiny)
     v[MetricVanTharpSQN] = std::sqrt(static_cast<double>(rMultiples.count)) * v[MetricAveRMult] / v[MetricRMultStdDev];
 
@@ -643,7 +640,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // Trade significance, over the one sample every figure comes from: the sized closed trades.
   {
     const std::int32_t count = profits.count;
-    const double mean = Mean(profits);
+    const double mean = count > 0 ? profitSum / count : 0.0;
     const double sd = profitsStdDev;
     double t = 0.0;
     if (sd > 0.0)
