@@ -19,11 +19,11 @@ constexpr std::int32_t kMustUseTries = 20;
 // No random tree grows beyond this many nodes; a growth that would is a failure.
 constexpr std::int32_t kMaxGrownNodes = 1 << 15;
 
-// Node count of a complete tree of the given arity and depth, held to the cap.
-std::int32_t CompleteTreeNodes(std::int32_t arity, std::int32_t depth) {
-  std::int64_t total = 0, level = 1;
-  for (std::int32_t i = 0; i <= depth && total < kMaxGrownNodes; ++i, level *= std::max(arity, 1)) total += level;
-  return static_cast<std::int32_t>(std::min<std::int64_t>(total, kMaxGrownNodes));
+// Node count of a complete tree of two-argument nodes of the given depth,
+// 2^(depth + 1) - 1, held to the cap; worked out for every tree grown.
+std::int32_t CompleteTreeNodes(std::int32_t depth) {
+  if (depth < 0) return 0;
+  return depth < 15 ? (2 << depth) - 1 : kMaxGrownNodes;
 }
 
 bool IsPriceOrVolume(GPNodeType t) { return (t >= 19 && t <= 22) || t == kNodeVolume; }
@@ -143,7 +143,7 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
   Growth growth{tree, exit, settings, markets, {}, 0};
   // The caller's array bounds the growth; an unsized one gets room for a complete
   // tree of two-argument nodes of the depth.
-  if (tree.count < 1) tree.SetSize(CompleteTreeNodes(2, std::max(depth, 0)));
+  if (tree.count < 1) tree.SetSize(CompleteTreeNodes(std::max(depth, 0)));
   if (tree.count < 1) return -1;
 
   // Every node a growth reaches is first made None, so the array needs no reset
@@ -199,7 +199,7 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
     tree.RemoveAll();
     return 1;
   }
-  const std::int32_t room = CompleteTreeNodes(2, depth);
+  const std::int32_t room = CompleteTreeNodes(depth);
   thread_local RuleTree reused;
   RuleTree local;
   GPNode none;
