@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "core/OutputMessages.h"
 #include "core/RandomInt.h"
@@ -26,6 +27,13 @@ std::int32_t CompleteTreeNodes(std::int32_t depth) {
   return depth < 15 ? (2 << depth) - 1 : kMaxGrownNodes;
 }
 
+// A None node, the parent of a root and the sibling of a first argument; one
+// for all growths rather than one built and destroyed for each. Only read.
+[[gnu::always_inline]] inline const GPNode& NoneNode() {
+  static const GPNode none;
+  return none;
+}
+
 bool IsPriceOrVolume(GPNodeType t) { return (t >= 19 && t <= 22) || t == kNodeVolume; }
 
 struct Growth {
@@ -35,7 +43,7 @@ struct Growth {
   const GPMarkets& markets;
   GPArrayF<std::int32_t> mustUse;
   std::int32_t open = 0;
-  const GPNode none{};
+  const GPNode& none = NoneNode();
 
   // Grows the subtree at i; `parentIndex` -1 stands for the template `parentTemplate`.
   // The growth fails when it runs past the array the caller sized, or when a node
@@ -201,8 +209,7 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
   }
   const std::int32_t room = CompleteTreeNodes(depth);
   thread_local RuleTree reused;
-  RuleTree local;
-  GPNode none;
+  const GPNode& none = NoneNode();
   // A caller's small block with room for any tree of the depth takes the
   // growth in place, and the tree is not copied. What the block held is never
   // read: a growth reads only the nodes it has made.
@@ -222,7 +229,10 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
     tree.count = r;
     return 1;
   }
-  RuleTree& buffer = room <= kMostReusedNodes ? reused : local;
+  // Only trees too large to keep an array for take one of their own.
+  std::optional<RuleTree> local;
+  if (room > kMostReusedNodes) local.emplace();
+  RuleTree& buffer = local ? *local : reused;
   if (buffer.count != room) {
     buffer.RemoveAll();
     buffer.SetSize(room);
