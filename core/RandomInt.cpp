@@ -23,11 +23,42 @@ constexpr UnitFractionFixes FindUnitFractionFixes() {
   return fixes;
 }
 
+// The least draw from `from` on whose value over a..b is `value` or more.
+constexpr int FirstDrawReaching(std::int64_t a, std::int64_t b, std::int64_t value, int from) {
+  const auto valueOf = [&](int r) { return RoundedValue(a, b, r / 32767.0); };
+  // Start near the step, where an even spread would put it, and walk to it.
+  const std::int64_t n = b - a + 1;
+  int r = static_cast<int>((value - a) * platform::kRandMax / n);
+  if (r < from) r = from;
+  while (r > from && valueOf(r - 1) >= value) --r;
+  while (r <= platform::kRandMax && valueOf(r) < value) ++r;
+  return r;
+}
+
+constexpr DrawSteps FindDrawSteps() {
+  DrawSteps table{};
+  int start = 0;
+  for (int n = 1; n <= kTabledWidth; ++n) {
+    table.first[n] = static_cast<std::uint16_t>(start);
+    for (int a = 0; a < 2; ++a) {
+      std::uint16_t* row = table.steps[a] + start;
+      row[0] = 0;
+      for (int k = 1; k < n; ++k)
+        row[k] = static_cast<std::uint16_t>(FirstDrawReaching(a, a + n - 1, a + k, row[k - 1]));
+      row[n] = platform::kRandMax + 1;
+    }
+    start += n + 1;
+  }
+  return table;
+}
+
 }  // namespace
 
 // Worked out by the compiler, whose arithmetic on doubles is the machine's
 // (a test compares every draw with the division at run time).
 constinit const UnitFractionFixes kUnitFractionFixes = FindUnitFractionFixes();
+// The same (a test compares every draw of every tabled range with the rule).
+constinit const DrawSteps kDrawSteps = FindDrawSteps();
 
 }  // namespace core_detail
 

@@ -42,16 +42,17 @@ inline double UnitFraction(int r) {
   return std::bit_cast<double>(std::bit_cast<std::int64_t>(product) + off * (2 * above - 1));
 }
 
-// The rule of the genetic operators: one draw spread over a - 0.5 .. b + 0.499999 and
-// rounded half up at the first decimal, then clamped. Close to uniform while the
-// range does not reach below zero: there a negative x always rounds down.
+// The rule of the genetic operators for a draw whose fraction of the generator's
+// range is `unit`: spread over a - 0.5 .. b + 0.499999 and rounded half up at the
+// first decimal, then clamped. Close to uniform while the range does not reach
+// below zero: there a negative x always rounds down.
 // The rounding works on x's integer part taken by conversion (x stays far inside
 // the 64-bit range), which gives the very values of trunc, floor and ceil without
 // a call into the maths library, and picks between rounding up and down without
 // a branch: which way a draw goes cannot be foretold.
-inline std::int64_t RoundedDraw(std::int64_t a, std::int64_t b) {
+// Also worked out by the compiler, for the table below.
+constexpr std::int64_t RoundedValue(std::int64_t a, std::int64_t b, double unit) {
   const double lo = static_cast<double>(a) - 0.5;
-  const double unit = UnitFraction(platform::Rand());
   const double x = unit * ((static_cast<double>(b) + 0.499999) - lo) + lo;
   const std::int64_t whole = static_cast<std::int64_t>(x);  // toward zero
   const double wholeValue = static_cast<double>(whole);
@@ -69,10 +70,41 @@ inline std::int64_t RoundedDraw(std::int64_t a, std::int64_t b) {
   return result > b ? b : result;
 }
 
+inline std::int64_t RoundedDraw(std::int64_t a, std::int64_t b) {
+  return RoundedValue(a, b, UnitFraction(platform::Rand()));
+}
+
+// The rule's value only grows with the draw, so over a range it is told by the
+// draws where it steps up. Those are kept for the ranges random growth draws
+// from all the time (candidate picks from 0, percentages from 1): a lookup costs
+// half of the arithmetic.
+inline constexpr std::int32_t kTabledWidth = 128;  // values of a tabled range, at most
+struct DrawSteps {
+  // Row n (n values) starts at first[n] and holds n + 1 draws: entry k is the
+  // least draw that gives the k-th value above the range's start or more
+  // (entry 0 is 0, entry n the end of the generator's range).
+  std::uint16_t first[kTabledWidth + 1];
+  std::uint16_t steps[2][kTabledWidth * (kTabledWidth + 3) / 2];  // by the range's start, 0 or 1
+};
+extern const DrawSteps kDrawSteps;
+
+// The rule over a .. a + n - 1 for a of 0 or 1 and 1 <= n <= kTabledWidth. The
+// draw's share of n, taken by a shift, is the value or next to it.
+inline int TabledDraw(int a, int n) {
+  const int r = platform::Rand();
+  const std::uint16_t* row = kDrawSteps.steps[a] + kDrawSteps.first[n];
+  int k = (r * n) >> 15;
+  k += (r >= row[k + 1] ? 1 : 0) - (r < row[k] ? 1 : 0);
+  return a + k;
+}
+
 }  // namespace core_detail
 
 inline int RandomInt(int a, int b) {
-  if (a >= 0) return static_cast<int>(core_detail::RoundedDraw(a, b));
+  if (a >= 0) {
+    if (a <= 1 && b >= a && b - a < core_detail::kTabledWidth) return core_detail::TabledDraw(a, b - a + 1);
+    return static_cast<int>(core_detail::RoundedDraw(a, b));
+  }
   // Below zero the rule is skewed (for -1..1 it gave 50/17/33 %); drawing over the
   // range moved up to start at 0 gives every value the same share as for a >= 0.
   const std::int64_t width = std::int64_t{b} - a;

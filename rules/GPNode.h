@@ -46,7 +46,9 @@ class GPNode : public platform::Serializable {
   // Gives the node type t with the table's descriptor: arity, argument types and
   // fixed value from it; the data series is cleared for types that read none.
   // Value, value type, return type and bar shift stay.
-  void SetType(GPNodeType type);
+  void SetType(GPNodeType type) { SetType(type, NodeDescTable.FindFacts(type)); }
+  // The same with the table's facts of the type (FindFacts) at hand.
+  void SetType(GPNodeType type, const NodeTypeFacts* facts);
 
   // The descriptor of the node's type, as it was when the type was set.
   const GPNodeDesc& Desc() const { return *desc_; }
@@ -104,11 +106,11 @@ inline void GPNode::TakeSlotsFromDesc() {
   TakeSlots(desc.arity, desc.argTypes.items, desc.argTypes.count, desc.fixedValue);
 }
 
-inline void GPNode::SetType(GPNodeType type) {
+inline void GPNode::SetType(GPNodeType type, const NodeTypeFacts* facts) {
   nodeType = type;
   // A type of the table takes its slots from the table's facts, which lie
   // together, rather than from its descriptor.
-  if (const NodeTypeFacts* facts = NodeDescTable.FindFacts(type); facts != nullptr && facts->slotsHeld) {
+  if (facts != nullptr && facts->slotsHeld) {
     desc_ = &NodeDescTable[type];
     TakeSlots(facts->arity, facts->slotTypes, facts->slotCount, facts->fixedValue);
     if (facts->readsNoSeries) dataSeries = 0;

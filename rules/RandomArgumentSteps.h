@@ -67,7 +67,7 @@ struct ArgumentChoice {
     // Looked up before the node is written: the compiler cannot tell that the
     // node's fields are not the table's, and would look again after.
     const NodeTypeFacts* facts = NodeDescTable.FindFacts(t);
-    node.SetType(t);
+    node.SetType(t, facts);
     node.returnType = facts != nullptr ? facts->returnType : node.Desc().returnType;
   }
 };

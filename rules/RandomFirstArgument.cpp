@@ -78,15 +78,22 @@ void DrawVariableReturnType(ArgumentChoice& c) {
 
 // The first operand of a condition may read any market the build trades that
 // supports it; 20 (no particular series) keeps the parent's. The series are
-// counted, and the drawn one found by a second pass, without a list.
+// counted, and the drawn one found by a second pass, without a list. The primary
+// series (any market of series 0 but an equity curve) comes first.
 GPDataSeries DrawConditionSeries(const ArgumentChoice& c) {
   const auto usable = [&](const MarketData& m) {
     return m.symbol.SymbolType != kSymbolEquityCurve && m.dataSeries != 0 && SupportsMarket(c.node.nodeType, &m);
   };
   const std::int32_t markets = c.markets.GetNumMarkets();
-  const std::int32_t primary = MarketOfSeries(c.markets, 0) != nullptr ? 1 : 0;
-  std::int32_t count = primary;
-  for (std::int32_t i = 0; i < markets; ++i) count += usable(c.markets.GetMarket(i)) ? 1 : 0;
+  std::int32_t primary = 0;
+  std::int32_t count = 0;
+  for (std::int32_t i = 0; i < markets; ++i) {
+    const MarketData& m = c.markets.GetMarket(i);
+    if (m.symbol.SymbolType == kSymbolEquityCurve) continue;
+    if (m.dataSeries == 0) primary = 1;
+    else count += SupportsMarket(c.node.nodeType, &m) ? 1 : 0;
+  }
+  count += primary;
   if (count == 0) return c.parent.dataSeries;
   std::int32_t k = DrawIndex(count) - primary;
   GPDataSeries drawn = 0;

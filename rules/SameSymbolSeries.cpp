@@ -30,6 +30,8 @@ void ListSameSymbolSeries(const GPMarkets& markets, GPArrayF<std::int32_t>& list
     const bool sameSymbol = &m.symbol.Symbol == symbol || m.symbol.Symbol == *symbol;
     if (m.used == 0 || IsEquityCurveMarket(m) || !sameSymbol) continue;
     if (primaries > 1 && m.dataSeries == 0) continue;  // with several primaries only secondary series stand in
-    list.Add(m.dataSeries);
+    // In place while the kept block has room: this runs for every second operand.
+    if (list.count < list.capacity) list.items[list.count++] = m.dataSeries;
+    else list.Add(m.dataSeries);
   }
 }

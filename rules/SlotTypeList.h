@@ -43,7 +43,7 @@ class SlotTypeList {
       return;
     }
     n = std::max(n, 0);
-    for (std::int32_t i = count; i < n; ++i) items[static_cast<std::size_t>(i)] = kValUndefined;
+    for (std::int32_t i = std::max(count, 0); i < n; ++i) items[static_cast<std::size_t>(i)] = kValUndefined;
     count = n;
   }
   void Add(GPValType v) {

@@ -78,7 +78,10 @@ TEST(RandomInt, DrawFractionIsTheQuotientForEveryDraw) {
 // every draw of the generator against the rule.
 TEST(RandomInt, EverySmallRangeFollowsTheRuleForEveryDraw) {
   std::vector<std::pair<int, int>> ranges;
+  // From 0 and from 1 the narrow ranges are looked up: every one of them and the
+  // first ones past the table.
   for (int b = 0; b < 160; ++b) ranges.emplace_back(0, b);
+  for (int b = 1; b < 160; ++b) ranges.emplace_back(1, b);
   for (const auto& range : {std::pair{1, 100}, std::pair{19, 22}, std::pair{2, 50}, std::pair{5, 40}})
     ranges.push_back(range);
   for (int r = 0; r <= platform::kRandMax; ++r) {
