@@ -91,5 +91,6 @@ bool TradeSimulation::PrepareMarkets() {
   FindSteadySides();
   steady_.fill(SteadyExits{});
   ws_.ExitsRenewed = 0;
+  ws_.EntriesRenewed = 0;
   return true;
 }

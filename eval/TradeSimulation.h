@@ -134,6 +134,12 @@ class TradeSimulation {
   std::int32_t StepWork(std::int32_t step, std::int32_t bar);
   std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
   void PlaceInQueue(const TradeOrder& order);
+  // Where an entry of a flat market's close may be written instead of being
+  // queued: the first of the market's orders at the queue's end that expire
+  // before its next bar, when the entry would go behind every order that
+  // stays (after `partner`, the last of them, where it has one); -1 where it
+  // has to be queued.
+  std::int32_t StandingEntrySlot(const TradeOrder& order, std::int32_t partner) const;
   void MoveBatchIntoQueue();
   void QueueInBatch(const TradeOrder& order);
   // Drops the current market's expired orders and its market orders for the
