@@ -222,6 +222,14 @@ class TradeSimulation {
     double price = 0.0;
   };
   std::array<std::array<TargetMemo, 2>, kLevelMarkets> targets_{};
+  // Per side, the unit risk of the last entry placed under a money stop, and
+  // the market and stop distance it was worked out for.
+  struct RiskMemo {
+    std::int32_t market = -1;
+    std::uint64_t sizeBits = 0;
+    double risk = 0.0;
+  };
+  std::array<RiskMemo, 2> moneyRisk_{};
   // Per market, the exits its last close drafted for a steady side, in queue
   // order, and the prices they came from: a later close of a position with the
   // same entry and stop prices, past its entry bar, drafts the same again.
