@@ -79,6 +79,12 @@ struct EvalWorkspace {
   // moving whole orders; tests clear it to compare with the general placement.
   bool RenewStandingExits = true;
   std::int32_t ExitsRenewed = 0;  // closes of the last walk that renewed their exits in place
+  // Whether an entry a flat market places at its close is written over one of
+  // the market's orders that expire before its next bar, at the queue's end,
+  // instead of being added behind them; tests clear it to compare with the
+  // general placement.
+  bool RenewStandingEntries = true;
+  std::int32_t EntriesRenewed = 0;  // entries of the last walk written over expiring orders
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t SeriesMarket = 0;

@@ -119,15 +119,25 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   o.signalStep = signalStep;
   o.marketIndex = ws_.CurMarket;
   o.quantity = 0.0;
-  double d = side == kLong ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
-  if (usesProtectiveStop_ == 0) {
-    double size;
-    StopSizes(side, bar, d, size);
-  }
-  if (stopIndex_[side] > 0 && orders[stopIndex_[side]].type == kProtectiveStopMoney)
-    o.unitRisk = RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission;
-  else
+  const GPOrder* stop = StopOrder(side);
+  if (stop != nullptr && stop->type == kProtectiveStopMoney) {
+    // The stop's distance is the same at every close: so is the risk.
+    const double d = usesProtectiveStop_ == 0 ? (t.pointValue > 0.0 ? std::fabs(stop->amount) / t.pointValue : 0.0)
+                     : side == kLong         ? c.longStopSizeAtClose
+                                             : c.shortStopSizeAtClose;
+    RiskMemo& memo = moneyRisk_[side == kLong ? 0 : 1];
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    if (memo.market != ws_.CurMarket || memo.sizeBits != bits)
+      memo = RiskMemo{ws_.CurMarket, bits, RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
+    o.unitRisk = memo.risk;
+  } else {
+    double d = side == kLong ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
+    if (usesProtectiveStop_ == 0) {
+      double size;
+      StopSizes(side, bar, d, size);
+    }
     o.unitRisk = d > 0.0 ? d * t.pointValue + t.commission : 0.0;
+  }
 
   const bool buy = side == kLong;
   const double dir = buy ? 1.0 : -1.0;

@@ -128,10 +128,41 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
   NoteQueued(order.marketIndex, order.signalBar);
 }
 
+// A flat market's close places nothing but entries, each behind every order
+// that stays. The market's orders due no later than this bar are dropped
+// unseen at its next bar's open, before anything else reads them: an entry
+// written over one of them at the queue's end leaves the orders that stay as
+// queueing it would. At the market's last bar the expired orders would stay
+// to the end of the run, and the entry is queued.
+[[gnu::always_inline]] inline std::int32_t TradeSimulation::StandingEntrySlot(const TradeOrder& order,
+                                                                          std::int32_t partner) const {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t market = ws_.CurMarket, bar = order.signalBar;
+  auto expiring = [market, bar](const TradeOrder& x) {
+    return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
+  };
+  // A queue whose last order stays takes the entry at its end.
+  if (q.IsEmpty() || !expiring(q.items[q.back]) || !ws_.RenewStandingEntries || order.marketIndex != market) return -1;
+  const CalcData& c = ws_.MarketStates.items[market];
+  if (c.position != kFlat || bar >= c.lastBar || order.fillBar <= bar) return -1;
+  std::int32_t slot = q.back;
+  while (slot > q.front && expiring(q.items[slot - 1])) --slot;
+  if (partner >= 0 && partner != slot - 1) return -1;
+  return slot;
+}
+
 [[gnu::always_inline]] inline void TradeSimulation::PlaceInQueue(const TradeOrder& order) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   Placement how = Placement::After;
   const std::int32_t partner = FindPartner(q.items, q.front, q.back, order, how);
+  if (order.category == kCategoryEntry && (partner < 0 || how == Placement::After)) {
+    const std::int32_t slot = StandingEntrySlot(order, partner);
+    if (slot >= 0) {
+      q.items[slot] = order;
+      ++ws_.EntriesRenewed;
+      return;  // flat: nothing to regroup
+    }
+  }
   if (partner < 0 || how == Placement::Before || how == Placement::After) {
     // At the end, then moved back beside its partner: the others keep their order.
     const std::int32_t place = partner < 0 ? -1 : partner - q.front + (how == Placement::After ? 1 : 0);

@@ -79,6 +79,7 @@ bool TradeSimulation::PrepareMarkets() {
   queuedBar_.fill(std::numeric_limits<std::int32_t>::min());
   closedBar_.fill(-1);
   for (auto& sides : targets_) sides.fill(TargetMemo{});
+  moneyRisk_.fill(RiskMemo{});
   ws_.BarPositions.count = 0;
   ws_.TradeClosed = 0;
   ws_.CurMarket = -1;
@@ -91,5 +92,6 @@ bool TradeSimulation::PrepareMarkets() {
   FindSteadySides();
   steady_.fill(SteadyExits{});
   ws_.ExitsRenewed = 0;
+  ws_.EntriesRenewed = 0;
   return true;
 }

@@ -134,6 +134,12 @@ class TradeSimulation {
   std::int32_t StepWork(std::int32_t step, std::int32_t bar);
   std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
   void PlaceInQueue(const TradeOrder& order);
+  // Where an entry of a flat market's close may be written instead of being
+  // queued: the first of the market's orders at the queue's end that expire
+  // before its next bar, when the entry would go behind every order that
+  // stays (after `partner`, the last of them, where it has one); -1 where it
+  // has to be queued.
+  std::int32_t StandingEntrySlot(const TradeOrder& order, std::int32_t partner) const;
   void MoveBatchIntoQueue();
   void QueueInBatch(const TradeOrder& order);
   // Drops the current market's expired orders and its market orders for the
@@ -216,6 +222,14 @@ class TradeSimulation {
     double price = 0.0;
   };
   std::array<std::array<TargetMemo, 2>, kLevelMarkets> targets_{};
+  // Per side, the unit risk of the last entry placed under a money stop, and
+  // the market and stop distance it was worked out for.
+  struct RiskMemo {
+    std::int32_t market = -1;
+    std::uint64_t sizeBits = 0;
+    double risk = 0.0;
+  };
+  std::array<RiskMemo, 2> moneyRisk_{};
   // Per market, the exits its last close drafted for a steady side, in queue
   // order, and the prices they came from: a later close of a position with the
   // same entry and stop prices, past its entry bar, drafts the same again.

@@ -1,6 +1,7 @@
-// The walk passes over the bars of a flat market on which nothing can happen.
-// Random strategies run with the passing over switched on and off must give
-// the same trades, equity, end positions and orders for the next bar.
+// The walk passes over the bars of a flat market on which nothing can happen,
+// and a flat market's entries take the places of its expiring orders.
+// Random strategies run with both switched on and off must give the same
+// trades, equity, end positions and orders for the next bar.
 
 #include <gtest/gtest.h>
 
@@ -168,13 +169,13 @@ std::ptrdiff_t FirstDifference(const std::vector<double>& a, const std::vector<d
   return a.size() == b.size() ? -1 : static_cast<std::ptrdiff_t>(std::min(a.size(), b.size()));
 }
 
-TEST(QuietBars, PassingOverQuietBarsChangesNoResult) {
+TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
   const Case cases[] = {
       {"one daily market", {{400, 1, 0}}},
       {"one intraday market", {{40, 13, 30}}},
       {"three markets of different bar sizes", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}},
   };
-  std::int64_t passedOver = 0;
+  std::int64_t passedOver = 0, entriesRenewed = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -222,6 +223,7 @@ TEST(QuietBars, PassingOverQuietBarsChangesNoResult) {
         GPGenome run = g;
         EvalWorkspace ws;
         ws.SkipQuietBars = skip == 1;
+        ws.RenewStandingEntries = skip == 1;
         BuildRetErr error;
         RunContext context;
         context.error = &error;
@@ -229,7 +231,12 @@ TEST(QuietBars, PassingOverQuietBarsChangesNoResult) {
         const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
         outcome[skip] = Outcome(run, result, error);
         records[skip] = Records(ws);
-        if (skip == 1) passedOver += ws.QuietBarsPassed;
+        if (skip == 1) {
+          passedOver += ws.QuietBarsPassed;
+          entriesRenewed += ws.EntriesRenewed;
+        } else {
+          EXPECT_EQ(ws.EntriesRenewed, 0);
+        }
       }
       EXPECT_GT(outcome[0].size(), 100u);
       EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
@@ -237,6 +244,7 @@ TEST(QuietBars, PassingOverQuietBarsChangesNoResult) {
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
+  EXPECT_GT(entriesRenewed, 1000);  // and entries renewed in place
 }
 
 }  // namespace
