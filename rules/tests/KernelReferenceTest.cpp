@@ -131,9 +131,30 @@ Vec PricesWithGap(unsigned seed) {
   return x;
 }
 
+// Prices with infinite bars, whose cycle turns to infinities and then to not a
+// number.
+Vec PricesWithInfinities(unsigned seed) {
+  Vec x = Prices(seed);
+  x[120] = HUGE_VAL;
+  x[190] = -HUGE_VAL;
+  return x;
+}
+
 TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
-  for (const Vec& x : {Prices(32), PricesWithGap(33)}) {
-    for (const Span s : kSpans) {
+  // Short markets too: windows longer than the data.
+  const Vec longer = Prices(35);
+  const Vec shortMarket(longer.begin(), longer.begin() + 9);
+  struct Case {
+    Vec x;
+    std::vector<Span> spans;
+  };
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const Case cases[] = {{Prices(32), spans},
+                        {PricesWithGap(33), spans},
+                        {PricesWithInfinities(34), spans},
+                        {shortMarket, {{0, 8}, {3, 8}, {7, 7}}}};
+  for (const auto& [x, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
       for (const std::int32_t shift : {0, 1, 3}) {
         if (shift > s.first) continue;  // before the data: compared with a padded market elsewhere
         for (const std::int32_t length : {0, 1, 2, 3, 7, 14, 50}) {
