@@ -7,10 +7,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "rules/AdaptivePeriod.h"
 #include "rules/InverseFisher.h"
+#include "rules/RangeIndicators.h"
 #include "rules/RocketRSI.h"
 #include "rules/SlidingSums.h"
 #include "rules/tests/IndicatorTestSupport.h"
@@ -177,6 +179,67 @@ TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
                            PlainCycle(x, s, shift, [&p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
                                       [&p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); }),
                            s.first, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The average true range taking every true range afresh where it enters and
+// where it leaves the window.
+Vec PlainAtr(const indicator_test::TestMarket& m, Span s, std::int32_t historyStart, std::int32_t shift,
+             std::int32_t length) {
+  const std::int32_t n = std::max(length, 1);
+  const auto range = [&](std::int32_t j) {
+    return j > historyStart ? std::max(m.high[j], m.close[j - 1]) - std::min(m.low[j], m.close[j - 1]) : 0.0;
+  };
+  const std::int32_t start = s.first - shift;
+  Vec out(s.last + 1, 0.0);
+  double mean = 0.0;
+  for (std::int32_t i = start; i <= s.last - shift; ++i) {
+    if (i == start) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < n; ++k) sum += range(i - k);
+      mean = sum / n;
+    } else {
+      mean = (mean * n - range(i - n) + range(i)) / n;
+    }
+    out[i + shift] = mean;
+  }
+  return out;
+}
+
+TEST(KernelReference, AverageTrueRangeKeepsEveryBit) {
+  // Prices of many sizes: true ranges of one size sum exactly in any order,
+  // which would hide a change of order.
+  indicator_test::TestMarket plain = indicator_test::RandomWalkMarket(kBars, 36);
+  for (std::int32_t i = 0; i < kBars; ++i) {
+    const double scale = std::exp(std::sin(0.9 * i) * 4.0);
+    for (auto* series : {&plain.open, &plain.high, &plain.low, &plain.close}) (*series)[i] *= scale;
+  }
+  // Bars that are not numbers or infinite, late enough to leave most bars numbers.
+  indicator_test::TestMarket odd = plain;
+  odd.high[200] = std::nan("");
+  odd.close[215] = HUGE_VAL;
+  odd.low[230] = -HUGE_VAL;
+  const indicator_test::TestMarket shortMarket = indicator_test::RandomWalkMarket(7, 37);
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const std::pair<const indicator_test::TestMarket*, std::vector<Span>> cases[] = {
+      {&plain, spans}, {&odd, spans}, {&shortMarket, {{0, 6}, {2, 6}, {5, 5}}}};
+  for (const auto& [market, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
+      for (const std::int32_t history : {0, 1, 4}) {
+        for (const std::int32_t shift : {0, 1, 3}) {
+          if (history > s.first || shift > history) continue;
+          for (const std::int32_t length : {0, 1, 2, 5, 14, 50}) {
+            SCOPED_TRACE(testing::Message() << "bars " << market->Count() << " first " << s.first << " last "
+                                            << s.last << " history " << history << " shift " << shift << " length "
+                                            << length);
+            EvalRun run;
+            Vec out = indicator_test::Output(market->Count());
+            ASSERT_EQ(ATR(run.Frame(s.first, s.last, history), market->Bars(), length, shift, out), 1);
+            ExpectSameBits(out, PlainAtr(*market, s, s.first - history, shift, length), 0, s.last);
           }
         }
       }
