@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "rules/AdaptiveAverages.h"
 #include "rules/AdaptivePeriod.h"
 #include "rules/InverseFisher.h"
 #include "rules/RangeIndicators.h"
@@ -240,6 +241,64 @@ TEST(KernelReference, AverageTrueRangeKeepsEveryBit) {
             Vec out = indicator_test::Output(market->Count());
             ASSERT_EQ(ATR(run.Frame(s.first, s.last, history), market->Bars(), length, shift, out), 1);
             ExpectSameBits(out, PlainAtr(*market, s, s.first - history, shift, length), 0, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The zero-lag trend line with the recursion's coefficients worked out at every
+// bar; a(k) gives the factor at bar k, called once per bar in order.
+template <class Factor>
+Vec PlainTrend(const Vec& xs, Span s, std::int32_t shift, Factor a) {
+  const double* x = xs.data();
+  const auto at = [x](std::int32_t j) { return j >= 0 ? x[j] : 0.0; };
+  const std::int32_t start = s.first - shift;
+  Vec out(s.last + 1, 0.0);
+  double y1 = 0.0, y2 = 0.0;
+  for (std::int32_t k = start; k <= s.last - shift; ++k) {
+    const double f = a(k), b = 1.0 - f;
+    const double y = k - start <= 5 ? (at(k) + 2.0 * at(k - 1) + at(k - 2)) / 4.0
+                                    : (f - f * f / 4.0) * x[k] + (f * f / 2.0) * x[k - 1] -
+                                          (f - 0.75 * f * f) * x[k - 2] + 2.0 * b * y1 - b * b * y2;
+    y2 = y1;
+    out[k + shift] = y1 = y;
+  }
+  return out;
+}
+
+TEST(KernelReference, ZeroLagTrendsKeepEveryBit) {
+  const Vec longer = Prices(38);
+  const Vec shortMarket(longer.begin(), longer.begin() + 8);
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const std::pair<Vec, std::vector<Span>> cases[] = {{Prices(39), spans},
+                                                     {PricesWithGap(40), spans},
+                                                     {PricesWithInfinities(41), spans},
+                                                     {shortMarket, {{0, 7}, {3, 7}, {6, 6}}}};
+  for (const auto& [x, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
+      for (const std::int32_t shift : {0, 1, 3}) {
+        if (shift > s.first) continue;
+        for (const std::int32_t length : {0, 1, 2, 14, 50}) {
+          SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
+                                          << " shift " << shift << " length " << length);
+          const double a = 2.0 / (std::max(length, 1) + 1.0);
+          EvalRun run;
+          Vec out = indicator_test::Output(kBars);
+          ASSERT_EQ(ZeroLagTrend(run.Frame(s.first, s.last, s.first), x.data(), length, shift, out), 1);
+          ExpectSameBits(out, PlainTrend(x, s, shift, [a](std::int32_t) { return a; }), 0, s.last);
+          for (const std::int32_t maxLength : {1, 9, 60}) {
+            SCOPED_TRACE(maxLength);
+            const Vec p = PlainAdaptivePeriod(x, s, length, maxLength, 0.5);
+            const std::int32_t start = s.first - shift;
+            double smoothed = 0.0;
+            const auto factor = [&](std::int32_t k) {
+              smoothed = k == start ? p[k] : 0.1 * p[k] + 0.9 * smoothed;
+              return 2.0 / (smoothed + 1.0);
+            };
+            ASSERT_EQ(AdaptZLT(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, 0.5, shift, out), 1);
+            ExpectSameBits(out, PlainTrend(x, s, shift, factor), 0, s.last);
           }
         }
       }
