@@ -15,7 +15,6 @@
 #include "rules/InverseFisher.h"
 #include "rules/RangeIndicators.h"
 #include "rules/RocketRSI.h"
-#include "rules/SlidingSums.h"
 #include "rules/tests/IndicatorTestSupport.h"
 
 namespace {
@@ -32,6 +31,31 @@ Vec Prices(unsigned seed) {
   Vec x = indicator_test::RandomWalkMarket(kBars, seed).close;
   std::fill(x.begin() + 60, x.begin() + 110, x[60]);
   std::fill(x.begin() + 150, x.begin() + 165, 0.0);
+  return x;
+}
+
+// Prices with a bar that is not a number: the smoothed price and what follows
+// from it are not numbers either from there on.
+Vec PricesWithGap(unsigned seed) {
+  Vec x = Prices(seed);
+  x[200] = std::nan("");
+  return x;
+}
+
+// Prices with infinite bars, which turn what follows to infinities and then to
+// not a number.
+Vec PricesWithInfinities(unsigned seed) {
+  Vec x = Prices(seed);
+  x[120] = HUGE_VAL;
+  x[190] = -HUGE_VAL;
+  return x;
+}
+
+// Prices of many sizes, with the flat stretch kept flat: the moves of prices of
+// one size sum exactly in any order, which would hide a change of order.
+Vec PricesOfManySizes(unsigned seed) {
+  Vec x = Prices(seed);
+  for (std::int32_t i = 0; i < kBars; ++i) x[i] *= std::exp(4.0 * std::sin(0.9 * (i >= 60 && i < 110 ? 60 : i)));
   return x;
 }
 
@@ -55,12 +79,50 @@ double PlainSmoothed(const Vec& x, std::int32_t first, std::int32_t j) {
   return (at(j) + 2.0 * at(j - 1) + 2.0 * at(j - 2) + at(j - 3)) / 6.0;
 }
 
+// The running window sum as the kernels first kept it, counting the nonzero
+// terms in the window: resummed newest first every n bars and whenever a term
+// that leaves is not finite or dwarfs what stays; 0 while the count is 0.
+template <class Term>
+class CountingSlidingSum {
+ public:
+  CountingSlidingSum(std::int32_t n, Term term) : n_(n), term_(term) {}
+
+  double At(std::int32_t k) {
+    if (age_ < 0 || ++age_ >= n_) return Resum(k);
+    const double in = term_(k);
+    const double out = term_(k - n_);
+    sum_ += in - out;
+    nonzero_ += static_cast<std::int32_t>(in != 0.0) - static_cast<std::int32_t>(out != 0.0);
+    if (!std::isfinite(out) || std::fabs(out) > 1e4 * std::fabs(sum_)) return Resum(k);
+    return nonzero_ == 0 ? 0.0 : sum_;
+  }
+
+ private:
+  double Resum(std::int32_t k) {
+    sum_ = 0.0;
+    nonzero_ = 0;
+    for (std::int32_t t = 0; t < n_; ++t) {
+      const double v = term_(k - t);
+      sum_ += v;
+      nonzero_ += static_cast<std::int32_t>(v != 0.0);
+    }
+    age_ = 0;
+    return nonzero_ == 0 ? 0.0 : sum_;
+  }
+
+  std::int32_t n_;
+  Term term_;
+  double sum_ = 0.0;
+  std::int32_t nonzero_ = 0;
+  std::int32_t age_ = -1;
+};
+
 Vec PlainAdaptivePeriod(const Vec& x, Span s, std::int32_t length, std::int32_t maxLength, double trend) {
   const std::int32_t n = std::max(length, 1);
   const double cap = std::max(maxLength, 1);
   const auto z = [&](std::int32_t j) { return PlainSmoothed(x, s.first, j); };
   Vec p(s.last + 1, static_cast<double>(n));
-  SlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
+  CountingSlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
   const double alpha = 2.0 / (n + 1.0);
   for (std::int32_t k = s.first; k <= s.last; ++k) {
     const double total = noise.At(k);
@@ -73,20 +135,29 @@ Vec PlainAdaptivePeriod(const Vec& x, Span s, std::int32_t length, std::int32_t 
 }
 
 TEST(KernelReference, AdaptivePeriodKeepsEveryBit) {
-  const Vec x = Prices(31);
-  for (const Span s : kSpans) {
-    for (const std::int32_t length : {0, 1, 2, 5, 14, 40}) {
-      for (const std::int32_t maxLength : {-3, 7, 60}) {
-        // Trend 3 with no noise makes q 0: the cap.
-        for (const double trend : {-1.0, 0.0, 0.5, 3.0}) {
-          SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " length " << length
-                                          << " max " << maxLength << " trend " << trend);
-          EvalRun run;
-          WorkSeries period;
-          ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, trend, 60,
-                                        period));
-          const Vec actual(period.Data(), period.Data() + s.last + 1);
-          ExpectSameBits(actual, PlainAdaptivePeriod(x, s, length, maxLength, trend), 0, s.last);
+  const Vec longer = Prices(30);
+  const Vec shortMarket(longer.begin(), longer.begin() + 9);
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const std::pair<Vec, std::vector<Span>> cases[] = {{Prices(31), spans},
+                                                     {PricesOfManySizes(44), spans},
+                                                     {PricesWithGap(42), spans},
+                                                     {PricesWithInfinities(43), spans},
+                                                     {shortMarket, {{0, 8}, {3, 8}, {8, 8}}}};
+  for (const auto& [x, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
+      for (const std::int32_t length : {0, 1, 2, 5, 14, 40}) {
+        for (const std::int32_t maxLength : {-3, 7, 60}) {
+          // Trend 3 with no noise makes q 0: the cap.
+          for (const double trend : {-1.0, 0.0, 0.5, 3.0}) {
+            SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
+                                            << " length " << length << " max " << maxLength << " trend " << trend);
+            EvalRun run;
+            WorkSeries period;
+            ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, trend,
+                                          60, period));
+            const Vec actual(period.Data(), period.Data() + s.last + 1);
+            ExpectSameBits(actual, PlainAdaptivePeriod(x, s, length, maxLength, trend), 0, s.last);
+          }
         }
       }
     }
@@ -124,23 +195,6 @@ Vec PlainCycle(const Vec& xs, Span s, std::int32_t shift, Factor a, Window windo
     out[k + shift] = (e - 1.0) / (e + 1.0);
   }
   return out;
-}
-
-// Prices with a stretch where the cycle is not a number, passed over by later
-// windows.
-Vec PricesWithGap(unsigned seed) {
-  Vec x = Prices(seed);
-  x[200] = std::nan("");
-  return x;
-}
-
-// Prices with infinite bars, whose cycle turns to infinities and then to not a
-// number.
-Vec PricesWithInfinities(unsigned seed) {
-  Vec x = Prices(seed);
-  x[120] = HUGE_VAL;
-  x[190] = -HUGE_VAL;
-  return x;
 }
 
 TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
