@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GPArray.h"
 #include "rules/BarChunks.h"
 #include "rules/IndicatorIndices.h"
 #include "rules/LanePairs.h"
@@ -126,43 +125,35 @@ std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   const std::int32_t m = (AtLeastOne(length) + 2) / 2;  // ceil((N + 1) / 2)
   // The outer average first reads the inner one at F - s - (m - 1); the inner one
   // starts there (but never reads before the history start) so that it averages
-  // bars of history rather than zeros. The last m + 1 inner values are kept.
+  // bars of history rather than zeros; it is 0 before, and before bar 0.
   const std::int32_t start = frame.FirstBar() - shift;
+  const std::int32_t last = frame.LastBar() - shift;
   const std::int32_t firstRead = start - (m - 1);
   const std::int32_t innerFirst = std::max(firstRead, frame.HistoryStart() + (m - 1));
-  GPArrayF<double> recent;
-  recent.SetSize(m + 1);
-  if (recent.items == nullptr) {
-    frame.SetCode(kErrOutOfMemory);
-    return 0;
-  }
-  const std::int32_t size = m + 1;
-  const auto slot = [size](std::int32_t bar) { return ((bar % size) + size) % size; };
-  double* inner = recent.items;
+  // The inner average is worked out whole first, then the outer one reads it.
+  WorkSeries innerSeries;
+  if (!innerSeries.AllocateUncleared(frame, kIndexTMA)) return 0;
+  double* inner = innerSeries.Data();
   double innerMean = 0.0;
+  const bool ok =
+      ForEachBar(frame, std::max(firstRead, 0), std::min(innerFirst - 1, last),
+                 [&](std::int32_t b) { inner[b] = 0.0; }) &&
+      ForEachBar(frame, std::max(innerFirst, 0), last, [&](std::int32_t b) {
+        inner[b] = innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
+      });
+  if (!ok) return 0;
   double mean = 0.0;
-  // The slot of bar b, stepped along with b rather than divided out at every bar.
-  std::int32_t at = 0, atBar = 0;
-  bool placed = false;
-  return WriteAfterWarmUp(frame, firstRead, start, shift, out, [&](std::int32_t b) {
-    if (placed && b == atBar + 1)
-      at = at + 1 == size ? 0 : at + 1;
-    else
-      at = slot(b);
-    atBar = b;
-    placed = true;
-    if (b >= innerFirst)
-      innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
-    inner[at] = b >= innerFirst ? innerMean : 0.0;
-    if (b < start) return 0.0;
-    if (b == start) {
-      double sum = 0.0;
-      for (std::int32_t k = 0; k < m; ++k) sum += inner[slot(b - k)];
-      return mean = sum / m;
-    }
-    // Bar b - m holds the slot after b's: the ring has m + 1 slots.
-    return mean = (mean * m - inner[at + 1 == size ? 0 : at + 1] + inner[at]) / m;
-  });
+  // The bars reading inner values before bar 0 (0 there), and the first bar,
+  // which sums its window, apart from the plain ones.
+  return WriteFromWindow(
+      frame, start, shift, std::max(m, start + 1), out,
+      [&](std::int32_t b) {
+        if (b != start) return mean = (mean * m - At(inner, b - m) + At(inner, b)) / m;
+        double sum = 0.0;
+        for (std::int32_t k = 0; k < m; ++k) sum += At(inner, b - k);
+        return mean = sum / m;
+      },
+      [&](std::int32_t b) { return mean = (mean * m - inner[b - m] + inner[b]) / m; });
 }
 
 }  // namespace indicators

@@ -13,6 +13,7 @@
 #include "rules/AdaptiveAverages.h"
 #include "rules/AdaptivePeriod.h"
 #include "rules/InverseFisher.h"
+#include "rules/MovingAverages.h"
 #include "rules/RangeIndicators.h"
 #include "rules/RocketRSI.h"
 #include "rules/tests/IndicatorTestSupport.h"
@@ -353,6 +354,69 @@ TEST(KernelReference, ZeroLagTrendsKeepEveryBit) {
             };
             ASSERT_EQ(AdaptZLT(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, 0.5, shift, out), 1);
             ExpectSameBits(out, PlainTrend(x, s, shift, factor), 0, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The triangular average as two running simple averages bar by bar: the inner
+// one from its first bar (0 before it), the outer one over the inner values.
+Vec PlainTma(const Vec& xs, Span s, std::int32_t historyStart, std::int32_t shift, std::int32_t length) {
+  const double* x = xs.data();
+  const auto at = [x](std::int32_t j) { return j >= 0 ? x[j] : 0.0; };
+  const std::int32_t m = (std::max(length, 1) + 2) / 2;
+  const std::int32_t start = s.first - shift, last = s.last - shift;
+  const std::int32_t firstRead = start - (m - 1);
+  const std::int32_t innerFirst = std::max(firstRead, historyStart + (m - 1));
+  Vec inner(std::max(last - firstRead + 1, 0), 0.0);  // element b - firstRead
+  double innerMean = 0.0;
+  for (std::int32_t b = std::max(innerFirst, firstRead); b <= last; ++b) {
+    if (b == innerFirst) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < m; ++k) sum += at(b - k);
+      innerMean = sum / m;
+    } else {
+      innerMean = (innerMean * m - x[b - m] + x[b]) / m;
+    }
+    inner[b - firstRead] = innerMean;
+  }
+  Vec out(s.last + 1, 0.0);
+  double mean = 0.0;
+  for (std::int32_t b = start; b <= last; ++b) {
+    if (b == start) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < m; ++k) sum += inner[b - k - firstRead];
+      mean = sum / m;
+    } else {
+      mean = (mean * m - inner[b - m - firstRead] + inner[b - firstRead]) / m;
+    }
+    out[b + shift] = mean;
+  }
+  return out;
+}
+
+TEST(KernelReference, TriangularAverageKeepsEveryBit) {
+  const Vec longer = Prices(45);
+  const Vec shortMarket(longer.begin(), longer.begin() + 8);
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const std::pair<Vec, std::vector<Span>> cases[] = {{PricesOfManySizes(46), spans},
+                                                     {PricesWithGap(47), spans},
+                                                     {PricesWithInfinities(48), spans},
+                                                     {shortMarket, {{0, 7}, {2, 7}, {7, 7}}}};
+  for (const auto& [x, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
+      for (const std::int32_t history : {0, 1, 4, 30}) {
+        for (const std::int32_t shift : {0, 1, 3}) {
+          if (history > s.first || shift > history) continue;
+          for (const std::int32_t length : {0, 1, 2, 3, 14, 51}) {
+            SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
+                                            << " history " << history << " shift " << shift << " length " << length);
+            EvalRun run;
+            Vec out = indicator_test::Output(kBars);
+            ASSERT_EQ(TMA(run.Frame(s.first, s.last, history), x.data(), length, shift, out), 1);
+            ExpectSameBits(out, PlainTma(x, s, s.first - history, shift, length), 0, s.last);
           }
         }
       }
