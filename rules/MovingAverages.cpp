@@ -73,10 +73,15 @@ std::int32_t SMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   const std::int32_t n = AtLeastOne(length);
   const std::int32_t start = frame.FirstBar() - shift;
   double mean = 0.0;
-  return WriteFrom(frame, start, shift, out, [&](std::int32_t i) {
-    // The running value is the mean itself, multiplied back by n at each update.
-    return mean = i == start ? WindowSum(x, i, n) / n : (mean * n - At(x, i - n) + At(x, i)) / n;
-  });
+  // The running value is the mean itself, multiplied back by n at each update.
+  // The first bar and the bars whose leaving value lies before bar 0 (0 there)
+  // run apart from the plain ones.
+  return WriteFromWindow(
+      frame, start, shift, std::max(n, start + 1), out,
+      [&](std::int32_t i) {
+        return mean = i == start ? WindowSum(x, i, n) / n : (mean * n - At(x, i - n) + At(x, i)) / n;
+      },
+      [&](std::int32_t i) { return mean = (mean * n - x[i - n] + x[i]) / n; });
 }
 
 std::int32_t EMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,

@@ -361,6 +361,50 @@ TEST(KernelReference, ZeroLagTrendsKeepEveryBit) {
   }
 }
 
+// The simple average kept running from its first bar, bar by bar.
+Vec PlainSma(const Vec& xs, Span s, std::int32_t shift, std::int32_t length) {
+  const auto at = [&xs](std::int32_t j) { return j >= 0 ? xs[j] : 0.0; };
+  const std::int32_t n = std::max(length, 1), start = s.first - shift;
+  Vec out(s.last + 1, 0.0);
+  double mean = 0.0;
+  for (std::int32_t i = start; i <= s.last - shift; ++i) {
+    if (i == start) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < n; ++k) sum += at(i - k);
+      mean = sum / n;
+    } else {
+      mean = (mean * n - at(i - n) + at(i)) / n;
+    }
+    out[i + shift] = mean;
+  }
+  return out;
+}
+
+TEST(KernelReference, SimpleAverageKeepsEveryBit) {
+  const Vec longer = Prices(49);
+  const Vec shortMarket(longer.begin(), longer.begin() + 8);
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const std::pair<Vec, std::vector<Span>> cases[] = {{PricesOfManySizes(50), spans},
+                                                     {PricesWithGap(51), spans},
+                                                     {PricesWithInfinities(52), spans},
+                                                     {shortMarket, {{0, 7}, {2, 7}, {7, 7}}}};
+  for (const auto& [x, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
+      for (const std::int32_t shift : {0, 1, 3}) {
+        if (shift > s.first) continue;
+        for (const std::int32_t length : {0, 1, 2, 14, 51}) {
+          SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
+                                          << " shift " << shift << " length " << length);
+          EvalRun run;
+          Vec out = indicator_test::Output(kBars);
+          ASSERT_EQ(SMA(run.Frame(s.first, s.last, s.first), x.data(), length, shift, out), 1);
+          ExpectSameBits(out, PlainSma(x, s, shift, length), 0, s.last);
+        }
+      }
+    }
+  }
+}
+
 // The triangular average as two running simple averages bar by bar: the inner
 // one from its first bar (0 before it), the outer one over the inner values.
 Vec PlainTma(const Vec& xs, Span s, std::int32_t historyStart, std::int32_t shift, std::int32_t length) {
