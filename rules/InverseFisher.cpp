@@ -2,16 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 #include "rules/AdaptivePeriod.h"
+#include "rules/LanePairs.h"
 #include "rules/MomentumOscillators.h"
 #include "rules/RuleNodeIndices.h"
-#include "rules/WindowExtremes.h"
 
 namespace indicators {
 namespace {
+
+// The lowest and highest of c[from..k], c[k] a number, two bars to an
+// instruction: each lane takes a value only when it is strictly lower or
+// higher, as the scan bar by bar does, so that values that are not a number
+// never win. Only a zero's sign can differ from the scan's, which the scaling
+// cannot tell.
+void WindowRange(const double* c, std::int32_t from, std::int32_t k, double& lo, double& hi) {
+  LanePair low = {c[k], c[k]}, high = low;
+  std::int32_t j = k - 1;
+  for (; j - 1 >= from; j -= 2) {
+    const LanePair v = LoadPair(c + j - 1);
+    low = v < low ? v : low;
+    high = v > high ? v : high;
+  }
+  lo = std::min(low[0], low[1]);
+  hi = std::max(high[0], high[1]);
+  if (j >= from) {
+    lo = std::min(lo, c[j]);
+    hi = std::max(hi, c[j]);
+  }
+}
 
 // The cycle transform; factor(k) gives the filter factor and window(k) the
 // look-back of the scaling at source bar k. Source bars before bar 0 (a bar
@@ -20,32 +40,20 @@ namespace {
 template <class Factor, class Window>
 std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_t shift,
                             std::int32_t indicatorIndex, std::span<double> out, Factor factor, Window window) {
-  // The cycle, and the bars that may still be the lowest or highest of a window.
-  WorkSeries series, lowBars, highBars;
-  if (!series.AllocateUncleared(frame, indicatorIndex) || !lowBars.AllocateUncleared(frame, indicatorIndex) ||
-      !highBars.AllocateUncleared(frame, indicatorIndex))
-    return 0;
+  // Every element the scaling window reads is written first.
+  WorkSeries series;
+  if (!series.AllocateUncleared(frame, indicatorIndex)) return 0;
   double* c = series.Data();
-  WindowExtreme<std::less<double>> lowest(c, lowBars.Data());
-  WindowExtreme<std::greater<double>> highest(c, highBars.Data());
   const std::int32_t start = frame.FirstBar() - shift;
   const std::int32_t last = frame.LastBar() - shift;
-  // The scaling window reads zeros before the first source bar: the newest of
-  // them stands for them all.
-  if (start > 0 && start <= last) {
-    c[start - 1] = 0.0;
-    lowest.Add(start - 1);
-    highest.Add(start - 1);
-  }
+  std::fill_n(c, std::max(start, 0), 0.0);  // the scaling window reads zeros before the first source bar
   // The value of source bar k >= 0 from its cycle ck, stored at c[k].
   const auto scaled = [&](std::int32_t k, double ck) {
     c[k] = ck;
-    if (ck != ck) return InverseFisher(0.0);  // no extremes compare with it: v is 0
-    lowest.Add(k);
-    highest.Add(k);
-    const std::int32_t n = std::max(window(k), 1);  // a shorter window holds ck alone as well
-    const std::int32_t from = std::max(k - n + 1, 0);
-    double lo = lowest.From(from), hi = highest.From(from);
+    if (ck != ck) return InverseFisher(0.0);  // the scan keeps ck as lowest and highest: v is 0
+    const std::int32_t n = window(k);
+    double lo, hi;
+    WindowRange(c, std::max(k - n + 1, 0), k, lo, hi);
     if (k + 1 < n) {  // the window reaches before bar 0, which reads zeros there
       lo = std::min(lo, 0.0);
       hi = std::max(hi, 0.0);
