@@ -135,30 +135,38 @@ std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   const std::int32_t last = frame.LastBar() - shift;
   const std::int32_t firstRead = start - (m - 1);
   const std::int32_t innerFirst = std::max(firstRead, frame.HistoryStart() + (m - 1));
-  // The inner average is worked out whole first, then the outer one reads it.
+  // The inner average goes into a work series, where the outer one reads it as
+  // it enters and m bars later as it leaves; both run in the same loop, so that
+  // their divisions overlap.
   WorkSeries innerSeries;
   if (!innerSeries.AllocateUncleared(frame, kIndexTMA)) return 0;
   double* inner = innerSeries.Data();
   double innerMean = 0.0;
-  const bool ok =
-      ForEachBar(frame, std::max(firstRead, 0), std::min(innerFirst - 1, last),
-                 [&](std::int32_t b) { inner[b] = 0.0; }) &&
-      ForEachBar(frame, std::max(innerFirst, 0), last, [&](std::int32_t b) {
-        inner[b] = innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
-      });
-  if (!ok) return 0;
+  const auto innerAt = [&](std::int32_t b) {
+    if (b < innerFirst) return 0.0;
+    return innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
+  };
+  const bool filled = ForEachBar(frame, std::max(firstRead, 0), std::min(start, last),
+                                 [&](std::int32_t b) { inner[b] = innerAt(b); });
+  if (!filled) return 0;
   double mean = 0.0;
-  // The bars reading inner values before bar 0 (0 there), and the first bar,
-  // which sums its window, apart from the plain ones.
+  // The first bar sums its window; the bars before the inner average runs, or
+  // reading inner values before bar 0 (0 there), run apart from the plain ones.
   return WriteFromWindow(
-      frame, start, shift, std::max(m, start + 1), out,
+      frame, start, shift, std::max({m, innerFirst + 1, start + 1}), out,
       [&](std::int32_t b) {
-        if (b != start) return mean = (mean * m - At(inner, b - m) + At(inner, b)) / m;
+        if (b != start) {
+          const double in = b >= 0 ? inner[b] = innerAt(b) : 0.0;
+          return mean = (mean * m - At(inner, b - m) + in) / m;
+        }
         double sum = 0.0;
         for (std::int32_t k = 0; k < m; ++k) sum += At(inner, b - k);
         return mean = sum / m;
       },
-      [&](std::int32_t b) { return mean = (mean * m - inner[b - m] + inner[b]) / m; });
+      [&](std::int32_t b) {
+        inner[b] = innerMean = (innerMean * m - x[b - m] + x[b]) / m;
+        return mean = (mean * m - inner[b - m] + innerMean) / m;
+      });
 }
 
 }  // namespace indicators
