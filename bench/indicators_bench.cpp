@@ -558,6 +558,14 @@ int RegisterNodeKernels() {
   AloneAndReused("InvFisherCycle", [=](auto& f, auto o) { return InvFisherCycle(f, x, 14, 0, o); });
   AloneAndReused("AdaptInvFisherRSI", [=](auto& f, auto o) { return AdaptInvFisherRSI(f, x, 14, 28, 0.5, 0, o); });
   AloneAndReused("AdaptInvFisherCycle", [=](auto& f, auto o) { return AdaptInvFisherCycle(f, x, 14, 28, 0.5, 0, o); });
+  // The kernels whose work series the pairs above allocate per call, with the
+  // series reused as evaluations run them.
+  AloneAndReused("ATR/14", [=](auto& f, auto o) { return ATR(f, b, 14, 0, o); });
+  AloneAndReused("TMA/14", [=](auto& f, auto o) { return TMA(f, x, 14, 0, o); });
+  // Long scaling windows, as random strategies often draw them.
+  AloneAndReused("InvFisherCycle/50", [=](auto& f, auto o) { return InvFisherCycle(f, x, 50, 0, o); });
+  AloneAndReused("AdaptInvFisherCycle/50",
+                 [=](auto& f, auto o) { return AdaptInvFisherCycle(f, x, 50, 100, 0.5, 0, o); });
   Alone("ConsecBarsUp", [=](auto& f, auto o) { return ConsecBars(f, x, BarMove::kUp, 0, o); });
   Alone("CongestionCount", [=](auto& f, auto o) { return CongestionCount(f, b, 0, o); });
   AloneAndReused("RocketRSI", [=](auto& f, auto o) { return RocketRSI(f, x, 10, 8, 0, o); });

@@ -6,27 +6,35 @@
 namespace indicators {
 namespace {
 
-// The trend line at source bar k, the n-th computed bar; y1 and y2 its values at
-// the two bars before.
-double TrendLine(double a, const double* x, std::int32_t k, std::int32_t n, double y1, double y2) {
-  if (n <= 5) return (ValueOrZero(x, k) + 2.0 * ValueOrZero(x, k - 1) + ValueOrZero(x, k - 2)) / 4.0;
-  const double b = 1.0 - a;
-  return (a - a * a / 4.0) * x[k] + (a * a / 2.0) * x[k - 1] - (a - 0.75 * a * a) * x[k - 2] + 2.0 * b * y1 -
-         b * b * y2;
-}
-
 // The trend line over the source bars; factor(k), called once per bar in order,
-// gives the factor at bar k.
+// gives the factor at bar k. The first six bars take a three-bar average, the
+// others the recursion, each in a loop of its own: with a fixed factor the
+// recursion's coefficients are then worked out once, not per bar.
 template <class Factor>
 std::int32_t TrendSeries(const EvalFrame& frame, const double* x, std::int32_t shift, std::span<double> out,
                          Factor factor) {
   const std::int32_t start = frame.FirstBar() - shift;
+  const std::int32_t last = frame.LastBar() - shift;
+  const std::int32_t recursionFrom = start + 6;
+  ZeroPrefix(out, start + shift);
+  double* o = out.data();
   double y1 = 0.0, y2 = 0.0;
-  return WriteFrom(frame, start, shift, out, [&](std::int32_t k) {
-    const double y = TrendLine(factor(k), x, k, k - start, y1, y2);
-    y2 = y1;
-    return y1 = y;
-  });
+  const bool ok =
+      ForEachBar(frame, start, std::min(recursionFrom - 1, last), [&](std::int32_t k) {
+        factor(k);
+        const double y = (ValueOrZero(x, k) + 2.0 * ValueOrZero(x, k - 1) + ValueOrZero(x, k - 2)) / 4.0;
+        y2 = y1;
+        o[k + shift] = y1 = y;
+      }) &&
+      ForEachBar(frame, recursionFrom, last, [&](std::int32_t k) {
+        const double a = factor(k);
+        const double b = 1.0 - a;
+        const double y = (a - a * a / 4.0) * x[k] + (a * a / 2.0) * x[k - 1] - (a - 0.75 * a * a) * x[k - 2] +
+                         2.0 * b * y1 - b * b * y2;
+        y2 = y1;
+        o[k + shift] = y1 = y;
+      });
+  return ok ? frame.Finish() : 0;
 }
 
 }  // namespace

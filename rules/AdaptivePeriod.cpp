@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "rules/BarChunks.h"
 #include "rules/LanePairs.h"
 #include "rules/SlidingSums.h"
 
@@ -57,17 +58,18 @@ inline LanePair PeriodOfPair(LanePair total, LanePair change, const PeriodTerms&
   return q * alpha > zero ? whole : cap;
 }
 
-// AdaptivePeriodSeries with z(j), the smoothed price, read through `z`; with
-// `direct`, the same series as an array that holds every bar z reads.
-template <class Smoothed>
-std::int32_t PeriodOf(const EvalFrame& frame, Smoothed z, const double* direct, std::int32_t length,
+// AdaptivePeriodSeries with z(j), the smoothed price, read through `z` and its
+// one-bar move |z(j) - z(j - 1)| through `move`; with `direct`, the same series
+// as an array that holds every bar z reads.
+template <class Smoothed, class Move>
+std::int32_t PeriodOf(const EvalFrame& frame, Smoothed z, Move move, const double* direct, std::int32_t length,
                       std::int32_t maxLength, double trend, std::span<double> period) {
   const std::int32_t n = AtLeastOne(length);
   const PeriodTerms terms{2.0 / (n + 1.0), static_cast<double>(AtLeastOne(maxLength)), trend};
   const std::int32_t first = frame.FirstBar();
   double* p = period.data();
   std::fill_n(p, std::max(first, 0), static_cast<double>(n));
-  SlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
+  SlidingSum noise(n, move);
   const std::int32_t last = frame.LastBar();
   // The noise runs from bar to bar and is parked in the period series; the period
   // of each bar then follows from it, two bars to an instruction where the
@@ -95,7 +97,8 @@ double SmoothedAt(const double* x, std::int32_t first, std::int32_t j) {
 std::int32_t AdaptivePeriodSeries(const EvalFrame& frame, const double* x, std::int32_t length,
                                   std::int32_t maxLength, double trend, std::span<double> period) {
   const std::int32_t first = frame.FirstBar();
-  return PeriodOf(frame, [x, first](std::int32_t j) { return SmoothedAt(x, first, j); }, nullptr, length, maxLength,
+  const auto z = [x, first](std::int32_t j) { return SmoothedAt(x, first, j); };
+  return PeriodOf(frame, z, [z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); }, nullptr, length, maxLength,
                   trend, period);
 }
 
@@ -123,13 +126,24 @@ bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t len
                  [&](std::int32_t j) { z[j] = FourBarSmoothingOrZero(x, j); }) &&
       ForEachBar(frame, insideFrom, last, [&](std::int32_t j) { z[j] = FourBarSmoothing(x, j); });
   // The windows reach back to the first bar - length - 1: when that is a bar of
-  // the data, the reads need no test for the bars before it.
-  const bool inside = first - AtLeastOne(length) - 1 >= 0;
-  const std::int32_t ok =
-      smooth && (inside ? PeriodOf(frame, [z](std::int32_t j) { return z[j]; }, z, length, maxLength, trend,
-                                   period.Span())
-                        : PeriodOf(frame, [z](std::int32_t j) { return j >= 0 ? z[j] : 0.0; }, nullptr, length,
-                                   maxLength, trend, period.Span()));
+  // the data, the reads need no test for the bars before it, and each one-bar
+  // move, which the noise reads as it enters, leaves and at each resum, is
+  // worked out once, in chunks.
+  const std::int32_t n = AtLeastOne(length);
+  const bool inside = first - n - 1 >= 0;
+  std::int32_t ok = 0;
+  if (smooth && inside) {
+    WorkSeries moves;
+    if (!moves.AllocateUncleared(frame, indicatorIndex)) return false;
+    double* d = moves.Data();
+    ok = ForEachBarInChunks(frame, first - n + 1, last, [&](std::int32_t j) { d[j] = std::fabs(z[j] - z[j - 1]); }) &&
+         PeriodOf(frame, [z](std::int32_t j) { return z[j]; }, [d](std::int32_t j) { return d[j]; }, z, length,
+                  maxLength, trend, period.Span());
+  } else if (smooth) {
+    const auto at = [z](std::int32_t j) { return j >= 0 ? z[j] : 0.0; };
+    ok = PeriodOf(frame, at, [at](std::int32_t j) { return std::fabs(at(j) - at(j - 1)); }, nullptr, length,
+                  maxLength, trend, period.Span());
+  }
   frame.SetIndex(indicatorIndex);
   return ok != 0;
 }

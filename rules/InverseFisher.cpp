@@ -5,11 +5,33 @@
 #include <utility>
 
 #include "rules/AdaptivePeriod.h"
+#include "rules/LanePairs.h"
 #include "rules/MomentumOscillators.h"
 #include "rules/RuleNodeIndices.h"
 
 namespace indicators {
 namespace {
+
+// The lowest and highest of c[from..k], c[k] a number, two bars to an
+// instruction: each lane takes a value only when it is strictly lower or
+// higher, as the scan bar by bar does, so that values that are not a number
+// never win. Only a zero's sign can differ from the scan's, which the scaling
+// cannot tell.
+void WindowRange(const double* c, std::int32_t from, std::int32_t k, double& lo, double& hi) {
+  LanePair low = {c[k], c[k]}, high = low;
+  std::int32_t j = k - 1;
+  for (; j - 1 >= from; j -= 2) {
+    const LanePair v = LoadPair(c + j - 1);
+    low = v < low ? v : low;
+    high = v > high ? v : high;
+  }
+  lo = std::min(low[0], low[1]);
+  hi = std::max(high[0], high[1]);
+  if (j >= from) {
+    lo = std::min(lo, c[j]);
+    hi = std::max(hi, c[j]);
+  }
+}
 
 // The cycle transform; factor(k) gives the filter factor and window(k) the
 // look-back of the scaling at source bar k. Source bars before bar 0 (a bar
@@ -23,48 +45,53 @@ std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_
   if (!series.AllocateUncleared(frame, indicatorIndex)) return 0;
   double* c = series.Data();
   const std::int32_t start = frame.FirstBar() - shift;
+  const std::int32_t last = frame.LastBar() - shift;
   std::fill_n(c, std::max(start, 0), 0.0);  // the scaling window reads zeros before the first source bar
-  // The cycle and the smoothed price of the two bars before, carried along.
-  double c1 = 0.0, c2 = 0.0, s1 = 0.0, s2 = 0.0;
-  bool carried = false;
-  return WriteFrom(frame, start, shift, out, [&](std::int32_t k) {
-    if (k < 0) {
-      c2 = std::exchange(c1, 0.0);
-      return 0.0;
-    }
-    double ck;
-    if (k - start <= 5) {
-      ck = (ValueOrZero(x, k) - 2.0 * ValueOrZero(x, k - 1) + ValueOrZero(x, k - 2)) / 4.0;
-    } else {
-      const double a = factor(k);
-      const double g = 1.0 - a / 2.0;
-      const double b = 1.0 - a;
-      if (!carried) {
-        s1 = FourBarSmoothingOrZero(x, k - 1);
-        s2 = FourBarSmoothingOrZero(x, k - 2);
-        carried = true;
-      }
-      const double s0 = FourBarSmoothingOrZero(x, k);
-      const double bend = s0 - 2.0 * s1 + s2;
-      s2 = std::exchange(s1, s0);
-      ck = g * g * bend + 2.0 * b * c1 - b * b * c2;
-    }
+  // The value of source bar k >= 0 from its cycle ck, stored at c[k].
+  const auto scaled = [&](std::int32_t k, double ck) {
     c[k] = ck;
-    c2 = std::exchange(c1, ck);
+    if (ck != ck) return InverseFisher(0.0);  // the scan keeps ck as lowest and highest: v is 0
     const std::int32_t n = window(k);
-    double lo = ck, hi = ck;
-    const std::int32_t inside = std::min(n, k + 1);
-    for (std::int32_t j = 1; j < inside; ++j) {
-      lo = std::min(lo, c[k - j]);
-      hi = std::max(hi, c[k - j]);
-    }
-    if (inside < n) {  // the window reaches before bar 0, which reads zeros there
+    double lo, hi;
+    WindowRange(c, std::max(k - n + 1, 0), k, lo, hi);
+    if (k + 1 < n) {  // the window reaches before bar 0, which reads zeros there
       lo = std::min(lo, 0.0);
       hi = std::max(hi, 0.0);
     }
     const double v = hi > lo ? 10.0 * (ck - lo) / (hi - lo) - 5.0 : 0.0;
     return InverseFisher(2.0 * v);
+  };
+  ZeroPrefix(out, start + shift);
+  double* o = out.data();
+  // The cycle of the two bars before, carried along: 0 before bar 0.
+  double c1 = 0.0, c2 = 0.0;
+  // Three plain loops rather than tests per bar: the bars before bar 0, the
+  // first six source bars (the raw second difference), and the filter.
+  const std::int32_t rawFrom = std::max(start, 0);
+  const std::int32_t filterFrom = std::max(start + 6, 0);
+  const bool ok =
+      ForEachBar(frame, start, std::min(rawFrom - 1, last), [&](std::int32_t k) { o[k + shift] = 0.0; }) &&
+      ForEachBar(frame, rawFrom, std::min(filterFrom - 1, last), [&](std::int32_t k) {
+        const double ck = (ValueOrZero(x, k) - 2.0 * ValueOrZero(x, k - 1) + ValueOrZero(x, k - 2)) / 4.0;
+        c2 = std::exchange(c1, ck);
+        o[k + shift] = scaled(k, ck);
+      });
+  if (!ok) return 0;
+  if (filterFrom > last) return frame.Finish();
+  // The smoothed price of the two bars before, carried along.
+  double s1 = FourBarSmoothingOrZero(x, filterFrom - 1), s2 = FourBarSmoothingOrZero(x, filterFrom - 2);
+  const bool filtered = ForEachBar(frame, filterFrom, last, [&](std::int32_t k) {
+    const double a = factor(k);
+    const double g = 1.0 - a / 2.0;
+    const double b = 1.0 - a;
+    const double s0 = FourBarSmoothingOrZero(x, k);
+    const double bend = s0 - 2.0 * s1 + s2;
+    s2 = std::exchange(s1, s0);
+    const double ck = g * g * bend + 2.0 * b * c1 - b * b * c2;
+    c2 = std::exchange(c1, ck);
+    o[k + shift] = scaled(k, ck);
   });
+  return filtered ? frame.Finish() : 0;
 }
 
 }  // namespace

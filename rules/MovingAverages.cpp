@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GPArray.h"
+#include "rules/BarChunks.h"
 #include "rules/IndicatorIndices.h"
 #include "rules/LanePairs.h"
 #include "rules/RunningIndicators.h"
@@ -25,20 +25,38 @@ double WindowSum(const double* x, std::int32_t i, std::int32_t n) {
 // bars from p[0] on, each added up newest first; p[-(n - 1)] must exist. Each
 // lane does the same multiplications and additions in the same order as a sum
 // taken alone; the lanes of neighbouring bars go two to an instruction.
-using WeightedGroups = LaneGroupsOf<8>;
+constexpr std::int32_t kWeightedLanes = 8;
+using WeightedSums = double[kWeightedLanes];
 
-void WeightedWindowSums(const double* p, std::int32_t n, WeightedGroups::Values& sums) {
-  static_assert(WeightedGroups::kLanes == 8);
+void WeightedWindowSums(const double* p, std::int32_t n, WeightedSums& sums) {
   LanePair s01 = {0.0, 0.0}, s23 = {0.0, 0.0}, s45 = {0.0, 0.0}, s67 = {0.0, 0.0};
   LanePair w = {static_cast<double>(n), static_cast<double>(n)};  // n - k: whole numbers, exact
   const LanePair one = {1.0, 1.0};
-  for (std::int32_t k = 0; k < n; ++k) {
-    s01 += w * LoadPair(p - k);
-    s23 += w * LoadPair(p + 2 - k);
-    s45 += w * LoadPair(p + 4 - k);
-    s67 += w * LoadPair(p + 6 - k);
+  // Step k reads the pairs from p - k, p + 2 - k, p + 4 - k and p + 6 - k: all
+  // but the first were read by earlier steps. The last seven pairs are kept in
+  // turn in r0..r6 (the pair from p - k in r[k mod 7]), so a step loads one.
+  const auto step = [&](LanePair& fresh, std::int32_t k, const LanePair& two, const LanePair& four,
+                        const LanePair& six) {
+    fresh = LoadPair(p - k);
+    s01 += w * fresh;
+    s23 += w * two;
+    s45 += w * four;
+    s67 += w * six;
     w -= one;
+  };
+  LanePair r0 = {0.0, 0.0}, r1 = LoadPair(p + 6), r2 = LoadPair(p + 5), r3 = LoadPair(p + 4), r4 = LoadPair(p + 3),
+           r5 = LoadPair(p + 2), r6 = LoadPair(p + 1);
+  std::int32_t k = 0;
+  for (; k + 7 <= n; k += 7) {
+    step(r0, k, r5, r3, r1);
+    step(r1, k + 1, r6, r4, r2);
+    step(r2, k + 2, r0, r5, r3);
+    step(r3, k + 3, r1, r6, r4);
+    step(r4, k + 4, r2, r0, r5);
+    step(r5, k + 5, r3, r1, r6);
+    step(r6, k + 6, r4, r2, r0);
   }
+  for (; k < n; ++k) step(r0, k, LoadPair(p + 2 - k), LoadPair(p + 4 - k), LoadPair(p + 6 - k));
   for (std::int32_t j = 0; j < 2; ++j) {
     sums[j] = s01[j];
     sums[2 + j] = s23[j];
@@ -55,10 +73,15 @@ std::int32_t SMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   const std::int32_t n = AtLeastOne(length);
   const std::int32_t start = frame.FirstBar() - shift;
   double mean = 0.0;
-  return WriteFrom(frame, start, shift, out, [&](std::int32_t i) {
-    // The running value is the mean itself, multiplied back by n at each update.
-    return mean = i == start ? WindowSum(x, i, n) / n : (mean * n - At(x, i - n) + At(x, i)) / n;
-  });
+  // The running value is the mean itself, multiplied back by n at each update.
+  // The first bar and the bars whose leaving value lies before bar 0 (0 there)
+  // run apart from the plain ones.
+  return WriteFromWindow(
+      frame, start, shift, std::max(n, start + 1), out,
+      [&](std::int32_t i) {
+        return mean = i == start ? WindowSum(x, i, n) / n : (mean * n - At(x, i - n) + At(x, i)) / n;
+      },
+      [&](std::int32_t i) { return mean = (mean * n - x[i - n] + x[i]) / n; });
 }
 
 std::int32_t EMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
@@ -74,20 +97,31 @@ std::int32_t WMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   frame.SetIndex(kIndexWMA);
   const std::int32_t n = AtLeastOne(length);
   const double divisor = (n + 1.0) * n * 0.5;
-  const std::int32_t last = frame.LastBar() - shift;
   const auto alone = [&](std::int32_t i) {
     double sum = 0.0;
     for (std::int32_t k = 0; k < n; ++k) sum += static_cast<double>(n - k) * At(x, i - k);
     return sum / divisor;
   };
-  // Whole windows are summed a group of bars at a time.
-  WeightedGroups groups;
-  return WriteFromWindow(frame, frame.FirstBar() - shift, shift, n - 1, out, alone, [&](std::int32_t i) {
-    return groups.At(i, last, [&](std::int32_t from, WeightedGroups::Values& v) {
-      WeightedWindowSums(x + from, n, v);
-      for (double& s : v) s /= divisor;
-    }, alone);
-  });
+  const std::int32_t start = frame.FirstBar() - shift;
+  const std::int32_t last = frame.LastBar() - shift;
+  // The bars whose window reaches before bar 0 alone; whole windows eight bars
+  // at a time (a flag block holds whole groups), the few left at the end alone.
+  const std::int32_t split = std::max(start, n - 1);
+  ZeroPrefix(out, start + shift);
+  double* o = out.data();
+  static_assert(kBarsPerFlagTest % kWeightedLanes == 0, "a block holds whole groups");
+  const bool ok =
+      ForEachBar(frame, start, std::min(split - 1, last), [&](std::int32_t i) { o[i + shift] = alone(i); }) &&
+      ForEachBlock(frame, split, last, [&](std::int32_t first, std::int32_t end) {
+        std::int32_t i = first;
+        for (; end - i >= kWeightedLanes - 1; i += kWeightedLanes) {
+          WeightedSums sums;
+          WeightedWindowSums(x + i, n, sums);
+          for (std::int32_t j = 0; j < kWeightedLanes; ++j) o[i + j + shift] = sums[j] / divisor;
+        }
+        for (; i <= end; ++i) o[i + shift] = alone(i);
+      });
+  return ok ? frame.Finish() : 0;
 }
 
 std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
@@ -96,43 +130,43 @@ std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   const std::int32_t m = (AtLeastOne(length) + 2) / 2;  // ceil((N + 1) / 2)
   // The outer average first reads the inner one at F - s - (m - 1); the inner one
   // starts there (but never reads before the history start) so that it averages
-  // bars of history rather than zeros. The last m + 1 inner values are kept.
+  // bars of history rather than zeros; it is 0 before, and before bar 0.
   const std::int32_t start = frame.FirstBar() - shift;
+  const std::int32_t last = frame.LastBar() - shift;
   const std::int32_t firstRead = start - (m - 1);
   const std::int32_t innerFirst = std::max(firstRead, frame.HistoryStart() + (m - 1));
-  GPArrayF<double> recent;
-  recent.SetSize(m + 1);
-  if (recent.items == nullptr) {
-    frame.SetCode(kErrOutOfMemory);
-    return 0;
-  }
-  const std::int32_t size = m + 1;
-  const auto slot = [size](std::int32_t bar) { return ((bar % size) + size) % size; };
-  double* inner = recent.items;
+  // The inner average goes into a work series, where the outer one reads it as
+  // it enters and m bars later as it leaves; both run in the same loop, so that
+  // their divisions overlap.
+  WorkSeries innerSeries;
+  if (!innerSeries.AllocateUncleared(frame, kIndexTMA)) return 0;
+  double* inner = innerSeries.Data();
   double innerMean = 0.0;
+  const auto innerAt = [&](std::int32_t b) {
+    if (b < innerFirst) return 0.0;
+    return innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
+  };
+  const bool filled = ForEachBar(frame, std::max(firstRead, 0), std::min(start, last),
+                                 [&](std::int32_t b) { inner[b] = innerAt(b); });
+  if (!filled) return 0;
   double mean = 0.0;
-  // The slot of bar b, stepped along with b rather than divided out at every bar.
-  std::int32_t at = 0, atBar = 0;
-  bool placed = false;
-  return WriteAfterWarmUp(frame, firstRead, start, shift, out, [&](std::int32_t b) {
-    if (placed && b == atBar + 1)
-      at = at + 1 == size ? 0 : at + 1;
-    else
-      at = slot(b);
-    atBar = b;
-    placed = true;
-    if (b >= innerFirst)
-      innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
-    inner[at] = b >= innerFirst ? innerMean : 0.0;
-    if (b < start) return 0.0;
-    if (b == start) {
-      double sum = 0.0;
-      for (std::int32_t k = 0; k < m; ++k) sum += inner[slot(b - k)];
-      return mean = sum / m;
-    }
-    // Bar b - m holds the slot after b's: the ring has m + 1 slots.
-    return mean = (mean * m - inner[at + 1 == size ? 0 : at + 1] + inner[at]) / m;
-  });
+  // The first bar sums its window; the bars before the inner average runs, or
+  // reading inner values before bar 0 (0 there), run apart from the plain ones.
+  return WriteFromWindow(
+      frame, start, shift, std::max({m, innerFirst + 1, start + 1}), out,
+      [&](std::int32_t b) {
+        if (b != start) {
+          const double in = b >= 0 ? inner[b] = innerAt(b) : 0.0;
+          return mean = (mean * m - At(inner, b - m) + in) / m;
+        }
+        double sum = 0.0;
+        for (std::int32_t k = 0; k < m; ++k) sum += At(inner, b - k);
+        return mean = sum / m;
+      },
+      [&](std::int32_t b) {
+        inner[b] = innerMean = (innerMean * m - x[b - m] + x[b]) / m;
+        return mean = (mean * m - inner[b - m] + innerMean) / m;
+      });
 }
 
 }  // namespace indicators

@@ -1,5 +1,6 @@
 #include "rules/RangeIndicators.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -32,13 +33,34 @@ std::int32_t ATR(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   const std::int32_t n = AtLeastOne(length);
   const std::int32_t h = frame.HistoryStart();
   const std::int32_t start = frame.FirstBar() - shift;
+  const std::int32_t last = frame.LastBar() - shift;
+  // Each true range enters the average at its bar and leaves it n bars later:
+  // it is worked out once, as it enters, and kept for when it leaves.
+  WorkSeries ranges;
+  if (!ranges.AllocateUncleared(frame, kIndexATR)) return 0;
+  double* r = ranges.Data();
+  const bool filled = ForEachBar(frame, std::max(start - n + 1, 0), std::min(start, last),
+                                 [&](std::int32_t j) { r[j] = TrueRangeFrom(bars, h, j); });
+  if (!filled) return 0;
   double mean = 0.0;
-  return WriteFrom(frame, start, shift, out, [&](std::int32_t i) {
-    if (i != start) return mean = (mean * n - TrueRangeFrom(bars, h, i - n) + TrueRangeFrom(bars, h, i)) / n;
-    double sum = 0.0;
-    for (std::int32_t k = 0; k < n; ++k) sum += TrueRangeFrom(bars, h, i - k);
-    return mean = sum / n;
-  });
+  // The first bar sums its window; the bars whose range is 0 by the history
+  // start or whose leaving range lies before bar 0 (0 there) run apart from
+  // the plain ones.
+  return WriteFromWindow(
+      frame, start, shift, std::max({n, h + 1, start + 1}), out,
+      [&](std::int32_t i) {
+        if (i != start) {
+          const double in = i >= 0 ? r[i] = TrueRangeFrom(bars, h, i) : 0.0;  // 0 before bar 0, as before h
+          return mean = (mean * n - ValueOrZero(r, i - n) + in) / n;
+        }
+        double sum = 0.0;
+        for (std::int32_t k = 0; k < n; ++k) sum += ValueOrZero(r, i - k);
+        return mean = sum / n;
+      },
+      [&](std::int32_t i) {
+        r[i] = TrueRangeAt(bars, i);
+        return mean = (mean * n - r[i - n] + r[i]) / n;
+      });
 }
 
 std::int32_t ATR_Ninja(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,

@@ -17,35 +17,41 @@ class SlidingSum {
   SlidingSum(std::int32_t n, Term term) : n_(n), term_(term) {}
 
   double At(std::int32_t k) {
-    if (age_ < 0 || ++age_ >= n_) return Resum(k);
     const double in = term_(k);
-    const double out = term_(k - n_);
-    sum_ += in - out;
-    nonzero_ += static_cast<std::int32_t>(in != 0.0) - static_cast<std::int32_t>(out != 0.0);
-    // A large term leaving would leave its rounding behind in what stays.
-    if (!std::isfinite(out) || std::fabs(out) > 1e4 * std::fabs(sum_)) return Resum(k);
-    return nonzero_ == 0 ? 0.0 : sum_;
+    // The window is all zeros when the run of zero terms up to bar k covers it.
+    zeros_ = age_ < 0 ? ZerosUpTo(k) : (in != 0.0 ? 0 : zeros_ + 1);
+    if (age_ < 0 || ++age_ >= n_) {
+      Resum(k, in);
+    } else {
+      const double out = term_(k - n_);
+      sum_ += in - out;
+      // A large term leaving would leave its rounding behind in what stays.
+      if (!std::isfinite(out) || std::fabs(out) > 1e4 * std::fabs(sum_)) Resum(k, in);
+    }
+    return zeros_ >= n_ ? 0.0 : sum_;
   }
 
  private:
-  // Newest term first.
-  double Resum(std::int32_t k) {
+  // Newest term first; `in` is term(k).
+  void Resum(std::int32_t k, double in) {
     sum_ = 0.0;
-    nonzero_ = 0;
-    for (std::int32_t t = 0; t < n_; ++t) {
-      const double v = term_(k - t);
-      sum_ += v;
-      nonzero_ += static_cast<std::int32_t>(v != 0.0);
-    }
+    sum_ += in;
+    for (std::int32_t t = 1; t < n_; ++t) sum_ += term_(k - t);
     age_ = 0;
-    return nonzero_ == 0 ? 0.0 : sum_;
+  }
+
+  // The zero terms in a row up to bar k, counting no further back than n bars.
+  std::int32_t ZerosUpTo(std::int32_t k) const {
+    std::int32_t zeros = 0;
+    while (zeros < n_ && term_(k - zeros) == 0.0) ++zeros;
+    return zeros;
   }
 
   std::int32_t n_;
   Term term_;
   double sum_ = 0.0;
-  std::int32_t nonzero_ = 0;
-  std::int32_t age_ = -1;  // bars since the last resum; -1 before the first
+  std::int32_t zeros_ = 0;  // zero terms in a row up to the last bar
+  std::int32_t age_ = -1;   // bars since the last resum; -1 before the first
 };
 
 // The sum of (x[j] - mean)² over j = k - n + 1 .. k for a mean given per bar,

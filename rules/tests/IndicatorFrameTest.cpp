@@ -69,7 +69,7 @@ std::vector<Entry> Entries(const indicator_test::TestMarket& m, std::int32_t n =
       {"SlowD_AFL", kIndexSlowD, false, market(SlowD_AFL)},
       {"SlowD_Ninja", kIndexSlowD, false, market(SlowD_Ninja)},
       {"TrueRange", kIndexTrueRange, false, [b](auto& f, auto s, auto out) { return TrueRange(f, b, s, out); }},
-      {"ATR", kIndexATR, false, market(ATR)},
+      {"ATR", kIndexATR, true, market(ATR)},
       {"ATR_Ninja", kIndexATR, false, market(ATR_Ninja)},
       {"DI-", kIndexDI, false,
        [b, n](auto& f, auto s, auto out) { return DI(f, b, Direction::kMinus, n, s, out); }},

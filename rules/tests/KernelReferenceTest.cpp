@@ -7,12 +7,15 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "rules/AdaptiveAverages.h"
 #include "rules/AdaptivePeriod.h"
 #include "rules/InverseFisher.h"
+#include "rules/MovingAverages.h"
+#include "rules/RangeIndicators.h"
 #include "rules/RocketRSI.h"
-#include "rules/SlidingSums.h"
 #include "rules/tests/IndicatorTestSupport.h"
 
 namespace {
@@ -29,6 +32,31 @@ Vec Prices(unsigned seed) {
   Vec x = indicator_test::RandomWalkMarket(kBars, seed).close;
   std::fill(x.begin() + 60, x.begin() + 110, x[60]);
   std::fill(x.begin() + 150, x.begin() + 165, 0.0);
+  return x;
+}
+
+// Prices with a bar that is not a number: the smoothed price and what follows
+// from it are not numbers either from there on.
+Vec PricesWithGap(unsigned seed) {
+  Vec x = Prices(seed);
+  x[200] = std::nan("");
+  return x;
+}
+
+// Prices with infinite bars, which turn what follows to infinities and then to
+// not a number.
+Vec PricesWithInfinities(unsigned seed) {
+  Vec x = Prices(seed);
+  x[120] = HUGE_VAL;
+  x[190] = -HUGE_VAL;
+  return x;
+}
+
+// Prices of many sizes, with the flat stretch kept flat: the moves of prices of
+// one size sum exactly in any order, which would hide a change of order.
+Vec PricesOfManySizes(unsigned seed) {
+  Vec x = Prices(seed);
+  for (std::int32_t i = 0; i < kBars; ++i) x[i] *= std::exp(4.0 * std::sin(0.9 * (i >= 60 && i < 110 ? 60 : i)));
   return x;
 }
 
@@ -52,12 +80,50 @@ double PlainSmoothed(const Vec& x, std::int32_t first, std::int32_t j) {
   return (at(j) + 2.0 * at(j - 1) + 2.0 * at(j - 2) + at(j - 3)) / 6.0;
 }
 
+// The running window sum as the kernels first kept it, counting the nonzero
+// terms in the window: resummed newest first every n bars and whenever a term
+// that leaves is not finite or dwarfs what stays; 0 while the count is 0.
+template <class Term>
+class CountingSlidingSum {
+ public:
+  CountingSlidingSum(std::int32_t n, Term term) : n_(n), term_(term) {}
+
+  double At(std::int32_t k) {
+    if (age_ < 0 || ++age_ >= n_) return Resum(k);
+    const double in = term_(k);
+    const double out = term_(k - n_);
+    sum_ += in - out;
+    nonzero_ += static_cast<std::int32_t>(in != 0.0) - static_cast<std::int32_t>(out != 0.0);
+    if (!std::isfinite(out) || std::fabs(out) > 1e4 * std::fabs(sum_)) return Resum(k);
+    return nonzero_ == 0 ? 0.0 : sum_;
+  }
+
+ private:
+  double Resum(std::int32_t k) {
+    sum_ = 0.0;
+    nonzero_ = 0;
+    for (std::int32_t t = 0; t < n_; ++t) {
+      const double v = term_(k - t);
+      sum_ += v;
+      nonzero_ += static_cast<std::int32_t>(v != 0.0);
+    }
+    age_ = 0;
+    return nonzero_ == 0 ? 0.0 : sum_;
+  }
+
+  std::int32_t n_;
+  Term term_;
+  double sum_ = 0.0;
+  std::int32_t nonzero_ = 0;
+  std::int32_t age_ = -1;
+};
+
 Vec PlainAdaptivePeriod(const Vec& x, Span s, std::int32_t length, std::int32_t maxLength, double trend) {
   const std::int32_t n = std::max(length, 1);
   const double cap = std::max(maxLength, 1);
   const auto z = [&](std::int32_t j) { return PlainSmoothed(x, s.first, j); };
   Vec p(s.last + 1, static_cast<double>(n));
-  SlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
+  CountingSlidingSum noise(n, [&z](std::int32_t j) { return std::fabs(z(j) - z(j - 1)); });
   const double alpha = 2.0 / (n + 1.0);
   for (std::int32_t k = s.first; k <= s.last; ++k) {
     const double total = noise.At(k);
@@ -70,20 +136,29 @@ Vec PlainAdaptivePeriod(const Vec& x, Span s, std::int32_t length, std::int32_t 
 }
 
 TEST(KernelReference, AdaptivePeriodKeepsEveryBit) {
-  const Vec x = Prices(31);
-  for (const Span s : kSpans) {
-    for (const std::int32_t length : {0, 1, 2, 5, 14, 40}) {
-      for (const std::int32_t maxLength : {-3, 7, 60}) {
-        // Trend 3 with no noise makes q 0: the cap.
-        for (const double trend : {-1.0, 0.0, 0.5, 3.0}) {
-          SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " length " << length
-                                          << " max " << maxLength << " trend " << trend);
-          EvalRun run;
-          WorkSeries period;
-          ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, trend, 60,
-                                        period));
-          const Vec actual(period.Data(), period.Data() + s.last + 1);
-          ExpectSameBits(actual, PlainAdaptivePeriod(x, s, length, maxLength, trend), 0, s.last);
+  const Vec longer = Prices(30);
+  const Vec shortMarket(longer.begin(), longer.begin() + 9);
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const std::pair<Vec, std::vector<Span>> cases[] = {{Prices(31), spans},
+                                                     {PricesOfManySizes(44), spans},
+                                                     {PricesWithGap(42), spans},
+                                                     {PricesWithInfinities(43), spans},
+                                                     {shortMarket, {{0, 8}, {3, 8}, {8, 8}}}};
+  for (const auto& [x, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
+      for (const std::int32_t length : {0, 1, 2, 5, 14, 40}) {
+        for (const std::int32_t maxLength : {-3, 7, 60}) {
+          // Trend 3 with no noise makes q 0: the cap.
+          for (const double trend : {-1.0, 0.0, 0.5, 3.0}) {
+            SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
+                                            << " length " << length << " max " << maxLength << " trend " << trend);
+            EvalRun run;
+            WorkSeries period;
+            ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, trend,
+                                          60, period));
+            const Vec actual(period.Data(), period.Data() + s.last + 1);
+            ExpectSameBits(actual, PlainAdaptivePeriod(x, s, length, maxLength, trend), 0, s.last);
+          }
         }
       }
     }
@@ -123,17 +198,21 @@ Vec PlainCycle(const Vec& xs, Span s, std::int32_t shift, Factor a, Window windo
   return out;
 }
 
-// Prices with a stretch where the cycle is not a number, passed over by later
-// windows.
-Vec PricesWithGap(unsigned seed) {
-  Vec x = Prices(seed);
-  x[200] = std::nan("");
-  return x;
-}
-
 TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
-  for (const Vec& x : {Prices(32), PricesWithGap(33)}) {
-    for (const Span s : kSpans) {
+  // Short markets too: windows longer than the data.
+  const Vec longer = Prices(35);
+  const Vec shortMarket(longer.begin(), longer.begin() + 9);
+  struct Case {
+    Vec x;
+    std::vector<Span> spans;
+  };
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const Case cases[] = {{Prices(32), spans},
+                        {PricesWithGap(33), spans},
+                        {PricesWithInfinities(34), spans},
+                        {shortMarket, {{0, 8}, {3, 8}, {7, 7}}}};
+  for (const auto& [x, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
       for (const std::int32_t shift : {0, 1, 3}) {
         if (shift > s.first) continue;  // before the data: compared with a padded market elsewhere
         for (const std::int32_t length : {0, 1, 2, 3, 7, 14, 50}) {
@@ -156,6 +235,232 @@ TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
                            PlainCycle(x, s, shift, [&p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
                                       [&p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); }),
                            s.first, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The average true range taking every true range afresh where it enters and
+// where it leaves the window.
+Vec PlainAtr(const indicator_test::TestMarket& m, Span s, std::int32_t historyStart, std::int32_t shift,
+             std::int32_t length) {
+  const std::int32_t n = std::max(length, 1);
+  const auto range = [&](std::int32_t j) {
+    return j > historyStart ? std::max(m.high[j], m.close[j - 1]) - std::min(m.low[j], m.close[j - 1]) : 0.0;
+  };
+  const std::int32_t start = s.first - shift;
+  Vec out(s.last + 1, 0.0);
+  double mean = 0.0;
+  for (std::int32_t i = start; i <= s.last - shift; ++i) {
+    if (i == start) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < n; ++k) sum += range(i - k);
+      mean = sum / n;
+    } else {
+      mean = (mean * n - range(i - n) + range(i)) / n;
+    }
+    out[i + shift] = mean;
+  }
+  return out;
+}
+
+TEST(KernelReference, AverageTrueRangeKeepsEveryBit) {
+  // Prices of many sizes: true ranges of one size sum exactly in any order,
+  // which would hide a change of order.
+  indicator_test::TestMarket plain = indicator_test::RandomWalkMarket(kBars, 36);
+  for (std::int32_t i = 0; i < kBars; ++i) {
+    const double scale = std::exp(std::sin(0.9 * i) * 4.0);
+    for (auto* series : {&plain.open, &plain.high, &plain.low, &plain.close}) (*series)[i] *= scale;
+  }
+  // Bars that are not numbers or infinite, late enough to leave most bars numbers.
+  indicator_test::TestMarket odd = plain;
+  odd.high[200] = std::nan("");
+  odd.close[215] = HUGE_VAL;
+  odd.low[230] = -HUGE_VAL;
+  const indicator_test::TestMarket shortMarket = indicator_test::RandomWalkMarket(7, 37);
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const std::pair<const indicator_test::TestMarket*, std::vector<Span>> cases[] = {
+      {&plain, spans}, {&odd, spans}, {&shortMarket, {{0, 6}, {2, 6}, {5, 5}}}};
+  for (const auto& [market, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
+      for (const std::int32_t history : {0, 1, 4}) {
+        for (const std::int32_t shift : {0, 1, 3}) {
+          if (history > s.first || shift > history) continue;
+          for (const std::int32_t length : {0, 1, 2, 5, 14, 50}) {
+            SCOPED_TRACE(testing::Message() << "bars " << market->Count() << " first " << s.first << " last "
+                                            << s.last << " history " << history << " shift " << shift << " length "
+                                            << length);
+            EvalRun run;
+            Vec out = indicator_test::Output(market->Count());
+            ASSERT_EQ(ATR(run.Frame(s.first, s.last, history), market->Bars(), length, shift, out), 1);
+            ExpectSameBits(out, PlainAtr(*market, s, s.first - history, shift, length), 0, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The zero-lag trend line with the recursion's coefficients worked out at every
+// bar; a(k) gives the factor at bar k, called once per bar in order.
+template <class Factor>
+Vec PlainTrend(const Vec& xs, Span s, std::int32_t shift, Factor a) {
+  const double* x = xs.data();
+  const auto at = [x](std::int32_t j) { return j >= 0 ? x[j] : 0.0; };
+  const std::int32_t start = s.first - shift;
+  Vec out(s.last + 1, 0.0);
+  double y1 = 0.0, y2 = 0.0;
+  for (std::int32_t k = start; k <= s.last - shift; ++k) {
+    const double f = a(k), b = 1.0 - f;
+    const double y = k - start <= 5 ? (at(k) + 2.0 * at(k - 1) + at(k - 2)) / 4.0
+                                    : (f - f * f / 4.0) * x[k] + (f * f / 2.0) * x[k - 1] -
+                                          (f - 0.75 * f * f) * x[k - 2] + 2.0 * b * y1 - b * b * y2;
+    y2 = y1;
+    out[k + shift] = y1 = y;
+  }
+  return out;
+}
+
+TEST(KernelReference, ZeroLagTrendsKeepEveryBit) {
+  const Vec longer = Prices(38);
+  const Vec shortMarket(longer.begin(), longer.begin() + 8);
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const std::pair<Vec, std::vector<Span>> cases[] = {{Prices(39), spans},
+                                                     {PricesWithGap(40), spans},
+                                                     {PricesWithInfinities(41), spans},
+                                                     {shortMarket, {{0, 7}, {3, 7}, {6, 6}}}};
+  for (const auto& [x, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
+      for (const std::int32_t shift : {0, 1, 3}) {
+        if (shift > s.first) continue;
+        for (const std::int32_t length : {0, 1, 2, 14, 50}) {
+          SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
+                                          << " shift " << shift << " length " << length);
+          const double a = 2.0 / (std::max(length, 1) + 1.0);
+          EvalRun run;
+          Vec out = indicator_test::Output(kBars);
+          ASSERT_EQ(ZeroLagTrend(run.Frame(s.first, s.last, s.first), x.data(), length, shift, out), 1);
+          ExpectSameBits(out, PlainTrend(x, s, shift, [a](std::int32_t) { return a; }), 0, s.last);
+          for (const std::int32_t maxLength : {1, 9, 60}) {
+            SCOPED_TRACE(maxLength);
+            const Vec p = PlainAdaptivePeriod(x, s, length, maxLength, 0.5);
+            const std::int32_t start = s.first - shift;
+            double smoothed = 0.0;
+            const auto factor = [&](std::int32_t k) {
+              smoothed = k == start ? p[k] : 0.1 * p[k] + 0.9 * smoothed;
+              return 2.0 / (smoothed + 1.0);
+            };
+            ASSERT_EQ(AdaptZLT(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, 0.5, shift, out), 1);
+            ExpectSameBits(out, PlainTrend(x, s, shift, factor), 0, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The simple average kept running from its first bar, bar by bar.
+Vec PlainSma(const Vec& xs, Span s, std::int32_t shift, std::int32_t length) {
+  const auto at = [&xs](std::int32_t j) { return j >= 0 ? xs[j] : 0.0; };
+  const std::int32_t n = std::max(length, 1), start = s.first - shift;
+  Vec out(s.last + 1, 0.0);
+  double mean = 0.0;
+  for (std::int32_t i = start; i <= s.last - shift; ++i) {
+    if (i == start) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < n; ++k) sum += at(i - k);
+      mean = sum / n;
+    } else {
+      mean = (mean * n - at(i - n) + at(i)) / n;
+    }
+    out[i + shift] = mean;
+  }
+  return out;
+}
+
+TEST(KernelReference, SimpleAverageKeepsEveryBit) {
+  const Vec longer = Prices(49);
+  const Vec shortMarket(longer.begin(), longer.begin() + 8);
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const std::pair<Vec, std::vector<Span>> cases[] = {{PricesOfManySizes(50), spans},
+                                                     {PricesWithGap(51), spans},
+                                                     {PricesWithInfinities(52), spans},
+                                                     {shortMarket, {{0, 7}, {2, 7}, {7, 7}}}};
+  for (const auto& [x, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
+      for (const std::int32_t shift : {0, 1, 3}) {
+        if (shift > s.first) continue;
+        for (const std::int32_t length : {0, 1, 2, 14, 51}) {
+          SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
+                                          << " shift " << shift << " length " << length);
+          EvalRun run;
+          Vec out = indicator_test::Output(kBars);
+          ASSERT_EQ(SMA(run.Frame(s.first, s.last, s.first), x.data(), length, shift, out), 1);
+          ExpectSameBits(out, PlainSma(x, s, shift, length), 0, s.last);
+        }
+      }
+    }
+  }
+}
+
+// The triangular average as two running simple averages bar by bar: the inner
+// one from its first bar (0 before it), the outer one over the inner values.
+Vec PlainTma(const Vec& xs, Span s, std::int32_t historyStart, std::int32_t shift, std::int32_t length) {
+  const double* x = xs.data();
+  const auto at = [x](std::int32_t j) { return j >= 0 ? x[j] : 0.0; };
+  const std::int32_t m = (std::max(length, 1) + 2) / 2;
+  const std::int32_t start = s.first - shift, last = s.last - shift;
+  const std::int32_t firstRead = start - (m - 1);
+  const std::int32_t innerFirst = std::max(firstRead, historyStart + (m - 1));
+  Vec inner(std::max(last - firstRead + 1, 0), 0.0);  // element b - firstRead
+  double innerMean = 0.0;
+  for (std::int32_t b = std::max(innerFirst, firstRead); b <= last; ++b) {
+    if (b == innerFirst) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < m; ++k) sum += at(b - k);
+      innerMean = sum / m;
+    } else {
+      innerMean = (innerMean * m - x[b - m] + x[b]) / m;
+    }
+    inner[b - firstRead] = innerMean;
+  }
+  Vec out(s.last + 1, 0.0);
+  double mean = 0.0;
+  for (std::int32_t b = start; b <= last; ++b) {
+    if (b == start) {
+      double sum = 0.0;
+      for (std::int32_t k = 0; k < m; ++k) sum += inner[b - k - firstRead];
+      mean = sum / m;
+    } else {
+      mean = (mean * m - inner[b - m - firstRead] + inner[b - firstRead]) / m;
+    }
+    out[b + shift] = mean;
+  }
+  return out;
+}
+
+TEST(KernelReference, TriangularAverageKeepsEveryBit) {
+  const Vec longer = Prices(45);
+  const Vec shortMarket(longer.begin(), longer.begin() + 8);
+  const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  const std::pair<Vec, std::vector<Span>> cases[] = {{PricesOfManySizes(46), spans},
+                                                     {PricesWithGap(47), spans},
+                                                     {PricesWithInfinities(48), spans},
+                                                     {shortMarket, {{0, 7}, {2, 7}, {7, 7}}}};
+  for (const auto& [x, spansOfCase] : cases) {
+    for (const Span s : spansOfCase) {
+      for (const std::int32_t history : {0, 1, 4, 30}) {
+        for (const std::int32_t shift : {0, 1, 3}) {
+          if (history > s.first || shift > history) continue;
+          for (const std::int32_t length : {0, 1, 2, 3, 14, 51}) {
+            SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
+                                            << " history " << history << " shift " << shift << " length " << length);
+            EvalRun run;
+            Vec out = indicator_test::Output(kBars);
+            ASSERT_EQ(TMA(run.Frame(s.first, s.last, history), x.data(), length, shift, out), 1);
+            ExpectSameBits(out, PlainTma(x, s, s.first - history, shift, length), 0, s.last);
           }
         }
       }
