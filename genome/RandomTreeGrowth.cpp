@@ -191,6 +191,26 @@ constexpr std::int32_t kMostReusedNodes = 1024;
 // A tree's block of at most this many nodes is reused for any tree that fits.
 constexpr std::int32_t kSmallTreeBlock = 32;
 
+// Grows a whole condition tree in `grown`, the caller's `tree` itself or a
+// buffer: the node count, or 0 for a tree with no condition and -1 for a failed
+// growth, both of which leave `tree` empty (a failure with its error code).
+[[gnu::always_inline]] inline std::int32_t GrowWholeTree(std::int32_t depth, RuleTree& grown, RuleTree& tree,
+                                                         std::int32_t exit, const GPSettings& settings,
+                                                         const GPMarkets& markets, BuildRetErr& error) {
+  const GPNode& none = NoneNode();
+  const std::int32_t r = GrowSubtree(depth, 0, none, none, grown, exit, settings, markets);
+  if (r < 0) {
+    tree.RemoveAll();
+    error.code = kErrGrowTree;
+    return -1;
+  }
+  if (r == 1 && grown[0].nodeType == kNodeNone) {
+    tree.RemoveAll();
+    return 0;
+  }
+  return r;
+}
+
 }  // namespace
 
 std::int32_t BuildRandomSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent,
@@ -209,23 +229,14 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
   }
   const std::int32_t room = CompleteTreeNodes(depth);
   thread_local RuleTree reused;
-  const GPNode& none = NoneNode();
   // A caller's small block with room for any tree of the depth takes the
   // growth in place, and the tree is not copied. What the block held is never
   // read: a growth reads only the nodes it has made.
   if (tree.items != nullptr && tree.capacity >= room && tree.capacity <= kSmallTreeBlock) {
     tree.count = room;
     tree.error = 0;
-    const std::int32_t r = GrowSubtree(depth, 0, none, none, tree, exit, settings, markets);
-    if (r < 0) {
-      tree.RemoveAll();
-      error.code = kErrGrowTree;
-      return 0;
-    }
-    if (r == 1 && tree[0].nodeType == kNodeNone) {
-      tree.RemoveAll();
-      return 1;
-    }
+    const std::int32_t r = GrowWholeTree(depth, tree, tree, exit, settings, markets, error);
+    if (r <= 0) return r == 0 ? 1 : 0;
     tree.count = r;
     return 1;
   }
@@ -243,16 +254,8 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
     error.code = kErrOutOfMemory;
     return 0;
   }
-  const std::int32_t r = GrowSubtree(depth, 0, none, none, buffer, exit, settings, markets);
-  if (r < 0) {
-    tree.RemoveAll();
-    error.code = kErrGrowTree;
-    return 0;
-  }
-  if (r == 1 && buffer[0].nodeType == kNodeNone) {
-    tree.RemoveAll();
-    return 1;
-  }
+  const std::int32_t r = GrowWholeTree(depth, buffer, tree, exit, settings, markets, error);
+  if (r <= 0) return r == 0 ? 1 : 0;
   // A caller that grows tree after tree in one array keeps its block while the
   // trees are of about one size, and always a small one: trees of a few levels
   // vary from one node to a few dozen, and a new block costs more than the growth.
