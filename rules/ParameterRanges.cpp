@@ -28,7 +28,9 @@ Range Real(double a, double b) { return {a, b, false}; }
 // r / 32767 (the division taken as the random integers take it, with the same result).
 double UnitDraw() { return core_detail::UnitFraction(platform::Rand()); }
 
-double Draw(const Range& range) {
+// Inline: random growth draws a constant's value or a bar shift for about every
+// other node, and the call and the range handed through memory were half the cost.
+[[gnu::always_inline]] inline double Draw(const Range& range) {
   if (range.integer) return RandomInt(static_cast<int>(range.min), static_cast<int>(range.max));
   return UnitDraw() * (range.max - range.min) + range.min;
 }
@@ -51,7 +53,8 @@ Range ExitBarsRange(const GPSettings& settings) {
 }
 
 // Value types whose random value is a uniform draw over their range.
-std::optional<Range> PlainRange(GPValType valType, bool exitRanges, const GPSettings& s) {
+[[gnu::always_inline]] inline std::optional<Range> PlainRange(GPValType valType, bool exitRanges,
+                                                              const GPSettings& s) {
   switch (valType) {
     case 0: case 42: case 43: return Whole(s.PatternLookbackMin, s.PatternLookbackMax);
     case 1: return Whole(s.IndLookbackMin, s.IndLookbackMax);
@@ -137,6 +140,11 @@ double RoundUpToTick(double value, double tickSize) {
 }
 
 double RandomParameterValue(GPValType valType, double current, std::int32_t exitFlag, const GPSettings& settings) {
+  // Custom value types lie above every built-in one.
+  if (valType >= kFirstCustomValType) {
+    const auto custom = CustomRange(valType, settings);
+    return custom ? Draw(*custom) : current;
+  }
   switch (valType) {
     case 3:
       return RandomSessionTime(settings);
@@ -156,9 +164,8 @@ double RandomParameterValue(GPValType valType, double current, std::int32_t exit
     default:
       break;
   }
-  if (const auto custom = CustomRange(valType, settings)) return Draw(*custom);
-  if (const auto plain = PlainRange(valType, exitFlag != 0, settings)) return Draw(*plain);
-  return current;
+  const auto plain = PlainRange(valType, exitFlag != 0, settings);
+  return plain ? Draw(*plain) : current;
 }
 
 void GetValueRange(GPValType valType, std::int32_t kind, const GPSettings& settings, std::int32_t codeType,
