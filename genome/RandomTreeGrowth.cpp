@@ -37,7 +37,7 @@ std::int32_t CompleteTreeNodes(std::int32_t depth) {
 bool IsPriceOrVolume(GPNodeType t) { return (t >= 19 && t <= 22) || t == kNodeVolume; }
 
 struct Growth {
-  RuleTree& tree;
+  GPNode* end;  // one past the last node the growth may make
   std::int32_t exit;
   const GPSettings& settings;
   const GPMarkets& markets;
@@ -45,45 +45,60 @@ struct Growth {
   std::int32_t open = 0;
   const GPNode& none = NoneNode();
 
-  // Grows the subtree at i; `parentIndex` -1 stands for the template `parentTemplate`.
-  // The growth fails when it runs past the array the caller sized, or when a node
-  // would stand below the depth asked for: a node chosen with no depth left may
-  // still take arguments, and the tree would then measure deeper than it was
-  // grown for (and be pruned away by the next mutation).
-  std::int32_t Node(std::int32_t i, std::int32_t depthLeft, std::int32_t argPosition, std::int32_t parentIndex,
-                    GPNode& parentTemplate, const GPNode& sibling) {
-    if (i < 0 || i >= tree.count || depthLeft < 0) return -1;
-    GPNode& parent = parentIndex < 0 ? parentTemplate : tree[parentIndex];
-    const bool root = parent.nodeType == kNodeNone;
-    if (!RandomConditionNode(tree[i], parent, sibling, depthLeft, argPosition, exit, settings, markets, mustUse,
+  // Grows the subtree whose root is `node`, below `parent` and beside `sibling`:
+  // the node after the subtree, or nullptr when the growth failed. It fails when
+  // it runs past the array the caller sized, or when a node would stand below
+  // the depth asked for: a node chosen with no depth left may still take
+  // arguments, and the tree would then measure deeper than it was grown for (and
+  // be pruned away by the next mutation). Nodes are addressed directly: the
+  // array is sized before the growth and never moves during it.
+  GPNode* Root(GPNode* node, std::int32_t depthLeft, std::int32_t argPosition, GPNode& parent,
+               const GPNode& sibling) {
+    if (node >= end || depthLeft < 0) return nullptr;
+    // Below a None parent the node is a whole tree's root, which may stay None.
+    const bool wholeTree = parent.nodeType == kNodeNone;
+    if (!RandomConditionNode(*node, parent, sibling, depthLeft, argPosition, exit, settings, markets, mustUse,
                              open) &&
-        !root)
-      return -2;
+        !wholeTree)
+      return nullptr;
+    return Arguments(node, depthLeft);
+  }
 
-    const std::int32_t arity = tree[i].arity;
-    std::int32_t next = i + 1;
-    std::int32_t secondStart = next;
+  // Grows the arguments of `node` one after the other.
+  GPNode* Arguments(GPNode* node, std::int32_t depthLeft) {
+    const std::int32_t arity = node->arity;
+    GPNode* next = node + 1;
+    if (arity <= 0) return next;
+    // Checked here rather than on entry to each argument's growth, which would
+    // fail at once and draw nothing.
+    if (depthLeft <= 0) return nullptr;
+    GPNode* secondStart = next;
     for (std::int32_t a = 0; a < arity; ++a) {
+      if (next >= end) return nullptr;
       // Argument 0 stands beside None; every later one beside the root of
       // argument 0, which no later argument's growth changes.
-      const GPNode& sib = a == 0 ? none : tree[i + 1];
+      const GPNode& sib = a == 0 ? none : node[1];
       if (a == 1) secondStart = next;
-      next = Node(next, depthLeft - 1, a, i, parentTemplate, sib);
-      if (next < 0) return next;
+      GPNode* child = next;
+      if (!RandomConditionNode(*child, *node, sib, depthLeft - 1, a, exit, settings, markets, mustUse, open))
+        return nullptr;
+      // Most nodes take no arguments: those need no call of their own.
+      next = child->arity <= 0 ? child + 1 : Arguments(child, depthLeft - 1);
+      if (next == nullptr) return nullptr;
     }
-    if (arity == 2) RepairRepeatedPrices(i, secondStart, next);
+    if (arity == 2) RepairRepeatedPrices(node, secondStart, next);
     return next;
   }
 
   // Two consecutive-bars counts on one series must not read the same price.
-  void RepairRepeatedPrices(std::int32_t i, std::int32_t secondStart, std::int32_t end) {
-    const GPNode& a = tree[i + 1];
-    const GPNode& b = tree[secondStart];
+  static void RepairRepeatedPrices(GPNode* node, GPNode* secondStart, GPNode* subtreeEnd) {
+    const GPNode& a = node[1];
+    const GPNode& b = *secondStart;
     if (IndicatorIndexOf(a.nodeType) != kIndexConsecutiveBars || IndicatorIndexOf(b.nodeType) != kIndexConsecutiveBars ||
-        a.dataSeries != b.dataSeries || i + 2 >= end)
+        a.dataSeries != b.dataSeries || node + 2 >= subtreeEnd)
       return;
-    GPNode& first = tree[i + 2];
-    GPNode& last = tree[end - 1];
+    GPNode& first = node[2];
+    GPNode& last = subtreeEnd[-1];
     if (!IsPriceOrVolume(first.nodeType) || !IsPriceOrVolume(last.nodeType)) return;
     for (std::int32_t n = 0; n < 100 && first.nodeType == last.nodeType; ++n) last.SetType(RandomInt(19, 22));
   }
@@ -148,11 +163,11 @@ namespace {
 std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent, const GPNode& sibling,
                          RuleTree& tree, std::int32_t exit, const GPSettings& settings, const GPMarkets& markets) {
   const std::int32_t mustUseCount = OpenMustUseCount(settings);
-  Growth growth{tree, exit, settings, markets, {}, 0};
   // The caller's array bounds the growth; an unsized one gets room for a complete
   // tree of two-argument nodes of the depth.
   if (tree.count < 1) tree.SetSize(CompleteTreeNodes(std::max(depth, 0)));
   if (tree.count < 1) return -1;
+  Growth growth{tree.items + tree.count, exit, settings, markets, {}, 0};
 
   // Every node a growth reaches is first made None, so the array needs no reset
   // between tries; the working copy of the must-use list reuses its block.
@@ -161,7 +176,8 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
     if (mustUseCount > 0) CopyInts(settings.MustUseInd, growth.mustUse);
     growth.open = mustUseCount;
     GPNode parentCopy = parent;
-    return growth.Node(0, depth, argPosition, -1, parentCopy, sibling);
+    const GPNode* end = growth.Root(tree.items, depth, argPosition, parentCopy, sibling);
+    return end == nullptr ? -1 : static_cast<std::int32_t>(end - tree.items);
   };
 
   std::int32_t result = grow();
