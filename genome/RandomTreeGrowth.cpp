@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "core/OutputMessages.h"
 #include "core/RandomInt.h"
@@ -207,6 +208,20 @@ constexpr std::int32_t kMostReusedNodes = 1024;
 // A tree's block of at most this many nodes is reused for any tree that fits.
 constexpr std::int32_t kSmallTreeBlock = 32;
 
+// A small block of nodes given up by a tree that was emptied, kept for the
+// thread's next tree that needs one: growth loops meet trees with no condition
+// often, and a block's nodes cost more to make than a tree to grow.
+RuleTree& SpareBlock() {
+  thread_local RuleTree spare;
+  return spare;
+}
+
+void EmptyTree(RuleTree& tree) {
+  if (tree.items != nullptr && tree.capacity <= kSmallTreeBlock && SpareBlock().items == nullptr)
+    SpareBlock() = std::move(tree);
+  tree.RemoveAll();
+}
+
 // Grows a whole condition tree in `grown`, the caller's `tree` itself or a
 // buffer: the node count, or 0 for a tree with no condition and -1 for a failed
 // growth, both of which leave `tree` empty (a failure with its error code).
@@ -216,12 +231,12 @@ constexpr std::int32_t kSmallTreeBlock = 32;
   const GPNode& none = NoneNode();
   const std::int32_t r = GrowSubtree(depth, 0, none, none, grown, exit, settings, markets);
   if (r < 0) {
-    tree.RemoveAll();
+    EmptyTree(tree);
     error.code = kErrGrowTree;
     return -1;
   }
   if (r == 1 && grown[0].nodeType == kNodeNone) {
-    tree.RemoveAll();
+    EmptyTree(tree);
     return 0;
   }
   return r;
@@ -276,6 +291,10 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
   // trees are of about one size, and always a small one: trees of a few levels
   // vary from one node to a few dozen, and a new block costs more than the growth.
   if (tree.items != nullptr && tree.capacity >= r && tree.capacity <= std::max(2 * r, kSmallTreeBlock)) {
+    tree.count = r;
+    tree.error = 0;
+  } else if (room <= kSmallTreeBlock && SpareBlock().capacity >= room) {
+    tree = std::move(SpareBlock());
     tree.count = r;
     tree.error = 0;
   } else {
