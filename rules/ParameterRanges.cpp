@@ -129,6 +129,12 @@ Range DeviationsRange(std::int32_t codeType) {
   return Real(-4.0, 4.0);
 }
 
+// A value of a type with no rule of its own, its range folded at compile time.
+template <GPValType kType>
+[[gnu::always_inline]] inline double DrawPlain(bool exitRanges, const GPSettings& settings) {
+  return Draw(*PlainRange(kType, exitRanges, settings));
+}
+
 }  // namespace
 
 double RoundUpToTick(double value, double tickSize) {
@@ -139,13 +145,21 @@ double RoundUpToTick(double value, double tickSize) {
   return std::max(tickSize, value);
 }
 
-double RandomParameterValue(GPValType valType, double current, std::int32_t exitFlag, const GPSettings& settings) {
+[[gnu::flatten]] double RandomParameterValue(GPValType valType, double current, std::int32_t exitFlag,
+                                             const GPSettings& settings) {
   // Custom value types lie above every built-in one.
   if (valType >= kFirstCustomValType) {
     const auto custom = CustomRange(valType, settings);
     return custom ? Draw(*custom) : current;
   }
   switch (valType) {
+    // The look-backs, bar shifts and small counts that random growth draws most,
+    // each on a path of its own.
+    case 0: return DrawPlain<0>(exitFlag != 0, settings);
+    case 1: return DrawPlain<1>(exitFlag != 0, settings);
+    case 2: return DrawPlain<2>(exitFlag != 0, settings);
+    case 39: return DrawPlain<39>(exitFlag != 0, settings);
+    case 46: return DrawPlain<46>(exitFlag != 0, settings);
     case 3:
       return RandomSessionTime(settings);
     case 17:
