@@ -87,7 +87,9 @@ struct Growth {
       next = child->arity <= 0 ? child + 1 : Arguments(child, depthLeft - 1);
       if (next == nullptr) return nullptr;
     }
-    if (arity == 2) RepairRepeatedPrices(node, secondStart, next);
+    // Most pairs are not two consecutive-bars counts: told here without a call.
+    if (arity == 2 && IndicatorIndexOf(node[1].nodeType) == kIndexConsecutiveBars)
+      RepairRepeatedPrices(node, secondStart, next);
     return next;
   }
 
