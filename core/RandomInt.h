@@ -89,13 +89,14 @@ struct DrawSteps {
 extern const DrawSteps kDrawSteps;
 
 // The rule over a .. a + n - 1 for a of 0 or 1 and 1 <= n <= kTabledWidth. The
-// draw's share of n, taken by a shift, is the value or next to it.
+// draw's share of n, taken by a shift, is the value or the one below it (the
+// rule spreads the draws over a little more than n), so one step tells which;
+// a test compares every draw of every tabled range with the rule.
 inline int TabledDraw(int a, int n) {
   const int r = platform::Rand();
   const std::uint16_t* row = kDrawSteps.steps[a] + kDrawSteps.first[n];
-  int k = (r * n) >> 15;
-  k += (r >= row[k + 1] ? 1 : 0) - (r < row[k] ? 1 : 0);
-  return a + k;
+  const int k = (r * n) >> 15;
+  return a + k + (r >= row[k + 1] ? 1 : 0);
 }
 
 }  // namespace core_detail
