@@ -94,7 +94,7 @@ struct Growth {
   }
 
   // Two consecutive-bars counts on one series must not read the same price.
-  static void RepairRepeatedPrices(GPNode* node, GPNode* secondStart, GPNode* subtreeEnd) {
+  [[gnu::noinline]] static void RepairRepeatedPrices(GPNode* node, GPNode* secondStart, GPNode* subtreeEnd) {
     const GPNode& a = node[1];
     const GPNode& b = *secondStart;
     if (IndicatorIndexOf(a.nodeType) != kIndexConsecutiveBars || IndicatorIndexOf(b.nodeType) != kIndexConsecutiveBars ||
