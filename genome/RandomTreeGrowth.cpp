@@ -42,7 +42,7 @@ struct Growth {
   std::int32_t exit;
   const GPSettings& settings;
   const GPMarkets& markets;
-  GPArrayF<std::int32_t> mustUse;
+  GPArrayF<std::int32_t>& mustUse;
   std::int32_t open = 0;
   const GPNode& none = NoneNode();
 
@@ -170,15 +170,24 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
   // tree of two-argument nodes of the depth.
   if (tree.count < 1) tree.SetSize(CompleteTreeNodes(std::max(depth, 0)));
   if (tree.count < 1) return -1;
-  Growth growth{tree.items + tree.count, exit, settings, markets, {}, 0};
+  // The working copy of the must-use list; the thread keeps its block. Without
+  // open must-use indicators it is never read, and is left empty.
+  thread_local GPArrayF<std::int32_t> mustUse;
+  if (mustUseCount == 0) mustUse.count = 0;
+  Growth growth{tree.items + tree.count, exit, settings, markets, mustUse, 0};
 
   // Every node a growth reaches is first made None, so the array needs no reset
-  // between tries; the working copy of the must-use list reuses its block.
+  // between tries.
+  GPNode parentCopy = parent;
+  bool parentRead = false;
   auto grow = [&]() {
-    // Without open must-use indicators the working copy is never read.
     if (mustUseCount > 0) CopyInts(settings.MustUseInd, growth.mustUse);
     growth.open = mustUseCount;
-    GPNode parentCopy = parent;
+    // A try may change the argument types of the parent it grows below, but
+    // not a None parent, whose child is chosen as a whole tree's root: that
+    // one is copied once.
+    if (parentRead && parent.nodeType != kNodeNone) parentCopy = parent;
+    parentRead = true;
     const GPNode* end = growth.Root(tree.items, depth, argPosition, parentCopy, sibling);
     return end == nullptr ? -1 : static_cast<std::int32_t>(end - tree.items);
   };
