@@ -76,6 +76,29 @@ TEST_F(TreeOperatorsTest, DepthBelowOneGivesAnEmptyTree) {
   EXPECT_EQ(error.code, kErrNone);
 }
 
+// A caller that grows tree after tree in one array, some of them without a
+// condition, gets the trees grown in fresh arrays; an emptied tree keeps no block.
+TEST_F(TreeOperatorsTest, TreeAfterTreeInOneArrayIsTheTreeOfAFreshArray) {
+  RuleTree reused;
+  std::int32_t empties = 0;
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    const std::int32_t depth = 1 + static_cast<std::int32_t>(seed % 5);
+    const std::int32_t exit = static_cast<std::int32_t>(seed % 2);
+    BuildRetErr error;
+    platform::SeedRand(seed);
+    ASSERT_EQ(CreateRandomTree(depth, reused, exit, settings_, markets_, error), 1) << seed;
+    RuleTree fresh;
+    platform::SeedRand(seed);
+    ASSERT_EQ(CreateRandomTree(depth, fresh, exit, settings_, markets_, error), 1) << seed;
+    EXPECT_TRUE(reused == fresh) << seed;
+    if (reused.count == 0) {
+      ++empties;
+      EXPECT_EQ(reused.items, nullptr) << seed;
+    }
+  }
+  EXPECT_GT(empties, 0);
+}
+
 TEST_F(TreeOperatorsTest, GrownAndMutatedTreesStayWellFormedOverManySeeds) {
   for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
     platform::SeedRand(seed);

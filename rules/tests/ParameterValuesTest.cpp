@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
+#include "core/RandomInt.h"
 #include "data/GPSettings.h"
 #include "platform/Random.h"
 #include "rules/ParameterValues.h"
@@ -170,6 +172,31 @@ TEST(ParameterValues, DrawsStayInTheirRanges) {
       EXPECT_EQ(lo, c.lo) << c.valType;
       EXPECT_EQ(hi, c.hi) << c.valType;
     }
+  }
+}
+
+// A whole-number value is one draw of the rule over its range, from the
+// thread's generator, whatever the settings make of the range.
+TEST(ParameterValues, WholeValuesAreOneDrawOverTheirRange) {
+  GPSettings settings = MakeSettings();
+  settings.PatternLookbackMin = 3;
+  settings.PatternLookbackMax = 12;
+  settings.IndLookbackMin = 2;
+  settings.IndLookbackMax = 250;
+  settings.IndShiftMin = 0;
+  settings.IndShiftMax = 7;
+  struct Case {
+    GPValType valType;
+    int lo, hi;
+  };
+  for (const Case c : {Case{0, 3, 12}, Case{1, 2, 250}, Case{2, 0, 6}, Case{5, 5, 40}, Case{15, -50, 50},
+                       Case{39, 0, 7}, Case{42, 3, 12}, Case{46, 1, 3}}) {
+    const auto seed = static_cast<std::uint32_t>(c.valType + 1);
+    platform::SeedRand(seed);
+    std::vector<int> expected(500);
+    for (int& v : expected) v = RandomInt(c.lo, c.hi);
+    platform::SeedRand(seed);
+    for (const int v : expected) ASSERT_EQ(RandomParameterValue(c.valType, 0.0, 0, settings), v) << c.valType;
   }
 }
 
