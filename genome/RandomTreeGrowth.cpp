@@ -180,7 +180,9 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
   // between tries.
   GPNode parentCopy = parent;
   bool parentRead = false;
-  auto grow = [&]() {
+  // Inlined at both calls (a lambda takes the attribute only in this form):
+  // called, each try paid for its own frame.
+  auto grow = [&]() __attribute__((always_inline)) {
     if (mustUseCount > 0) CopyInts(settings.MustUseInd, growth.mustUse);
     growth.open = mustUseCount;
     // A try may change the argument types of the parent it grows below, but
