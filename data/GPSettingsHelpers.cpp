@@ -86,8 +86,10 @@ void GPSettings::ApplyCodeTypeLimits() {
 }
 
 std::int32_t GPSettings::CountMustUseIndicators() const {
+  // Asked for every random order and tree: a plain loop over the block, which
+  // the compiler vectorises, instead of a checked read per entry.
   std::int32_t n = 0;
-  for (std::int32_t i = 0; i < MustUseInd.count; ++i)
-    if (MustUseInd[i] != 0) ++n;
+  const std::int32_t* const end = MustUseInd.items + std::max(MustUseInd.count, 0);
+  for (const std::int32_t* p = MustUseInd.items; p != end; ++p) n += *p != 0 ? 1 : 0;
   return n;
 }
