@@ -63,10 +63,14 @@ void ArgumentChoice::CutToLevels(GPArrayF<GPNodeType>& candidates) const {
 
 void ArgumentChoice::Pick(GPArrayF<GPNodeType>& candidates) {
   if (candidates.count > 0) SetNodeType(ChooseNodeType(candidates, mustUse, openCount));
+  else SetNone();
 }
 
 void ArgumentChoice::PickRemembered(const std::uint8_t* types, std::int32_t count) {
-  if (count <= 0) return;
+  if (count <= 0) {
+    SetNone();
+    return;
+  }
   // Without open must-use indicators the pick is one draw over the list, which
   // can be read where it is kept; otherwise the choice shuffles a copy.
   if (openCount <= 0) {

@@ -11,6 +11,7 @@
 #include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeTable.h"
+#include "rules/PreparedNodes.h"
 #include "rules/RememberedCandidates.h"
 #include "rules/RuleTypes.h"
 
@@ -33,6 +34,9 @@ struct ArgumentChoice {
   GPArrayF<std::int32_t>& mustUse;
   std::int32_t& openCount;
   std::int32_t levelsLeft;  // below N; candidates needing more are passed over while others remain
+  // N is to start afresh (a None node as InitType makes it) rather than keep
+  // what the caller left in it; it is then written once, when its type is known.
+  bool fresh = false;
   bool markShift = false;   // N repeats S and must take a bar shift
 
   GPValType SlotType() const { return slot < parent.argTypes.count ? parent.argTypes[slot] : kValUndefined; }
@@ -64,11 +68,22 @@ struct ArgumentChoice {
   void PickRemembered(const std::uint8_t* types, std::int32_t count);
   // Sets N to type t (descriptor, slots, return type; series cleared where none is read).
   void SetNodeType(GPNodeType t) {
+    if (fresh) {
+      if (const GPNode* prepared = PreparedNode(t)) {
+        node = *prepared;
+        return;
+      }
+      node = FreshNoneNode();
+    }
     // Looked up before the node is written: the compiler cannot tell that the
     // node's fields are not the table's, and would look again after.
     const NodeTypeFacts* facts = NodeDescTable.FindFacts(t);
     node.SetType(t, facts);
     node.returnType = facts != nullptr ? facts->returnType : node.Desc().returnType;
+  }
+  // Leaves N None: no candidate was found.
+  void SetNone() {
+    if (fresh) node = FreshNoneNode();
   }
 };
 
