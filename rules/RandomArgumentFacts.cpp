@@ -9,17 +9,11 @@
 #include "rules/RandomArgumentSteps.h"
 
 namespace {
-constexpr std::int32_t kUnknownBarType = 6;
-
-std::int32_t KnownBarType(std::int32_t barType) {
-  return barType < 0 || barType >= kBarTypeCount ? kUnknownBarType : barType;
-}
 
 bool SupportsBarType(GPNodeType t, std::int32_t barType) {
   return NodeDescOf(t).barTypeFlags[static_cast<std::size_t>(KnownBarType(barType))] != 0;
 }
 
-BarTypeSet BarTypeBit(std::int32_t barType) { return BarTypeSet{1} << KnownBarType(barType); }
 }  // namespace
 
 GPArrayF<std::int32_t>& EmptyScratchList(ScratchList which) {
@@ -28,6 +22,11 @@ GPArrayF<std::int32_t>& EmptyScratchList(ScratchList which) {
   list.count = 0;  // keeps the block
   list.error = 0;
   return list;
+}
+
+std::pair<GPArrayF<std::int32_t>&, GPArrayF<std::int32_t>&> EmptyScratchLists(ScratchList a, ScratchList b) {
+  GPArrayF<std::int32_t>& first = EmptyScratchList(a);
+  return {first, EmptyScratchList(b)};
 }
 
 GPArrayF<std::int32_t>& ReservedScratchList(ScratchList which, std::int32_t n) {
@@ -104,21 +103,12 @@ bool RepeatsSibling(GPNodeType t, const GPNode& sibling, const GPSettings& setti
   return !distinct;
 }
 
-const MarketData* MarketOfSeries(const GPMarkets& markets, GPDataSeries series) {
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
-    const MarketData& m = markets.GetMarket(i);
-    if (m.dataSeries == series && m.symbol.SymbolType != kSymbolEquityCurve) return &m;
-  }
-  return nullptr;
-}
-
 bool SupportsMarket(GPNodeType t, const MarketData* market) {
   return market != nullptr && SupportsBarType(t, market->barType);
 }
 
 BarTypeSet BarTypesOfSeries(const GPMarkets& markets, GPDataSeries series) {
-  const MarketData* market = MarketOfSeries(markets, series);
-  return market != nullptr ? BarTypeBit(market->barType) : 0;
+  return BarTypesOfMarket(MarketOfSeries(markets, series));
 }
 
 BarTypeSet AllowedBarTypes(const GPMarkets& markets, GPDataSeries series) {

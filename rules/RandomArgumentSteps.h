@@ -14,6 +14,7 @@
 #include "rules/PreparedNodes.h"
 #include "rules/RememberedCandidates.h"
 #include "rules/RuleTypes.h"
+#include "rules/SameSymbolSeries.h"
 
 class CustInd;
 class GPMarkets;
@@ -107,8 +108,10 @@ inline void AddCandidate(GPArrayF<std::int32_t>& list, std::int32_t t) {
 // Working lists of a choice. Choices run one at a time on a thread and keep no
 // list beyond the choice, so each list is this thread's own, emptied and reused:
 // growing a tree allocates nothing per node once the lists have grown.
-enum class ScratchList { kCandidates, kFitting, kAdmissible, kMatches, kSeries, kSameSymbol, kCount };
+enum class ScratchList { kCandidates, kFitting, kAdmissible, kMatches, kSameSymbolBars, kSameSymbol, kCount };
 GPArrayF<std::int32_t>& EmptyScratchList(ScratchList which);
+// Two of them at once (a and b differ).
+std::pair<GPArrayF<std::int32_t>&, GPArrayF<std::int32_t>&> EmptyScratchLists(ScratchList a, ScratchList b);
 // The same, with room for n entries where memory allows.
 GPArrayF<std::int32_t>& ReservedScratchList(ScratchList which, std::int32_t n);
 // The entries of `from` that `keep` accepts, in order, into the scratch list
@@ -141,11 +144,19 @@ inline bool CanReturn(GPNodeType t, GPValType v);
 // Whether t would merely repeat the sibling's series (no arguments, no shift to tell them apart).
 bool RepeatsSibling(GPNodeType t, const GPNode& sibling, const GPSettings& settings);
 
-// The first used market of a series that is not an equity curve (series 0: the primary market), or null.
-const MarketData* MarketOfSeries(const GPMarkets& markets, GPDataSeries series);
 // The type's bar-type flag for the market (none: nothing supported).
 bool SupportsMarket(GPNodeType t, const MarketData* market);
 
+// Bar types outside 0 to 5 count as 6 (unknown).
+inline constexpr std::int32_t kUnknownBarType = 6;
+inline std::int32_t KnownBarType(std::int32_t barType) {
+  return barType < 0 || barType >= kBarTypeCount ? kUnknownBarType : barType;
+}
+inline BarTypeSet BarTypeBit(std::int32_t barType) { return BarTypeSet{1} << KnownBarType(barType); }
+// The bar type of a market; empty without one.
+inline BarTypeSet BarTypesOfMarket(const MarketData* market) {
+  return market != nullptr ? BarTypeBit(market->barType) : 0;
+}
 // The bar type of the market of a series (see MarketOfSeries); empty without one.
 BarTypeSet BarTypesOfSeries(const GPMarkets& markets, GPDataSeries series);
 // What a type must support to read a series: nothing for series 0, else the bar
