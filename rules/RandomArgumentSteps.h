@@ -219,12 +219,17 @@ template <class Filter>
 void ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter) {
   const bool remember = ownList && settings.CustInds.count == 0;
   if (remember) {
-    const auto [types, count] = RememberedCandidates(key);
-    if (types != nullptr) {
+    const RememberedList kept = RememberedCandidates(key);
+    if (kept.types != nullptr) {
       // Without open must-use indicators the pick is one draw over the list,
       // read where it is kept.
-      if (count > 0 && openCount <= 0) SetNodeType(types[DrawIndex(count)]);
-      else PickRemembered(types, count);
+      if (kept.count > 0 && openCount <= 0) {
+        const GPNodeType t = kept.types[DrawIndex(kept.count)];
+        if (fresh && kept.prepared != nullptr) node = kept.prepared[t];
+        else SetNodeType(t);
+      } else {
+        PickRemembered(kept.types, kept.count);
+      }
       return;
     }
   }

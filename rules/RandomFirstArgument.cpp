@@ -63,8 +63,8 @@ void DrawVariableReturnType(ArgumentChoice& c) {
                          combinations && besideNone ? 1 : 0,
                          combinations && !besideNone ? c.sibling.returnType : 0,
                          0};
-  if (const auto [types, count] = RememberedCandidates(key); types != nullptr) {
-    if (count > 0) c.node.returnType = types[DrawIndex(count)];
+  if (const RememberedList kept = RememberedCandidates(key); kept.types != nullptr) {
+    if (kept.count > 0) c.node.returnType = kept.types[DrawIndex(kept.count)];
     return;
   }
   const GPArrayF<GPValType>& admissible = AdmissibleFirstTypes(c);

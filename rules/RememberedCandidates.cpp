@@ -3,6 +3,8 @@
 
 #include "rules/RememberedCandidates.h"
 
+#include "rules/PreparedNodes.h"
+
 #include <memory>
 #include <new>
 
@@ -28,9 +30,15 @@ KeptLists* MakeThreadLists() {
   if (owner.tried) return nullptr;  // refused before
   owner.tried = true;
   owner.lists = new (std::nothrow) KeptLists();
-  if (owner.lists != nullptr) owner.lists->Forget(NodeDescTable.Generation());
+  if (owner.lists != nullptr) Renew(*owner.lists);
   threadLists = owner.lists;
   return threadLists;
+}
+
+void Renew(KeptLists& lists) {
+  lists.Forget(NodeDescTable.Generation());
+  // Every remembered type is built in: the prepared nodes serve when they hold them all.
+  lists.prepared = PreparedNode(kFirstCustomNodeType - 1) != nullptr ? PreparedNode(0) : nullptr;
 }
 
 }  // namespace remembered_detail

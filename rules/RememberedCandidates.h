@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/GPArray.h"
+#include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
 #include "rules/RuleTypes.h"
 
@@ -34,9 +35,16 @@ struct CandidateKey {
   bool operator==(const CandidateKey&) const = default;
 };
 
-// This thread's remembered candidates of `key` under the current descriptor
-// table (types, count), or a null types pointer.
-inline std::pair<const std::uint8_t*, std::int32_t> RememberedCandidates(const CandidateKey& key);
+// A remembered list: its types (null when none is remembered) and count, and
+// this thread's prepared node of every built-in type (see PreparedNode), or null.
+struct RememberedList {
+  const std::uint8_t* types = nullptr;
+  std::int32_t count = 0;
+  const GPNode* prepared = nullptr;
+};
+
+// This thread's remembered candidates of `key` under the current descriptor table.
+inline RememberedList RememberedCandidates(const CandidateKey& key);
 // Remembers a filtered list of built-in types under `key` (a list holding any
 // other type is not kept). Also used for lists of value types below 96.
 void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& candidates);
@@ -68,6 +76,7 @@ struct KeptLists {
   std::size_t used = 0;
   std::size_t pooled = 0;
   std::uint64_t generation = 0;
+  const GPNode* prepared = nullptr;  // of this generation, taken along with the lists
 
   void Forget(std::uint64_t now) {
     for (Slot& slot : slots) slot.count = -1;
@@ -93,11 +102,13 @@ inline std::size_t Hash(const CandidateKey& key) {
 extern thread_local constinit KeptLists* threadLists;
 // Makes them on first use; null when memory runs out.
 KeptLists* MakeThreadLists();
+// Forgets them for a new descriptor table.
+void Renew(KeptLists& lists);
 
 inline KeptLists* ThreadLists() {
   KeptLists* kept = threadLists;
   if (kept == nullptr) return MakeThreadLists();
-  if (kept->generation != NodeDescTable.Generation()) kept->Forget(NodeDescTable.Generation());
+  if (kept->generation != NodeDescTable.Generation()) Renew(*kept);
   return kept;
 }
 
@@ -118,11 +129,11 @@ inline Slot& SlotOf(KeptLists& lists, const CandidateKey& key) {
 
 }  // namespace remembered_detail
 
-inline std::pair<const std::uint8_t*, std::int32_t> RememberedCandidates(const CandidateKey& key) {
+inline RememberedList RememberedCandidates(const CandidateKey& key) {
   using namespace remembered_detail;
   KeptLists* lists = ThreadLists();
-  if (lists == nullptr) return {nullptr, 0};
+  if (lists == nullptr) return {};
   const Slot& slot = SlotOf(*lists, key);
-  if (slot.count < 0) return {nullptr, 0};
-  return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count};
+  if (slot.count < 0) return {};
+  return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count, lists->prepared};
 }
