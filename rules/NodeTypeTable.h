@@ -52,15 +52,15 @@ inline std::int32_t IndicatorIndexOf(GPNodeType type) {
   if (type < 0) return kIndexNoIndicator;
   return NodeIndicatorIndex[static_cast<std::size_t>(type)];
 }
+// Bit t % 64 of word t / 64: built-in type t reads no market series (see below).
+extern const std::array<std::uint64_t, 2> NoSeriesTypeBits;
 // Types that take no market's prices: logic, crossings, day of week, time of day,
 // Zero, Constant and None. Their nodes keep data series 0.
+// Read from bits worked out once: random growth asks it several times a node.
 inline bool ReadsNoMarketSeries(GPNodeType type) {
-  if (type >= kFirstCustomNodeType) return false;
-  // The indices as bits (every index is below 64): one test instead of four.
-  constexpr std::uint64_t kIndices = (1ull << kIndexLogical) | (1ull << kIndexCrossing) | (1ull << 28) | (1ull << 29);
-  const auto index = static_cast<std::uint32_t>(IndicatorIndexOf(type));
-  return (index < 64 && ((kIndices >> index) & 1u) != 0) || type == kNodeZero || type == kNodeConstant ||
-         type == kNodeNone;
+  const auto t = static_cast<std::uint32_t>(type);
+  if (t >= static_cast<std::uint32_t>(kFirstCustomNodeType)) return false;  // custom types, and no type
+  return ((NoSeriesTypeBits[t >> 6] >> (t & 63u)) & 1u) != 0;
 }
 // False for custom value types and anything outside the tables.
 bool IsConstantValueType(GPValType valType);
