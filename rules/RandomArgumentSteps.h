@@ -22,13 +22,22 @@ class GPNode;
 class GPSettings;
 struct MarketData;
 
+// The three candidate lists a choice may read: the parent's first- and
+// further-argument lists and the sibling's partners.
+struct CandidateLists {
+  const GPArrayF<GPNodeType>& first;
+  const GPArrayF<GPNodeType>& further;
+  const GPArrayF<GPNodeType>& partners;
+};
+
 struct ArgumentChoice {
   GPNode& node;  // N, the node to fill
   GPNode& parent;  // P
   const GPNode& sibling;  // S: the previous slot's node, None for slot 0
-  const GPArrayF<GPNodeType>& firstArgCands;
-  const GPArrayF<GPNodeType>& furtherArgCands;
-  const GPArrayF<GPNodeType>& partnerCands;
+  // The caller's lists, or null for the descriptors' own (their terminal
+  // variants when `terminal`): a choice reads only one, found when needed.
+  const CandidateLists* given;
+  bool terminal;
   std::int32_t slot;
   const GPSettings& settings;
   const GPMarkets& markets;
@@ -40,6 +49,21 @@ struct ArgumentChoice {
   bool fresh = false;
   bool markShift = false;   // N repeats S and must take a bar shift
 
+  const GPArrayF<GPNodeType>& FirstArgCands() const {
+    if (given != nullptr) return given->first;
+    const GPNodeDesc& p = parent.Desc();
+    return terminal ? p.termFirstArgCands : p.firstArgCands;
+  }
+  const GPArrayF<GPNodeType>& FurtherArgCands() const {
+    if (given != nullptr) return given->further;
+    const GPNodeDesc& p = parent.Desc();
+    return terminal ? p.termFurtherArgCands : p.furtherArgCands;
+  }
+  const GPArrayF<GPNodeType>& PartnerCands() const {
+    if (given != nullptr) return given->partners;
+    const GPNodeDesc& s = sibling.Desc();
+    return terminal ? s.termPartnerCands : s.partnerCands;
+  }
   GPValType SlotType() const { return slot < parent.argTypes.count ? parent.argTypes[slot] : kValUndefined; }
   bool ParentHasCombinations() const { return parent.Desc().valueCombinations.count > 0; }
   // Or is a custom indicator: N starts a condition.
@@ -58,8 +82,8 @@ struct ArgumentChoice {
   // Whether `list` is one of the two descriptor lists (the full and the terminal
   // one) whose filtered forms a thread may remember.
   bool MayRemember(const GPArrayF<GPNodeType>& list, const GPArrayF<GPNodeType>& full,
-                   const GPArrayF<GPNodeType>& terminal) const {
-    return &list == &full || &list == &terminal;
+                   const GPArrayF<GPNodeType>& terminalList) const {
+    return given == nullptr || &list == &full || &list == &terminalList;
   }
   // levelsLeft as far as the cut to fitting candidates can tell it apart.
   std::int32_t LevelsKey() const { return levelsLeft < 0 ? -1 : levelsLeft > 2 ? 2 : levelsLeft; }

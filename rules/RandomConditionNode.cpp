@@ -97,23 +97,9 @@ std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sib
                                  std::int32_t slot, std::int32_t exitFlag, const GPSettings& settings,
                                  const GPMarkets& markets, GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount) {
   if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, settings);
-  const GPNodeDesc& p = parent.Desc();
-  const GPNodeDesc& s = sibling.Desc();
   const std::int32_t levelsLeft = std::max(depthLeft, 0);
-  const bool full = depthLeft > 0;
-  ArgumentChoice c{node,
-                   parent,
-                   sibling,
-                   full ? p.firstArgCands : p.termFirstArgCands,
-                   full ? p.furtherArgCands : p.termFurtherArgCands,
-                   full ? s.partnerCands : s.termPartnerCands,
-                   slot,
-                   settings,
-                   markets,
-                   mustUse,
-                   openCount,
-                   levelsLeft,
-                   true};
+  ArgumentChoice c{node, parent, sibling, nullptr, depthLeft <= 0, slot, settings, markets, mustUse, openCount,
+                   levelsLeft, true};
   return ChooseArgument(c, exitFlag);
 }
 
@@ -124,7 +110,7 @@ std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
                                        std::int32_t exitFlag, const GPSettings& settings, const GPMarkets& markets,
                                        GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount,
                                        std::int32_t levelsLeft) {
-  ArgumentChoice c{*this,    parent,   sibling,   firstArgCands, furtherArgCands, partnerCands, slot,
-                   settings, markets, mustUse, openCount,     levelsLeft};
+  const CandidateLists lists{firstArgCands, furtherArgCands, partnerCands};
+  ArgumentChoice c{*this, parent, sibling, &lists, false, slot, settings, markets, mustUse, openCount, levelsLeft};
   return ChooseArgument(c, exitFlag);
 }

@@ -127,10 +127,11 @@ void ChooseFirstArgument(ArgumentChoice& c) {
   const BarTypeSet allowed = anySeries ? kAnyBarTypeAllowed : AllowedBarTypes(c.markets, c.parent.dataSeries);
   const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
   const bool besideNone = c.sibling.nodeType == kNodeNone;
-  const CandidateKey key{&c.firstArgCands, 1, c.LevelsKey(), c.parent.nodeType, c.parent.returnType,
+  const GPArrayF<GPNodeType>& cands = c.FirstArgCands();
+  const CandidateKey key{&cands, 1, c.LevelsKey(), c.parent.nodeType, c.parent.returnType,
                          besideNone ? 1 : 0, besideNone ? 0 : c.sibling.returnType, allowed};
-  c.ChooseFiltered(key, c.MayRemember(c.firstArgCands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
-    return FilterCandidates(ScratchList::kCandidates, c.firstArgCands, [&](GPNodeType t) {
+  c.ChooseFiltered(key, c.MayRemember(cands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
+    return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
       if (t >= knownEnd) return false;
       if (!anySeries && !FitsParentSeries(c, t, allowed)) return false;
       return !combinations || FirstOfSomeCombination(c, t);
@@ -163,9 +164,10 @@ void ChoosePassThroughArgument(ArgumentChoice& c) {
 
   const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
   const GPNodeDesc& p = c.parent.Desc();
-  const CandidateKey key{&c.firstArgCands, 2, c.LevelsKey(), r, 0, 0, 0, allowed};
-  c.ChooseFiltered(key, c.MayRemember(c.firstArgCands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
-    return FilterCandidates(ScratchList::kCandidates, c.firstArgCands, [&](GPNodeType t) {
+  const GPArrayF<GPNodeType>& cands = c.FirstArgCands();
+  const CandidateKey key{&cands, 2, c.LevelsKey(), r, 0, 0, 0, allowed};
+  c.ChooseFiltered(key, c.MayRemember(cands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
+    return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
       if (t >= knownEnd) return false;
       if (t < kFirstCustomNodeType) return CanReturn(t, r) && SupportsAnyOf(t, allowed);
       const CustInd& custom = c.settings.CustInds[t - kFirstCustomNodeType];

@@ -88,9 +88,10 @@ void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
   const GPNodeDesc& sd = s.Desc();
   const bool parentLogical = c.parent.nodeType == kNodeAnd || c.parent.nodeType == kNodeOr;
   const std::int32_t flags = (s.barShift > 0 ? 1 : 0) | (c.settings.IndShiftProb > 0 ? 2 : 0) | (parentLogical ? 4 : 0);
-  const CandidateKey key{&c.partnerCands, 3, c.LevelsKey(), s.nodeType, s.returnType, flags, 0, readable};
-  c.ChooseFiltered(key, c.MayRemember(c.partnerCands, sd.partnerCands, sd.termPartnerCands), [&]() -> auto& {
-    return FilterCandidates(ScratchList::kCandidates, c.partnerCands, [&](GPNodeType t) {
+  const GPArrayF<GPNodeType>& cands = c.PartnerCands();
+  const CandidateKey key{&cands, 3, c.LevelsKey(), s.nodeType, s.returnType, flags, 0, readable};
+  c.ChooseFiltered(key, c.MayRemember(cands, sd.partnerCands, sd.termPartnerCands), [&]() -> auto& {
+    return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
       return IsKnownType(t, c.settings) && IsPartner(c, t, sameSymbol, seriesMayVary, readable);
     });
   });
@@ -109,11 +110,12 @@ void ChooseArithmeticArgument(ArgumentChoice& c) {
   // sibling's value type, and its type and shift (RepeatsSibling).
   const GPNodeDesc& p = c.parent.Desc();
   const std::int32_t flags = (c.sibling.barShift > 0 ? 1 : 0) | (c.settings.IndShiftProb > 0 ? 2 : 0);
-  const CandidateKey key{&c.furtherArgCands, 6,     c.LevelsKey(), c.parent.returnType, c.sibling.returnType,
-                         c.sibling.nodeType,  flags, allowed};
-  c.ChooseFiltered(key, c.MayRemember(c.furtherArgCands, p.furtherArgCands, p.termFurtherArgCands), [&]() -> auto& {
+  const GPArrayF<GPNodeType>& cands = c.FurtherArgCands();
+  const CandidateKey key{&cands, 6, c.LevelsKey(), c.parent.returnType, c.sibling.returnType, c.sibling.nodeType,
+                         flags, allowed};
+  c.ChooseFiltered(key, c.MayRemember(cands, p.furtherArgCands, p.termFurtherArgCands), [&]() -> auto& {
     const GPArrayF<GPNodeType>& fitting =
-        FilterCandidates(ScratchList::kFitting, c.furtherArgCands, [&](GPNodeType t) {
+        FilterCandidates(ScratchList::kFitting, cands, [&](GPNodeType t) {
           if (!IsKnownType(t, c.settings)) return false;
           const CustInd* custom = CustomOfNodeType(t, c.settings);
           return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
@@ -161,10 +163,11 @@ void ChooseOtherArgument(ArgumentChoice& c) {
   } else {
     const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
     const GPNodeDesc& p = c.parent.Desc();
-    const CandidateKey key{&c.furtherArgCands, 4, c.LevelsKey(), 0, 0, 0, 0, allowed};
-    c.ChooseFiltered(key, c.MayRemember(c.furtherArgCands, p.furtherArgCands, p.termFurtherArgCands),
+    const GPArrayF<GPNodeType>& cands = c.FurtherArgCands();
+    const CandidateKey key{&cands, 4, c.LevelsKey(), 0, 0, 0, 0, allowed};
+    c.ChooseFiltered(key, c.MayRemember(cands, p.furtherArgCands, p.termFurtherArgCands),
                      [&]() -> auto& {
-                       return FilterCandidates(ScratchList::kCandidates, c.furtherArgCands, [&](GPNodeType t) {
+                       return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
                          if (!IsKnownType(t, c.settings)) return false;
                          const CustInd* custom = CustomOfNodeType(t, c.settings);
                          return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
