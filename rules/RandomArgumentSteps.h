@@ -78,7 +78,16 @@ struct ArgumentChoice {
   // list named by `key`: a list this thread has filtered under the same key
   // before is taken as it was left then. Draws exactly as ChooseAndSet.
   template <class Filter>
-  void ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter);
+  void ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter) {
+    ChooseFiltered(key, ownList, filter, false, [](GPNodeType, GPArrayF<std::int32_t>&) {});
+  }
+  // The same, remembering beside each candidate the values `followUp` (t, out)
+  // appends for it when `withFollowUps`. Returns the remembered entry of the
+  // pick (a count n, then n values), or null when there is none to read (the
+  // caller then works them out itself).
+  template <class Filter, class FollowUp>
+  const std::uint8_t* ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter, bool withFollowUps,
+                                     FollowUp followUp);
   // Whether `list` is one of the two descriptor lists (the full and the terminal
   // one) whose filtered forms a thread may remember.
   bool MayRemember(const GPArrayF<GPNodeType>& list, const GPArrayF<GPNodeType>& full,
@@ -132,7 +141,16 @@ inline void AddCandidate(GPArrayF<std::int32_t>& list, std::int32_t t) {
 // Working lists of a choice. Choices run one at a time on a thread and keep no
 // list beyond the choice, so each list is this thread's own, emptied and reused:
 // growing a tree allocates nothing per node once the lists have grown.
-enum class ScratchList { kCandidates, kFitting, kAdmissible, kMatches, kSameSymbolBars, kSameSymbol, kCount };
+enum class ScratchList {
+  kCandidates,
+  kFitting,
+  kAdmissible,
+  kMatches,
+  kSameSymbolBars,
+  kSameSymbol,
+  kFollowUps,
+  kCount
+};
 GPArrayF<std::int32_t>& EmptyScratchList(ScratchList which);
 // Two of them at once (a and b differ).
 std::pair<GPArrayF<std::int32_t>&, GPArrayF<std::int32_t>&> EmptyScratchLists(ScratchList a, ScratchList b);
@@ -239,8 +257,9 @@ GPArrayF<std::int32_t>& FilterCandidates(ScratchList which, const GPArrayF<std::
   return list;
 }
 
-template <class Filter>
-void ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter) {
+template <class Filter, class FollowUp>
+const std::uint8_t* ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter,
+                                                   bool withFollowUps, FollowUp followUp) {
   const bool remember = ownList && settings.CustInds.count == 0;
   if (remember) {
     const RememberedList kept = RememberedCandidates(key);
@@ -248,17 +267,32 @@ void ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool ownList, Filte
       // Without open must-use indicators the pick is one draw over the list,
       // read where it is kept.
       if (kept.count > 0 && openCount <= 0) {
-        const GPNodeType t = kept.types[DrawIndex(kept.count)];
+        const std::int32_t i = DrawIndex(kept.count);
+        const GPNodeType t = kept.types[i];
         if (fresh && kept.prepared != nullptr) node = kept.prepared[t];
         else SetNodeType(t);
-      } else {
-        PickRemembered(kept.types, kept.count);
+        return kept.followUps != nullptr ? FollowUpOf(kept.followUps, i) : nullptr;
       }
-      return;
+      PickRemembered(kept.types, kept.count);
+      return nullptr;
     }
   }
   GPArrayF<GPNodeType>& candidates = filter();
   CutToLevels(candidates);
-  if (remember) RememberCandidates(key, candidates);
+  if (remember) {
+    if (withFollowUps) {
+      GPArrayF<std::int32_t>& followUps = EmptyScratchList(ScratchList::kFollowUps);
+      for (GPNodeType t : candidates) {
+        const std::int32_t at = followUps.count;
+        followUps.Add(0);
+        followUp(t, followUps);
+        if (at < followUps.count) followUps[at] = followUps.count - at - 1;
+      }
+      RememberCandidates(key, candidates, &followUps);
+    } else {
+      RememberCandidates(key, candidates);
+    }
+  }
   Pick(candidates);
+  return nullptr;
 }

@@ -46,6 +46,15 @@ const GPArrayF<GPValType>& AdmissibleFirstTypes(const ArgumentChoice& c) {
   return types;
 }
 
+// The return types of a node of descriptor `n` that the parent accepts in a
+// variable slot, each as often as it is accepted.
+void AppendVariableReturnTypes(const ArgumentChoice& c, const GPNodeDesc& n, GPArrayF<GPValType>& out) {
+  const GPArrayF<GPValType>& admissible = AdmissibleFirstTypes(c);
+  for (GPValType v : n.possibleReturnTypes)
+    for (GPValType a : admissible)
+      if (v == a) out.Add(v);
+}
+
 // A variable slot takes one of N's return types that the parent accepts, each
 // as often as it is accepted.
 // The list of such types depends only on N's type (whose descriptor is the
@@ -67,11 +76,8 @@ void DrawVariableReturnType(ArgumentChoice& c) {
     if (kept.count > 0) c.node.returnType = kept.types[DrawIndex(kept.count)];
     return;
   }
-  const GPArrayF<GPValType>& admissible = AdmissibleFirstTypes(c);
   GPArrayF<GPValType>& matches = EmptyScratchList(ScratchList::kMatches);
-  for (GPValType v : c.node.Desc().possibleReturnTypes)
-    for (GPValType a : admissible)
-      if (v == a) matches.Add(v);
+  AppendVariableReturnTypes(c, c.node.Desc(), matches);
   RememberCandidates(key, matches);
   if (matches.count > 0) c.node.returnType = matches[DrawIndex(matches.count)];
 }
@@ -128,18 +134,25 @@ void ChooseFirstArgument(ArgumentChoice& c) {
   const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
   const bool besideNone = c.sibling.nodeType == kNodeNone;
   const GPArrayF<GPNodeType>& cands = c.FirstArgCands();
-  const CandidateKey key{&cands, 1, c.LevelsKey(), c.parent.nodeType, c.parent.returnType,
+  // A variable slot's list keeps beside each candidate the return types it may
+  // take there (they depend on nothing else the key does not name).
+  const bool variable = c.SlotType() == kValVariable;
+  const CandidateKey key{&cands, variable ? 7 : 1, c.LevelsKey(), c.parent.nodeType, c.parent.returnType,
                          besideNone ? 1 : 0, besideNone ? 0 : c.sibling.returnType, allowed};
-  c.ChooseFiltered(key, c.MayRemember(cands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
-    return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
-      if (t >= knownEnd) return false;
-      if (!anySeries && !FitsParentSeries(c, t, allowed)) return false;
-      return !combinations || FirstOfSomeCombination(c, t);
-    });
-  });
+  const std::uint8_t* returnTypes = c.ChooseFiltered(
+      key, c.MayRemember(cands, p.firstArgCands, p.termFirstArgCands),
+      [&]() -> auto& {
+        return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
+          if (t >= knownEnd) return false;
+          if (!anySeries && !FitsParentSeries(c, t, allowed)) return false;
+          return !combinations || FirstOfSomeCombination(c, t);
+        });
+      },
+      variable, [&](GPNodeType t, GPArrayF<std::int32_t>& out) { AppendVariableReturnTypes(c, NodeDescOf(t), out); });
 
   // Indicators of a price or a volume always have an operand.
   if (c.node.nodeType == kNodeNone) {
+    returnTypes = nullptr;  // those of the candidate, not of the operand set here
     const GPNodeType parentType = c.parent.nodeType;
     if (p.priceInput && c.parent.argTypes.count > 0 && c.parent.argTypes[0] == kValPrice)
       c.SetNodeType(RandomInt(19, 22));
@@ -148,8 +161,13 @@ void ChooseFirstArgument(ArgumentChoice& c) {
   }
 
   const GPValType slotType = c.SlotType();
-  if (slotType != kValVariable || c.node.nodeType == kNodeNone) c.node.returnType = slotType;
-  else DrawVariableReturnType(c);
+  if (slotType != kValVariable || c.node.nodeType == kNodeNone) {
+    c.node.returnType = slotType;
+  } else if (returnTypes != nullptr) {
+    if (returnTypes[0] > 0) c.node.returnType = returnTypes[1 + DrawIndex(returnTypes[0])];
+  } else {
+    DrawVariableReturnType(c);
+  }
   if (c.parent.argTypes.count > 0) c.parent.argTypes[0] = c.node.returnType;
 
   SetFirstArgumentSeries(c);

@@ -37,17 +37,28 @@ struct CandidateKey {
 
 // A remembered list: its types (null when none is remembered) and count, and
 // this thread's prepared node of every built-in type (see PreparedNode), or null.
+// With the list, what was remembered beside each candidate, if anything.
 struct RememberedList {
   const std::uint8_t* types = nullptr;
   std::int32_t count = 0;
   const GPNode* prepared = nullptr;
+  const std::uint8_t* followUps = nullptr;  // see FollowUpOf; null when none were kept
 };
 
 // This thread's remembered candidates of `key` under the current descriptor table.
 inline RememberedList RememberedCandidates(const CandidateKey& key);
 // Remembers a filtered list of built-in types under `key` (a list holding any
 // other type is not kept). Also used for lists of value types below 96.
-void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& candidates);
+// `followUps`, where given, holds for each candidate in turn a count n and n
+// values below 256: what a choice needs next once it has picked that candidate.
+void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& candidates,
+                        const GPArrayF<std::int32_t>* followUps = nullptr);
+// The entry remembered beside candidate i of a list: its count n, then n values.
+inline const std::uint8_t* FollowUpOf(const std::uint8_t* followUps, std::int32_t i) {
+  std::uint16_t at = 0;  // the block starts with the offset of each candidate's entry
+  std::memcpy(&at, followUps + 2 * static_cast<std::size_t>(i), sizeof at);
+  return followUps + at;
+}
 
 namespace remembered_detail {
 
@@ -56,6 +67,7 @@ constexpr std::size_t kMostKept = kSlots / 2;            // keeps probe runs sho
 constexpr std::size_t kPoolSize = std::size_t{1} << 18;  // bytes of kept types
 
 constexpr std::int32_t kHeldInSlot = 8;  // lists this short are kept in their slot
+constexpr std::uint32_t kNoFollowUps = ~std::uint32_t{0};
 
 // One cache line: a lookup of a short list reads nothing else.
 struct alignas(64) Slot {
@@ -63,6 +75,7 @@ struct alignas(64) Slot {
   std::uint32_t offset = 0;  // of the types in the pool, for a longer list
   std::int32_t count = -1;   // -1: empty
   std::uint8_t held[kHeldInSlot] = {};
+  std::uint32_t followUps = kNoFollowUps;  // offset of the follow-up block in the pool
 };
 static_assert(sizeof(Slot) == 64);
 
@@ -135,5 +148,6 @@ inline RememberedList RememberedCandidates(const CandidateKey& key) {
   if (lists == nullptr) return {};
   const Slot& slot = SlotOf(*lists, key);
   if (slot.count < 0) return {};
-  return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count, lists->prepared};
+  return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count, lists->prepared,
+          slot.followUps != kNoFollowUps ? lists->pool.data() + slot.followUps : nullptr};
 }
