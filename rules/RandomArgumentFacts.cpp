@@ -81,11 +81,6 @@ void ArgumentChoice::PickRemembered(const std::uint8_t* types, std::int32_t coun
   Pick(candidates);
 }
 
-const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings) {
-  const std::int64_t k = std::int64_t{v} - kFirstCustomValType;
-  return k >= 0 && k < settings.CustInds.count ? &settings.CustInds[static_cast<std::int32_t>(k)] : nullptr;
-}
-
 bool IsZeroComparable(GPValType v, const GPSettings& settings) {
   if (v < kFirstCustomValType) return IsZeroValueType(v);
   const CustInd* custom = CustomOfValueType(v, settings);

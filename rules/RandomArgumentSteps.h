@@ -178,7 +178,7 @@ inline std::int32_t LevelsNeeded(GPNodeType t);
 inline bool IsKnownType(GPNodeType t, const GPSettings& settings);
 // The custom indicator of a custom node type (96 + k) or custom value type (60 + k), or null.
 inline const CustInd* CustomOfNodeType(GPNodeType t, const GPSettings& settings);
-const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings);
+inline const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings);
 // Custom value types count as zero-comparable when their range spans zero.
 bool IsZeroComparable(GPValType v, const GPSettings& settings);
 bool SameCustomRange(const CustInd& a, const CustInd& b);
@@ -238,6 +238,11 @@ inline const CustInd* CustomOfNodeType(GPNodeType t, const GPSettings& settings)
   if (t < kFirstCustomNodeType) return nullptr;
   const std::int64_t k = std::int64_t{t} - kFirstCustomNodeType;
   return k < settings.CustInds.count ? &settings.CustInds[static_cast<std::int32_t>(k)] : nullptr;
+}
+
+inline const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings) {
+  const std::int64_t k = std::int64_t{v} - kFirstCustomValType;
+  return k >= 0 && k < settings.CustInds.count ? &settings.CustInds[static_cast<std::int32_t>(k)] : nullptr;
 }
 
 template <class Keep>

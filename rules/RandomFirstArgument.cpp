@@ -136,7 +136,8 @@ void ChooseFirstArgument(ArgumentChoice& c) {
   const GPArrayF<GPNodeType>& cands = c.FirstArgCands();
   // A variable slot's list keeps beside each candidate the return types it may
   // take there (they depend on nothing else the key does not name).
-  const bool variable = c.SlotType() == kValVariable;
+  const GPValType slotType = c.SlotType();  // the choice below leaves the parent's slots alone
+  const bool variable = slotType == kValVariable;
   const CandidateKey key{&cands, variable ? 7 : 1, c.LevelsKey(), c.parent.nodeType, c.parent.returnType,
                          besideNone ? 1 : 0, besideNone ? 0 : c.sibling.returnType, allowed};
   const std::uint8_t* returnTypes = c.ChooseFiltered(
@@ -160,7 +161,6 @@ void ChooseFirstArgument(ArgumentChoice& c) {
       c.SetNodeType(IsIntradayBarType(c.settings.BarType) ? kNodeTicks : kNodeVolume);
   }
 
-  const GPValType slotType = c.SlotType();
   if (slotType != kValVariable || c.node.nodeType == kNodeNone) {
     c.node.returnType = slotType;
   } else if (returnTypes != nullptr) {
