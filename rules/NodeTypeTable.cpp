@@ -108,9 +108,9 @@ const NodeTypeInfo kTypes[kBuiltInNodeTypes] = {
 #undef SERHL
 #undef CON
 
-constexpr std::array<std::int32_t, 60> FlagsOf(std::initializer_list<int> types) {
+constexpr std::array<std::int32_t, 60> FlagsOf(std::uint64_t bits) {
   std::array<std::int32_t, 60> flags{};
-  for (int t : types) flags[static_cast<std::size_t>(t)] = 1;
+  for (std::size_t t = 0; t < flags.size(); ++t) flags[t] = static_cast<std::int32_t>((bits >> t) & 1u);
   return flags;
 }
 
@@ -129,9 +129,21 @@ const std::array<std::int32_t, 97> NodeIndicatorIndex = [] {
   return index;
 }();
 
-const std::array<std::int32_t, 60> ConstantValueTypes =
-    FlagsOf({0, 1, 7, 17, 18, 19, 27, 28, 29, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 46, 47, 48});
-const std::array<std::int32_t, 60> ZeroValueTypes = FlagsOf({4, 9, 15, 20, 21, 23, 24, 25, 30, 31, 32, 34, 45});
+const std::array<std::uint64_t, 2> NoSeriesTypeBits = [] {
+  // The indices as bits (every index is below 64).
+  constexpr std::uint64_t kIndices = (1ull << kIndexLogical) | (1ull << kIndexCrossing) | (1ull << 28) | (1ull << 29);
+  std::array<std::uint64_t, 2> bits{};
+  for (std::uint32_t t = 0; t < static_cast<std::uint32_t>(kFirstCustomNodeType); ++t) {
+    const auto index = static_cast<std::uint32_t>(NodeIndicatorIndex[t]);
+    const bool none = (index < 64 && ((kIndices >> index) & 1u) != 0) || t == kNodeZero || t == kNodeConstant ||
+                      t == kNodeNone;
+    if (none) bits[t >> 6] |= std::uint64_t{1} << (t & 63u);
+  }
+  return bits;
+}();
+
+const std::array<std::int32_t, 60> ConstantValueTypes = FlagsOf(kConstantValueTypeBits);
+const std::array<std::int32_t, 60> ZeroValueTypes = FlagsOf(kZeroValueTypeBits);
 
 const NodeTypeInfo& BuiltInNodeTypeInfo(GPNodeType type) { return kTypes[type]; }
 
@@ -163,12 +175,4 @@ std::int32_t DirectionalFlag(GPNodeType type) {
     default:
       return 1;
   }
-}
-
-bool IsConstantValueType(GPValType valType) {
-  return valType >= 0 && valType < kBuiltInValTypes && ConstantValueTypes[static_cast<std::size_t>(valType)] != 0;
-}
-
-bool IsZeroValueType(GPValType valType) {
-  return valType >= 0 && valType < kBuiltInValTypes && ZeroValueTypes[static_cast<std::size_t>(valType)] != 0;
 }

@@ -40,9 +40,24 @@ std::int32_t DirectionalFlag(GPNodeType type);
 
 // Indicator index of built-in type t; entry 96 stands for every custom indicator.
 extern const std::array<std::int32_t, 97> NodeIndicatorIndex;
-// Value types 0 to 59 that a Constant node may deliver as an argument.
+namespace node_type_detail {
+constexpr std::uint64_t ValueTypeBits(std::initializer_list<int> types) {
+  std::uint64_t bits = 0;
+  for (int t : types) bits |= std::uint64_t{1} << t;
+  return bits;
+}
+}  // namespace node_type_detail
+
+// Value types 0 to 59 that a Constant node may deliver as an argument, as bits.
+inline constexpr std::uint64_t kConstantValueTypeBits = node_type_detail::ValueTypeBits(
+    {0, 1, 7, 17, 18, 19, 27, 28, 29, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 46, 47, 48});
+// Value types 0 to 59 that may be compared with the Zero node, as bits.
+inline constexpr std::uint64_t kZeroValueTypeBits =
+    node_type_detail::ValueTypeBits({4, 9, 15, 20, 21, 23, 24, 25, 30, 31, 32, 34, 45});
+static_assert(kBuiltInValTypes <= 64);
+
+// The same as flags per value type.
 extern const std::array<std::int32_t, 60> ConstantValueTypes;
-// Value types 0 to 59 that may be compared with the Zero node.
 extern const std::array<std::int32_t, 60> ZeroValueTypes;
 
 // The indicator index of any node type: spare types 49, custom types 50.
@@ -52,16 +67,21 @@ inline std::int32_t IndicatorIndexOf(GPNodeType type) {
   if (type < 0) return kIndexNoIndicator;
   return NodeIndicatorIndex[static_cast<std::size_t>(type)];
 }
+// Bit t % 64 of word t / 64: built-in type t reads no market series (see below).
+extern const std::array<std::uint64_t, 2> NoSeriesTypeBits;
 // Types that take no market's prices: logic, crossings, day of week, time of day,
 // Zero, Constant and None. Their nodes keep data series 0.
+// Read from bits worked out once: random growth asks it several times a node.
 inline bool ReadsNoMarketSeries(GPNodeType type) {
-  if (type >= kFirstCustomNodeType) return false;
-  // The indices as bits (every index is below 64): one test instead of four.
-  constexpr std::uint64_t kIndices = (1ull << kIndexLogical) | (1ull << kIndexCrossing) | (1ull << 28) | (1ull << 29);
-  const auto index = static_cast<std::uint32_t>(IndicatorIndexOf(type));
-  return (index < 64 && ((kIndices >> index) & 1u) != 0) || type == kNodeZero || type == kNodeConstant ||
-         type == kNodeNone;
+  const auto t = static_cast<std::uint32_t>(type);
+  if (t >= static_cast<std::uint32_t>(kFirstCustomNodeType)) return false;  // custom types, and no type
+  return ((NoSeriesTypeBits[t >> 6] >> (t & 63u)) & 1u) != 0;
 }
-// False for custom value types and anything outside the tables.
-bool IsConstantValueType(GPValType valType);
-bool IsZeroValueType(GPValType valType);
+// False for custom value types and anything outside the tables. Inline: random
+// growth asks the first for most later arguments.
+inline bool IsConstantValueType(GPValType valType) {
+  return valType >= 0 && valType < kBuiltInValTypes && ((kConstantValueTypeBits >> valType) & 1u) != 0;
+}
+inline bool IsZeroValueType(GPValType valType) {
+  return valType >= 0 && valType < kBuiltInValTypes && ((kZeroValueTypeBits >> valType) & 1u) != 0;
+}

@@ -9,17 +9,11 @@
 #include "rules/RandomArgumentSteps.h"
 
 namespace {
-constexpr std::int32_t kUnknownBarType = 6;
-
-std::int32_t KnownBarType(std::int32_t barType) {
-  return barType < 0 || barType >= kBarTypeCount ? kUnknownBarType : barType;
-}
 
 bool SupportsBarType(GPNodeType t, std::int32_t barType) {
   return NodeDescOf(t).barTypeFlags[static_cast<std::size_t>(KnownBarType(barType))] != 0;
 }
 
-BarTypeSet BarTypeBit(std::int32_t barType) { return BarTypeSet{1} << KnownBarType(barType); }
 }  // namespace
 
 GPArrayF<std::int32_t>& EmptyScratchList(ScratchList which) {
@@ -28,6 +22,11 @@ GPArrayF<std::int32_t>& EmptyScratchList(ScratchList which) {
   list.count = 0;  // keeps the block
   list.error = 0;
   return list;
+}
+
+std::pair<GPArrayF<std::int32_t>&, GPArrayF<std::int32_t>&> EmptyScratchLists(ScratchList a, ScratchList b) {
+  GPArrayF<std::int32_t>& first = EmptyScratchList(a);
+  return {first, EmptyScratchList(b)};
 }
 
 GPArrayF<std::int32_t>& ReservedScratchList(ScratchList which, std::int32_t n) {
@@ -63,10 +62,14 @@ void ArgumentChoice::CutToLevels(GPArrayF<GPNodeType>& candidates) const {
 
 void ArgumentChoice::Pick(GPArrayF<GPNodeType>& candidates) {
   if (candidates.count > 0) SetNodeType(ChooseNodeType(candidates, mustUse, openCount));
+  else SetNone();
 }
 
 void ArgumentChoice::PickRemembered(const std::uint8_t* types, std::int32_t count) {
-  if (count <= 0) return;
+  if (count <= 0) {
+    SetNone();
+    return;
+  }
   // Without open must-use indicators the pick is one draw over the list, which
   // can be read where it is kept; otherwise the choice shuffles a copy.
   if (openCount <= 0) {
@@ -76,11 +79,6 @@ void ArgumentChoice::PickRemembered(const std::uint8_t* types, std::int32_t coun
   GPArrayF<GPNodeType>& candidates = ReservedScratchList(ScratchList::kCandidates, count);
   for (std::int32_t i = 0; i < count; ++i) AddCandidate(candidates, types[i]);
   Pick(candidates);
-}
-
-const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings) {
-  const std::int64_t k = std::int64_t{v} - kFirstCustomValType;
-  return k >= 0 && k < settings.CustInds.count ? &settings.CustInds[static_cast<std::int32_t>(k)] : nullptr;
 }
 
 bool IsZeroComparable(GPValType v, const GPSettings& settings) {
@@ -100,21 +98,12 @@ bool RepeatsSibling(GPNodeType t, const GPNode& sibling, const GPSettings& setti
   return !distinct;
 }
 
-const MarketData* MarketOfSeries(const GPMarkets& markets, GPDataSeries series) {
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
-    const MarketData& m = markets.GetMarket(i);
-    if (m.dataSeries == series && m.symbol.SymbolType != kSymbolEquityCurve) return &m;
-  }
-  return nullptr;
-}
-
 bool SupportsMarket(GPNodeType t, const MarketData* market) {
   return market != nullptr && SupportsBarType(t, market->barType);
 }
 
 BarTypeSet BarTypesOfSeries(const GPMarkets& markets, GPDataSeries series) {
-  const MarketData* market = MarketOfSeries(markets, series);
-  return market != nullptr ? BarTypeBit(market->barType) : 0;
+  return BarTypesOfMarket(MarketOfSeries(markets, series));
 }
 
 BarTypeSet AllowedBarTypes(const GPMarkets& markets, GPDataSeries series) {

@@ -11,8 +11,10 @@
 #include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeTable.h"
+#include "rules/PreparedNodes.h"
 #include "rules/RememberedCandidates.h"
 #include "rules/RuleTypes.h"
+#include "rules/SameSymbolSeries.h"
 
 class CustInd;
 class GPMarkets;
@@ -20,21 +22,48 @@ class GPNode;
 class GPSettings;
 struct MarketData;
 
+// The three candidate lists a choice may read: the parent's first- and
+// further-argument lists and the sibling's partners.
+struct CandidateLists {
+  const GPArrayF<GPNodeType>& first;
+  const GPArrayF<GPNodeType>& further;
+  const GPArrayF<GPNodeType>& partners;
+};
+
 struct ArgumentChoice {
   GPNode& node;  // N, the node to fill
   GPNode& parent;  // P
   const GPNode& sibling;  // S: the previous slot's node, None for slot 0
-  const GPArrayF<GPNodeType>& firstArgCands;
-  const GPArrayF<GPNodeType>& furtherArgCands;
-  const GPArrayF<GPNodeType>& partnerCands;
+  // The caller's lists, or null for the descriptors' own (their terminal
+  // variants when `terminal`): a choice reads only one, found when needed.
+  const CandidateLists* given;
+  bool terminal;
   std::int32_t slot;
   const GPSettings& settings;
   const GPMarkets& markets;
   GPArrayF<std::int32_t>& mustUse;
   std::int32_t& openCount;
   std::int32_t levelsLeft;  // below N; candidates needing more are passed over while others remain
+  // N is to start afresh (a None node as InitType makes it) rather than keep
+  // what the caller left in it; it is then written once, when its type is known.
+  bool fresh = false;
   bool markShift = false;   // N repeats S and must take a bar shift
 
+  const GPArrayF<GPNodeType>& FirstArgCands() const {
+    if (given != nullptr) return given->first;
+    const GPNodeDesc& p = parent.Desc();
+    return terminal ? p.termFirstArgCands : p.firstArgCands;
+  }
+  const GPArrayF<GPNodeType>& FurtherArgCands() const {
+    if (given != nullptr) return given->further;
+    const GPNodeDesc& p = parent.Desc();
+    return terminal ? p.termFurtherArgCands : p.furtherArgCands;
+  }
+  const GPArrayF<GPNodeType>& PartnerCands() const {
+    if (given != nullptr) return given->partners;
+    const GPNodeDesc& s = sibling.Desc();
+    return terminal ? s.termPartnerCands : s.partnerCands;
+  }
   GPValType SlotType() const { return slot < parent.argTypes.count ? parent.argTypes[slot] : kValUndefined; }
   bool ParentHasCombinations() const { return parent.Desc().valueCombinations.count > 0; }
   // Or is a custom indicator: N starts a condition.
@@ -49,12 +78,21 @@ struct ArgumentChoice {
   // list named by `key`: a list this thread has filtered under the same key
   // before is taken as it was left then. Draws exactly as ChooseAndSet.
   template <class Filter>
-  void ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter);
+  void ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter) {
+    ChooseFiltered(key, ownList, filter, false, [](GPNodeType, GPArrayF<std::int32_t>&) {});
+  }
+  // The same, remembering beside each candidate the values `followUp` (t, out)
+  // appends for it when `withFollowUps`. Returns the remembered entry of the
+  // pick (a count n, then n values), or null when there is none to read (the
+  // caller then works them out itself).
+  template <class Filter, class FollowUp>
+  const std::uint8_t* ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter, bool withFollowUps,
+                                     FollowUp followUp);
   // Whether `list` is one of the two descriptor lists (the full and the terminal
   // one) whose filtered forms a thread may remember.
   bool MayRemember(const GPArrayF<GPNodeType>& list, const GPArrayF<GPNodeType>& full,
-                   const GPArrayF<GPNodeType>& terminal) const {
-    return &list == &full || &list == &terminal;
+                   const GPArrayF<GPNodeType>& terminalList) const {
+    return given == nullptr || &list == &full || &list == &terminalList;
   }
   // levelsLeft as far as the cut to fitting candidates can tell it apart.
   std::int32_t LevelsKey() const { return levelsLeft < 0 ? -1 : levelsLeft > 2 ? 2 : levelsLeft; }
@@ -64,11 +102,22 @@ struct ArgumentChoice {
   void PickRemembered(const std::uint8_t* types, std::int32_t count);
   // Sets N to type t (descriptor, slots, return type; series cleared where none is read).
   void SetNodeType(GPNodeType t) {
+    if (fresh) {
+      if (const GPNode* prepared = PreparedNode(t)) {
+        node = *prepared;
+        return;
+      }
+      node = FreshNoneNode();
+    }
     // Looked up before the node is written: the compiler cannot tell that the
     // node's fields are not the table's, and would look again after.
     const NodeTypeFacts* facts = NodeDescTable.FindFacts(t);
     node.SetType(t, facts);
     node.returnType = facts != nullptr ? facts->returnType : node.Desc().returnType;
+  }
+  // Leaves N None: no candidate was found.
+  void SetNone() {
+    if (fresh) node = FreshNoneNode();
   }
 };
 
@@ -92,8 +141,19 @@ inline void AddCandidate(GPArrayF<std::int32_t>& list, std::int32_t t) {
 // Working lists of a choice. Choices run one at a time on a thread and keep no
 // list beyond the choice, so each list is this thread's own, emptied and reused:
 // growing a tree allocates nothing per node once the lists have grown.
-enum class ScratchList { kCandidates, kFitting, kAdmissible, kMatches, kSeries, kSameSymbol, kCount };
+enum class ScratchList {
+  kCandidates,
+  kFitting,
+  kAdmissible,
+  kMatches,
+  kSameSymbolBars,
+  kSameSymbol,
+  kFollowUps,
+  kCount
+};
 GPArrayF<std::int32_t>& EmptyScratchList(ScratchList which);
+// Two of them at once (a and b differ).
+std::pair<GPArrayF<std::int32_t>&, GPArrayF<std::int32_t>&> EmptyScratchLists(ScratchList a, ScratchList b);
 // The same, with room for n entries where memory allows.
 GPArrayF<std::int32_t>& ReservedScratchList(ScratchList which, std::int32_t n);
 // The entries of `from` that `keep` accepts, in order, into the scratch list
@@ -118,7 +178,7 @@ inline std::int32_t LevelsNeeded(GPNodeType t);
 inline bool IsKnownType(GPNodeType t, const GPSettings& settings);
 // The custom indicator of a custom node type (96 + k) or custom value type (60 + k), or null.
 inline const CustInd* CustomOfNodeType(GPNodeType t, const GPSettings& settings);
-const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings);
+inline const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings);
 // Custom value types count as zero-comparable when their range spans zero.
 bool IsZeroComparable(GPValType v, const GPSettings& settings);
 bool SameCustomRange(const CustInd& a, const CustInd& b);
@@ -126,11 +186,19 @@ inline bool CanReturn(GPNodeType t, GPValType v);
 // Whether t would merely repeat the sibling's series (no arguments, no shift to tell them apart).
 bool RepeatsSibling(GPNodeType t, const GPNode& sibling, const GPSettings& settings);
 
-// The first used market of a series that is not an equity curve (series 0: the primary market), or null.
-const MarketData* MarketOfSeries(const GPMarkets& markets, GPDataSeries series);
 // The type's bar-type flag for the market (none: nothing supported).
 bool SupportsMarket(GPNodeType t, const MarketData* market);
 
+// Bar types outside 0 to 5 count as 6 (unknown).
+inline constexpr std::int32_t kUnknownBarType = 6;
+inline std::int32_t KnownBarType(std::int32_t barType) {
+  return barType < 0 || barType >= kBarTypeCount ? kUnknownBarType : barType;
+}
+inline BarTypeSet BarTypeBit(std::int32_t barType) { return BarTypeSet{1} << KnownBarType(barType); }
+// The bar type of a market; empty without one.
+inline BarTypeSet BarTypesOfMarket(const MarketData* market) {
+  return market != nullptr ? BarTypeBit(market->barType) : 0;
+}
 // The bar type of the market of a series (see MarketOfSeries); empty without one.
 BarTypeSet BarTypesOfSeries(const GPMarkets& markets, GPDataSeries series);
 // What a type must support to read a series: nothing for series 0, else the bar
@@ -172,6 +240,11 @@ inline const CustInd* CustomOfNodeType(GPNodeType t, const GPSettings& settings)
   return k < settings.CustInds.count ? &settings.CustInds[static_cast<std::int32_t>(k)] : nullptr;
 }
 
+inline const CustInd* CustomOfValueType(GPValType v, const GPSettings& settings) {
+  const std::int64_t k = std::int64_t{v} - kFirstCustomValType;
+  return k >= 0 && k < settings.CustInds.count ? &settings.CustInds[static_cast<std::int32_t>(k)] : nullptr;
+}
+
 template <class Keep>
 GPArrayF<std::int32_t>& FilterCandidates(ScratchList which, const GPArrayF<std::int32_t>& from, Keep keep) {
   GPArrayF<std::int32_t>& list = ReservedScratchList(which, from.count);
@@ -189,21 +262,42 @@ GPArrayF<std::int32_t>& FilterCandidates(ScratchList which, const GPArrayF<std::
   return list;
 }
 
-template <class Filter>
-void ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter) {
+template <class Filter, class FollowUp>
+const std::uint8_t* ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter,
+                                                   bool withFollowUps, FollowUp followUp) {
   const bool remember = ownList && settings.CustInds.count == 0;
   if (remember) {
-    const auto [types, count] = RememberedCandidates(key);
-    if (types != nullptr) {
+    const RememberedList kept = RememberedCandidates(key);
+    if (kept.types != nullptr) {
       // Without open must-use indicators the pick is one draw over the list,
       // read where it is kept.
-      if (count > 0 && openCount <= 0) SetNodeType(types[DrawIndex(count)]);
-      else PickRemembered(types, count);
-      return;
+      if (kept.count > 0 && openCount <= 0) {
+        const std::int32_t i = DrawIndex(kept.count);
+        const GPNodeType t = kept.types[i];
+        if (fresh && kept.prepared != nullptr) node = kept.prepared[t];
+        else SetNodeType(t);
+        return kept.followUps != nullptr ? FollowUpOf(kept.followUps, i) : nullptr;
+      }
+      PickRemembered(kept.types, kept.count);
+      return nullptr;
     }
   }
   GPArrayF<GPNodeType>& candidates = filter();
   CutToLevels(candidates);
-  if (remember) RememberCandidates(key, candidates);
+  if (remember) {
+    if (withFollowUps) {
+      GPArrayF<std::int32_t>& followUps = EmptyScratchList(ScratchList::kFollowUps);
+      for (GPNodeType t : candidates) {
+        const std::int32_t at = followUps.count;
+        followUps.Add(0);
+        followUp(t, followUps);
+        if (at < followUps.count) followUps[at] = followUps.count - at - 1;
+      }
+      RememberCandidates(key, candidates, &followUps);
+    } else {
+      RememberCandidates(key, candidates);
+    }
+  }
   Pick(candidates);
+  return nullptr;
 }

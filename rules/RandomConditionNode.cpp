@@ -9,6 +9,7 @@
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeTable.h"
 #include "rules/ParameterValues.h"
+#include "rules/PreparedNodes.h"
 #include "rules/RandomArgumentSteps.h"
 #include "rules/RandomNode.h"
 
@@ -35,26 +36,16 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
   const auto fixedCount = static_cast<std::int32_t>(room ? std::size(kWithRoom) : std::size(kComparisons));
   const std::int32_t count = fixedCount + (CrossingsUsable(settings) ? 2 : 0);
   const std::int32_t pick = RandomInt(0, count - 1);
-  node.value = 0.0;
-  node.SetType(pick < fixedCount ? fixed[pick] : kCrossings[pick - fixedCount]);
-  node.returnType = node.Desc().returnType;
+  const GPNodeType type = pick < fixedCount ? fixed[pick] : kCrossings[pick - fixedCount];
+  if (const GPNode* prepared = PreparedNode(type)) {
+    node = *prepared;
+  } else {
+    node = FreshNoneNode();
+    node.SetType(type);
+    node.returnType = node.Desc().returnType;
+  }
   return node.nodeType != kNodeNone ? 1 : 0;
 }
-
-// What InitType(None) makes of a node, copied over every node a growth reaches:
-// a copy costs less than working it out anew each time.
-const GPNode& FreshNoneNode() {
-  static const GPNode none = [] {
-    GPNode node;
-    node.InitType(kNodeNone);
-    return node;
-  }();
-  return none;
-}
-
-}  // namespace
-
-namespace {
 
 // The choice for argument `c.slot` of the parent, by the kind of slot, then the
 // node's own value and bar shift.
@@ -63,7 +54,10 @@ namespace {
   GPNode& node = c.node;
   GPNode& parent = c.parent;
   const std::int32_t slot = c.slot;
-  if (slot < 0 || slot >= parent.argTypes.count) return 0;  // the parent has no such argument
+  if (slot < 0 || slot >= parent.argTypes.count) {  // the parent has no such argument
+    c.SetNone();
+    return 0;
+  }
   const GPValType slotType = c.SlotType();
   if (slot == 0) {
     if (parent.Desc().passThrough) ChoosePassThroughArgument(c);
@@ -102,24 +96,10 @@ namespace {
 std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
                                  std::int32_t slot, std::int32_t exitFlag, const GPSettings& settings,
                                  const GPMarkets& markets, GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount) {
-  node = FreshNoneNode();
   if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, settings);
-  const GPNodeDesc& p = parent.Desc();
-  const GPNodeDesc& s = sibling.Desc();
   const std::int32_t levelsLeft = std::max(depthLeft, 0);
-  const bool full = depthLeft > 0;
-  ArgumentChoice c{node,
-                   parent,
-                   sibling,
-                   full ? p.firstArgCands : p.termFirstArgCands,
-                   full ? p.furtherArgCands : p.termFurtherArgCands,
-                   full ? s.partnerCands : s.termPartnerCands,
-                   slot,
-                   settings,
-                   markets,
-                   mustUse,
-                   openCount,
-                   levelsLeft};
+  ArgumentChoice c{node, parent, sibling, nullptr, depthLeft <= 0, slot, settings, markets, mustUse, openCount,
+                   levelsLeft, true};
   return ChooseArgument(c, exitFlag);
 }
 
@@ -130,7 +110,7 @@ std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
                                        std::int32_t exitFlag, const GPSettings& settings, const GPMarkets& markets,
                                        GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount,
                                        std::int32_t levelsLeft) {
-  ArgumentChoice c{*this,    parent,   sibling,   firstArgCands, furtherArgCands, partnerCands, slot,
-                   settings, markets, mustUse, openCount,     levelsLeft};
+  const CandidateLists lists{firstArgCands, furtherArgCands, partnerCands};
+  ArgumentChoice c{*this, parent, sibling, &lists, false, slot, settings, markets, mustUse, openCount, levelsLeft};
   return ChooseArgument(c, exitFlag);
 }

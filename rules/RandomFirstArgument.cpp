@@ -46,6 +46,15 @@ const GPArrayF<GPValType>& AdmissibleFirstTypes(const ArgumentChoice& c) {
   return types;
 }
 
+// The return types of a node of descriptor `n` that the parent accepts in a
+// variable slot, each as often as it is accepted.
+void AppendVariableReturnTypes(const ArgumentChoice& c, const GPNodeDesc& n, GPArrayF<GPValType>& out) {
+  const GPArrayF<GPValType>& admissible = AdmissibleFirstTypes(c);
+  for (GPValType v : n.possibleReturnTypes)
+    for (GPValType a : admissible)
+      if (v == a) out.Add(v);
+}
+
 // A variable slot takes one of N's return types that the parent accepts, each
 // as often as it is accepted.
 // The list of such types depends only on N's type (whose descriptor is the
@@ -63,15 +72,12 @@ void DrawVariableReturnType(ArgumentChoice& c) {
                          combinations && besideNone ? 1 : 0,
                          combinations && !besideNone ? c.sibling.returnType : 0,
                          0};
-  if (const auto [types, count] = RememberedCandidates(key); types != nullptr) {
-    if (count > 0) c.node.returnType = types[DrawIndex(count)];
+  if (const RememberedList kept = RememberedCandidates(key); kept.types != nullptr) {
+    if (kept.count > 0) c.node.returnType = kept.types[DrawIndex(kept.count)];
     return;
   }
-  const GPArrayF<GPValType>& admissible = AdmissibleFirstTypes(c);
   GPArrayF<GPValType>& matches = EmptyScratchList(ScratchList::kMatches);
-  for (GPValType v : c.node.Desc().possibleReturnTypes)
-    for (GPValType a : admissible)
-      if (v == a) matches.Add(v);
+  AppendVariableReturnTypes(c, c.node.Desc(), matches);
   RememberCandidates(key, matches);
   if (matches.count > 0) c.node.returnType = matches[DrawIndex(matches.count)];
 }
@@ -127,18 +133,27 @@ void ChooseFirstArgument(ArgumentChoice& c) {
   const BarTypeSet allowed = anySeries ? kAnyBarTypeAllowed : AllowedBarTypes(c.markets, c.parent.dataSeries);
   const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
   const bool besideNone = c.sibling.nodeType == kNodeNone;
-  const CandidateKey key{&c.firstArgCands, 1, c.LevelsKey(), c.parent.nodeType, c.parent.returnType,
+  const GPArrayF<GPNodeType>& cands = c.FirstArgCands();
+  // A variable slot's list keeps beside each candidate the return types it may
+  // take there (they depend on nothing else the key does not name).
+  const GPValType slotType = c.SlotType();  // the choice below leaves the parent's slots alone
+  const bool variable = slotType == kValVariable;
+  const CandidateKey key{&cands, variable ? 7 : 1, c.LevelsKey(), c.parent.nodeType, c.parent.returnType,
                          besideNone ? 1 : 0, besideNone ? 0 : c.sibling.returnType, allowed};
-  c.ChooseFiltered(key, c.MayRemember(c.firstArgCands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
-    return FilterCandidates(ScratchList::kCandidates, c.firstArgCands, [&](GPNodeType t) {
-      if (t >= knownEnd) return false;
-      if (!anySeries && !FitsParentSeries(c, t, allowed)) return false;
-      return !combinations || FirstOfSomeCombination(c, t);
-    });
-  });
+  const std::uint8_t* returnTypes = c.ChooseFiltered(
+      key, c.MayRemember(cands, p.firstArgCands, p.termFirstArgCands),
+      [&]() -> auto& {
+        return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
+          if (t >= knownEnd) return false;
+          if (!anySeries && !FitsParentSeries(c, t, allowed)) return false;
+          return !combinations || FirstOfSomeCombination(c, t);
+        });
+      },
+      variable, [&](GPNodeType t, GPArrayF<std::int32_t>& out) { AppendVariableReturnTypes(c, NodeDescOf(t), out); });
 
   // Indicators of a price or a volume always have an operand.
   if (c.node.nodeType == kNodeNone) {
+    returnTypes = nullptr;  // those of the candidate, not of the operand set here
     const GPNodeType parentType = c.parent.nodeType;
     if (p.priceInput && c.parent.argTypes.count > 0 && c.parent.argTypes[0] == kValPrice)
       c.SetNodeType(RandomInt(19, 22));
@@ -146,9 +161,13 @@ void ChooseFirstArgument(ArgumentChoice& c) {
       c.SetNodeType(IsIntradayBarType(c.settings.BarType) ? kNodeTicks : kNodeVolume);
   }
 
-  const GPValType slotType = c.SlotType();
-  if (slotType != kValVariable || c.node.nodeType == kNodeNone) c.node.returnType = slotType;
-  else DrawVariableReturnType(c);
+  if (slotType != kValVariable || c.node.nodeType == kNodeNone) {
+    c.node.returnType = slotType;
+  } else if (returnTypes != nullptr) {
+    if (returnTypes[0] > 0) c.node.returnType = returnTypes[1 + DrawIndex(returnTypes[0])];
+  } else {
+    DrawVariableReturnType(c);
+  }
   if (c.parent.argTypes.count > 0) c.parent.argTypes[0] = c.node.returnType;
 
   SetFirstArgumentSeries(c);
@@ -163,9 +182,10 @@ void ChoosePassThroughArgument(ArgumentChoice& c) {
 
   const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
   const GPNodeDesc& p = c.parent.Desc();
-  const CandidateKey key{&c.firstArgCands, 2, c.LevelsKey(), r, 0, 0, 0, allowed};
-  c.ChooseFiltered(key, c.MayRemember(c.firstArgCands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
-    return FilterCandidates(ScratchList::kCandidates, c.firstArgCands, [&](GPNodeType t) {
+  const GPArrayF<GPNodeType>& cands = c.FirstArgCands();
+  const CandidateKey key{&cands, 2, c.LevelsKey(), r, 0, 0, 0, allowed};
+  c.ChooseFiltered(key, c.MayRemember(cands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
+    return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
       if (t >= knownEnd) return false;
       if (t < kFirstCustomNodeType) return CanReturn(t, r) && SupportsAnyOf(t, allowed);
       const CustInd& custom = c.settings.CustInds[t - kFirstCustomNodeType];

@@ -35,17 +35,26 @@ bool IsPartner(const ArgumentChoice& c, GPNodeType t, const GPArrayF<GPDataSerie
   return SupportsAnyOf(t, readable);
 }
 
-GPDataSeries PartnerSeries(const ArgumentChoice& c, const GPArrayF<GPDataSeries>& sameSymbol, bool seriesMayVary) {
+// The second operand's series: one of the same-symbol series whose market it
+// supports (series 0 and series without a market always do). `bars`: the bar
+// types of each series' market.
+GPDataSeries PartnerSeries(const ArgumentChoice& c, const GPArrayF<GPDataSeries>& sameSymbol,
+                           const GPArrayF<std::int32_t>& bars, bool seriesMayVary) {
   const GPNode& n = c.node;
   if (const CustInd* custom = CustomOfNodeType(n.nodeType, c.settings)) return custom->DataSeries;
   if (ReadsNoMarketSeries(n.nodeType) || sameSymbol.count == 0) return 0;
-  GPArrayF<GPDataSeries>& usable = EmptyScratchList(ScratchList::kSeries);
-  for (GPDataSeries s : sameSymbol) {
-    const MarketData* market = MarketOfSeries(c.markets, s);
-    if (s == 0 || market == nullptr || SupportsMarket(n.nodeType, market)) AddCandidate(usable, s);
-  }
-  if (!seriesMayVary || usable.count == 0) return c.sibling.dataSeries;
-  return usable[DrawIndex(usable.count)];
+  const auto usable = [&](std::int32_t i) {
+    const auto set = static_cast<BarTypeSet>(bars[i]);
+    return sameSymbol[i] == 0 || set == 0 || SupportsAnyOf(n.nodeType, set);
+  };
+  std::int32_t count = 0;
+  for (std::int32_t i = 0; i < sameSymbol.count; ++i) count += usable(i) ? 1 : 0;
+  if (!seriesMayVary || count == 0) return c.sibling.dataSeries;
+  // The drawn one is found by a second pass, without a list.
+  std::int32_t k = DrawIndex(count);
+  for (std::int32_t i = 0; i < sameSymbol.count; ++i)
+    if (usable(i) && k-- == 0) return sameSymbol[i];
+  return c.sibling.dataSeries;  // not reached
 }
 
 // A node that would read the very series of its sibling without any difference
@@ -65,29 +74,31 @@ bool CombinationAfterSibling(const ArgumentChoice& c, const ValSet& combination)
 }  // namespace
 
 void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
-  GPArrayF<GPDataSeries>& sameSymbol = EmptyScratchList(ScratchList::kSameSymbol);
-  ListSameSymbolSeries(c.markets, sameSymbol, c.sibling);
-
+  // With the bar types of each series' market.
+  auto [sameSymbol, bars] = EmptyScratchLists(ScratchList::kSameSymbol, ScratchList::kSameSymbolBars);
   BarTypeSet readable = 0;
-  if (seriesMayVary) {
-    for (GPDataSeries s : sameSymbol) readable |= BarTypesOfSeries(c.markets, s);
-  } else {
-    readable = BarTypesOfSeries(c.markets, c.sibling.dataSeries);
-  }
+  ForEachSameSymbolSeries(c.markets, c.sibling, [&](GPDataSeries series, const MarketData* market) {
+    const BarTypeSet set = BarTypesOfMarket(market);
+    AddCandidate(sameSymbol, series);
+    AddCandidate(bars, static_cast<std::int32_t>(set));
+    readable |= set;
+  });
+  if (!seriesMayVary) readable = BarTypesOfSeries(c.markets, c.sibling.dataSeries);
   const GPNode& s = c.sibling;
   const GPNodeDesc& sd = s.Desc();
   const bool parentLogical = c.parent.nodeType == kNodeAnd || c.parent.nodeType == kNodeOr;
   const std::int32_t flags = (s.barShift > 0 ? 1 : 0) | (c.settings.IndShiftProb > 0 ? 2 : 0) | (parentLogical ? 4 : 0);
-  const CandidateKey key{&c.partnerCands, 3, c.LevelsKey(), s.nodeType, s.returnType, flags, 0, readable};
-  c.ChooseFiltered(key, c.MayRemember(c.partnerCands, sd.partnerCands, sd.termPartnerCands), [&]() -> auto& {
-    return FilterCandidates(ScratchList::kCandidates, c.partnerCands, [&](GPNodeType t) {
+  const GPArrayF<GPNodeType>& cands = c.PartnerCands();
+  const CandidateKey key{&cands, 3, c.LevelsKey(), s.nodeType, s.returnType, flags, 0, readable};
+  c.ChooseFiltered(key, c.MayRemember(cands, sd.partnerCands, sd.termPartnerCands), [&]() -> auto& {
+    return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
       return IsKnownType(t, c.settings) && IsPartner(c, t, sameSymbol, seriesMayVary, readable);
     });
   });
   if (c.node.nodeType == kNodeNone) return;
 
   c.node.returnType = c.sibling.returnType;
-  c.node.dataSeries = PartnerSeries(c, sameSymbol, seriesMayVary);
+  c.node.dataSeries = PartnerSeries(c, sameSymbol, bars, seriesMayVary);
   MarkSameSeries(c);
 }
 
@@ -99,11 +110,12 @@ void ChooseArithmeticArgument(ArgumentChoice& c) {
   // sibling's value type, and its type and shift (RepeatsSibling).
   const GPNodeDesc& p = c.parent.Desc();
   const std::int32_t flags = (c.sibling.barShift > 0 ? 1 : 0) | (c.settings.IndShiftProb > 0 ? 2 : 0);
-  const CandidateKey key{&c.furtherArgCands, 6,     c.LevelsKey(), c.parent.returnType, c.sibling.returnType,
-                         c.sibling.nodeType,  flags, allowed};
-  c.ChooseFiltered(key, c.MayRemember(c.furtherArgCands, p.furtherArgCands, p.termFurtherArgCands), [&]() -> auto& {
+  const GPArrayF<GPNodeType>& cands = c.FurtherArgCands();
+  const CandidateKey key{&cands, 6, c.LevelsKey(), c.parent.returnType, c.sibling.returnType, c.sibling.nodeType,
+                         flags, allowed};
+  c.ChooseFiltered(key, c.MayRemember(cands, p.furtherArgCands, p.termFurtherArgCands), [&]() -> auto& {
     const GPArrayF<GPNodeType>& fitting =
-        FilterCandidates(ScratchList::kFitting, c.furtherArgCands, [&](GPNodeType t) {
+        FilterCandidates(ScratchList::kFitting, cands, [&](GPNodeType t) {
           if (!IsKnownType(t, c.settings)) return false;
           const CustInd* custom = CustomOfNodeType(t, c.settings);
           return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
@@ -151,10 +163,11 @@ void ChooseOtherArgument(ArgumentChoice& c) {
   } else {
     const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
     const GPNodeDesc& p = c.parent.Desc();
-    const CandidateKey key{&c.furtherArgCands, 4, c.LevelsKey(), 0, 0, 0, 0, allowed};
-    c.ChooseFiltered(key, c.MayRemember(c.furtherArgCands, p.furtherArgCands, p.termFurtherArgCands),
+    const GPArrayF<GPNodeType>& cands = c.FurtherArgCands();
+    const CandidateKey key{&cands, 4, c.LevelsKey(), 0, 0, 0, 0, allowed};
+    c.ChooseFiltered(key, c.MayRemember(cands, p.furtherArgCands, p.termFurtherArgCands),
                      [&]() -> auto& {
-                       return FilterCandidates(ScratchList::kCandidates, c.furtherArgCands, [&](GPNodeType t) {
+                       return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
                          if (!IsKnownType(t, c.settings)) return false;
                          const CustInd* custom = CustomOfNodeType(t, c.settings);
                          return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);

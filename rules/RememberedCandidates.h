@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/GPArray.h"
+#include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
 #include "rules/RuleTypes.h"
 
@@ -34,12 +35,30 @@ struct CandidateKey {
   bool operator==(const CandidateKey&) const = default;
 };
 
-// This thread's remembered candidates of `key` under the current descriptor
-// table (types, count), or a null types pointer.
-inline std::pair<const std::uint8_t*, std::int32_t> RememberedCandidates(const CandidateKey& key);
+// A remembered list: its types (null when none is remembered) and count, and
+// this thread's prepared node of every built-in type (see PreparedNode), or null.
+// With the list, what was remembered beside each candidate, if anything.
+struct RememberedList {
+  const std::uint8_t* types = nullptr;
+  std::int32_t count = 0;
+  const GPNode* prepared = nullptr;
+  const std::uint8_t* followUps = nullptr;  // see FollowUpOf; null when none were kept
+};
+
+// This thread's remembered candidates of `key` under the current descriptor table.
+inline RememberedList RememberedCandidates(const CandidateKey& key);
 // Remembers a filtered list of built-in types under `key` (a list holding any
 // other type is not kept). Also used for lists of value types below 96.
-void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& candidates);
+// `followUps`, where given, holds for each candidate in turn a count n and n
+// values below 256: what a choice needs next once it has picked that candidate.
+void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& candidates,
+                        const GPArrayF<std::int32_t>* followUps = nullptr);
+// The entry remembered beside candidate i of a list: its count n, then n values.
+inline const std::uint8_t* FollowUpOf(const std::uint8_t* followUps, std::int32_t i) {
+  std::uint16_t at = 0;  // the block starts with the offset of each candidate's entry
+  std::memcpy(&at, followUps + 2 * static_cast<std::size_t>(i), sizeof at);
+  return followUps + at;
+}
 
 namespace remembered_detail {
 
@@ -48,6 +67,7 @@ constexpr std::size_t kMostKept = kSlots / 2;            // keeps probe runs sho
 constexpr std::size_t kPoolSize = std::size_t{1} << 18;  // bytes of kept types
 
 constexpr std::int32_t kHeldInSlot = 8;  // lists this short are kept in their slot
+constexpr std::uint32_t kNoFollowUps = ~std::uint32_t{0};
 
 // One cache line: a lookup of a short list reads nothing else.
 struct alignas(64) Slot {
@@ -55,6 +75,7 @@ struct alignas(64) Slot {
   std::uint32_t offset = 0;  // of the types in the pool, for a longer list
   std::int32_t count = -1;   // -1: empty
   std::uint8_t held[kHeldInSlot] = {};
+  std::uint32_t followUps = kNoFollowUps;  // offset of the follow-up block in the pool
 };
 static_assert(sizeof(Slot) == 64);
 
@@ -68,6 +89,7 @@ struct KeptLists {
   std::size_t used = 0;
   std::size_t pooled = 0;
   std::uint64_t generation = 0;
+  const GPNode* prepared = nullptr;  // of this generation, taken along with the lists
 
   void Forget(std::uint64_t now) {
     for (Slot& slot : slots) slot.count = -1;
@@ -93,11 +115,13 @@ inline std::size_t Hash(const CandidateKey& key) {
 extern thread_local constinit KeptLists* threadLists;
 // Makes them on first use; null when memory runs out.
 KeptLists* MakeThreadLists();
+// Forgets them for a new descriptor table.
+void Renew(KeptLists& lists);
 
 inline KeptLists* ThreadLists() {
   KeptLists* kept = threadLists;
   if (kept == nullptr) return MakeThreadLists();
-  if (kept->generation != NodeDescTable.Generation()) kept->Forget(NodeDescTable.Generation());
+  if (kept->generation != NodeDescTable.Generation()) Renew(*kept);
   return kept;
 }
 
@@ -118,11 +142,12 @@ inline Slot& SlotOf(KeptLists& lists, const CandidateKey& key) {
 
 }  // namespace remembered_detail
 
-inline std::pair<const std::uint8_t*, std::int32_t> RememberedCandidates(const CandidateKey& key) {
+inline RememberedList RememberedCandidates(const CandidateKey& key) {
   using namespace remembered_detail;
   KeptLists* lists = ThreadLists();
-  if (lists == nullptr) return {nullptr, 0};
+  if (lists == nullptr) return {};
   const Slot& slot = SlotOf(*lists, key);
-  if (slot.count < 0) return {nullptr, 0};
-  return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count};
+  if (slot.count < 0) return {};
+  return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count, lists->prepared,
+          slot.followUps != kNoFollowUps ? lists->pool.data() + slot.followUps : nullptr};
 }

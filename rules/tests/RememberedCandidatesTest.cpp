@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/NodeDescTable.h"
+#include "rules/PreparedNodes.h"
+#include "rules/RememberedCandidates.h"
+#include "testsupport/RuleTestSettings.h"
+
+namespace {
+
+GPArrayF<std::int32_t> Ints(std::initializer_list<std::int32_t> values) { return rules_test::ArrayOf(values); }
+
+std::vector<std::int32_t> EntryOf(const RememberedList& kept, std::int32_t i) {
+  const std::uint8_t* entry = FollowUpOf(kept.followUps, i);
+  return {entry + 1, entry + 1 + entry[0]};
+}
+
+class RememberedCandidatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { rules_test::RebuildTable(rules_test::MakeSettings()); }
+  void TearDown() override { NodeDescTable.RemoveAll(); }
+  // A key no other test of this thread uses.
+  CandidateKey Key(std::int32_t a) const { return CandidateKey{this, 99, 0, a, 0, 0, 0, 0}; }
+};
+
+TEST_F(RememberedCandidatesTest, FollowUpsComeBackBesideTheirCandidates) {
+  const GPArrayF<std::int32_t> candidates = Ints({7, 8, 22, 7, 9, 10, 11, 12, 13});  // longer than a slot holds
+  const GPArrayF<std::int32_t> followUps = Ints({2, 8, 9, 0, 1, 8, 2, 8, 9, 1, 4, 0, 0, 0, 3, 5, 6, 255});
+  RememberCandidates(Key(1), candidates, &followUps);
+  const RememberedList kept = RememberedCandidates(Key(1));
+  ASSERT_NE(kept.types, nullptr);
+  ASSERT_EQ(kept.count, candidates.count);
+  for (std::int32_t i = 0; i < candidates.count; ++i) EXPECT_EQ(kept.types[i], candidates[i]) << i;
+  ASSERT_NE(kept.followUps, nullptr);
+  const std::vector<std::vector<std::int32_t>> expected = {{8, 9}, {}, {8}, {8, 9}, {4}, {}, {}, {}, {5, 6, 255}};
+  for (std::int32_t i = 0; i < candidates.count; ++i) EXPECT_EQ(EntryOf(kept, i), expected[i]) << i;
+
+  // A list remembered without follow-ups has none to read.
+  RememberCandidates(Key(2), Ints({19, 20}));
+  EXPECT_EQ(RememberedCandidates(Key(2)).followUps, nullptr);
+}
+
+TEST_F(RememberedCandidatesTest, FollowUpsThatDoNotFitKeepNothing) {
+  // A value beyond a byte, or entries that run short of the candidates.
+  const GPArrayF<std::int32_t> beyondAByte = Ints({1, 300, 0});
+  RememberCandidates(Key(3), Ints({7, 8}), &beyondAByte);
+  EXPECT_EQ(RememberedCandidates(Key(3)).types, nullptr);
+  const GPArrayF<std::int32_t> tooFew = Ints({1, 5});
+  RememberCandidates(Key(4), Ints({7, 8}), &tooFew);
+  EXPECT_EQ(RememberedCandidates(Key(4)).types, nullptr);
+}
+
+TEST_F(RememberedCandidatesTest, PreparedNodesAreFreshNodesOfTheirType) {
+  for (GPNodeType t : {0, 7, 22, 27, 28, 40, 62}) {
+    const GPNode* prepared = PreparedNode(t);
+    ASSERT_NE(prepared, nullptr) << t;
+    GPNode node = FreshNoneNode();
+    node.SetType(t);
+    node.returnType = node.Desc().returnType;
+    EXPECT_EQ(prepared->nodeType, node.nodeType);
+    EXPECT_EQ(&prepared->Desc(), &node.Desc()) << t;
+    EXPECT_EQ(prepared->arity, node.arity) << t;
+    EXPECT_EQ(prepared->argTypes, node.argTypes) << t;
+    EXPECT_EQ(prepared->returnType, node.returnType) << t;
+    EXPECT_EQ(prepared->fixedValue, node.fixedValue) << t;
+    EXPECT_EQ(prepared->valType, node.valType) << t;
+    EXPECT_EQ(prepared->dataSeries, 0) << t;
+  }
+  // The table's next build is seen.
+  rules_test::RebuildTable(rules_test::MakeSettings(0, 1, {{8}}));
+  EXPECT_NE(PreparedNode(kFirstCustomNodeType), nullptr);
+  EXPECT_EQ(&PreparedNode(kFirstCustomNodeType)->Desc(), &NodeDescTable[kFirstCustomNodeType]);
+}
+
+}  // namespace
