@@ -200,6 +200,9 @@ void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::i
 
 void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side) {
+  // A steady side's position past its entry bar drafts what its last close
+  // drafted, as long as the entry and stop prices are the same.
+  if (steadySide_[side] && RenewSteadyExits(side, signalStep, bar)) return;
   CalcData& c = Cur();
   const MarketTerms& t = Terms();
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
@@ -215,16 +218,7 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const bool standing = ws_.RenewStandingExits && !q.IsEmpty() && q.items[q.front].marketIndex == at &&
                         q.items[q.front].category == kCategoryExit && q.items[q.front].signalBar < bar;
-  // A steady side's position past its entry bar drafts what its last close
-  // drafted, as long as the entry and stop prices are the same.
   const bool steady = steadySide_[side] && at >= 0 && at < kLevelMarkets;
-  if (standing && steady && c.barsInTrade > 0) {
-    const SteadyExits& last = steady_[static_cast<std::size_t>(at)];
-    if (last.side == side && last.entryBits == std::bit_cast<std::uint64_t>(entry) &&
-        last.stopBits == std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) &&
-        RenewInSlots(last.exits.data(), last.count, side, signalStep, bar))
-      return;
-  }
   // The exits are drafted first: a close that finds them standing renews
   // them in place. An order list too long for the drafts queues them as it goes.
   // A steady side's drafts are remembered whenever they are made: they are

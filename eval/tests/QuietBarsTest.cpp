@@ -175,7 +175,7 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
       {"one intraday market", {{40, 13, 30}}},
       {"three markets of different bar sizes", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}},
   };
-  std::int64_t passedOver = 0, entriesRenewed = 0;
+  std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -224,6 +224,7 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
         EvalWorkspace ws;
         ws.SkipQuietBars = skip == 1;
         ws.RenewStandingEntries = skip == 1;
+        ws.KeepRenewedExits = skip == 1;
         BuildRetErr error;
         RunContext context;
         context.error = &error;
@@ -234,8 +235,10 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
         if (skip == 1) {
           passedOver += ws.QuietBarsPassed;
           entriesRenewed += ws.EntriesRenewed;
+          exitsKept += ws.ExitsKept;
         } else {
           EXPECT_EQ(ws.EntriesRenewed, 0);
+          EXPECT_EQ(ws.ExitsKept, 0);
         }
       }
       EXPECT_GT(outcome[0].size(), 100u);
@@ -245,6 +248,7 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
   EXPECT_GT(entriesRenewed, 1000);  // and entries renewed in place
+  EXPECT_GT(exitsKept, 0);          // and exits kept by their bars alone
 }
 
 }  // namespace
