@@ -105,6 +105,31 @@ void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar
   (void)market;
 }
 
+// The entry a flat market places at its close, written straight over the
+// market's expiring orders at the queue's end: what the general placement
+// comes to for the first order of the close, without its search for a partner.
+[[gnu::always_inline]] inline bool TradeSimulation::RenewEntryAtEnd(const TradeOrder& order) {
+  const std::int32_t market = order.marketIndex, bar = order.signalBar;
+  if (batch_.active || !ws_.RenewEntriesAtEnd || !ws_.RenewStandingEntries || market < 0 || market >= kLevelMarkets)
+    return false;
+  // None of the market's orders queued here is of this bar: an entry has no partner.
+  if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return false;
+  const CalcData& c = ws_.MarketStates.items[market];
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (c.position != kFlat || bar >= c.lastBar || order.fillBar <= bar || q.IsEmpty()) return false;
+  auto expiring = [market, bar](const TradeOrder& x) {
+    return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
+  };
+  if (!expiring(q.items[q.back])) return false;
+  std::int32_t slot = q.back;
+  while (slot > q.front && expiring(q.items[slot - 1])) --slot;
+  q.items[slot] = order;
+  ++ws_.EntriesRenewed;
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  return true;
+}
+
 void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
   const CalcData& c = Cur();
@@ -179,7 +204,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
       break;
   }
   o.price = price;
-  QueueOrder(o);
+  if (!RenewEntryAtEnd(o)) QueueOrder(o);
   (void)market;
 }
 

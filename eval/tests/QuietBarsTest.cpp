@@ -218,32 +218,37 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
       b.MinSize = 1;
       b.MaxSize = 100;
 
-      std::vector<double> outcome[2], records[2];
-      for (int skip = 0; skip < 2; ++skip) {
+      // The step-by-step walk, the walk with every shortcut, and the walk
+      // with its renewals done the general way throughout.
+      std::vector<double> outcome[3], records[3];
+      for (int way = 0; way < 3; ++way) {
         GPGenome run = g;
         EvalWorkspace ws;
-        ws.SkipQuietBars = skip == 1;
-        ws.RenewStandingEntries = skip == 1;
-        ws.KeepRenewedExits = skip == 1;
+        ws.SkipQuietBars = way != 0;
+        ws.RenewStandingEntries = way != 0;
+        ws.RenewEntriesAtEnd = way == 1;
+        ws.KeepRenewedExits = way == 1;
         BuildRetErr error;
         RunContext context;
         context.error = &error;
         BurstSignals signals(seed);
         const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
-        outcome[skip] = Outcome(run, result, error);
-        records[skip] = Records(ws);
-        if (skip == 1) {
+        outcome[way] = Outcome(run, result, error);
+        records[way] = Records(ws);
+        if (way == 1) {
           passedOver += ws.QuietBarsPassed;
           entriesRenewed += ws.EntriesRenewed;
           exitsKept += ws.ExitsKept;
-        } else {
+        } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
-          EXPECT_EQ(ws.ExitsKept, 0);
         }
+        if (way != 1) EXPECT_EQ(ws.ExitsKept, 0);
       }
       EXPECT_GT(outcome[0].size(), 100u);
-      EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
-      EXPECT_EQ(FirstDifference(records[0], records[1]), -1);
+      for (int way = 1; way < 3; ++way) {
+        EXPECT_EQ(FirstDifference(outcome[0], outcome[way]), -1) << "way " << way;
+        EXPECT_EQ(FirstDifference(records[0], records[way]), -1) << "way " << way;
+      }
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
