@@ -90,6 +90,12 @@ bool TradeSimulation::RenewInSlots(const ExitDraft* exits, std::int32_t n, std::
 bool TradeSimulation::RenewSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (!ws_.RenewStandingExits || market < 0 || market >= kLevelMarkets) return false;
+  // The market's expired exits stand at the front (with several markets
+  // another one's orders mostly do), nothing of the bar is queued yet.
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (q.IsEmpty()) return false;
+  TradeOrder* slots = q.items + q.front;
+  if (slots[0].marketIndex != market || slots[0].category != kCategoryExit || slots[0].signalBar >= bar) return false;
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   const CalcData& c = ws_.MarketStates.items[market];
   const bool isLong = side == kLong;
@@ -97,12 +103,8 @@ bool TradeSimulation::RenewSteadyExits(std::int32_t side, std::int32_t signalSte
       last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
       last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice))
     return false;
-  // The market's expired exits stand at the front, nothing of the bar is queued yet.
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t n = last.count;
-  if (q.IsEmpty() || q.Count() < n) return false;
-  TradeOrder* slots = q.items + q.front;
-  if (slots[0].marketIndex != market || slots[0].category != kCategoryExit || slots[0].signalBar >= bar) return false;
+  if (q.Count() < n) return false;
   // Exits this renewal wrote at an earlier close, with nothing of the market
   // queued since and the queue's bounds where they were, still stand in their
   // slots as they were written: only their bars move on. Of what

@@ -225,9 +225,16 @@ void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::i
 
 void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side) {
+  // Renewal needs the market's expired exits at the queue's front; with
+  // several markets another one's orders mostly stand there, and the exits
+  // are queued as they come.
+  const std::int32_t at = ws_.CurMarket;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const bool standing = ws_.RenewStandingExits && !q.IsEmpty() && q.items[q.front].marketIndex == at &&
+                        q.items[q.front].category == kCategoryExit && q.items[q.front].signalBar < bar;
   // A steady side's position past its entry bar drafts what its last close
   // drafted, as long as the entry and stop prices are the same.
-  if (steadySide_[side] && RenewSteadyExits(side, signalStep, bar)) return;
+  if (standing && steadySide_[side] && RenewSteadyExits(side, signalStep, bar)) return;
   CalcData& c = Cur();
   const MarketTerms& t = Terms();
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
@@ -236,13 +243,6 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
   const double s = isLong ? 1.0 : -1.0;
   const double close = c.stepPrice;
   const bool band = EvalSettings().PriceBandLimits != 0;
-  // Renewal needs the market's expired exits at the queue's front; with
-  // several markets another one's orders mostly stand there, and the exits
-  // are queued as they come.
-  const std::int32_t at = ws_.CurMarket;
-  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  const bool standing = ws_.RenewStandingExits && !q.IsEmpty() && q.items[q.front].marketIndex == at &&
-                        q.items[q.front].category == kCategoryExit && q.items[q.front].signalBar < bar;
   const bool steady = steadySide_[side] && at >= 0 && at < kLevelMarkets;
   // The exits are drafted first: a close that finds them standing renews
   // them in place. An order list too long for the drafts queues them as it goes.
