@@ -90,10 +90,10 @@ struct EvalWorkspace {
   // general placement.
   bool RenewStandingEntries = true;
   std::int32_t EntriesRenewed = 0;  // entries of the last walk written over expiring orders
-  // Whether such an entry, the first order of its close, is written there
-  // directly instead of through the general placement; tests clear it to
-  // compare the two.
-  bool RenewEntriesAtEnd = true;
+  // Whether the entry a flat market places as the first order of its close
+  // is queued directly (over an expiring order or at the end) instead of
+  // through the general placement; tests clear it to compare the two.
+  bool QueueFlatEntries = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t SeriesMarket = 0;

@@ -105,26 +105,31 @@ void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar
   (void)market;
 }
 
-// The entry a flat market places at its close, written straight over the
-// market's expiring orders at the queue's end: what the general placement
-// comes to for the first order of the close, without its search for a partner.
-[[gnu::always_inline]] inline bool TradeSimulation::RenewEntryAtEnd(const TradeOrder& order) {
+// The entry a flat market places at its close as the first order of the
+// close: what the general placement comes to for it, without its search for
+// a partner. It is written over the first of the market's expiring orders at
+// the queue's end, or else added at the end.
+[[gnu::always_inline]] inline bool TradeSimulation::QueueFlatEntry(const TradeOrder& order) {
   const std::int32_t market = order.marketIndex, bar = order.signalBar;
-  if (batch_.active || !ws_.RenewEntriesAtEnd || !ws_.RenewStandingEntries || market < 0 || market >= kLevelMarkets)
-    return false;
+  if (batch_.active || !ws_.QueueFlatEntries || market < 0 || market >= kLevelMarkets) return false;
   // None of the market's orders queued here is of this bar: an entry has no partner.
   if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return false;
   const CalcData& c = ws_.MarketStates.items[market];
+  if (c.position != kFlat) return false;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (c.position != kFlat || bar >= c.lastBar || order.fillBar <= bar || q.IsEmpty()) return false;
   auto expiring = [market, bar](const TradeOrder& x) {
     return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
   };
-  if (!expiring(q.items[q.back])) return false;
-  std::int32_t slot = q.back;
-  while (slot > q.front && expiring(q.items[slot - 1])) --slot;
-  q.items[slot] = order;
-  ++ws_.EntriesRenewed;
+  // At the market's last bar the expired orders would stay to the end of the run.
+  if (ws_.RenewStandingEntries && bar < c.lastBar && order.fillBar > bar && !q.IsEmpty() &&
+      expiring(q.items[q.back])) {
+    std::int32_t slot = q.back;
+    while (slot > q.front && expiring(q.items[slot - 1])) --slot;
+    q.items[slot] = order;
+    ++ws_.EntriesRenewed;
+  } else {
+    q.Push(order);  // dropped when storage is refused
+  }
   OrdersChanged(market);
   NoteQueued(market, bar);
   return true;
@@ -204,7 +209,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
       break;
   }
   o.price = price;
-  if (!RenewEntryAtEnd(o)) QueueOrder(o);
+  if (!QueueFlatEntry(o)) QueueOrder(o);
   (void)market;
 }
 

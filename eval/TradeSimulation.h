@@ -120,10 +120,9 @@ class TradeSimulation {
   // the entry and stop prices are still those they were drafted from; false
   // (and nothing changed) where the close has to draft them.
   bool RenewSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
-  // Writes the entry of a flat market's close over the first of the market's
-  // expiring orders at the queue's end, when no order of the bar is queued
-  // yet, as queueing it would; false (and nothing changed) otherwise.
-  bool RenewEntryAtEnd(const TradeOrder& order);
+  // Queues the entry of a flat market's close when no order of the bar is
+  // queued yet, as QueueOrder would; false (and nothing changed) otherwise.
+  bool QueueFlatEntry(const TradeOrder& order);
   // Notes, per side, whether its exits depend on nothing but the entry and
   // stop prices: protective stops and money or percent targets without a price band.
   void FindSteadySides();

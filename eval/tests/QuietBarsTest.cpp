@@ -226,7 +226,7 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
         EvalWorkspace ws;
         ws.SkipQuietBars = way != 0;
         ws.RenewStandingEntries = way != 0;
-        ws.RenewEntriesAtEnd = way == 1;
+        ws.QueueFlatEntries = way == 1;
         ws.KeepRenewedExits = way == 1;
         BuildRetErr error;
         RunContext context;
