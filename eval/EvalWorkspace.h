@@ -79,12 +79,21 @@ struct EvalWorkspace {
   // moving whole orders; tests clear it to compare with the general placement.
   bool RenewStandingExits = true;
   std::int32_t ExitsRenewed = 0;  // closes of the last walk that renewed their exits in place
+  // Whether exits renewed in place at a close and untouched since are renewed
+  // at the next close by their bars alone, without their slots being checked
+  // and written whole; tests clear it to compare with the full renewal.
+  bool KeepRenewedExits = true;
+  std::int32_t ExitsKept = 0;  // renewals of the last walk that moved only the bars
   // Whether an entry a flat market places at its close is written over one of
   // the market's orders that expire before its next bar, at the queue's end,
   // instead of being added behind them; tests clear it to compare with the
   // general placement.
   bool RenewStandingEntries = true;
   std::int32_t EntriesRenewed = 0;  // entries of the last walk written over expiring orders
+  // Whether the entry a flat market places as the first order of its close
+  // is queued directly (over an expiring order or at the end) instead of
+  // through the general placement; tests clear it to compare the two.
+  bool QueueFlatEntries = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t SeriesMarket = 0;

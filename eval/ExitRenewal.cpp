@@ -84,12 +84,88 @@ bool TradeSimulation::RenewInSlots(const ExitDraft* exits, std::int32_t n, std::
   return true;
 }
 
+// Checks and writes of RenewInSlots for the remembered exits, at most a stop
+// and a limit, with what the steady side already tells: the position is held
+// past its entry bar, so none of its exits is due on this bar.
+bool TradeSimulation::RenewSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  if (!ws_.RenewStandingExits || market < 0 || market >= kLevelMarkets) return false;
+  // The market's expired exits stand at the front (with several markets
+  // another one's orders mostly do), nothing of the bar is queued yet.
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (q.IsEmpty()) return false;
+  TradeOrder* slots = q.items + q.front;
+  if (slots[0].marketIndex != market || slots[0].category != kCategoryExit || slots[0].signalBar >= bar) return false;
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  const CalcData& c = ws_.MarketStates.items[market];
+  const bool isLong = side == kLong;
+  if (last.side != side || c.barsInTrade <= 0 ||
+      last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
+      last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice))
+    return false;
+  const std::int32_t n = last.count;
+  if (q.Count() < n) return false;
+  // Exits this renewal wrote at an earlier close, with nothing of the market
+  // queued since and the queue's bounds where they were, still stand in their
+  // slots as they were written: only their bars move on. Of what
+  // NothingToGather asks, the room and the market's queued bar are as they
+  // were then.
+  const bool kept = n > 0 && ws_.KeepRenewedExits && last.renewedBar >= 0 && last.renewedBar < bar &&
+                    queuedBar_[static_cast<std::size_t>(market)] == last.renewedBar && last.front == q.front &&
+                    last.back == q.back;
+  if (kept ? (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
+                 (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) || q.front != levelsFront_ ||
+                 q.back != levelsBack_
+           : !NothingToGather(bar))
+    return false;
+  if (n == 0) return true;  // nothing queued: nothing moves
+  if (kept) {
+    for (std::int32_t j = 0; j < n; ++j) {
+      TradeOrder& x = slots[j];
+      x.signalBar = bar;
+      x.fillBar = bar + 1;
+      x.signalStep = signalStep;
+      x.triggeredUnfilled = 0;
+    }
+    ++ws_.ExitsKept;
+  } else {
+    const std::int32_t action = isLong ? kSell : kBuy;
+    for (std::int32_t j = 0; j < n; ++j) {
+      const TradeOrder& x = slots[j];
+      if (x.marketIndex != market || x.fillBar > bar || x.signalBar >= bar || x.category != kCategoryExit ||
+          x.action != action || x.priceKind != last.exits[static_cast<std::size_t>(j)].priceKind)
+        return false;
+    }
+    for (std::int32_t j = 0; j < n; ++j) {
+      const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
+      TradeOrder& x = slots[j];
+      x.orderType = e.orderType;
+      x.quantity = 0.0;
+      x.price = e.price;
+      x.unitRisk = 0.0;
+      x.signalBar = bar;
+      x.fillBar = bar + 1;
+      x.signalStep = signalStep;
+      x.openOnly = 0;  // stops and limits only
+      x.triggeredUnfilled = 0;
+    }
+  }
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  last.renewedBar = bar;
+  last.front = q.front;
+  last.back = q.back;
+  ++ws_.ExitsRenewed;
+  return true;
+}
+
 void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const ExitDraft* exits, std::int32_t n,
                                           std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (market < 0 || market >= kLevelMarkets) return;
   SteadyExits& s = steady_[static_cast<std::size_t>(market)];
   s.side = -1;
+  s.renewedBar = -1;
   // Only exits that renewal takes as they come: a stop and a limit, due on the next bar.
   if (n > 2 || (n == 2 && exits[0].priceKind == exits[1].priceKind)) return;
   for (std::int32_t j = 0; j < n; ++j)

@@ -105,6 +105,36 @@ void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar
   (void)market;
 }
 
+// The entry a flat market places at its close as the first order of the
+// close: what the general placement comes to for it, without its search for
+// a partner. It is written over the first of the market's expiring orders at
+// the queue's end, or else added at the end.
+[[gnu::always_inline]] inline bool TradeSimulation::QueueFlatEntry(const TradeOrder& order) {
+  const std::int32_t market = order.marketIndex, bar = order.signalBar;
+  if (batch_.active || !ws_.QueueFlatEntries || market < 0 || market >= kLevelMarkets) return false;
+  // None of the market's orders queued here is of this bar: an entry has no partner.
+  if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return false;
+  const CalcData& c = ws_.MarketStates.items[market];
+  if (c.position != kFlat) return false;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  auto expiring = [market, bar](const TradeOrder& x) {
+    return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
+  };
+  // At the market's last bar the expired orders would stay to the end of the run.
+  if (ws_.RenewStandingEntries && bar < c.lastBar && order.fillBar > bar && !q.IsEmpty() &&
+      expiring(q.items[q.back])) {
+    std::int32_t slot = q.back;
+    while (slot > q.front && expiring(q.items[slot - 1])) --slot;
+    q.items[slot] = order;
+    ++ws_.EntriesRenewed;
+  } else {
+    q.Push(order);  // dropped when storage is refused
+  }
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  return true;
+}
+
 void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
   const CalcData& c = Cur();
@@ -179,7 +209,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
       break;
   }
   o.price = price;
-  QueueOrder(o);
+  if (!QueueFlatEntry(o)) QueueOrder(o);
   (void)market;
 }
 
@@ -200,14 +230,6 @@ void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::i
 
 void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side) {
-  CalcData& c = Cur();
-  const MarketTerms& t = Terms();
-  const GPArray<GPOrder>& orders = OrdersOf(g_, side);
-  const bool isLong = side == kLong;
-  const double entry = isLong ? c.longEntryPrice : c.shortEntryPrice;
-  const double s = isLong ? 1.0 : -1.0;
-  const double close = c.stepPrice;
-  const bool band = EvalSettings().PriceBandLimits != 0;
   // Renewal needs the market's expired exits at the queue's front; with
   // several markets another one's orders mostly stand there, and the exits
   // are queued as they come.
@@ -217,14 +239,16 @@ void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t sig
                         q.items[q.front].category == kCategoryExit && q.items[q.front].signalBar < bar;
   // A steady side's position past its entry bar drafts what its last close
   // drafted, as long as the entry and stop prices are the same.
+  if (standing && steadySide_[side] && RenewSteadyExits(side, signalStep, bar)) return;
+  CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  const GPArray<GPOrder>& orders = OrdersOf(g_, side);
+  const bool isLong = side == kLong;
+  const double entry = isLong ? c.longEntryPrice : c.shortEntryPrice;
+  const double s = isLong ? 1.0 : -1.0;
+  const double close = c.stepPrice;
+  const bool band = EvalSettings().PriceBandLimits != 0;
   const bool steady = steadySide_[side] && at >= 0 && at < kLevelMarkets;
-  if (standing && steady && c.barsInTrade > 0) {
-    const SteadyExits& last = steady_[static_cast<std::size_t>(at)];
-    if (last.side == side && last.entryBits == std::bit_cast<std::uint64_t>(entry) &&
-        last.stopBits == std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) &&
-        RenewInSlots(last.exits.data(), last.count, side, signalStep, bar))
-      return;
-  }
   // The exits are drafted first: a close that finds them standing renews
   // them in place. An order list too long for the drafts queues them as it goes.
   // A steady side's drafts are remembered whenever they are made: they are

@@ -92,6 +92,7 @@ bool TradeSimulation::PrepareMarkets() {
   FindSteadySides();
   steady_.fill(SteadyExits{});
   ws_.ExitsRenewed = 0;
+  ws_.ExitsKept = 0;
   ws_.EntriesRenewed = 0;
   return true;
 }

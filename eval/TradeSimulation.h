@@ -116,6 +116,13 @@ class TradeSimulation {
   // The same for exits already in the order their slots take them.
   bool RenewInSlots(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                     std::int32_t bar);
+  // Renews the exits a steady side's last close drafted where they stand, when
+  // the entry and stop prices are still those they were drafted from; false
+  // (and nothing changed) where the close has to draft them.
+  bool RenewSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  // Queues the entry of a flat market's close when no order of the bar is
+  // queued yet, as QueueOrder would; false (and nothing changed) otherwise.
+  bool QueueFlatEntry(const TradeOrder& order);
   // Notes, per side, whether its exits depend on nothing but the entry and
   // stop prices: protective stops and money or percent targets without a price band.
   void FindSteadySides();
@@ -238,6 +245,9 @@ class TradeSimulation {
     std::uint64_t entryBits = 0, stopBits = 0;
     std::int32_t count = 0;
     std::array<ExitDraft, 2> exits{};  // a stop and a target at most
+    // The last close that renewed them, -1 none since they were drafted, and
+    // the queue's bounds it left.
+    std::int32_t renewedBar = -1, front = 0, back = -1;
   };
   std::array<SteadyExits, kLevelMarkets> steady_{};
   bool steadySide_[2] = {false, false};

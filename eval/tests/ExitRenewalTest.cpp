@@ -1,6 +1,7 @@
 // The exits of a held position renewed where they stand: random walks over two
-// markets, with renewal on and off, must leave the same pending queue, slot
-// for slot and field for field, after every close.
+// markets, with renewal on and off, and with renewed exits kept or rewritten
+// whole, must leave the same pending queue, slot for slot and field for
+// field, after every close.
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ void Close(SimBench& b, std::int32_t market, std::int32_t bar, std::int32_t ente
 }
 
 TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
-  std::int64_t renewed = 0;
+  std::int64_t renewed = 0, kept = 0;
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
@@ -106,28 +107,34 @@ TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
     g.BuildSettings.StopsOnEntryBar = g.CodeSettings.StopsOnEntryBar = static_cast<std::int32_t>(rng() % 2);
     g.CodeSettings.PriceBandLimits = rng() % 4 == 0 ? 1 : 0;
     const GPMarkets markets = MakeRunMarkets({WalkMarket(rng, kBars), WalkMarket(rng, kBars)});
-    SimBench on(g, markets), off(g, markets);
+    SimBench on(g, markets), off(g, markets), rewritten(g, markets);
     off.ws.RenewStandingExits = false;
+    rewritten.ws.KeepRenewedExits = false;
     for (std::int32_t bar = 1; bar < kBars; ++bar) {
       for (std::int32_t market = 0; market < 2; ++market) {
         const std::uint32_t draw = rng() % 100;
         const bool held = on.State(market).position != kFlat;
         const std::int32_t enterSide = draw < (held ? 8u : 35u) ? static_cast<std::int32_t>(draw % 2) : kFlat;
         const std::int32_t exitSignal = rng() % 6 == 0 ? 1 : 0;
-        for (SimBench* b : {&on, &off}) {
+        for (SimBench* b : {&on, &off, &rewritten}) {
           b->StartBar(market, bar);
           for (std::int32_t step = 0; step < 4; ++step) b->Step(market, bar, step);
           Close(*b, market, bar, enterSide, exitSignal);
         }
         ASSERT_EQ(QueueState(on.ws), QueueState(off.ws)) << "bar " << bar << ", market " << market;
+        ASSERT_EQ(QueueState(rewritten.ws), QueueState(off.ws)) << "bar " << bar << ", market " << market;
         ASSERT_EQ(on.State(market).position, off.State(market).position);
+        ASSERT_EQ(rewritten.State(market).position, off.State(market).position);
       }
     }
     ASSERT_EQ(on.Trades().count, off.Trades().count);
     EXPECT_EQ(off.ws.ExitsRenewed, 0);
+    EXPECT_EQ(rewritten.ws.ExitsKept, 0);
     renewed += on.ws.ExitsRenewed;
+    kept += on.ws.ExitsKept;
   }
   EXPECT_GT(renewed, 1000);  // the exits were in fact renewed
+  EXPECT_GT(kept, 300);      // and often by their bars alone
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
       {"one intraday market", {{40, 13, 30}}},
       {"three markets of different bar sizes", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}},
   };
-  std::int64_t passedOver = 0, entriesRenewed = 0;
+  std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -218,33 +218,42 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
       b.MinSize = 1;
       b.MaxSize = 100;
 
-      std::vector<double> outcome[2], records[2];
-      for (int skip = 0; skip < 2; ++skip) {
+      // The step-by-step walk, the walk with every shortcut, and the walk
+      // with its renewals done the general way throughout.
+      std::vector<double> outcome[3], records[3];
+      for (int way = 0; way < 3; ++way) {
         GPGenome run = g;
         EvalWorkspace ws;
-        ws.SkipQuietBars = skip == 1;
-        ws.RenewStandingEntries = skip == 1;
+        ws.SkipQuietBars = way != 0;
+        ws.RenewStandingEntries = way != 0;
+        ws.QueueFlatEntries = way == 1;
+        ws.KeepRenewedExits = way == 1;
         BuildRetErr error;
         RunContext context;
         context.error = &error;
         BurstSignals signals(seed);
         const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
-        outcome[skip] = Outcome(run, result, error);
-        records[skip] = Records(ws);
-        if (skip == 1) {
+        outcome[way] = Outcome(run, result, error);
+        records[way] = Records(ws);
+        if (way == 1) {
           passedOver += ws.QuietBarsPassed;
           entriesRenewed += ws.EntriesRenewed;
-        } else {
+          exitsKept += ws.ExitsKept;
+        } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
         }
+        if (way != 1) EXPECT_EQ(ws.ExitsKept, 0);
       }
       EXPECT_GT(outcome[0].size(), 100u);
-      EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
-      EXPECT_EQ(FirstDifference(records[0], records[1]), -1);
+      for (int way = 1; way < 3; ++way) {
+        EXPECT_EQ(FirstDifference(outcome[0], outcome[way]), -1) << "way " << way;
+        EXPECT_EQ(FirstDifference(records[0], records[way]), -1) << "way " << way;
+      }
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
   EXPECT_GT(entriesRenewed, 1000);  // and entries renewed in place
+  EXPECT_GT(exitsKept, 0);          // and exits kept by their bars alone
 }
 
 }  // namespace
