@@ -118,6 +118,9 @@ class QueuePass {
 void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                     std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  // An empty queue after the open was left so by this bar's step before,
+  // which noted the change: nothing is left to do.
+  if (step > 0 && q.IsEmpty()) return;
   if (*success != 0 && !q.IsEmpty()) {
     // Most steps reach none of the market's orders: a pass would only drop
     // the expired ones and keep the rest in their order.

@@ -449,7 +449,16 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // Most bars reach none of the market's orders: their steps need not try
       // them, and after the first step drops the expired ones nothing is left to do.
       using Work = TradeSimulation::BarOrderWork;
-      const Work work = skipQuiet && success != 0 && !ws.PendingOrders.IsEmpty() ? w.sim.OrderWorkOnBar(bar) : Work::Try;
+      Work work = Work::Try;
+      if (skipQuiet && success != 0) {
+        if (!ws.PendingOrders.IsEmpty()) {
+          work = w.sim.OrderWorkOnBar(bar);
+        } else {
+          // No order at all: the steps would only set the empty queue back to its start.
+          ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
+          work = Work::None;
+        }
+      }
       // A step with nothing to try changes nothing but the step prices, which the next step sets.
       const std::int32_t afterFirst = work == Work::Try ? 1 : 3;
       for (std::int32_t step = work == Work::None ? 3 : 0; step < 4; step = step == 0 ? afterFirst : step + 1) {

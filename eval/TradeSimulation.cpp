@@ -6,6 +6,7 @@
 #include "core/UtilitiesDateTime.h"
 #include "data/GPMarkets.h"
 #include "genome/GPGenome.h"
+#include "platform/DateTime.h"
 
 bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
   const std::int32_t n = markets.GetNumMarkets();
@@ -18,9 +19,12 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
     const double first = bars > 0 ? m.dates[0].Value() : 0.0, last = bars > 0 ? m.dates[bars - 1].Value() : 0.0;
     if (clock.key == m.dates.items && clock.bars == bars && clock.firstDay == first && clock.lastDay == last) continue;
     if (!FitCount(clock.date, bars) || !FitCount(clock.time, bars)) return false;
+    // One split into fields gives both the date and the time of day.
     for (std::int32_t b = 0; b < bars; ++b) {
-      clock.date[b] = DateTimeToYYYYMMDD(m.dates[b]);
-      clock.time[b] = DateTimeToHHMM(m.dates[b]);
+      platform::DateTime::Fields f{};
+      if (!m.dates.items[b].GetFields(f)) f = {-1, -1, -1, -1, -1, -1, -1, -1};
+      clock.date[b] = f.year * 10000 + f.month * 100 + f.day;
+      clock.time[b] = f.hour * 100 + f.minute;
     }
     clock.key = m.dates.items;
     clock.bars = bars;

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "core/UtilitiesDateTime.h"
+#include "eval/EvalWorkspace.h"
+#include "eval/tests/EvalFixture.h"
+
+using namespace eval_test;
+
+namespace {
+
+// Every bar's clock reads as the date and time conversions read its date,
+// for bars at odd times of day, across a year's end, and for dates that are
+// null or invalid.
+TEST(MarketClock, ReadsEachBarAsTheDateConversionsDo) {
+  std::vector<Bar> prices(8, Bar{100.0, 101.0, 99.0, 100.5});
+  MarketData m = MakeMarket(prices, platform::DateTime(2019, 12, 30, 9, 30, 0), 0.4375);
+  m.dates[5] = platform::DateTime::MakeNull();
+  m.dates[6] = platform::DateTime(0.0, platform::DateTime::Invalid);
+  GPMarkets markets = MakeRunMarkets({m, MakeMarket(prices, platform::DateTime(2021, 6, 1, 23, 59, 0))});
+  EvalWorkspace ws;
+  ASSERT_TRUE(UpdateClocks(ws, markets));
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    const MarketData& market = markets.GetMarket(i);
+    for (std::int32_t b = 0; b < market.barCount; ++b) {
+      SCOPED_TRACE(testing::Message() << "market " << i << " bar " << b);
+      EXPECT_EQ(ws.Clocks[i].date[b], DateTimeToYYYYMMDD(market.dates[b]));
+      EXPECT_EQ(ws.Clocks[i].time[b], DateTimeToHHMM(market.dates[b]));
+    }
+  }
+  EXPECT_EQ(ws.Clocks[0].date[1], 20191230);
+  EXPECT_EQ(ws.Clocks[0].time[1], 2000);  // 09:30 and 10.5 hours
+  EXPECT_EQ(ws.Clocks[0].date[4], 20200101);
+  EXPECT_EQ(ws.Clocks[0].time[4], 330);
+  EXPECT_EQ(ws.Clocks[0].date[5], -10101);
+  EXPECT_EQ(ws.Clocks[0].time[5], -101);
+}
+
+}  // namespace
