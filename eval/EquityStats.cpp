@@ -63,7 +63,7 @@ void EquityStats::Start(std::int32_t marketCount) {
   std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
 }
 
-void EquityStats::EndDrawdown(const platform::DateTime& end, CMetric& metric) {
+void EquityStats::EndDrawdown(platform::DateTime end, CMetric& metric) {
   inDrawdown = 0;
   drawdownEnd = end;
   const DaySpan length = DaySpan::Between(drawdownStart, drawdownEnd);
@@ -93,17 +93,17 @@ void EquityStats::EndDrawdown(const platform::DateTime& end, CMetric& metric) {
   std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
 }
 
-void EquityStats::Begin(const EquityEvent& e, CMetric& metric) {
-  month = e.month;
-  equity = monthStartEquity = equityHigh = equityLow = e.before;
-  metric.startEquity = e.before;
-  lastChangeDay = ValidDay(e.date);
-  started = 1;
-}
-
-void EquityStats::NewMonth(std::int32_t key) {
+void EquityStats::TurnMonth(std::int32_t key, double before, double day, CMetric& metric) {
+  if (started == 0) {
+    month = key;
+    equity = monthStartEquity = equityHigh = equityLow = before;
+    metric.startEquity = before;
+    lastChangeDay = day;
+    started = 1;
+    return;
+  }
   if (monthStartEquity > 0.0) {
-    lastMonthReturn = (prevEquity - monthStartEquity) * 100.0 / monthStartEquity;
+    lastMonthReturn = (equity - monthStartEquity) * 100.0 / monthStartEquity;
     monthlyReturns.Add(lastMonthReturn);
   }
   // Months without an update count as returns of 0 only between two real
@@ -111,15 +111,16 @@ void EquityStats::NewMonth(std::int32_t key) {
   // and counting from it would add a zero for every month since year 0.
   if (key != MonthFinder::kNone && month != MonthFinder::kNone)
     for (std::int32_t gap = key - month - 1; gap > 0; --gap) monthlyReturns.Add(0.0);
-  monthStartEquity = prevEquity;
+  monthStartEquity = equity;
   month = key;
 }
 
 void EquityStats::Finish(CMetric& metric) {
   if (started == 0) return;
   // An open drawdown ends at the last bar seen: the date of the last update
-  // (the updates are numbered by event, not by place in the merged bars).
-  if (inDrawdown != 0) EndDrawdown(lastDate, metric);
+  // (the updates are numbered by event, not by place in the merged bars),
+  // which was one in the drawdown.
+  if (inDrawdown != 0) EndDrawdown(lastDrawdownDate, metric);
   if (drawdownCount > 0) {
     metric.values[MetricNumDrawdowns] = drawdownCount;
     metric.values[MetricAveDrawdown] = sumDrawdown / drawdownCount;

@@ -159,8 +159,9 @@ struct Pass {
     }
   }
 
-  // The trades with an event on this bar, in slot order; returns the equity after them.
-  double ProcessBarEvents(const BarPosInfo& e, std::int32_t segment, const DateTime& date, std::int32_t month,
+  // The trades with an event on this bar, in slot order; returns the equity
+  // after them. Out of line: the common bar takes MarkOpenTrade instead.
+  [[gnu::noinline]] double ProcessBarEvents(const BarPosInfo& e, std::int32_t segment, const DateTime& date, std::int32_t month,
                           std::int32_t eventIndex, double before) {
     const MarketData& m = markets.GetMarket(e.market);
     CalcData& c = ws.MarketStates[e.market];
@@ -169,7 +170,7 @@ struct Pass {
     // The bar's path is read only on entry and exit bars.
     double* path = c.barPath.data();
     bool pathKnown = false;
-    EquityEvent event{0.0, 0.0, 0.0, 0.0, date, month, e.market, eventIndex, -1};
+    EquityEvent event = EquityEvent::At(date, month, e.market, eventIndex);
     for (std::int32_t i = 0; i < 3; ++i) {
       const std::int32_t index = slots[i];
       double change = 0.0, fav = 0.0, adv = 0.0;
@@ -256,24 +257,58 @@ struct Pass {
       event.change = change;
       event.favourable = fav;
       event.adverse = adv;
-      event.trade = index;
-      stats[ResultAllSegs].Update(event, trades, sets[ResultAllSegs]);
+      if (t != nullptr) {
+        event.trade = index;
+        event.sizedTrade = t->quantity > 0.0f ? index : -1;
+      } else {
+        event.SetTrade(index, trades);
+      }
+      stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
       if (t != nullptr) {
         const std::int32_t sideSet = t->direction == 0 ? ResultAllLong : ResultAllShort;
-        stats[sideSet].Update(event, trades, sets[sideSet]);
-        if (segment < 3) stats[segment].Update(event, trades, sets[segment]);
+        stats[sideSet].Update(event, sets[sideSet]);
+        if (segment < 3) stats[segment].Update(event, sets[segment]);
         if (closed) {
           if (segment < 3) AppendInPlace(ws.SetTradeOrder[segment], index);
           AppendInPlace(ws.SetTradeOrder[sideSet], index);
         }
         r.runEquity += change;
       } else if (segment < 3 && IsCurve(m)) {
-        stats[segment].Update(event, trades, sets[segment]);
+        stats[segment].Update(event, sets[segment]);
       }
       before += change;
       if (!closed || i == 2 || slots[i + 1] < 0) break;
     }
     return before;
+  }
+
+  // The bar of an event whose first trade is open on it, neither entered nor
+  // left there: the same figures as ProcessBarEvents gives it, with nothing
+  // else in the way.
+  [[gnu::always_inline]] void MarkOpenTrade(TradeData& t, std::int32_t index, const MarketData& m,
+                                            std::int32_t bar, std::int32_t segment, EquityEvent& event) {
+    const double pv = m.symbol.PointValue;
+    const bool isLong = t.direction == 0;
+    const double s = isLong ? 1.0 : -1.0;
+    const double entry = t.entryPrice, q = t.quantity;
+    const double prev = bar > 0 ? m.close[bar - 1] : entry;
+    const double h = m.high[bar], l = m.low[bar];
+    event.change = s * (m.close[bar] - prev) * pv * q;
+    event.favourable = (isLong ? h - prev : prev - l) * pv * q;
+    event.adverse = (isLong ? l - prev : prev - h) * pv * q;
+    t.adverseExcursion =
+        static_cast<float>(std::min(static_cast<double>(t.adverseExcursion), (isLong ? l - entry : entry - h) * pv * q));
+    t.favourableExcursion =
+        static_cast<float>(std::max(static_cast<double>(t.favourableExcursion), (isLong ? h - entry : entry - l) * pv * q));
+    event.trade = index;
+    event.sizedTrade = t.quantity > 0.0f ? index : -1;
+    EquityStats* stats = ws.Stats;
+    CMetric* sets = r.metrics.data();
+    stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+    const std::int32_t sideSet = isLong ? ResultAllLong : ResultAllShort;
+    stats[sideSet].Update(event, sets[sideSet]);
+    if (segment < 3) stats[segment].Update(event, sets[segment]);
+    r.runEquity += event.change;
   }
 
   // Every bar event in order, from the starting equity, each adding its point
@@ -295,7 +330,16 @@ struct Pass {
       else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
         segment = 2;
       const DateTime& date = m.dates[e.bar];
-      ProcessBarEvents(e, segment, date, months.KeyOf(date), i, equity);
+      const std::int32_t month = months.KeyOf(date);
+      const std::int32_t first = e.trade1;
+      TradeData* t = !IsCurve(m) && first >= 0 && first < trades.count ? &trades[first] : nullptr;
+      if (t != nullptr && t->entryBar != e.bar && t->exitBar != e.bar) {
+        EquityEvent event = EquityEvent::At(date, month, e.market, i);
+        event.before = equity;
+        MarkOpenTrade(*t, first, m, e.bar, segment, event);
+      } else {
+        ProcessBarEvents(e, segment, date, month, i, equity);
+      }
       equity = ws.Stats[ResultAllSegs].equity;
       AppendInPlace(points, DateValue{static_cast<float>(equity), date});
       if (r.hasCurveMarkets != 0) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
