@@ -129,8 +129,12 @@ class EquityStats {
   void TurnMonth(std::int32_t key, double before, double day, CMetric& metric);
   // `low` is the equity at the event's adverse excursion.
   [[gnu::always_inline]] void Drawdown(const EquityEvent& e, double low, CMetric& metric) {
-    if (inDrawdown == 0) drawdownStart = e.date;
-    inDrawdown = 1;
+    if (inDrawdown == 0) {
+      drawdownStart = e.date;
+      inDrawdown = 1;
+      // The high stays put for the whole drawdown (a new high ends it).
+      highPositiveFinite = equityHigh > 0.0 && equityHigh <= kLargestFinite ? 1 : 0;
+    }
     lastDrawdownDate = e.date;  // where a drawdown still open at the end closes
     const std::int32_t trade = e.sizedTrade, market = e.market;
     if (trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
@@ -138,24 +142,23 @@ class EquityStats {
       lastTradeByMarket[market] = trade;
     }
     const double g = equityHigh - low;
+    // Under a positive finite high the percentage rounds upward with the
+    // depth: a depth not beyond the drawdown's deepest so far (whose
+    // percentage both records already hold, and which the deepest of all
+    // drawdowns is not below) changes nothing, and its division is not made.
+    if (g <= periodMaxDrawdown && highPositiveFinite != 0) return;
     if (g > maxDrawdown) {
       maxDrawdown = g;
       newMaxDrawdown = 1;
       metric.values[MetricDateMaxDrawdown] = e.date.Value();
     }
-    // The high stays put for the whole drawdown, so under a positive finite
-    // high the percentage rounds upward with the depth: a depth not beyond the
-    // drawdown's deepest so far (whose percentage both records already hold)
-    // can raise neither, and its division is not made.
-    if (!(g <= periodMaxDrawdown && equityHigh > 0.0 && equityHigh <= kLargestFinite)) {
-      const double pct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
-      if (pct > maxDrawdownPct) {
-        maxDrawdownPct = pct;
-        newMaxDrawdownPct = 1;
-        metric.values[MetricDateMaxPctDrawdown] = e.date.Value();
-      }
-      periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, pct);
+    const double pct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
+    if (pct > maxDrawdownPct) {
+      maxDrawdownPct = pct;
+      newMaxDrawdownPct = 1;
+      metric.values[MetricDateMaxPctDrawdown] = e.date.Value();
     }
+    periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, pct);
     periodMaxDrawdown = std::max(periodMaxDrawdown, g);
   }
   void EndDrawdown(platform::DateTime end, CMetric& metric);
@@ -169,6 +172,7 @@ class EquityStats {
   std::int32_t tradesInMaxDrawdownPct = 0;
   DaySpan lengthMaxDrawdownPct;
   std::int32_t drawdownTrades = 0, inDrawdown = 0, newMaxDrawdown = 0, newMaxDrawdownPct = 0;
+  std::int32_t highPositiveFinite = 0;  // of the drawdown's high, while in a drawdown
   platform::DateTime drawdownStart = platform::DateTime::MakeNull();
   platform::DateTime drawdownEnd = platform::DateTime::MakeNull();
   DaySpan sumDrawdownLength, longestDrawdown;
