@@ -63,6 +63,28 @@ void EquityStats::Start(std::int32_t marketCount) {
   std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
 }
 
+void EquityStats::TakeStateOf(EquityStats& source, const CMetric& from, CMetric& metric) {
+  // The lists are set aside on both sides, so that the copy of the rest makes no storage.
+  GPArrayF<double> returns = std::move(monthlyReturns), sourceReturns = std::move(source.monthlyReturns);
+  GPArrayF<std::int32_t> lastTrades = std::move(lastTradeByMarket), sourceTrades = std::move(source.lastTradeByMarket);
+  *this = source;
+  source.monthlyReturns = std::move(sourceReturns);
+  source.lastTradeByMarket = std::move(sourceTrades);
+  monthlyReturns = std::move(returns);
+  lastTradeByMarket = std::move(lastTrades);
+  monthlyReturns.count = 0;
+  for (double r : source.monthlyReturns) monthlyReturns.Add(r);
+  std::copy(source.lastTradeByMarket.begin(), source.lastTradeByMarket.end(), lastTradeByMarket.begin());
+  // What the updates wrote into the metric, each figure where it was written.
+  if (started != 0) metric.startEquity = from.startEquity;
+  if (maxDrawdown > 0.0) metric.values[MetricDateMaxDrawdown] = from.values[MetricDateMaxDrawdown];
+  if (maxDrawdownPct > 0.0) metric.values[MetricDateMaxPctDrawdown] = from.values[MetricDateMaxPctDrawdown];
+  if (longestDrawdown.days > 0.0) {
+    for (GPMetric id : {MetricStartLongestDrawdown, MetricEndLongestDrawdown, MetricPctEquityLongestDrawdown})
+      metric.values[id] = from.values[id];
+  }
+}
+
 void EquityStats::EndDrawdown(platform::DateTime end, CMetric& metric) {
   inDrawdown = 0;
   drawdownEnd = end;

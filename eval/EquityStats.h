@@ -115,6 +115,15 @@ class EquityStats {
   }
   void Finish(CMetric& metric);
 
+  // Takes on the state of `source`, for a set whose updates so far were all
+  // of them `source`'s too, with the figures `source` wrote into its metric
+  // `from` written into `metric`; keeps its own storage. Only between sets
+  // started over the same markets (SameMarkets).
+  void TakeStateOf(EquityStats& source, const CMetric& from, CMetric& metric);
+  bool SameMarkets(const EquityStats& other) const {
+    return lastTradeByMarket.count == other.lastTradeByMarket.count;
+  }
+
   double equity = 0.0;
 
  private:

@@ -134,6 +134,18 @@ struct Pass {
   EvalWorkspace& ws;
   double startEquity;
   GPArray<TradeData>& trades;
+  // The segment set whose updates have all been the all-segments set's too
+  // (-1 none): it is left out of them, and takes that set's state when an
+  // update first goes to one set and not the other. The first segment of a
+  // run mostly holds its first bars, and its set would repeat the other's work.
+  std::int32_t mirror = -1;
+
+  void PartFromMirror() {
+    if (mirror < 0) return;
+    CMetric* sets = r.metrics.data();
+    ws.Stats[mirror].TakeStateOf(ws.Stats[ResultAllSegs], sets[ResultAllSegs], sets[mirror]);
+    mirror = -1;
+  }
 
   void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value) {
     const double pv = m.symbol.PointValue;
@@ -251,6 +263,8 @@ struct Pass {
               std::max(static_cast<double>(t->favourableExcursion), (isLong ? h - entry : entry - l) * pv * q));
         }
       }
+      const std::int32_t toSegment = (t != nullptr || IsCurve(m)) && segment < 3 ? segment : -1;
+      if (toSegment != mirror) PartFromMirror();
       EquityStats* stats = ws.Stats;
       CMetric* sets = r.metrics.data();
       event.before = before;
@@ -267,13 +281,13 @@ struct Pass {
       if (t != nullptr) {
         const std::int32_t sideSet = t->direction == 0 ? ResultAllLong : ResultAllShort;
         stats[sideSet].Update(event, sets[sideSet]);
-        if (segment < 3) stats[segment].Update(event, sets[segment]);
+        if (segment < 3 && segment != mirror) stats[segment].Update(event, sets[segment]);
         if (closed) {
           if (segment < 3) AppendInPlace(ws.SetTradeOrder[segment], index);
           AppendInPlace(ws.SetTradeOrder[sideSet], index);
         }
         r.runEquity += change;
-      } else if (segment < 3 && IsCurve(m)) {
+      } else if (segment < 3 && IsCurve(m) && segment != mirror) {
         stats[segment].Update(event, sets[segment]);
       }
       before += change;
@@ -302,12 +316,13 @@ struct Pass {
         static_cast<float>(std::max(static_cast<double>(t.favourableExcursion), (isLong ? h - entry : entry - l) * pv * q));
     event.trade = index;
     event.sizedTrade = t.quantity > 0.0f ? index : -1;
+    if ((segment < 3 ? segment : -1) != mirror) PartFromMirror();
     EquityStats* stats = ws.Stats;
     CMetric* sets = r.metrics.data();
     stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
     const std::int32_t sideSet = isLong ? ResultAllLong : ResultAllShort;
     stats[sideSet].Update(event, sets[sideSet]);
-    if (segment < 3) stats[segment].Update(event, sets[segment]);
+    if (segment < 3 && segment != mirror) stats[segment].Update(event, sets[segment]);
     r.runEquity += event.change;
   }
 
@@ -318,6 +333,8 @@ struct Pass {
                               const RunContext& run) {
     std::int32_t segment = 3;
     MonthFinder months;
+    bool first = true;
+    mirror = -1;
     for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
       const BarPosInfo& e = events[i];
       const MarketData& m = markets.GetMarket(e.market);
@@ -329,6 +346,10 @@ struct Pass {
         segment = 1;
       else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
         segment = 2;
+      if (first) {
+        first = false;
+        if (segment < 3 && ws.Stats[segment].SameMarkets(ws.Stats[ResultAllSegs])) mirror = segment;
+      }
       const DateTime& date = m.dates[e.bar];
       const std::int32_t month = months.KeyOf(date);
       const std::int32_t first = e.trade1;
@@ -344,6 +365,7 @@ struct Pass {
       AppendInPlace(points, DateValue{static_cast<float>(equity), date});
       if (r.hasCurveMarkets != 0) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
     }
+    PartFromMirror();
   }
 };
 

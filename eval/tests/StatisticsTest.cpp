@@ -391,6 +391,60 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
   }
 }
 
+// A set that takes another's state after sharing every update with it, at
+// any point (before the first update, inside a drawdown, after months and
+// drawdowns over several markets' trades), then goes on by itself, ends with
+// every figure bit for bit those of a set that made all its updates itself.
+TEST(EquityStats, ASetTakingTheStateOfOneThatSharedItsUpdatesGoesOnAsIfItHadMadeThem) {
+  GPArray<TradeData> trades;
+  for (int i = 0; i < 40; ++i) {
+    TradeData t;
+    t.quantity = i % 7 == 3 ? 0.0f : 1.0f;  // some trades unsized
+    trades.Add(t);
+  }
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<EquityEvent> events;
+  double equity = 50000.0, day = DateTime(2020, 1, 1).Value();
+  MonthFinder months;
+  for (std::int32_t i = 0; i < 700; ++i) {
+    day += u(rng) < 0.05 ? 30.0 * u(rng) : 1.0;
+    const DateTime date(day);
+    const std::int32_t market = static_cast<std::int32_t>(u(rng) * 3.0);
+    EquityEvent e = EquityEvent::At(date, months.KeyOf(date), market, i);
+    e.before = equity;
+    // Early losses, then gains: the longest drawdown ends long before the last bar.
+    e.change = u(rng) < 0.1 ? 0.0 : (u(rng) - (i < 200 ? 0.55 : 0.4)) * 400.0;
+    e.favourable = std::max(e.change, 0.0) + u(rng) * 100.0;
+    e.adverse = std::min(e.change, 0.0) - u(rng) * 100.0;
+    e.SetTrade(u(rng) < 0.2 ? -1 : market + 3 * (i / 20), trades);
+    events.push_back(e);
+    equity += e.change;
+  }
+  for (std::size_t shared : {std::size_t{0}, std::size_t{1}, std::size_t{37}, std::size_t{350}, events.size()}) {
+    EquityStats source(3), taker(3), alone(3);
+    CMetric sourceMetric, takerMetric, aloneMetric;
+    for (CMetric* m : {&sourceMetric, &takerMetric, &aloneMetric}) m->Reset();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (i == shared) taker.TakeStateOf(source, sourceMetric, takerMetric);
+      source.Update(events[i], sourceMetric);
+      // After it parts, the taker sees every other event only.
+      if (i >= shared && i % 2 == 0) taker.Update(events[i], takerMetric);
+      if (i < shared || i % 2 == 0) alone.Update(events[i], aloneMetric);
+    }
+    if (shared == events.size()) taker.TakeStateOf(source, sourceMetric, takerMetric);
+    taker.Finish(takerMetric);
+    alone.Finish(aloneMetric);
+    ASSERT_EQ(takerMetric.values.count, aloneMetric.values.count);
+    EXPECT_EQ(std::memcmp(takerMetric.values.items, aloneMetric.values.items,
+                          sizeof(double) * static_cast<std::size_t>(aloneMetric.values.count)),
+              0)
+        << shared;
+    EXPECT_EQ(takerMetric.startEquity, aloneMetric.startEquity) << shared;
+    EXPECT_GT(aloneMetric.values[MetricNumDrawdowns], 0.0);
+  }
+}
+
 TEST(EquityStats, SharpeAndSortinoOfMonthlyReturns) {
   // The first update opens January at the starting equity, so each month's
   // return is the change made in it.
