@@ -63,7 +63,29 @@ void EquityStats::Start(std::int32_t marketCount) {
   std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
 }
 
-void EquityStats::EndDrawdown(const platform::DateTime& end, CMetric& metric) {
+void EquityStats::TakeStateOf(EquityStats& source, const CMetric& from, CMetric& metric) {
+  // The lists are set aside on both sides, so that the copy of the rest makes no storage.
+  GPArrayF<double> returns = std::move(monthlyReturns), sourceReturns = std::move(source.monthlyReturns);
+  GPArrayF<std::int32_t> lastTrades = std::move(lastTradeByMarket), sourceTrades = std::move(source.lastTradeByMarket);
+  *this = source;
+  source.monthlyReturns = std::move(sourceReturns);
+  source.lastTradeByMarket = std::move(sourceTrades);
+  monthlyReturns = std::move(returns);
+  lastTradeByMarket = std::move(lastTrades);
+  monthlyReturns.count = 0;
+  for (double r : source.monthlyReturns) monthlyReturns.Add(r);
+  std::copy(source.lastTradeByMarket.begin(), source.lastTradeByMarket.end(), lastTradeByMarket.begin());
+  // What the updates wrote into the metric, each figure where it was written.
+  if (started != 0) metric.startEquity = from.startEquity;
+  if (maxDrawdown > 0.0) metric.values[MetricDateMaxDrawdown] = from.values[MetricDateMaxDrawdown];
+  if (maxDrawdownPct > 0.0) metric.values[MetricDateMaxPctDrawdown] = from.values[MetricDateMaxPctDrawdown];
+  if (longestDrawdown.days > 0.0) {
+    for (GPMetric id : {MetricStartLongestDrawdown, MetricEndLongestDrawdown, MetricPctEquityLongestDrawdown})
+      metric.values[id] = from.values[id];
+  }
+}
+
+void EquityStats::EndDrawdown(platform::DateTime end, CMetric& metric) {
   inDrawdown = 0;
   drawdownEnd = end;
   const DaySpan length = DaySpan::Between(drawdownStart, drawdownEnd);
@@ -93,17 +115,17 @@ void EquityStats::EndDrawdown(const platform::DateTime& end, CMetric& metric) {
   std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
 }
 
-void EquityStats::Begin(const EquityEvent& e, CMetric& metric) {
-  month = e.month;
-  equity = monthStartEquity = equityHigh = equityLow = e.before;
-  metric.startEquity = e.before;
-  lastChangeDay = ValidDay(e.date);
-  started = 1;
-}
-
-void EquityStats::NewMonth(std::int32_t key) {
+void EquityStats::TurnMonth(std::int32_t key, double before, double day, CMetric& metric) {
+  if (started == 0) {
+    month = key;
+    equity = monthStartEquity = equityHigh = equityLow = before;
+    metric.startEquity = before;
+    lastChangeDay = day;
+    started = 1;
+    return;
+  }
   if (monthStartEquity > 0.0) {
-    lastMonthReturn = (prevEquity - monthStartEquity) * 100.0 / monthStartEquity;
+    lastMonthReturn = (equity - monthStartEquity) * 100.0 / monthStartEquity;
     monthlyReturns.Add(lastMonthReturn);
   }
   // Months without an update count as returns of 0 only between two real
@@ -111,15 +133,16 @@ void EquityStats::NewMonth(std::int32_t key) {
   // and counting from it would add a zero for every month since year 0.
   if (key != MonthFinder::kNone && month != MonthFinder::kNone)
     for (std::int32_t gap = key - month - 1; gap > 0; --gap) monthlyReturns.Add(0.0);
-  monthStartEquity = prevEquity;
+  monthStartEquity = equity;
   month = key;
 }
 
 void EquityStats::Finish(CMetric& metric) {
   if (started == 0) return;
   // An open drawdown ends at the last bar seen: the date of the last update
-  // (the updates are numbered by event, not by place in the merged bars).
-  if (inDrawdown != 0) EndDrawdown(lastDate, metric);
+  // (the updates are numbered by event, not by place in the merged bars),
+  // which was one in the drawdown.
+  if (inDrawdown != 0) EndDrawdown(lastDrawdownDate, metric);
   if (drawdownCount > 0) {
     metric.values[MetricNumDrawdowns] = drawdownCount;
     metric.values[MetricAveDrawdown] = sumDrawdown / drawdownCount;

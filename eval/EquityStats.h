@@ -51,13 +51,33 @@ class MonthFinder {
 
 // One event of the results pass as every metric set sees it: equity before
 // it, its money change, its favourable and adverse excursions (from the
-// equity before), the bar's date and month, market and place in the merged
-// bars, and the trade behind it (-1 none).
+// equity before), the bar's date, its day (NaN where the date is not valid)
+// and month, market and place in the merged bars, the trade behind it (-1
+// none) and that trade again where it is sized, the one a drawdown counts (-1
+// otherwise). The event's own figures are worked out once for all its sets.
 struct EquityEvent {
   double before = 0.0, change = 0.0, favourable = 0.0, adverse = 0.0;
   platform::DateTime date;
+  double day = std::numeric_limits<double>::quiet_NaN();
   std::int32_t month = MonthFinder::kNone;
-  std::int32_t market = -1, barIndex = -1, trade = -1;
+  std::int32_t market = -1, barIndex = -1, trade = -1, sizedTrade = -1;
+
+  // An event on `date` without a trade or figures yet.
+  static EquityEvent At(const platform::DateTime& date, std::int32_t month, std::int32_t market,
+                        std::int32_t barIndex) {
+    EquityEvent e;
+    e.date = date;
+    e.day = date.GetStatus() == platform::DateTime::Valid ? date.Value() : std::numeric_limits<double>::quiet_NaN();
+    e.month = month;
+    e.market = market;
+    e.barIndex = barIndex;
+    return e;
+  }
+  // `trade` is the place of the event's trade in `trades` (-1 none).
+  void SetTrade(std::int32_t place, const GPArray<TradeData>& trades) {
+    trade = place;
+    sizedTrade = place >= 0 && market >= 0 && place < trades.count && trades[place].quantity > 0.0f ? place : -1;
+  }
 };
 
 class EquityStats {
@@ -67,32 +87,42 @@ class EquityStats {
   // Ready for a new pass over `marketCount` markets; keeps its storage.
   void Start(std::int32_t marketCount);
 
-  // One event; its trade is looked up in `trades`. Inline: the results pass
-  // makes about three updates per event.
-  [[gnu::always_inline]] void Update(const EquityEvent& event, const GPArray<TradeData>& trades, CMetric& metric) {
+  // One event. Inline: the results pass makes about three updates per event.
+  [[gnu::always_inline]] void Update(const EquityEvent& event, CMetric& metric) {
+    // A new month closes the month before it at the equity before the event;
+    // the first event starts the set (its month is no month a date has).
+    if (event.month != month) TurnMonth(event.month, event.before, event.day, metric);
     lastBarIndex = event.barIndex;
-    lastDate = event.date;
-    if (started == 0) Begin(event, metric);
-    prevEquity = equity;
-    equity = prevEquity + event.change;
-    if (prevEquity + event.adverse < equityLow) equityLow = prevEquity + event.adverse;
-    if (prevEquity + event.favourable >= equityHigh) {
-      equityHigh = prevEquity + event.favourable;
+    const double before = equity;
+    equity = before + event.change;
+    const double low = before + event.adverse;
+    if (low < equityLow) equityLow = low;
+    const double high = before + event.favourable;
+    if (high >= equityHigh) {
+      equityHigh = high;
       if (inDrawdown != 0) EndDrawdown(event.date, metric);
     } else {
-      Drawdown(event, trades, metric);
+      Drawdown(event, low, metric);
     }
-    if (std::fabs(prevEquity - equity) > kEquityTolerance) {
+    if (std::fabs(before - equity) > kEquityTolerance) {
       // The longest flat period starts at 0 and only grows: a span between two
       // valid dates replaces it when longer and within the limit of spans. A
       // date that is not valid is kept as NaN, which makes the span fail both tests.
-      const double day = ValidDay(event.date), days = day - lastChangeDay;
+      const double days = event.day - lastChangeDay;
       if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
-      lastChangeDay = day;
+      lastChangeDay = event.day;
     }
-    if (event.month != month) NewMonth(event.month);
   }
   void Finish(CMetric& metric);
+
+  // Takes on the state of `source`, for a set whose updates so far were all
+  // of them `source`'s too, with the figures `source` wrote into its metric
+  // `from` written into `metric`; keeps its own storage. Only between sets
+  // started over the same markets (SameMarkets).
+  void TakeStateOf(EquityStats& source, const CMetric& from, CMetric& metric);
+  bool SameMarkets(const EquityStats& other) const {
+    return lastTradeByMarket.count == other.lastTradeByMarket.count;
+  }
 
   double equity = 0.0;
 
@@ -100,42 +130,47 @@ class EquityStats {
   static constexpr double kEquityTolerance = 1.1920928955078125e-7;  // a smaller change leaves equity flat
   static constexpr double kLargestFinite = 1.7976931348623157e308;
 
-  void Begin(const EquityEvent& event, CMetric& metric);
-  static double ValidDay(const platform::DateTime& t) {
-    return t.GetStatus() == platform::DateTime::Valid ? t.Value() : std::numeric_limits<double>::quiet_NaN();
-  }
-  [[gnu::always_inline]] void Drawdown(const EquityEvent& e, const GPArray<TradeData>& trades, CMetric& metric) {
-    if (inDrawdown == 0) drawdownStart = e.date;
-    inDrawdown = 1;
-    const std::int32_t trade = e.trade, market = e.market;
-    if (trade >= 0 && market >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market] &&
-        trade < trades.count && trades[trade].quantity > 0.0f) {
+  // Before the first update the set is in no month a date has.
+  static constexpr std::int32_t kNotStarted = std::numeric_limits<std::int32_t>::min();
+
+  // Out of line, the rarer steps take the event's figures by value, so that
+  // the event itself can stay in registers.
+  void TurnMonth(std::int32_t key, double before, double day, CMetric& metric);
+  // `low` is the equity at the event's adverse excursion.
+  [[gnu::always_inline]] void Drawdown(const EquityEvent& e, double low, CMetric& metric) {
+    if (inDrawdown == 0) {
+      drawdownStart = e.date;
+      inDrawdown = 1;
+      // The high stays put for the whole drawdown (a new high ends it).
+      highPositiveFinite = equityHigh > 0.0 && equityHigh <= kLargestFinite ? 1 : 0;
+    }
+    lastDrawdownDate = e.date;  // where a drawdown still open at the end closes
+    const std::int32_t trade = e.sizedTrade, market = e.market;
+    if (trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
       ++drawdownTrades;
       lastTradeByMarket[market] = trade;
     }
-    const double g = equityHigh - (prevEquity + e.adverse);
+    const double g = equityHigh - low;
+    // Under a positive finite high the percentage rounds upward with the
+    // depth: a depth not beyond the drawdown's deepest so far (whose
+    // percentage both records already hold, and which the deepest of all
+    // drawdowns is not below) changes nothing, and its division is not made.
+    if (g <= periodMaxDrawdown && highPositiveFinite != 0) return;
     if (g > maxDrawdown) {
       maxDrawdown = g;
       newMaxDrawdown = 1;
       metric.values[MetricDateMaxDrawdown] = e.date.Value();
     }
-    // The high stays put for the whole drawdown, so under a positive finite
-    // high the percentage rounds upward with the depth: a depth not beyond the
-    // drawdown's deepest so far (whose percentage both records already hold)
-    // can raise neither, and its division is not made.
-    if (!(g <= periodMaxDrawdown && equityHigh > 0.0 && equityHigh <= kLargestFinite)) {
-      const double pct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
-      if (pct > maxDrawdownPct) {
-        maxDrawdownPct = pct;
-        newMaxDrawdownPct = 1;
-        metric.values[MetricDateMaxPctDrawdown] = e.date.Value();
-      }
-      periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, pct);
+    const double pct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
+    if (pct > maxDrawdownPct) {
+      maxDrawdownPct = pct;
+      newMaxDrawdownPct = 1;
+      metric.values[MetricDateMaxPctDrawdown] = e.date.Value();
     }
+    periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, pct);
     periodMaxDrawdown = std::max(periodMaxDrawdown, g);
   }
-  void EndDrawdown(const platform::DateTime& end, CMetric& metric);
-  void NewMonth(std::int32_t key);
+  void EndDrawdown(platform::DateTime end, CMetric& metric);
 
   std::int32_t drawdownCount = 0;
   double sumDrawdown = 0.0, sumDrawdownPct = 0.0, sumDrawdownTrades = 0.0;
@@ -146,16 +181,17 @@ class EquityStats {
   std::int32_t tradesInMaxDrawdownPct = 0;
   DaySpan lengthMaxDrawdownPct;
   std::int32_t drawdownTrades = 0, inDrawdown = 0, newMaxDrawdown = 0, newMaxDrawdownPct = 0;
+  std::int32_t highPositiveFinite = 0;  // of the drawdown's high, while in a drawdown
   platform::DateTime drawdownStart = platform::DateTime::MakeNull();
   platform::DateTime drawdownEnd = platform::DateTime::MakeNull();
   DaySpan sumDrawdownLength, longestDrawdown;
-  double equityHigh = 0.0, equityLow = 0.0, prevEquity = 0.0;
+  double equityHigh = 0.0, equityLow = 0.0;
   std::int32_t lastBarIndex = -1;
-  platform::DateTime lastDate = platform::DateTime::MakeNull();  // of the last update
+  platform::DateTime lastDrawdownDate = platform::DateTime::MakeNull();  // of the last update in a drawdown
   double maxFlatDays = 0.0;  // the longest flat period
   double lastChangeDay = std::numeric_limits<double>::quiet_NaN();  // the date of the last change of equity
   GPArrayF<double> monthlyReturns;
   double lastMonthReturn = 0.0, monthStartEquity = 0.0;
   GPArrayF<std::int32_t> lastTradeByMarket;
-  std::int32_t month = MonthFinder::kNone, started = 0;
+  std::int32_t month = kNotStarted, started = 0;
 };

@@ -134,6 +134,18 @@ struct Pass {
   EvalWorkspace& ws;
   double startEquity;
   GPArray<TradeData>& trades;
+  // The segment set whose updates have all been the all-segments set's too
+  // (-1 none): it is left out of them, and takes that set's state when an
+  // update first goes to one set and not the other. The first segment of a
+  // run mostly holds its first bars, and its set would repeat the other's work.
+  std::int32_t mirror = -1;
+
+  void PartFromMirror() {
+    if (mirror < 0) return;
+    CMetric* sets = r.metrics.data();
+    ws.Stats[mirror].TakeStateOf(ws.Stats[ResultAllSegs], sets[ResultAllSegs], sets[mirror]);
+    mirror = -1;
+  }
 
   void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value) {
     const double pv = m.symbol.PointValue;
@@ -159,121 +171,160 @@ struct Pass {
     }
   }
 
-  // The trades with an event on this bar, in slot order; returns the equity after them.
-  double ProcessBarEvents(const BarPosInfo& e, std::int32_t segment, const DateTime& date, std::int32_t month,
-                          std::int32_t eventIndex, double before) {
+  // A trade's money change on the bar of an event and its favourable and
+  // adverse excursions from the equity before it; `closed` where the trade
+  // ends there.
+  struct TradeStep {
+    double change = 0.0, favourable = 0.0, adverse = 0.0;
+    bool closed = false;
+  };
+
+  // The step of trade `t` on a bar that neither enters nor leaves it: the
+  // position marked to market from the close before, the trade's excursions
+  // carried on.
+  [[gnu::always_inline]] static TradeStep OpenStep(TradeData& t, const MarketData& m, std::int32_t bar) {
+    TradeStep step;
+    const double pv = m.symbol.PointValue;
+    const bool isLong = t.direction == 0;
+    const double s = isLong ? 1.0 : -1.0;
+    const double entry = t.entryPrice, q = t.quantity;
+    const double prev = bar > 0 ? m.close[bar - 1] : entry;
+    const double h = m.high[bar], l = m.low[bar];
+    step.change = s * (m.close[bar] - prev) * pv * q;
+    step.favourable = (isLong ? h - prev : prev - l) * pv * q;
+    step.adverse = (isLong ? l - prev : prev - h) * pv * q;
+    t.adverseExcursion =
+        static_cast<float>(std::min(static_cast<double>(t.adverseExcursion), (isLong ? l - entry : entry - h) * pv * q));
+    t.favourableExcursion =
+        static_cast<float>(std::max(static_cast<double>(t.favourableExcursion), (isLong ? h - entry : entry - l) * pv * q));
+    return step;
+  }
+
+  // The step of trade `t` on its entry or exit bar (or both), sizing it where
+  // it enters and valuing it where it leaves, its excursions from the bar's
+  // path. Out of line: most bars take OpenStep.
+  [[gnu::noinline]] TradeStep EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar) {
+    TradeStep step;
+    const double pv = m.symbol.PointValue;
+    const bool isLong = t.direction == 0;
+    const double s = isLong ? 1.0 : -1.0;
+    const double entry = t.entryPrice, exit = t.exitPrice;
+    const bool entryBar = t.entryBar == bar, exitBar = t.exitBar == bar;
+    double* path = c.barPath.data();
+    m.GetIntrabarPath(bar, path);
+    auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hi, double& lo) {
+      hi = lo = seed;
+      for (std::int32_t k = std::max(0, from); k <= std::min(3, to); ++k) {
+        hi = std::max(hi, path[k]);
+        lo = std::min(lo, path[k]);
+      }
+    };
+    if (entryBar && exitBar) {
+      SizeAndValueTrade(t, m, c, true, true);
+      const double q = t.quantity;
+      double hi, lo;
+      extremes(t.entryPathStep, t.exitPathStep, entry, hi, lo);
+      hi = std::max(hi, exit);
+      lo = std::min(lo, exit);
+      t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
+      t.adverseExcursion = static_cast<float>(std::min((isLong ? lo - entry : entry - hi) * pv * q,
+                                                       static_cast<double>(t.netProfit)));
+      step.change = t.netProfit;
+      step.favourable = t.favourableExcursion;
+      step.adverse = t.adverseExcursion;
+      step.closed = true;
+    } else if (entryBar) {
+      SizeAndValueTrade(t, m, c, true, false);
+      const double q = t.quantity;
+      step.change = (m.close[bar] - entry) * s * pv * q;
+      double hi, lo;
+      extremes(t.entryPathStep, 3, entry, hi, lo);
+      t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
+      t.adverseExcursion = static_cast<float>((isLong ? lo - entry : entry - hi) * pv * q);
+      step.favourable = t.favourableExcursion;
+      step.adverse = t.adverseExcursion;
+    } else {
+      SizeAndValueTrade(t, m, c, false, true);
+      const double q = t.quantity;
+      const double prev = bar > 0 ? m.close[bar - 1] : entry;
+      // An open trade's profit carries no costs; neither does its last step.
+      step.change = (exit - prev) * s * pv * q - (t.isOpen == 0 ? t.costs : 0.0f);
+      double hi, lo;
+      extremes(0, t.exitPathStep, exit, hi, lo);
+      const double worst = std::min(static_cast<double>(t.adverseExcursion), (isLong ? lo - entry : entry - hi) * pv * q);
+      t.adverseExcursion = static_cast<float>(std::min(worst, static_cast<double>(t.netProfit)));
+      t.favourableExcursion = static_cast<float>(
+          std::max(static_cast<double>(t.favourableExcursion), (isLong ? hi - entry : entry - lo) * pv * q));
+      step.favourable = (isLong ? hi - prev : prev - lo) * pv * q;
+      step.adverse = std::min(step.change, (isLong ? lo - prev : prev - hi) * pv * q);
+      step.closed = true;
+    }
+    return step;
+  }
+
+  // Trade `t` (at `index`) takes its step: into the all-segments set, its
+  // side's set and its segment's, each closed trade listed in the last two.
+  [[gnu::always_inline]] void TakeTradeStep(const TradeData& t, std::int32_t index, std::int32_t segment,
+                                            const TradeStep& step, EquityEvent& event) {
+    event.change = step.change;
+    event.favourable = step.favourable;
+    event.adverse = step.adverse;
+    event.trade = index;
+    event.sizedTrade = t.quantity > 0.0f ? index : -1;
+    if ((segment < 3 ? segment : -1) != mirror) PartFromMirror();
+    EquityStats* stats = ws.Stats;
+    CMetric* sets = r.metrics.data();
+    stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+    const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+    stats[sideSet].Update(event, sets[sideSet]);
+    if (segment < 3 && segment != mirror) stats[segment].Update(event, sets[segment]);
+    if (step.closed) {
+      if (segment < 3) AppendInPlace(ws.SetTradeOrder[segment], index);
+      AppendInPlace(ws.SetTradeOrder[sideSet], index);
+    }
+    r.runEquity += step.change;
+  }
+
+  // The event's slots from `slot` on, in order, from equity `before`: the
+  // rarer events (equity-curve bars, trades not in the list, a trade entered
+  // where another closed). Each slot after the first is taken only where the
+  // one before it closed its trade.
+  [[gnu::noinline]] void ProcessBarEvents(const BarPosInfo& e, std::int32_t slot, std::int32_t segment,
+                                          const DateTime& date, std::int32_t month, std::int32_t eventIndex,
+                                          double before) {
     const MarketData& m = markets.GetMarket(e.market);
     CalcData& c = ws.MarketStates[e.market];
-    const double pv = m.symbol.PointValue;
     const std::int32_t slots[3] = {e.trade1, e.trade2, e.trade3};
-    // The bar's path is read only on entry and exit bars.
-    double* path = c.barPath.data();
-    bool pathKnown = false;
-    EquityEvent event{0.0, 0.0, 0.0, 0.0, date, month, e.market, eventIndex, -1};
-    for (std::int32_t i = 0; i < 3; ++i) {
+    EquityEvent event = EquityEvent::At(date, month, e.market, eventIndex);
+    for (std::int32_t i = slot; i < 3; ++i) {
       const std::int32_t index = slots[i];
-      double change = 0.0, fav = 0.0, adv = 0.0;
-      bool closed = false;
-      TradeData* t = nullptr;
-      if (IsCurve(m)) {
-        change = m.close[e.bar];
-        fav = m.high[e.bar];
-        adv = m.low[e.bar];
-        r.curveTotal += m.close[e.bar];
-      } else if (index >= 0 && index < trades.count) {
-        t = &trades[index];
-        const bool isLong = t->direction == 0;
-        const double s = isLong ? 1.0 : -1.0;
-        const double entry = t->entryPrice, exit = t->exitPrice;
-        const bool entryBar = t->entryBar == e.bar, exitBar = t->exitBar == e.bar;
-        auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hi, double& lo) {
-          if (!pathKnown) {
-            m.GetIntrabarPath(e.bar, path);
-            pathKnown = true;
-          }
-          hi = lo = seed;
-          for (std::int32_t k = std::max(0, from); k <= std::min(3, to); ++k) {
-            hi = std::max(hi, path[k]);
-            lo = std::min(lo, path[k]);
-          }
-        };
-        if (entryBar && exitBar) {
-          SizeAndValueTrade(*t, m, c, true, true);
-          const double q = t->quantity;
-          double hi, lo;
-          extremes(t->entryPathStep, t->exitPathStep, entry, hi, lo);
-          hi = std::max(hi, exit);
-          lo = std::min(lo, exit);
-          t->favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
-          t->adverseExcursion = static_cast<float>(std::min((isLong ? lo - entry : entry - hi) * pv * q,
-                                                            static_cast<double>(t->netProfit)));
-          change = t->netProfit;
-          fav = t->favourableExcursion;
-          adv = t->adverseExcursion;
-          closed = true;
-        } else if (entryBar) {
-          SizeAndValueTrade(*t, m, c, true, false);
-          const double q = t->quantity;
-          change = (m.close[e.bar] - entry) * s * pv * q;
-          double hi, lo;
-          extremes(t->entryPathStep, 3, entry, hi, lo);
-          t->favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
-          t->adverseExcursion = static_cast<float>((isLong ? lo - entry : entry - hi) * pv * q);
-          fav = t->favourableExcursion;
-          adv = t->adverseExcursion;
-        } else if (exitBar) {
-          SizeAndValueTrade(*t, m, c, false, true);
-          const double q = t->quantity;
-          const double prev = e.bar > 0 ? m.close[e.bar - 1] : entry;
-          // An open trade's profit carries no costs; neither does its last step.
-          change = (exit - prev) * s * pv * q - (t->isOpen == 0 ? t->costs : 0.0f);
-          double hi, lo;
-          extremes(0, t->exitPathStep, exit, hi, lo);
-          const double worst = std::min(static_cast<double>(t->adverseExcursion),
-                                        (isLong ? lo - entry : entry - hi) * pv * q);
-          t->adverseExcursion = static_cast<float>(std::min(worst, static_cast<double>(t->netProfit)));
-          t->favourableExcursion = static_cast<float>(
-              std::max(static_cast<double>(t->favourableExcursion), (isLong ? hi - entry : entry - lo) * pv * q));
-          fav = (isLong ? hi - prev : prev - lo) * pv * q;
-          adv = std::min(change, (isLong ? lo - prev : prev - hi) * pv * q);
-          closed = true;
-        } else {
-          const double q = t->quantity;
-          const double prev = e.bar > 0 ? m.close[e.bar - 1] : entry;
-          const double h = m.high[e.bar], l = m.low[e.bar];
-          change = s * (m.close[e.bar] - prev) * pv * q;
-          fav = (isLong ? h - prev : prev - l) * pv * q;
-          adv = (isLong ? l - prev : prev - h) * pv * q;
-          t->adverseExcursion =
-              static_cast<float>(std::min(static_cast<double>(t->adverseExcursion), (isLong ? l - entry : entry - h) * pv * q));
-          t->favourableExcursion = static_cast<float>(
-              std::max(static_cast<double>(t->favourableExcursion), (isLong ? h - entry : entry - l) * pv * q));
-        }
-      }
-      EquityStats* stats = ws.Stats;
-      CMetric* sets = r.metrics.data();
       event.before = before;
-      event.change = change;
-      event.favourable = fav;
-      event.adverse = adv;
-      event.trade = index;
-      stats[ResultAllSegs].Update(event, trades, sets[ResultAllSegs]);
-      if (t != nullptr) {
-        const std::int32_t sideSet = t->direction == 0 ? ResultAllLong : ResultAllShort;
-        stats[sideSet].Update(event, trades, sets[sideSet]);
-        if (segment < 3) stats[segment].Update(event, trades, sets[segment]);
-        if (closed) {
-          if (segment < 3) AppendInPlace(ws.SetTradeOrder[segment], index);
-          AppendInPlace(ws.SetTradeOrder[sideSet], index);
+      bool closed = false;
+      double change = 0.0;
+      if (!IsCurve(m) && index >= 0 && index < trades.count) {
+        TradeData& t = trades[index];
+        const TradeStep step = t.entryBar != e.bar && t.exitBar != e.bar ? OpenStep(t, m, e.bar) : EdgeStep(t, m, c, e.bar);
+        TakeTradeStep(t, index, segment, step, event);
+        closed = step.closed;
+        change = step.change;
+      } else {
+        if (IsCurve(m)) {
+          event.change = change = m.close[e.bar];
+          event.favourable = m.high[e.bar];
+          event.adverse = m.low[e.bar];
+          r.curveTotal += m.close[e.bar];
+        } else {
+          event.change = event.favourable = event.adverse = 0.0;
         }
-        r.runEquity += change;
-      } else if (segment < 3 && IsCurve(m)) {
-        stats[segment].Update(event, trades, sets[segment]);
+        event.SetTrade(index, trades);
+        const std::int32_t toSegment = IsCurve(m) && segment < 3 ? segment : -1;
+        if (toSegment != mirror) PartFromMirror();
+        ws.Stats[ResultAllSegs].Update(event, r.metrics[ResultAllSegs]);
+        if (toSegment >= 0 && toSegment != mirror) ws.Stats[toSegment].Update(event, r.metrics[toSegment]);
       }
       before += change;
       if (!closed || i == 2 || slots[i + 1] < 0) break;
     }
-    return before;
   }
 
   // Every bar event in order, from the starting equity, each adding its point
@@ -283,6 +334,8 @@ struct Pass {
                               const RunContext& run) {
     std::int32_t segment = 3;
     MonthFinder months;
+    bool first = true;
+    mirror = -1;
     for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
       const BarPosInfo& e = events[i];
       const MarketData& m = markets.GetMarket(e.market);
@@ -294,12 +347,34 @@ struct Pass {
         segment = 1;
       else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
         segment = 2;
+      if (first) {
+        first = false;
+        if (segment < 3 && ws.Stats[segment].SameMarkets(ws.Stats[ResultAllSegs])) mirror = segment;
+      }
       const DateTime& date = m.dates[e.bar];
-      ProcessBarEvents(e, segment, date, months.KeyOf(date), i, equity);
+      const std::int32_t month = months.KeyOf(date);
+      const std::int32_t first = e.trade1;
+      if (!IsCurve(m) && first >= 0 && first < trades.count) {
+        TradeData& t = trades[first];
+        EquityEvent event = EquityEvent::At(date, month, e.market, i);
+        event.before = equity;
+        // Each kind of step with its own copy of the updates, so that the
+        // common one keeps its figures in registers.
+        if (t.entryBar != e.bar && t.exitBar != e.bar) {
+          TakeTradeStep(t, first, segment, OpenStep(t, m, e.bar), event);
+        } else {
+          const TradeStep step = EdgeStep(t, m, ws.MarketStates[e.market], e.bar);
+          TakeTradeStep(t, first, segment, step, event);
+          if (step.closed && e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, equity + step.change);
+        }
+      } else {
+        ProcessBarEvents(e, 0, segment, date, month, i, equity);
+      }
       equity = ws.Stats[ResultAllSegs].equity;
       AppendInPlace(points, DateValue{static_cast<float>(equity), date});
       if (r.hasCurveMarkets != 0) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
     }
+    PartFromMirror();
   }
 };
 

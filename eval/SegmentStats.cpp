@@ -66,13 +66,22 @@ double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, d
   bool allPositive = true;
   std::int32_t k = 0;
   double sx = 0.0, sy = 0.0;
-  for (const DateValue* pt = lo; pt != hi; ++pt) {
-    if (!counts(*pt)) continue;
-    allPositive &= pt->value > 0.0f;
-    sx += pt->date.Value();
-    sy += pt->value;
-    if (keepLogs) logs.items[k] = std::log10(static_cast<double>(pt->value));
-    ++k;
+  if (!logWhenPositive) {  // the values themselves, whatever their sign: nothing else to note per point
+    for (const DateValue* pt = lo; pt != hi; ++pt) {
+      if (!counts(*pt)) continue;
+      sx += pt->date.Value();
+      sy += pt->value;
+      ++k;
+    }
+  } else {
+    for (const DateValue* pt = lo; pt != hi; ++pt) {
+      if (!counts(*pt)) continue;
+      allPositive &= pt->value > 0.0f;
+      sx += pt->date.Value();
+      sy += pt->value;
+      if (keepLogs) logs.items[k] = std::log10(static_cast<double>(pt->value));
+      ++k;
+    }
   }
   if (k == 0) return 0.0;
   const bool useLog = logWhenPositive && allPositive;

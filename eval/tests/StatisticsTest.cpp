@@ -270,7 +270,12 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
 EquityEvent Event(double before, double change, double favourable, double adverse, const DateTime& date,
                   std::int32_t barIndex) {
   MonthFinder months;
-  return EquityEvent{before, change, favourable, adverse, date, months.KeyOf(date), 0, barIndex, -1};
+  EquityEvent e = EquityEvent::At(date, months.KeyOf(date), 0, barIndex);
+  e.before = before;
+  e.change = change;
+  e.favourable = favourable;
+  e.adverse = adverse;
+  return e;
 }
 
 // Monthly returns from one update in the middle of each month.
@@ -278,7 +283,6 @@ double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMe
   EquityStats stats(1);
   CMetric metric;
   metric.Reset();
-  GPArray<TradeData> trades;
   double equity = 1000.0;
   // Each month's change is made at its first update, the return closes at the next month.
   for (std::size_t i = 0; i < returns.size(); ++i) {
@@ -288,7 +292,7 @@ double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMe
                                         : DateTime(DateTime(2020, 1, 15).Value(), DateTime::Invalid);
     stats.Update(Event(equity, change, std::max(change, 0.0), std::min(change, 0.0), date,
                        static_cast<std::int32_t>(i)),
-                 trades, metric);
+                 metric);
     equity += change;
   }
   stats.Finish(metric);
@@ -353,7 +357,6 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
     PlainEquityFigures plain;
     CMetric metric;
     metric.Reset();
-    GPArray<TradeData> trades;
     double day = DateTime(2020, 1, 1).Value();
     for (std::int32_t i = 0; i < 600; ++i) {
       day += u(rng) < 0.05 ? 40.0 * u(rng) : 1.0;
@@ -365,8 +368,15 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
       if (u(rng) < 0.03) std::swap(favourable, adverse);  // odd excursions too
       // The month is the valid day's: the months are not what is looked at here.
       EquityEvent e = Event(equity, change, favourable, adverse, DateTime(day), i);
-      if (u(rng) < 0.05) e.date = DateTime(day, u(rng) < 0.5 ? DateTime::Invalid : DateTime::Null);
-      stats.Update(e, trades, metric);
+      if (u(rng) < 0.05) {
+        const EquityEvent valid = e;
+        e = EquityEvent::At(DateTime(day, u(rng) < 0.5 ? DateTime::Invalid : DateTime::Null), valid.month, 0, i);
+        e.before = valid.before;
+        e.change = valid.change;
+        e.favourable = valid.favourable;
+        e.adverse = valid.adverse;
+      }
+      stats.Update(e, metric);
       plain.Update(e);
       equity += change;
     }
@@ -378,6 +388,60 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
     EXPECT_EQ(metric.values[MetricMaxDrawdownPct], plain.maxPct) << seed;
     if (plain.maxPct > 0.0) EXPECT_EQ(metric.values[MetricDateMaxPctDrawdown], plain.maxPctDate) << seed;
     EXPECT_EQ(metric.values[MetricMaxFlatPeriod], plain.maxFlat) << seed;
+  }
+}
+
+// A set that takes another's state after sharing every update with it, at
+// any point (before the first update, inside a drawdown, after months and
+// drawdowns over several markets' trades), then goes on by itself, ends with
+// every figure bit for bit those of a set that made all its updates itself.
+TEST(EquityStats, ASetTakingTheStateOfOneThatSharedItsUpdatesGoesOnAsIfItHadMadeThem) {
+  GPArray<TradeData> trades;
+  for (int i = 0; i < 40; ++i) {
+    TradeData t;
+    t.quantity = i % 7 == 3 ? 0.0f : 1.0f;  // some trades unsized
+    trades.Add(t);
+  }
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<EquityEvent> events;
+  double equity = 50000.0, day = DateTime(2020, 1, 1).Value();
+  MonthFinder months;
+  for (std::int32_t i = 0; i < 700; ++i) {
+    day += u(rng) < 0.05 ? 30.0 * u(rng) : 1.0;
+    const DateTime date(day);
+    const std::int32_t market = static_cast<std::int32_t>(u(rng) * 3.0);
+    EquityEvent e = EquityEvent::At(date, months.KeyOf(date), market, i);
+    e.before = equity;
+    // Early losses, then gains: the longest drawdown ends long before the last bar.
+    e.change = u(rng) < 0.1 ? 0.0 : (u(rng) - (i < 200 ? 0.55 : 0.4)) * 400.0;
+    e.favourable = std::max(e.change, 0.0) + u(rng) * 100.0;
+    e.adverse = std::min(e.change, 0.0) - u(rng) * 100.0;
+    e.SetTrade(u(rng) < 0.2 ? -1 : market + 3 * (i / 20), trades);
+    events.push_back(e);
+    equity += e.change;
+  }
+  for (std::size_t shared : {std::size_t{0}, std::size_t{1}, std::size_t{37}, std::size_t{350}, events.size()}) {
+    EquityStats source(3), taker(3), alone(3);
+    CMetric sourceMetric, takerMetric, aloneMetric;
+    for (CMetric* m : {&sourceMetric, &takerMetric, &aloneMetric}) m->Reset();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (i == shared) taker.TakeStateOf(source, sourceMetric, takerMetric);
+      source.Update(events[i], sourceMetric);
+      // After it parts, the taker sees every other event only.
+      if (i >= shared && i % 2 == 0) taker.Update(events[i], takerMetric);
+      if (i < shared || i % 2 == 0) alone.Update(events[i], aloneMetric);
+    }
+    if (shared == events.size()) taker.TakeStateOf(source, sourceMetric, takerMetric);
+    taker.Finish(takerMetric);
+    alone.Finish(aloneMetric);
+    ASSERT_EQ(takerMetric.values.count, aloneMetric.values.count);
+    EXPECT_EQ(std::memcmp(takerMetric.values.items, aloneMetric.values.items,
+                          sizeof(double) * static_cast<std::size_t>(aloneMetric.values.count)),
+              0)
+        << shared;
+    EXPECT_EQ(takerMetric.startEquity, aloneMetric.startEquity) << shared;
+    EXPECT_GT(aloneMetric.values[MetricNumDrawdowns], 0.0);
   }
 }
 
@@ -430,11 +494,10 @@ TEST(EquityStats, ADrawdownOpenAtTheEndClosesAtTheLastBar) {
   EquityStats stats(1);
   CMetric metric;
   metric.Reset();
-  GPArray<TradeData> trades;
-  stats.Update(Event(1000.0, 0.0, 0.0, 0.0, DateTime(2020, 1, 1), 0), trades, metric);
+  stats.Update(Event(1000.0, 0.0, 0.0, 0.0, DateTime(2020, 1, 1), 0), metric);
   // The bar of Jan 5 never gets back to the high: the drawdown starts there.
-  stats.Update(Event(1000.0, -50.0, -5.0, -50.0, DateTime(2020, 1, 5), 1), trades, metric);
-  stats.Update(Event(950.0, -10.0, -2.0, -10.0, DateTime(2020, 1, 10), 2), trades, metric);
+  stats.Update(Event(1000.0, -50.0, -5.0, -50.0, DateTime(2020, 1, 5), 1), metric);
+  stats.Update(Event(950.0, -10.0, -2.0, -10.0, DateTime(2020, 1, 10), 2), metric);
   stats.Finish(metric);
   EXPECT_EQ(metric.values[MetricNumDrawdowns], 1.0);
   EXPECT_DOUBLE_EQ(metric.values[MetricLongestDrawdown], 5.0);
