@@ -161,6 +161,9 @@ class GPOrder : public platform::Serializable {
     GPArrayF<std::int32_t> entries;
     std::int32_t open = 0;
   };
+  // The open count, with a working copy of the entries only when one is open:
+  // with none open the entries are never read, and every random order asks.
+  static MustUse OpenMustUse(const GPSettings& settings);
   // Chooses a price level into `node`; returns the value type of its integer
   // parameter (14 for none).
   GPValType ChoosePriceNode(OrderNode& node, std::int32_t& rawPrice, std::int32_t& offsetRequired,

@@ -174,9 +174,16 @@ void GPOrder::SeparatePriceDifference(GPValType node3ValType, std::int32_t exitR
   if (node3.param1 == node2.param1) node3.param1 = node2.param1 > loWhole ? node2.param1 - 1 : node2.param1 + 1;
 }
 
+GPOrder::MustUse GPOrder::OpenMustUse(const GPSettings& settings) {
+  MustUse mustUse;
+  mustUse.open = settings.CountMustUseIndicators();
+  if (mustUse.open > 0) mustUse.entries = settings.MustUseInd;
+  return mustUse;
+}
+
 void GPOrder::CreateRandomEntry(const GPSettings& settings, std::int32_t keep) {
   if (!keep) Reset();
-  MustUse mustUse{settings.MustUseInd, settings.CountMustUseIndicators()};
+  MustUse mustUse = OpenMustUse(settings);
 
   if (!keep) {
     constexpr GPOrderType kEntries[] = {0, 1, 2, 18, 19, 20, 21};
@@ -219,7 +226,7 @@ void GPOrder::CreateRandomExit(GPOrderType exitType, const GPSettings& settings,
   if (!keep) Reset();
   if (exitType != kExitEndOfWeek) exitType = std::clamp(exitType, 3, 17);
   type = exitType;
-  MustUse mustUse{settings.MustUseInd, settings.CountMustUseIndicators()};
+  MustUse mustUse = OpenMustUse(settings);
   const double tickValue = TickValue(settings);
 
   switch (type) {
