@@ -242,7 +242,9 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
         } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
         }
-        if (way != 1) EXPECT_EQ(ws.ExitsKept, 0);
+        if (way != 1) {
+          EXPECT_EQ(ws.ExitsKept, 0);
+        }
       }
       EXPECT_GT(outcome[0].size(), 100u);
       for (int way = 1; way < 3; ++way) {

@@ -386,7 +386,9 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
     EXPECT_EQ(metric.values[MetricNumDrawdowns], plain.drawdowns) << seed;
     EXPECT_EQ(metric.values[MetricAveDrawdownPct], plain.sumPct / plain.drawdowns) << seed;
     EXPECT_EQ(metric.values[MetricMaxDrawdownPct], plain.maxPct) << seed;
-    if (plain.maxPct > 0.0) EXPECT_EQ(metric.values[MetricDateMaxPctDrawdown], plain.maxPctDate) << seed;
+    if (plain.maxPct > 0.0) {
+      EXPECT_EQ(metric.values[MetricDateMaxPctDrawdown], plain.maxPctDate) << seed;
+    }
     EXPECT_EQ(metric.values[MetricMaxFlatPeriod], plain.maxFlat) << seed;
   }
 }
