@@ -53,10 +53,19 @@ bool TradeSimulation::RenewInSlots(const ExitDraft* exits, std::int32_t n, std::
   if (n == 0) return true;  // nothing queued: nothing moves
   // The slots the moved orders would take over: the market's expired orders
   // at the front, each of the kind of the exit that lands there.
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (q.Count() < n) return false;
+  if (ws_.PendingOrders.Count() < n || !OverwriteExpiredExits(exits, n, side, signalStep, bar)) return false;
+  const std::int32_t market = ws_.CurMarket;
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  ++ws_.ExitsRenewed;
+  return true;
+}
+
+inline bool TradeSimulation::OverwriteExpiredExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                            std::int32_t signalStep, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   const std::int32_t action = side == kLong ? kSell : kBuy;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* slots = q.items + q.front;
   for (std::int32_t j = 0; j < n; ++j) {
     const TradeOrder& x = slots[j];
@@ -78,9 +87,6 @@ bool TradeSimulation::RenewInSlots(const ExitDraft* exits, std::int32_t n, std::
     x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
     x.triggeredUnfilled = 0;
   }
-  OrdersChanged(market);
-  NoteQueued(market, bar);
-  ++ws_.ExitsRenewed;
   return true;
 }
 
@@ -128,27 +134,8 @@ bool TradeSimulation::RenewSteadyExits(std::int32_t side, std::int32_t signalSte
       x.triggeredUnfilled = 0;
     }
     ++ws_.ExitsKept;
-  } else {
-    const std::int32_t action = isLong ? kSell : kBuy;
-    for (std::int32_t j = 0; j < n; ++j) {
-      const TradeOrder& x = slots[j];
-      if (x.marketIndex != market || x.fillBar > bar || x.signalBar >= bar || x.category != kCategoryExit ||
-          x.action != action || x.priceKind != last.exits[static_cast<std::size_t>(j)].priceKind)
-        return false;
-    }
-    for (std::int32_t j = 0; j < n; ++j) {
-      const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
-      TradeOrder& x = slots[j];
-      x.orderType = e.orderType;
-      x.quantity = 0.0;
-      x.price = e.price;
-      x.unitRisk = 0.0;
-      x.signalBar = bar;
-      x.fillBar = bar + 1;
-      x.signalStep = signalStep;
-      x.openOnly = 0;  // stops and limits only
-      x.triggeredUnfilled = 0;
-    }
+  } else if (!OverwriteExpiredExits(last.exits.data(), n, side, signalStep, bar)) {
+    return false;
   }
   OrdersChanged(market);
   NoteQueued(market, bar);

@@ -116,6 +116,11 @@ class TradeSimulation {
   // The same for exits already in the order their slots take them.
   bool RenewInSlots(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                     std::int32_t bar);
+  // Writes the exits over the first n queued orders when those are the market's
+  // expired exits of the same kinds; false (and nothing changed) otherwise.
+  // Inlined into both renewals, which run at almost every close of a held position.
+  [[gnu::always_inline]] bool OverwriteExpiredExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                                    std::int32_t signalStep, std::int32_t bar);
   // Renews the exits a steady side's last close drafted where they stand, when
   // the entry and stop prices are still those they were drafted from; false
   // (and nothing changed) where the close has to draft them.
