@@ -33,6 +33,12 @@ int DateTimeToYYYYMMDD(const platform::DateTime& value) {
   return f.year * 10000 + f.month * 100 + f.day;
 }
 
+void DateTimeToYYYYMMDDAndHHMM(const platform::DateTime& value, int& yyyymmdd, int& hhmm) {
+  const auto f = FieldsOf(value);
+  yyyymmdd = f.year * 10000 + f.month * 100 + f.day;
+  hhmm = f.hour * 100 + f.minute;
+}
+
 std::wstring FormatDuration(const platform::DateTimeSpan& span, int asDays) {
   if (asDays != 0) return FormatSignificant(span.GetTotalDays(), 4);
   double s = span.GetTotalDays();

@@ -12,6 +12,9 @@
 int DateTimeToHHMM(const platform::DateTime& value);
 int DateTimeToHHMMSS(const platform::DateTime& value);
 int DateTimeToYYYYMMDD(const platform::DateTime& value);
+// YYYYMMDD and HHMM together, from one split of the value into fields (for
+// loops over every bar of a market).
+void DateTimeToYYYYMMDDAndHHMM(const platform::DateTime& value, int& yyyymmdd, int& hhmm);
 
 // asDays != 0: the days with 4 significant digits. Otherwise the two largest units,
 // rounded to the nearest second: "1 years 34 days", "2 days 5 hours", "1 hours 30 min",

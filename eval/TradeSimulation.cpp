@@ -6,7 +6,6 @@
 #include "core/UtilitiesDateTime.h"
 #include "data/GPMarkets.h"
 #include "genome/GPGenome.h"
-#include "platform/DateTime.h"
 
 bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
   const std::int32_t n = markets.GetNumMarkets();
@@ -19,13 +18,7 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
     const double first = bars > 0 ? m.dates[0].Value() : 0.0, last = bars > 0 ? m.dates[bars - 1].Value() : 0.0;
     if (clock.key == m.dates.items && clock.bars == bars && clock.firstDay == first && clock.lastDay == last) continue;
     if (!FitCount(clock.date, bars) || !FitCount(clock.time, bars)) return false;
-    // One split into fields gives both the date and the time of day.
-    for (std::int32_t b = 0; b < bars; ++b) {
-      platform::DateTime::Fields f{};
-      if (!m.dates.items[b].GetFields(f)) f = {-1, -1, -1, -1, -1, -1, -1, -1};
-      clock.date[b] = f.year * 10000 + f.month * 100 + f.day;
-      clock.time[b] = f.hour * 100 + f.minute;
-    }
+    for (std::int32_t b = 0; b < bars; ++b) DateTimeToYYYYMMDDAndHHMM(m.dates.items[b], clock.date[b], clock.time[b]);
     clock.key = m.dates.items;
     clock.bars = bars;
     clock.firstDay = first;
