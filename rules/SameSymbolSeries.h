@@ -12,14 +12,13 @@
 // primary market, series 0 stands alone and only secondary series stand in.
 void ListSameSymbolSeries(const GPMarkets& markets, GPArrayF<std::int32_t>& list, const GPNode& node);
 
-// The market of a series: the first used market of it that is not an equity
-// curve (series 0: the primary market), or null.
+// The market of a series: the first market of it that is not an equity curve
+// (series 0: the primary market), or null. Whether it is used is not asked.
 const MarketData* MarketOfSeries(const GPMarkets& markets, GPDataSeries series);
 
 // The same series in the same order, each given to `visit` with the market of
-// that series: the first used market of the series that is not an equity curve
-// (null without one). One look at the markets serves both, for the choice of a
-// second operand, which asks for them every time.
+// that series as MarketOfSeries finds it. One look at the markets serves both,
+// for the choice of a second operand, which asks for them every time.
 template <class Visit>
 void ForEachSameSymbolSeries(const GPMarkets& markets, const GPNode& node, Visit visit);
 
