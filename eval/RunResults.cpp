@@ -334,7 +334,7 @@ struct Pass {
                               const RunContext& run) {
     std::int32_t segment = 3;
     MonthFinder months;
-    bool first = true;
+    bool firstEvent = true;
     mirror = -1;
     for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
       const BarPosInfo& e = events[i];
@@ -347,24 +347,24 @@ struct Pass {
         segment = 1;
       else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
         segment = 2;
-      if (first) {
-        first = false;
+      if (firstEvent) {
+        firstEvent = false;
         if (segment < 3 && ws.Stats[segment].SameMarkets(ws.Stats[ResultAllSegs])) mirror = segment;
       }
       const DateTime& date = m.dates[e.bar];
       const std::int32_t month = months.KeyOf(date);
-      const std::int32_t first = e.trade1;
-      if (!IsCurve(m) && first >= 0 && first < trades.count) {
-        TradeData& t = trades[first];
+      const std::int32_t firstTrade = e.trade1;
+      if (!IsCurve(m) && firstTrade >= 0 && firstTrade < trades.count) {
+        TradeData& t = trades[firstTrade];
         EquityEvent event = EquityEvent::At(date, month, e.market, i);
         event.before = equity;
         // Each kind of step with its own copy of the updates, so that the
         // common one keeps its figures in registers.
         if (t.entryBar != e.bar && t.exitBar != e.bar) {
-          TakeTradeStep(t, first, segment, OpenStep(t, m, e.bar), event);
+          TakeTradeStep(t, firstTrade, segment, OpenStep(t, m, e.bar), event);
         } else {
-          const TradeStep step = EdgeStep(t, m, ws.MarketStates[e.market], e.bar);
-          TakeTradeStep(t, first, segment, step, event);
+          const TradeStep step = EdgeStep(t, m, state, e.bar);
+          TakeTradeStep(t, firstTrade, segment, step, event);
           if (step.closed && e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, equity + step.change);
         }
       } else {
