@@ -26,15 +26,33 @@ void ForEachSameSymbolSeries(const GPMarkets& markets, const GPNode& node, Visit
 
 namespace same_symbol_detail {
 const std::wstring& NoSymbol();
+// The general walk over any number of markets (ForEachSameSymbolSeries takes a
+// single market apart).
+template <class Visit>
+void ScanSameSymbolSeries(const GPMarkets& markets, const GPNode& node, Visit visit);
 }  // namespace same_symbol_detail
 
 template <class Visit>
 void ForEachSameSymbolSeries(const GPMarkets& markets, const GPNode& node, Visit visit) {
+  if (markets.GetNumMarkets() == 1) {
+    // The usual single market: it is the first of its series, and names the node's
+    // symbol when it has the node's series (no symbol: it matches when it has none).
+    const MarketData& m = markets.GetMarket(0);
+    if (m.used != 0 && m.symbol.SymbolType != kSymbolEquityCurve &&
+        (m.dataSeries == node.dataSeries || m.symbol.Symbol.empty()))
+      visit(m.dataSeries, &m);
+    return;
+  }
+  same_symbol_detail::ScanSameSymbolSeries(markets, node, visit);
+}
+
+template <class Visit>
+void same_symbol_detail::ScanSameSymbolSeries(const GPMarkets& markets, const GPNode& node, Visit visit) {
+  const std::int32_t count = markets.GetNumMarkets();
   // One pass finds the primaries and the node's symbol (that of GetSeriesSymbol,
   // read in place).
   const std::wstring* symbol = nullptr;
   std::int32_t primaries = 0;
-  const std::int32_t count = markets.GetNumMarkets();
   for (std::int32_t i = 0; i < count; ++i) {
     const MarketData& m = markets.GetMarket(i);
     if (IsPrimaryMarket(m)) ++primaries;

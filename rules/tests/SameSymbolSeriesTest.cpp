@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "data/GPMarkets.h"
@@ -37,6 +38,28 @@ TEST(SameSymbolSeries, PrimariesAndSecondarySeries) {
   set.UpdateIncluded();
   EXPECT_EQ(SameSymbol(set, 2), (std::vector<std::int32_t>{2, 3}));
   EXPECT_EQ(SameSymbol(set, 0), (std::vector<std::int32_t>{0}));
+}
+
+// The single market is taken apart from the general walk: both must visit the
+// same series with the same markets, whatever the market and the node's series.
+TEST(SameSymbolSeries, SingleMarketAsTheGeneralWalk) {
+  using Visits = std::vector<std::pair<std::int32_t, const MarketData*>>;
+  for (const wchar_t* symbol : {L"ES", L""})
+    for (std::int32_t symbolType : {kSymbolFutures, kSymbolEquityCurve})
+      for (std::int32_t series : {0, 2, 70})
+        for (std::int32_t used : {1, 0})
+          for (GPDataSeries nodeSeries : {0, 2, 5, 70}) {
+            GPMarkets set = MakeMarkets({{symbol, 1, 0.0, series, symbolType}});
+            set.markets[0].used = used;  // kept in the set, as a market switched off after the fact
+            GPNode node;
+            node.dataSeries = nodeSeries;
+            Visits fast, general;
+            ForEachSameSymbolSeries(set, node, [&](std::int32_t s, const MarketData* m) { fast.emplace_back(s, m); });
+            same_symbol_detail::ScanSameSymbolSeries(
+                set, node, [&](std::int32_t s, const MarketData* m) { general.emplace_back(s, m); });
+            EXPECT_EQ(fast, general) << "symbol '" << symbol << "' type " << symbolType << " series " << series
+                                     << " used " << used << " node series " << nodeSeries;
+          }
 }
 
 }  // namespace
