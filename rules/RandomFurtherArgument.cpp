@@ -13,12 +13,25 @@
 
 namespace {
 
+// The sibling's same-symbol series, each with the bar types of its market.
+struct SameSymbolList {
+  const std::int32_t* series = nullptr;
+  const std::int32_t* bars = nullptr;
+  std::int32_t count = 0;
+
+  bool Contains(GPDataSeries s) const {
+    for (std::int32_t i = 0; i < count; ++i)
+      if (series[i] == s) return true;
+    return false;
+  }
+};
+
 // A second operand that compares with the first: it delivers the sibling's value
 // type (or is Zero beside a zero-centred value), differs from it, and reads a
 // market of the sibling's symbol.
 // `readable`: the bar types of the markets the operand may read (of the same-symbol
 // series when its series may vary, else of the sibling's series).
-bool IsPartner(const ArgumentChoice& c, GPNodeType t, const GPArrayF<GPDataSeries>& sameSymbol, bool seriesMayVary,
+bool IsPartner(const ArgumentChoice& c, GPNodeType t, const SameSymbolList& sameSymbol, bool seriesMayVary,
                BarTypeSet readable) {
   const GPNode& s = c.sibling;
   if (const CustInd* custom = CustomOfNodeType(t, c.settings)) {
@@ -36,30 +49,29 @@ bool IsPartner(const ArgumentChoice& c, GPNodeType t, const GPArrayF<GPDataSerie
 }
 
 // The second operand's series: one of the same-symbol series whose market it
-// supports (series 0 and series without a market always do). `bars`: the bar
-// types of each series' market.
-GPDataSeries PartnerSeries(const ArgumentChoice& c, const GPArrayF<GPDataSeries>& sameSymbol,
-                           const GPArrayF<std::int32_t>& bars, bool seriesMayVary) {
+// supports (series 0 and series without a market always do).
+GPDataSeries PartnerSeries(const ArgumentChoice& c, const SameSymbolList& sameSymbol, bool seriesMayVary) {
   const GPNode& n = c.node;
   if (const CustInd* custom = CustomOfNodeType(n.nodeType, c.settings)) return custom->DataSeries;
   if (ReadsNoMarketSeries(n.nodeType) || sameSymbol.count == 0) return 0;
+  if (!seriesMayVary) return c.sibling.dataSeries;
   const auto usable = [&](std::int32_t i) {
-    const auto set = static_cast<BarTypeSet>(bars[i]);
-    return sameSymbol[i] == 0 || set == 0 || SupportsAnyOf(n.nodeType, set);
+    const auto set = static_cast<BarTypeSet>(sameSymbol.bars[i]);
+    return sameSymbol.series[i] == 0 || set == 0 || SupportsAnyOf(n.nodeType, set);
   };
   std::int32_t count = 0;
   for (std::int32_t i = 0; i < sameSymbol.count; ++i) count += usable(i) ? 1 : 0;
-  if (!seriesMayVary || count == 0) return c.sibling.dataSeries;
+  if (count == 0) return c.sibling.dataSeries;
   // The drawn one is found by a second pass, without a list.
   std::int32_t k = DrawIndex(count);
   for (std::int32_t i = 0; i < sameSymbol.count; ++i)
-    if (usable(i) && k-- == 0) return sameSymbol[i];
+    if (usable(i) && k-- == 0) return sameSymbol.series[i];
   return c.sibling.dataSeries;  // not reached
 }
 
 // A node that would read the very series of its sibling without any difference
-// must be shifted to compare with it.
-void MarkSameSeries(ArgumentChoice& c) {
+// must be shifted to compare with it. Inline: every second operand asks it.
+[[gnu::always_inline]] inline void MarkSameSeries(ArgumentChoice& c) {
   const GPNode& n = c.node;
   const GPNode& s = c.sibling;
   if (n.nodeType == s.nodeType && n.dataSeries == s.dataSeries && (n.arity == 0 || n.nodeType == 44) &&
@@ -74,17 +86,47 @@ bool CombinationAfterSibling(const ArgumentChoice& c, const ValSet& combination)
 }  // namespace
 
 void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
-  // With the bar types of each series' market.
-  auto [sameSymbol, bars] = EmptyScratchLists(ScratchList::kSameSymbol, ScratchList::kSameSymbolBars);
-  BarTypeSet readable = 0;
-  ForEachSameSymbolSeries(c.markets, c.sibling, [&](GPDataSeries series, const MarketData* market) {
-    const BarTypeSet set = BarTypesOfMarket(market);
-    AddCandidate(sameSymbol, series);
-    AddCandidate(bars, static_cast<std::int32_t>(set));
-    readable |= set;
-  });
-  if (!seriesMayVary) readable = BarTypesOfSeries(c.markets, c.sibling.dataSeries);
   const GPNode& s = c.sibling;
+  // The same-symbol series and their bar types, in place for the usual few
+  // markets (there are never more series than markets), else in the thread's
+  // scratch lists.
+  constexpr std::int32_t kInPlace = 8;
+  std::int32_t seriesInPlace[kInPlace];
+  std::int32_t barsInPlace[kInPlace];
+  SameSymbolList sameSymbol;
+  BarTypeSet readable = 0;
+  BarTypeSet siblingBars = 0;  // of the sibling's own series, when it is met
+  bool siblingMet = false;
+  if (c.markets.GetNumMarkets() <= kInPlace) {
+    std::int32_t n = 0;
+    ForEachSameSymbolSeries(c.markets, s, [&](GPDataSeries series, const MarketData* market) {
+      const BarTypeSet set = BarTypesOfMarket(market);
+      seriesInPlace[n] = series;
+      barsInPlace[n++] = static_cast<std::int32_t>(set);
+      readable |= set;
+      if (series == s.dataSeries) {
+        siblingBars = set;
+        siblingMet = true;
+      }
+    });
+    sameSymbol = {seriesInPlace, barsInPlace, n};
+  } else {
+    auto [series, bars] = EmptyScratchLists(ScratchList::kSameSymbol, ScratchList::kSameSymbolBars);
+    ForEachSameSymbolSeries(c.markets, s, [&](GPDataSeries one, const MarketData* market) {
+      const BarTypeSet set = BarTypesOfMarket(market);
+      AddCandidate(series, one);
+      AddCandidate(bars, static_cast<std::int32_t>(set));
+      readable |= set;
+      if (one == s.dataSeries) {
+        siblingBars = set;
+        siblingMet = true;
+      }
+    });
+    sameSymbol = {series.items, bars.items, series.count};
+  }
+  // Each series comes with its market as MarketOfSeries finds it: the sibling's
+  // own, when met, needs no second look.
+  if (!seriesMayVary) readable = siblingMet ? siblingBars : BarTypesOfSeries(c.markets, s.dataSeries);
   const GPNodeDesc& sd = s.Desc();
   const bool parentLogical = c.parent.nodeType == kNodeAnd || c.parent.nodeType == kNodeOr;
   const std::int32_t flags = (s.barShift > 0 ? 1 : 0) | (c.settings.IndShiftProb > 0 ? 2 : 0) | (parentLogical ? 4 : 0);
@@ -98,7 +140,7 @@ void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
   if (c.node.nodeType == kNodeNone) return;
 
   c.node.returnType = c.sibling.returnType;
-  c.node.dataSeries = PartnerSeries(c, sameSymbol, bars, seriesMayVary);
+  c.node.dataSeries = PartnerSeries(c, sameSymbol, seriesMayVary);
   MarkSameSeries(c);
 }
 
