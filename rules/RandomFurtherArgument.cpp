@@ -59,6 +59,11 @@ GPDataSeries PartnerSeries(const ArgumentChoice& c, const SameSymbolList& sameSy
     const auto set = static_cast<BarTypeSet>(sameSymbol.bars[i]);
     return sameSymbol.series[i] == 0 || set == 0 || SupportsAnyOf(n.nodeType, set);
   };
+  if (sameSymbol.count == 1) {  // one market: a draw over a list of one, when usable
+    if (!usable(0)) return c.sibling.dataSeries;
+    DrawIndex(1);
+    return sameSymbol.series[0];
+  }
   std::int32_t count = 0;
   for (std::int32_t i = 0; i < sameSymbol.count; ++i) count += usable(i) ? 1 : 0;
   if (count == 0) return c.sibling.dataSeries;
