@@ -31,7 +31,8 @@ struct SameSymbolList {
 // market of the sibling's symbol.
 // `readable`: the bar types of the markets the operand may read (of the same-symbol
 // series when its series may vary, else of the sibling's series).
-bool IsPartner(const ArgumentChoice& c, GPNodeType t, const SameSymbolList& sameSymbol, bool seriesMayVary,
+// Inline into the filter: it runs for every candidate of a list not yet remembered.
+[[gnu::always_inline]] inline bool IsPartner(const ArgumentChoice& c, GPNodeType t, const SameSymbolList& sameSymbol, bool seriesMayVary,
                BarTypeSet readable) {
   const GPNode& s = c.sibling;
   if (const CustInd* custom = CustomOfNodeType(t, c.settings)) {
