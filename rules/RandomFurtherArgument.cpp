@@ -75,6 +75,17 @@ GPDataSeries PartnerSeries(const ArgumentChoice& c, const SameSymbolList& sameSy
   return c.sibling.dataSeries;  // not reached
 }
 
+// The partners of the sibling among the candidates, into the scratch list of
+// candidates. Out of line: it runs only for a list not yet remembered, and would
+// weigh on the registers of the remembered path.
+[[gnu::noinline]] GPArrayF<GPNodeType>& FilterPartners(const ArgumentChoice& c, const GPArrayF<GPNodeType>& cands,
+                                                       const SameSymbolList& sameSymbol, bool seriesMayVary,
+                                                       BarTypeSet readable) {
+  return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
+    return IsKnownType(t, c.settings) && IsPartner(c, t, sameSymbol, seriesMayVary, readable);
+  });
+}
+
 // A node that would read the very series of its sibling without any difference
 // must be shifted to compare with it. Inline: every second operand asks it.
 [[gnu::always_inline]] inline void MarkSameSeries(ArgumentChoice& c) {
@@ -139,9 +150,7 @@ void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
   const GPArrayF<GPNodeType>& cands = c.PartnerCands();
   const CandidateKey key{&cands, 3, c.LevelsKey(), s.nodeType, s.returnType, flags, 0, readable};
   c.ChooseFiltered(key, c.MayRemember(cands, sd.partnerCands, sd.termPartnerCands), [&]() -> auto& {
-    return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
-      return IsKnownType(t, c.settings) && IsPartner(c, t, sameSymbol, seriesMayVary, readable);
-    });
+    return FilterPartners(c, cands, sameSymbol, seriesMayVary, readable);
   });
   if (c.node.nodeType == kNodeNone) return;
 
