@@ -32,8 +32,8 @@ struct SameSymbolList {
 // `readable`: the bar types of the markets the operand may read (of the same-symbol
 // series when its series may vary, else of the sibling's series).
 // Inline into the filter: it runs for every candidate of a list not yet remembered.
-[[gnu::always_inline]] inline bool IsPartner(const ArgumentChoice& c, GPNodeType t, const SameSymbolList& sameSymbol, bool seriesMayVary,
-               BarTypeSet readable) {
+[[gnu::always_inline]] inline bool IsPartner(const ArgumentChoice& c, GPNodeType t, const SameSymbolList& sameSymbol,
+                                             bool seriesMayVary, BarTypeSet readable) {
   const GPNode& s = c.sibling;
   if (const CustInd* custom = CustomOfNodeType(t, c.settings)) {
     if (const CustInd* siblingCustom = CustomOfValueType(s.returnType, c.settings))
@@ -60,7 +60,7 @@ GPDataSeries PartnerSeries(const ArgumentChoice& c, const SameSymbolList& sameSy
     const auto set = static_cast<BarTypeSet>(sameSymbol.bars[i]);
     return sameSymbol.series[i] == 0 || set == 0 || SupportsAnyOf(n.nodeType, set);
   };
-  if (sameSymbol.count == 1) {  // one market: a draw over a list of one, when usable
+  if (sameSymbol.count == 1) {  // the usual single series: a draw over a list of one, when usable
     if (!usable(0)) return c.sibling.dataSeries;
     DrawIndex(1);
     return sameSymbol.series[0];
