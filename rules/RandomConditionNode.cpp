@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <iterator>
-#include <cmath>
 
 #include "core/RandomInt.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
 #include "rules/GPNode.h"
+#include "rules/LookbackDraws.h"
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeTable.h"
 #include "rules/ParameterValues.h"
@@ -16,7 +16,6 @@
 namespace {
 
 constexpr GPNodeType kCrossesAbove = 51, kCrossesBelow = 52;
-constexpr GPValType kValShift = 39;
 
 bool CrossingsUsable(const GPSettings& settings) {
   const bool inBuildSet = kIndexCrossing < settings.BuildSetInd.count && settings.BuildSetInd[kIndexCrossing] != 0;
@@ -75,18 +74,19 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
 
   const GPSettings& settings = c.settings;
   if (node.nodeType == kNodeConstant) {
-    node.valType = node.returnType;
-    node.value = node.returnType == 18 || node.returnType == 19
-                     ? parent.fixedValue
-                     : RandomParameterValue(node.returnType, node.value, exitFlag, settings);
+    const GPValType type = node.returnType;
+    node.valType = type;
+    // Look-backs are most constants: drawn here without the call.
+    if (type == 18 || type == 19) node.value = parent.fixedValue;
+    else if (IsLookbackType(type)) node.value = RandomLookback(type, settings);
+    else node.value = RandomParameterValue(type, node.value, exitFlag, settings);
   } else if (node.nodeType >= kFirstCustomNodeType) {
     node.valType = node.returnType;
   }
   if (node.Desc().indicatorFlag) {
     const std::int32_t draw = RandomInt(1, 100);
     if (draw <= settings.IndShiftProb || c.markShift)
-      node.barShift =
-          static_cast<std::int32_t>(std::trunc(RandomParameterValue(kValShift, 0.0, exitFlag, settings)));
+      node.barShift = RandomBarShift(settings);
   }
   return node.nodeType != kNodeNone ? 1 : 0;
 }
