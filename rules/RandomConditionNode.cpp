@@ -46,6 +46,14 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
   return node.nodeType != kNodeNone ? 1 : 0;
 }
 
+// A slot of a value type a constant may deliver takes a constant, of the slot's
+// type and the parent's series. Inline: about a fifth of the nodes growth makes.
+[[gnu::always_inline]] inline void ChooseConstantArgument(ArgumentChoice& c, GPValType slotType) {
+  c.SetNodeType(kNodeConstant);
+  c.node.returnType = slotType;
+  c.node.dataSeries = c.parent.dataSeries;
+}
+
 // The choice for argument `c.slot` of the parent, by the kind of slot, then the
 // node's own value and bar shift.
 // Inline into both callers: growth calls it for every node it makes.
@@ -68,6 +76,8 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
     ChooseRepeatedArgument(c, false);
   } else if (slotType == kValVariable) {
     ChooseArithmeticArgument(c);
+  } else if (IsConstantValueType(slotType)) {
+    ChooseConstantArgument(c, slotType);
   } else {
     ChooseOtherArgument(c);
   }
