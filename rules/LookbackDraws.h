@@ -13,9 +13,11 @@ inline constexpr GPValType kValPatternLookback = 0, kValIndicatorLookback = 1, k
 inline bool IsLookbackType(GPValType valType) {
   return valType == kValPatternLookback || valType == kValIndicatorLookback;
 }
-// For value type 0 or 1 (see IsLookbackType).
-inline int RandomLookback(GPValType valType, const GPSettings& settings) {
-  return valType == kValIndicatorLookback ? RandomInt(settings.IndLookbackMin, settings.IndLookbackMax)
-                                          : RandomInt(settings.PatternLookbackMin, settings.PatternLookbackMax);
+// For value type 0 or 1 (see IsLookbackType). The range is picked before the
+// one draw, which is then written once.
+[[gnu::always_inline]] inline int RandomLookback(GPValType valType, const GPSettings& settings) {
+  const bool indicator = valType == kValIndicatorLookback;
+  return RandomInt(indicator ? settings.IndLookbackMin : settings.PatternLookbackMin,
+                   indicator ? settings.IndLookbackMax : settings.PatternLookbackMax);
 }
 inline int RandomBarShift(const GPSettings& settings) { return RandomInt(settings.IndShiftMin, settings.IndShiftMax); }
