@@ -91,6 +91,12 @@ GPDataSeries DrawConditionSeries(const ArgumentChoice& c) {
     return m.symbol.SymbolType != kSymbolEquityCurve && m.dataSeries != 0 && SupportsMarket(c.node.nodeType, &m);
   };
   const std::int32_t markets = c.markets.GetNumMarkets();
+  if (markets == 1) {  // most builds: the one market's series when it may be read, with the draw of one
+    const MarketData& m = c.markets.GetMarket(0);
+    if (m.symbol.SymbolType == kSymbolEquityCurve || (m.dataSeries != 0 && !usable(m))) return c.parent.dataSeries;
+    DrawIndex(1);
+    return m.dataSeries == kNoParticularSeries ? c.parent.dataSeries : m.dataSeries;
+  }
   std::int32_t primary = 0;
   std::int32_t count = 0;
   for (std::int32_t i = 0; i < markets; ++i) {
