@@ -8,8 +8,9 @@
 // generator (platform/Random.h), so each worker's sequence follows its own seed.
 
 // An integer in a..b, every value about equally likely; one draw of the generator.
-// For a > b the result is a or b.
-inline int RandomInt(int a, int b);
+// For a > b the result is a or b. Inline at every call: the operators draw
+// several times per node, most often over a range known where they call.
+[[gnu::always_inline]] inline int RandomInt(int a, int b);
 
 // a % b, the remainder of truncating division (it has the sign of a); 0 when b is 0.
 int Modulo(int a, int b);
@@ -101,7 +102,7 @@ inline int TabledDraw(int a, int n) {
 
 }  // namespace core_detail
 
-inline int RandomInt(int a, int b) {
+[[gnu::always_inline]] inline int RandomInt(int a, int b) {
   if (a >= 0) {
     if (a <= 1 && b >= a && b - a < core_detail::kTabledWidth) return core_detail::TabledDraw(a, b - a + 1);
     return static_cast<int>(core_detail::RoundedDraw(a, b));

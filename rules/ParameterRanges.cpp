@@ -7,6 +7,7 @@
 #include "core/RandomInt.h"
 #include "data/GPSettings.h"
 #include "platform/Random.h"
+#include "rules/LookbackDraws.h"
 #include "rules/ParameterValues.h"
 #include "rules/SessionTime.h"
 
@@ -155,10 +156,10 @@ double RoundUpToTick(double value, double tickSize) {
   switch (valType) {
     // The look-backs, bar shifts and small counts that random growth draws most,
     // each on a path of its own.
-    case 0: return DrawPlain<0>(exitFlag != 0, settings);
-    case 1: return DrawPlain<1>(exitFlag != 0, settings);
+    case kValPatternLookback: return RandomLookback(kValPatternLookback, settings);
+    case kValIndicatorLookback: return RandomLookback(kValIndicatorLookback, settings);
     case 2: return DrawPlain<2>(exitFlag != 0, settings);
-    case 39: return DrawPlain<39>(exitFlag != 0, settings);
+    case kValBarShift: return RandomBarShift(settings);
     case 46: return DrawPlain<46>(exitFlag != 0, settings);
     case 3:
       return RandomSessionTime(settings);

@@ -106,8 +106,7 @@ BarTypeSet BarTypesOfSeries(const GPMarkets& markets, GPDataSeries series) {
   return BarTypesOfMarket(MarketOfSeries(markets, series));
 }
 
-BarTypeSet AllowedBarTypes(const GPMarkets& markets, GPDataSeries series) {
-  if (series == 0) return kAnyBarTypeAllowed;
+BarTypeSet MarketSeriesBarTypes(const GPMarkets& markets, GPDataSeries series) {
   const MarketData* market = MarketOfSeries(markets, series);
   return BarTypeBit(market != nullptr ? market->barType : kUnknownBarType);
 }

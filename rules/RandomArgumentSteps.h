@@ -123,8 +123,9 @@ struct ArgumentChoice {
 
 // RandomInt(0, n - 1) for n >= 1: one draw of the generator either way. With a
 // single choice the value is known (the draw is held to its range), so the
-// rounding is skipped: many lists of a choice hold one entry.
-inline int DrawIndex(std::int32_t n) {
+// rounding is skipped: many lists of a choice hold one entry. Inline at every
+// call: a choice draws one or two indices.
+[[gnu::always_inline]] inline int DrawIndex(std::int32_t n) {
   if (n == 1) {
     platform::Rand();
     return 0;
@@ -167,7 +168,7 @@ void ChooseFirstArgument(ArgumentChoice& c);         // slot 0
 void ChoosePassThroughArgument(ArgumentChoice& c);   // slot 0 of a pass-through parent
 void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary);  // a second operand
 void ChooseArithmeticArgument(ArgumentChoice& c);    // a later operand of an arithmetic node
-void ChooseOtherArgument(ArgumentChoice& c);         // any other later slot
+void ChooseOtherArgument(ArgumentChoice& c);         // any other later slot (not of a constant's type)
 
 // ---- Facts used by the steps ----
 // The fewest levels a node of type t needs below it: none without arguments, two
@@ -202,8 +203,12 @@ inline BarTypeSet BarTypesOfMarket(const MarketData* market) {
 // The bar type of the market of a series (see MarketOfSeries); empty without one.
 BarTypeSet BarTypesOfSeries(const GPMarkets& markets, GPDataSeries series);
 // What a type must support to read a series: nothing for series 0, else the bar
-// type of the series' market (6 without one).
-BarTypeSet AllowedBarTypes(const GPMarkets& markets, GPDataSeries series);
+// type of the series' market (6 without one). Series 0, most choices' series, is
+// answered inline.
+BarTypeSet MarketSeriesBarTypes(const GPMarkets& markets, GPDataSeries series);  // series other than 0
+inline BarTypeSet AllowedBarTypes(const GPMarkets& markets, GPDataSeries series) {
+  return series == 0 ? kAnyBarTypeAllowed : MarketSeriesBarTypes(markets, series);
+}
 
 // ---- Inline answers from the table's facts, for the candidate loops ----
 // Whether t is usable with one of the bar types of the set.

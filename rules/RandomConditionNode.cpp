@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <iterator>
-#include <cmath>
 
 #include "core/RandomInt.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
 #include "rules/GPNode.h"
+#include "rules/LookbackDraws.h"
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeTable.h"
 #include "rules/ParameterValues.h"
@@ -16,7 +16,6 @@
 namespace {
 
 constexpr GPNodeType kCrossesAbove = 51, kCrossesBelow = 52;
-constexpr GPValType kValShift = 39;
 
 bool CrossingsUsable(const GPSettings& settings) {
   const bool inBuildSet = kIndexCrossing < settings.BuildSetInd.count && settings.BuildSetInd[kIndexCrossing] != 0;
@@ -47,6 +46,14 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
   return node.nodeType != kNodeNone ? 1 : 0;
 }
 
+// A slot of a value type a constant may deliver takes a constant, of the slot's
+// type and the parent's series. Inline: about a fifth of the nodes growth makes.
+[[gnu::always_inline]] inline void ChooseConstantArgument(ArgumentChoice& c, GPValType slotType) {
+  c.SetNodeType(kNodeConstant);
+  c.node.returnType = slotType;
+  c.node.dataSeries = c.parent.dataSeries;
+}
+
 // The choice for argument `c.slot` of the parent, by the kind of slot, then the
 // node's own value and bar shift.
 // Inline into both callers: growth calls it for every node it makes.
@@ -69,24 +76,27 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
     ChooseRepeatedArgument(c, false);
   } else if (slotType == kValVariable) {
     ChooseArithmeticArgument(c);
+  } else if (IsConstantValueType(slotType)) {
+    ChooseConstantArgument(c, slotType);
   } else {
     ChooseOtherArgument(c);
   }
 
   const GPSettings& settings = c.settings;
   if (node.nodeType == kNodeConstant) {
-    node.valType = node.returnType;
-    node.value = node.returnType == 18 || node.returnType == 19
-                     ? parent.fixedValue
-                     : RandomParameterValue(node.returnType, node.value, exitFlag, settings);
+    const GPValType type = node.returnType;
+    node.valType = type;
+    // Look-backs are most constants: drawn here without the call.
+    if (type == 18 || type == 19) node.value = parent.fixedValue;
+    else if (IsLookbackType(type)) node.value = RandomLookback(type, settings);
+    else node.value = RandomParameterValue(type, node.value, exitFlag, settings);
   } else if (node.nodeType >= kFirstCustomNodeType) {
     node.valType = node.returnType;
   }
   if (node.Desc().indicatorFlag) {
     const std::int32_t draw = RandomInt(1, 100);
     if (draw <= settings.IndShiftProb || c.markShift)
-      node.barShift =
-          static_cast<std::int32_t>(std::trunc(RandomParameterValue(kValShift, 0.0, exitFlag, settings)));
+      node.barShift = RandomBarShift(settings);
   }
   return node.nodeType != kNodeNone ? 1 : 0;
 }

@@ -91,6 +91,12 @@ GPDataSeries DrawConditionSeries(const ArgumentChoice& c) {
     return m.symbol.SymbolType != kSymbolEquityCurve && m.dataSeries != 0 && SupportsMarket(c.node.nodeType, &m);
   };
   const std::int32_t markets = c.markets.GetNumMarkets();
+  if (markets == 1) {  // most builds: the one market's series when it may be read, with the draw of one
+    const MarketData& m = c.markets.GetMarket(0);
+    if (m.symbol.SymbolType == kSymbolEquityCurve || (m.dataSeries != 0 && !usable(m))) return c.parent.dataSeries;
+    DrawIndex(1);
+    return m.dataSeries == kNoParticularSeries ? c.parent.dataSeries : m.dataSeries;
+  }
   std::int32_t primary = 0;
   std::int32_t count = 0;
   for (std::int32_t i = 0; i < markets; ++i) {
@@ -110,14 +116,15 @@ GPDataSeries DrawConditionSeries(const ArgumentChoice& c) {
   return drawn == kNoParticularSeries ? c.parent.dataSeries : drawn;
 }
 
-void SetFirstArgumentSeries(ArgumentChoice& c) {
+// `anySeries`: the parent reads no series (ParentReadsNoSeries, known to the caller).
+void SetFirstArgumentSeries(ArgumentChoice& c, bool anySeries) {
   GPNode& n = c.node;
   if (ReadsNoMarketSeries(n.nodeType)) {
     n.dataSeries = c.parent.dataSeries;
   } else if (n.nodeType >= kFirstCustomNodeType) {
     const CustInd* custom = CustomOfNodeType(n.nodeType, c.settings);
     n.dataSeries = custom != nullptr ? custom->DataSeries : 0;
-  } else if (c.ParentReadsNoSeries()) {
+  } else if (anySeries) {
     n.dataSeries = DrawConditionSeries(c);
   } else {
     n.dataSeries = c.parent.dataSeries;
@@ -170,21 +177,22 @@ void ChooseFirstArgument(ArgumentChoice& c) {
   }
   if (c.parent.argTypes.count > 0) c.parent.argTypes[0] = c.node.returnType;
 
-  SetFirstArgumentSeries(c);
+  SetFirstArgumentSeries(c, anySeries);
 }
 
 void ChoosePassThroughArgument(ArgumentChoice& c) {
   const GPValType r = c.parent.returnType;
   if (c.parent.argTypes.count > 0) c.parent.argTypes[0] = r;
   const GPDataSeries series = c.parent.dataSeries;
-  const CustInd* customOfR = CustomOfValueType(r, c.settings);
   const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
 
-  const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
   const GPNodeDesc& p = c.parent.Desc();
   const GPArrayF<GPNodeType>& cands = c.FirstArgCands();
   const CandidateKey key{&cands, 2, c.LevelsKey(), r, 0, 0, 0, allowed};
   c.ChooseFiltered(key, c.MayRemember(cands, p.firstArgCands, p.termFirstArgCands), [&]() -> auto& {
+    // Needed only when the list is filtered: a remembered one is taken without them.
+    const CustInd* customOfR = CustomOfValueType(r, c.settings);
+    const std::int32_t knownEnd = kFirstCustomNodeType + c.settings.CustInds.count;
     return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
       if (t >= knownEnd) return false;
       if (t < kFirstCustomNodeType) return CanReturn(t, r) && SupportsAnyOf(t, allowed);

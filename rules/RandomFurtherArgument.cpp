@@ -215,22 +215,17 @@ void ChooseArithmeticArgument(ArgumentChoice& c) {
 void ChooseOtherArgument(ArgumentChoice& c) {
   const GPValType slotType = c.SlotType();
   const GPDataSeries series = c.parent.dataSeries;
-  if (IsConstantValueType(slotType)) {
-    c.SetNodeType(kNodeConstant);
-  } else {
-    const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
-    const GPNodeDesc& p = c.parent.Desc();
-    const GPArrayF<GPNodeType>& cands = c.FurtherArgCands();
-    const CandidateKey key{&cands, 4, c.LevelsKey(), 0, 0, 0, 0, allowed};
-    c.ChooseFiltered(key, c.MayRemember(cands, p.furtherArgCands, p.termFurtherArgCands),
-                     [&]() -> auto& {
-                       return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
-                         if (!IsKnownType(t, c.settings)) return false;
-                         const CustInd* custom = CustomOfNodeType(t, c.settings);
-                         return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
-                       });
-                     });
-  }
+  const BarTypeSet allowed = AllowedBarTypes(c.markets, series);
+  const GPNodeDesc& p = c.parent.Desc();
+  const GPArrayF<GPNodeType>& cands = c.FurtherArgCands();
+  const CandidateKey key{&cands, 4, c.LevelsKey(), 0, 0, 0, 0, allowed};
+  c.ChooseFiltered(key, c.MayRemember(cands, p.furtherArgCands, p.termFurtherArgCands), [&]() -> auto& {
+    return FilterCandidates(ScratchList::kCandidates, cands, [&](GPNodeType t) {
+      if (!IsKnownType(t, c.settings)) return false;
+      const CustInd* custom = CustomOfNodeType(t, c.settings);
+      return custom != nullptr ? custom->DataSeries == series : SupportsAnyOf(t, allowed);
+    });
+  });
   c.node.returnType = slotType;
   const CustInd* custom = CustomOfNodeType(c.node.nodeType, c.settings);
   c.node.dataSeries = custom != nullptr ? custom->DataSeries : series;

@@ -7,6 +7,7 @@
 #include "core/RandomInt.h"
 #include "data/GPSettings.h"
 #include "platform/Random.h"
+#include "rules/LookbackDraws.h"
 #include "rules/ParameterValues.h"
 #include "rules/SessionTime.h"
 #include "testsupport/RuleTestSettings.h"
@@ -197,6 +198,32 @@ TEST(ParameterValues, WholeValuesAreOneDrawOverTheirRange) {
     for (int& v : expected) v = RandomInt(c.lo, c.hi);
     platform::SeedRand(seed);
     for (const int v : expected) ASSERT_EQ(RandomParameterValue(c.valType, 0.0, 0, settings), v) << c.valType;
+  }
+}
+
+// Random growth draws look-backs and bar shifts inline: the same value from the
+// same draw as RandomParameterValue, over ranges tabled or not, wide, negative or
+// reversed.
+TEST(ParameterValues, InlineLookbackAndShiftDrawsAreTheValueTypesDraws) {
+  struct Range {
+    int lo, hi;
+  };
+  for (const Range r : {Range{1, 20}, Range{1, 100}, Range{0, 127}, Range{2, 250}, Range{5, 5}, Range{-3, 4},
+                        Range{9, 2}, Range{1, 5000}}) {
+    GPSettings settings = MakeSettings();
+    settings.PatternLookbackMin = settings.IndLookbackMin = settings.IndShiftMin = r.lo;
+    settings.PatternLookbackMax = settings.IndLookbackMax = settings.IndShiftMax = r.hi;
+    for (const GPValType valType : {kValPatternLookback, kValIndicatorLookback, kValBarShift}) {
+      const auto seed = static_cast<std::uint32_t>(r.hi * 64 + valType);
+      platform::SeedRand(seed);
+      std::vector<double> expected(300);
+      for (double& v : expected) v = RandomParameterValue(valType, 0.0, 0, settings);
+      platform::SeedRand(seed);
+      for (const double v : expected) {
+        const int drawn = valType == kValBarShift ? RandomBarShift(settings) : RandomLookback(valType, settings);
+        ASSERT_EQ(drawn, v) << valType << " over " << r.lo << ".." << r.hi;
+      }
+    }
   }
 }
 

@@ -252,6 +252,37 @@ TEST_F(RandomNodeTest, ConditionOperandsDrawAMarketOfASupportedBarType) {
   EXPECT_EQ(series, (std::set<GPDataSeries>{0, 2}));
 }
 
+// With one market a condition operand takes that market's series, or the
+// parent's where it may not read it, without counting the markets: the same
+// series from the same draws as beside a market no operand reads (an equity curve).
+TEST_F(RandomNodeTest, OneMarketConditionOperandsDrawAsBesideOthers) {
+  GPSettings settings = MakeSettings(0, 0);
+  settings.BarSize = 5.0;
+  Rebuild(settings);
+  const GPArrayF<GPNodeType> empty;
+  struct Case {
+    std::int32_t barType;
+    GPDataSeries series;
+    std::int32_t symbolType;
+  };
+  for (const Case c : {Case{0, 0, kFutures}, Case{1, 0, kFutures}, Case{0, 1, kFutures}, Case{1, 1, kFutures},
+                       Case{0, 20, kFutures}, Case{0, 1, kSymbolEquityCurve}}) {
+    const auto grow = [&](bool beside) {
+      const test_support::MarketSpec market{L"ES", c.barType, 0.0, c.series, c.symbolType};
+      markets_ = beside ? MakeMarkets({market, {L"Equity", 0, 0.0, 3, kSymbolEquityCurve}}) : MakeMarkets({market});
+      platform::SeedRand(31);
+      std::vector<int> drawn;
+      for (int i = 0; i < 200; ++i) {
+        GPNode greater = Typed(3, 11);
+        const GPNode n = Argument(greater, GPNode(), 0, List({31, 19}), empty, empty);
+        drawn.insert(drawn.end(), {n.nodeType, n.dataSeries, platform::Rand()});
+      }
+      return drawn;
+    };
+    EXPECT_EQ(grow(false), grow(true)) << "bar type " << c.barType << ", series " << c.series;
+  }
+}
+
 // A draw over n choices takes one step of the generator and gives what
 // RandomInt(0, n - 1) gives, for a single choice too (where the rounding is
 // skipped): every later draw of a growth stays the same.
