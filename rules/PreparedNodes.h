@@ -19,8 +19,9 @@ namespace prepared_detail {
 struct PreparedNodes {
   const GPNode* nodes = nullptr;
   std::int32_t count = 0;
-  std::uint64_t generation = 0;
-  bool ready = false;  // prepared for `generation` (with no nodes when memory ran out)
+  // The table generation prepared for, plus one (with no nodes when memory ran
+  // out); 0 before any: one compare tells whether the nodes serve.
+  std::uint64_t readyFor = 0;
 };
 
 extern thread_local constinit PreparedNodes threadNodes;
@@ -34,6 +35,7 @@ const PreparedNodes& Prepare();
 inline const GPNode* PreparedNode(GPNodeType t) {
   using namespace prepared_detail;
   const PreparedNodes* kept = &threadNodes;
-  if (!kept->ready || kept->generation != NodeDescTable.Generation()) kept = &Prepare();
-  return t >= 0 && t < kept->count ? &kept->nodes[t] : nullptr;
+  if (kept->readyFor != NodeDescTable.Generation() + 1) kept = &Prepare();
+  // Negative types fail the one compare as large unsigned ones.
+  return static_cast<std::uint32_t>(t) < static_cast<std::uint32_t>(kept->count) ? &kept->nodes[t] : nullptr;
 }

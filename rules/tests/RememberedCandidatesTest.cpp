@@ -52,7 +52,42 @@ TEST_F(RememberedCandidatesTest, FollowUpsThatDoNotFitKeepNothing) {
   EXPECT_EQ(RememberedCandidates(Key(4)).types, nullptr);
 }
 
+TEST_F(RememberedCandidatesTest, EveryKeyFindsItsOwnListAmongMany) {
+  // Keys that differ in one field each, enough of them for probe runs to meet;
+  // short lists stay in their slot, long ones lie in the pool.
+  struct Kept {
+    CandidateKey key;
+    std::vector<std::int32_t> types;
+  };
+  std::vector<Kept> kept;
+  for (std::int32_t i = 0; i < 600; ++i) {
+    const std::int32_t n = 1 + i % 12;
+    std::vector<std::int32_t> types;
+    for (std::int32_t k = 0; k < n; ++k) types.push_back((i * 7 + k * 13) % kFirstCustomNodeType);
+    for (const CandidateKey& key : {CandidateKey{this, 98, i % 3, i, 0, 0, 0, 0},
+                                    CandidateKey{this, 98, 0, 0, i, 0, 0, 0}, CandidateKey{this, 98, 0, 0, 0, i, 0, 0},
+                                    CandidateKey{this, 98, 0, 0, 0, 0, i, 0}, CandidateKey{this, 98, 0, 0, 0, 0, 0,
+                                                                                           BarTypeSet(i) << 6}})
+      kept.push_back({key, types});
+  }
+  for (const Kept& k : kept) {
+    GPArrayF<std::int32_t> list;
+    for (std::int32_t t : k.types) list.Add(t);
+    RememberCandidates(k.key, list);
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const RememberedList found = RememberedCandidates(kept[i].key);
+    ASSERT_NE(found.types, nullptr) << i;
+    EXPECT_EQ(std::vector<std::int32_t>(found.types, found.types + found.count), kept[i].types) << i;
+  }
+  EXPECT_EQ(RememberedCandidates(CandidateKey{this, 98, 0, 0, 0, 0, 0, 1}).types, nullptr);
+}
+
 TEST_F(RememberedCandidatesTest, PreparedNodesAreFreshNodesOfTheirType) {
+  // Outside the table there is none.
+  EXPECT_EQ(PreparedNode(-1), nullptr);
+  EXPECT_EQ(PreparedNode(NodeDescTable.GetSize()), nullptr);
+
   for (GPNodeType t : {0, 7, 22, 27, 28, 40, 62}) {
     const GPNode* prepared = PreparedNode(t);
     ASSERT_NE(prepared, nullptr) << t;
