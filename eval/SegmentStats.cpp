@@ -238,7 +238,10 @@ bool FillDayStarts(GPArrayF<std::int32_t>& starts, const GPArrayF<SortedBars>& b
     if (d.GetStatus() != DateTime::Valid || !(value >= prevValue)) return false;
     if (value >= dayEnd) {
       ++count;
-      dayEnd = DayOf(value) + 1.0;
+      // A bar before the end of the day after lies in that day (the ends are
+      // whole numbers, exact below 2^52): its day needs no working out.
+      const double next = dayEnd + 1.0;
+      dayEnd = value < next && next < 4503599627370496.0 ? next : DayOf(value) + 1.0;
     }
     out[i] = count;
     prevValue = value;
