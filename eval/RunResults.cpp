@@ -139,6 +139,12 @@ struct Pass {
   // update first goes to one set and not the other. The first segment of a
   // run mostly holds its first bars, and its set would repeat the other's work.
   std::int32_t mirror = -1;
+  // Whether the equity points are valid and in date order, noted as the walk
+  // adds them (from the date of the point before it), so that the statistics
+  // need not look at them again; `added` counts the points the walk added.
+  bool pointsInOrder = true;
+  double lastPointDay = 0.0;
+  std::int32_t added = 0;
 
   void PartFromMirror() {
     if (mirror < 0) return;
@@ -336,6 +342,10 @@ struct Pass {
     MonthFinder months;
     bool firstEvent = true;
     mirror = -1;
+    // Without branches: any status but valid, and any step back (or NaN), shows in the end.
+    std::int32_t statuses = 0, descents = 0;
+    double lastDay = lastPointDay;
+    std::int32_t count = 0;
     for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
       const BarPosInfo& e = events[i];
       const MarketData& m = markets.GetMarket(e.market);
@@ -372,9 +382,16 @@ struct Pass {
       }
       equity = ws.Stats[ResultAllSegs].equity;
       AppendInPlace(points, DateValue{static_cast<float>(equity), date});
+      statuses |= date.GetStatus();
+      descents += !(date.Value() >= lastDay);
+      lastDay = date.Value();
+      ++count;
       if (r.hasCurveMarkets != 0) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
     }
     PartFromMirror();
+    pointsInOrder = pointsInOrder && statuses == DateTime::Valid && descents == 0;
+    lastPointDay = lastDay;
+    added = count;
   }
 };
 
@@ -463,7 +480,14 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   for (EquityStats& s : ws.Stats) s.Start(markets.GetNumMarkets());
   Pass pass{results, markets, ws, b.StartingEquity, trades};
+  if (all.equityPoints.count > 0) {
+    const DateTime& firstPoint = all.equityPoints[0].date;
+    pass.pointsInOrder = firstPoint.GetStatus() == DateTime::Valid;
+    pass.lastPointDay = firstPoint.Value();
+  }
   pass.Walk(events, equity, all.equityPoints, run);
+  // Known only where every point the walk meant to add is there.
+  if (all.equityPoints.count == pass.added + 1) ws.PointsInOrder = pass.pointsInOrder ? 1 : 0;
   bool finished[kResultSetCount] = {};
   // A set whose statistics did not finish keeps its closed trades in its own list.
   auto keepUnfinishedTrades = [&] {
