@@ -21,8 +21,6 @@ constexpr double kPointTolerance = 1.1920928955078125e-7;
 
 bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
 
-bool Going(const RunContext& run) { return GlobalStopFlag.load() == 0 && !run.TimedOut(); }
-
 void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
   switch (segment) {
     case 0: first = c.seg0First, last = c.seg0Last; break;
@@ -346,7 +344,12 @@ struct Pass {
     std::int32_t statuses = 0, descents = 0;
     double lastDay = lastPointDay;
     std::int32_t count = 0;
-    for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
+    // The run's flag is polled at every event as before; only its place is read once.
+    const std::atomic<std::int32_t>* proceed = run.continueFlag;
+    auto going = [proceed] {
+      return GlobalStopFlag.load() == 0 && (proceed == nullptr || proceed->load(std::memory_order_relaxed) != 0);
+    };
+    for (std::int32_t i = 0; i < events.count && going(); ++i) {
       const BarPosInfo& e = events[i];
       const MarketData& m = markets.GetMarket(e.market);
       CalcData& state = ws.MarketStates[e.market];
