@@ -473,8 +473,8 @@ namespace {
 
 // The month of each date of a sequence, from a finder that keeps what it
 // found, agrees with the date's own fields: dates moving on bar by bar,
-// within a second of a month's start, leaping months, stepping back, invalid
-// and at the end of the calendar.
+// within a second of a month's start, leaping months, stepping back, through
+// the Februaries of century years, invalid and at the end of the calendar.
 TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
   constexpr double kSecond = 1.0 / 86400.0;
   std::vector<DateTime> dates;
@@ -486,6 +486,8 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
     for (double offset : {-1.5, -1.0, -0.4, 0.0, 0.4, 1.0, 1.5, 2.0})
       dates.emplace_back(start + offset * kSecond);
   }
+  for (int year : {1900, 2000, 2100})  // the Februaries of century years, leap or not
+    for (double d = DateTime(year, 1, 25).Value(); d < DateTime(year, 3, 5).Value(); d += 0.5) dates.emplace_back(d);
   for (const DateTime& d : {DateTime(2022, 3, 10), DateTime(2022, 7, 2), DateTime(2022, 8, 31, 23, 59, 59),
                             DateTime(2022, 9, 1, 0, 0, 1), DateTime(2022, 6, 15), DateTime(DateTime(2022, 6, 15).Value(), DateTime::Invalid),
                             DateTime(2022, 7, 1, 12, 0, 0), DateTime(9999, 11, 30, 12, 0, 0), DateTime(9999, 12, 2),
