@@ -128,7 +128,6 @@ void EquityStats::EndDrawdown(platform::DateTime end, CMetric& metric) {
   }
   drawdownTrades = 0;
   std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
-  knownTrade = knownMarket = -1;
 }
 
 void EquityStats::TurnMonth(std::int32_t key, double before, double day, CMetric& metric) {

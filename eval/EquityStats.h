@@ -146,14 +146,9 @@ class EquityStats {
     }
     lastDrawdownDate = e.date;  // where a drawdown still open at the end closes
     const std::int32_t trade = e.sizedTrade, market = e.market;
-    // Most updates come from the trade of the update before: it needs no look-up.
-    if (trade != knownTrade || market != knownMarket) {
-      if (trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
-        ++drawdownTrades;
-        lastTradeByMarket[market] = trade;
-      }
-      knownTrade = trade;
-      knownMarket = market;
+    if (trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
+      ++drawdownTrades;
+      lastTradeByMarket[market] = trade;
     }
     const double g = equityHigh - low;
     // Under a positive finite high the percentage rounds upward with the
@@ -198,8 +193,5 @@ class EquityStats {
   GPArrayF<double> monthlyReturns;
   double lastMonthReturn = 0.0, monthStartEquity = 0.0;
   GPArrayF<std::int32_t> lastTradeByMarket;
-  // The trade and market of the last update in a drawdown, which the lists
-  // above account for already; -1 none (a trade of -1 counts for nothing).
-  std::int32_t knownTrade = -1, knownMarket = -1;
   std::int32_t month = kNotStarted, started = 0;
 };
