@@ -8,6 +8,16 @@
 #include "results/SampleStdDev.h"
 #include "results/TradeData.h"
 
+namespace {
+
+std::int32_t DaysInMonth(std::int32_t year, std::int32_t month) {
+  static constexpr std::int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
 std::int32_t MonthFinder::Find(const platform::DateTime& t) {
   // The span kept is a second clear of the month's bounds, which the fields
   // round to the nearest second.
@@ -19,13 +29,18 @@ std::int32_t MonthFinder::Find(const platform::DateTime& t) {
   // (a date from a month's start on rounds to a second of that month or later).
   if (nextStart_ > 0.0 && v >= nextStart_) {
     const std::int32_t key = key_ + 1, year = (key - 1) / 12, month = (key - 1) % 12 + 1;
-    const platform::DateTime after(month == 12 ? year + 1 : year, month % 12 + 1, 1);
-    if (after.GetStatus() == platform::DateTime::Valid && v < after.Value() - kSecond) {
-      inFrom_ = nextStart_ + kSecond;
-      inTo_ = after.Value() - kSecond;
-      nextStart_ = after.Value();
-      key_ = key;
-      return key;
+    // The month after starts the month's length of days after its start (a
+    // whole day number, as is every month's start), where that is a date.
+    const std::int32_t afterYear = month == 12 ? year + 1 : year;
+    if (afterYear >= 100 && afterYear <= 9999) {
+      const double after = nextStart_ + DaysInMonth(year, month);
+      if (v < after - kSecond) {
+        inFrom_ = nextStart_ + kSecond;
+        inTo_ = after - kSecond;
+        nextStart_ = after;
+        key_ = key;
+        return key;
+      }
     }
   }
   platform::DateTime::Fields f{};

@@ -21,8 +21,6 @@ constexpr double kPointTolerance = 1.1920928955078125e-7;
 
 bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
 
-bool Going(const RunContext& run) { return GlobalStopFlag.load() == 0 && !run.TimedOut(); }
-
 void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
   switch (segment) {
     case 0: first = c.seg0First, last = c.seg0Last; break;
@@ -139,6 +137,12 @@ struct Pass {
   // update first goes to one set and not the other. The first segment of a
   // run mostly holds its first bars, and its set would repeat the other's work.
   std::int32_t mirror = -1;
+  // Whether the equity points are valid and in date order, noted as the walk
+  // adds them (from the date of the point before it), so that the statistics
+  // need not look at them again; `added` counts the points the walk added.
+  bool pointsInOrder = true;
+  double lastPointDay = 0.0;
+  std::int32_t added = 0;
 
   void PartFromMirror() {
     if (mirror < 0) return;
@@ -336,7 +340,16 @@ struct Pass {
     MonthFinder months;
     bool firstEvent = true;
     mirror = -1;
-    for (std::int32_t i = 0; i < events.count && Going(run); ++i) {
+    // Without branches: any status but valid, and any step back (or NaN), shows in the end.
+    std::int32_t statuses = 0, descents = 0;
+    double lastDay = lastPointDay;
+    std::int32_t count = 0;
+    // The run's flag is polled at every event as before; only its place is read once.
+    const std::atomic<std::int32_t>* proceed = run.continueFlag;
+    auto going = [proceed] {
+      return GlobalStopFlag.load() == 0 && (proceed == nullptr || proceed->load(std::memory_order_relaxed) != 0);
+    };
+    for (std::int32_t i = 0; i < events.count && going(); ++i) {
       const BarPosInfo& e = events[i];
       const MarketData& m = markets.GetMarket(e.market);
       CalcData& state = ws.MarketStates[e.market];
@@ -372,9 +385,16 @@ struct Pass {
       }
       equity = ws.Stats[ResultAllSegs].equity;
       AppendInPlace(points, DateValue{static_cast<float>(equity), date});
+      statuses |= date.GetStatus();
+      descents += !(date.Value() >= lastDay);
+      lastDay = date.Value();
+      ++count;
       if (r.hasCurveMarkets != 0) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
     }
     PartFromMirror();
+    pointsInOrder = pointsInOrder && statuses == DateTime::Valid && descents == 0;
+    lastPointDay = lastDay;
+    added = count;
   }
 };
 
@@ -463,7 +483,14 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   for (EquityStats& s : ws.Stats) s.Start(markets.GetNumMarkets());
   Pass pass{results, markets, ws, b.StartingEquity, trades};
+  if (all.equityPoints.count > 0) {
+    const DateTime& firstPoint = all.equityPoints[0].date;
+    pass.pointsInOrder = firstPoint.GetStatus() == DateTime::Valid;
+    pass.lastPointDay = firstPoint.Value();
+  }
   pass.Walk(events, equity, all.equityPoints, run);
+  // Known only where every point the walk meant to add is there.
+  if (all.equityPoints.count == pass.added + 1) ws.PointsInOrder = pass.pointsInOrder ? 1 : 0;
   bool finished[kResultSetCount] = {};
   // A set whose statistics did not finish keeps its closed trades in its own list.
   auto keepUnfinishedTrades = [&] {

@@ -220,16 +220,10 @@ double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& marke
 
 namespace {
 
-// Fills the workspace's day starts of the bars; false where they cannot stand
-// for the walk over the bars that CountTradingDays makes.
-bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
-    const MarketData& m = markets.GetMarket(i);
-    if (IsCurve(m) || m.barType > kBarDaily) return false;
-  }
-  GPArrayF<std::int32_t>& starts = ws.DayStarts;
-  if (bars.count < 2 || !FitCount(starts, bars.count)) return false;
-  auto dateOf = [&](const SortedBars& e) -> const DateTime& { return markets.GetMarket(e.market).dates.items[e.bar]; };
+// The running count of day starts from the third bar on, with `dateOf` the
+// date of a merged bar; false where a bar is not valid or not in time order.
+template <class DateOf>
+bool FillDayStarts(GPArrayF<std::int32_t>& starts, const GPArrayF<SortedBars>& bars, DateOf dateOf) {
   starts[0] = starts[1] = 0;  // the first bar only starts the walk
   const DateTime& second = dateOf(bars.items[1]);
   if (second.GetStatus() != DateTime::Valid) return false;
@@ -237,18 +231,45 @@ bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GP
   // In time order a bar opens a new day exactly when it reaches the end of the previous bar's day.
   double dayEnd = DayOf(prevValue) + 1.0;
   std::int32_t count = 0;
+  std::int32_t* out = starts.items;
   for (std::int32_t i = 2; i < bars.count; ++i) {
     const DateTime& d = dateOf(bars.items[i]);
     const double value = d.Value();
     if (d.GetStatus() != DateTime::Valid || !(value >= prevValue)) return false;
     if (value >= dayEnd) {
       ++count;
-      dayEnd = DayOf(value) + 1.0;
+      // A bar before the end of the day after lies in that day (the ends are
+      // whole numbers, exact below 2^52): its day needs no working out.
+      const double next = dayEnd + 1.0;
+      dayEnd = value < next && next < 4503599627370496.0 ? next : DayOf(value) + 1.0;
     }
-    starts[i] = count;
+    out[i] = count;
     prevValue = value;
   }
   return true;
+}
+
+// Fills the workspace's day starts of the bars; false where they cannot stand
+// for the walk over the bars that CountTradingDays makes.
+bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
+  const std::int32_t n = markets.GetNumMarkets();
+  for (std::int32_t i = 0; i < n; ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (IsCurve(m) || m.barType > kBarDaily) return false;
+  }
+  GPArrayF<std::int32_t>& starts = ws.DayStarts;
+  if (bars.count < 2 || !FitCount(starts, bars.count)) return false;
+  // The merged bars name their market by its place among the used ones: with
+  // a few markets their date lists are looked up once, not once per bar.
+  constexpr std::int32_t kListed = 16;
+  if (n <= kListed) {
+    const DateTime* datesOf[kListed];
+    for (std::int32_t i = 0; i < n; ++i) datesOf[i] = markets.GetMarket(i).dates.items;
+    return FillDayStarts(starts, bars, [&](const SortedBars& e) -> const DateTime& { return datesOf[e.market][e.bar]; });
+  }
+  return FillDayStarts(starts, bars, [&](const SortedBars& e) -> const DateTime& {
+    return markets.GetMarket(e.market).dates.items[e.bar];
+  });
 }
 
 // CountTradingDays of the set, from the day starts where they can stand for it.

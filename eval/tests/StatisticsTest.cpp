@@ -218,6 +218,10 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
   intraday.barType = kBarIntraday;
   MarketData weekly = MakeMarket(FlatBars(3), DateTime(2020, 1, 6), 7.0);
   weekly.barType = kBarWeekly;
+  // Daily bars 42 hours apart, twice, six hours apart: some open the day after
+  // the one before, some skip a day, some share the day of the one before.
+  const MarketData gappy = MakeMarket(FlatBars(6), DateTime(2020, 1, 6), 1.75);
+  const MarketData gappyLater = MakeMarket(FlatBars(6), DateTime(2020, 1, 6, 6, 0, 0), 1.75);
   const double day6 = DateTime(2020, 1, 6).Value();
   struct Span {
     double from, to;  // days after Jan 6 00:00
@@ -231,12 +235,16 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
       {2.875, 3.125, 2.0},   // the last bar of a day and the first of the next
       {-3.0, 0.2, 0.0},      // the first merged bar only starts the walk: it counts no day
       {-3.0, 0.4, 1.0},
+      {-3.0, 20.0, 8.0},     // every bar of every market
   };
   struct Case {
     const char* name;
     std::vector<MarketData> list;
   };
-  const Case cases[] = {{"intraday", {intraday}}, {"intraday and weekly", {intraday, weekly}}};
+  const Case cases[] = {{"intraday", {intraday}},
+                        {"intraday and weekly", {intraday, weekly}},
+                        {"daily with gaps", {gappy, gappyLater}},
+                        {"intraday and daily with gaps", {intraday, gappy}}};
   for (const Case& c : cases) {
     for (const Span& sp : spans) {
       GPMarkets markets;
@@ -259,7 +267,7 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
       ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
       const double expected = walked > 0.0 ? walked : std::trunc((sp.to - sp.from) * 24.0 + 1e-9) / 24.0;
       EXPECT_EQ(set.dayCount, static_cast<std::int32_t>(expected)) << c.name << " from " << sp.from;
-      if (c.list.size() == 1) {
+      if (c.list.size() == 1 && c.list[0].barType == kBarIntraday) {
         EXPECT_EQ(walked, sp.intradayDays) << "from " << sp.from;
       }
     }
@@ -465,8 +473,8 @@ namespace {
 
 // The month of each date of a sequence, from a finder that keeps what it
 // found, agrees with the date's own fields: dates moving on bar by bar,
-// within a second of a month's start, leaping months, stepping back, invalid
-// and at the end of the calendar.
+// within a second of a month's start, leaping months, stepping back, through
+// the Februaries of century years, invalid and at the end of the calendar.
 TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
   constexpr double kSecond = 1.0 / 86400.0;
   std::vector<DateTime> dates;
@@ -478,6 +486,8 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
     for (double offset : {-1.5, -1.0, -0.4, 0.0, 0.4, 1.0, 1.5, 2.0})
       dates.emplace_back(start + offset * kSecond);
   }
+  for (int year : {1900, 2000, 2100})  // the Februaries of century years, leap or not
+    for (double d = DateTime(year, 1, 25).Value(); d < DateTime(year, 3, 5).Value(); d += 0.5) dates.emplace_back(d);
   for (const DateTime& d : {DateTime(2022, 3, 10), DateTime(2022, 7, 2), DateTime(2022, 8, 31, 23, 59, 59),
                             DateTime(2022, 9, 1, 0, 0, 1), DateTime(2022, 6, 15), DateTime(DateTime(2022, 6, 15).Value(), DateTime::Invalid),
                             DateTime(2022, 7, 1, 12, 0, 0), DateTime(9999, 11, 30, 12, 0, 0), DateTime(9999, 12, 2),
