@@ -13,6 +13,7 @@
 #include "genome/GPGenome.h"
 #include "genome/OrderListQueries.h"
 #include "platform/WideString.h"
+#include "rules/LanePairs.h"
 #include "rules/NodeEvalBinding.h"
 
 namespace {
@@ -113,7 +114,17 @@ bool StoreCondition(const GPArrayF<double>& values, ConditionSeries& series, std
   if (series.count <= market) return false;
   GPArrayF<std::int32_t>& out = series.items[market];
   if (!FitCount(out, values.count)) return false;
-  for (std::int32_t k = 0; k < values.count; ++k) out.items[k] = static_cast<std::int32_t>(values.items[k]);
+  // Two bars to an instruction; the conversion truncates as the cast does.
+  using WholePair = std::int32_t __attribute__((vector_size(8)));
+  const double* from = values.items;
+  std::int32_t* to = out.items;
+  const std::int32_t n = values.count;
+  std::int32_t k = 0;
+  for (; n - k >= 2; k += 2) {
+    const WholePair w = __builtin_convertvector(indicators::LoadPair(from + k), WholePair);
+    std::memcpy(to + k, &w, sizeof w);
+  }
+  for (; k < n; ++k) to[k] = static_cast<std::int32_t>(from[k]);
   return true;
 }
 
