@@ -7,13 +7,14 @@
 
 #include "data/GPPrices.h"
 #include "results/BuildRetErr.h"
+#include "rules/BarChunks.h"
 #include "rules/GPOrder.h"
 #include "rules/IndicatorFrame.h"
 
 namespace {
 
 using indicators::EvalFrame;
-using indicators::ForEachBar;
+using indicators::ForEachBarInChunks;
 
 // The inputs of one computation: the level P (node 1), the offsets X and Y
 // (nodes 2 and 3) and the bars F to E that the strategy is evaluated on.
@@ -41,27 +42,36 @@ OrderSeriesInputs Bounded(OrderSeriesInputs in, const GPOrder& order, std::int32
 
 // The order's distance from its level per bar: the amount in points, or the
 // amount times the offset series (or times node 2 - node 3, absolute when asked).
+// Every bar reads its own elements only: the bars run in chunks, as vector code.
 bool BuildOffset(const GPOrder& order, const OrderSeriesInputs& in, GPArrayF<double>& w, const EvalFrame& frame) {
   const double a = order.amount;
-  if (order.node2.nodeType == kNodeConstant) return ForEachBar(frame, 0, w.count - 1, [&](std::int32_t k) { w[k] = a; });
-  std::fill_n(w.items, std::min(in.first, w.count), 0.0);
+  double* o = w.items;
+  if (order.node2.nodeType == kNodeConstant)
+    return ForEachBarInChunks(frame, 0, w.count - 1, [&](std::int32_t k) { o[k] = a; });
+  std::fill_n(o, std::min(in.first, w.count), 0.0);
+  const double* x = in.offset.items;
   if (order.node3.nodeType == kNodeNone)
-    return ForEachBar(frame, in.first, in.last, [&](std::int32_t k) { w[k] = in.offset[k] * a; });
-  if (!ForEachBar(frame, in.first, in.last, [&](std::int32_t k) { w[k] = in.offset[k] - in.offset2[k]; }))
+    return ForEachBarInChunks(frame, in.first, in.last, [&](std::int32_t k) { o[k] = x[k] * a; });
+  const double* y = in.offset2.items;
+  if (!ForEachBarInChunks(frame, in.first, in.last, [&](std::int32_t k) { o[k] = x[k] - y[k]; })) return false;
+  if (order.absDifference &&
+      !ForEachBarInChunks(frame, in.first, in.last, [&](std::int32_t k) { o[k] = std::fabs(o[k]); }))
     return false;
-  if (order.absDifference && !ForEachBar(frame, in.first, in.last, [&](std::int32_t k) { w[k] = std::fabs(w[k]); }))
-    return false;
-  return ForEachBar(frame, in.first, in.last, [&](std::int32_t k) { w[k] = a * w[k]; });
+  return ForEachBarInChunks(frame, in.first, in.last, [&](std::int32_t k) { o[k] = a * o[k]; });
 }
 
 // The level plus (sign 1) or minus (sign -1) the offset from the first bar on.
 bool AddToLevel(const OrderSeriesInputs& in, GPArrayF<double>& w, double sign, const EvalFrame& frame) {
-  std::fill_n(w.items, std::min(in.first, w.count), 0.0);
-  return ForEachBar(frame, in.first, in.last, [&](std::int32_t k) { w[k] = in.level[k] + sign * w[k]; });
+  double* o = w.items;
+  const double* level = in.level.items;
+  std::fill_n(o, std::min(in.first, w.count), 0.0);
+  return ForEachBarInChunks(frame, in.first, in.last, [&](std::int32_t k) { o[k] = level[k] + sign * o[k]; });
 }
 
 bool CopyLevel(const OrderSeriesInputs& in, GPArrayF<double>& w, const EvalFrame& frame) {
-  return ForEachBar(frame, 0, in.last, [&](std::int32_t k) { w[k] = in.level[k]; });
+  double* o = w.items;
+  const double* level = in.level.items;
+  return ForEachBarInChunks(frame, 0, in.last, [&](std::int32_t k) { o[k] = level[k]; });
 }
 
 // The order's row of `marketRow` taken out into `w` to be computed in place,
