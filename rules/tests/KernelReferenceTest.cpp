@@ -207,8 +207,13 @@ TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
     std::vector<Span> spans;
   };
   const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
+  // Not a number at a span's first bar: only the first cycles are not a
+  // number, and the windows of the bars after them still reach them.
+  Vec gapAtFirst = Prices(36);
+  gapAtFirst[30] = std::nan("");
   const Case cases[] = {{Prices(32), spans},
                         {PricesWithGap(33), spans},
+                        {gapAtFirst, spans},
                         {PricesWithInfinities(34), spans},
                         {shortMarket, {{0, 8}, {3, 8}, {7, 7}}}};
   for (const auto& [x, spansOfCase] : cases) {
