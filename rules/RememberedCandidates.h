@@ -63,8 +63,7 @@ inline const std::uint8_t* FollowUpOf(const std::uint8_t* followUps, std::int32_
 
 namespace remembered_detail {
 
-constexpr std::size_t kSlotBits = 13;  // slots are a power of two
-constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+constexpr std::size_t kSlots = 8192;                     // a power of two
 constexpr std::size_t kMostKept = kSlots / 2;            // keeps probe runs short
 constexpr std::size_t kPoolSize = std::size_t{1} << 18;  // bytes of kept types
 
@@ -80,9 +79,6 @@ struct alignas(64) Slot {
   std::uint32_t followUps = kNoFollowUps;  // offset of the follow-up block in the pool
 };
 static_assert(sizeof(Slot) == 64);
-constexpr std::size_t kSlotShift = 6;  // log2 of the slot size
-static_assert(sizeof(Slot) == std::size_t{1} << kSlotShift);
-constexpr std::size_t kSlotOffsetMask = (kSlots - 1) << kSlotShift;
 
 // One thread's lists. Kept types are node types below the custom ones (a build
 // with custom indicators remembers nothing), so a byte holds each. When the
@@ -103,24 +99,22 @@ struct KeptLists {
   }
 };
 
-// The byte offset of the key's first slot. Two multiplications over the key's
-// words, read as they lie (the key is in memory for the compare anyway): the
-// fields are small numbers but the list address, and a collision costs only a
-// longer probe. Each word's fields reach the bits the slot is taken from through
-// the second multiplication. The last word is the bar types beside the filler,
-// which is always 0.
+// Two multiplications over the key's words, read as they lie (the key is in
+// memory for the compare anyway): the fields are small numbers but the list
+// address, and a collision costs only a longer probe. Each word's fields reach
+// the bits the slot is taken from through the second multiplication. The last
+// word is the bar types beside the filler, which is always 0.
 inline std::uint64_t KeyWord(const CandidateKey& key, std::size_t i) {
   std::uint64_t w;
   std::memcpy(&w, reinterpret_cast<const unsigned char*>(&key) + 8 * i, sizeof w);
   return w;
 }
 static_assert(sizeof(CandidateKey) == 40);
-inline std::size_t SlotOffset(const CandidateKey& key) {
+inline std::size_t Hash(const CandidateKey& key) {
   std::uint64_t h = (KeyWord(key, 0) ^ KeyWord(key, 1)) * 0x9E3779B97F4A7C15ull;
   h ^= KeyWord(key, 2) ^ (KeyWord(key, 3) << 7) ^ (KeyWord(key, 4) << 29);
   h *= 0xC2B2AE3D27D4EB4Full;
-  // The high bits, which every field reaches, as the byte offset of a slot.
-  return static_cast<std::size_t>(h >> (64 - kSlotBits - kSlotShift)) & kSlotOffsetMask;
+  return static_cast<std::size_t>(h >> 40);
 }
 
 // This thread's lists, or null before their first use (and when memory ran out:
@@ -146,11 +140,9 @@ inline bool SameKey(const CandidateKey& a, const CandidateKey& b) {
 }
 
 // The slot of `key`, or the empty slot where it belongs.
-// Probed by byte offset: the hash gives one, and the next slot is one slot size on.
 inline Slot& SlotOf(KeptLists& lists, const CandidateKey& key) {
-  unsigned char* const base = reinterpret_cast<unsigned char*>(lists.slots.data());
-  for (std::size_t at = SlotOffset(key);; at = (at + sizeof(Slot)) & kSlotOffsetMask) {
-    Slot& slot = *reinterpret_cast<Slot*>(base + at);
+  for (std::size_t i = Hash(key);; ++i) {
+    Slot& slot = lists.slots[i & (kSlots - 1)];
     if (slot.count < 0 || SameKey(slot.key, key)) return slot;
   }
 }
