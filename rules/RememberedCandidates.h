@@ -6,7 +6,6 @@
 // about once per node.
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -99,22 +98,14 @@ struct KeptLists {
   }
 };
 
-// Two multiplications over the key's words: the fields are small numbers but
-// the list address, and a collision costs only a longer probe. The words are
-// read as they lie (the key is in memory for the compare anyway); a rotation
-// puts each pair of fields high field first. The last word is the bar types
-// beside the filler, which is always 0.
-inline std::uint64_t KeyWord(const CandidateKey& key, std::size_t i) {
-  std::uint64_t w;
-  std::memcpy(&w, reinterpret_cast<const unsigned char*>(&key) + 8 * i, sizeof w);
-  return w;
-}
-inline std::uint64_t HighFirst(std::uint64_t w) { return w << 32 | w >> 32; }
-static_assert(sizeof(CandidateKey) == 40 && offsetof(CandidateKey, kind) == 8 && offsetof(CandidateKey, a) == 16 &&
-              offsetof(CandidateKey, c) == 24 && offsetof(CandidateKey, bars) == 32);
+// Two multiplications: the fields are small numbers but the list address, and a
+// collision costs only a longer probe.
 inline std::size_t Hash(const CandidateKey& key) {
-  std::uint64_t h = (KeyWord(key, 0) ^ HighFirst(KeyWord(key, 1))) * 0x9E3779B97F4A7C15ull;
-  h ^= HighFirst(KeyWord(key, 2)) ^ (HighFirst(KeyWord(key, 3)) << 7) ^ (KeyWord(key, 4) << 29);
+  const auto word = [](std::int32_t hi, std::int32_t lo) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(hi)) << 32 | static_cast<std::uint32_t>(lo);
+  };
+  std::uint64_t h = (reinterpret_cast<std::uintptr_t>(key.list) ^ word(key.kind, key.levels)) * 0x9E3779B97F4A7C15ull;
+  h ^= word(key.a, key.b) ^ (word(key.c, key.d) << 7) ^ (static_cast<std::uint64_t>(key.bars) << 29);
   h *= 0xC2B2AE3D27D4EB4Full;
   return static_cast<std::size_t>(h >> 40);
 }
