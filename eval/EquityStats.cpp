@@ -8,16 +8,6 @@
 #include "results/SampleStdDev.h"
 #include "results/TradeData.h"
 
-namespace {
-
-std::int32_t DaysInMonth(std::int32_t year, std::int32_t month) {
-  static constexpr std::int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-}  // namespace
-
 std::int32_t MonthFinder::Find(const platform::DateTime& t) {
   // The span kept is a second clear of the month's bounds, which the fields
   // round to the nearest second.
@@ -33,7 +23,7 @@ std::int32_t MonthFinder::Find(const platform::DateTime& t) {
     // whole day number, as is every month's start), where that is a date.
     const std::int32_t afterYear = month == 12 ? year + 1 : year;
     if (afterYear >= 100 && afterYear <= 9999) {
-      const double after = nextStart_ + DaysInMonth(year, month);
+      const double after = nextStart_ + platform::DaysInMonth(year, month);
       if (v < after - kSecond) {
         inFrom_ = nextStart_ + kSecond;
         inTo_ = after - kSecond;

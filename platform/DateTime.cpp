@@ -38,13 +38,6 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
 
 const std::int64_t kEpochDays = DaysFromCivil(1899, 12, 30);
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
-}
-
 // The stored value on a continuous time line: before day 0 the stored fraction
 // counts forward within its day, so -1.25 lies at -0.75.
 double ToLinear(double value) {
@@ -60,6 +53,12 @@ double FromLinear(double linear) {
 }
 
 }  // namespace
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second) {
   SetDateTime(year, month, day, hour, minute, second);

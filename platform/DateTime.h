@@ -83,4 +83,7 @@ class DateTime {
   Status status_ = Valid;
 };
 
+// The days of a month (1 to 12) of the proleptic Gregorian calendar.
+int DaysInMonth(int year, int month);
+
 }  // namespace platform
