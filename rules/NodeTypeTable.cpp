@@ -108,12 +108,6 @@ const NodeTypeInfo kTypes[kBuiltInNodeTypes] = {
 #undef SERHL
 #undef CON
 
-constexpr std::array<std::int32_t, 60> FlagsOf(std::uint64_t bits) {
-  std::array<std::int32_t, 60> flags{};
-  for (std::size_t t = 0; t < flags.size(); ++t) flags[t] = static_cast<std::int32_t>((bits >> t) & 1u);
-  return flags;
-}
-
 constexpr std::array<std::int32_t, 97> MakeIndicatorIndex() {
   std::array<std::int32_t, 97> index{};
   for (std::size_t t = 0; t < 96; ++t) index[t] = kIndexNoIndicator;  // spare types
@@ -141,9 +135,6 @@ const std::array<std::uint64_t, 2> NoSeriesTypeBits = [] {
   }
   return bits;
 }();
-
-const std::array<std::int32_t, 60> ConstantValueTypes = FlagsOf(kConstantValueTypeBits);
-const std::array<std::int32_t, 60> ZeroValueTypes = FlagsOf(kZeroValueTypeBits);
 
 const NodeTypeInfo& BuiltInNodeTypeInfo(GPNodeType type) { return kTypes[type]; }
 

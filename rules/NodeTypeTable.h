@@ -56,10 +56,6 @@ inline constexpr std::uint64_t kZeroValueTypeBits =
     node_type_detail::ValueTypeBits({4, 9, 15, 20, 21, 23, 24, 25, 30, 31, 32, 34, 45});
 static_assert(kBuiltInValTypes <= 64);
 
-// The same as flags per value type.
-extern const std::array<std::int32_t, 60> ConstantValueTypes;
-extern const std::array<std::int32_t, 60> ZeroValueTypes;
-
 // The indicator index of any node type: spare types 49, custom types 50.
 // Inline, as the next one: random growth asks them for every candidate.
 inline std::int32_t IndicatorIndexOf(GPNodeType type) {
