@@ -35,7 +35,12 @@ struct RunContext {
   // that the supervisor times each on its own; none: nothing is restarted.
   TimerVars* timer = nullptr;
 
-  bool TimedOut() const { return continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0; }
+  bool TimedOut() const { return Cleared(continueFlag); }
+  // Whether a continue flag (none: never) has been cleared: for loops that read
+  // the flag's place once.
+  static bool Cleared(const std::atomic<std::int32_t>* flag) {
+    return flag != nullptr && flag->load(std::memory_order_relaxed) == 0;
+  }
   // The failure code, unless one is set already (a cancel must not hide the cause).
   void SetErrorOnce(std::int32_t code) const {
     if (error != nullptr && error->code == kErrNone) error->code = code;

@@ -346,9 +346,7 @@ struct Pass {
     std::int32_t count = 0;
     // The run's flag is polled at every event as before; only its place is read once.
     const std::atomic<std::int32_t>* proceed = run.continueFlag;
-    auto going = [proceed] {
-      return GlobalStopFlag.load() == 0 && (proceed == nullptr || proceed->load(std::memory_order_relaxed) != 0);
-    };
+    auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
     for (std::int32_t i = 0; i < events.count && going(); ++i) {
       const BarPosInfo& e = events[i];
       const MarketData& m = markets.GetMarket(e.market);
