@@ -114,30 +114,30 @@ void ChooseRepeatedArgument(ArgumentChoice& c, bool seriesMayVary) {
   BarTypeSet readable = 0;
   BarTypeSet siblingBars = 0;  // of the sibling's own series, when it is met
   bool siblingMet = false;
-  if (c.markets.GetNumMarkets() <= kInPlace) {
-    std::int32_t n = 0;
+  // One walk, which hands each series and its bar types to `add`.
+  const auto collect = [&](auto add) {
     ForEachSameSymbolSeries(c.markets, s, [&](GPDataSeries series, const MarketData* market) {
       const BarTypeSet set = BarTypesOfMarket(market);
-      seriesInPlace[n] = series;
-      barsInPlace[n++] = static_cast<std::int32_t>(set);
+      add(series, static_cast<std::int32_t>(set));
       readable |= set;
       if (series == s.dataSeries) {
         siblingBars = set;
         siblingMet = true;
       }
     });
+  };
+  if (c.markets.GetNumMarkets() <= kInPlace) {
+    std::int32_t n = 0;
+    collect([&](GPDataSeries series, std::int32_t set) {
+      seriesInPlace[n] = series;
+      barsInPlace[n++] = set;
+    });
     sameSymbol = {seriesInPlace, barsInPlace, n};
   } else {
     auto [series, bars] = EmptyScratchLists(ScratchList::kSameSymbol, ScratchList::kSameSymbolBars);
-    ForEachSameSymbolSeries(c.markets, s, [&](GPDataSeries one, const MarketData* market) {
-      const BarTypeSet set = BarTypesOfMarket(market);
+    collect([&](GPDataSeries one, std::int32_t set) {
       AddCandidate(series, one);
-      AddCandidate(bars, static_cast<std::int32_t>(set));
-      readable |= set;
-      if (one == s.dataSeries) {
-        siblingBars = set;
-        siblingMet = true;
-      }
+      AddCandidate(bars, set);
     });
     sameSymbol = {series.items, bars.items, series.count};
   }
