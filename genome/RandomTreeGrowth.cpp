@@ -39,11 +39,7 @@ bool IsPriceOrVolume(GPNodeType t) { return (t >= 19 && t <= 22) || t == kNodeVo
 
 struct Growth {
   GPNode* end;  // one past the last node the growth may make
-  std::int32_t exit;
-  const GPSettings& settings;
-  const GPMarkets& markets;
-  GPArrayF<std::int32_t>& mustUse;
-  std::int32_t open = 0;
+  GrowthContext context;
   const GPNode& none = NoneNode();
 
   // Grows the subtree whose root is `node`, below `parent` and beside `sibling`:
@@ -58,9 +54,7 @@ struct Growth {
     if (node >= end || depthLeft < 0) return nullptr;
     // Below a None parent the node is a whole tree's root, which may stay None.
     const bool wholeTree = parent.nodeType == kNodeNone;
-    if (!RandomConditionNode(*node, parent, sibling, depthLeft, argPosition, exit, settings, markets, mustUse,
-                             open) &&
-        !wholeTree)
+    if (!RandomConditionNode(*node, parent, sibling, depthLeft, argPosition, context) && !wholeTree)
       return nullptr;
     return Arguments(node, depthLeft);
   }
@@ -81,7 +75,7 @@ struct Growth {
       const GPNode& sib = a == 0 ? none : node[1];
       if (a == 1) secondStart = next;
       GPNode* child = next;
-      if (!RandomConditionNode(*child, *node, sib, depthLeft - 1, a, exit, settings, markets, mustUse, open))
+      if (!RandomConditionNode(*child, *node, sib, depthLeft - 1, a, context))
         return nullptr;
       // Most nodes take no arguments: those need no call of their own.
       next = child->arity <= 0 ? child + 1 : Arguments(child, depthLeft - 1);
@@ -174,7 +168,7 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
   // open must-use indicators it is never read, and is left empty.
   thread_local GPArrayF<std::int32_t> mustUse;
   if (mustUseCount == 0) mustUse.count = 0;
-  Growth growth{tree.items + tree.count, exit, settings, markets, mustUse, 0};
+  Growth growth{tree.items + tree.count, {settings, markets, mustUse, 0, exit}};
 
   // Every node a growth reaches is first made None, so the array needs no reset
   // between tries.
@@ -183,8 +177,8 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
   // Inlined at both calls (a lambda takes the attribute only in this form):
   // called, each try paid for its own frame.
   auto grow = [&]() __attribute__((always_inline)) {
-    if (mustUseCount > 0) CopyInts(settings.MustUseInd, growth.mustUse);
-    growth.open = mustUseCount;
+    if (mustUseCount > 0) CopyInts(settings.MustUseInd, growth.context.mustUse);
+    growth.context.openCount = mustUseCount;
     // A try may change the argument types of the parent it grows below, but
     // not a None parent, whose child is chosen as a whole tree's root: that
     // one is copied once.

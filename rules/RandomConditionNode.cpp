@@ -104,13 +104,21 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
 }  // namespace
 
 std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
+                                 std::int32_t slot, GrowthContext& growth) {
+  if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, growth.settings);
+  const std::int32_t levelsLeft = std::max(depthLeft, 0);
+  ArgumentChoice c{node, parent, sibling, nullptr, depthLeft <= 0, slot, growth.settings, growth.markets,
+                   growth.mustUse, growth.openCount, levelsLeft, true};
+  return ChooseArgument(c, growth.exitFlag);
+}
+
+std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
                                  std::int32_t slot, std::int32_t exitFlag, const GPSettings& settings,
                                  const GPMarkets& markets, GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount) {
-  if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, settings);
-  const std::int32_t levelsLeft = std::max(depthLeft, 0);
-  ArgumentChoice c{node, parent, sibling, nullptr, depthLeft <= 0, slot, settings, markets, mustUse, openCount,
-                   levelsLeft, true};
-  return ChooseArgument(c, exitFlag);
+  GrowthContext growth{settings, markets, mustUse, openCount, exitFlag};
+  const std::int32_t result = RandomConditionNode(node, parent, sibling, depthLeft, slot, growth);
+  openCount = growth.openCount;
+  return result;
 }
 
 std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,

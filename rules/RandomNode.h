@@ -25,3 +25,17 @@ class GPSettings;
 std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
                                  std::int32_t slot, std::int32_t exitFlag, const GPSettings& settings,
                                  const GPMarkets& markets, GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount);
+
+// What every choice of one growth reads alike: set up once per growth and
+// passed by one pointer, rather than as five arguments to each choice.
+struct GrowthContext {
+  const GPSettings& settings;
+  const GPMarkets& markets;
+  GPArrayF<std::int32_t>& mustUse;
+  std::int32_t openCount;  // the must-use entries still open; consumed as above
+  std::int32_t exitFlag;
+};
+
+// RandomConditionNode with the growth's shared inputs in `growth`.
+std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
+                                 std::int32_t slot, GrowthContext& growth);
