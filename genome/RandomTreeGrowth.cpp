@@ -156,6 +156,39 @@ void ListMustUseNodeTypes(GPArrayF<std::int32_t>& mustUse, GPArrayF<GPNodeType>&
 
 namespace {
 
+// The working copy of the must-use list; the thread keeps its block. Without
+// open must-use indicators it is never read, and is left empty.
+GPArrayF<std::int32_t>& MustUseCopy(std::int32_t mustUseCount) {
+  thread_local GPArrayF<std::int32_t> mustUse;
+  if (mustUseCount == 0) mustUse.count = 0;
+  return mustUse;
+}
+
+// Runs `tryOnce` (the node count of a grown tree, or -1) until a try succeeds:
+// after a failed first try, up to kMustUseTries more, the last of which stands,
+// each also to place the must-use indicators. The node count or a negative code.
+template <class TryOnce>
+[[gnu::always_inline]] inline std::int32_t GrowWithTries(const RuleTree& tree, const GPSettings& settings,
+                                                         std::int32_t mustUseCount, TryOnce tryOnce) {
+  std::int32_t result = tryOnce();
+  if (result >= 0) return result;
+  GPArrayF<GPNodeType> required;
+  if (mustUseCount > 0) {  // otherwise no entry is set and the list stays empty
+    GPArrayF<std::int32_t> open = settings.MustUseInd;
+    ListMustUseNodeTypes(open, required);
+  }
+  for (std::int32_t attempt = 0; attempt < kMustUseTries; ++attempt) {
+    result = tryOnce();
+    if (result >= 0 && TreeHoldsTypes(tree, result, required)) break;
+  }
+  if (result < 0) {
+    if (mustUseCount > 0)
+      PostOutputMessage(L"Unable to construct rule tree with included indicators. Operation skipped.", 0);
+    return kGrowMustUseFailed;
+  }
+  return result;
+}
+
 // BuildRandomSubtree without its last step: the tree keeps its size.
 std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPNode& parent, const GPNode& sibling,
                          RuleTree& tree, std::int32_t exit, const GPSettings& settings, const GPMarkets& markets) {
@@ -164,11 +197,7 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
   // tree of two-argument nodes of the depth.
   if (tree.count < 1) tree.SetSize(CompleteTreeNodes(std::max(depth, 0)));
   if (tree.count < 1) return -1;
-  // The working copy of the must-use list; the thread keeps its block. Without
-  // open must-use indicators it is never read, and is left empty.
-  thread_local GPArrayF<std::int32_t> mustUse;
-  if (mustUseCount == 0) mustUse.count = 0;
-  Growth growth{tree.items + tree.count, {settings, markets, mustUse, 0, exit}};
+  Growth growth{tree.items + tree.count, {settings, markets, MustUseCopy(mustUseCount), 0, exit}};
 
   // Every node a growth reaches is first made None, so the array needs no reset
   // between tries.
@@ -176,7 +205,7 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
   bool parentRead = false;
   // Inlined at both calls (a lambda takes the attribute only in this form):
   // called, each try paid for its own frame.
-  auto grow = [&]() __attribute__((always_inline)) {
+  return GrowWithTries(tree, settings, mustUseCount, [&]() __attribute__((always_inline)) {
     if (mustUseCount > 0) CopyInts(settings.MustUseInd, growth.context.mustUse);
     growth.context.openCount = mustUseCount;
     // A try may change the argument types of the parent it grows below, but
@@ -186,26 +215,24 @@ std::int32_t GrowSubtree(std::int32_t depth, std::int32_t argPosition, const GPN
     parentRead = true;
     const GPNode* end = growth.Root(tree.items, depth, argPosition, parentCopy, sibling);
     return end == nullptr ? -1 : static_cast<std::int32_t>(end - tree.items);
-  };
+  });
+}
 
-  std::int32_t result = grow();
-  if (result < 0) {
-    GPArrayF<GPNodeType> required;
-    if (mustUseCount > 0) {  // otherwise no entry is set and the list stays empty
-      GPArrayF<std::int32_t> open = settings.MustUseInd;
-      ListMustUseNodeTypes(open, required);
-    }
-    for (std::int32_t attempt = 0; attempt < kMustUseTries; ++attempt) {
-      result = grow();
-      if (result >= 0 && TreeHoldsTypes(tree, result, required)) break;
-    }
-    if (result < 0) {
-      if (mustUseCount > 0)
-        PostOutputMessage(L"Unable to construct rule tree with included indicators. Operation skipped.", 0);
-      return kGrowMustUseFailed;
-    }
-  }
-  return result;
+// GrowSubtree below a None parent into a sized array, for depth >= 1: the root
+// is chosen without a parent or sibling to read, so none is copied or passed.
+std::int32_t GrowTree(std::int32_t depth, RuleTree& tree, std::int32_t exit, const GPSettings& settings,
+                      const GPMarkets& markets) {
+  const std::int32_t mustUseCount = OpenMustUseCount(settings);
+  Growth growth{tree.items + tree.count, {settings, markets, MustUseCopy(mustUseCount), 0, exit}};
+  GPNode* const root = tree.items;
+  return GrowWithTries(tree, settings, mustUseCount, [&]() __attribute__((always_inline)) {
+    if (mustUseCount > 0) CopyInts(settings.MustUseInd, growth.context.mustUse);
+    growth.context.openCount = mustUseCount;
+    // A whole tree's root may stay None: that is a tree with no condition.
+    RandomRootConditionNode(*root, depth, settings);
+    const GPNode* end = growth.Arguments(root, depth);
+    return end == nullptr ? -1 : static_cast<std::int32_t>(end - root);
+  });
 }
 
 // Trees up to this many nodes grow in an array each thread keeps; a growth
@@ -229,14 +256,13 @@ void EmptyTree(RuleTree& tree) {
   tree.RemoveAll();
 }
 
-// Grows a whole condition tree in `grown`, the caller's `tree` itself or a
-// buffer: the node count, or 0 for a tree with no condition and -1 for a failed
+// Grows a whole condition tree of depth >= 1 in `grown`, the caller's `tree`
+// itself or a buffer sized to hold it: the node count, or 0 for a tree with no condition and -1 for a failed
 // growth, both of which leave `tree` empty (a failure with its error code).
 [[gnu::always_inline]] inline std::int32_t GrowWholeTree(std::int32_t depth, RuleTree& grown, RuleTree& tree,
                                                          std::int32_t exit, const GPSettings& settings,
                                                          const GPMarkets& markets, BuildRetErr& error) {
-  const GPNode& none = NoneNode();
-  const std::int32_t r = GrowSubtree(depth, 0, none, none, grown, exit, settings, markets);
+  const std::int32_t r = GrowTree(depth, grown, exit, settings, markets);
   if (r < 0) {
     EmptyTree(tree);
     error.code = kErrGrowTree;

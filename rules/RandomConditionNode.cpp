@@ -121,6 +121,10 @@ std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sib
   return result;
 }
 
+std::int32_t RandomRootConditionNode(GPNode& node, std::int32_t depthLeft, const GPSettings& settings) {
+  return RandomRootCondition(node, depthLeft, settings);
+}
+
 std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
                                        const GPArrayF<GPNodeType>& firstArgCands,
                                        const GPArrayF<GPNodeType>& furtherArgCands,

@@ -39,3 +39,7 @@ struct GrowthContext {
 // RandomConditionNode with the growth's shared inputs in `growth`.
 std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
                                  std::int32_t slot, GrowthContext& growth);
+
+// The root of a whole condition tree (RandomConditionNode below a None parent):
+// it reads neither parent nor sibling, so a growth of a whole tree needs neither.
+std::int32_t RandomRootConditionNode(GPNode& node, std::int32_t depthLeft, const GPSettings& settings);
