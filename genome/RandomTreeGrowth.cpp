@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::int32_t kIndexConsecutiveBars = 38;
 constexpr std::int32_t kMustUseTries = 20;
+// Parents whose arguments one growth loop keeps open at once: trees rarely
+// nest deeper; a deeper subtree is grown by a call of its own.
+constexpr std::int32_t kStackedParents = 16;
 // No random tree grows beyond this many nodes; a growth that would is a failure.
 constexpr std::int32_t kMaxGrownNodes = 1 << 15;
 
@@ -59,32 +62,69 @@ struct Growth {
     return Arguments(node, depthLeft);
   }
 
-  // Grows the arguments of `node` one after the other.
+  // Grows the arguments of `node` one after the other, each subtree depth first.
+  // One loop with the parent growing now in locals and the parents above it on
+  // a stack, rather than a call per parent: most trees are a few levels of a
+  // few nodes, and a call's frame cost about as much as the loop's work. A
+  // subtree deeper than the stack grows by a call of its own, in the same order.
   GPNode* Arguments(GPNode* node, std::int32_t depthLeft) {
-    const std::int32_t arity = node->arity;
-    GPNode* next = node + 1;
-    if (arity <= 0) return next;
+    if (node->arity <= 0) return node + 1;
     // Checked here rather than on entry to each argument's growth, which would
     // fail at once and draw nothing.
     if (depthLeft <= 0) return nullptr;
-    GPNode* secondStart = next;
-    for (std::int32_t a = 0; a < arity; ++a) {
+    struct Open {
+      GPNode* node;
+      std::int32_t slot;
+    };
+    Open stack[kStackedParents];
+    Open* top = stack;  // the next free entry
+    GPNode* parent = node;
+    std::int32_t slot = 0;
+    GPNode* next = node + 1;
+    // Levels left below the children of `parent`.
+    std::int32_t childDepth = depthLeft - 1;
+    for (;;) {
+      if (slot == parent->arity) {
+        // Most pairs are not two consecutive-bars counts: told here without a call.
+        if (slot == 2 && IndicatorIndexOf(parent[1].nodeType) == kIndexConsecutiveBars)
+          RepairRepeatedPrices(parent, SubtreeEnd(parent + 1), next);
+        if (top == stack) return next;
+        --top;
+        parent = top->node;
+        slot = top->slot + 1;
+        ++childDepth;
+        continue;
+      }
       if (next >= end) return nullptr;
       // Argument 0 stands beside None; every later one beside the root of
       // argument 0, which no later argument's growth changes.
-      const GPNode& sib = a == 0 ? none : node[1];
-      if (a == 1) secondStart = next;
+      const GPNode& sib = slot == 0 ? none : parent[1];
       GPNode* child = next;
-      if (!RandomConditionNode(*child, *node, sib, depthLeft - 1, a, context))
-        return nullptr;
-      // Most nodes take no arguments: those need no call of their own.
-      next = child->arity <= 0 ? child + 1 : Arguments(child, depthLeft - 1);
-      if (next == nullptr) return nullptr;
+      if (!RandomConditionNode(*child, *parent, sib, childDepth, slot, context)) return nullptr;
+      next = child + 1;
+      // Most nodes take no arguments: the parent's next argument follows.
+      if (child->arity <= 0) {
+        ++slot;
+        continue;
+      }
+      if (childDepth <= 0) return nullptr;
+      if (top == stack + kStackedParents) {
+        next = Arguments(child, childDepth);
+        if (next == nullptr) return nullptr;
+        ++slot;
+        continue;
+      }
+      *top++ = {parent, slot};
+      parent = child;
+      slot = 0;
+      --childDepth;
     }
-    // Most pairs are not two consecutive-bars counts: told here without a call.
-    if (arity == 2 && IndicatorIndexOf(node[1].nodeType) == kIndexConsecutiveBars)
-      RepairRepeatedPrices(node, secondStart, next);
-    return next;
+  }
+
+  // The node after the complete subtree whose root is `node`.
+  static GPNode* SubtreeEnd(GPNode* node) {
+    for (std::int32_t open = 1; open > 0; ++node) open += node->arity - 1;
+    return node;
   }
 
   // Two consecutive-bars counts on one series must not read the same price.

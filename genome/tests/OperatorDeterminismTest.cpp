@@ -66,9 +66,10 @@ TEST(OperatorDeterminism, TwoThreadsWithTheSameSeedBreedTheSameStrategies) {
   }
 }
 
-// Trees of every depth, entry and exit, from each seed on the calling thread,
-// folded into one number (FNV-1a over every node's fields).
-std::uint64_t GrowthPrint(const GPSettings& settings, const GPMarkets& markets, std::uint32_t seeds) {
+// Trees of every depth from first to last, entry and exit, from each seed on
+// the calling thread, folded into one number (FNV-1a over every node's fields).
+std::uint64_t GrowthPrint(const GPSettings& settings, const GPMarkets& markets, std::uint32_t seeds,
+                          std::int32_t first = 1, std::int32_t last = 5) {
   std::uint64_t h = 1469598103934665603ull;
   auto add = [&](double v) {
     for (const unsigned char byte : std::bit_cast<std::array<unsigned char, sizeof v>>(v))
@@ -76,7 +77,7 @@ std::uint64_t GrowthPrint(const GPSettings& settings, const GPMarkets& markets, 
   };
   for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
     platform::SeedRand(seed);
-    for (std::int32_t depth = 1; depth <= 5; ++depth) {
+    for (std::int32_t depth = first; depth <= last; ++depth) {
       for (std::int32_t exit = 0; exit < 2; ++exit) {
         RuleTree tree;
         BuildRetErr error;
@@ -121,6 +122,17 @@ TEST(OperatorDeterminism, TreesFromASeedStayTheSame) {
       EXPECT_EQ(GrowthPrint(c.settings, c.markets, 300), c.print) << c.name << ", pass " << pass;
     }
   }
+  NodeDescTable.Rebuild(kCurrentNodeSchema, GPSettings(), true);
+}
+
+// Trees that nest deeper than the growth keeps open parents for at once grow
+// their deepest subtrees by calls of their own: in the same order, from the
+// same draws (a print taken before the growth kept such a stack).
+TEST(OperatorDeterminism, DeepTreesFromASeedStayTheSame) {
+  const GPMarkets one = MakeMarkets({{L"ES", 1}});
+  GPSettings plain;
+  NodeDescTable.Rebuild(kCurrentNodeSchema, plain, true);
+  EXPECT_EQ(GrowthPrint(plain, one, 30, 15, 30), 0xebb77952391f0ee0ull);
   NodeDescTable.Rebuild(kCurrentNodeSchema, GPSettings(), true);
 }
 
