@@ -204,29 +204,38 @@ GPArrayF<std::int32_t>& MustUseCopy(std::int32_t mustUseCount) {
   return mustUse;
 }
 
+// The tries after a failed first one while must-use indicators are open: up
+// to kMustUseTries, until a tree holds every required type; the last stands.
+template <class TryOnce>
+std::int32_t RetryForMustUse(const RuleTree& tree, const GPSettings& settings, TryOnce& tryOnce) {
+  GPArrayF<GPNodeType> required;
+  GPArrayF<std::int32_t> open = settings.MustUseInd;
+  ListMustUseNodeTypes(open, required);
+  std::int32_t result = -1;
+  for (std::int32_t attempt = 0; attempt < kMustUseTries; ++attempt) {
+    result = tryOnce();
+    if (result >= 0 && TreeHoldsTypes(tree, result, required)) break;
+  }
+  if (result >= 0) return result;
+  PostOutputMessage(L"Unable to construct rule tree with included indicators. Operation skipped.", 0);
+  return kGrowMustUseFailed;
+}
+
 // Runs `tryOnce` (the node count of a grown tree, or -1) until a try succeeds:
-// after a failed first try, up to kMustUseTries more, the last of which stands,
-// each also to place the must-use indicators. The node count or a negative code.
+// after a failed first try, up to kMustUseTries more (with must-use indicators
+// open, until a tree holds them all). The node count or a negative code.
 template <class TryOnce>
 [[gnu::always_inline]] inline std::int32_t GrowWithTries(const RuleTree& tree, const GPSettings& settings,
                                                          std::int32_t mustUseCount, TryOnce tryOnce) {
   std::int32_t result = tryOnce();
   if (result >= 0) return result;
-  GPArrayF<GPNodeType> required;
-  if (mustUseCount > 0) {  // otherwise no entry is set and the list stays empty
-    GPArrayF<std::int32_t> open = settings.MustUseInd;
-    ListMustUseNodeTypes(open, required);
+  if (mustUseCount == 0) {
+    // No indicator is required: the first tree grown stands, and no list of
+    // required types is made for the many trees whose first try fails.
+    for (std::int32_t attempt = 0; attempt < kMustUseTries && result < 0; ++attempt) result = tryOnce();
+    return result < 0 ? kGrowMustUseFailed : result;
   }
-  for (std::int32_t attempt = 0; attempt < kMustUseTries; ++attempt) {
-    result = tryOnce();
-    if (result >= 0 && TreeHoldsTypes(tree, result, required)) break;
-  }
-  if (result < 0) {
-    if (mustUseCount > 0)
-      PostOutputMessage(L"Unable to construct rule tree with included indicators. Operation skipped.", 0);
-    return kGrowMustUseFailed;
-  }
-  return result;
+  return RetryForMustUse(tree, settings, tryOnce);
 }
 
 // BuildRandomSubtree without its last step: the tree keeps its size.
