@@ -345,11 +345,19 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
   // A caller's small block with room for any tree of the depth takes the
   // growth in place, and the tree is not copied. What the block held is never
   // read: a growth reads only the nodes it has made.
-  if (tree.items != nullptr && tree.capacity >= room && tree.capacity <= kSmallTreeBlock) {
+  const bool blockFits = tree.items != nullptr && tree.capacity >= room && tree.capacity <= kSmallTreeBlock;
+  // So does the thread's spare block, which a tree without one would take after
+  // the growth; a tree with no condition gives it back as it was given.
+  if (blockFits || (tree.items == nullptr && room <= kSmallTreeBlock && SpareBlock().capacity >= room)) {
+    const std::int32_t growBy = tree.growBy;
+    if (!blockFits) tree = std::move(SpareBlock());
     tree.count = room;
     tree.error = 0;
     const std::int32_t r = GrowWholeTree(depth, tree, tree, exit, settings, markets, error);
-    if (r <= 0) return r == 0 ? 1 : 0;
+    if (r <= 0) {
+      tree.growBy = growBy;
+      return r == 0 ? 1 : 0;
+    }
     tree.count = r;
     return 1;
   }
