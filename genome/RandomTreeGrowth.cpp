@@ -85,8 +85,10 @@ struct Growth {
     std::int32_t childDepth = depthLeft - 1;
     for (;;) {
       if (slot == parent->arity) {
-        // Most pairs are not two consecutive-bars counts: told here without a call.
-        if (slot == 2 && IndicatorIndexOf(parent[1].nodeType) == kIndexConsecutiveBars)
+        // Most pairs are not two consecutive-bars counts: told here without a
+        // call. The first argument's type is asked first: it is seldom one,
+        // while a parent of two arguments is about as likely as not.
+        if (IndicatorIndexOf(parent[1].nodeType) == kIndexConsecutiveBars && slot == 2)
           RepairRepeatedPrices(parent, SubtreeEnd(parent + 1), next);
         if (top == stack) return next;
         --top;
