@@ -343,7 +343,6 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
     return 1;
   }
   const std::int32_t room = CompleteTreeNodes(depth);
-  thread_local RuleTree reused;
   // A caller's small block with room for any tree of the depth takes the
   // growth in place, and the tree is not copied. What the block held is never
   // read: a growth reads only the nodes it has made.
@@ -363,7 +362,9 @@ std::int32_t CreateRandomTree(std::int32_t depth, RuleTree& tree, std::int32_t e
     tree.count = r;
     return 1;
   }
-  // Only trees too large to keep an array for take one of their own.
+  // Only trees too large to keep an array for take one of their own. The
+  // thread's array is looked up only here: most trees grow in place above.
+  thread_local RuleTree reused;
   std::optional<RuleTree> local;
   if (room > kMostReusedNodes) local.emplace();
   RuleTree& buffer = local ? *local : reused;
