@@ -154,10 +154,10 @@ void CopyInts(const GPArrayF<std::int32_t>& from, GPArrayF<std::int32_t>& to) {
   to.error = from.error;
 }
 
-// The open must-use entries of the settings. Most builds have none, which one
-// block compare tells at once: this is asked for every tree grown.
-std::int32_t OpenMustUseCount(const GPSettings& settings) {
-  static constexpr std::int32_t kZeros[64] = {};
+constexpr std::int32_t kZeros[64] = {};
+
+// OpenMustUseCount for a list longer than one compare: block by block.
+[[gnu::noinline]] std::int32_t OpenMustUseCountOfLongList(const GPSettings& settings) {
   const GPArrayF<std::int32_t>& entries = settings.MustUseInd;
   for (std::int32_t i = 0; i < entries.count; i += 64) {
     const std::size_t n = static_cast<std::size_t>(std::min(64, entries.count - i));
@@ -165,6 +165,18 @@ std::int32_t OpenMustUseCount(const GPSettings& settings) {
       return settings.CountMustUseIndicators();
   }
   return 0;
+}
+
+// The open must-use entries of the settings. Most builds have none, which one
+// block compare tells at once: this is asked for every tree grown. The usual
+// list fits one compare, made here without the frame of the longer lists' loop.
+std::int32_t OpenMustUseCount(const GPSettings& settings) {
+  const GPArrayF<std::int32_t>& entries = settings.MustUseInd;
+  if (entries.count > 64) return OpenMustUseCountOfLongList(settings);
+  if (entries.count <= 0 ||
+      std::memcmp(entries.items, kZeros, static_cast<std::size_t>(entries.count) * sizeof(std::int32_t)) == 0)
+    return 0;
+  return settings.CountMustUseIndicators();
 }
 
 bool TreeHoldsTypes(const RuleTree& tree, std::int32_t count, const GPArrayF<GPNodeType>& types) {
