@@ -65,7 +65,7 @@ struct Growth {
   // Grows the arguments of `node` one after the other, each subtree depth first.
   // One loop with the parent growing now in locals and the parents above it on
   // a stack, rather than a call per parent: most trees are a few levels of a
-  // few nodes, and a call's frame cost about as much as the loop's work. A
+  // few nodes, and a call's frame costs about as much as the loop's work. A
   // subtree deeper than the stack grows by a call of its own, in the same order.
   GPNode* Arguments(GPNode* node, std::int32_t depthLeft) {
     if (node->arity <= 0) return node + 1;
@@ -320,8 +320,9 @@ void EmptyTree(RuleTree& tree) {
 }
 
 // Grows a whole condition tree of depth >= 1 in `grown`, the caller's `tree`
-// itself or a buffer sized to hold it: the node count, or 0 for a tree with no condition and -1 for a failed
-// growth, both of which leave `tree` empty (a failure with its error code).
+// itself or a buffer sized to hold it: the node count, or 0 for a tree with no
+// condition and -1 for a failed growth, both of which leave `tree` empty (a
+// failure with its error code).
 [[gnu::always_inline]] inline std::int32_t GrowWholeTree(std::int32_t depth, RuleTree& grown, RuleTree& tree,
                                                          std::int32_t exit, const GPSettings& settings,
                                                          const GPMarkets& markets, BuildRetErr& error) {
