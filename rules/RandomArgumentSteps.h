@@ -30,6 +30,25 @@ struct CandidateLists {
   const GPArrayF<GPNodeType>& partners;
 };
 
+// Gives `node` type t: descriptor, slots, return type; series cleared where none is read.
+inline void SetNodeTypeOn(GPNode& node, GPNodeType t) {
+  // Looked up before the node is written: the compiler cannot tell that the
+  // node's fields are not the table's, and would look again after.
+  const NodeTypeFacts* facts = NodeDescTable.FindFacts(t);
+  node.SetType(t, facts);
+  node.returnType = facts != nullptr ? facts->returnType : node.Desc().returnType;
+}
+// The same on a node started afresh (as InitType(None) makes it), which is the
+// thread's prepared node of the type where there is one.
+inline void SetFreshNodeType(GPNode& node, GPNodeType t) {
+  if (const GPNode* prepared = PreparedNode(t)) {
+    node = *prepared;
+    return;
+  }
+  node = FreshNoneNode();
+  SetNodeTypeOn(node, t);
+}
+
 struct ArgumentChoice {
   GPNode& node;  // N, the node to fill
   GPNode& parent;  // P
@@ -102,18 +121,8 @@ struct ArgumentChoice {
   void PickRemembered(const std::uint8_t* types, std::int32_t count);
   // Sets N to type t (descriptor, slots, return type; series cleared where none is read).
   void SetNodeType(GPNodeType t) {
-    if (fresh) {
-      if (const GPNode* prepared = PreparedNode(t)) {
-        node = *prepared;
-        return;
-      }
-      node = FreshNoneNode();
-    }
-    // Looked up before the node is written: the compiler cannot tell that the
-    // node's fields are not the table's, and would look again after.
-    const NodeTypeFacts* facts = NodeDescTable.FindFacts(t);
-    node.SetType(t, facts);
-    node.returnType = facts != nullptr ? facts->returnType : node.Desc().returnType;
+    if (fresh) SetFreshNodeType(node, t);
+    else SetNodeTypeOn(node, t);
   }
   // Leaves N None: no candidate was found.
   void SetNone() {
