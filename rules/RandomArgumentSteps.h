@@ -3,6 +3,8 @@
 // the files that implement the kinds of argument slot.
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "core/GPArray.h"
@@ -30,6 +32,19 @@ struct CandidateLists {
   const GPArrayF<GPNodeType>& partners;
 };
 
+// Copies a prepared node over `node`, both plain GPNodes: everything after the
+// object's table pointer, as one block (a few wide moves rather than one per
+// field; growth copies a prepared node for about every node it makes).
+// The fields are plain values, so the block holds all that assignment copies;
+// a field that owns memory would end this (and the size check below with it).
+static_assert(sizeof(platform::Serializable) == sizeof(void*) && std::is_trivially_copyable_v<SlotTypeList> &&
+              sizeof(GPNode) == 88);
+inline void TakePrepared(GPNode& node, const GPNode& prepared) {
+  constexpr std::size_t kHead = sizeof(void*);
+  std::memcpy(reinterpret_cast<char*>(&node) + kHead, reinterpret_cast<const char*>(&prepared) + kHead,
+              sizeof(GPNode) - kHead);
+}
+
 // Gives `node` type t: descriptor, slots, return type; series cleared where none is read.
 inline void SetNodeTypeOn(GPNode& node, GPNodeType t) {
   // Looked up before the node is written: the compiler cannot tell that the
@@ -42,7 +57,7 @@ inline void SetNodeTypeOn(GPNode& node, GPNodeType t) {
 // thread's prepared node of the type where there is one.
 inline void SetFreshNodeType(GPNode& node, GPNodeType t) {
   if (const GPNode* prepared = PreparedNode(t)) {
-    node = *prepared;
+    TakePrepared(node, *prepared);
     return;
   }
   node = FreshNoneNode();
@@ -288,7 +303,7 @@ const std::uint8_t* ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool
       if (kept.count > 0 && openCount <= 0) {
         const std::int32_t i = DrawIndex(kept.count);
         const GPNodeType t = kept.types[i];
-        if (fresh && kept.prepared != nullptr) node = kept.prepared[t];
+        if (fresh && kept.prepared != nullptr) TakePrepared(node, kept.prepared[t]);
         else SetNodeType(t);
         return kept.followUps != nullptr ? FollowUpOf(kept.followUps, i) : nullptr;
       }
