@@ -65,6 +65,13 @@ inline void SetFreshNodeType(GPNode& node, GPNodeType t) {
 }
 
 struct ArgumentChoice {
+  // Each field set once: an aggregate's set-up cleared the padding first.
+  ArgumentChoice(GPNode& n, GPNode& p, const GPNode& s, const CandidateLists* lists, bool atLastLevel,
+                 std::int32_t argSlot, const GPSettings& buildSettings, const GPMarkets& buildMarkets,
+                 GPArrayF<std::int32_t>& mustUseList, std::int32_t& open, std::int32_t levels, bool afresh = false)
+      : node(n), parent(p), sibling(s), given(lists), terminal(atLastLevel), slot(argSlot), settings(buildSettings),
+        markets(buildMarkets), mustUse(mustUseList), openCount(open), levelsLeft(levels), fresh(afresh) {}
+
   GPNode& node;  // N, the node to fill
   GPNode& parent;  // P
   const GPNode& sibling;  // S: the previous slot's node, None for slot 0
