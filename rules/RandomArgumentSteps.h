@@ -3,6 +3,8 @@
 // the files that implement the kinds of argument slot.
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "core/GPArray.h"
@@ -30,7 +32,46 @@ struct CandidateLists {
   const GPArrayF<GPNodeType>& partners;
 };
 
+// Copies a prepared node over `node`, both plain GPNodes: everything after the
+// object's table pointer, as one block (a few wide moves rather than one per
+// field; growth copies a prepared node for about every node it makes).
+// The fields are plain values, so the block holds all that assignment copies;
+// a field that owns memory would end this (and the size check below with it).
+static_assert(sizeof(platform::Serializable) == sizeof(void*) && std::is_trivially_copyable_v<SlotTypeList> &&
+              sizeof(GPNode) == 88);
+inline void TakePrepared(GPNode& node, const GPNode& prepared) {
+  constexpr std::size_t kHead = sizeof(void*);
+  std::memcpy(reinterpret_cast<char*>(&node) + kHead, reinterpret_cast<const char*>(&prepared) + kHead,
+              sizeof(GPNode) - kHead);
+}
+
+// Gives `node` type t: descriptor, slots, return type; series cleared where none is read.
+inline void SetNodeTypeOn(GPNode& node, GPNodeType t) {
+  // Looked up before the node is written: the compiler cannot tell that the
+  // node's fields are not the table's, and would look again after.
+  const NodeTypeFacts* facts = NodeDescTable.FindFacts(t);
+  node.SetType(t, facts);
+  node.returnType = facts != nullptr ? facts->returnType : node.Desc().returnType;
+}
+// The same on a node started afresh (as InitType(None) makes it), which is the
+// thread's prepared node of the type where there is one.
+inline void SetFreshNodeType(GPNode& node, GPNodeType t) {
+  if (const GPNode* prepared = PreparedNode(t)) {
+    TakePrepared(node, *prepared);
+    return;
+  }
+  node = FreshNoneNode();
+  SetNodeTypeOn(node, t);
+}
+
 struct ArgumentChoice {
+  // Each field set once: an aggregate's set-up cleared the padding first.
+  ArgumentChoice(GPNode& n, GPNode& p, const GPNode& s, const CandidateLists* lists, bool atLastLevel,
+                 std::int32_t argSlot, const GPSettings& buildSettings, const GPMarkets& buildMarkets,
+                 GPArrayF<std::int32_t>& mustUseList, std::int32_t& open, std::int32_t levels, bool afresh = false)
+      : node(n), parent(p), sibling(s), given(lists), terminal(atLastLevel), slot(argSlot), settings(buildSettings),
+        markets(buildMarkets), mustUse(mustUseList), openCount(open), levelsLeft(levels), fresh(afresh) {}
+
   GPNode& node;  // N, the node to fill
   GPNode& parent;  // P
   const GPNode& sibling;  // S: the previous slot's node, None for slot 0
@@ -102,18 +143,8 @@ struct ArgumentChoice {
   void PickRemembered(const std::uint8_t* types, std::int32_t count);
   // Sets N to type t (descriptor, slots, return type; series cleared where none is read).
   void SetNodeType(GPNodeType t) {
-    if (fresh) {
-      if (const GPNode* prepared = PreparedNode(t)) {
-        node = *prepared;
-        return;
-      }
-      node = FreshNoneNode();
-    }
-    // Looked up before the node is written: the compiler cannot tell that the
-    // node's fields are not the table's, and would look again after.
-    const NodeTypeFacts* facts = NodeDescTable.FindFacts(t);
-    node.SetType(t, facts);
-    node.returnType = facts != nullptr ? facts->returnType : node.Desc().returnType;
+    if (fresh) SetFreshNodeType(node, t);
+    else SetNodeTypeOn(node, t);
   }
   // Leaves N None: no candidate was found.
   void SetNone() {
@@ -279,7 +310,7 @@ const std::uint8_t* ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool
       if (kept.count > 0 && openCount <= 0) {
         const std::int32_t i = DrawIndex(kept.count);
         const GPNodeType t = kept.types[i];
-        if (fresh && kept.prepared != nullptr) node = kept.prepared[t];
+        if (fresh && kept.prepared != nullptr) TakePrepared(node, kept.prepared[t]);
         else SetNodeType(t);
         return kept.followUps != nullptr ? FollowUpOf(kept.followUps, i) : nullptr;
       }

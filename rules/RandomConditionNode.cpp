@@ -37,7 +37,7 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
   const std::int32_t pick = RandomInt(0, count - 1);
   const GPNodeType type = pick < fixedCount ? fixed[pick] : kCrossings[pick - fixedCount];
   if (const GPNode* prepared = PreparedNode(type)) {
-    node = *prepared;
+    TakePrepared(node, *prepared);
   } else {
     node = FreshNoneNode();
     node.SetType(type);
@@ -52,6 +52,26 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
   c.SetNodeType(kNodeConstant);
   c.node.returnType = slotType;
   c.node.dataSeries = c.parent.dataSeries;
+}
+
+// The value of a constant node of value type `type` (its return type).
+[[gnu::always_inline]] inline void DrawConstantValue(GPNode& node, GPValType type, const GPNode& parent,
+                                                     std::int32_t exitFlag, const GPSettings& settings) {
+  node.valType = type;
+  // Look-backs are most constants: drawn here without the call.
+  if (type == 18 || type == 19) node.value = parent.fixedValue;
+  else if (IsLookbackType(type)) node.value = RandomLookback(type, settings);
+  else node.value = RandomParameterValue(type, node.value, exitFlag, settings);
+}
+
+// The bar shift of a node whose type may carry one: drawn with the shift
+// probability, or always when `markShift`.
+[[gnu::always_inline]] inline void DrawBarShift(GPNode& node, bool markShift, const GPSettings& settings) {
+  if (node.Desc().indicatorFlag) {
+    const std::int32_t draw = RandomInt(1, 100);
+    if (draw <= settings.IndShiftProb || markShift)
+      node.barShift = RandomBarShift(settings);
+  }
 }
 
 // The choice for argument `c.slot` of the parent, by the kind of slot, then the
@@ -83,21 +103,9 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
   }
 
   const GPSettings& settings = c.settings;
-  if (node.nodeType == kNodeConstant) {
-    const GPValType type = node.returnType;
-    node.valType = type;
-    // Look-backs are most constants: drawn here without the call.
-    if (type == 18 || type == 19) node.value = parent.fixedValue;
-    else if (IsLookbackType(type)) node.value = RandomLookback(type, settings);
-    else node.value = RandomParameterValue(type, node.value, exitFlag, settings);
-  } else if (node.nodeType >= kFirstCustomNodeType) {
-    node.valType = node.returnType;
-  }
-  if (node.Desc().indicatorFlag) {
-    const std::int32_t draw = RandomInt(1, 100);
-    if (draw <= settings.IndShiftProb || c.markShift)
-      node.barShift = RandomBarShift(settings);
-  }
+  if (node.nodeType == kNodeConstant) DrawConstantValue(node, node.returnType, parent, exitFlag, settings);
+  else if (node.nodeType >= kFirstCustomNodeType) node.valType = node.returnType;
+  DrawBarShift(node, c.markShift, settings);
   return node.nodeType != kNodeNone ? 1 : 0;
 }
 
@@ -106,6 +114,18 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
 std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
                                  std::int32_t slot, GrowthContext& growth) {
   if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, growth.settings);
+  // A later slot of a constant's value type is told apart first by ChooseArgument
+  // too (the tests before it fail for such a type); its constant needs none of
+  // what a choice is set up with, so it is taken here, without the set-up.
+  if (slot > 0 && slot < parent.argTypes.count && IsConstantValueType(parent.argTypes[slot])) {
+    const GPValType slotType = parent.argTypes[slot];
+    SetFreshNodeType(node, kNodeConstant);
+    node.returnType = slotType;
+    node.dataSeries = parent.dataSeries;
+    DrawConstantValue(node, slotType, parent, growth.exitFlag, growth.settings);
+    DrawBarShift(node, false, growth.settings);
+    return 1;
+  }
   const std::int32_t levelsLeft = std::max(depthLeft, 0);
   ArgumentChoice c{node, parent, sibling, nullptr, depthLeft <= 0, slot, growth.settings, growth.markets,
                    growth.mustUse, growth.openCount, levelsLeft, true};

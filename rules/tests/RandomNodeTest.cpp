@@ -238,6 +238,45 @@ TEST_F(RandomNodeTest, ParametersTakeConstantsOfTheirValueType) {
   EXPECT_EQ(n.dataSeries, 1);  // the parent's
 }
 
+// Growth takes a later slot of a constant's value type without setting up a
+// choice: the same constant, from the same draws, as the general choice makes,
+// for every such slot of the table's types, with and without bar shifts.
+TEST_F(RandomNodeTest, ConstantSlotsAreTakenAsByTheGeneralChoice) {
+  const GPArrayF<GPNodeType> empty;
+  const GPNode sibling = Typed(22, 8, 1);
+  int slots = 0;
+  for (const std::int32_t shiftProb : {0, 100}) {
+    GPSettings settings = MakeSettings();
+    settings.IndShiftProb = shiftProb;
+    Rebuild(settings);
+    for (GPNodeType type = 0; type < kFirstCustomNodeType; ++type) {
+      const GPNodeDesc* desc = NodeDescTable.Find(type);
+      if (desc == nullptr) continue;
+      for (std::int32_t slot = 1; slot < desc->argTypes.count; ++slot) {
+        if (!IsConstantValueType(desc->argTypes[slot])) continue;
+        ++slots;
+        const auto grow = [&](bool general) {
+          platform::SeedRand(static_cast<std::uint32_t>(7 + type * 5 + slot));
+          std::vector<double> drawn;
+          for (int i = 0; i < 20; ++i) {
+            GPNode parent = Typed(type, desc->returnType, 1);
+            GPNode n;
+            if (general) n = Argument(parent, sibling, slot, empty, empty, empty);
+            else EXPECT_EQ(Condition(n, parent, sibling, 2, slot), 1);
+            drawn.insert(drawn.end(), {static_cast<double>(n.nodeType), n.value, static_cast<double>(n.valType),
+                                       static_cast<double>(n.returnType), static_cast<double>(n.dataSeries),
+                                       static_cast<double>(n.barShift), static_cast<double>(n.arity),
+                                       static_cast<double>(platform::Rand())});
+          }
+          return drawn;
+        };
+        EXPECT_EQ(grow(false), grow(true)) << "type " << type << ", slot " << slot << ", shift " << shiftProb;
+      }
+    }
+  }
+  EXPECT_GT(slots, 20);
+}
+
 TEST_F(RandomNodeTest, ConditionOperandsDrawAMarketOfASupportedBarType) {
   // Day Open reads a market on minute bars only.
   GPSettings settings = MakeSettings(0, 0);
