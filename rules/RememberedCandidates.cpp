@@ -95,7 +95,7 @@ void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& can
   if (lists->used >= kMostKept || lists->pooled + pooled > kPoolSize) lists->Forget(lists->generation);
   if (pooled > kPoolSize) return;
   Slot& slot = SlotOf(*lists, key);
-  if (slot.count >= 0) return;  // already kept
+  if (!slot.key.IsEmptyMark()) return;  // already kept
   slot.key = key;
   slot.offset = static_cast<std::uint32_t>(lists->pooled);
   slot.count = candidates.count;

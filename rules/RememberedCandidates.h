@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include "core/GPArray.h"
@@ -25,14 +24,44 @@ inline constexpr BarTypeSet kAnyBarTypeAllowed = BarTypeSet{1} << 31;  // allowe
 // the descriptor list filtered (stored descriptors never change, so its address
 // names its contents), the kind of slot, the levels left, the kind's own inputs
 // and the bar types it may read. The descriptor table's facts are checked apart.
-struct CandidateKey {
-  const void* list = nullptr;
-  std::int32_t kind = 0;
-  std::int32_t levels = 0;
-  std::int32_t a = 0, b = 0, c = 0, d = 0;
-  BarTypeSet bars = 0;
-  std::uint32_t unused = 0;  // fills the key to eight-byte words, so that its bytes are all set
+// The fields are joined into whole words as the key is made: a lookup right after
+// compares and hashes those words, and a word written whole is read back whole
+// (two halves written apart and read as one word stall the read).
+class CandidateKey {
+ public:
+  CandidateKey() = default;
+  CandidateKey(const void* list, std::int32_t kind, std::int32_t levels, std::int32_t a, std::int32_t b,
+               std::int32_t c, std::int32_t d, BarTypeSet bars)
+      : list_(reinterpret_cast<std::uintptr_t>(list)),
+        kindLevels_(Join(kind, levels)),
+        ab_(Join(a, b)),
+        cd_(Join(c, d)),
+        bars_(bars) {}
   bool operator==(const CandidateKey&) const = default;
+  // Whether this is the key of an empty slot, which no key made from a list is.
+  bool IsEmptyMark() const { return list_ == kEmptyMark; }
+  // Two multiplications: the fields are small numbers but the list address, and a
+  // collision costs only a longer probe.
+  std::size_t Hash() const {
+    std::uint64_t h = (list_ ^ kindLevels_) * 0x9E3779B97F4A7C15ull;
+    h ^= ab_ ^ (cd_ << 7) ^ (bars_ << 29);
+    h *= 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(h >> 40);
+  }
+  // Marks a slot's key empty.
+  void Clear() { list_ = kEmptyMark; }
+
+ private:
+  static std::uint64_t Join(std::int32_t lo, std::int32_t hi) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(hi)) << 32 | static_cast<std::uint32_t>(lo);
+  }
+  // No list lies at the last address.
+  static constexpr std::uint64_t kEmptyMark = ~std::uint64_t{0};
+  std::uint64_t list_ = 0;
+  std::uint64_t kindLevels_ = 0;
+  std::uint64_t ab_ = 0;
+  std::uint64_t cd_ = 0;
+  std::uint64_t bars_ = 0;
 };
 
 // A remembered list: its types (null when none is remembered) and count, and
@@ -71,9 +100,9 @@ constexpr std::uint32_t kNoFollowUps = ~std::uint32_t{0};
 
 // One cache line: a lookup of a short list reads nothing else.
 struct alignas(64) Slot {
-  CandidateKey key;
+  CandidateKey key;          // an empty slot's holds the empty mark (see KeptLists::Forget)
   std::uint32_t offset = 0;  // of the types in the pool, for a longer list
-  std::int32_t count = -1;   // -1: empty
+  std::int32_t count = 0;
   std::uint8_t held[kHeldInSlot] = {};
   std::uint32_t followUps = kNoFollowUps;  // offset of the follow-up block in the pool
 };
@@ -92,23 +121,11 @@ struct KeptLists {
   const GPNode* prepared = nullptr;  // of this generation, taken along with the lists
 
   void Forget(std::uint64_t now) {
-    for (Slot& slot : slots) slot.count = -1;
+    for (Slot& slot : slots) slot.key.Clear();
     used = pooled = 0;
     generation = now;
   }
 };
-
-// Two multiplications: the fields are small numbers but the list address, and a
-// collision costs only a longer probe.
-inline std::size_t Hash(const CandidateKey& key) {
-  const auto word = [](std::int32_t hi, std::int32_t lo) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(hi)) << 32 | static_cast<std::uint32_t>(lo);
-  };
-  std::uint64_t h = (reinterpret_cast<std::uintptr_t>(key.list) ^ word(key.kind, key.levels)) * 0x9E3779B97F4A7C15ull;
-  h ^= word(key.a, key.b) ^ (word(key.c, key.d) << 7) ^ (static_cast<std::uint64_t>(key.bars) << 29);
-  h *= 0xC2B2AE3D27D4EB4Full;
-  return static_cast<std::size_t>(h >> 40);
-}
 
 // This thread's lists, or null before their first use (and when memory ran out:
 // every choice then filters anew). Freed by their owner when the thread ends.
@@ -125,18 +142,11 @@ inline KeptLists* ThreadLists() {
   return kept;
 }
 
-// Keys have no padding, so equal keys are equal bytes; compared so, the test
-// takes a few wide comparisons instead of one per field.
-static_assert(std::has_unique_object_representations_v<CandidateKey>);
-inline bool SameKey(const CandidateKey& a, const CandidateKey& b) {
-  return std::memcmp(&a, &b, sizeof(CandidateKey)) == 0;
-}
-
 // The slot of `key`, or the empty slot where it belongs.
 inline Slot& SlotOf(KeptLists& lists, const CandidateKey& key) {
-  for (std::size_t i = Hash(key);; ++i) {
+  for (std::size_t i = key.Hash();; ++i) {
     Slot& slot = lists.slots[i & (kSlots - 1)];
-    if (slot.count < 0 || SameKey(slot.key, key)) return slot;
+    if (slot.key == key || slot.key.IsEmptyMark()) return slot;
   }
 }
 
@@ -146,8 +156,12 @@ inline RememberedList RememberedCandidates(const CandidateKey& key) {
   using namespace remembered_detail;
   KeptLists* lists = ThreadLists();
   if (lists == nullptr) return {};
-  const Slot& slot = SlotOf(*lists, key);
-  if (slot.count < 0) return {};
-  return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count, lists->prepared,
-          slot.followUps != kNoFollowUps ? lists->pool.data() + slot.followUps : nullptr};
+  // The probe returns from where it stops, so that a found slot is not tested again.
+  for (std::size_t i = key.Hash();; ++i) {
+    const Slot& slot = lists->slots[i & (kSlots - 1)];
+    if (slot.key == key)
+      return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count, lists->prepared,
+              slot.followUps != kNoFollowUps ? lists->pool.data() + slot.followUps : nullptr};
+    if (slot.key.IsEmptyMark()) return {};
+  }
 }
