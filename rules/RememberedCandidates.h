@@ -40,13 +40,13 @@ class CandidateKey {
   bool operator==(const CandidateKey&) const = default;
   // Whether this is the key of an empty slot, which no key made from a list is.
   bool IsEmptyMark() const { return list_ == kEmptyMark; }
-  // Two multiplications: the fields are small numbers but the list address, and a
-  // collision costs only a longer probe.
-  std::size_t Hash() const {
-    std::uint64_t h = (list_ ^ kindLevels_) * 0x9E3779B97F4A7C15ull;
-    h ^= ab_ ^ (cd_ << 7) ^ (bars_ << 29);
-    h *= 0xC2B2AE3D27D4EB4Full;
-    return static_cast<std::size_t>(h >> 40);
+  // The fields are small numbers but the list address: summed at steps of three
+  // bits (one address computation each) they spread over the low bits, and one
+  // multiplication carries every bit into the top ones, the ones to pick a slot
+  // by. A collision costs only a longer probe.
+  std::uint64_t Hash() const {
+    const std::uint64_t x = list_ + 8 * (bars_ + 8 * (kindLevels_ + 8 * (ab_ + 8 * cd_)));
+    return x * 0x9E3779B97F4A7C15ull;
   }
   // Marks a slot's key empty.
   void Clear() { list_ = kEmptyMark; }
@@ -91,7 +91,8 @@ inline const std::uint8_t* FollowUpOf(const std::uint8_t* followUps, std::int32_
 
 namespace remembered_detail {
 
-constexpr std::size_t kSlots = 8192;                     // a power of two
+constexpr int kSlotBits = 13;
+constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 constexpr std::size_t kMostKept = kSlots / 2;            // keeps probe runs short
 constexpr std::size_t kPoolSize = std::size_t{1} << 18;  // bytes of kept types
 
@@ -142,9 +143,12 @@ inline KeptLists* ThreadLists() {
   return kept;
 }
 
+// Where the probe for `key` starts: the top bits of its hash.
+inline std::size_t FirstSlot(const CandidateKey& key) { return static_cast<std::size_t>(key.Hash() >> (64 - kSlotBits)); }
+
 // The slot of `key`, or the empty slot where it belongs.
 inline Slot& SlotOf(KeptLists& lists, const CandidateKey& key) {
-  for (std::size_t i = key.Hash();; ++i) {
+  for (std::size_t i = FirstSlot(key);; ++i) {
     Slot& slot = lists.slots[i & (kSlots - 1)];
     if (slot.key == key || slot.key.IsEmptyMark()) return slot;
   }
@@ -157,7 +161,7 @@ inline RememberedList RememberedCandidates(const CandidateKey& key) {
   KeptLists* lists = ThreadLists();
   if (lists == nullptr) return {};
   // The probe returns from where it stops, so that a found slot is not tested again.
-  for (std::size_t i = key.Hash();; ++i) {
+  for (std::size_t i = FirstSlot(key);; ++i) {
     const Slot& slot = lists->slots[i & (kSlots - 1)];
     if (slot.key == key)
       return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count, lists->prepared,
