@@ -82,7 +82,7 @@ void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& can
                         const GPArrayF<std::int32_t>* followUps) {
   using namespace remembered_detail;
   KeptLists* lists = ThreadLists();
-  if (lists == nullptr || candidates.error != 0) return;
+  if (lists == nullptr || candidates.error != 0 || !key.MayBeKept()) return;
   for (GPNodeType t : candidates)
     if (t < 0 || t >= kFirstCustomNodeType) return;
   const std::size_t followBytes =
@@ -97,15 +97,16 @@ void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& can
   Slot& slot = SlotOf(*lists, key);
   if (!slot.key.IsEmptyMark()) return;  // already kept
   slot.key = key;
-  slot.offset = static_cast<std::uint32_t>(lists->pooled);
   slot.count = candidates.count;
   std::uint8_t* types = held ? slot.held : lists->pool.data() + lists->pooled;
   for (std::size_t i = 0; i < count; ++i)
     types[i] = static_cast<std::uint8_t>(candidates[static_cast<std::int32_t>(i)]);
-  slot.followUps = kNoFollowUps;
+  slot.types = types;
+  slot.followUps = nullptr;
   if (followBytes > 0) {
-    slot.followUps = static_cast<std::uint32_t>(lists->pooled + listBytes);
-    WriteFollowUps(*followUps, candidates.count, lists->pool.data() + slot.followUps);
+    std::uint8_t* block = lists->pool.data() + lists->pooled + listBytes;
+    WriteFollowUps(*followUps, candidates.count, block);
+    slot.followUps = block;
   }
   lists->pooled += pooled;
   ++lists->used;

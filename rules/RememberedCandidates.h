@@ -26,26 +26,29 @@ inline constexpr BarTypeSet kAnyBarTypeAllowed = BarTypeSet{1} << 31;  // allowe
 // and the bar types it may read. The descriptor table's facts are checked apart.
 // The fields are joined into whole words as the key is made: a lookup right after
 // compares and hashes those words, and a word written whole is read back whole
-// (two halves written apart and read as one word stall the read).
+// (two halves written apart and read as one word stall the read). The kind and
+// the levels share the word of the bar types: a key whose kind or levels need
+// more than 16 bits is never kept (nothing is remembered under it).
 class CandidateKey {
  public:
   CandidateKey() = default;
   CandidateKey(const void* list, std::int32_t kind, std::int32_t levels, std::int32_t a, std::int32_t b,
                std::int32_t c, std::int32_t d, BarTypeSet bars)
-      : list_(reinterpret_cast<std::uintptr_t>(list)),
-        kindLevels_(Join(kind, levels)),
+      : list_(Fits16(kind) && Fits16(levels) ? reinterpret_cast<std::uintptr_t>(list) : kNeverKept),
         ab_(Join(a, b)),
         cd_(Join(c, d)),
-        bars_(bars) {}
+        kindLevelsBars_(static_cast<std::uint64_t>(bars) << 32 | Low16(levels) << 16 | Low16(kind)) {}
   bool operator==(const CandidateKey&) const = default;
   // Whether this is the key of an empty slot, which no key made from a list is.
   bool IsEmptyMark() const { return list_ == kEmptyMark; }
+  // Whether lists may be kept under this key.
+  bool MayBeKept() const { return list_ != kNeverKept; }
   // The fields are small numbers but the list address: summed at steps of three
   // bits (one address computation each) they spread over the low bits, and one
   // multiplication carries every bit into the top ones, the ones to pick a slot
   // by. A collision costs only a longer probe.
   std::uint64_t Hash() const {
-    const std::uint64_t x = list_ + 8 * (bars_ + 8 * (kindLevels_ + 8 * (ab_ + 8 * cd_)));
+    const std::uint64_t x = list_ + 8 * (kindLevelsBars_ + 8 * (ab_ + 8 * cd_));
     return x * 0x9E3779B97F4A7C15ull;
   }
   // Marks a slot's key empty.
@@ -55,13 +58,15 @@ class CandidateKey {
   static std::uint64_t Join(std::int32_t lo, std::int32_t hi) {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(hi)) << 32 | static_cast<std::uint32_t>(lo);
   }
-  // No list lies at the last address.
+  static constexpr std::uint64_t Low16(std::int32_t v) { return static_cast<std::uint16_t>(v); }
+  static constexpr bool Fits16(std::int32_t v) { return v == static_cast<std::int16_t>(v); }
+  // No list lies at the last two addresses.
   static constexpr std::uint64_t kEmptyMark = ~std::uint64_t{0};
+  static constexpr std::uint64_t kNeverKept = ~std::uint64_t{1};
   std::uint64_t list_ = 0;
-  std::uint64_t kindLevels_ = 0;
   std::uint64_t ab_ = 0;
   std::uint64_t cd_ = 0;
-  std::uint64_t bars_ = 0;
+  std::uint64_t kindLevelsBars_ = 0;
 };
 
 // A remembered list: its types (null when none is remembered) and count, and
@@ -97,15 +102,15 @@ constexpr std::size_t kMostKept = kSlots / 2;            // keeps probe runs sho
 constexpr std::size_t kPoolSize = std::size_t{1} << 18;  // bytes of kept types
 
 constexpr std::int32_t kHeldInSlot = 8;  // lists this short are kept in their slot
-constexpr std::uint32_t kNoFollowUps = ~std::uint32_t{0};
 
-// One cache line: a lookup of a short list reads nothing else.
+// One cache line: a lookup of a short list reads nothing else, and finds there
+// what it hands out.
 struct alignas(64) Slot {
-  CandidateKey key;          // an empty slot's holds the empty mark (see KeptLists::Forget)
-  std::uint32_t offset = 0;  // of the types in the pool, for a longer list
+  CandidateKey key;                          // an empty slot's holds the empty mark (see KeptLists::Forget)
+  const std::uint8_t* types = nullptr;       // `held` or in the pool
+  const std::uint8_t* followUps = nullptr;   // the follow-up block in the pool, or null
   std::int32_t count = 0;
   std::uint8_t held[kHeldInSlot] = {};
-  std::uint32_t followUps = kNoFollowUps;  // offset of the follow-up block in the pool
 };
 static_assert(sizeof(Slot) == 64);
 
@@ -164,8 +169,7 @@ inline RememberedList RememberedCandidates(const CandidateKey& key) {
   for (std::size_t i = FirstSlot(key);; ++i) {
     const Slot& slot = lists->slots[i & (kSlots - 1)];
     if (slot.key == key)
-      return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count, lists->prepared,
-              slot.followUps != kNoFollowUps ? lists->pool.data() + slot.followUps : nullptr};
+      return {slot.types, slot.count, lists->prepared, slot.followUps};
     if (slot.key.IsEmptyMark()) return {};
   }
 }
