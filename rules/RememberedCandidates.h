@@ -168,8 +168,12 @@ inline RememberedList RememberedCandidates(const CandidateKey& key) {
   // The probe returns from where it stops, so that a found slot is not tested again.
   for (std::size_t i = FirstSlot(key);; ++i) {
     const Slot& slot = lists->slots[i & (kSlots - 1)];
-    if (slot.key == key)
+    if (slot.key == key) {
+      // A kept list always has its types: told to the compiler, the caller's
+      // test for a list found folds into the key compare.
+      if (slot.types == nullptr) __builtin_unreachable();
       return {slot.types, slot.count, lists->prepared, slot.followUps};
+    }
     if (slot.key.IsEmptyMark()) return {};
   }
 }
