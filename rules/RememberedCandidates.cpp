@@ -11,7 +11,7 @@
 
 namespace remembered_detail {
 
-thread_local constinit KeptLists* threadLists = nullptr;
+thread_local constinit const ListsHeader* threadLists = &kNoLists;
 
 namespace {
 
@@ -19,27 +19,32 @@ struct ListsOwner {
   KeptLists* lists = nullptr;
   bool tried = false;
   ~ListsOwner() {
-    threadLists = nullptr;
+    threadLists = &kNoLists;
     delete lists;
+    lists = nullptr;  // with `tried`, a choice made while the thread ends filters anew
   }
 };
 
-}  // namespace
-
-KeptLists* MakeThreadLists() {
-  thread_local ListsOwner owner;
-  if (owner.tried) return nullptr;  // refused before
-  owner.tried = true;
-  owner.lists = new (std::nothrow) KeptLists();
-  if (owner.lists != nullptr) Renew(*owner.lists);
-  threadLists = owner.lists;
-  return threadLists;
-}
-
+// Forgets the lists for a new descriptor table.
 void Renew(KeptLists& lists) {
   lists.Forget(NodeDescTable.Generation());
   // Every remembered type is built in: the prepared nodes serve when they hold them all.
   lists.prepared = PreparedNode(kFirstCustomNodeType - 1) != nullptr ? PreparedNode(0) : nullptr;
+}
+
+}  // namespace
+
+KeptLists* ListsForTable() {
+  thread_local ListsOwner owner;
+  if (owner.lists == nullptr) {
+    if (owner.tried) return nullptr;  // refused before
+    owner.tried = true;
+    owner.lists = new (std::nothrow) KeptLists();
+    if (owner.lists == nullptr) return nullptr;
+    threadLists = owner.lists;
+  }
+  Renew(*owner.lists);
+  return owner.lists;
 }
 
 }  // namespace remembered_detail

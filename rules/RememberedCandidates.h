@@ -114,17 +114,22 @@ struct alignas(64) Slot {
 };
 static_assert(sizeof(Slot) == 64);
 
+// What a lookup reads of one thread's lists besides the slot: the table
+// generation they serve and the prepared nodes that go with it.
+struct ListsHeader {
+  std::uint64_t generation = 0;
+  const GPNode* prepared = nullptr;  // of this generation, taken along with the lists
+};
+
 // One thread's lists. Kept types are node types below the custom ones (a build
 // with custom indicators remembers nothing), so a byte holds each. When the
 // descriptor table changes, or the slots or the pool fill up, everything is
 // forgotten and filled anew.
-struct KeptLists {
+struct KeptLists : ListsHeader {
   std::array<Slot, kSlots> slots;
   std::array<std::uint8_t, kPoolSize> pool;
   std::size_t used = 0;
   std::size_t pooled = 0;
-  std::uint64_t generation = 0;
-  const GPNode* prepared = nullptr;  // of this generation, taken along with the lists
 
   void Forget(std::uint64_t now) {
     for (Slot& slot : slots) slot.key.Clear();
@@ -133,19 +138,20 @@ struct KeptLists {
   }
 };
 
-// This thread's lists, or null before their first use (and when memory ran out:
-// every choice then filters anew). Freed by their owner when the thread ends.
-extern thread_local constinit KeptLists* threadLists;
-// Makes them on first use; null when memory runs out.
-KeptLists* MakeThreadLists();
-// Forgets them for a new descriptor table.
-void Renew(KeptLists& lists);
+// Stands for a thread's lists before they are made (and when memory ran out:
+// every choice then filters anew): its generation is never the table's, so the
+// one test that the lists serve the table also catches lists not made.
+inline constexpr ListsHeader kNoLists{~std::uint64_t{0}, nullptr};
+// This thread's lists, or kNoLists. Freed by their owner when the thread ends.
+extern thread_local constinit const ListsHeader* threadLists;
+// This thread's lists made or renewed for the current table; null when memory ran out.
+KeptLists* ListsForTable();
 
 inline KeptLists* ThreadLists() {
-  KeptLists* kept = threadLists;
-  if (kept == nullptr) return MakeThreadLists();
-  if (kept->generation != NodeDescTable.Generation()) Renew(*kept);
-  return kept;
+  const ListsHeader* kept = threadLists;
+  if (kept->generation != NodeDescTable.Generation()) return ListsForTable();
+  // The generation matched, so these are real lists (see kNoLists).
+  return static_cast<KeptLists*>(const_cast<ListsHeader*>(kept));
 }
 
 // Where the probe for `key` starts: the top bits of its hash.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "rules/NodeDescTable.h"
@@ -99,6 +100,22 @@ TEST_F(RememberedCandidatesTest, KindsAndLevelsBeyondSixteenBitsAreNeverKept) {
     ASSERT_NE(kept.types, nullptr);
     EXPECT_EQ(kept.count, 1);
   }
+}
+
+TEST_F(RememberedCandidatesTest, EachThreadStartsEmptyAndATableRebuildForgets) {
+  RememberCandidates(Key(5), Ints({7, 8}));
+  ASSERT_NE(RememberedCandidates(Key(5)).types, nullptr);
+  // Another thread has lists of its own, made at its first use.
+  std::thread([this] {
+    EXPECT_EQ(RememberedCandidates(Key(5)).types, nullptr);
+    RememberCandidates(Key(5), Ints({9}));
+    const RememberedList kept = RememberedCandidates(Key(5));
+    ASSERT_NE(kept.types, nullptr);
+    EXPECT_EQ(kept.count, 1);
+  }).join();
+  EXPECT_EQ(RememberedCandidates(Key(5)).count, 2);
+  rules_test::RebuildTable(rules_test::MakeSettings());
+  EXPECT_EQ(RememberedCandidates(Key(5)).types, nullptr);
 }
 
 TEST_F(RememberedCandidatesTest, PreparedNodesAreFreshNodesOfTheirType) {
