@@ -155,7 +155,9 @@ inline KeptLists* ThreadLists() {
 }
 
 // Where the probe for `key` starts: the top bits of its hash.
-inline std::size_t FirstSlot(const CandidateKey& key) { return static_cast<std::size_t>(key.Hash() >> (64 - kSlotBits)); }
+inline std::size_t FirstSlot(const CandidateKey& key) {
+  return static_cast<std::size_t>(key.Hash() >> (64 - kSlotBits));
+}
 
 // The slot of `key`, or the empty slot where it belongs.
 inline Slot& SlotOf(KeptLists& lists, const CandidateKey& key) {
