@@ -31,7 +31,7 @@ const PreparedNodes& Prepare() {
   thread_local NodesOwner owner;
   PreparedNodes& kept = threadNodes;
   kept = PreparedNodes{};
-  kept.readyFor = NodeDescTable.Generation() + 1;  // not tried again before the table changes
+  kept.readyFor = NodeDescTable.Generation();  // not tried again before the table changes
   const std::int32_t size = NodeDescTable.GetSize();
   if (owner.capacity < size) {
     owner.nodes.reset(new (std::nothrow) GPNode[static_cast<std::size_t>(size)]);

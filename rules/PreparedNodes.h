@@ -19,9 +19,9 @@ namespace prepared_detail {
 struct PreparedNodes {
   const GPNode* nodes = nullptr;
   std::int32_t count = 0;
-  // The table generation prepared for, plus one (with no nodes when memory ran
-  // out); 0 before any: one compare tells whether the nodes serve.
-  std::uint64_t readyFor = 0;
+  // The table generation prepared for (with no nodes when memory ran out); before
+  // any, one the table never reaches: one compare tells whether the nodes serve.
+  std::uint64_t readyFor = ~std::uint64_t{0};
 };
 
 extern thread_local constinit PreparedNodes threadNodes;
@@ -35,7 +35,7 @@ const PreparedNodes& Prepare();
 inline const GPNode* PreparedNode(GPNodeType t) {
   using namespace prepared_detail;
   const PreparedNodes* kept = &threadNodes;
-  if (kept->readyFor != NodeDescTable.Generation() + 1) kept = &Prepare();
+  if (kept->readyFor != NodeDescTable.Generation()) kept = &Prepare();
   // Negative types fail the one compare as large unsigned ones.
   return static_cast<std::uint32_t>(t) < static_cast<std::uint32_t>(kept->count) ? &kept->nodes[t] : nullptr;
 }

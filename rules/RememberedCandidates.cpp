@@ -11,7 +11,7 @@
 
 namespace remembered_detail {
 
-thread_local constinit KeptLists* threadLists = nullptr;
+thread_local constinit const ListsHeader* threadLists = &kNoLists;
 
 namespace {
 
@@ -19,27 +19,32 @@ struct ListsOwner {
   KeptLists* lists = nullptr;
   bool tried = false;
   ~ListsOwner() {
-    threadLists = nullptr;
+    threadLists = &kNoLists;
     delete lists;
+    lists = nullptr;  // with `tried`, a choice made while the thread ends filters anew
   }
 };
 
-}  // namespace
-
-KeptLists* MakeThreadLists() {
-  thread_local ListsOwner owner;
-  if (owner.tried) return nullptr;  // refused before
-  owner.tried = true;
-  owner.lists = new (std::nothrow) KeptLists();
-  if (owner.lists != nullptr) Renew(*owner.lists);
-  threadLists = owner.lists;
-  return threadLists;
-}
-
+// Forgets the lists for a new descriptor table.
 void Renew(KeptLists& lists) {
   lists.Forget(NodeDescTable.Generation());
   // Every remembered type is built in: the prepared nodes serve when they hold them all.
   lists.prepared = PreparedNode(kFirstCustomNodeType - 1) != nullptr ? PreparedNode(0) : nullptr;
+}
+
+}  // namespace
+
+KeptLists* ListsForTable() {
+  thread_local ListsOwner owner;
+  if (owner.lists == nullptr) {
+    if (owner.tried) return nullptr;  // refused before
+    owner.tried = true;
+    owner.lists = new (std::nothrow) KeptLists();
+    if (owner.lists == nullptr) return nullptr;
+    threadLists = owner.lists;
+  }
+  Renew(*owner.lists);
+  return owner.lists;
 }
 
 }  // namespace remembered_detail
@@ -82,7 +87,7 @@ void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& can
                         const GPArrayF<std::int32_t>* followUps) {
   using namespace remembered_detail;
   KeptLists* lists = ThreadLists();
-  if (lists == nullptr || candidates.error != 0) return;
+  if (lists == nullptr || candidates.error != 0 || !key.MayBeKept()) return;
   for (GPNodeType t : candidates)
     if (t < 0 || t >= kFirstCustomNodeType) return;
   const std::size_t followBytes =
@@ -95,17 +100,18 @@ void RememberCandidates(const CandidateKey& key, const GPArrayF<GPNodeType>& can
   if (lists->used >= kMostKept || lists->pooled + pooled > kPoolSize) lists->Forget(lists->generation);
   if (pooled > kPoolSize) return;
   Slot& slot = SlotOf(*lists, key);
-  if (slot.count >= 0) return;  // already kept
+  if (!slot.key.IsEmptyMark()) return;  // already kept
   slot.key = key;
-  slot.offset = static_cast<std::uint32_t>(lists->pooled);
   slot.count = candidates.count;
   std::uint8_t* types = held ? slot.held : lists->pool.data() + lists->pooled;
   for (std::size_t i = 0; i < count; ++i)
     types[i] = static_cast<std::uint8_t>(candidates[static_cast<std::int32_t>(i)]);
-  slot.followUps = kNoFollowUps;
+  slot.types = types;
+  slot.followUps = nullptr;
   if (followBytes > 0) {
-    slot.followUps = static_cast<std::uint32_t>(lists->pooled + listBytes);
-    WriteFollowUps(*followUps, candidates.count, lists->pool.data() + slot.followUps);
+    std::uint8_t* block = lists->pool.data() + lists->pooled + listBytes;
+    WriteFollowUps(*followUps, candidates.count, block);
+    slot.followUps = block;
   }
   lists->pooled += pooled;
   ++lists->used;

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include "core/GPArray.h"
@@ -25,14 +24,49 @@ inline constexpr BarTypeSet kAnyBarTypeAllowed = BarTypeSet{1} << 31;  // allowe
 // the descriptor list filtered (stored descriptors never change, so its address
 // names its contents), the kind of slot, the levels left, the kind's own inputs
 // and the bar types it may read. The descriptor table's facts are checked apart.
-struct CandidateKey {
-  const void* list = nullptr;
-  std::int32_t kind = 0;
-  std::int32_t levels = 0;
-  std::int32_t a = 0, b = 0, c = 0, d = 0;
-  BarTypeSet bars = 0;
-  std::uint32_t unused = 0;  // fills the key to eight-byte words, so that its bytes are all set
+// The fields are joined into whole words as the key is made: a lookup right after
+// compares and hashes those words, and a word written whole is read back whole
+// (two halves written apart and read as one word stall the read). The kind and
+// the levels share the word of the bar types: a key whose kind or levels need
+// more than 16 bits is never kept (nothing is remembered under it).
+class CandidateKey {
+ public:
+  CandidateKey() = default;
+  CandidateKey(const void* list, std::int32_t kind, std::int32_t levels, std::int32_t a, std::int32_t b,
+               std::int32_t c, std::int32_t d, BarTypeSet bars)
+      : list_(Fits16(kind) && Fits16(levels) ? reinterpret_cast<std::uintptr_t>(list) : kNeverKept),
+        ab_(Join(a, b)),
+        cd_(Join(c, d)),
+        kindLevelsBars_(static_cast<std::uint64_t>(bars) << 32 | Low16(levels) << 16 | Low16(kind)) {}
   bool operator==(const CandidateKey&) const = default;
+  // Whether this is the key of an empty slot, which no key made from a list is.
+  bool IsEmptyMark() const { return list_ == kEmptyMark; }
+  // Whether lists may be kept under this key.
+  bool MayBeKept() const { return list_ != kNeverKept; }
+  // The fields are small numbers but the list address: summed at steps of three
+  // bits (one address computation each) they spread over the low bits, and one
+  // multiplication carries every bit into the top ones, the ones to pick a slot
+  // by. A collision costs only a longer probe.
+  std::uint64_t Hash() const {
+    const std::uint64_t x = list_ + 8 * (kindLevelsBars_ + 8 * (ab_ + 8 * cd_));
+    return x * 0x9E3779B97F4A7C15ull;
+  }
+  // Marks a slot's key empty.
+  void Clear() { list_ = kEmptyMark; }
+
+ private:
+  static std::uint64_t Join(std::int32_t lo, std::int32_t hi) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(hi)) << 32 | static_cast<std::uint32_t>(lo);
+  }
+  static constexpr std::uint64_t Low16(std::int32_t v) { return static_cast<std::uint16_t>(v); }
+  static constexpr bool Fits16(std::int32_t v) { return v == static_cast<std::int16_t>(v); }
+  // No list lies at the last two addresses.
+  static constexpr std::uint64_t kEmptyMark = ~std::uint64_t{0};
+  static constexpr std::uint64_t kNeverKept = ~std::uint64_t{1};
+  std::uint64_t list_ = 0;
+  std::uint64_t ab_ = 0;
+  std::uint64_t cd_ = 0;
+  std::uint64_t kindLevelsBars_ = 0;
 };
 
 // A remembered list: its types (null when none is remembered) and count, and
@@ -62,81 +96,74 @@ inline const std::uint8_t* FollowUpOf(const std::uint8_t* followUps, std::int32_
 
 namespace remembered_detail {
 
-constexpr std::size_t kSlots = 8192;                     // a power of two
+constexpr int kSlotBits = 13;
+constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 constexpr std::size_t kMostKept = kSlots / 2;            // keeps probe runs short
 constexpr std::size_t kPoolSize = std::size_t{1} << 18;  // bytes of kept types
 
 constexpr std::int32_t kHeldInSlot = 8;  // lists this short are kept in their slot
-constexpr std::uint32_t kNoFollowUps = ~std::uint32_t{0};
 
-// One cache line: a lookup of a short list reads nothing else.
+// One cache line: a lookup of a short list reads nothing else, and finds there
+// what it hands out.
 struct alignas(64) Slot {
-  CandidateKey key;
-  std::uint32_t offset = 0;  // of the types in the pool, for a longer list
-  std::int32_t count = -1;   // -1: empty
+  CandidateKey key;                          // an empty slot's holds the empty mark (see KeptLists::Forget)
+  const std::uint8_t* types = nullptr;       // `held` or in the pool
+  const std::uint8_t* followUps = nullptr;   // the follow-up block in the pool, or null
+  std::int32_t count = 0;
   std::uint8_t held[kHeldInSlot] = {};
-  std::uint32_t followUps = kNoFollowUps;  // offset of the follow-up block in the pool
 };
 static_assert(sizeof(Slot) == 64);
+
+// What a lookup reads of one thread's lists besides the slot: the table
+// generation they serve and the prepared nodes that go with it.
+struct ListsHeader {
+  std::uint64_t generation = 0;
+  const GPNode* prepared = nullptr;  // of this generation, taken along with the lists
+};
 
 // One thread's lists. Kept types are node types below the custom ones (a build
 // with custom indicators remembers nothing), so a byte holds each. When the
 // descriptor table changes, or the slots or the pool fill up, everything is
 // forgotten and filled anew.
-struct KeptLists {
+struct KeptLists : ListsHeader {
   std::array<Slot, kSlots> slots;
   std::array<std::uint8_t, kPoolSize> pool;
   std::size_t used = 0;
   std::size_t pooled = 0;
-  std::uint64_t generation = 0;
-  const GPNode* prepared = nullptr;  // of this generation, taken along with the lists
 
   void Forget(std::uint64_t now) {
-    for (Slot& slot : slots) slot.count = -1;
+    for (Slot& slot : slots) slot.key.Clear();
     used = pooled = 0;
     generation = now;
   }
 };
 
-// Two multiplications: the fields are small numbers but the list address, and a
-// collision costs only a longer probe.
-inline std::size_t Hash(const CandidateKey& key) {
-  const auto word = [](std::int32_t hi, std::int32_t lo) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(hi)) << 32 | static_cast<std::uint32_t>(lo);
-  };
-  std::uint64_t h = (reinterpret_cast<std::uintptr_t>(key.list) ^ word(key.kind, key.levels)) * 0x9E3779B97F4A7C15ull;
-  h ^= word(key.a, key.b) ^ (word(key.c, key.d) << 7) ^ (static_cast<std::uint64_t>(key.bars) << 29);
-  h *= 0xC2B2AE3D27D4EB4Full;
-  return static_cast<std::size_t>(h >> 40);
-}
-
-// This thread's lists, or null before their first use (and when memory ran out:
-// every choice then filters anew). Freed by their owner when the thread ends.
-extern thread_local constinit KeptLists* threadLists;
-// Makes them on first use; null when memory runs out.
-KeptLists* MakeThreadLists();
-// Forgets them for a new descriptor table.
-void Renew(KeptLists& lists);
+// Stands for a thread's lists before they are made (and when memory ran out:
+// every choice then filters anew): its generation is never the table's, so the
+// one test that the lists serve the table also catches lists not made.
+inline constexpr ListsHeader kNoLists{~std::uint64_t{0}, nullptr};
+// This thread's lists, or kNoLists. Freed by their owner when the thread ends.
+extern thread_local constinit const ListsHeader* threadLists;
+// This thread's lists made or renewed for the current table; null when memory ran out.
+KeptLists* ListsForTable();
 
 inline KeptLists* ThreadLists() {
-  KeptLists* kept = threadLists;
-  if (kept == nullptr) return MakeThreadLists();
-  if (kept->generation != NodeDescTable.Generation()) Renew(*kept);
-  return kept;
+  const ListsHeader* kept = threadLists;
+  if (kept->generation != NodeDescTable.Generation()) return ListsForTable();
+  // The generation matched, so these are real lists (see kNoLists).
+  return static_cast<KeptLists*>(const_cast<ListsHeader*>(kept));
 }
 
-// Keys have no padding, so equal keys are equal bytes; compared so, the test
-// takes a few wide comparisons instead of one per field.
-static_assert(std::has_unique_object_representations_v<CandidateKey>);
-inline bool SameKey(const CandidateKey& a, const CandidateKey& b) {
-  return std::memcmp(&a, &b, sizeof(CandidateKey)) == 0;
+// Where the probe for `key` starts: the top bits of its hash.
+inline std::size_t FirstSlot(const CandidateKey& key) {
+  return static_cast<std::size_t>(key.Hash() >> (64 - kSlotBits));
 }
 
 // The slot of `key`, or the empty slot where it belongs.
 inline Slot& SlotOf(KeptLists& lists, const CandidateKey& key) {
-  for (std::size_t i = Hash(key);; ++i) {
+  for (std::size_t i = FirstSlot(key);; ++i) {
     Slot& slot = lists.slots[i & (kSlots - 1)];
-    if (slot.count < 0 || SameKey(slot.key, key)) return slot;
+    if (slot.key == key || slot.key.IsEmptyMark()) return slot;
   }
 }
 
@@ -146,8 +173,15 @@ inline RememberedList RememberedCandidates(const CandidateKey& key) {
   using namespace remembered_detail;
   KeptLists* lists = ThreadLists();
   if (lists == nullptr) return {};
-  const Slot& slot = SlotOf(*lists, key);
-  if (slot.count < 0) return {};
-  return {slot.count <= kHeldInSlot ? slot.held : lists->pool.data() + slot.offset, slot.count, lists->prepared,
-          slot.followUps != kNoFollowUps ? lists->pool.data() + slot.followUps : nullptr};
+  // The probe returns from where it stops, so that a found slot is not tested again.
+  for (std::size_t i = FirstSlot(key);; ++i) {
+    const Slot& slot = lists->slots[i & (kSlots - 1)];
+    if (slot.key == key) {
+      // A kept list always has its types: told to the compiler, the caller's
+      // test for a list found folds into the key compare.
+      if (slot.types == nullptr) __builtin_unreachable();
+      return {slot.types, slot.count, lists->prepared, slot.followUps};
+    }
+    if (slot.key.IsEmptyMark()) return {};
+  }
 }

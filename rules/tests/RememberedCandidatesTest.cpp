@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "rules/NodeDescTable.h"
@@ -81,6 +82,40 @@ TEST_F(RememberedCandidatesTest, EveryKeyFindsItsOwnListAmongMany) {
     EXPECT_EQ(std::vector<std::int32_t>(found.types, found.types + found.count), kept[i].types) << i;
   }
   EXPECT_EQ(RememberedCandidates(CandidateKey{this, 98, 0, 0, 0, 0, 0, 1}).types, nullptr);
+}
+
+TEST_F(RememberedCandidatesTest, KindsAndLevelsBeyondSixteenBitsAreNeverKept) {
+  // The kind and the levels are kept in 16 bits each: wider ones must neither be
+  // remembered nor find the list of the key they share their low bits with.
+  struct Case {
+    std::int32_t kind, levels;
+  };
+  for (const Case wide : {Case{97 + 0x10000, 0}, Case{97, 1 + 0x10000}, Case{97, 0xFFFF}, Case{-0x10000 + 97, 0}}) {
+    const CandidateKey narrow{this, 97, wide.levels == 0xFFFF ? -1 : wide.levels & 0xFFFF, 0, 0, 0, 0, 0};
+    RememberCandidates(narrow, Ints({7}));
+    RememberCandidates(CandidateKey{this, wide.kind, wide.levels, 0, 0, 0, 0, 0}, Ints({8, 9}));
+    EXPECT_EQ(RememberedCandidates(CandidateKey{this, wide.kind, wide.levels, 0, 0, 0, 0, 0}).types, nullptr)
+        << wide.kind << " " << wide.levels;
+    const RememberedList kept = RememberedCandidates(narrow);
+    ASSERT_NE(kept.types, nullptr);
+    EXPECT_EQ(kept.count, 1);
+  }
+}
+
+TEST_F(RememberedCandidatesTest, EachThreadStartsEmptyAndATableRebuildForgets) {
+  RememberCandidates(Key(5), Ints({7, 8}));
+  ASSERT_NE(RememberedCandidates(Key(5)).types, nullptr);
+  // Another thread has lists of its own, made at its first use.
+  std::thread([this] {
+    EXPECT_EQ(RememberedCandidates(Key(5)).types, nullptr);
+    RememberCandidates(Key(5), Ints({9}));
+    const RememberedList kept = RememberedCandidates(Key(5));
+    ASSERT_NE(kept.types, nullptr);
+    EXPECT_EQ(kept.count, 1);
+  }).join();
+  EXPECT_EQ(RememberedCandidates(Key(5)).count, 2);
+  rules_test::RebuildTable(rules_test::MakeSettings());
+  EXPECT_EQ(RememberedCandidates(Key(5)).types, nullptr);
 }
 
 TEST_F(RememberedCandidatesTest, PreparedNodesAreFreshNodesOfTheirType) {
