@@ -159,9 +159,13 @@ TradeFigures FiguresOf(const MarketData& m, const TradeData& t) {
                                   : 0.0;
   if (!isSized) return f;
   double hi = -DBL_MAX, lo = DBL_MAX;
-  for (std::int32_t k = std::max(0, t.entryBar); k <= t.exitBar && k < m.barCount; ++k) {
-    hi = std::max(hi, m.high[k]);
-    lo = std::min(lo, m.low[k]);
+  // The bound and the series are read once, not at every bar.
+  const std::int32_t last = std::min(t.exitBar, m.barCount - 1);
+  const double* highs = m.high.items;
+  const double* lows = m.low.items;
+  for (std::int32_t k = std::max(0, t.entryBar); k <= last; ++k) {
+    hi = std::max(hi, highs[k]);
+    lo = std::min(lo, lows[k]);
   }
   const double range = hi - lo;
   if (range > kTiny) {
