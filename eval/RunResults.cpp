@@ -383,7 +383,15 @@ struct Pass {
         ProcessBarEvents(e, 0, segment, date, month, i, equity);
       }
       equity = ws.Stats[ResultAllSegs].equity;
-      AppendInPlace(points, DateValue{static_cast<float>(equity), date});
+      // The point's fields are written in place: a point made whole on the
+      // stack and copied at once would be read back wider than it was written.
+      if (points.count < points.capacity) [[likely]] {
+        DateValue& point = points.items[points.count++];
+        point.value = static_cast<float>(equity);
+        point.date = date;
+      } else {
+        AppendGrowing(points, DateValue{static_cast<float>(equity), date});
+      }
       statuses |= date.GetStatus();
       descents += !(date.Value() >= lastDay);
       lastDay = date.Value();
