@@ -116,6 +116,11 @@ struct EvalWorkspace {
     std::int32_t fromStatus = 0, toStatus = 0;
     double value = 0.0;
   } TradingDays, Correlation;
+  // The correlations of the distinct spans of a pass's sets, worked out ahead
+  // of its statistics (CorrelateSetSpans) and read by them only.
+  static constexpr std::int32_t kCorrelationsAhead = 6;
+  SpanMemo CorrelationsAhead[kCorrelationsAhead];
+  std::int32_t CorrelationsAheadCount = 0;
   std::int32_t PointsInOrder = -1;
   // Per merged bar, a running count of the bars that open a new calendar day:
   // any span's trading days come from two of them. Made at most once

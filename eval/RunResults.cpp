@@ -7,6 +7,7 @@
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
 #include "eval/AppendInPlace.h"
+#include "eval/CurveCorrelation.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RunContext.h"
@@ -382,7 +383,15 @@ struct Pass {
         ProcessBarEvents(e, 0, segment, date, month, i, equity);
       }
       equity = ws.Stats[ResultAllSegs].equity;
-      AppendInPlace(points, DateValue{static_cast<float>(equity), date});
+      // The point's fields are written in place: a point made whole on the
+      // stack and copied at once would be read back wider than it was written.
+      if (points.count < points.capacity) [[likely]] {
+        DateValue& point = points.items[points.count++];
+        point.value = static_cast<float>(equity);
+        point.date = date;
+      } else {
+        AppendGrowing(points, DateValue{static_cast<float>(equity), date});
+      }
       statuses |= date.GetStatus();
       descents += !(date.Value() >= lastDay);
       lastDay = date.Value();
@@ -516,6 +525,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     results.aveLossPerUnit = losses > 0 ? std::fabs(lossPerUnit / losses) : 0.0;
     // Each closed trade's shared figures, once for the three sets it is in.
     const bool figures = MeasureTradeFigures(trades, markets, ws.SharedTradeFigures);
+    CorrelateSetSpans(results, ws);
     const std::int32_t order[][3] = {{0, 2, ResultTrain},   {1, 2, ResultTest},    {2, 2, ResultValidate},
                                      {3, 0, ResultAllLong}, {3, 1, ResultAllShort}, {3, 2, ResultAllSegs}};
     for (const auto& [seg, side, set] : order) {
@@ -524,6 +534,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
       finished[set] = ComputeSegmentStats(results, markets, ws, bars, inputCount, seg, side,
                                           results.metrics[static_cast<std::size_t>(set)], view, run);
     }
+    ws.CorrelationsAheadCount = 0;
   }
   keepUnfinishedTrades();
   if (run.TimedOut()) return false;

@@ -10,6 +10,7 @@
 #include "data/GPMarkets.h"
 #include "data/IdealTrades.h"
 #include "eval/AppendInPlace.h"
+#include "eval/CurveCorrelation.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RunContext.h"
@@ -52,75 +53,6 @@ bool InDateOrder(const GPArray<DateValue>& points) {
   return true;
 }
 
-// The correlation with time of the points whose date lies in (from, to), of
-// the logarithms of their values when `logWhenPositive` and all are positive.
-// With `kAllCount` every point from `lo` to `hi` lies in the span. The
-// logarithms are kept in `logs` when it has room, so each is taken once.
-template <bool kAllCount>
-double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, double to, bool logWhenPositive,
-                        GPArrayF<double>& logs) {
-  auto counts = [&](const DateValue& pt) {
-    return kAllCount || (pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > from && pt.date.Value() < to);
-  };
-  const bool keepLogs = logWhenPositive && FitCount(logs, static_cast<std::int32_t>(hi - lo));
-  bool allPositive = true;
-  std::int32_t k = 0;
-  double sx = 0.0, sy = 0.0;
-  if (!logWhenPositive) {  // the values themselves, whatever their sign: nothing else to note per point
-    for (const DateValue* pt = lo; pt != hi; ++pt) {
-      if (!counts(*pt)) continue;
-      sx += pt->date.Value();
-      sy += pt->value;
-      ++k;
-    }
-  } else {
-    for (const DateValue* pt = lo; pt != hi; ++pt) {
-      if (!counts(*pt)) continue;
-      allPositive &= pt->value > 0.0f;
-      sx += pt->date.Value();
-      sy += pt->value;
-      if (keepLogs) logs.items[k] = std::log10(static_cast<double>(pt->value));
-      ++k;
-    }
-  }
-  if (k == 0) return 0.0;
-  const bool useLog = logWhenPositive && allPositive;
-  if (useLog) {  // the sum of the logarithms instead
-    sy = 0.0;
-    std::int32_t j = 0;
-    for (const DateValue* pt = lo; pt != hi; ++pt)
-      if (counts(*pt)) sy += keepLogs ? logs.items[j++] : std::log10(static_cast<double>(pt->value));
-  }
-  const double mx = sx / k, my = sy / k;
-  // The deviations, with the value (or its logarithm) of the j-th point counted from `yOf`.
-  auto deviations = [&](auto yOf) {
-    double sxy = 0.0, sxx = 0.0, syy = 0.0;
-    std::int32_t j = 0;
-    for (const DateValue* pt = lo; pt != hi; ++pt) {
-      if (!counts(*pt)) continue;
-      const double dx = pt->date.Value() - mx, dy = yOf(*pt, j++) - my;
-      sxy += dx * dy;
-      sxx += dx * dx;
-      syy += dy * dy;
-    }
-    return sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
-  };
-  if (!useLog) return deviations([](const DateValue& pt, std::int32_t) -> double { return pt.value; });
-  if (keepLogs) return deviations([&](const DateValue&, std::int32_t j) { return logs.items[j]; });
-  return deviations([](const DateValue& pt, std::int32_t) { return std::log10(static_cast<double>(pt.value)); });
-}
-
-// Points in order (valid and by date) are one stretch, found by binary search.
-double CurveCorrelation(const GPArray<DateValue>& points, double from, double to, bool inOrder, bool logWhenPositive,
-                        GPArrayF<double>& logs) {
-  const DateValue* lo = points.items;
-  const DateValue* hi = points.items + points.count;
-  if (!inOrder) return CurveCorrelation<false>(lo, hi, from, to, logWhenPositive, logs);
-  lo = std::partition_point(lo, hi, [&](const DateValue& pt) { return !(pt.date.Value() > from); });
-  hi = std::partition_point(lo, hi, [&](const DateValue& pt) { return pt.date.Value() < to; });
-  return CurveCorrelation<true>(lo, hi, from, to, logWhenPositive, logs);
-}
-
 // The first and last bar of a segment (3: all) in a market's record.
 struct SegmentBounds {
   std::int32_t CalcData::*first;
@@ -159,9 +91,13 @@ TradeFigures FiguresOf(const MarketData& m, const TradeData& t) {
                                   : 0.0;
   if (!isSized) return f;
   double hi = -DBL_MAX, lo = DBL_MAX;
-  for (std::int32_t k = std::max(0, t.entryBar); k <= t.exitBar && k < m.barCount; ++k) {
-    hi = std::max(hi, m.high[k]);
-    lo = std::min(lo, m.low[k]);
+  // The bound and the series are read once, not at every bar.
+  const std::int32_t last = std::min(t.exitBar, m.barCount - 1);
+  const double* highs = m.high.items;
+  const double* lows = m.low.items;
+  for (std::int32_t k = std::max(0, t.entryBar); k <= last; ++k) {
+    hi = std::max(hi, highs[k]);
+    lo = std::min(lo, lows[k]);
   }
   const double range = hi - lo;
   if (range > kTiny) {
@@ -709,10 +645,19 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     EvalWorkspace::SpanMemo& known = ws.Correlation;
     if (!known.known || known.from != from || known.to != to || known.fromStatus != fromStatus ||
         known.toStatus != toStatus) {
-      if (ws.PointsInOrder < 0) ws.PointsInOrder = InDateOrder(points) ? 1 : 0;
-      known = {true, from, to, fromStatus, toStatus,
-               CurveCorrelation(points, from - kHalfSecond, to + kHalfSecond, ws.PointsInOrder == 1,
-                                ws.Sizing.method >= 2, ws.CurveLogs)};
+      const EvalWorkspace::SpanMemo* ahead = nullptr;
+      for (std::int32_t i = 0; i < ws.CorrelationsAheadCount && ahead == nullptr; ++i) {
+        const EvalWorkspace::SpanMemo& m = ws.CorrelationsAhead[i];
+        if (m.from == from && m.to == to && m.fromStatus == fromStatus && m.toStatus == toStatus) ahead = &m;
+      }
+      if (ahead != nullptr) {
+        known = *ahead;
+      } else {
+        if (ws.PointsInOrder < 0) ws.PointsInOrder = InDateOrder(points) ? 1 : 0;
+        known = {true, from, to, fromStatus, toStatus,
+                 CurveCorrelation(points, from - kHalfSecond, to + kHalfSecond, ws.PointsInOrder == 1,
+                                  ws.Sizing.method >= 2, ws.CurveLogs)};
+      }
     }
     v[MetricCorrCoeff] = known.value;
   }

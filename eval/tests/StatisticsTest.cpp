@@ -502,6 +502,38 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
   }
 }
 
+TEST(EquityStats, ADrawdownCountsATradeAgainWhenAnotherOfItsMarketCameBetweenOrANewDrawdownBegan) {
+  GPArray<TradeData> trades;
+  for (int i = 0; i < 3; ++i) {
+    TradeData t;
+    t.quantity = 1.0f;
+    trades.Add(t);
+  }
+  // (market, trade) of each losing update; -1 marks a new high between two drawdowns.
+  const std::int32_t steps[][2] = {{0, 0}, {0, 0}, {1, 1}, {0, 0}, {0, 2}, {0, 0}, {-1, -1}, {0, 0}, {1, 1}, {1, 1}, {0, 1}};
+  EquityStats stats(2);
+  CMetric metric;
+  metric.Reset();
+  double equity = 1000.0;
+  stats.Update(Event(equity, 0.0, 0.0, 0.0, DateTime(2020, 1, 1), 0), metric);
+  std::int32_t bar = 1;
+  for (const auto& [market, trade] : steps) {
+    const double change = market < 0 ? 500.0 : -10.0;
+    EquityEvent e = Event(equity, change, change, std::min(change, 0.0), DateTime(2020, 1, 1 + bar), bar);
+    e.market = std::max(market, 0);
+    e.SetTrade(trade, trades);
+    stats.Update(e, metric);
+    equity += change;
+    ++bar;
+  }
+  stats.Finish(metric);
+  // The first drawdown counts trades 0, 1, 2 and 0 again after 2 took its
+  // market; the second counts 0 and 1 afresh, then 1 as seen on the other market.
+  EXPECT_EQ(metric.values[MetricNumDrawdowns], 2.0);
+  EXPECT_EQ(metric.values[MetricTradesMaxDrawdown], 4.0);
+  EXPECT_EQ(metric.values[MetricAveTradesDrawdowns], 3.5);
+}
+
 TEST(EquityStats, ADrawdownOpenAtTheEndClosesAtTheLastBar) {
   EquityStats stats(1);
   CMetric metric;

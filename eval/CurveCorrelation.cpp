@@ -1,0 +1,173 @@
+#include "eval/CurveCorrelation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "eval/EvalWorkspace.h"
+#include "results/GPResults.h"
+
+namespace {
+
+using platform::DateTime;
+
+constexpr double kHalfSecond = 5.787037037037037e-6;
+
+// The correlation with time of the points whose date lies in (from, to), of
+// the logarithms of their values when `logWhenPositive` and all are positive.
+// With `kAllCount` every point from `lo` to `hi` lies in the span. The
+// logarithms are kept in `logs` when it has room, so each is taken once.
+template <bool kAllCount>
+double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, double to, bool logWhenPositive,
+                        GPArrayF<double>& logs) {
+  auto counts = [&](const DateValue& pt) {
+    return kAllCount || (pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > from && pt.date.Value() < to);
+  };
+  const bool keepLogs = logWhenPositive && FitCount(logs, static_cast<std::int32_t>(hi - lo));
+  bool allPositive = true;
+  std::int32_t k = 0;
+  double sx = 0.0, sy = 0.0;
+  if (!logWhenPositive) {  // the values themselves, whatever their sign: nothing else to note per point
+    for (const DateValue* pt = lo; pt != hi; ++pt) {
+      if (!counts(*pt)) continue;
+      sx += pt->date.Value();
+      sy += pt->value;
+      ++k;
+    }
+  } else {
+    for (const DateValue* pt = lo; pt != hi; ++pt) {
+      if (!counts(*pt)) continue;
+      allPositive &= pt->value > 0.0f;
+      sx += pt->date.Value();
+      sy += pt->value;
+      if (keepLogs) logs.items[k] = std::log10(static_cast<double>(pt->value));
+      ++k;
+    }
+  }
+  if (k == 0) return 0.0;
+  const bool useLog = logWhenPositive && allPositive;
+  if (useLog) {  // the sum of the logarithms instead
+    sy = 0.0;
+    std::int32_t j = 0;
+    for (const DateValue* pt = lo; pt != hi; ++pt)
+      if (counts(*pt)) sy += keepLogs ? logs.items[j++] : std::log10(static_cast<double>(pt->value));
+  }
+  const double mx = sx / k, my = sy / k;
+  // The deviations, with the value (or its logarithm) of the j-th point counted from `yOf`.
+  auto deviations = [&](auto yOf) {
+    double sxy = 0.0, sxx = 0.0, syy = 0.0;
+    std::int32_t j = 0;
+    for (const DateValue* pt = lo; pt != hi; ++pt) {
+      if (!counts(*pt)) continue;
+      const double dx = pt->date.Value() - mx, dy = yOf(*pt, j++) - my;
+      sxy += dx * dy;
+      sxx += dx * dx;
+      syy += dy * dy;
+    }
+    return sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+  };
+  if (!useLog) return deviations([](const DateValue& pt, std::int32_t) -> double { return pt.value; });
+  if (keepLogs) return deviations([&](const DateValue&, std::int32_t j) { return logs.items[j]; });
+  return deviations([](const DateValue& pt, std::int32_t) { return std::log10(static_cast<double>(pt.value)); });
+}
+
+// The stretch of points in order (valid and by date) whose date lies in (from, to), found by binary search.
+void StretchOf(const GPArray<DateValue>& points, double from, double to, const DateValue*& lo, const DateValue*& hi) {
+  lo = points.items;
+  hi = points.items + points.count;
+  lo = std::partition_point(lo, hi, [&](const DateValue& pt) { return !(pt.date.Value() > from); });
+  hi = std::partition_point(lo, hi, [&](const DateValue& pt) { return pt.date.Value() < to; });
+}
+
+// A span's correlation from its sums about the means, as CurveCorrelation<true> ends.
+double FromSums(std::int32_t count, double sxy, double sxx, double syy) {
+  return count == 0 ? 0.0 : sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+}
+
+}  // namespace
+
+double CurveCorrelation(const GPArray<DateValue>& points, double from, double to, bool inOrder, bool logWhenPositive,
+                        GPArrayF<double>& logs) {
+  if (!inOrder) return CurveCorrelation<false>(points.items, points.items + points.count, from, to, logWhenPositive, logs);
+  const DateValue *lo, *hi;
+  StretchOf(points, from, to, lo, hi);
+  return CurveCorrelation<true>(lo, hi, from, to, logWhenPositive, logs);
+}
+
+void CurveCorrelationOfTwo(const GPArray<DateValue>& points, const double from[2], const double to[2], double out[2]) {
+  // Each span's sums are the additions CurveCorrelation<true> makes for values
+  // taken as they are, in the same order; they are kept in locals, so that
+  // both chains of additions stay in registers.
+  const DateValue *lo[2], *hi[2];
+  for (int i = 0; i < 2; ++i) StretchOf(points, from[i], to[i], lo[i], hi[i]);
+  // The longer span second, so that the stretch both take comes first.
+  const int first = hi[0] - lo[0] <= hi[1] - lo[1] ? 0 : 1;
+  const DateValue* a = lo[first];
+  const DateValue* b = lo[1 - first];
+  const std::int32_t na = static_cast<std::int32_t>(hi[first] - a), nb = static_cast<std::int32_t>(hi[1 - first] - b);
+  double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+  for (std::int32_t k = 0; k < na; ++k) {
+    ax += a[k].date.Value();
+    ay += a[k].value;
+    bx += b[k].date.Value();
+    by += b[k].value;
+  }
+  for (std::int32_t k = na; k < nb; ++k) {
+    bx += b[k].date.Value();
+    by += b[k].value;
+  }
+  const double amx = na > 0 ? ax / na : 0.0, amy = na > 0 ? ay / na : 0.0;
+  const double bmx = nb > 0 ? bx / nb : 0.0, bmy = nb > 0 ? by / nb : 0.0;
+  double axy = 0.0, axx = 0.0, ayy = 0.0, bxy = 0.0, bxx = 0.0, byy = 0.0;
+  for (std::int32_t k = 0; k < na; ++k) {
+    const double adx = a[k].date.Value() - amx, ady = static_cast<double>(a[k].value) - amy;
+    const double bdx = b[k].date.Value() - bmx, bdy = static_cast<double>(b[k].value) - bmy;
+    axy += adx * ady;
+    axx += adx * adx;
+    ayy += ady * ady;
+    bxy += bdx * bdy;
+    bxx += bdx * bdx;
+    byy += bdy * bdy;
+  }
+  for (std::int32_t k = na; k < nb; ++k) {
+    const double bdx = b[k].date.Value() - bmx, bdy = static_cast<double>(b[k].value) - bmy;
+    bxy += bdx * bdy;
+    bxx += bdx * bdx;
+    byy += bdy * bdy;
+  }
+  out[first] = FromSums(na, axy, axx, ayy);
+  out[1 - first] = FromSums(nb, bxy, bxx, byy);
+}
+
+void CorrelateSetSpans(const GPResults& results, EvalWorkspace& ws) {
+  ws.CorrelationsAheadCount = 0;
+  const GPArray<DateValue>& points = results.metrics[ResultAllSegs].equityPoints;
+  if (points.count == 0 || ws.PointsInOrder != 1 || ws.Sizing.method >= 2) return;
+  EvalWorkspace::SpanMemo* ahead = ws.CorrelationsAhead;
+  std::int32_t n = 0;
+  for (const CMetric& metric : results.metrics) {
+    const EvalWorkspace::SpanMemo span{true, metric.startDate.Value(), metric.endDate.Value(),
+                                       metric.startDate.GetStatus(), metric.endDate.GetStatus(), 0.0};
+    if (span.fromStatus != DateTime::Valid || span.toStatus != DateTime::Valid) continue;
+    bool seen = false;
+    for (std::int32_t i = 0; i < n && !seen; ++i) seen = ahead[i].from == span.from && ahead[i].to == span.to;
+    if (!seen && n < EvalWorkspace::kCorrelationsAhead) ahead[n++] = span;
+  }
+  // The longest spans paired, so that the most points are swept two at a time.
+  std::sort(ahead, ahead + n, [](const EvalWorkspace::SpanMemo& x, const EvalWorkspace::SpanMemo& y) {
+    return x.to - x.from > y.to - y.from;
+  });
+  for (std::int32_t i = 0; i < n; i += 2) {
+    if (i + 1 == n) {
+      ahead[i].value = CurveCorrelation(points, ahead[i].from - kHalfSecond, ahead[i].to + kHalfSecond, true, false,
+                                        ws.CurveLogs);
+      break;
+    }
+    const double from[2] = {ahead[i].from - kHalfSecond, ahead[i + 1].from - kHalfSecond};
+    const double to[2] = {ahead[i].to + kHalfSecond, ahead[i + 1].to + kHalfSecond};
+    double out[2];
+    CurveCorrelationOfTwo(points, from, to, out);
+    ahead[i].value = out[0];
+    ahead[i + 1].value = out[1];
+  }
+  ws.CorrelationsAheadCount = n;
+}
