@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "rules/MovingAverages.h"
 #include "rules/RangeIndicators.h"
 #include "rules/RocketRSI.h"
+#include "rules/RunningIndicators.h"
 #include "rules/tests/IndicatorTestSupport.h"
 
 namespace {
@@ -519,3 +521,52 @@ TEST(KernelReference, RocketRsiKeepsEveryBit) {
 }
 
 }  // namespace
+
+// The bar-by-bar scan of the sliding extremes, as the kernels run without a scratch.
+template <class Better>
+Vec ScannedExtremes(const Vec& x, Span s, std::int32_t history, std::int32_t shift, std::int32_t length,
+                    double worst) {
+  const std::int32_t h = s.first - history;
+  Vec out(x.size(), 0.0);
+  SlidingExtreme<Better> extreme(x.data(), length, h, worst);
+  for (std::int32_t i = h; i <= s.last - shift; ++i) out[i + shift] = extreme.Next(i);
+  return out;
+}
+
+// Every bit the scan gives, from the block extremes an evaluation's scratch
+// lends storage for; values that are not numbers, infinities and negative
+// zeros, where the scan's order decides, included.
+TEST(KernelReference, SlidingExtremesKeepEveryBit) {
+  Vec negativeZeros = Prices(61);
+  for (std::int32_t i = 150; i < 165; i += 3) negativeZeros[i] = -0.0;
+  Vec infinitiesOnly = Prices(62);
+  infinitiesOnly[100] = HUGE_VAL;
+  infinitiesOnly[101] = -HUGE_VAL;
+  const Vec series[] = {Prices(63), PricesOfManySizes(64), PricesWithGap(65), PricesWithInfinities(66),
+                        negativeZeros, infinitiesOnly};
+  KernelScratch scratch;
+  for (const Vec& x : series) {
+    for (const Span s : kSpans) {
+      for (const std::int32_t history : {0, 1, 4, 30}) {
+        for (const std::int32_t shift : {0, 1, 3}) {
+          if (history > s.first || shift > history) continue;
+          for (const std::int32_t length : {0, 1, 2, 3, 7, 14, 50, 300}) {
+            SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " history " << history
+                                            << " shift " << shift << " length " << length);
+            EvalRun run;
+            Vec low = indicator_test::Output(kBars), high = indicator_test::Output(kBars);
+            ASSERT_EQ(Lowest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, low),
+                      1);
+            ASSERT_EQ(
+                Highest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, high), 1);
+            ExpectSameBits(low, ScannedExtremes<std::less<double>>(x, s, history, shift, length, 1.7976931348623157e308),
+                           0, s.last);
+            ExpectSameBits(high,
+                           ScannedExtremes<std::greater<double>>(x, s, history, shift, length, -1.7976931348623157e308),
+                           0, s.last);
+          }
+        }
+      }
+    }
+  }
+}
