@@ -425,6 +425,9 @@ int RegisterAll() {
          plain::Ema(k.data(), 3, d.data());
          plain::Ema(d.data(), 5, o.data());
        });
+  Reused("FastK", [=](auto& f, auto o) { return FastK(f, b, n, 0, o); });
+  Reused("FastD", [=](auto& f, auto o) { return FastD(f, b, n, 0, o); });
+  Reused("SlowD", [=](auto& f, auto o) { return SlowD(f, b, n, 0, o); });
   Pair("FastD_MQL4", [=](auto& f, auto o) { return FastD_MQL4(f, b, n, 0, o); },
        [&m, n](Vec& o, Vec& ll, Vec& hh, Vec&, Vec&) { plain::SlowedK(m, n, ll.data(), hh.data(), o.data()); });
   Pair("SlowD_MQL4", [=](auto& f, auto o) { return SlowD_MQL4(f, b, n, 0, o); },
