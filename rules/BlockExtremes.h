@@ -52,4 +52,17 @@ bool BlockExtremes(const double* x, std::int32_t from, std::int32_t last, std::i
   return true;
 }
 
+// The series the bar-by-bar scan gives from bar `from` on: ext[i] the extreme
+// of the last n bars up to i, of `worst` and the bars from `from` while fewer
+// exist; `tail` is work space. False, with nothing settled, as BlockExtremes.
+template <class Better>
+bool WindowExtremes(const double* x, std::int32_t from, std::int32_t last, std::int32_t n, double worst, double* ext,
+                    double* tail) {
+  if (!BlockExtremes<Better>(x, from, last, n, ext, tail)) return false;
+  const std::int32_t full = std::int64_t{from} + n - 1 > last ? last + 1 : from + n - 1;
+  for (std::int32_t i = from; i < full; ++i) ext[i] = BetterOf<Better>(worst, ext[i]);
+  for (std::int32_t i = full; i <= last; ++i) ext[i] = BetterOf<Better>(tail[i - n + 1], ext[i]);
+  return true;
+}
+
 }  // namespace indicators

@@ -18,6 +18,7 @@
 #include "rules/RangeIndicators.h"
 #include "rules/RocketRSI.h"
 #include "rules/RunningIndicators.h"
+#include "rules/Stochastics.h"
 #include "rules/tests/IndicatorTestSupport.h"
 
 namespace {
@@ -564,6 +565,46 @@ TEST(KernelReference, SlidingExtremesKeepEveryBit) {
             ExpectSameBits(high,
                            ScannedExtremes<std::greater<double>>(x, s, history, shift, length, -1.7976931348623157e308),
                            0, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The stochastic lines with their extremes from blocks (a scratch lends the
+// storage) against the same lines on the scan (no scratch), bit for bit; lows
+// and highs with values that are not numbers, infinities and negative zeros.
+TEST(KernelReference, StochasticsKeepEveryBitWithBlockExtremes) {
+  indicator_test::TestMarket clean = indicator_test::RandomWalkMarket(kBars, 71);
+  for (std::int32_t i = 60; i < 110; ++i) clean.low[i] = clean.low[60];  // equal extremes
+  indicator_test::TestMarket odd = clean;
+  odd.low[150] = -0.0;
+  odd.high[160] = std::nan("");
+  indicator_test::TestMarket infinite = clean;
+  infinite.low[120] = -HUGE_VAL;
+  infinite.high[130] = HUGE_VAL;
+  using Line = std::int32_t (*)(const EvalFrame&, const PriceBars&, std::int32_t, std::int32_t, std::span<double>);
+  const Line lines[] = {FastK, FastD, FastD_MQL4, FastD_AFL, SlowD, SlowD_MQL4, SlowD_AFL};
+  KernelScratch scratch;
+  for (const indicator_test::TestMarket* market : {&clean, &odd, &infinite}) {
+    for (const Span s : kSpans) {
+      for (const std::int32_t history : {0, 4, 30}) {
+        for (const std::int32_t shift : {0, 3}) {
+          if (history > s.first || shift > history) continue;
+          for (const std::int32_t length : {0, 1, 2, 5, 14, 300}) {
+            for (std::size_t k = 0; k < std::size(lines); ++k) {
+              const Line line = lines[k];
+              SCOPED_TRACE(testing::Message() << "line " << k << " first " << s.first << " history "
+                                              << history << " shift " << shift << " length " << length);
+              EvalRun run;
+              Vec blocks = indicator_test::Output(kBars), scanned = indicator_test::Output(kBars);
+              ASSERT_EQ(line(run.Frame(s.first, s.last, history).WithScratch(&scratch), market->Bars(), length, shift,
+                             blocks),
+                        1);
+              ASSERT_EQ(line(run.Frame(s.first, s.last, history), market->Bars(), length, shift, scanned), 1);
+              ExpectSameBits(blocks, scanned, 0, s.last);
+            }
           }
         }
       }
