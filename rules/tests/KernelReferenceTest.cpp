@@ -231,8 +231,15 @@ TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
           EvalRun run;
           Vec out = indicator_test::Output(kBars);
           ASSERT_EQ(InvFisherCycle(run.Frame(s.first, s.last, s.first), x.data(), length, shift, out), 1);
-          ExpectSameBits(out, PlainCycle(x, s, shift, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; }),
-                         s.first, s.last);
+          const Vec plain = PlainCycle(x, s, shift, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; });
+          ExpectSameBits(out, plain, s.first, s.last);
+          // With a scratch, the ranges come from blocks of the window's length.
+          KernelScratch scratch;
+          Vec fromBlocks = indicator_test::Output(kBars);
+          ASSERT_EQ(InvFisherCycle(run.Frame(s.first, s.last, s.first).WithScratch(&scratch), x.data(), length, shift,
+                                   fromBlocks),
+                    1);
+          ExpectSameBits(fromBlocks, plain, s.first, s.last);
           for (const std::int32_t maxLength : {1, 9, 60}) {
             SCOPED_TRACE(maxLength);
             const Vec p = PlainAdaptivePeriod(x, s, length, maxLength, -0.5);
