@@ -528,8 +528,6 @@ TEST(KernelReference, RocketRsiKeepsEveryBit) {
   }
 }
 
-}  // namespace
-
 // The bar-by-bar scan of the sliding extremes, as the kernels run without a scratch.
 template <class Better>
 Vec ScannedExtremes(const Vec& x, Span s, std::int32_t history, std::int32_t shift, std::int32_t length,
@@ -618,3 +616,5 @@ TEST(KernelReference, StochasticsKeepEveryBitWithBlockExtremes) {
     }
   }
 }
+
+}  // namespace
