@@ -94,12 +94,12 @@ class BlockRange {
 // The cycle transform; factor(k) gives the filter factor and window(k) the
 // look-back of the scaling at source bar k. Source bars before bar 0 (a bar
 // shift beyond the first bar) hold a cycle of 0 and read zeros there, as the
-// same market with zero bars in front would. A window of `fixed` bars (0: one
-// that changes) takes its range from blocks where a scratch lends their storage.
-template <class Factor, class Window>
+// same market with zero bars in front would. A window of a fixed length
+// (FixedWindow: window(k) is the same at every bar) takes its range from blocks
+// where a scratch lends their storage.
+template <bool FixedWindow, class Factor, class Window>
 std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_t shift,
-                            std::int32_t indicatorIndex, std::span<double> out, Factor factor, Window window,
-                            std::int32_t fixed) {
+                            std::int32_t indicatorIndex, std::span<double> out, Factor factor, Window window) {
   // Every element the scaling window reads is written first.
   WorkSeries series;
   if (!series.AllocateUncleared(frame, indicatorIndex)) return 0;
@@ -109,13 +109,13 @@ std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_
   std::fill_n(c, std::max(start, 0), 0.0);  // the scaling window reads zeros before the first source bar
   // The tails are written before they are read.
   WorkSeries lowTails, highTails;
-  BlockRange blocks(c, fixed, nullptr, nullptr);
+  BlockRange blocks(c, 1, nullptr, nullptr);
   bool useBlocks = false;
-  if (fixed > 0 && frame.Scratch() != nullptr) {
+  if (FixedWindow && frame.Scratch() != nullptr) {
     const BuildRetErr before = frame.Error();
     useBlocks = lowTails.AllocateUncleared(frame, indicatorIndex) && highTails.AllocateUncleared(frame, indicatorIndex);
     if (useBlocks) {
-      blocks = BlockRange(c, fixed, lowTails.Data(), highTails.Data());
+      blocks = BlockRange(c, window(0), lowTails.Data(), highTails.Data());
       for (std::int32_t k = 0; k < start && useBlocks; ++k) useBlocks = blocks.Feed(k);
     } else {
       frame.Error() = before;  // storage refused: the scan needs none
@@ -124,11 +124,11 @@ std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_
   // The value of source bar k >= 0 from its cycle ck, stored at c[k].
   const auto scaled = [&](std::int32_t k, double ck) {
     c[k] = ck;
-    useBlocks = useBlocks && blocks.Feed(k);
+    if constexpr (FixedWindow) useBlocks = useBlocks && blocks.Feed(k);
     if (ck != ck) return InverseFisher(0.0);  // the scan keeps ck as lowest and highest: v is 0
     const std::int32_t n = window(k);
     double lo, hi;
-    if (useBlocks)
+    if (FixedWindow && useBlocks)
       blocks.Range(k, lo, hi);
     else
       WindowRange(c, std::max(k - n + 1, 0), k, lo, hi);
@@ -201,9 +201,8 @@ std::int32_t InvFisherCycle(const EvalFrame& frame, const double* x, std::int32_
   frame.SetIndex(kIndexInvFisherCycle);
   const std::int32_t n = AtLeastOne(length);
   const double a = EmaFactor(n);
-  return CycleTransform(
-      frame, x, shift, kIndexInvFisherCycle, out, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; },
-      n);
+  return CycleTransform<true>(
+      frame, x, shift, kIndexInvFisherCycle, out, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; });
 }
 
 std::int32_t AdaptInvFisherRSI(const EvalFrame& frame, const double* x, std::int32_t length,
@@ -239,9 +238,9 @@ std::int32_t AdaptInvFisherCycle(const EvalFrame& frame, const double* x, std::i
   WorkSeries period;
   if (!AdaptivePeriodFor(frame, x, length, maxLength, trend, kIndexAdaptInvFisherCycle, period)) return 0;
   const double* p = period.Data();
-  return CycleTransform(
+  return CycleTransform<false>(
       frame, x, shift, kIndexAdaptInvFisherCycle, out, [p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
-      [p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); }, 0);
+      [p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); });
 }
 
 }  // namespace indicators
