@@ -352,6 +352,12 @@ void Pair(const std::string& name, KernelCall kernel, PlainCall loop) {
       ->Unit(benchmark::kMillisecond);
 }
 
+// A kernel with its work series taken from a reused scratch, as in an evaluation.
+void Reused(const std::string& name, KernelCall kernel) {
+  benchmark::RegisterBenchmark((name + "/scratch").c_str(), [kernel](benchmark::State& s) { RunKernel(s, kernel, true); })
+      ->Unit(benchmark::kMillisecond);
+}
+
 int RegisterAll() {
   const Market& m = TheMarket();
   const PriceBars b = m.Bars();
@@ -404,6 +410,8 @@ int RegisterAll() {
        [=](Vec& o, Vec&, Vec&, Vec&, Vec&) { plain::Lowest(x, n, o.data()); });
   Pair("Highest", [=](auto& f, auto o) { return Highest(f, x, n, 0, o); },
        [=](Vec& o, Vec&, Vec&, Vec&, Vec&) { plain::Highest(x, n, o.data()); });
+  Reused("Lowest", [=](auto& f, auto o) { return Lowest(f, x, n, 0, o); });
+  Reused("Highest", [=](auto& f, auto o) { return Highest(f, x, n, 0, o); });
   Pair("FastK", [=](auto& f, auto o) { return FastK(f, b, n, 0, o); },
        [&m, n](Vec& o, Vec& ll, Vec& hh, Vec&, Vec&) { plain::RawK(m, n, ll.data(), hh.data(), o.data()); });
   Pair("FastD", [=](auto& f, auto o) { return FastD(f, b, n, 0, o); },
@@ -417,6 +425,9 @@ int RegisterAll() {
          plain::Ema(k.data(), 3, d.data());
          plain::Ema(d.data(), 5, o.data());
        });
+  Reused("FastK", [=](auto& f, auto o) { return FastK(f, b, n, 0, o); });
+  Reused("FastD", [=](auto& f, auto o) { return FastD(f, b, n, 0, o); });
+  Reused("SlowD", [=](auto& f, auto o) { return SlowD(f, b, n, 0, o); });
   Pair("FastD_MQL4", [=](auto& f, auto o) { return FastD_MQL4(f, b, n, 0, o); },
        [&m, n](Vec& o, Vec& ll, Vec& hh, Vec&, Vec&) { plain::SlowedK(m, n, ll.data(), hh.data(), o.data()); });
   Pair("SlowD_MQL4", [=](auto& f, auto o) { return SlowD_MQL4(f, b, n, 0, o); },

@@ -33,11 +33,71 @@ void WindowRange(const double* c, std::int32_t from, std::int32_t k, double& lo,
   }
 }
 
+// The lowest and highest of the last n cycle values up to bar k (from bar 0),
+// for a fixed n, from the extremes of blocks of n bars: the window is the tail
+// of one block and the head of the next. Bars are fed one by one from bar 0,
+// each before its range is asked; a block's tails are worked out when its last
+// bar comes. Values that are not a number never win, as in WindowRange, and
+// the extremes start from the infinities, which only the window's own values
+// can reach: the same lowest and highest.
+class BlockRange {
+ public:
+  BlockRange(const double* c, std::int32_t n, double* lowTails, double* highTails)
+      : c_(c), n_(n), lowTails_(lowTails), highTails_(highTails) {}
+
+  // False once a bar came out of turn (the caller then scans its windows).
+  bool Feed(std::int32_t k) {
+    if (k != next_) return false;
+    ++next_;
+    if (filled_ == 0) {
+      lowHead_ = kUp;
+      highHead_ = -kUp;
+    }
+    const double v = c_[k];
+    lowHead_ = v < lowHead_ ? v : lowHead_;
+    highHead_ = v > highHead_ ? v : highHead_;
+    if (++filled_ < n_) return true;
+    filled_ = 0;
+    double low = kUp, high = -kUp;
+    for (std::int32_t i = k; i > k - n_; --i) {
+      const double u = c_[i];
+      low = u < low ? u : low;
+      high = u > high ? u : high;
+      lowTails_[i] = low;
+      highTails_[i] = high;
+    }
+    return true;
+  }
+
+  // The range of bars max(k - n + 1, 0) to k, k the bar fed last.
+  void Range(std::int32_t k, double& lo, double& hi) const {
+    lo = lowHead_;
+    hi = highHead_;
+    const std::int32_t j = k - n_ + 1;
+    if (j < 0) return;
+    lo = lowTails_[j] < lo ? lowTails_[j] : lo;
+    hi = highTails_[j] > hi ? highTails_[j] : hi;
+  }
+
+ private:
+  static constexpr double kUp = HUGE_VAL;
+  const double* c_;
+  std::int32_t n_;
+  double* lowTails_;
+  double* highTails_;
+  std::int32_t next_ = 0;
+  std::int32_t filled_ = 0;
+  double lowHead_ = kUp;
+  double highHead_ = -kUp;
+};
+
 // The cycle transform; factor(k) gives the filter factor and window(k) the
 // look-back of the scaling at source bar k. Source bars before bar 0 (a bar
 // shift beyond the first bar) hold a cycle of 0 and read zeros there, as the
-// same market with zero bars in front would.
-template <class Factor, class Window>
+// same market with zero bars in front would. A window of a fixed length
+// (FixedWindow: window(k) is the same at every bar) takes its range from blocks
+// where a scratch lends their storage.
+template <bool FixedWindow, class Factor, class Window>
 std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_t shift,
                             std::int32_t indicatorIndex, std::span<double> out, Factor factor, Window window) {
   // Every element the scaling window reads is written first.
@@ -47,13 +107,31 @@ std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_
   const std::int32_t start = frame.FirstBar() - shift;
   const std::int32_t last = frame.LastBar() - shift;
   std::fill_n(c, std::max(start, 0), 0.0);  // the scaling window reads zeros before the first source bar
+  // The tails are written before they are read.
+  WorkSeries lowTails, highTails;
+  BlockRange blocks(c, 1, nullptr, nullptr);
+  bool useBlocks = false;
+  if (FixedWindow && frame.Scratch() != nullptr) {
+    const BuildRetErr before = frame.Error();
+    useBlocks = lowTails.AllocateUncleared(frame, indicatorIndex) && highTails.AllocateUncleared(frame, indicatorIndex);
+    if (useBlocks) {
+      blocks = BlockRange(c, window(0), lowTails.Data(), highTails.Data());
+      for (std::int32_t k = 0; k < start && useBlocks; ++k) useBlocks = blocks.Feed(k);
+    } else {
+      frame.Error() = before;  // storage refused: the scan needs none
+    }
+  }
   // The value of source bar k >= 0 from its cycle ck, stored at c[k].
   const auto scaled = [&](std::int32_t k, double ck) {
     c[k] = ck;
+    if constexpr (FixedWindow) useBlocks = useBlocks && blocks.Feed(k);
     if (ck != ck) return InverseFisher(0.0);  // the scan keeps ck as lowest and highest: v is 0
     const std::int32_t n = window(k);
     double lo, hi;
-    WindowRange(c, std::max(k - n + 1, 0), k, lo, hi);
+    if (FixedWindow && useBlocks)
+      blocks.Range(k, lo, hi);
+    else
+      WindowRange(c, std::max(k - n + 1, 0), k, lo, hi);
     if (k + 1 < n) {  // the window reaches before bar 0, which reads zeros there
       lo = std::min(lo, 0.0);
       hi = std::max(hi, 0.0);
@@ -123,7 +201,7 @@ std::int32_t InvFisherCycle(const EvalFrame& frame, const double* x, std::int32_
   frame.SetIndex(kIndexInvFisherCycle);
   const std::int32_t n = AtLeastOne(length);
   const double a = EmaFactor(n);
-  return CycleTransform(
+  return CycleTransform<true>(
       frame, x, shift, kIndexInvFisherCycle, out, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; });
 }
 
@@ -160,7 +238,7 @@ std::int32_t AdaptInvFisherCycle(const EvalFrame& frame, const double* x, std::i
   WorkSeries period;
   if (!AdaptivePeriodFor(frame, x, length, maxLength, trend, kIndexAdaptInvFisherCycle, period)) return 0;
   const double* p = period.Data();
-  return CycleTransform(
+  return CycleTransform<false>(
       frame, x, shift, kIndexAdaptInvFisherCycle, out, [p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
       [p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); });
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "rules/BlockExtremes.h"
 #include "rules/IndicatorIndices.h"
 #include "rules/RunningIndicators.h"
 
@@ -12,8 +13,28 @@ namespace {
 
 template <class Better>
 std::int32_t SlidingSeries(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
-                           std::span<double> out, double worst) {
+                           std::span<double> out, double worst, std::int32_t indicatorIndex) {
   const std::int32_t h = frame.HistoryStart();
+  const std::int32_t n = AtLeastOne(length);
+  const std::int32_t last = frame.LastBar() - shift;
+  // Block extremes give the values the scan gives, without its branches on the
+  // data, in two work series: only where a scratch lends them, as in an
+  // evaluation; the scan needs none.
+  if (frame.Scratch() != nullptr && h >= 0 && h <= last) {
+    const BuildRetErr before = frame.Error();
+    WorkSeries head, tail;
+    if (head.AllocateUncleared(frame, indicatorIndex) && tail.AllocateUncleared(frame, indicatorIndex)) {
+      const double* p = head.Data();
+      const double* t = tail.Data();
+      if (BlockExtremes<Better>(x, h, last, n, head.Data(), tail.Data()))
+        return WriteFromWindow(
+            frame, h, shift, std::int64_t{h} + n - 1 > last ? last + 1 : h + n - 1, out,
+            [&](std::int32_t i) { return BetterOf<Better>(worst, p[i]); },
+            [&](std::int32_t i) { return BetterOf<Better>(t[i - n + 1], p[i]); });
+    } else {
+      frame.Error() = before;  // storage refused: the scan needs none
+    }
+  }
   SlidingExtreme<Better> extreme(x, length, h, worst);
   return WriteFrom(frame, h, shift, out, [&](std::int32_t i) { return extreme.Next(i); });
 }
@@ -77,13 +98,15 @@ std::int32_t ATR_Ninja(const EvalFrame& frame, const PriceBars& bars, std::int32
 std::int32_t Lowest(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
                     std::span<double> out) {
   frame.SetIndex(kIndexLowest);
-  return SlidingSeries<std::less<double>>(frame, x, length, shift, out, std::numeric_limits<double>::max());
+  return SlidingSeries<std::less<double>>(frame, x, length, shift, out, std::numeric_limits<double>::max(),
+                                                 kIndexLowest);
 }
 
 std::int32_t Highest(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
                      std::span<double> out) {
   frame.SetIndex(kIndexHighest);
-  return SlidingSeries<std::greater<double>>(frame, x, length, shift, out, std::numeric_limits<double>::lowest());
+  return SlidingSeries<std::greater<double>>(frame, x, length, shift, out, std::numeric_limits<double>::lowest(),
+                                                    kIndexHighest);
 }
 
 }  // namespace indicators

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "rules/BlockExtremes.h"
 #include "rules/IndicatorIndices.h"
 #include "rules/RunningIndicators.h"
 
@@ -20,9 +21,20 @@ class RawStochastic {
         lowest_(bars.low, length, historyStart, std::numeric_limits<double>::max()),
         highest_(bars.high, length, historyStart, std::numeric_limits<double>::lowest()) {}
 
+  // The extremes read from series worked out before, as the scan gives them.
+  void Use(const double* lows, const double* highs) {
+    lows_ = lows;
+    highs_ = highs;
+  }
+
   void Step(std::int32_t i) {
-    lowest = lowest_.Next(i);
-    highest = highest_.Next(i);
+    if (lows_ != nullptr) {
+      lowest = lows_[i];
+      highest = highs_[i];
+    } else {
+      lowest = lowest_.Next(i);
+      highest = highest_.Next(i);
+    }
     close = close_[i];
   }
   double K() const {
@@ -38,6 +50,8 @@ class RawStochastic {
   const double* close_;
   SlidingExtreme<std::less<double>> lowest_;
   SlidingExtreme<std::greater<double>> highest_;
+  const double* lows_ = nullptr;
+  const double* highs_ = nullptr;
 };
 
 // MetaTrader's %K with a slowing of 3 bars: the sum of close - lowest over the
@@ -105,7 +119,26 @@ template <class Line>
 std::int32_t StochasticLine(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,
                             std::int32_t index, std::int32_t from, std::span<double> out, Line line) {
   frame.SetIndex(index);
-  RawStochastic raw(bars, length, frame.HistoryStart());
+  const std::int32_t h = frame.HistoryStart();
+  const std::int32_t last = frame.LastBar() - shift;
+  RawStochastic raw(bars, length, h);
+  // The extremes from blocks, as Lowest and Highest take them where a scratch
+  // lends the storage; the scan for values that are not numbers or negative zeros.
+  WorkSeries lows, highs, tail;
+  if (frame.Scratch() != nullptr && h >= 0 && h <= last) {
+    const BuildRetErr before = frame.Error();
+    if (lows.AllocateUncleared(frame, index) && highs.AllocateUncleared(frame, index) &&
+        tail.AllocateUncleared(frame, index)) {
+      const std::int32_t n = AtLeastOne(length);
+      if (WindowExtremes<std::less<double>>(bars.low, h, last, n, std::numeric_limits<double>::max(), lows.Data(),
+                                            tail.Data()) &&
+          WindowExtremes<std::greater<double>>(bars.high, h, last, n, std::numeric_limits<double>::lowest(),
+                                               highs.Data(), tail.Data()))
+        raw.Use(lows.Data(), highs.Data());
+    } else {
+      frame.Error() = before;  // storage refused: the scan needs none
+    }
+  }
   return WriteAfterWarmUp(frame, frame.HistoryStart(), from, shift, out, [&](std::int32_t i) {
     raw.Step(i);
     return line(i, raw);

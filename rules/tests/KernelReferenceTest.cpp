@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "rules/MovingAverages.h"
 #include "rules/RangeIndicators.h"
 #include "rules/RocketRSI.h"
+#include "rules/RunningIndicators.h"
+#include "rules/Stochastics.h"
 #include "rules/tests/IndicatorTestSupport.h"
 
 namespace {
@@ -228,8 +231,15 @@ TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
           EvalRun run;
           Vec out = indicator_test::Output(kBars);
           ASSERT_EQ(InvFisherCycle(run.Frame(s.first, s.last, s.first), x.data(), length, shift, out), 1);
-          ExpectSameBits(out, PlainCycle(x, s, shift, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; }),
-                         s.first, s.last);
+          const Vec plain = PlainCycle(x, s, shift, [a](std::int32_t) { return a; }, [n](std::int32_t) { return n; });
+          ExpectSameBits(out, plain, s.first, s.last);
+          // With a scratch, the ranges come from blocks of the window's length.
+          KernelScratch scratch;
+          Vec fromBlocks = indicator_test::Output(kBars);
+          ASSERT_EQ(InvFisherCycle(run.Frame(s.first, s.last, s.first).WithScratch(&scratch), x.data(), length, shift,
+                                   fromBlocks),
+                    1);
+          ExpectSameBits(fromBlocks, plain, s.first, s.last);
           for (const std::int32_t maxLength : {1, 9, 60}) {
             SCOPED_TRACE(maxLength);
             const Vec p = PlainAdaptivePeriod(x, s, length, maxLength, -0.5);
@@ -512,6 +522,95 @@ TEST(KernelReference, RocketRsiKeepsEveryBit) {
           Vec out = indicator_test::Output(kBars);
           ASSERT_EQ(RocketRSI(run.Frame(s.first, s.last, s.first), x.data(), length, smoothing, shift, out), 1);
           ExpectSameBits(out, PlainRocketRsi(x, s, shift, length, smoothing), s.first, s.last);
+        }
+      }
+    }
+  }
+}
+
+// The bar-by-bar scan of the sliding extremes, as the kernels run without a scratch.
+template <class Better>
+Vec ScannedExtremes(const Vec& x, Span s, std::int32_t history, std::int32_t shift, std::int32_t length,
+                    double worst) {
+  const std::int32_t h = s.first - history;
+  Vec out(x.size(), 0.0);
+  SlidingExtreme<Better> extreme(x.data(), length, h, worst);
+  for (std::int32_t i = h; i <= s.last - shift; ++i) out[i + shift] = extreme.Next(i);
+  return out;
+}
+
+// Every bit the scan gives, from the block extremes an evaluation's scratch
+// lends storage for; values that are not numbers, infinities and negative
+// zeros, where the scan's order decides, included.
+TEST(KernelReference, SlidingExtremesKeepEveryBit) {
+  Vec negativeZeros = Prices(61);
+  for (std::int32_t i = 150; i < 165; i += 3) negativeZeros[i] = -0.0;
+  Vec infinitiesOnly = Prices(62);
+  infinitiesOnly[100] = HUGE_VAL;
+  infinitiesOnly[101] = -HUGE_VAL;
+  const Vec series[] = {Prices(63), PricesOfManySizes(64), PricesWithGap(65), PricesWithInfinities(66),
+                        negativeZeros, infinitiesOnly};
+  KernelScratch scratch;
+  for (const Vec& x : series) {
+    for (const Span s : kSpans) {
+      for (const std::int32_t history : {0, 1, 4, 30}) {
+        for (const std::int32_t shift : {0, 1, 3}) {
+          if (history > s.first || shift > history) continue;
+          for (const std::int32_t length : {0, 1, 2, 3, 7, 14, 50, 300}) {
+            SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " history " << history
+                                            << " shift " << shift << " length " << length);
+            EvalRun run;
+            Vec low = indicator_test::Output(kBars), high = indicator_test::Output(kBars);
+            ASSERT_EQ(Lowest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, low),
+                      1);
+            ASSERT_EQ(
+                Highest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, high), 1);
+            ExpectSameBits(low, ScannedExtremes<std::less<double>>(x, s, history, shift, length, 1.7976931348623157e308),
+                           0, s.last);
+            ExpectSameBits(high,
+                           ScannedExtremes<std::greater<double>>(x, s, history, shift, length, -1.7976931348623157e308),
+                           0, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The stochastic lines with their extremes from blocks (a scratch lends the
+// storage) against the same lines on the scan (no scratch), bit for bit; lows
+// and highs with values that are not numbers, infinities and negative zeros.
+TEST(KernelReference, StochasticsKeepEveryBitWithBlockExtremes) {
+  indicator_test::TestMarket clean = indicator_test::RandomWalkMarket(kBars, 71);
+  for (std::int32_t i = 60; i < 110; ++i) clean.low[i] = clean.low[60];  // equal extremes
+  indicator_test::TestMarket odd = clean;
+  odd.low[150] = -0.0;
+  odd.high[160] = std::nan("");
+  indicator_test::TestMarket infinite = clean;
+  infinite.low[120] = -HUGE_VAL;
+  infinite.high[130] = HUGE_VAL;
+  using Line = std::int32_t (*)(const EvalFrame&, const PriceBars&, std::int32_t, std::int32_t, std::span<double>);
+  const Line lines[] = {FastK, FastD, FastD_MQL4, FastD_AFL, SlowD, SlowD_MQL4, SlowD_AFL};
+  KernelScratch scratch;
+  for (const indicator_test::TestMarket* market : {&clean, &odd, &infinite}) {
+    for (const Span s : kSpans) {
+      for (const std::int32_t history : {0, 4, 30}) {
+        for (const std::int32_t shift : {0, 3}) {
+          if (history > s.first || shift > history) continue;
+          for (const std::int32_t length : {0, 1, 2, 5, 14, 300}) {
+            for (std::size_t k = 0; k < std::size(lines); ++k) {
+              const Line line = lines[k];
+              SCOPED_TRACE(testing::Message() << "line " << k << " first " << s.first << " history "
+                                              << history << " shift " << shift << " length " << length);
+              EvalRun run;
+              Vec blocks = indicator_test::Output(kBars), scanned = indicator_test::Output(kBars);
+              ASSERT_EQ(line(run.Frame(s.first, s.last, history).WithScratch(&scratch), market->Bars(), length, shift,
+                             blocks),
+                        1);
+              ASSERT_EQ(line(run.Frame(s.first, s.last, history), market->Bars(), length, shift, scanned), 1);
+              ExpectSameBits(blocks, scanned, 0, s.last);
+            }
+          }
         }
       }
     }
