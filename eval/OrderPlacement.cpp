@@ -228,7 +228,7 @@ void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::i
   QueueOrder(o);
 }
 
-void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
+void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side) {
   // Renewal needs the market's expired exits at the queue's front; with
   // several markets another one's orders mostly stand there, and the exits
