@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "eval/EvalWorkspace.h"
@@ -309,10 +310,41 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
   return true;
 }
 
-// std::fmod(x, tick) for tick > 0, quicker on the common case of a positive price.
-double TickRemainder(double x, double tick);
-// Rounding of order prices to the market's tick; a tick of 0 leaves x as it is.
-double RoundPriceUpToTick(double x, double tick);
-double RoundPriceDownToTick(double x, double tick);
+// Rounding of order prices to the market's tick, inlined where orders are
+// placed at every close; a tick of 0 leaves x as it is.
+inline constexpr double kNoTickRemainder = 2.220446049250313e-16;  // 2^-52: a remainder this small is none
+
+// std::fmod(x, tick) for tick > 0, bit for bit, without fmod's long exact
+// division where one multiply-add gives the same: when x - q * tick, rounded
+// once, lands in [0, tick), q = trunc(x / tick) is the true quotient, the
+// remainder is exactly representable and the multiply-add returns it exactly.
+inline double TickRemainder(double x, double tick) {
+  if (x > 0.0) {
+    const double d = x / tick;
+    if (d < 0x1p52) {
+      const double q = static_cast<double>(static_cast<std::int64_t>(d));  // trunc, without a library call
+      const double r = std::fma(-q, tick, x);
+      if (r >= 0.0 && r < tick && !std::signbit(r)) return r;
+    }
+  }
+  return std::fmod(x, tick);
+}
+
+inline double RoundPriceUpToTick(double x, double tick) {
+  if (tick > 0.0) {
+    const double r = TickRemainder(x, tick);
+    if (std::fabs(r) > kNoTickRemainder) return x + tick - r;
+  }
+  return x;
+}
+
+inline double RoundPriceDownToTick(double x, double tick) {
+  if (tick > 0.0) {
+    const double r = TickRemainder(x, tick);
+    if (std::fabs(r) > kNoTickRemainder) return x - r;
+  }
+  return x;
+}
+
 // The order's price at a bar of a market; 0 where it has none.
 double OrderPriceAt(const GPOrder& order, std::int32_t market, std::int32_t bar);
