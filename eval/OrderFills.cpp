@@ -339,7 +339,10 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
   const MarketTerms& t = Terms();
   // The tests only grow easier toward one end of the prices, so the path's
   // highest and lowest prices stand for all four (unless one is not a number).
-  const bool numbers = path[0] == path[0] && path[1] == path[1] && path[2] == path[2] && path[3] == path[3];
+  // A sum that is a number has no term that is not one; the rare sum of both
+  // infinities only sends the path to the price-by-price tests.
+  const double sum = (path[0] + path[1]) + (path[2] + path[3]);
+  const bool numbers = sum == sum;
   const double high = std::max(std::max(path[0], path[1]), std::max(path[2], path[3]));
   const double low = std::min(std::min(path[0], path[1]), std::min(path[2], path[3]));
   BarOrderWork work = BarOrderWork::None;
