@@ -126,20 +126,28 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
     // the expired ones and keep the rest in their order.
     const std::int32_t work = StepWork(step, bar);
     if (work != kStepTry) {
-      if (!Cancelled(success) && work == kStepExpired) {
-        // Only expired orders go: the levels of the others stay.
-        const std::int32_t m = ws_.CurMarket;
-        const bool known = m >= 0 && m < kLevelMarkets && levels_[static_cast<std::size_t>(m)].bar == bar;
-        PurgeOpenOnly(bar, expiredFrom_);
-        OrdersChanged(m);
-        if (known) {
-          levels_[static_cast<std::size_t>(m)].bar = bar;
-          levels_[static_cast<std::size_t>(m)].expired = false;
-        }
-      }
+      if (!Cancelled(success) && work == kStepExpired) DropExpired(bar);
       return;
     }
   }
+  TryOrders(market, step, bar, success);
+}
+
+void TradeSimulation::DropExpired(std::int32_t bar) {
+  // Only expired orders go: the levels of the others stay.
+  const std::int32_t m = ws_.CurMarket;
+  const bool known = m >= 0 && m < kLevelMarkets && levels_[static_cast<std::size_t>(m)].bar == bar;
+  PurgeOpenOnly(bar, expiredFrom_);
+  OrdersChanged(m);
+  if (known) {
+    levels_[static_cast<std::size_t>(m)].bar = bar;
+    levels_[static_cast<std::size_t>(m)].expired = false;
+  }
+}
+
+void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                std::int32_t* success) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   bool cancelled = false;
   std::int32_t stopPlaced[2] = {0, 0};
   while (*success != 0 && !cancelled && !q.IsEmpty()) {

@@ -154,6 +154,12 @@ class TradeSimulation {
   // known at a glance.
   bool NothingToGather(std::int32_t bar) const;
   bool Cancelled(std::int32_t* success);
+  // The parts of ProcessOrders past its look at the step's work, kept out of
+  // line so that the many steps that reach no order return from a short call:
+  // the drop of the market's expired orders alone, and the pass that tries them.
+  [[gnu::noinline]] void DropExpired(std::int32_t bar);
+  [[gnu::noinline]] void TryOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                   std::int32_t* success);
   // What the current market's orders need at a step: nothing, only the
   // expired ones dropped, or to be tried.
   static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2;
