@@ -152,7 +152,7 @@ class TradeSimulation {
   // Whether a gathering at this close would be under way or could begin with
   // none of the market's orders of the bar to gather; false where that is not
   // known at a glance.
-  bool NothingToGather(std::int32_t bar) const;
+  [[gnu::always_inline]] bool NothingToGather(std::int32_t bar) const;
   bool Cancelled(std::int32_t* success);
   // The parts of ProcessOrders past its look at the step's work, kept out of
   // line so that the many steps that reach no order return from a short call:
