@@ -9,7 +9,7 @@
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
 
-bool TradeSimulation::NothingToGather(std::int32_t bar) const {
+inline bool TradeSimulation::NothingToGather(std::int32_t bar) const {
   if (batch_.active) return batch_.count == 0 && batch_.bar == bar;
   const std::int32_t market = ws_.CurMarket;
   if (market < 0 || market >= kLevelMarkets) return false;

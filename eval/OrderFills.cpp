@@ -126,20 +126,28 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
     // the expired ones and keep the rest in their order.
     const std::int32_t work = StepWork(step, bar);
     if (work != kStepTry) {
-      if (!Cancelled(success) && work == kStepExpired) {
-        // Only expired orders go: the levels of the others stay.
-        const std::int32_t m = ws_.CurMarket;
-        const bool known = m >= 0 && m < kLevelMarkets && levels_[static_cast<std::size_t>(m)].bar == bar;
-        PurgeOpenOnly(bar, expiredFrom_);
-        OrdersChanged(m);
-        if (known) {
-          levels_[static_cast<std::size_t>(m)].bar = bar;
-          levels_[static_cast<std::size_t>(m)].expired = false;
-        }
-      }
+      if (!Cancelled(success) && work == kStepExpired) DropExpired(bar);
       return;
     }
   }
+  TryOrders(market, step, bar, success);
+}
+
+void TradeSimulation::DropExpired(std::int32_t bar) {
+  // Only expired orders go: the levels of the others stay.
+  const std::int32_t m = ws_.CurMarket;
+  const bool known = m >= 0 && m < kLevelMarkets && levels_[static_cast<std::size_t>(m)].bar == bar;
+  PurgeOpenOnly(bar, expiredFrom_);
+  OrdersChanged(m);
+  if (known) {
+    levels_[static_cast<std::size_t>(m)].bar = bar;
+    levels_[static_cast<std::size_t>(m)].expired = false;
+  }
+}
+
+void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                std::int32_t* success) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   bool cancelled = false;
   std::int32_t stopPlaced[2] = {0, 0};
   while (*success != 0 && !cancelled && !q.IsEmpty()) {
@@ -339,7 +347,10 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
   const MarketTerms& t = Terms();
   // The tests only grow easier toward one end of the prices, so the path's
   // highest and lowest prices stand for all four (unless one is not a number).
-  const bool numbers = path[0] == path[0] && path[1] == path[1] && path[2] == path[2] && path[3] == path[3];
+  // A sum that is a number has no term that is not one; the rare sum of both
+  // infinities only sends the path to the price-by-price tests.
+  const double sum = (path[0] + path[1]) + (path[2] + path[3]);
+  const bool numbers = sum == sum;
   const double high = std::max(std::max(path[0], path[1]), std::max(path[2], path[3]));
   const double low = std::min(std::min(path[0], path[1]), std::min(path[2], path[3]));
   BarOrderWork work = BarOrderWork::None;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kTickRemainder = 2.220446049250313e-16;
 constexpr std::int32_t kOldTimeWindowVersion = 12310;  // files that left the window by a time exit
 
 const GPArray<GPOrder>& OrdersOf(const GPGenome& g, std::int32_t side) {
@@ -25,38 +24,6 @@ const GPArray<GPOrder>& OrdersOf(const GPGenome& g, std::int32_t side) {
 }
 
 }  // namespace
-
-// std::fmod(x, tick) for tick > 0, bit for bit, without fmod's long exact
-// division where one multiply-add gives the same: when x - q * tick, rounded
-// once, lands in [0, tick), q = trunc(x / tick) is the true quotient, the
-// remainder is exactly representable and the multiply-add returns it exactly.
-double TickRemainder(double x, double tick) {
-  if (x > 0.0) {
-    const double d = x / tick;
-    if (d < 0x1p52) {
-      const double q = static_cast<double>(static_cast<std::int64_t>(d));  // trunc, without a library call
-      const double r = std::fma(-q, tick, x);
-      if (r >= 0.0 && r < tick && !std::signbit(r)) return r;
-    }
-  }
-  return std::fmod(x, tick);
-}
-
-double RoundPriceUpToTick(double x, double tick) {
-  if (tick > 0.0) {
-    const double r = TickRemainder(x, tick);
-    if (std::fabs(r) > kTickRemainder) return x + tick - r;
-  }
-  return x;
-}
-
-double RoundPriceDownToTick(double x, double tick) {
-  if (tick > 0.0) {
-    const double r = TickRemainder(x, tick);
-    if (std::fabs(r) > kTickRemainder) return x - r;
-  }
-  return x;
-}
 
 double OrderPriceAt(const GPOrder& order, std::int32_t market, std::int32_t bar) {
   if (market < 0 || market >= order.priceSeries.count) return 0.0;
@@ -228,7 +195,7 @@ void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::i
   QueueOrder(o);
 }
 
-void TradeSimulation::PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
+void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side) {
   // Renewal needs the market's expired exits at the queue's front; with
   // several markets another one's orders mostly stand there, and the exits

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "eval/EvalWorkspace.h"
@@ -46,7 +48,15 @@ class TradeSimulation {
   void UpdateStopSizes(const MarketData& market, std::int32_t bar);
   void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
-  void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
+  // Most closes of a held steady side find its exits kept from the last close
+  // and only move their bars on: that check and write are inlined here, ahead
+  // of the full drafting.
+  [[gnu::always_inline]] void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
+                                              std::int32_t side) {
+    if (steadySide_[side] && KeepSteadyExits(side, signalStep, bar)) return;
+    DraftExitOrders(market, signalStep, bar, side);
+  }
+  void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   std::int32_t PlaceProtectiveStop(const GPOrder& stop, const MarketData& market, std::int32_t signalStep,
                                    std::int32_t bar, std::int32_t side);
   std::int32_t PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
@@ -125,6 +135,10 @@ class TradeSimulation {
   // the entry and stop prices are still those they were drafted from; false
   // (and nothing changed) where the close has to draft them.
   bool RenewSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  // The case of RenewSteadyExits that keeps the exits its last renewal wrote,
+  // with the same checks in the same state; false (and nothing changed) for
+  // every other case, which RenewSteadyExits then takes in full.
+  [[gnu::always_inline]] bool KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
   // Queues the entry of a flat market's close when no order of the bar is
   // queued yet, as QueueOrder would; false (and nothing changed) otherwise.
   bool QueueFlatEntry(const TradeOrder& order);
@@ -138,8 +152,14 @@ class TradeSimulation {
   // Whether a gathering at this close would be under way or could begin with
   // none of the market's orders of the bar to gather; false where that is not
   // known at a glance.
-  bool NothingToGather(std::int32_t bar) const;
+  [[gnu::always_inline]] bool NothingToGather(std::int32_t bar) const;
   bool Cancelled(std::int32_t* success);
+  // The parts of ProcessOrders past its look at the step's work, kept out of
+  // line so that the many steps that reach no order return from a short call:
+  // the drop of the market's expired orders alone, and the pass that tries them.
+  [[gnu::noinline]] void DropExpired(std::int32_t bar);
+  [[gnu::noinline]] void TryOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                   std::int32_t* success);
   // What the current market's orders need at a step: nothing, only the
   // expired ones dropped, or to be tried.
   static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2;
@@ -258,10 +278,79 @@ class TradeSimulation {
   bool steadySide_[2] = {false, false};
 };
 
-// std::fmod(x, tick) for tick > 0, quicker on the common case of a positive price.
-double TickRemainder(double x, double tick);
-// Rounding of order prices to the market's tick; a tick of 0 leaves x as it is.
-double RoundPriceUpToTick(double x, double tick);
-double RoundPriceDownToTick(double x, double tick);
+inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  // With several markets another one's orders mostly stand at the front: asked first.
+  TradeOrder* slots = q.items + q.front;
+  if (q.IsEmpty() || slots[0].marketIndex != market || slots[0].category != kCategoryExit ||
+      slots[0].signalBar >= bar || !ws_.RenewStandingExits || !ws_.KeepRenewedExits || market < 0 ||
+      market >= kLevelMarkets)
+    return false;
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  const std::int32_t n = last.count;
+  // Nothing of the market queued and the queue's bounds unchanged since the last renewal.
+  if (last.side != side || n <= 0 || last.renewedBar < 0 || last.renewedBar >= bar || last.front != q.front ||
+      last.back != q.back || queuedBar_[static_cast<std::size_t>(market)] != last.renewedBar ||
+      q.front != levelsFront_ || q.back != levelsBack_ || q.Count() < n)
+    return false;
+  const CalcData& c = ws_.MarketStates.items[market];
+  const bool isLong = side == kLong;
+  if (c.barsInTrade <= 0 || last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
+      last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) ||
+      (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
+      (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
+    return false;
+  for (std::int32_t j = 0; j < n; ++j) {
+    TradeOrder& x = slots[j];
+    x.signalBar = bar;
+    x.fillBar = bar + 1;
+    x.signalStep = signalStep;
+    x.triggeredUnfilled = 0;
+  }
+  ++ws_.ExitsKept;
+  levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged: the bounds are where they were
+  queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: the last renewal's bar lies before it
+  last.renewedBar = bar;
+  ++ws_.ExitsRenewed;
+  return true;
+}
+
+// Rounding of order prices to the market's tick, inlined where orders are
+// placed at every close; a tick of 0 leaves x as it is.
+inline constexpr double kNoTickRemainder = 2.220446049250313e-16;  // 2^-52: a remainder this small is none
+
+// std::fmod(x, tick) for tick > 0, bit for bit, without fmod's long exact
+// division where one multiply-add gives the same: when x - q * tick, rounded
+// once, lands in [0, tick), q = trunc(x / tick) is the true quotient, the
+// remainder is exactly representable and the multiply-add returns it exactly.
+inline double TickRemainder(double x, double tick) {
+  if (x > 0.0) {
+    const double d = x / tick;
+    if (d < 0x1p52) {
+      const double q = static_cast<double>(static_cast<std::int64_t>(d));  // trunc, without a library call
+      const double r = std::fma(-q, tick, x);
+      if (r >= 0.0 && r < tick && !std::signbit(r)) return r;
+    }
+  }
+  return std::fmod(x, tick);
+}
+
+inline double RoundPriceUpToTick(double x, double tick) {
+  if (tick > 0.0) {
+    const double r = TickRemainder(x, tick);
+    if (std::fabs(r) > kNoTickRemainder) return x + tick - r;
+  }
+  return x;
+}
+
+inline double RoundPriceDownToTick(double x, double tick) {
+  if (tick > 0.0) {
+    const double r = TickRemainder(x, tick);
+    if (std::fabs(r) > kNoTickRemainder) return x - r;
+  }
+  return x;
+}
+
 // The order's price at a bar of a market; 0 where it has none.
 double OrderPriceAt(const GPOrder& order, std::int32_t market, std::int32_t bar);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -272,6 +273,43 @@ TEST(ProcessOrders, ExpiredOrdersAreDropped) {
   b.WalkBar(0, 2, false);
   EXPECT_EQ(b.Trades().count, 0);
   EXPECT_TRUE(b.ws.PendingOrders.IsEmpty());
+}
+
+// A path with a price that is not a number, or with an infinity, is judged as
+// its four prices one by one would judge it: the highest and lowest stand for
+// them only where all four are numbers.
+TEST(OrderWorkOnBar, PathsWithoutNumbersOrWithInfinitiesAreJudgedPriceByPrice) {
+  using Work = TradeSimulation::BarOrderWork;
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  struct Level {
+    std::int32_t action, kind;
+    double price;
+  };
+  const Level levels[] = {{kBuy, kPriceStop, 105.0}, {kSell, kPriceStop, 95.0}, {kBuy, kPriceLimit, 95.0},
+                          {kSell, kPriceLimit, 105.0}};
+  struct PathCase {
+    const char* name;
+    std::array<double, 4> path;
+    bool reached[4];  // per level above
+  };
+  const PathCase cases[] = {
+      {"quiet", {100, 101, 99, 100}, {false, false, false, false}},
+      {"not a number, high close", {100, nan, 99, 106}, {true, false, false, true}},
+      {"not a number, low open", {94, 101, nan, 100}, {false, true, true, false}},
+      {"all not numbers", {nan, nan, nan, nan}, {false, false, false, false}},
+      {"infinite high", {100, inf, 99, 100}, {true, false, false, true}},
+      {"both infinities", {100, inf, -inf, 100}, {true, true, true, true}},
+      {"infinities and not a number", {nan, -inf, inf, 100}, {true, true, true, true}},
+  };
+  for (const PathCase& pc : cases) {
+    for (std::size_t k = 0; k < std::size(levels); ++k) {
+      SimBench b = OneMarket(FlatBars(3));
+      b.StartBar(0, 1);
+      b.State().barPath = pc.path;
+      b.Pending(levels[k].action, levels[k].kind, levels[k].price, 1);
+      EXPECT_EQ(b.sim->OrderWorkOnBar(1), pc.reached[k] ? Work::Try : Work::None) << pc.name << " level " << k;
+    }
+  }
 }
 
 }  // namespace
