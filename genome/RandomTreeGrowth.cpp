@@ -102,7 +102,8 @@ struct Growth {
       // argument 0, which no later argument's growth changes.
       const GPNode& sib = slot == 0 ? none : parent[1];
       GPNode* child = next;
-      if (!RandomConditionNode(*child, *parent, sib, childDepth, slot, context)) return nullptr;
+      // The parent takes arguments, so it is not None: no root is chosen here.
+      if (!RandomArgumentNode(*child, *parent, sib, childDepth, slot, context)) return nullptr;
       next = child + 1;
       // Most nodes take no arguments: the parent's next argument follows.
       if (child->arity <= 0) {

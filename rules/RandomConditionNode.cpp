@@ -111,9 +111,8 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
 
 }  // namespace
 
-std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
-                                 std::int32_t slot, GrowthContext& growth) {
-  if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, growth.settings);
+std::int32_t RandomArgumentNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
+                                std::int32_t slot, GrowthContext& growth) {
   // A later slot of a constant's value type is told apart first by ChooseArgument
   // too (the tests before it fail for such a type); its constant needs none of
   // what a choice is set up with, so it is taken here, without the set-up.
@@ -130,6 +129,12 @@ std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sib
   ArgumentChoice c{node, parent, sibling, nullptr, depthLeft <= 0, slot, growth.settings, growth.markets,
                    growth.mustUse, growth.openCount, levelsLeft, true};
   return ChooseArgument(c, growth.exitFlag);
+}
+
+std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
+                                 std::int32_t slot, GrowthContext& growth) {
+  if (parent.nodeType == kNodeNone) return RandomRootCondition(node, depthLeft, growth.settings);
+  return RandomArgumentNode(node, parent, sibling, depthLeft, slot, growth);
 }
 
 std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,

@@ -40,6 +40,11 @@ struct GrowthContext {
 std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
                                  std::int32_t slot, GrowthContext& growth);
 
+// RandomConditionNode below a parent other than None, as every argument a growth
+// loop fills is: the test for a root, false there, is left out.
+std::int32_t RandomArgumentNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
+                                std::int32_t slot, GrowthContext& growth);
+
 // The root of a whole condition tree (RandomConditionNode below a None parent):
 // it reads neither parent nor sibling, so a growth of a whole tree needs neither.
 std::int32_t RandomRootConditionNode(GPNode& node, std::int32_t depthLeft, const GPSettings& settings);
