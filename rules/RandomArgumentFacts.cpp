@@ -61,7 +61,7 @@ void ArgumentChoice::CutToLevels(GPArrayF<GPNodeType>& candidates) const {
 }
 
 void ArgumentChoice::Pick(GPArrayF<GPNodeType>& candidates) {
-  if (candidates.count > 0) SetNodeType(ChooseNodeType(candidates, mustUse, openCount));
+  if (candidates.count > 0) SetNodeType(ChooseNodeType(candidates, growth.mustUse, growth.openCount));
   else SetNone();
 }
 
@@ -72,7 +72,7 @@ void ArgumentChoice::PickRemembered(const std::uint8_t* types, std::int32_t coun
   }
   // Without open must-use indicators the pick is one draw over the list, which
   // can be read where it is kept; otherwise the choice shuffles a copy.
-  if (openCount <= 0) {
+  if (growth.openCount <= 0) {
     SetNodeType(types[DrawIndex(count)]);
     return;
   }

@@ -14,6 +14,7 @@
 #include "rules/NodeDescTable.h"
 #include "rules/NodeTypeTable.h"
 #include "rules/PreparedNodes.h"
+#include "rules/RandomNode.h"
 #include "rules/RememberedCandidates.h"
 #include "rules/RuleTypes.h"
 #include "rules/SameSymbolSeries.h"
@@ -65,12 +66,13 @@ inline void SetFreshNodeType(GPNode& node, GPNodeType t) {
 }
 
 struct ArgumentChoice {
-  // Each field set once: an aggregate's set-up cleared the padding first.
+  // Each field set once: an aggregate's set-up cleared the padding first. The
+  // growth's shared inputs are read through one reference rather than copied
+  // field by field: a choice is set up for about every node grown.
   ArgumentChoice(GPNode& n, GPNode& p, const GPNode& s, const CandidateLists* lists, bool atLastLevel,
-                 std::int32_t argSlot, const GPSettings& buildSettings, const GPMarkets& buildMarkets,
-                 GPArrayF<std::int32_t>& mustUseList, std::int32_t& open, std::int32_t levels, bool afresh = false)
-      : node(n), parent(p), sibling(s), given(lists), terminal(atLastLevel), slot(argSlot), settings(buildSettings),
-        markets(buildMarkets), mustUse(mustUseList), openCount(open), levelsLeft(levels), fresh(afresh) {}
+                 std::int32_t argSlot, std::int32_t levels, GrowthContext& shared, bool afresh = false)
+      : node(n), parent(p), sibling(s), given(lists), terminal(atLastLevel), slot(argSlot), levelsLeft(levels),
+        settings(shared.settings), markets(shared.markets), growth(shared), fresh(afresh) {}
 
   GPNode& node;  // N, the node to fill
   GPNode& parent;  // P
@@ -80,11 +82,10 @@ struct ArgumentChoice {
   const CandidateLists* given;
   bool terminal;
   std::int32_t slot;
+  std::int32_t levelsLeft;  // below N; candidates needing more are passed over while others remain
   const GPSettings& settings;
   const GPMarkets& markets;
-  GPArrayF<std::int32_t>& mustUse;
-  std::int32_t& openCount;
-  std::int32_t levelsLeft;  // below N; candidates needing more are passed over while others remain
+  GrowthContext& growth;  // the must-use list and its open count, consumed by the picks
   // N is to start afresh (a None node as InitType makes it) rather than keep
   // what the caller left in it; it is then written once, when its type is known.
   bool fresh = false;
@@ -307,7 +308,7 @@ const std::uint8_t* ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool
     if (kept.types != nullptr) {
       // Without open must-use indicators the pick is one draw over the list,
       // read where it is kept.
-      if (kept.count > 0 && openCount <= 0) {
+      if (kept.count > 0 && growth.openCount <= 0) {
         const std::int32_t i = DrawIndex(kept.count);
         const GPNodeType t = kept.types[i];
         if (fresh && kept.prepared != nullptr) TakePrepared(node, kept.prepared[t]);

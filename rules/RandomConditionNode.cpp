@@ -126,8 +126,7 @@ std::int32_t RandomArgumentNode(GPNode& node, GPNode& parent, const GPNode& sibl
     return 1;
   }
   const std::int32_t levelsLeft = std::max(depthLeft, 0);
-  ArgumentChoice c{node, parent, sibling, nullptr, depthLeft <= 0, slot, growth.settings, growth.markets,
-                   growth.mustUse, growth.openCount, levelsLeft, true};
+  ArgumentChoice c{node, parent, sibling, nullptr, depthLeft <= 0, slot, levelsLeft, growth, true};
   return ChooseArgument(c, growth.exitFlag);
 }
 
@@ -158,6 +157,9 @@ std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
                                        GPArrayF<std::int32_t>& mustUse, std::int32_t& openCount,
                                        std::int32_t levelsLeft) {
   const CandidateLists lists{firstArgCands, furtherArgCands, partnerCands};
-  ArgumentChoice c{*this, parent, sibling, &lists, false, slot, settings, markets, mustUse, openCount, levelsLeft};
-  return ChooseArgument(c, exitFlag);
+  GrowthContext growth{settings, markets, mustUse, openCount, exitFlag};
+  ArgumentChoice c{*this, parent, sibling, &lists, false, slot, levelsLeft, growth};
+  const std::int32_t result = ChooseArgument(c, exitFlag);
+  openCount = growth.openCount;
+  return result;
 }
