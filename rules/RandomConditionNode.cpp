@@ -77,7 +77,7 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
 // The choice for argument `c.slot` of the parent, by the kind of slot, then the
 // node's own value and bar shift.
 // Inline into both callers: growth calls it for every node it makes.
-[[gnu::always_inline]] inline std::int32_t ChooseArgument(ArgumentChoice& c, std::int32_t exitFlag) {
+[[gnu::always_inline]] inline std::int32_t ChooseArgument(ArgumentChoice& c) {
   GPNode& node = c.node;
   GPNode& parent = c.parent;
   const std::int32_t slot = c.slot;
@@ -103,7 +103,7 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
   }
 
   const GPSettings& settings = c.settings;
-  if (node.nodeType == kNodeConstant) DrawConstantValue(node, node.returnType, parent, exitFlag, settings);
+  if (node.nodeType == kNodeConstant) DrawConstantValue(node, node.returnType, parent, c.growth.exitFlag, settings);
   else if (node.nodeType >= kFirstCustomNodeType) node.valType = node.returnType;
   DrawBarShift(node, c.markShift, settings);
   return node.nodeType != kNodeNone ? 1 : 0;
@@ -127,7 +127,7 @@ std::int32_t RandomArgumentNode(GPNode& node, GPNode& parent, const GPNode& sibl
   }
   const std::int32_t levelsLeft = std::max(depthLeft, 0);
   ArgumentChoice c{node, parent, sibling, nullptr, depthLeft <= 0, slot, levelsLeft, growth, true};
-  return ChooseArgument(c, growth.exitFlag);
+  return ChooseArgument(c);
 }
 
 std::int32_t RandomConditionNode(GPNode& node, GPNode& parent, const GPNode& sibling, std::int32_t depthLeft,
@@ -159,7 +159,7 @@ std::int32_t GPNode::RandomForArgument(GPNode& parent, const GPNode& sibling,
   const CandidateLists lists{firstArgCands, furtherArgCands, partnerCands};
   GrowthContext growth{settings, markets, mustUse, openCount, exitFlag};
   ArgumentChoice c{*this, parent, sibling, &lists, false, slot, levelsLeft, growth};
-  const std::int32_t result = ChooseArgument(c, exitFlag);
+  const std::int32_t result = ChooseArgument(c);
   openCount = growth.openCount;
   return result;
 }
