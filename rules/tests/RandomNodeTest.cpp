@@ -322,6 +322,31 @@ TEST_F(RandomNodeTest, OneMarketConditionOperandsDrawAsBesideOthers) {
   }
 }
 
+// A choice that serves an open must-use indicator hands the lowered open count
+// back to the caller, through the growth's entry and through the one given
+// its own lists alike.
+TEST_F(RandomNodeTest, EntriesHandBackTheOpenCount) {
+  const GPNode none;
+  const GPArrayF<GPNodeType> movingAverage = List({7});  // Simple Mov Ave, must-use entry 0
+  for (const bool given : {false, true}) {
+    int taken = 0;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+      platform::SeedRand(seed);
+      mustUse_.RemoveAll();
+      for (std::int32_t i = 0; i < settings_.BuildSetInd.count; ++i) mustUse_.Add(i == 0 ? 1 : 0);
+      open_ = 1;
+      GPNode parent = Typed(2, kValBool);
+      GPNode node;
+      if (given) node = Argument(parent, none, 0, movingAverage, movingAverage, movingAverage);
+      else Condition(node, parent, none, 2, 0);
+      ASSERT_NE(node.nodeType, kNodeNone) << "seed " << seed << (given ? ", given lists" : "");
+      EXPECT_EQ(open_, mustUse_[0]) << "seed " << seed << (given ? ", given lists" : "");
+      taken += node.nodeType == 7 ? 1 : 0;
+    }
+    EXPECT_GT(taken, 0) << (given ? "given lists" : "growth");
+  }
+}
+
 // A draw over n choices takes one step of the generator and gives what
 // RandomInt(0, n - 1) gives, for a single choice too (where the rounding is
 // skipped): every later draw of a growth stays the same.
