@@ -173,11 +173,13 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
         case kPriceMarket:
           filled = FillMarketOrder(o, market, step, bar, success);
           break;
+        // Most stops and limits looked at are not reached: the fills' own first
+        // test is made here, where it spares them the call.
         case kPriceStop:
-          filled = FillStopOrder(o, market, step, bar, success);
+          if (StopReached(o, Cur().stepPrice, Terms())) filled = FillStopOrder(o, market, step, bar, success);
           break;
         case kPriceLimit:
-          filled = FillLimitOrder(o, market, step, bar, success);
+          if (LimitReached(o, Cur().stepPrice, Terms())) filled = FillLimitOrder(o, market, step, bar, success);
           break;
         case kPriceOnClose:
           if (step == 3 && o.category == kCategoryExit && ClosesPosition(o.action)) {
