@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
+#include "rules/NodeTypeTable.h"
 #include "rules/RandomArgumentSteps.h"
 #include "rules/RandomNode.h"
 #include "testsupport/MarketsFixture.h"
@@ -374,6 +375,14 @@ TEST(DrawIndex, DrawsAsRandomIntOverTheChoices) {
     };
     EXPECT_EQ(draws(true), draws(false)) << n << " choices";
   }
+}
+
+// The value types a constant delivers, and no other: values past the table or
+// below zero must not wrap onto a listed type's bit.
+TEST(ConstantValueTypes, ExactlyTheListedOnes) {
+  const std::set<GPValType> listed{0, 1, 7, 17, 18, 19, 27, 28, 29, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 46, 47, 48};
+  for (GPValType v = -200; v <= 300; ++v)
+    EXPECT_EQ(IsConstantValueType(v), listed.count(v) == 1) << "value type " << v;
 }
 
 }  // namespace
