@@ -75,8 +75,12 @@ inline bool ReadsNoMarketSeries(GPNodeType type) {
 }
 // False for custom value types and anything outside the tables. Inline: random
 // growth asks the first for most later arguments.
+// One unsigned test and the bit, joined without a branch: growth asks it about
+// value types that follow random picks.
 inline bool IsConstantValueType(GPValType valType) {
-  return valType >= 0 && valType < kBuiltInValTypes && ((kConstantValueTypeBits >> valType) & 1u) != 0;
+  const auto t = static_cast<std::uint32_t>(valType);
+  const bool builtIn = t < static_cast<std::uint32_t>(kBuiltInValTypes);
+  return builtIn & (((kConstantValueTypeBits >> (t & 63u)) & 1u) != 0);
 }
 inline bool IsZeroValueType(GPValType valType) {
   return valType >= 0 && valType < kBuiltInValTypes && ((kZeroValueTypeBits >> valType) & 1u) != 0;

@@ -25,17 +25,17 @@ bool CrossingsUsable(const GPSettings& settings) {
 // The root of a tree: a comparison, or with room for two more levels a logical
 // combination (or no condition at all).
 std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPSettings& settings) {
-  // The list is one of the two below, followed by the crossings when they are
-  // usable; the pick is read from them without building it.
-  static constexpr GPNodeType kWithRoom[] = {0, 1, 2, 70, 3, 4, 5, 6, 28};
-  static constexpr GPNodeType kComparisons[] = {2, 70, 3, 4, 5, 6};
-  static constexpr GPNodeType kCrossings[] = {kCrossesAbove, kCrossesBelow};
+  // The list is one of the two below, without its last two entries (the
+  // crossings) when they are not usable; the pick is read from it without a
+  // test of which part it fell in, which no predictor could guess.
+  static constexpr GPNodeType kWithRoom[] = {0, 1, 2, 70, 3, 4, 5, 6, 28, kCrossesAbove, kCrossesBelow};
+  static constexpr GPNodeType kComparisons[] = {2, 70, 3, 4, 5, 6, kCrossesAbove, kCrossesBelow};
   const bool room = depthLeft >= 2;
-  const GPNodeType* const fixed = room ? kWithRoom : kComparisons;
-  const auto fixedCount = static_cast<std::int32_t>(room ? std::size(kWithRoom) : std::size(kComparisons));
-  const std::int32_t count = fixedCount + (CrossingsUsable(settings) ? 2 : 0);
+  const GPNodeType* const list = room ? kWithRoom : kComparisons;
+  const auto fullCount = static_cast<std::int32_t>(room ? std::size(kWithRoom) : std::size(kComparisons));
+  const std::int32_t count = fullCount - (CrossingsUsable(settings) ? 0 : 2);
   const std::int32_t pick = RandomInt(0, count - 1);
-  const GPNodeType type = pick < fixedCount ? fixed[pick] : kCrossings[pick - fixedCount];
+  const GPNodeType type = list[pick];
   if (const GPNode* prepared = PreparedNode(type)) {
     TakePrepared(node, *prepared);
   } else {

@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "rules/GPNode.h"
 #include "rules/NodeDescTable.h"
+#include "rules/NodeTypeTable.h"
 #include "rules/RandomArgumentSteps.h"
 #include "rules/RandomNode.h"
 #include "testsupport/MarketsFixture.h"
@@ -99,6 +100,42 @@ TEST_F(RandomNodeTest, RootConditionsByDepth) {
     shallow.insert(node.nodeType);
   }
   EXPECT_EQ(shallow, (std::set<GPNodeType>{2, 3, 4, 5, 6, 70}));
+}
+
+// Each root draw maps to one type: the choices in their order, the crossings
+// last and only when usable. Caught here: a reordered or miscounted list, which
+// would change every tree grown after it while the sets of roots stay the same.
+TEST_F(RandomNodeTest, RootConditionsFollowTheDrawInListOrder) {
+  struct Case {
+    std::int32_t depth;
+    bool crossings;
+    std::vector<GPNodeType> order;
+  };
+  const Case cases[] = {
+      {1, true, {2, 70, 3, 4, 5, 6, 51, 52}},
+      {1, false, {2, 70, 3, 4, 5, 6}},
+      {2, true, {0, 1, 2, 70, 3, 4, 5, 6, 28, 51, 52}},
+      {3, false, {0, 1, 2, 70, 3, 4, 5, 6, 28}},
+  };
+  const GPNode none;
+  for (const Case& c : cases) {
+    GPSettings settings = MakeSettings();
+    if (!c.crossings) settings.BuildSetInd[26] = 0;
+    Rebuild(settings);
+    // Seeds spread over the state: the first draws of small seeds are all small.
+    for (std::uint32_t i = 1; i <= 200; ++i) {
+      const std::uint32_t seed = i * 2654435761u;
+      platform::SeedRand(seed);
+      const auto count = static_cast<std::int32_t>(c.order.size());
+      const GPNodeType expected = c.order[static_cast<std::size_t>(RandomInt(0, count - 1))];
+      const int after = platform::Rand();
+      platform::SeedRand(seed);
+      GPNode node, parent;
+      Condition(node, parent, none, c.depth, 0);
+      ASSERT_EQ(node.nodeType, expected) << "depth " << c.depth << ", crossings " << c.crossings << ", seed " << seed;
+      ASSERT_EQ(platform::Rand(), after) << "one draw per root";
+    }
+  }
 }
 
 TEST_F(RandomNodeTest, GrownTreesAreWellTyped) {
@@ -363,6 +400,14 @@ TEST(DrawIndex, DrawsAsRandomIntOverTheChoices) {
     };
     EXPECT_EQ(draws(true), draws(false)) << n << " choices";
   }
+}
+
+// The value types a constant delivers, and no other: values past the table or
+// below zero must not wrap onto a listed type's bit.
+TEST(ConstantValueTypes, ExactlyTheListedOnes) {
+  const std::set<GPValType> listed{0, 1, 7, 17, 18, 19, 27, 28, 29, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 46, 47, 48};
+  for (GPValType v = -200; v <= 300; ++v)
+    EXPECT_EQ(IsConstantValueType(v), listed.count(v) == 1) << "value type " << v;
 }
 
 }  // namespace
