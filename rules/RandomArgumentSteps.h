@@ -3,8 +3,6 @@
 // the files that implement the kinds of argument slot.
 
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include "core/GPArray.h"
@@ -33,18 +31,8 @@ struct CandidateLists {
   const GPArrayF<GPNodeType>& partners;
 };
 
-// Copies a prepared node over `node`, both plain GPNodes: everything after the
-// object's table pointer, as one block (a few wide moves rather than one per
-// field; growth copies a prepared node for about every node it makes).
-// The fields are plain values, so the block holds all that assignment copies;
-// a field that owns memory would end this (and the size check below with it).
-static_assert(sizeof(platform::Serializable) == sizeof(void*) && std::is_trivially_copyable_v<SlotTypeList> &&
-              sizeof(GPNode) == 88);
-inline void TakePrepared(GPNode& node, const GPNode& prepared) {
-  constexpr std::size_t kHead = sizeof(void*);
-  std::memcpy(reinterpret_cast<char*>(&node) + kHead, reinterpret_cast<const char*>(&prepared) + kHead,
-              sizeof(GPNode) - kHead);
-}
+// Copies a prepared node over `node`: growth does so for about every node it makes.
+inline void TakePrepared(GPNode& node, const GPNode& prepared) { node = prepared; }
 
 // Gives `node` type t: descriptor, slots, return type; series cleared where none is read.
 inline void SetNodeTypeOn(GPNode& node, GPNodeType t) {
