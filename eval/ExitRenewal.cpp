@@ -126,13 +126,7 @@ bool TradeSimulation::RenewSteadyExits(std::int32_t side, std::int32_t signalSte
     return false;
   if (n == 0) return true;  // nothing queued: nothing moves
   if (kept) {
-    for (std::int32_t j = 0; j < n; ++j) {
-      TradeOrder& x = slots[j];
-      x.signalBar = bar;
-      x.fillBar = bar + 1;
-      x.signalStep = signalStep;
-      x.triggeredUnfilled = 0;
-    }
+    MoveKeptExitsOn(slots, n, signalStep, bar);
     ++ws_.ExitsKept;
   } else if (!OverwriteExpiredExits(last.exits.data(), n, side, signalStep, bar)) {
     return false;

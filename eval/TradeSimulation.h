@@ -278,6 +278,17 @@ class TradeSimulation {
   bool steadySide_[2] = {false, false};
 };
 
+// Kept exits stand in their slots as written: only their bars move on to the close of `bar`.
+inline void MoveKeptExitsOn(TradeOrder* slots, std::int32_t n, std::int32_t signalStep, std::int32_t bar) {
+  for (std::int32_t j = 0; j < n; ++j) {
+    TradeOrder& x = slots[j];
+    x.signalBar = bar;
+    x.fillBar = bar + 1;
+    x.signalStep = signalStep;
+    x.triggeredUnfilled = 0;
+  }
+}
+
 inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -301,13 +312,7 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
       (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
       (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
     return false;
-  for (std::int32_t j = 0; j < n; ++j) {
-    TradeOrder& x = slots[j];
-    x.signalBar = bar;
-    x.fillBar = bar + 1;
-    x.signalStep = signalStep;
-    x.triggeredUnfilled = 0;
-  }
+  MoveKeptExitsOn(slots, n, signalStep, bar);
   ++ws_.ExitsKept;
   levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged: the bounds are where they were
   queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: the last renewal's bar lies before it
