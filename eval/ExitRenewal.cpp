@@ -113,24 +113,15 @@ bool TradeSimulation::RenewSteadyExits(std::int32_t side, std::int32_t signalSte
   if (q.Count() < n) return false;
   // Exits this renewal wrote at an earlier close, with nothing of the market
   // queued since and the queue's bounds where they were, still stand in their
-  // slots as they were written: only their bars move on. Of what
-  // NothingToGather asks, the room and the market's queued bar are as they
-  // were then.
+  // slots as they were written: KeepSteadyExits, tried at the close before the
+  // drafting, moves their bars on. Where its further checks failed, the close
+  // drafts them in full.
   const bool kept = n > 0 && ws_.KeepRenewedExits && last.renewedBar >= 0 && last.renewedBar < bar &&
                     queuedBar_[static_cast<std::size_t>(market)] == last.renewedBar && last.front == q.front &&
                     last.back == q.back;
-  if (kept ? (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
-                 (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) || q.front != levelsFront_ ||
-                 q.back != levelsBack_
-           : !NothingToGather(bar))
-    return false;
+  if (kept || !NothingToGather(bar)) return false;
   if (n == 0) return true;  // nothing queued: nothing moves
-  if (kept) {
-    MoveKeptExitsOn(slots, n, signalStep, bar);
-    ++ws_.ExitsKept;
-  } else if (!OverwriteExpiredExits(last.exits.data(), n, side, signalStep, bar)) {
-    return false;
-  }
+  if (!OverwriteExpiredExits(last.exits.data(), n, side, signalStep, bar)) return false;
   OrdersChanged(market);
   NoteQueued(market, bar);
   last.renewedBar = bar;

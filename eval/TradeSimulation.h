@@ -135,9 +135,9 @@ class TradeSimulation {
   // the entry and stop prices are still those they were drafted from; false
   // (and nothing changed) where the close has to draft them.
   bool RenewSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
-  // The case of RenewSteadyExits that keeps the exits its last renewal wrote,
-  // with the same checks in the same state; false (and nothing changed) for
-  // every other case, which RenewSteadyExits then takes in full.
+  // Moves on the exits the last renewal wrote, where they still stand as
+  // written; false (and nothing changed) otherwise, for RenewSteadyExits or
+  // the full drafting.
   [[gnu::always_inline]] bool KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
   // Queues the entry of a flat market's close when no order of the bar is
   // queued yet, as QueueOrder would; false (and nothing changed) otherwise.
@@ -278,17 +278,6 @@ class TradeSimulation {
   bool steadySide_[2] = {false, false};
 };
 
-// Kept exits stand in their slots as written: only their bars move on to the close of `bar`.
-inline void MoveKeptExitsOn(TradeOrder* slots, std::int32_t n, std::int32_t signalStep, std::int32_t bar) {
-  for (std::int32_t j = 0; j < n; ++j) {
-    TradeOrder& x = slots[j];
-    x.signalBar = bar;
-    x.fillBar = bar + 1;
-    x.signalStep = signalStep;
-    x.triggeredUnfilled = 0;
-  }
-}
-
 inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -312,7 +301,14 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
       (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
       (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
     return false;
-  MoveKeptExitsOn(slots, n, signalStep, bar);
+  // The exits stand in their slots as written: only their bars move on.
+  for (std::int32_t j = 0; j < n; ++j) {
+    TradeOrder& x = slots[j];
+    x.signalBar = bar;
+    x.fillBar = bar + 1;
+    x.signalStep = signalStep;
+    x.triggeredUnfilled = 0;
+  }
   ++ws_.ExitsKept;
   levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged: the bounds are where they were
   queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: the last renewal's bar lies before it
