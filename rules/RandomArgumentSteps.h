@@ -31,9 +31,6 @@ struct CandidateLists {
   const GPArrayF<GPNodeType>& partners;
 };
 
-// Copies a prepared node over `node`: growth does so for about every node it makes.
-inline void TakePrepared(GPNode& node, const GPNode& prepared) { node = prepared; }
-
 // Gives `node` type t: descriptor, slots, return type; series cleared where none is read.
 inline void SetNodeTypeOn(GPNode& node, GPNodeType t) {
   // Looked up before the node is written: the compiler cannot tell that the
@@ -46,7 +43,7 @@ inline void SetNodeTypeOn(GPNode& node, GPNodeType t) {
 // thread's prepared node of the type where there is one.
 inline void SetFreshNodeType(GPNode& node, GPNodeType t) {
   if (const GPNode* prepared = PreparedNode(t)) {
-    TakePrepared(node, *prepared);
+    node = *prepared;
     return;
   }
   node = FreshNoneNode();
@@ -299,7 +296,7 @@ const std::uint8_t* ArgumentChoice::ChooseFiltered(const CandidateKey& key, bool
       if (kept.count > 0 && growth.openCount <= 0) {
         const std::int32_t i = DrawIndex(kept.count);
         const GPNodeType t = kept.types[i];
-        if (fresh && kept.prepared != nullptr) TakePrepared(node, kept.prepared[t]);
+        if (fresh && kept.prepared != nullptr) node = kept.prepared[t];
         else SetNodeType(t);
         return kept.followUps != nullptr ? FollowUpOf(kept.followUps, i) : nullptr;
       }

@@ -37,7 +37,7 @@ std::int32_t RandomRootCondition(GPNode& node, std::int32_t depthLeft, const GPS
   const std::int32_t pick = RandomInt(0, count - 1);
   const GPNodeType type = list[pick];
   if (const GPNode* prepared = PreparedNode(type)) {
-    TakePrepared(node, *prepared);
+    node = *prepared;
   } else {
     node = FreshNoneNode();
     node.SetType(type);
