@@ -286,6 +286,16 @@ inline bool AllocateAll(const EvalFrame& frame, std::int32_t indicatorIndex, Ser
   return (series.Allocate(frame, indicatorIndex) && ...);
 }
 
+// Uncleared work series for a path that has a slower one needing none: true
+// with every series allocated, else false with the frame's error as it was.
+template <class... Series>
+inline bool AllocateForShortcut(const EvalFrame& frame, std::int32_t indicatorIndex, Series&... series) {
+  const BuildRetErr before = frame.Error();
+  if ((series.AllocateUncleared(frame, indicatorIndex) && ...)) return true;
+  frame.Error() = before;
+  return false;
+}
+
 // The market's bar series an indicator may read, element per converted bar.
 struct PriceBars {
   const double* open = nullptr;

@@ -111,15 +111,10 @@ std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_
   WorkSeries lowTails, highTails;
   BlockRange blocks(c, 1, nullptr, nullptr);
   bool useBlocks = false;
-  if (FixedWindow && frame.Scratch() != nullptr) {
-    const BuildRetErr before = frame.Error();
-    useBlocks = lowTails.AllocateUncleared(frame, indicatorIndex) && highTails.AllocateUncleared(frame, indicatorIndex);
-    if (useBlocks) {
-      blocks = BlockRange(c, window(0), lowTails.Data(), highTails.Data());
-      for (std::int32_t k = 0; k < start && useBlocks; ++k) useBlocks = blocks.Feed(k);
-    } else {
-      frame.Error() = before;  // storage refused: the scan needs none
-    }
+  if (FixedWindow && frame.Scratch() != nullptr && AllocateForShortcut(frame, indicatorIndex, lowTails, highTails)) {
+    useBlocks = true;
+    blocks = BlockRange(c, window(0), lowTails.Data(), highTails.Data());
+    for (std::int32_t k = 0; k < start && useBlocks; ++k) useBlocks = blocks.Feed(k);
   }
   // The value of source bar k >= 0 from its cycle ck, stored at c[k].
   const auto scaled = [&](std::int32_t k, double ck) {

@@ -20,20 +20,15 @@ std::int32_t SlidingSeries(const EvalFrame& frame, const double* x, std::int32_t
   // Block extremes give the values the scan gives, without its branches on the
   // data, in two work series: only where a scratch lends them, as in an
   // evaluation; the scan needs none.
-  if (frame.Scratch() != nullptr && h >= 0 && h <= last) {
-    const BuildRetErr before = frame.Error();
-    WorkSeries head, tail;
-    if (head.AllocateUncleared(frame, indicatorIndex) && tail.AllocateUncleared(frame, indicatorIndex)) {
-      const double* p = head.Data();
-      const double* t = tail.Data();
-      if (BlockExtremes<Better>(x, h, last, n, head.Data(), tail.Data()))
-        return WriteFromWindow(
-            frame, h, shift, std::int64_t{h} + n - 1 > last ? last + 1 : h + n - 1, out,
-            [&](std::int32_t i) { return BetterOf<Better>(worst, p[i]); },
-            [&](std::int32_t i) { return BetterOf<Better>(t[i - n + 1], p[i]); });
-    } else {
-      frame.Error() = before;  // storage refused: the scan needs none
-    }
+  WorkSeries head, tail;
+  if (frame.Scratch() != nullptr && h >= 0 && h <= last && AllocateForShortcut(frame, indicatorIndex, head, tail)) {
+    const double* p = head.Data();
+    const double* t = tail.Data();
+    if (BlockExtremes<Better>(x, h, last, n, head.Data(), tail.Data()))
+      return WriteFromWindow(
+          frame, h, shift, std::int64_t{h} + n - 1 > last ? last + 1 : h + n - 1, out,
+          [&](std::int32_t i) { return BetterOf<Better>(worst, p[i]); },
+          [&](std::int32_t i) { return BetterOf<Better>(t[i - n + 1], p[i]); });
   }
   SlidingExtreme<Better> extreme(x, length, h, worst);
   return WriteFrom(frame, h, shift, out, [&](std::int32_t i) { return extreme.Next(i); });

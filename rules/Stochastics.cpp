@@ -125,19 +125,13 @@ std::int32_t StochasticLine(const EvalFrame& frame, const PriceBars& bars, std::
   // The extremes from blocks, as Lowest and Highest take them where a scratch
   // lends the storage; the scan for values that are not numbers or negative zeros.
   WorkSeries lows, highs, tail;
-  if (frame.Scratch() != nullptr && h >= 0 && h <= last) {
-    const BuildRetErr before = frame.Error();
-    if (lows.AllocateUncleared(frame, index) && highs.AllocateUncleared(frame, index) &&
-        tail.AllocateUncleared(frame, index)) {
-      const std::int32_t n = AtLeastOne(length);
-      if (WindowExtremes<std::less<double>>(bars.low, h, last, n, std::numeric_limits<double>::max(), lows.Data(),
-                                            tail.Data()) &&
-          WindowExtremes<std::greater<double>>(bars.high, h, last, n, std::numeric_limits<double>::lowest(),
-                                               highs.Data(), tail.Data()))
-        raw.Use(lows.Data(), highs.Data());
-    } else {
-      frame.Error() = before;  // storage refused: the scan needs none
-    }
+  if (frame.Scratch() != nullptr && h >= 0 && h <= last && AllocateForShortcut(frame, index, lows, highs, tail)) {
+    const std::int32_t n = AtLeastOne(length);
+    if (WindowExtremes<std::less<double>>(bars.low, h, last, n, std::numeric_limits<double>::max(), lows.Data(),
+                                          tail.Data()) &&
+        WindowExtremes<std::greater<double>>(bars.high, h, last, n, std::numeric_limits<double>::lowest(),
+                                             highs.Data(), tail.Data()))
+      raw.Use(lows.Data(), highs.Data());
   }
   return WriteAfterWarmUp(frame, frame.HistoryStart(), from, shift, out, [&](std::int32_t i) {
     raw.Step(i);
