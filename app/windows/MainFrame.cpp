@@ -38,6 +38,7 @@
 #include "app/windows/CodePane.h"
 #include "app/windows/MainFrameEditors.h"
 #include "app/windows/MessagesPane.h"
+#include "app/windows/QueuedNotices.h"
 #include "app/windows/StatusPrompt.h"
 #include "app/windows/reports/ReportDisplay.h"
 #include "app/windows/settings/SettingsCommands.h"
@@ -92,22 +93,6 @@ std::vector<std::uint8_t> FromBytes(const QByteArray& bytes) {
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-// Hands a run's notices to the window's thread as queued calls: the run's thread
-// never waits for the window.
-class QueuedNotices final : public RunNoticeSink {
- public:
-  explicit QueuedNotices(MainFrame* frame) : frame_(frame) {}
-  void ResultsChanged(std::int32_t hint) override {
-    QMetaObject::invokeMethod(frame_, [frame = frame_, hint] { frame->OnResultsChanged(hint); }, Qt::QueuedConnection);
-  }
-  void RunFinished() override {
-    QMetaObject::invokeMethod(frame_, [frame = frame_] { frame->OnRunFinished(); }, Qt::QueuedConnection);
-  }
-
- private:
-  MainFrame* frame_;
-};
-
 // The editor program beside this one, started on a strategy file without a shell.
 EditorStart StartEditorOn(const std::wstring& path) {
   const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/QuenlorEditor");
@@ -151,7 +136,8 @@ void MainFrame::CreateProjectCommands() {
   projects_->Recent().Load(settings_);
 
   ops_ = std::make_unique<EngineOperations>(std::make_unique<EngineEvaluation>());
-  notices_ = std::make_unique<QueuedNotices>(this);
+  notices_ = std::make_unique<QueuedNotices>(
+      this, [this](std::int32_t hint) { OnResultsChanged(hint); }, [this] { OnRunFinished(); });
   RunHooks runHooks;
   runHooks.addMessage = [this](const std::wstring& text) { AddMessage(Q(text)); };
   runHooks.clearMessages = [this] {
