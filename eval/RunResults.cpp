@@ -344,14 +344,29 @@ struct Pass {
     // Without branches: any status but valid, and any step back (or NaN), shows in the end.
     std::int32_t statuses = 0, descents = 0;
     double lastDay = lastPointDay;
-    std::int32_t count = 0;
     // The run's flag is polled at every event as before; only its place is read once.
     const std::atomic<std::int32_t>* proceed = run.continueFlag;
     auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
-    for (std::int32_t i = 0; i < events.count && going(); ++i) {
-      const BarPosInfo& e = events[i];
+    // The lists and flags the loop reads, taken once: the pass moves none of
+    // them, and the stores it makes through its pointers would otherwise have
+    // them read again at every event.
+    const BarPosInfo* const eventItems = events.items;
+    const std::int32_t eventCount = events.count;
+    CalcData* const states = ws.MarketStates.items;
+    TradeData* const tradeItems = trades.items;
+    const std::int32_t tradeCount = trades.count;
+    EquityStats* const stats = ws.Stats;
+    CMetric* const sets = r.metrics.data();
+    GPArrayF<std::int32_t>* const orders = ws.SetTradeOrder;
+    const bool curves = r.hasCurveMarkets != 0;
+    // The points are written through a cursor; the list's count is set from it at the end.
+    DateValue* point = points.items + points.count;
+    DateValue* pointsEnd = points.items + points.capacity;
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < eventCount && going(); ++i) {
+      const BarPosInfo& e = eventItems[i];
       const MarketData& m = markets.GetMarket(e.market);
-      CalcData& state = ws.MarketStates[e.market];
+      CalcData& state = states[e.market];
       if (e.bar < state.firstBar || e.bar > state.lastBar) continue;
       if (e.bar >= state.seg0First && e.bar <= state.seg0Last)
         segment = 0;
@@ -361,43 +376,59 @@ struct Pass {
         segment = 2;
       if (firstEvent) {
         firstEvent = false;
-        if (segment < 3 && ws.Stats[segment].SameMarkets(ws.Stats[ResultAllSegs])) mirror = segment;
+        if (segment < 3 && stats[segment].SameMarkets(stats[ResultAllSegs])) mirror = segment;
       }
-      const DateTime& date = m.dates[e.bar];
+      const DateTime& date = m.dates.items[e.bar];
       const std::int32_t month = months.KeyOf(date);
       const std::int32_t firstTrade = e.trade1;
-      if (!IsCurve(m) && firstTrade >= 0 && firstTrade < trades.count) {
-        TradeData& t = trades[firstTrade];
+      if (!IsCurve(m) && firstTrade >= 0 && firstTrade < tradeCount) {
+        TradeData& t = tradeItems[firstTrade];
         EquityEvent event = EquityEvent::At(date, month, e.market, i);
         event.before = equity;
-        // Each kind of step with its own copy of the updates, so that the
-        // common one keeps its figures in registers.
-        if (t.entryBar != e.bar && t.exitBar != e.bar) {
-          TakeTradeStep(t, firstTrade, segment, OpenStep(t, m, e.bar), event);
-        } else {
-          const TradeStep step = EdgeStep(t, m, state, e.bar);
-          TakeTradeStep(t, firstTrade, segment, step, event);
-          if (step.closed && e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, equity + step.change);
+        const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
+        const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStep(t, m, state, e.bar);
+        event.change = step.change;
+        event.favourable = step.favourable;
+        event.adverse = step.adverse;
+        event.trade = firstTrade;
+        event.sizedTrade = t.quantity > 0.0f ? firstTrade : -1;
+        // Into the all-segments set, the trade's side's set and its
+        // segment's, each closed trade listed in the last two.
+        const std::int32_t own = segment < 3 ? segment : -1;
+        if (own != mirror) PartFromMirror();
+        stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+        const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+        stats[sideSet].Update(event, sets[sideSet]);
+        if (own >= 0 && own != mirror) stats[own].Update(event, sets[own]);
+        r.runEquity += step.change;
+        if (step.closed) [[unlikely]] {
+          if (own >= 0) AppendInPlace(orders[own], firstTrade);
+          AppendInPlace(orders[sideSet], firstTrade);
+          if (e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, equity + step.change);
         }
       } else {
         ProcessBarEvents(e, 0, segment, date, month, i, equity);
       }
-      equity = ws.Stats[ResultAllSegs].equity;
+      equity = stats[ResultAllSegs].equity;
       // The point's fields are written in place: a point made whole on the
       // stack and copied at once would be read back wider than it was written.
-      if (points.count < points.capacity) [[likely]] {
-        DateValue& point = points.items[points.count++];
-        point.value = static_cast<float>(equity);
-        point.date = date;
+      if (point != pointsEnd) [[likely]] {
+        point->value = static_cast<float>(equity);
+        point->date = date;
+        ++point;
       } else {
+        points.count = static_cast<std::int32_t>(point - points.items);
         AppendGrowing(points, DateValue{static_cast<float>(equity), date});
+        point = points.items + points.count;
+        pointsEnd = points.items + points.capacity;
       }
       statuses |= date.GetStatus();
       descents += !(date.Value() >= lastDay);
       lastDay = date.Value();
       ++count;
-      if (r.hasCurveMarkets != 0) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
+      if (curves) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
     }
+    points.count = static_cast<std::int32_t>(point - points.items);
     PartFromMirror();
     pointsInOrder = pointsInOrder && statuses == DateTime::Valid && descents == 0;
     lastPointDay = lastDay;
