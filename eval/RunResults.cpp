@@ -653,7 +653,14 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     pass.lastPointDay = firstPoint.Value();
   }
   ws.OpenBarsTaken = 0;
-  if (ws.RunsOfOpenBars && markets.GetNumMarkets() == 1 && results.hasCurveMarkets == 0)
+  // Runs of a trade's open bars where a single market trades (a secondary
+  // series never does).
+  std::int32_t trading = 0;
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    trading += m.dataSeries == 0 && !IsCurve(m) ? 1 : 0;
+  }
+  if (ws.RunsOfOpenBars && trading == 1 && results.hasCurveMarkets == 0)
     pass.Walk<true>(events, equity, all.equityPoints, run);
   else
     pass.Walk<false>(events, equity, all.equityPoints, run);

@@ -113,7 +113,7 @@ GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side) {
 struct Case {
   const char* name;
   std::vector<std::array<int, 3>> markets;  // days, bars a day, minutes between bars
-  bool curve = false;                       // the last market is an equity curve
+  enum Last { kTraded, kCurve, kSecondSeries } last = kTraded;  // what the last market is
 };
 
 // Every value a run leaves, in one list: the result and error, every metric
@@ -177,7 +177,8 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
       {"one intraday market", {{40, 13, 30}}},
       {"three markets of different bar sizes", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}},
       {"two daily markets", {{300, 1, 0}, {300, 1, 0}}},
-      {"a daily market with an equity curve", {{300, 1, 0}, {300, 1, 0}}, true},
+      {"a daily market with an equity curve", {{300, 1, 0}, {300, 1, 0}}, Case::kCurve},
+      {"a daily market with a second data series", {{300, 1, 0}, {300, 1, 0}}, Case::kSecondSeries},
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, openBarsTaken = 0;
   for (const Case& c : cases) {
@@ -190,7 +191,9 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
         const std::wstring symbol = L"M" + std::to_wstring(index++);
         markets.markets.Add(WalkMarket(rng, days, perDay, minutes, symbol.c_str()));
       }
-      if (c.curve) markets.markets[markets.markets.count - 1].symbol.SymbolType = kSymbolEquityCurve;
+      MarketData& last = markets.markets[markets.markets.count - 1];
+      if (c.last == Case::kCurve) last.symbol.SymbolType = kSymbolEquityCurve;
+      if (c.last == Case::kSecondSeries) last.dataSeries = 1;
       markets.UpdateIncluded();
       markets.startDate = markets.markets[0].startDate;
       markets.endDate = markets.markets[0].endDate;
