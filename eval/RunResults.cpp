@@ -438,13 +438,92 @@ struct Pass {
     return i;
   }
 
+  // The events from `i` on that take an open bar of a trade, of any market,
+  // in the walk's segment `segment`: where markets take turns, their trades'
+  // open bars follow each other from one market to the next. Each event makes
+  // the updates Walk makes for it, in the same order, with the sets they go
+  // to found once. Returns the first event not taken; takes none where the
+  // run is stopped or the points are full.
+  [[gnu::noinline]] std::int32_t TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i,
+                                                       std::int32_t eventCount, std::int32_t segment,
+                                                       PointCursor& cursor, const std::atomic<std::int32_t>* proceed) {
+    EquityStats* const stats = ws.Stats;
+    CMetric* const sets = r.metrics.data();
+    CalcData* const states = ws.MarketStates.items;
+    TradeData* const tradeItems = trades.items;
+    const std::int32_t tradeCount = trades.count;
+    const std::int32_t own = segment < 3 ? segment : -1;
+    const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
+    double runEquity = r.runEquity;
+    DateValue* point = cursor.point;
+    DateValue* const pointsEnd = cursor.end;
+    std::int32_t statuses = cursor.statuses, descents = cursor.descents;
+    double lastDay = cursor.lastDay, equity = cursor.equity;
+    MonthFinder months = cursor.months;
+    const std::int32_t start = i;
+    for (; i < eventCount && point != pointsEnd; ++i) {
+      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      const BarPosInfo& e = eventItems[i];
+      const std::int32_t bar = e.bar, index = e.trade1;
+      if (index < 0 || index >= tradeCount) break;
+      const CalcData& state = states[e.market];
+      TradeData& t = tradeItems[index];
+      if (bar < state.firstBar || bar > state.lastBar || bar == t.entryBar || bar == t.exitBar) break;
+      std::int32_t inSegment = segment;
+      if (bar >= state.seg0First && bar <= state.seg0Last)
+        inSegment = 0;
+      else if (bar >= state.seg1First && bar <= state.seg1Last)
+        inSegment = 1;
+      else if (bar >= state.seg2First && bar <= state.seg2Last)
+        inSegment = 2;
+      if (inSegment != segment) break;
+      const MarketData& m = markets.GetMarket(e.market);
+      if (IsCurve(m)) break;
+      const DateTime& date = m.dates.items[bar];
+      const std::int32_t month = months.KeyOf(date);
+      const TradeStep step = OpenStep(t, m, bar);
+      EquityEvent event = EquityEvent::At(date, month, e.market, i);
+      event.before = equity;
+      event.change = step.change;
+      event.favourable = step.favourable;
+      event.adverse = step.adverse;
+      event.trade = index;
+      event.sizedTrade = t.quantity > 0.0f ? index : -1;
+      stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+      if (t.direction == 0)
+        stats[ResultAllLong].Update(event, sets[ResultAllLong]);
+      else
+        stats[ResultAllShort].Update(event, sets[ResultAllShort]);
+      if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
+      runEquity += step.change;
+      equity = stats[ResultAllSegs].equity;
+      point->value = static_cast<float>(equity);
+      point->date = date;
+      ++point;
+      statuses |= date.GetStatus();
+      descents += !(date.Value() >= lastDay);
+      lastDay = date.Value();
+    }
+    r.runEquity = runEquity;
+    cursor.point = point;
+    cursor.statuses = statuses;
+    cursor.descents = descents;
+    cursor.lastDay = lastDay;
+    cursor.equity = equity;
+    cursor.months = months;
+    cursor.count += i - start;
+    ws.OpenBarsTaken += i - start;
+    return i;
+  }
+
   // Every bar event in order, from the starting equity, each adding its point
   // to the equity curve; stops early when the run is stopped or times out.
   // Out of line: the pass's frame, with the lists it lends, slows the loop.
   // With kRuns, the events of a trade's open bars that follow an event of the
-  // trade are taken by TakeOpenBars: worth its check where they mostly follow
-  // each other, as with one market; where markets take turns it is not made.
-  template <bool kRuns>
+  // trade are taken by TakeOpenBars, as with one market trading; with
+  // kRunsOfMarkets, those of any market's trades that follow a trade's event
+  // are taken by TakeOpenBarsOfMarkets, as where markets take turns.
+  template <bool kRuns, bool kRunsOfMarkets>
   [[gnu::noinline]] void Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
                               const RunContext& run) {
     std::int32_t segment = 3;
@@ -491,7 +570,7 @@ struct Pass {
       const DateTime& date = m.dates.items[e.bar];
       const std::int32_t month = months.KeyOf(date);
       const std::int32_t firstTrade = e.trade1;
-      bool takesOpenBars = false;  // whether the event left its trade open, in a set of its segment
+      bool takesOpenBars = false;  // whether the event was a trade's (and left it open, with kRuns)
       if (!IsCurve(m) && firstTrade >= 0 && firstTrade < tradeCount) {
         TradeData& t = tradeItems[firstTrade];
         EquityEvent event = EquityEvent::At(date, month, e.market, i);
@@ -512,7 +591,7 @@ struct Pass {
         stats[sideSet].Update(event, sets[sideSet]);
         if (own >= 0 && own != mirror) stats[own].Update(event, sets[own]);
         r.runEquity += step.change;
-        takesOpenBars = kRuns && !step.closed;
+        takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
         if (step.closed) [[unlikely]] {
           if (own >= 0) AppendInPlace(orders[own], firstTrade);
           AppendInPlace(orders[sideSet], firstTrade);
@@ -547,6 +626,14 @@ struct Pass {
             tradeItems[firstTrade].direction == 0
                 ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed)
                 : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed);
+        point = cursor.point;
+        statuses = cursor.statuses, descents = cursor.descents, count = cursor.count;
+        lastDay = cursor.lastDay, equity = cursor.equity;
+        months = cursor.months;
+        i = next - 1;
+      } else if (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount) {
+        PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
+        const std::int32_t next = TakeOpenBarsOfMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed);
         point = cursor.point;
         statuses = cursor.statuses, descents = cursor.descents, count = cursor.count;
         lastDay = cursor.lastDay, equity = cursor.equity;
@@ -653,17 +740,19 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     pass.lastPointDay = firstPoint.Value();
   }
   ws.OpenBarsTaken = 0;
-  // Runs of a trade's open bars where a single market trades (a secondary
-  // series never does).
+  // Runs of one trade's open bars where a single market trades (a secondary
+  // series never does), of any trades' where several do.
   std::int32_t trading = 0;
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
     const MarketData& m = markets.GetMarket(i);
     trading += m.dataSeries == 0 && !IsCurve(m) ? 1 : 0;
   }
-  if (ws.RunsOfOpenBars && trading == 1 && results.hasCurveMarkets == 0)
-    pass.Walk<true>(events, equity, all.equityPoints, run);
+  if (!ws.RunsOfOpenBars || results.hasCurveMarkets != 0)
+    pass.Walk<false, false>(events, equity, all.equityPoints, run);
+  else if (trading == 1)
+    pass.Walk<true, false>(events, equity, all.equityPoints, run);
   else
-    pass.Walk<false>(events, equity, all.equityPoints, run);
+    pass.Walk<false, true>(events, equity, all.equityPoints, run);
   // Known only where every point the walk meant to add is there.
   if (all.equityPoints.count == pass.added + 1) ws.PointsInOrder = pass.pointsInOrder ? 1 : 0;
   bool finished[kResultSetCount] = {};
