@@ -12,6 +12,9 @@ using platform::DateTime;
 
 constexpr double kHalfSecond = 5.787037037037037e-6;
 
+// Two doubles handled by one instruction, each lane as a plain double.
+using Lanes = double __attribute__((vector_size(16)));
+
 // The correlation with time of the points whose date lies in (from, to), of
 // the logarithms of their values when `logWhenPositive` and all are positive.
 // With `kAllCount` every point from `lo` to `hi` lies in the span. The
@@ -95,8 +98,9 @@ double CurveCorrelation(const GPArray<DateValue>& points, double from, double to
 
 void CurveCorrelationOfTwo(const GPArray<DateValue>& points, const double from[2], const double to[2], double out[2]) {
   // Each span's sums are the additions CurveCorrelation<true> makes for values
-  // taken as they are, in the same order; they are kept in locals, so that
-  // both chains of additions stay in registers.
+  // taken as they are, in the same order. Over the stretch both take, the two
+  // spans' sums are the two lanes of one register: each lane adds and
+  // multiplies exactly as the span's own sum does, one instruction for both.
   const DateValue *lo[2], *hi[2];
   for (int i = 0; i < 2; ++i) StretchOf(points, from[i], to[i], lo[i], hi[i]);
   // The longer span second, so that the stretch both take comes first.
@@ -104,30 +108,32 @@ void CurveCorrelationOfTwo(const GPArray<DateValue>& points, const double from[2
   const DateValue* a = lo[first];
   const DateValue* b = lo[1 - first];
   const std::int32_t na = static_cast<std::int32_t>(hi[first] - a), nb = static_cast<std::int32_t>(hi[1 - first] - b);
-  double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+  auto days = [&](std::int32_t k) { return Lanes{a[k].date.Value(), b[k].date.Value()}; };
+  auto values = [&](std::int32_t k) {
+    return Lanes{static_cast<double>(a[k].value), static_cast<double>(b[k].value)};
+  };
+  Lanes sx = {0.0, 0.0}, sy = {0.0, 0.0};
   for (std::int32_t k = 0; k < na; ++k) {
-    ax += a[k].date.Value();
-    ay += a[k].value;
-    bx += b[k].date.Value();
-    by += b[k].value;
+    sx += days(k);
+    sy += values(k);
   }
+  double ax = sx[0], ay = sy[0], bx = sx[1], by = sy[1];
   for (std::int32_t k = na; k < nb; ++k) {
     bx += b[k].date.Value();
     by += b[k].value;
   }
   const double amx = na > 0 ? ax / na : 0.0, amy = na > 0 ? ay / na : 0.0;
   const double bmx = nb > 0 ? bx / nb : 0.0, bmy = nb > 0 ? by / nb : 0.0;
-  double axy = 0.0, axx = 0.0, ayy = 0.0, bxy = 0.0, bxx = 0.0, byy = 0.0;
+  const Lanes mx = {amx, bmx}, my = {amy, bmy};
+  Lanes sxy = {0.0, 0.0}, sxx = {0.0, 0.0}, syy = {0.0, 0.0};
   for (std::int32_t k = 0; k < na; ++k) {
-    const double adx = a[k].date.Value() - amx, ady = static_cast<double>(a[k].value) - amy;
-    const double bdx = b[k].date.Value() - bmx, bdy = static_cast<double>(b[k].value) - bmy;
-    axy += adx * ady;
-    axx += adx * adx;
-    ayy += ady * ady;
-    bxy += bdx * bdy;
-    bxx += bdx * bdx;
-    byy += bdy * bdy;
+    const Lanes dx = days(k) - mx, dy = values(k) - my;
+    sxy += dx * dy;
+    sxx += dx * dx;
+    syy += dy * dy;
   }
+  const double axy = sxy[0], axx = sxx[0], ayy = syy[0];
+  double bxy = sxy[1], bxx = sxx[1], byy = syy[1];
   for (std::int32_t k = na; k < nb; ++k) {
     const double bdx = b[k].date.Value() - bmx, bdy = static_cast<double>(b[k].value) - bmy;
     bxy += bdx * bdy;

@@ -105,6 +105,11 @@ struct EvalWorkspace {
   GPArrayF<std::int32_t> NetworkSlot;         // per market, its place among the network's markets, -1 none
   GPArrayF<std::int32_t> PredictionFirstBar;  // per market, the bar of its first network prediction
   EquityStats Stats[6];  // per metric set, during the results pass
+  // Whether the results pass takes the events of a trade's open bars that
+  // follow each other in one loop, with the trade and its sets found once;
+  // tests clear it to compare with the pass event by event.
+  bool RunsOfOpenBars = true;
+  std::int32_t OpenBarsTaken = 0;  // events of the last results pass taken in such runs
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

@@ -332,26 +332,230 @@ struct Pass {
     }
   }
 
+  // The walk's place: its next equity point and what it notes of the
+  // points' dates, its equity and its month finder, handed to TakeOpenBars
+  // and back in one object, so that the walk's own copies stay in registers.
+  struct PointCursor {
+    DateValue* point;
+    DateValue* end;
+    std::int32_t statuses, descents, count;
+    double lastDay, equity;
+    MonthFinder months;
+  };
+
+  // The events from `i` on that take the open bars of trade `index` (long
+  // where kLong) one after another: market `market`'s bars between the
+  // trade's entry and exit, in the walk's segment `segment`, within the bars
+  // the run uses. They are most events, and the trade, its market and the sets
+  // they update are the same for all of them: found once here, with the
+  // trade's excursions held in locals, instead of at every event. Each event
+  // makes the same updates in the same order as in Walk. Returns the first
+  // event not taken; takes none where the run is stopped or the points are full.
+  template <bool kLong>
+  [[gnu::noinline]] std::int32_t TakeOpenBars(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
+                                              std::int32_t market, std::int32_t index, std::int32_t segment,
+                                              PointCursor& cursor, const std::atomic<std::int32_t>* proceed) {
+    const MarketData& m = markets.GetMarket(market);
+    const CalcData& state = ws.MarketStates.items[market];
+    TradeData& t = trades.items[index];
+    EquityStats* const stats = ws.Stats;
+    CMetric* const sets = r.metrics.data();
+    constexpr std::int32_t sideSet = kLong ? ResultAllLong : ResultAllShort;
+    const std::int32_t own = segment < 3 ? segment : -1;
+    const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
+    const std::int32_t first = state.firstBar, last = state.lastBar, entryBar = t.entryBar, exitBar = t.exitBar;
+    const std::int32_t seg0First = state.seg0First, seg0Last = state.seg0Last, seg1First = state.seg1First,
+                       seg1Last = state.seg1Last, seg2First = state.seg2First, seg2Last = state.seg2Last;
+    const DateTime* const dates = m.dates.items;
+    const double* const close = m.close.items;
+    const double* const high = m.high.items;
+    const double* const low = m.low.items;
+    const double pv = m.symbol.PointValue;
+    const double s = kLong ? 1.0 : -1.0;
+    const double entry = t.entryPrice, q = t.quantity;
+    const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
+    float adverseExcursion = t.adverseExcursion, favourableExcursion = t.favourableExcursion;
+    double runEquity = r.runEquity;
+    DateValue* point = cursor.point;
+    DateValue* const pointsEnd = cursor.end;
+    std::int32_t statuses = cursor.statuses, descents = cursor.descents;
+    double lastDay = cursor.lastDay, equity = cursor.equity;
+    MonthFinder months = cursor.months;
+    const std::int32_t start = i;
+    for (; i < eventCount && point != pointsEnd; ++i) {
+      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      const BarPosInfo& e = eventItems[i];
+      const std::int32_t bar = e.bar;
+      if (e.market != market || e.trade1 != index || bar < first || bar > last || bar == entryBar || bar == exitBar)
+        break;
+      std::int32_t inSegment = segment;
+      if (bar >= seg0First && bar <= seg0Last)
+        inSegment = 0;
+      else if (bar >= seg1First && bar <= seg1Last)
+        inSegment = 1;
+      else if (bar >= seg2First && bar <= seg2Last)
+        inSegment = 2;
+      if (inSegment != segment) break;
+      const DateTime& date = dates[bar];
+      const std::int32_t month = months.KeyOf(date);
+      // OpenStep's figures, in its order.
+      const double prev = bar > 0 ? close[bar - 1] : entry;
+      const double h = high[bar], l = low[bar];
+      EquityEvent event = EquityEvent::At(date, month, market, i);
+      event.before = equity;
+      event.change = s * (close[bar] - prev) * pv * q;
+      event.favourable = (kLong ? h - prev : prev - l) * pv * q;
+      event.adverse = (kLong ? l - prev : prev - h) * pv * q;
+      adverseExcursion =
+          static_cast<float>(std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
+      favourableExcursion = static_cast<float>(
+          std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
+      event.trade = index;
+      event.sizedTrade = sizedTrade;
+      stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+      stats[sideSet].Update(event, sets[sideSet]);
+      if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
+      runEquity += event.change;
+      equity = stats[ResultAllSegs].equity;
+      point->value = static_cast<float>(equity);
+      point->date = date;
+      ++point;
+      statuses |= date.GetStatus();
+      descents += !(date.Value() >= lastDay);
+      lastDay = date.Value();
+    }
+    t.adverseExcursion = adverseExcursion;
+    t.favourableExcursion = favourableExcursion;
+    r.runEquity = runEquity;
+    cursor.point = point;
+    cursor.statuses = statuses;
+    cursor.descents = descents;
+    cursor.lastDay = lastDay;
+    cursor.equity = equity;
+    cursor.months = months;
+    cursor.count += i - start;
+    ws.OpenBarsTaken += i - start;
+    return i;
+  }
+
+  // The events from `i` on that take an open bar of a trade, of any market,
+  // in the walk's segment `segment`: where markets take turns, their trades'
+  // open bars follow each other from one market to the next. Each event makes
+  // the updates Walk makes for it, in the same order, with the sets they go
+  // to found once. Returns the first event not taken; takes none where the
+  // run is stopped or the points are full.
+  [[gnu::noinline]] std::int32_t TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i,
+                                                       std::int32_t eventCount, std::int32_t segment,
+                                                       PointCursor& cursor, const std::atomic<std::int32_t>* proceed) {
+    EquityStats* const stats = ws.Stats;
+    CMetric* const sets = r.metrics.data();
+    CalcData* const states = ws.MarketStates.items;
+    TradeData* const tradeItems = trades.items;
+    const std::int32_t tradeCount = trades.count;
+    const std::int32_t own = segment < 3 ? segment : -1;
+    const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
+    double runEquity = r.runEquity;
+    DateValue* point = cursor.point;
+    DateValue* const pointsEnd = cursor.end;
+    std::int32_t statuses = cursor.statuses, descents = cursor.descents;
+    double lastDay = cursor.lastDay, equity = cursor.equity;
+    MonthFinder months = cursor.months;
+    const std::int32_t start = i;
+    for (; i < eventCount && point != pointsEnd; ++i) {
+      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      const BarPosInfo& e = eventItems[i];
+      const std::int32_t bar = e.bar, index = e.trade1;
+      if (index < 0 || index >= tradeCount) break;
+      const CalcData& state = states[e.market];
+      TradeData& t = tradeItems[index];
+      if (bar < state.firstBar || bar > state.lastBar || bar == t.entryBar || bar == t.exitBar) break;
+      std::int32_t inSegment = segment;
+      if (bar >= state.seg0First && bar <= state.seg0Last)
+        inSegment = 0;
+      else if (bar >= state.seg1First && bar <= state.seg1Last)
+        inSegment = 1;
+      else if (bar >= state.seg2First && bar <= state.seg2Last)
+        inSegment = 2;
+      if (inSegment != segment) break;
+      const MarketData& m = markets.GetMarket(e.market);
+      if (IsCurve(m)) break;
+      const DateTime& date = m.dates.items[bar];
+      const std::int32_t month = months.KeyOf(date);
+      const TradeStep step = OpenStep(t, m, bar);
+      EquityEvent event = EquityEvent::At(date, month, e.market, i);
+      event.before = equity;
+      event.change = step.change;
+      event.favourable = step.favourable;
+      event.adverse = step.adverse;
+      event.trade = index;
+      event.sizedTrade = t.quantity > 0.0f ? index : -1;
+      stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+      if (t.direction == 0)
+        stats[ResultAllLong].Update(event, sets[ResultAllLong]);
+      else
+        stats[ResultAllShort].Update(event, sets[ResultAllShort]);
+      if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
+      runEquity += step.change;
+      equity = stats[ResultAllSegs].equity;
+      point->value = static_cast<float>(equity);
+      point->date = date;
+      ++point;
+      statuses |= date.GetStatus();
+      descents += !(date.Value() >= lastDay);
+      lastDay = date.Value();
+    }
+    r.runEquity = runEquity;
+    cursor.point = point;
+    cursor.statuses = statuses;
+    cursor.descents = descents;
+    cursor.lastDay = lastDay;
+    cursor.equity = equity;
+    cursor.months = months;
+    cursor.count += i - start;
+    ws.OpenBarsTaken += i - start;
+    return i;
+  }
+
   // Every bar event in order, from the starting equity, each adding its point
   // to the equity curve; stops early when the run is stopped or times out.
   // Out of line: the pass's frame, with the lists it lends, slows the loop.
+  // With kRuns, the events of a trade's open bars that follow an event of the
+  // trade are taken by TakeOpenBars, as with one market trading; with
+  // kRunsOfMarkets, those of any market's trades that follow a trade's event
+  // are taken by TakeOpenBarsOfMarkets, as where markets take turns.
+  template <bool kRuns, bool kRunsOfMarkets>
   [[gnu::noinline]] void Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
                               const RunContext& run) {
     std::int32_t segment = 3;
     MonthFinder months;
     bool firstEvent = true;
     mirror = -1;
-    // Without branches: any status but valid, and any step back (or NaN), shows in the end.
-    std::int32_t statuses = 0, descents = 0;
-    double lastDay = lastPointDay;
-    std::int32_t count = 0;
     // The run's flag is polled at every event as before; only its place is read once.
     const std::atomic<std::int32_t>* proceed = run.continueFlag;
     auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
-    for (std::int32_t i = 0; i < events.count && going(); ++i) {
-      const BarPosInfo& e = events[i];
+    // The lists and flags the loop reads, taken once: the pass moves none of
+    // them, and the stores it makes through its pointers would otherwise have
+    // them read again at every event.
+    const BarPosInfo* const eventItems = events.items;
+    const std::int32_t eventCount = events.count;
+    CalcData* const states = ws.MarketStates.items;
+    TradeData* const tradeItems = trades.items;
+    const std::int32_t tradeCount = trades.count;
+    EquityStats* const stats = ws.Stats;
+    CMetric* const sets = r.metrics.data();
+    GPArrayF<std::int32_t>* const orders = ws.SetTradeOrder;
+    const bool curves = r.hasCurveMarkets != 0;
+    // The points are written through a cursor; the list's count is set from
+    // it at the end. Without branches: any status but valid, and any step
+    // back (or NaN), shows in the end.
+    DateValue* point = points.items + points.count;
+    DateValue* pointsEnd = points.items + points.capacity;
+    std::int32_t statuses = 0, descents = 0, count = 0;
+    double lastDay = lastPointDay;
+    for (std::int32_t i = 0; i < eventCount && going(); ++i) {
+      const BarPosInfo& e = eventItems[i];
       const MarketData& m = markets.GetMarket(e.market);
-      CalcData& state = ws.MarketStates[e.market];
+      CalcData& state = states[e.market];
       if (e.bar < state.firstBar || e.bar > state.lastBar) continue;
       if (e.bar >= state.seg0First && e.bar <= state.seg0Last)
         segment = 0;
@@ -361,43 +565,83 @@ struct Pass {
         segment = 2;
       if (firstEvent) {
         firstEvent = false;
-        if (segment < 3 && ws.Stats[segment].SameMarkets(ws.Stats[ResultAllSegs])) mirror = segment;
+        if (segment < 3 && stats[segment].SameMarkets(stats[ResultAllSegs])) mirror = segment;
       }
-      const DateTime& date = m.dates[e.bar];
+      const DateTime& date = m.dates.items[e.bar];
       const std::int32_t month = months.KeyOf(date);
       const std::int32_t firstTrade = e.trade1;
-      if (!IsCurve(m) && firstTrade >= 0 && firstTrade < trades.count) {
-        TradeData& t = trades[firstTrade];
+      bool takesOpenBars = false;  // whether the event was a trade's (and left it open, with kRuns)
+      if (!IsCurve(m) && firstTrade >= 0 && firstTrade < tradeCount) {
+        TradeData& t = tradeItems[firstTrade];
         EquityEvent event = EquityEvent::At(date, month, e.market, i);
         event.before = equity;
-        // Each kind of step with its own copy of the updates, so that the
-        // common one keeps its figures in registers.
-        if (t.entryBar != e.bar && t.exitBar != e.bar) {
-          TakeTradeStep(t, firstTrade, segment, OpenStep(t, m, e.bar), event);
-        } else {
-          const TradeStep step = EdgeStep(t, m, state, e.bar);
-          TakeTradeStep(t, firstTrade, segment, step, event);
-          if (step.closed && e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, equity + step.change);
+        const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
+        const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStep(t, m, state, e.bar);
+        event.change = step.change;
+        event.favourable = step.favourable;
+        event.adverse = step.adverse;
+        event.trade = firstTrade;
+        event.sizedTrade = t.quantity > 0.0f ? firstTrade : -1;
+        // Into the all-segments set, the trade's side's set and its
+        // segment's, each closed trade listed in the last two.
+        const std::int32_t own = segment < 3 ? segment : -1;
+        if (own != mirror) PartFromMirror();
+        stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+        const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+        stats[sideSet].Update(event, sets[sideSet]);
+        if (own >= 0 && own != mirror) stats[own].Update(event, sets[own]);
+        r.runEquity += step.change;
+        takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
+        if (step.closed) [[unlikely]] {
+          if (own >= 0) AppendInPlace(orders[own], firstTrade);
+          AppendInPlace(orders[sideSet], firstTrade);
+          if (e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, equity + step.change);
         }
       } else {
         ProcessBarEvents(e, 0, segment, date, month, i, equity);
       }
-      equity = ws.Stats[ResultAllSegs].equity;
+      equity = stats[ResultAllSegs].equity;
       // The point's fields are written in place: a point made whole on the
       // stack and copied at once would be read back wider than it was written.
-      if (points.count < points.capacity) [[likely]] {
-        DateValue& point = points.items[points.count++];
-        point.value = static_cast<float>(equity);
-        point.date = date;
+      if (point != pointsEnd) [[likely]] {
+        point->value = static_cast<float>(equity);
+        point->date = date;
+        ++point;
       } else {
+        points.count = static_cast<std::int32_t>(point - points.items);
         AppendGrowing(points, DateValue{static_cast<float>(equity), date});
+        point = points.items + points.count;
+        pointsEnd = points.items + points.capacity;
       }
       statuses |= date.GetStatus();
       descents += !(date.Value() >= lastDay);
       lastDay = date.Value();
       ++count;
-      if (r.hasCurveMarkets != 0) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
+      if (curves) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
+      // The open bars of the trade that follow, where the next event is one.
+      if (kRuns && takesOpenBars && i + 1 < eventCount && eventItems[i + 1].market == e.market &&
+          eventItems[i + 1].trade1 == firstTrade) {
+        PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
+        const std::int32_t next =
+            tradeItems[firstTrade].direction == 0
+                ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed)
+                : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed);
+        point = cursor.point;
+        statuses = cursor.statuses, descents = cursor.descents, count = cursor.count;
+        lastDay = cursor.lastDay, equity = cursor.equity;
+        months = cursor.months;
+        i = next - 1;
+      } else if (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount) {
+        PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
+        const std::int32_t next = TakeOpenBarsOfMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed);
+        point = cursor.point;
+        statuses = cursor.statuses, descents = cursor.descents, count = cursor.count;
+        lastDay = cursor.lastDay, equity = cursor.equity;
+        months = cursor.months;
+        i = next - 1;
+      }
     }
+    points.count = static_cast<std::int32_t>(point - points.items);
     PartFromMirror();
     pointsInOrder = pointsInOrder && statuses == DateTime::Valid && descents == 0;
     lastPointDay = lastDay;
@@ -428,6 +672,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   const std::int32_t c = trades.count;
   ws.TradingDays.known = ws.Correlation.known = false;
   ws.PointsInOrder = ws.DayStartsState = -1;
+  ws.OpenBarsTaken = 0;
   const std::int32_t grow = std::max(1, static_cast<std::int32_t>(c * 0.2));
   const double longShare = a.MarketSides == 0 ? 1.0 : a.MarketSides == 1 ? 0.0 : 0.75;
   const double shortShare = a.MarketSides == 1 ? 1.0 : a.MarketSides == 0 ? 0.0 : 0.75;
@@ -495,7 +740,19 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     pass.pointsInOrder = firstPoint.GetStatus() == DateTime::Valid;
     pass.lastPointDay = firstPoint.Value();
   }
-  pass.Walk(events, equity, all.equityPoints, run);
+  // Runs of one trade's open bars where a single market trades (a secondary
+  // series never does), of any trades' where several do.
+  std::int32_t trading = 0;
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    trading += m.dataSeries == 0 && !IsCurve(m) ? 1 : 0;
+  }
+  if (!ws.RunsOfOpenBars || results.hasCurveMarkets != 0)
+    pass.Walk<false, false>(events, equity, all.equityPoints, run);
+  else if (trading == 1)
+    pass.Walk<true, false>(events, equity, all.equityPoints, run);
+  else
+    pass.Walk<false, true>(events, equity, all.equityPoints, run);
   // Known only where every point the walk meant to add is there.
   if (all.equityPoints.count == pass.added + 1) ws.PointsInOrder = pass.pointsInOrder ? 1 : 0;
   bool finished[kResultSetCount] = {};

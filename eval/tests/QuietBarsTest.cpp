@@ -1,7 +1,8 @@
 // The walk passes over the bars of a flat market on which nothing can happen,
-// and a flat market's entries take the places of its expiring orders.
-// Random strategies run with both switched on and off must give the same
-// trades, equity, end positions and orders for the next bar.
+// and a flat market's entries take the places of its expiring orders; the
+// results pass takes the open bars of a trade in runs. Random strategies run
+// with these switched on and off must give the same trades, statistics,
+// equity, end positions and orders for the next bar.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side) {
 struct Case {
   const char* name;
   std::vector<std::array<int, 3>> markets;  // days, bars a day, minutes between bars
+  enum Last { kTraded, kCurve, kSecondSeries } last = kTraded;  // what the last market is
 };
 
 // Every value a run leaves, in one list: the result and error, every metric
@@ -174,8 +176,11 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
       {"one daily market", {{400, 1, 0}}},
       {"one intraday market", {{40, 13, 30}}},
       {"three markets of different bar sizes", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}},
+      {"two daily markets", {{300, 1, 0}, {300, 1, 0}}},
+      {"a daily market with an equity curve", {{300, 1, 0}, {300, 1, 0}}, Case::kCurve},
+      {"a daily market with a second data series", {{300, 1, 0}, {300, 1, 0}}, Case::kSecondSeries},
   };
-  std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0;
+  std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, openBarsTaken = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -186,6 +191,9 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
         const std::wstring symbol = L"M" + std::to_wstring(index++);
         markets.markets.Add(WalkMarket(rng, days, perDay, minutes, symbol.c_str()));
       }
+      MarketData& last = markets.markets[markets.markets.count - 1];
+      if (c.last == Case::kCurve) last.symbol.SymbolType = kSymbolEquityCurve;
+      if (c.last == Case::kSecondSeries) last.dataSeries = 1;
       markets.UpdateIncluded();
       markets.startDate = markets.markets[0].startDate;
       markets.endDate = markets.markets[0].endDate;
@@ -218,8 +226,9 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
       b.MinSize = 1;
       b.MaxSize = 100;
 
-      // The step-by-step walk, the walk with every shortcut, and the walk
-      // with its renewals done the general way throughout.
+      // The step-by-step walk (and results pass event by event), the walk
+      // with every shortcut, and the walk with its renewals done the general
+      // way throughout.
       std::vector<double> outcome[3], records[3];
       for (int way = 0; way < 3; ++way) {
         GPGenome run = g;
@@ -228,6 +237,7 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = way == 1;
         ws.KeepRenewedExits = way == 1;
+        ws.RunsOfOpenBars = way != 0;
         BuildRetErr error;
         RunContext context;
         context.error = &error;
@@ -239,8 +249,10 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
           passedOver += ws.QuietBarsPassed;
           entriesRenewed += ws.EntriesRenewed;
           exitsKept += ws.ExitsKept;
+          openBarsTaken += ws.OpenBarsTaken;
         } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
+          EXPECT_EQ(ws.OpenBarsTaken, 0);
         }
         if (way != 1) {
           EXPECT_EQ(ws.ExitsKept, 0);
@@ -256,6 +268,7 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
   EXPECT_GT(entriesRenewed, 1000);  // and entries renewed in place
   EXPECT_GT(exitsKept, 0);          // and exits kept by their bars alone
+  EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
 }
 
 }  // namespace
