@@ -31,32 +31,38 @@ double OrderPriceAt(const GPOrder& order, std::int32_t market, std::int32_t bar)
   return bar >= 0 && bar < row.count ? row.items[bar] : 0.0;
 }
 
+namespace {
+
+// A protective stop's distance from the close: the entries' unit risk reads it
+// at every close, the entry's own distance only with a position held.
+[[gnu::always_inline]] inline double StopDistanceAtClose(const GPOrder& stop, double close, double pointValue,
+                                                         std::int32_t market, std::int32_t bar) {
+  switch (stop.type) {
+    case kProtectiveStopMoney:
+      return pointValue > 0.0 ? std::fabs(stop.amount) / pointValue : 0.0;
+    case kProtectiveStopPercent:
+      return std::fabs(close) * stop.amount / 100.0;
+    default: {
+      const double level = OrderPriceAt(stop, market, bar);
+      return stop.node1.nodeType == kNodeZero ? level : std::fabs(close - level);
+    }
+  }
+}
+
+}  // namespace
+
 void TradeSimulation::StopSizes(std::int32_t side, std::int32_t bar, double& atClose, double& size) const {
   const CalcData& c = ws_.MarketStates.items[ws_.CurMarket];
-  const double close = c.stepPrice;
-  const double pv = Terms().pointValue;
   const double entry = side == kLong ? c.longEntryPrice : c.shortEntryPrice;
-  const bool open = c.position == side;
   atClose = size = 0.0;
   const GPOrder* stop = StopOrder(side);
   if (stop == nullptr) return;
-  switch (stop->type) {
-    case kProtectiveStopMoney:
-      if (pv > 0.0) atClose = size = std::fabs(stop->amount) / pv;
-      break;
-    case kProtectiveStopPercent:
-      atClose = std::fabs(close) * stop->amount / 100.0;
-      size = open ? std::fabs(entry) * stop->amount / 100.0 : atClose;
-      break;
-    default: {
-      const double level = OrderPriceAt(*stop, ws_.CurMarket, bar);
-      if (stop->node1.nodeType == kNodeZero) {
-        atClose = size = level;
-      } else {
-        atClose = std::fabs(close - level);
-        size = open ? std::fabs(entry - level) : atClose;
-      }
-    }
+  atClose = size = StopDistanceAtClose(*stop, c.stepPrice, Terms().pointValue, ws_.CurMarket, bar);
+  if (c.position == side) {
+    if (stop->type == kProtectiveStopPercent)
+      size = std::fabs(entry) * stop->amount / 100.0;
+    else if (stop->type != kProtectiveStopMoney && stop->node1.nodeType != kNodeZero)
+      size = std::fabs(entry - OrderPriceAt(*stop, ws_.CurMarket, bar));
   }
   if (size < 0.0) size = 0.0;
 }
@@ -75,31 +81,33 @@ void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar
 // The entry a flat market places at its close as the first order of the
 // close: what the general placement comes to for it, without its search for
 // a partner. It is written over the first of the market's expiring orders at
-// the queue's end, or else added at the end.
-[[gnu::always_inline]] inline bool TradeSimulation::QueueFlatEntry(const TradeOrder& order) {
-  const std::int32_t market = order.marketIndex, bar = order.signalBar;
-  if (batch_.active || !ws_.QueueFlatEntries || market < 0 || market >= kLevelMarkets) return false;
+// the queue's end, or else into the free slot at the end.
+[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntrySlot(std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  if (batch_.active || !ws_.QueueFlatEntries || market < 0 || market >= kLevelMarkets) return nullptr;
   // None of the market's orders queued here is of this bar: an entry has no partner.
-  if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return false;
+  if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return nullptr;
   const CalcData& c = ws_.MarketStates.items[market];
-  if (c.position != kFlat) return false;
+  if (c.position != kFlat) return nullptr;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   auto expiring = [market, bar](const TradeOrder& x) {
     return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
   };
   // At the market's last bar the expired orders would stay to the end of the run.
-  if (ws_.RenewStandingEntries && bar < c.lastBar && order.fillBar > bar && !q.IsEmpty() &&
-      expiring(q.items[q.back])) {
-    std::int32_t slot = q.back;
-    while (slot > q.front && expiring(q.items[slot - 1])) --slot;
-    q.items[slot] = order;
+  TradeOrder* slot;
+  if (ws_.RenewStandingEntries && bar < c.lastBar && !q.IsEmpty() && expiring(q.items[q.back])) {
+    std::int32_t at = q.back;
+    while (at > q.front && expiring(q.items[at - 1])) --at;
+    slot = q.items + at;
     ++ws_.EntriesRenewed;
+  } else if (q.back + 1 < q.capacity) {
+    slot = q.items + ++q.back;  // where a push puts it
   } else {
-    q.Push(order);  // dropped when storage is refused
+    return nullptr;  // the queue grows (or refuses) where the general placement pushes
   }
   OrdersChanged(market);
   NoteQueued(market, bar);
-  return true;
+  return slot;
 }
 
 void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
@@ -108,40 +116,13 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   const MarketTerms& t = Terms();
   const double close = c.stepPrice;
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
-  TradeOrder o;
-  o.action = side == kLong ? kBuy : kSell;
-  o.category = kCategoryEntry;
-  o.signalBar = bar;
-  o.fillBar = bar + 1;
-  o.signalStep = signalStep;
-  o.marketIndex = ws_.CurMarket;
-  o.quantity = 0.0;
-  const GPOrder* stop = StopOrder(side);
-  if (stop != nullptr && stop->type == kProtectiveStopMoney) {
-    // The stop's distance is the same at every close: so is the risk.
-    const double d = usesProtectiveStop_ == 0 ? (t.pointValue > 0.0 ? std::fabs(stop->amount) / t.pointValue : 0.0)
-                     : side == kLong         ? c.longStopSizeAtClose
-                                             : c.shortStopSizeAtClose;
-    RiskMemo& memo = moneyRisk_[side == kLong ? 0 : 1];
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
-    if (memo.market != ws_.CurMarket || memo.sizeBits != bits)
-      memo = RiskMemo{ws_.CurMarket, bits, RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
-    o.unitRisk = memo.risk;
-  } else {
-    double d = side == kLong ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
-    if (usesProtectiveStop_ == 0) {
-      double size;
-      StopSizes(side, bar, d, size);
-    }
-    o.unitRisk = d > 0.0 ? d * t.pointValue + t.commission : 0.0;
-  }
-
   const bool buy = side == kLong;
   const double dir = buy ? 1.0 : -1.0;
   const GPOrder* entry = orders.count > 0 ? &orders[0] : nullptr;
   const GPOrderType type = entry != nullptr ? entry->type : kOrderUndefined;
-  o.orderType = type;
+  // The price first: an entry its checks refuse needs no unit risk.
   double price = close;
+  std::int32_t priceKind;
   switch (type) {
     case kEnterOnStopPrice:
     case kEnterOnStopMoney:
@@ -154,7 +135,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
         price = close + dir * std::fabs(close) * entry->amount / 100.0;
       price = buy ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
       if (checkStopEntry != 0 && (buy ? !(price > close) : !(price < close))) return;
-      o.priceKind = kPriceStop;
+      priceKind = kPriceStop;
       break;
     case kEnterAtLimitPrice:
     case kEnterAtLimitMoney:
@@ -168,15 +149,56 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
       price = buy ? RoundPriceDownToTick(price, t.tickSize) : RoundPriceUpToTick(price, t.tickSize);
       if (EvalSettings().PriceBandLimits != 0 && !(std::fabs(price - close) <= t.priceBand)) return;
       if (checkLimitEntry != 0 && (buy ? !(price < close) : !(price > close))) return;
-      o.priceKind = kPriceLimit;
+      priceKind = kPriceLimit;
       break;
     default:
-      o.priceKind = kPriceMarket;
-      o.openOnly = 1;
+      priceKind = kPriceMarket;
       break;
   }
-  o.price = price;
-  if (!QueueFlatEntry(o)) QueueOrder(o);
+
+  double unitRisk;
+  const GPOrder* stop = StopOrder(side);
+  if (stop != nullptr && stop->type == kProtectiveStopMoney) {
+    // The stop's distance is the same at every close: so is the risk.
+    const double d = usesProtectiveStop_ == 0 ? (t.pointValue > 0.0 ? std::fabs(stop->amount) / t.pointValue : 0.0)
+                     : buy                   ? c.longStopSizeAtClose
+                                             : c.shortStopSizeAtClose;
+    RiskMemo& memo = moneyRisk_[buy ? 0 : 1];
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    if (memo.market != ws_.CurMarket || memo.sizeBits != bits)
+      memo = RiskMemo{ws_.CurMarket, bits, RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
+    unitRisk = memo.risk;
+  } else {
+    // Without stops on the entry bar the sizes of this close are worked out here.
+    const double d = usesProtectiveStop_ != 0 ? (buy ? c.longStopSizeAtClose : c.shortStopSizeAtClose)
+                     : stop != nullptr        ? StopDistanceAtClose(*stop, close, t.pointValue, ws_.CurMarket, bar)
+                                              : 0.0;
+    unitRisk = d > 0.0 ? d * t.pointValue + t.commission : 0.0;
+  }
+
+  // Every field is written: a slot of the queue holds an older order.
+  auto write = [&](TradeOrder& o) {
+    o.action = buy ? kBuy : kSell;
+    o.priceKind = priceKind;
+    o.orderType = type;
+    o.category = kCategoryEntry;
+    o.quantity = 0.0;
+    o.price = price;
+    o.unitRisk = unitRisk;
+    o.signalBar = bar;
+    o.fillBar = bar + 1;
+    o.signalStep = signalStep;
+    o.marketIndex = ws_.CurMarket;
+    o.openOnly = priceKind == kPriceMarket ? 1 : 0;
+    o.triggeredUnfilled = 0;
+  };
+  if (TradeOrder* slot = FlatEntrySlot(bar)) {
+    write(*slot);
+  } else {
+    TradeOrder o;
+    write(o);
+    QueueOrder(o);
+  }
   (void)market;
 }
 

@@ -139,9 +139,10 @@ class TradeSimulation {
   // written; false (and nothing changed) otherwise, for RenewSteadyExits or
   // the full drafting.
   [[gnu::always_inline]] bool KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
-  // Queues the entry of a flat market's close when no order of the bar is
-  // queued yet, as QueueOrder would; false (and nothing changed) otherwise.
-  bool QueueFlatEntry(const TradeOrder& order);
+  // The slot of the queue where the entry of a flat market's close goes when
+  // no order of the bar is queued yet, as QueueOrder would place it, taken
+  // for the entry to be written into; nullptr (and nothing changed) otherwise.
+  TradeOrder* FlatEntrySlot(std::int32_t bar);
   // Notes, per side, whether its exits depend on nothing but the entry and
   // stop prices: protective stops and money or percent targets without a price band.
   void FindSteadySides();
