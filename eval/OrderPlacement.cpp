@@ -430,6 +430,11 @@ std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std:
   if (market.barType == kBarRange) return 0;
   const CalcData& c = Cur();
   const MarketTerms& t = Terms();
+  // A session that does not end later in the day than it starts (it runs over
+  // midnight, or all day) ends at a bar before its end time only when the next
+  // bar opens the next session, and never at a bar after its end time.
+  const bool overMidnight = !(t.sessionStart < t.sessionEnd);
+  if (overMidnight && c.barTime > t.sessionEnd) return 0;
   std::int32_t nextDate, nextTime;
   const MarketClock* clock = ws_.CurMarket < ws_.Clocks.count ? &ws_.Clocks[ws_.CurMarket] : nullptr;
   if (bar + 1 < market.barCount && clock != nullptr && bar + 1 < clock->bars) {
@@ -445,7 +450,7 @@ std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std:
     nextDate = c.barDate;
     nextTime = c.barTime;
   }
-  const bool lastOfSession = t.sessionStart < t.sessionEnd
+  const bool lastOfSession = !overMidnight
                                  ? nextDate > c.barDate
                                  : c.barTime == t.sessionEnd || (c.barTime < t.sessionEnd && nextTime >= t.sessionStart);
   if (!lastOfSession) return 0;
