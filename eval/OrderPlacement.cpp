@@ -202,6 +202,34 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   (void)market;
 }
 
+// Inlined into the drafting of every close of a held position.
+[[gnu::always_inline]] inline bool TradeSimulation::StopExitDraft(const GPOrder& stop, std::int32_t bar,
+                                                                  std::int32_t side, ExitDraft& exit) {
+  CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  exit.priceKind = kPriceStop;
+  exit.orderType = stop.type;
+  exit.fillBar = c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
+  if (c.barsInTrade == 0) {
+    // Without stops on the entry bar this is the close the sizes are of.
+    double size = side == kLong ? c.longStopSize : c.shortStopSize;
+    if (usesProtectiveStop_ == 0) {
+      double atClose;
+      StopSizes(side, bar, atClose, size);
+    }
+    if (side == kLong) {
+      c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - size, t.tickSize);
+      c.longStopPrice = c.entryStopPrice;
+    } else {
+      c.entryStopPrice = RoundPriceUpToTick(c.shortEntryPrice + size, t.tickSize);
+      c.shortStopPrice = c.entryStopPrice;
+    }
+  }
+  exit.price = side == kLong ? c.longStopPrice : c.shortStopPrice;
+  const double distance = side == kLong ? c.longEntryPrice - exit.price : exit.price - c.shortEntryPrice;
+  return usesProtectiveStop_ == 0 || distance > kSettingsRealTolerance;
+}
+
 void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::int32_t signalStep, std::int32_t bar) {
   TradeOrder o;
   o.action = side == kLong ? kSell : kBuy;
@@ -388,32 +416,6 @@ bool TradeSimulation::TimeExitDue(std::int32_t side) const {
     due = !(h > now && now >= end);
   if (!due) return false;
   return b.ExitDay == 7 || c.barDateTime.GetDayOfWeek() == b.ExitDay + 1;
-}
-
-bool TradeSimulation::StopExitDraft(const GPOrder& stop, std::int32_t bar, std::int32_t side, ExitDraft& exit) {
-  CalcData& c = Cur();
-  const MarketTerms& t = Terms();
-  exit.priceKind = kPriceStop;
-  exit.orderType = stop.type;
-  exit.fillBar = c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
-  if (c.barsInTrade == 0) {
-    // Without stops on the entry bar this is the close the sizes are of.
-    double size = side == kLong ? c.longStopSize : c.shortStopSize;
-    if (usesProtectiveStop_ == 0) {
-      double atClose;
-      StopSizes(side, bar, atClose, size);
-    }
-    if (side == kLong) {
-      c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - size, t.tickSize);
-      c.longStopPrice = c.entryStopPrice;
-    } else {
-      c.entryStopPrice = RoundPriceUpToTick(c.shortEntryPrice + size, t.tickSize);
-      c.shortStopPrice = c.entryStopPrice;
-    }
-  }
-  exit.price = side == kLong ? c.longStopPrice : c.shortStopPrice;
-  const double distance = side == kLong ? c.longEntryPrice - exit.price : exit.price - c.shortEntryPrice;
-  return usesProtectiveStop_ == 0 || distance > kSettingsRealTolerance;
 }
 
 std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, const MarketData& market,
