@@ -245,6 +245,30 @@ void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::i
   QueueOrder(o);
 }
 
+// Stop exits due on the same bar stand in the queue as one order: a later one
+// takes the place of the first if it lies closer to the price (higher for a
+// sell), or is dropped, as queueing them one by one leaves them. The exits so
+// merged go to `out`; their count, or -1 where no two were merged.
+template <class Draft>
+std::int32_t MergeStopExits(const Draft* exits, std::int32_t n, bool sell, Draft* out) {
+  std::int32_t count = 0;
+  bool merged = false;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const Draft& x = exits[j];
+    std::int32_t partner = -1;
+    if (x.priceKind == kPriceStop)
+      for (std::int32_t k = 0; k < count && partner < 0; ++k)
+        if (out[k].priceKind == kPriceStop && out[k].fillBar == x.fillBar) partner = k;
+    if (partner < 0) {
+      out[count++] = x;
+      continue;
+    }
+    merged = true;
+    if (sell ? x.price > out[partner].price : x.price < out[partner].price) out[partner] = x;
+  }
+  return merged ? count : -1;
+}
+
 void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side) {
   // Renewal needs the market's expired exits at the queue's front; with
@@ -272,10 +296,11 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   // the same for the same entry and stop prices.
   std::array<ExitDraft, kBatchRoom> drafts;
   const bool drafting = standing && orders.count <= kBatchRoom;  // its exits and the old time-window exit
-  std::int32_t n = 0;
+  std::int32_t n = 0, stops = 0;
   const bool gathering = !drafting && BeginClosePlacement(bar);
   auto place = [&](std::int32_t priceKind, std::int32_t orderType, double price, std::int32_t fillBar) {
     const ExitDraft exit{priceKind, orderType, fillBar, price};
+    stops += priceKind == kPriceStop ? 1 : 0;
     if (drafting)
       drafts[static_cast<std::size_t>(n++)] = exit;
     else
@@ -357,7 +382,11 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   if (g_.Version <= kOldTimeWindowVersion && EvalSettings().EntryWindow != 0 && c.inEntryWindow == 0)
     place(kPriceMarket, kExitAfterTime, close, bar + 1);
   if (steady && drafting) RememberSteadyExits(side, entry, drafts.data(), n, bar);
-  if (drafting && !RenewStandingExits(drafts.data(), n, side, signalStep, bar)) {
+  // A protective and a trailing stop are renewed as the one stop the queue keeps of them.
+  std::array<ExitDraft, kBatchRoom> merged;
+  const std::int32_t kept = drafting && stops > 1 ? MergeStopExits(drafts.data(), n, isLong, merged.data()) : -1;
+  if (drafting && !(kept >= 0 ? RenewStandingExits(merged.data(), kept, side, signalStep, bar)
+                              : RenewStandingExits(drafts.data(), n, side, signalStep, bar))) {
     const bool gathered = BeginClosePlacement(bar);
     for (std::int32_t k = 0; k < n; ++k) QueueExit(side, drafts[static_cast<std::size_t>(k)], signalStep, bar);
     if (gathered) EndClosePlacement();
