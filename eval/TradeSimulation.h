@@ -326,12 +326,17 @@ inline constexpr double kNoTickRemainder = 2.220446049250313e-16;  // 2^-52: a r
 // division where one multiply-add gives the same: when x - q * tick, rounded
 // once, lands in [0, tick), q = trunc(x / tick) is the true quotient, the
 // remainder is exactly representable and the multiply-add returns it exactly.
+// A tick that is a power of two (a quarter, a 32nd) makes q * tick exact, and
+// x lies within a factor of two of it (or q is 0): the plain subtraction is
+// then exact too, and spares the multiply-add, a library call on most builds.
 inline double TickRemainder(double x, double tick) {
   if (x > 0.0) {
     const double d = x / tick;
     if (d < 0x1p52) {
       const double q = static_cast<double>(static_cast<std::int64_t>(d));  // trunc, without a library call
-      const double r = std::fma(-q, tick, x);
+      constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+      const bool powerOfTwo = (std::bit_cast<std::uint64_t>(tick) & kFraction) == 0;  // tick > 0: normal
+      const double r = powerOfTwo ? x - q * tick : std::fma(-q, tick, x);
       if (r >= 0.0 && r < tick && !std::signbit(r)) return r;
     }
   }
