@@ -147,7 +147,8 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
       else
         price = close - dir * std::fabs(close) * entry->amount / 100.0;
       price = buy ? RoundPriceDownToTick(price, t.tickSize) : RoundPriceUpToTick(price, t.tickSize);
-      if (EvalSettings().PriceBandLimits != 0 && !(std::fabs(price - close) <= t.priceBand)) return;
+      // The settings are read here, not through their out-of-line accessor.
+      if (g_.CodeSettings.PriceBandLimits != 0 && !(std::fabs(price - close) <= t.priceBand)) return;
       if (checkLimitEntry != 0 && (buy ? !(price < close) : !(price > close))) return;
       priceKind = kPriceLimit;
       break;
@@ -288,7 +289,7 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   const double entry = isLong ? c.longEntryPrice : c.shortEntryPrice;
   const double s = isLong ? 1.0 : -1.0;
   const double close = c.stepPrice;
-  const bool band = EvalSettings().PriceBandLimits != 0;
+  const bool band = g_.CodeSettings.PriceBandLimits != 0;  // EvalSettings(), inline
   const bool steady = steadySide_[side] && at >= 0 && at < kLevelMarkets;
   // The exits are drafted first: a close that finds them standing renews
   // them in place. An order list too long for the drafts queues them as it goes.
