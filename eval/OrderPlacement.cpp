@@ -246,6 +246,48 @@ void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::i
   QueueOrder(o);
 }
 
+bool TradeSimulation::GatherExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                  std::int32_t signalStep, std::int32_t bar) {
+  if (!ws_.GatherDraftedExits || !batch_.active || batch_.count != 0 || batch_.bar != bar || n > batch_.room ||
+      n > kBatchRoom)
+    return false;
+  // Exits of distinct kinds meet no partner among themselves but for a market
+  // exit, which goes ahead of the first exit queued before it.
+  std::uint32_t kinds = 0;
+  std::int32_t atMarket = -1;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const std::int32_t kind = exits[j].priceKind;
+    if (kind < kPriceMarket || kind > kPriceLimit || (kinds & (1u << kind)) != 0) return false;
+    kinds |= 1u << kind;
+    if (kind == kPriceMarket) atMarket = j;
+  }
+  TradeOrder* g = batch_.orders.data();
+  std::int32_t k = 0;
+  auto write = [&](const ExitDraft& e) {
+    TradeOrder& o = g[k++];  // every field: the slot holds an older order
+    o.action = side == kLong ? kSell : kBuy;
+    o.priceKind = e.priceKind;
+    o.orderType = e.orderType;
+    o.category = kCategoryExit;
+    o.quantity = 0.0;
+    o.price = e.price;
+    o.unitRisk = 0.0;
+    o.signalBar = bar;
+    o.fillBar = e.fillBar;
+    o.signalStep = signalStep;
+    o.marketIndex = ws_.CurMarket;
+    o.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
+    o.triggeredUnfilled = 0;
+  };
+  if (atMarket >= 0) write(exits[atMarket]);
+  for (std::int32_t j = 0; j < n; ++j)
+    if (j != atMarket) write(exits[j]);
+  batch_.count = batch_.exits = n;
+  batch_.room -= n;
+  if (n > 0) batch_.queued = true;
+  return true;
+}
+
 // Stop exits due on the same bar stand in the queue as one order: a later one
 // takes the place of the first if it lies closer to the price (higher for a
 // sell), or is dropped, as queueing them one by one leaves them. The exits so
@@ -292,11 +334,13 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   const bool band = g_.CodeSettings.PriceBandLimits != 0;  // EvalSettings(), inline
   const bool steady = steadySide_[side] && at >= 0 && at < kLevelMarkets;
   // The exits are drafted first: a close that finds them standing renews
-  // them in place. An order list too long for the drafts queues them as it goes.
-  // A steady side's drafts are remembered whenever they are made: they are
-  // the same for the same entry and stop prices.
+  // them in place, and one that does not gathers them at once. An order list
+  // too long for the drafts queues them as it goes. A steady side's drafts
+  // are remembered where they stand: they are the same for the same entry and
+  // stop prices.
   std::array<ExitDraft, kBatchRoom> drafts;
-  const bool drafting = standing && orders.count <= kBatchRoom;  // its exits and the old time-window exit
+  const bool drafting = (standing || ws_.GatherDraftedExits) &&
+                        orders.count <= kBatchRoom;  // its exits and the old time-window exit
   std::int32_t n = 0, stops = 0;
   const bool gathering = !drafting && BeginClosePlacement(bar);
   auto place = [&](std::int32_t priceKind, std::int32_t orderType, double price, std::int32_t fillBar) {
@@ -382,14 +426,16 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   }
   if (g_.Version <= kOldTimeWindowVersion && EvalSettings().EntryWindow != 0 && c.inEntryWindow == 0)
     place(kPriceMarket, kExitAfterTime, close, bar + 1);
-  if (steady && drafting) RememberSteadyExits(side, entry, drafts.data(), n, bar);
+  if (steady && standing && drafting) RememberSteadyExits(side, entry, drafts.data(), n, bar);
   // A protective and a trailing stop are renewed as the one stop the queue keeps of them.
   std::array<ExitDraft, kBatchRoom> merged;
   const std::int32_t kept = drafting && stops > 1 ? MergeStopExits(drafts.data(), n, isLong, merged.data()) : -1;
-  if (drafting && !(kept >= 0 ? RenewStandingExits(merged.data(), kept, side, signalStep, bar)
-                              : RenewStandingExits(drafts.data(), n, side, signalStep, bar))) {
+  const ExitDraft* exits = kept >= 0 ? merged.data() : drafts.data();
+  const std::int32_t count = kept >= 0 ? kept : n;
+  if (drafting && !(standing && RenewStandingExits(exits, count, side, signalStep, bar))) {
     const bool gathered = BeginClosePlacement(bar);
-    for (std::int32_t k = 0; k < n; ++k) QueueExit(side, drafts[static_cast<std::size_t>(k)], signalStep, bar);
+    if (!(gathered && GatherExits(exits, count, side, signalStep, bar)))
+      for (std::int32_t k = 0; k < n; ++k) QueueExit(side, drafts[static_cast<std::size_t>(k)], signalStep, bar);
     if (gathered) EndClosePlacement();
   }
   if (gathering) EndClosePlacement();

@@ -112,6 +112,12 @@ class TradeSimulation {
     double price;
   };
   void QueueExit(std::int32_t side, const ExitDraft& exit, std::int32_t signalStep, std::int32_t bar);
+  // Writes the exits into a gathering begun at this close that holds nothing
+  // yet, where their kinds differ, as queueing them one by one would leave
+  // them: a market exit first, the others as drafted. False (and nothing
+  // changed) otherwise.
+  bool GatherExits(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
+                   std::int32_t bar);
   // Whether the side's exit after a time of day is due at the current market's close.
   bool TimeExitDue(std::int32_t side) const;
   // The protective stop of the held side as an exit; false when it is too

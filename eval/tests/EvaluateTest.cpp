@@ -196,8 +196,8 @@ TEST(WorkerEvaluation, RandomStrategiesScoreAlikeOnOneOrTwoThreads) {
 }
 
 // Random strategies evaluated with the placement's shortcuts (entries written
-// into their slots, exits renewed where they stand, stops merged before
-// renewal) and with every order placed the general way give the same results,
+// into their slots, exits renewed where they stand or gathered at once, stops
+// merged before renewal) and with every order placed the general way give the same results,
 // trades, equity points, end positions and orders for the next bar.
 TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
   BuildDefaultTable();
@@ -212,7 +212,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     GPArrayF<SortedBars> bars;
     SortMarketBars(bars, markets);
     EvalWorkspace fast, general;
-    general.QueueFlatEntries = general.RenewStandingEntries = false;
+    general.QueueFlatEntries = general.RenewStandingEntries = general.GatherDraftedExits = false;
     general.RenewStandingExits = general.KeepRenewedExits = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));
     for (std::int32_t i = 0; i < 250; ++i) {
@@ -220,6 +220,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
       GPGenome g;
       g.BuildSettings.TreeDepth = 3 + i % 3;
       g.BuildSettings.MarketSides = 2;
+      g.BuildSettings.StopsOnEntryBar = i % 2;
       g.CodeSettings = g.BuildSettings;
       InitMutationRates(g.MutationRates);
       BuildRetErr made;
