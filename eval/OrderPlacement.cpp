@@ -292,6 +292,8 @@ bool TradeSimulation::GatherExits(const ExitDraft* exits, std::int32_t n, std::i
 // takes the place of the first if it lies closer to the price (higher for a
 // sell), or is dropped, as queueing them one by one leaves them. The exits so
 // merged go to `out`; their count, or -1 where no two were merged.
+namespace {
+
 template <class Draft>
 std::int32_t MergeStopExits(const Draft* exits, std::int32_t n, bool sell, Draft* out) {
   std::int32_t count = 0;
@@ -312,11 +314,13 @@ std::int32_t MergeStopExits(const Draft* exits, std::int32_t n, bool sell, Draft
   return merged ? count : -1;
 }
 
+}  // namespace
+
 void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side) {
   // Renewal needs the market's expired exits at the queue's front; with
   // several markets another one's orders mostly stand there, and the exits
-  // are queued as they come.
+  // are gathered at once.
   const std::int32_t at = ws_.CurMarket;
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const bool standing = ws_.RenewStandingExits && !q.IsEmpty() && q.items[q.front].marketIndex == at &&
