@@ -94,6 +94,10 @@ struct EvalWorkspace {
   // is queued directly (over an expiring order or at the end) instead of
   // through the general placement; tests clear it to compare the two.
   bool QueueFlatEntries = true;
+  // Whether the exits a close drafts, where their kinds differ, are written
+  // into the close's gathering in the order queueing them one by one gives
+  // them, instead of being queued one by one; tests clear it to compare the two.
+  bool GatherDraftedExits = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t SeriesMarket = 0;

@@ -31,32 +31,38 @@ double OrderPriceAt(const GPOrder& order, std::int32_t market, std::int32_t bar)
   return bar >= 0 && bar < row.count ? row.items[bar] : 0.0;
 }
 
+namespace {
+
+// A protective stop's distance from the close: the entries' unit risk reads it
+// at every close, the entry's own distance only with a position held.
+[[gnu::always_inline]] inline double StopDistanceAtClose(const GPOrder& stop, double close, double pointValue,
+                                                         std::int32_t market, std::int32_t bar) {
+  switch (stop.type) {
+    case kProtectiveStopMoney:
+      return pointValue > 0.0 ? std::fabs(stop.amount) / pointValue : 0.0;
+    case kProtectiveStopPercent:
+      return std::fabs(close) * stop.amount / 100.0;
+    default: {
+      const double level = OrderPriceAt(stop, market, bar);
+      return stop.node1.nodeType == kNodeZero ? level : std::fabs(close - level);
+    }
+  }
+}
+
+}  // namespace
+
 void TradeSimulation::StopSizes(std::int32_t side, std::int32_t bar, double& atClose, double& size) const {
   const CalcData& c = ws_.MarketStates.items[ws_.CurMarket];
-  const double close = c.stepPrice;
-  const double pv = Terms().pointValue;
   const double entry = side == kLong ? c.longEntryPrice : c.shortEntryPrice;
-  const bool open = c.position == side;
   atClose = size = 0.0;
   const GPOrder* stop = StopOrder(side);
   if (stop == nullptr) return;
-  switch (stop->type) {
-    case kProtectiveStopMoney:
-      if (pv > 0.0) atClose = size = std::fabs(stop->amount) / pv;
-      break;
-    case kProtectiveStopPercent:
-      atClose = std::fabs(close) * stop->amount / 100.0;
-      size = open ? std::fabs(entry) * stop->amount / 100.0 : atClose;
-      break;
-    default: {
-      const double level = OrderPriceAt(*stop, ws_.CurMarket, bar);
-      if (stop->node1.nodeType == kNodeZero) {
-        atClose = size = level;
-      } else {
-        atClose = std::fabs(close - level);
-        size = open ? std::fabs(entry - level) : atClose;
-      }
-    }
+  atClose = size = StopDistanceAtClose(*stop, c.stepPrice, Terms().pointValue, ws_.CurMarket, bar);
+  if (c.position == side) {
+    if (stop->type == kProtectiveStopPercent)
+      size = std::fabs(entry) * stop->amount / 100.0;
+    else if (stop->type != kProtectiveStopMoney && stop->node1.nodeType != kNodeZero)
+      size = std::fabs(entry - OrderPriceAt(*stop, ws_.CurMarket, bar));
   }
   if (size < 0.0) size = 0.0;
 }
@@ -75,31 +81,33 @@ void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar
 // The entry a flat market places at its close as the first order of the
 // close: what the general placement comes to for it, without its search for
 // a partner. It is written over the first of the market's expiring orders at
-// the queue's end, or else added at the end.
-[[gnu::always_inline]] inline bool TradeSimulation::QueueFlatEntry(const TradeOrder& order) {
-  const std::int32_t market = order.marketIndex, bar = order.signalBar;
-  if (batch_.active || !ws_.QueueFlatEntries || market < 0 || market >= kLevelMarkets) return false;
+// the queue's end, or else into the free slot at the end.
+[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntrySlot(std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  if (batch_.active || !ws_.QueueFlatEntries || market < 0 || market >= kLevelMarkets) return nullptr;
   // None of the market's orders queued here is of this bar: an entry has no partner.
-  if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return false;
+  if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return nullptr;
   const CalcData& c = ws_.MarketStates.items[market];
-  if (c.position != kFlat) return false;
+  if (c.position != kFlat) return nullptr;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   auto expiring = [market, bar](const TradeOrder& x) {
     return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
   };
   // At the market's last bar the expired orders would stay to the end of the run.
-  if (ws_.RenewStandingEntries && bar < c.lastBar && order.fillBar > bar && !q.IsEmpty() &&
-      expiring(q.items[q.back])) {
-    std::int32_t slot = q.back;
-    while (slot > q.front && expiring(q.items[slot - 1])) --slot;
-    q.items[slot] = order;
+  TradeOrder* slot;
+  if (ws_.RenewStandingEntries && bar < c.lastBar && !q.IsEmpty() && expiring(q.items[q.back])) {
+    std::int32_t at = q.back;
+    while (at > q.front && expiring(q.items[at - 1])) --at;
+    slot = q.items + at;
     ++ws_.EntriesRenewed;
+  } else if (q.back + 1 < q.capacity) {
+    slot = q.items + ++q.back;  // where a push puts it
   } else {
-    q.Push(order);  // dropped when storage is refused
+    return nullptr;  // the queue grows (or refuses) where the general placement pushes
   }
   OrdersChanged(market);
   NoteQueued(market, bar);
-  return true;
+  return slot;
 }
 
 void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
@@ -108,40 +116,13 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   const MarketTerms& t = Terms();
   const double close = c.stepPrice;
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
-  TradeOrder o;
-  o.action = side == kLong ? kBuy : kSell;
-  o.category = kCategoryEntry;
-  o.signalBar = bar;
-  o.fillBar = bar + 1;
-  o.signalStep = signalStep;
-  o.marketIndex = ws_.CurMarket;
-  o.quantity = 0.0;
-  const GPOrder* stop = StopOrder(side);
-  if (stop != nullptr && stop->type == kProtectiveStopMoney) {
-    // The stop's distance is the same at every close: so is the risk.
-    const double d = usesProtectiveStop_ == 0 ? (t.pointValue > 0.0 ? std::fabs(stop->amount) / t.pointValue : 0.0)
-                     : side == kLong         ? c.longStopSizeAtClose
-                                             : c.shortStopSizeAtClose;
-    RiskMemo& memo = moneyRisk_[side == kLong ? 0 : 1];
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
-    if (memo.market != ws_.CurMarket || memo.sizeBits != bits)
-      memo = RiskMemo{ws_.CurMarket, bits, RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
-    o.unitRisk = memo.risk;
-  } else {
-    double d = side == kLong ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
-    if (usesProtectiveStop_ == 0) {
-      double size;
-      StopSizes(side, bar, d, size);
-    }
-    o.unitRisk = d > 0.0 ? d * t.pointValue + t.commission : 0.0;
-  }
-
   const bool buy = side == kLong;
   const double dir = buy ? 1.0 : -1.0;
   const GPOrder* entry = orders.count > 0 ? &orders[0] : nullptr;
   const GPOrderType type = entry != nullptr ? entry->type : kOrderUndefined;
-  o.orderType = type;
+  // The price first: an entry its checks refuse needs no unit risk.
   double price = close;
+  std::int32_t priceKind;
   switch (type) {
     case kEnterOnStopPrice:
     case kEnterOnStopMoney:
@@ -154,7 +135,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
         price = close + dir * std::fabs(close) * entry->amount / 100.0;
       price = buy ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
       if (checkStopEntry != 0 && (buy ? !(price > close) : !(price < close))) return;
-      o.priceKind = kPriceStop;
+      priceKind = kPriceStop;
       break;
     case kEnterAtLimitPrice:
     case kEnterAtLimitMoney:
@@ -166,18 +147,88 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
       else
         price = close - dir * std::fabs(close) * entry->amount / 100.0;
       price = buy ? RoundPriceDownToTick(price, t.tickSize) : RoundPriceUpToTick(price, t.tickSize);
-      if (EvalSettings().PriceBandLimits != 0 && !(std::fabs(price - close) <= t.priceBand)) return;
+      // The settings are read here, not through their out-of-line accessor.
+      if (g_.CodeSettings.PriceBandLimits != 0 && !(std::fabs(price - close) <= t.priceBand)) return;
       if (checkLimitEntry != 0 && (buy ? !(price < close) : !(price > close))) return;
-      o.priceKind = kPriceLimit;
+      priceKind = kPriceLimit;
       break;
     default:
-      o.priceKind = kPriceMarket;
-      o.openOnly = 1;
+      priceKind = kPriceMarket;
       break;
   }
-  o.price = price;
-  if (!QueueFlatEntry(o)) QueueOrder(o);
+
+  double unitRisk;
+  const GPOrder* stop = StopOrder(side);
+  if (stop != nullptr && stop->type == kProtectiveStopMoney) {
+    // The stop's distance is the same at every close: so is the risk.
+    const double d = usesProtectiveStop_ == 0 ? (t.pointValue > 0.0 ? std::fabs(stop->amount) / t.pointValue : 0.0)
+                     : buy                   ? c.longStopSizeAtClose
+                                             : c.shortStopSizeAtClose;
+    RiskMemo& memo = moneyRisk_[buy ? 0 : 1];
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    if (memo.market != ws_.CurMarket || memo.sizeBits != bits)
+      memo = RiskMemo{ws_.CurMarket, bits, RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
+    unitRisk = memo.risk;
+  } else {
+    // Without stops on the entry bar the sizes of this close are worked out here.
+    const double d = usesProtectiveStop_ != 0 ? (buy ? c.longStopSizeAtClose : c.shortStopSizeAtClose)
+                     : stop != nullptr        ? StopDistanceAtClose(*stop, close, t.pointValue, ws_.CurMarket, bar)
+                                              : 0.0;
+    unitRisk = d > 0.0 ? d * t.pointValue + t.commission : 0.0;
+  }
+
+  // Every field is written: a slot of the queue holds an older order.
+  auto write = [&](TradeOrder& o) {
+    o.action = buy ? kBuy : kSell;
+    o.priceKind = priceKind;
+    o.orderType = type;
+    o.category = kCategoryEntry;
+    o.quantity = 0.0;
+    o.price = price;
+    o.unitRisk = unitRisk;
+    o.signalBar = bar;
+    o.fillBar = bar + 1;
+    o.signalStep = signalStep;
+    o.marketIndex = ws_.CurMarket;
+    o.openOnly = priceKind == kPriceMarket ? 1 : 0;
+    o.triggeredUnfilled = 0;
+  };
+  if (TradeOrder* slot = FlatEntrySlot(bar)) {
+    write(*slot);
+  } else {
+    TradeOrder o;
+    write(o);
+    QueueOrder(o);
+  }
   (void)market;
+}
+
+// Inlined into the drafting of every close of a held position.
+[[gnu::always_inline]] inline bool TradeSimulation::StopExitDraft(const GPOrder& stop, std::int32_t bar,
+                                                                  std::int32_t side, ExitDraft& exit) {
+  CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  exit.priceKind = kPriceStop;
+  exit.orderType = stop.type;
+  exit.fillBar = c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
+  if (c.barsInTrade == 0) {
+    // Without stops on the entry bar this is the close the sizes are of.
+    double size = side == kLong ? c.longStopSize : c.shortStopSize;
+    if (usesProtectiveStop_ == 0) {
+      double atClose;
+      StopSizes(side, bar, atClose, size);
+    }
+    if (side == kLong) {
+      c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - size, t.tickSize);
+      c.longStopPrice = c.entryStopPrice;
+    } else {
+      c.entryStopPrice = RoundPriceUpToTick(c.shortEntryPrice + size, t.tickSize);
+      c.shortStopPrice = c.entryStopPrice;
+    }
+  }
+  exit.price = side == kLong ? c.longStopPrice : c.shortStopPrice;
+  const double distance = side == kLong ? c.longEntryPrice - exit.price : exit.price - c.shortEntryPrice;
+  return usesProtectiveStop_ == 0 || distance > kSettingsRealTolerance;
 }
 
 void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::int32_t signalStep, std::int32_t bar) {
@@ -195,11 +246,81 @@ void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::i
   QueueOrder(o);
 }
 
+bool TradeSimulation::GatherExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                  std::int32_t signalStep, std::int32_t bar) {
+  if (!ws_.GatherDraftedExits || !batch_.active || batch_.count != 0 || batch_.bar != bar || n > batch_.room ||
+      n > kBatchRoom)
+    return false;
+  // Exits of distinct kinds meet no partner among themselves but for a market
+  // exit, which goes ahead of the first exit queued before it.
+  std::uint32_t kinds = 0;
+  std::int32_t atMarket = -1;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const std::int32_t kind = exits[j].priceKind;
+    if (kind < kPriceMarket || kind > kPriceLimit || (kinds & (1u << kind)) != 0) return false;
+    kinds |= 1u << kind;
+    if (kind == kPriceMarket) atMarket = j;
+  }
+  TradeOrder* g = batch_.orders.data();
+  std::int32_t k = 0;
+  auto write = [&](const ExitDraft& e) {
+    TradeOrder& o = g[k++];  // every field: the slot holds an older order
+    o.action = side == kLong ? kSell : kBuy;
+    o.priceKind = e.priceKind;
+    o.orderType = e.orderType;
+    o.category = kCategoryExit;
+    o.quantity = 0.0;
+    o.price = e.price;
+    o.unitRisk = 0.0;
+    o.signalBar = bar;
+    o.fillBar = e.fillBar;
+    o.signalStep = signalStep;
+    o.marketIndex = ws_.CurMarket;
+    o.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
+    o.triggeredUnfilled = 0;
+  };
+  if (atMarket >= 0) write(exits[atMarket]);
+  for (std::int32_t j = 0; j < n; ++j)
+    if (j != atMarket) write(exits[j]);
+  batch_.count = batch_.exits = n;
+  batch_.room -= n;
+  if (n > 0) batch_.queued = true;
+  return true;
+}
+
+// Stop exits due on the same bar stand in the queue as one order: a later one
+// takes the place of the first if it lies closer to the price (higher for a
+// sell), or is dropped, as queueing them one by one leaves them. The exits so
+// merged go to `out`; their count, or -1 where no two were merged.
+namespace {
+
+template <class Draft>
+std::int32_t MergeStopExits(const Draft* exits, std::int32_t n, bool sell, Draft* out) {
+  std::int32_t count = 0;
+  bool merged = false;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const Draft& x = exits[j];
+    std::int32_t partner = -1;
+    if (x.priceKind == kPriceStop)
+      for (std::int32_t k = 0; k < count && partner < 0; ++k)
+        if (out[k].priceKind == kPriceStop && out[k].fillBar == x.fillBar) partner = k;
+    if (partner < 0) {
+      out[count++] = x;
+      continue;
+    }
+    merged = true;
+    if (sell ? x.price > out[partner].price : x.price < out[partner].price) out[partner] = x;
+  }
+  return merged ? count : -1;
+}
+
+}  // namespace
+
 void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side) {
   // Renewal needs the market's expired exits at the queue's front; with
   // several markets another one's orders mostly stand there, and the exits
-  // are queued as they come.
+  // are gathered at once.
   const std::int32_t at = ws_.CurMarket;
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const bool standing = ws_.RenewStandingExits && !q.IsEmpty() && q.items[q.front].marketIndex == at &&
@@ -214,18 +335,21 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   const double entry = isLong ? c.longEntryPrice : c.shortEntryPrice;
   const double s = isLong ? 1.0 : -1.0;
   const double close = c.stepPrice;
-  const bool band = EvalSettings().PriceBandLimits != 0;
+  const bool band = g_.CodeSettings.PriceBandLimits != 0;  // EvalSettings(), inline
   const bool steady = steadySide_[side] && at >= 0 && at < kLevelMarkets;
   // The exits are drafted first: a close that finds them standing renews
-  // them in place. An order list too long for the drafts queues them as it goes.
-  // A steady side's drafts are remembered whenever they are made: they are
-  // the same for the same entry and stop prices.
+  // them in place, and one that does not gathers them at once. An order list
+  // too long for the drafts queues them as it goes. A steady side's drafts
+  // are remembered where they stand: they are the same for the same entry and
+  // stop prices.
   std::array<ExitDraft, kBatchRoom> drafts;
-  const bool drafting = standing && orders.count <= kBatchRoom;  // its exits and the old time-window exit
-  std::int32_t n = 0;
+  const bool drafting = (standing || ws_.GatherDraftedExits) &&
+                        orders.count <= kBatchRoom;  // its exits and the old time-window exit
+  std::int32_t n = 0, stops = 0;
   const bool gathering = !drafting && BeginClosePlacement(bar);
   auto place = [&](std::int32_t priceKind, std::int32_t orderType, double price, std::int32_t fillBar) {
     const ExitDraft exit{priceKind, orderType, fillBar, price};
+    stops += priceKind == kPriceStop ? 1 : 0;
     if (drafting)
       drafts[static_cast<std::size_t>(n++)] = exit;
     else
@@ -306,10 +430,16 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   }
   if (g_.Version <= kOldTimeWindowVersion && EvalSettings().EntryWindow != 0 && c.inEntryWindow == 0)
     place(kPriceMarket, kExitAfterTime, close, bar + 1);
-  if (steady && drafting) RememberSteadyExits(side, entry, drafts.data(), n, bar);
-  if (drafting && !RenewStandingExits(drafts.data(), n, side, signalStep, bar)) {
+  if (steady && standing && drafting) RememberSteadyExits(side, entry, drafts.data(), n, bar);
+  // A protective and a trailing stop are renewed as the one stop the queue keeps of them.
+  std::array<ExitDraft, kBatchRoom> merged;
+  const std::int32_t kept = drafting && stops > 1 ? MergeStopExits(drafts.data(), n, isLong, merged.data()) : -1;
+  const ExitDraft* exits = kept >= 0 ? merged.data() : drafts.data();
+  const std::int32_t count = kept >= 0 ? kept : n;
+  if (drafting && !(standing && RenewStandingExits(exits, count, side, signalStep, bar))) {
     const bool gathered = BeginClosePlacement(bar);
-    for (std::int32_t k = 0; k < n; ++k) QueueExit(side, drafts[static_cast<std::size_t>(k)], signalStep, bar);
+    if (!(gathered && GatherExits(exits, count, side, signalStep, bar)))
+      for (std::int32_t k = 0; k < n; ++k) QueueExit(side, drafts[static_cast<std::size_t>(k)], signalStep, bar);
     if (gathered) EndClosePlacement();
   }
   if (gathering) EndClosePlacement();
@@ -368,32 +498,6 @@ bool TradeSimulation::TimeExitDue(std::int32_t side) const {
   return b.ExitDay == 7 || c.barDateTime.GetDayOfWeek() == b.ExitDay + 1;
 }
 
-bool TradeSimulation::StopExitDraft(const GPOrder& stop, std::int32_t bar, std::int32_t side, ExitDraft& exit) {
-  CalcData& c = Cur();
-  const MarketTerms& t = Terms();
-  exit.priceKind = kPriceStop;
-  exit.orderType = stop.type;
-  exit.fillBar = c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
-  if (c.barsInTrade == 0) {
-    // Without stops on the entry bar this is the close the sizes are of.
-    double size = side == kLong ? c.longStopSize : c.shortStopSize;
-    if (usesProtectiveStop_ == 0) {
-      double atClose;
-      StopSizes(side, bar, atClose, size);
-    }
-    if (side == kLong) {
-      c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - size, t.tickSize);
-      c.longStopPrice = c.entryStopPrice;
-    } else {
-      c.entryStopPrice = RoundPriceUpToTick(c.shortEntryPrice + size, t.tickSize);
-      c.shortStopPrice = c.entryStopPrice;
-    }
-  }
-  exit.price = side == kLong ? c.longStopPrice : c.shortStopPrice;
-  const double distance = side == kLong ? c.longEntryPrice - exit.price : exit.price - c.shortEntryPrice;
-  return usesProtectiveStop_ == 0 || distance > kSettingsRealTolerance;
-}
-
 std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, const MarketData& market,
                                                   std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
   ExitDraft exit;
@@ -408,6 +512,11 @@ std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std:
   if (market.barType == kBarRange) return 0;
   const CalcData& c = Cur();
   const MarketTerms& t = Terms();
+  // A session that does not end later in the day than it starts (it runs over
+  // midnight, or all day) ends at a bar before its end time only when the next
+  // bar opens the next session, and never at a bar after its end time.
+  const bool overMidnight = !(t.sessionStart < t.sessionEnd);
+  if (overMidnight && c.barTime > t.sessionEnd) return 0;
   std::int32_t nextDate, nextTime;
   const MarketClock* clock = ws_.CurMarket < ws_.Clocks.count ? &ws_.Clocks[ws_.CurMarket] : nullptr;
   if (bar + 1 < market.barCount && clock != nullptr && bar + 1 < clock->bars) {
@@ -423,7 +532,7 @@ std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std:
     nextDate = c.barDate;
     nextTime = c.barTime;
   }
-  const bool lastOfSession = t.sessionStart < t.sessionEnd
+  const bool lastOfSession = !overMidnight
                                  ? nextDate > c.barDate
                                  : c.barTime == t.sessionEnd || (c.barTime < t.sessionEnd && nextTime >= t.sessionStart);
   if (!lastOfSession) return 0;

@@ -112,6 +112,12 @@ class TradeSimulation {
     double price;
   };
   void QueueExit(std::int32_t side, const ExitDraft& exit, std::int32_t signalStep, std::int32_t bar);
+  // Writes the exits into a gathering begun at this close that holds nothing
+  // yet, where their kinds differ, as queueing them one by one would leave
+  // them: a market exit first, the others as drafted. False (and nothing
+  // changed) otherwise.
+  bool GatherExits(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
+                   std::int32_t bar);
   // Whether the side's exit after a time of day is due at the current market's close.
   bool TimeExitDue(std::int32_t side) const;
   // The protective stop of the held side as an exit; false when it is too
@@ -139,9 +145,10 @@ class TradeSimulation {
   // written; false (and nothing changed) otherwise, for RenewSteadyExits or
   // the full drafting.
   [[gnu::always_inline]] bool KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
-  // Queues the entry of a flat market's close when no order of the bar is
-  // queued yet, as QueueOrder would; false (and nothing changed) otherwise.
-  bool QueueFlatEntry(const TradeOrder& order);
+  // The slot of the queue where the entry of a flat market's close goes when
+  // no order of the bar is queued yet, as QueueOrder would place it, taken
+  // for the entry to be written into; nullptr (and nothing changed) otherwise.
+  TradeOrder* FlatEntrySlot(std::int32_t bar);
   // Notes, per side, whether its exits depend on nothing but the entry and
   // stop prices: protective stops and money or percent targets without a price band.
   void FindSteadySides();
@@ -325,12 +332,17 @@ inline constexpr double kNoTickRemainder = 2.220446049250313e-16;  // 2^-52: a r
 // division where one multiply-add gives the same: when x - q * tick, rounded
 // once, lands in [0, tick), q = trunc(x / tick) is the true quotient, the
 // remainder is exactly representable and the multiply-add returns it exactly.
+// A tick that is a power of two (a quarter, a 32nd) makes q * tick exact, and
+// x lies within a factor of two of it (or q is 0): the plain subtraction is
+// then exact too, and spares the multiply-add, a library call on most builds.
 inline double TickRemainder(double x, double tick) {
   if (x > 0.0) {
     const double d = x / tick;
     if (d < 0x1p52) {
       const double q = static_cast<double>(static_cast<std::int64_t>(d));  // trunc, without a library call
-      const double r = std::fma(-q, tick, x);
+      constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+      const bool powerOfTwo = (std::bit_cast<std::uint64_t>(tick) & kFraction) == 0;  // tick > 0: normal
+      const double r = powerOfTwo ? x - q * tick : std::fma(-q, tick, x);
       if (r >= 0.0 && r < tick && !std::signbit(r)) return r;
     }
   }

@@ -12,6 +12,7 @@
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
 #include "platform/Event.h"
+#include "results/BuildRetErr.h"
 #include "testsupport/MarketsFixture.h"
 
 namespace eval_test {
@@ -161,5 +162,38 @@ struct SimBench {
     State(market).barsInTrade = 1;
   }
 };
+
+// Every value a run leaves, in one list: the result and error, every metric
+// of every set, the trades, the equity points, the end positions and the
+// orders for the next bar.
+inline std::vector<double> Outcome(const GPGenome& g, std::int32_t result, const BuildRetErr& error) {
+  std::vector<double> v{static_cast<double>(result), static_cast<double>(error.code)};
+  for (const CMetric& m : g.Results.metrics) {
+    v.insert(v.end(), m.values.begin(), m.values.end());
+    v.push_back(m.trades.count);
+    for (const TradeData& t : m.trades)
+      v.insert(v.end(), {t.netProfit, t.costs, t.risk, t.entryPrice, t.exitPrice, t.stopPrice, t.entrySignalPrice,
+                         t.exitSignalPrice, t.quantity, t.adverseExcursion, t.favourableExcursion,
+                         t.entryDate.Value(), t.exitDate.Value(), static_cast<double>(t.direction),
+                         static_cast<double>(t.entryOrderType), static_cast<double>(t.exitOrderType),
+                         static_cast<double>(t.entryBar), static_cast<double>(t.exitBar),
+                         static_cast<double>(t.entryPathStep), static_cast<double>(t.exitPathStep),
+                         static_cast<double>(t.isOpen), static_cast<double>(t.marketIndex)});
+    v.push_back(m.equityPoints.count);
+    for (const DateValue& p : m.equityPoints) v.insert(v.end(), {p.value, p.date.Value()});
+  }
+  for (const TradePosInfo& p : g.EndPositions)
+    v.insert(v.end(), {static_cast<double>(p.position), p.entryPrice, p.quantity, p.date.Value(),
+                       static_cast<double>(p.market)});
+  v.push_back(g.NextBarOrders.count);
+  for (const TradeOrder& o : g.NextBarOrders)
+    v.insert(v.end(), {static_cast<double>(o.action), static_cast<double>(o.priceKind),
+                       static_cast<double>(o.orderType), static_cast<double>(o.category),
+                       static_cast<double>(o.signalBar), static_cast<double>(o.fillBar),
+                       static_cast<double>(o.signalStep), static_cast<double>(o.marketIndex),
+                       static_cast<double>(o.openOnly), static_cast<double>(o.triggeredUnfilled), o.quantity, o.price,
+                       o.unitRisk});
+  return v;
+}
 
 }  // namespace eval_test

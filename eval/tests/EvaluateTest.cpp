@@ -195,4 +195,53 @@ TEST(WorkerEvaluation, RandomStrategiesScoreAlikeOnOneOrTwoThreads) {
   EXPECT_GT(scored, 6);
 }
 
+// Random strategies evaluated with the placement's shortcuts (entries written
+// into their slots, exits renewed where they stand or gathered at once, stops
+// merged before renewal) and with every order placed the general way give the same results,
+// trades, equity points, end positions and orders for the next bar.
+TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
+  BuildDefaultTable();
+  std::int64_t entriesRenewed = 0, exitsRenewed = 0, traded = 0;
+  for (const std::int32_t marketCount : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << marketCount << " markets");
+    std::vector<Bar> shifted = WaveBars(400);
+    for (std::size_t i = 0; i < shifted.size(); ++i)
+      for (double& p : shifted[i]) p += 3.0 * std::sin(static_cast<double>(i) / 4.0);
+    const GPMarkets markets = marketCount == 1 ? MakeRunMarkets({MakeMarket(WaveBars(400))})
+                                               : MakeRunMarkets({MakeMarket(WaveBars(400)), MakeMarket(shifted)});
+    GPArrayF<SortedBars> bars;
+    SortMarketBars(bars, markets);
+    EvalWorkspace fast, general;
+    general.QueueFlatEntries = general.RenewStandingEntries = general.GatherDraftedExits = false;
+    general.RenewStandingExits = general.KeepRenewedExits = false;
+    platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));
+    for (std::int32_t i = 0; i < 250; ++i) {
+      SCOPED_TRACE(testing::Message() << "strategy " << i);
+      GPGenome g;
+      g.BuildSettings.TreeDepth = 3 + i % 3;
+      g.BuildSettings.MarketSides = 2;
+      g.BuildSettings.StopsOnEntryBar = i % 2;
+      g.CodeSettings = g.BuildSettings;
+      InitMutationRates(g.MutationRates);
+      BuildRetErr made;
+      CreateRandomStrategy(g, markets, made, [](GPGenome&, BuildRetErr&) { return 1; });
+      GPGenome other = g;
+      BuildRetErr error[2];
+      RunContext run[2];
+      run[0].error = &error[0];
+      run[1].error = &error[1];
+      const std::int32_t a = ::Evaluate(g, nullptr, markets, nullptr, bars, 1, fast, run[0]);
+      const std::int32_t b = ::Evaluate(other, nullptr, markets, nullptr, bars, 1, general, run[1]);
+      ASSERT_EQ(Outcome(g, a, error[0]), Outcome(other, b, error[1]));
+      EXPECT_EQ(general.EntriesRenewed + general.ExitsRenewed, 0);
+      entriesRenewed += fast.EntriesRenewed;
+      exitsRenewed += fast.ExitsRenewed;
+      traded += g.Results.metrics[ResultAllSegs].values[MetricNumTrades] > 0.0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(traded, 200);            // many strategies trade
+  EXPECT_GT(entriesRenewed, 10000);  // and the shortcuts were in fact taken
+  EXPECT_GT(exitsRenewed, 10000);
+}
+
 }  // namespace

@@ -108,7 +108,7 @@ TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
     g.CodeSettings.PriceBandLimits = rng() % 4 == 0 ? 1 : 0;
     const GPMarkets markets = MakeRunMarkets({WalkMarket(rng, kBars), WalkMarket(rng, kBars)});
     SimBench on(g, markets), off(g, markets), rewritten(g, markets);
-    off.ws.RenewStandingExits = false;
+    off.ws.RenewStandingExits = off.ws.GatherDraftedExits = false;
     rewritten.ws.KeepRenewedExits = false;
     for (std::int32_t bar = 1; bar < kBars; ++bar) {
       for (std::int32_t market = 0; market < 2; ++market) {

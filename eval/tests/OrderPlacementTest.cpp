@@ -166,6 +166,32 @@ TEST(PlaceSessionEndExit, DailyBarsEndTheirSessionOnEveryBarButTheLast) {
   }
 }
 
+// A session from 18:00 to 16:00 the next day ends at its 16:00 bar, or at a
+// bar before 16:00 that the next session's first bar follows; never at a bar
+// between its end and the next start, even where the next bar opens a session.
+TEST(PlaceSessionEndExit, ASessionOverMidnightEndsAtItsEndTimeOrBeforeTheNextSession) {
+  const struct {
+    int day, hour, minute, ends;
+  } bars[] = {{6, 14, 0, 0}, {6, 15, 45, 1}, {6, 18, 0, 0}, {6, 23, 0, 0},
+              {7, 16, 0, 1}, {7, 17, 0, 0},  {7, 18, 30, 0}};
+  MarketData m = MakeMarket(FlatBars(7));
+  m.barType = kBarIntraday;
+  for (int i = 0; i < 7; ++i) m.dates[i] = platform::DateTime(2020, 1, bars[i].day, bars[i].hour, bars[i].minute);
+  m.startDate = m.dates[0];
+  m.endDate = m.dates[6];
+  m.symbol.SessionStart.SetTime(18, 0, 0);
+  m.symbol.SessionEnd.SetTime(16, 0, 0);
+  SimBench b(MakeGenome(), MakeRunMarkets({m}));
+  b.Hold(kShort, 100.0, 0);
+  for (std::int32_t bar = 0; bar < 7; ++bar) {
+    b.StartBar(0, bar);
+    b.State().barDate = DateTimeToYYYYMMDD(b.markets.GetMarket(0).dates[bar]);
+    b.State().barTime = DateTimeToHHMM(b.markets.GetMarket(0).dates[bar]);
+    EXPECT_EQ(b.sim->PlaceSessionEndExit(b.markets.GetMarket(0), 3, bar, kShort, kExitEndOfDay), bars[bar].ends)
+        << bar;
+  }
+}
+
 // The quick tick remainder is fmod's, bit for bit: prices near and on tick
 // multiples, large and tiny prices, ticks that binary fractions cannot hold.
 TEST(TickRemainder, SameBitsAsFmod) {
