@@ -66,8 +66,10 @@ struct SignalRow {
   std::int32_t At(std::int32_t bar) const { return bar >= 0 && bar < count ? items[bar] : 0; }
 };
 
-// The first bar in [from, to) on which either row holds, or `to`.
-std::int32_t NextSignalBar(const SignalRow& a, const SignalRow& b, std::int32_t from, std::int32_t to) {
+// The first bar in [from, to) on which either row holds, or `to`. Inlined:
+// the quiet runs ask it at most flat bars, the held runs once per run.
+[[gnu::always_inline]] inline std::int32_t NextSignalBar(const SignalRow& a, const SignalRow& b, std::int32_t from,
+                                                         std::int32_t to) {
   const std::int32_t na = std::min(a.count, to), nb = std::min(b.count, to);
   const std::int32_t both = std::min(na, nb);
   std::int32_t x = std::max(from, 0);
@@ -86,8 +88,9 @@ std::int32_t NextSignalBar(const SignalRow& a, const SignalRow& b, std::int32_t 
 }
 
 // Whether a market's every bar up to `last` has its four-step path: the walk
-// may then pass over bars and take up the path of the last one alone.
-bool PathEveryBar(const MarketData& m, std::int32_t last) {
+// may then pass over bars and take up the path of the last one alone. Inlined
+// into the look for a quiet run, asked at most flat bars.
+[[gnu::always_inline]] inline bool PathEveryBar(const MarketData& m, std::int32_t last) {
   return last < std::min({m.barCount, m.open.count, m.high.count, m.low.count, m.close.count});
 }
 
@@ -394,6 +397,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   };
   // The close of a held bar passed over, as the walk's would have been; false
   // (and nothing changed) where the bar has to be walked.
+  std::int32_t heldPassed = 0;
   auto keepHeld = [&](std::int32_t market, std::int32_t bar, std::int32_t exits) {
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
@@ -403,7 +407,38 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       return false;
     if (!w.sim.KeepHeldExits(ws.MarketStates.items[market].position, bar)) return false;
     notes.items[notes.count++] = BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1};
+    ++heldPassed;
     return true;
+  };
+
+  // Begins a run of held bars at `bar` of the current market where one can
+  // begin: the merged bars passed over at once (a lone market's held bars
+  // follow one another with nothing in between), or the first of a run passed
+  // over as the merged bars come, or none where the bar is to be walked. Out
+  // of line: most held bars do not begin a run.
+  auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
+                          std::int32_t bar) __attribute__((noinline)) {
+    const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
+    if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
+    const std::int32_t end = heldEnd(market, c, m, bar, exits);
+    if (end <= bar) return 0;
+    c.stepStartPosition = c.position;  // as at the bar's close
+    QuietRun& quiet = ws.QuietRuns.items[market];
+    const std::int32_t k = end - bar;
+    GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+    if (n == 1) {
+      if (e + k > bars.count || bars.items[e + k - 1].bar != end - 1 || notes.capacity - notes.count < k ||
+          !w.sim.KeepHeldExitsThrough(c.position, bar, end - 1))
+        return 0;
+      const std::int32_t trade = ws.OpenTrade[market];
+      for (std::int32_t x = bar; x < end; ++x) notes.items[notes.count++] = BarPosInfo{market, x, trade, -1, -1};
+      quiet = QuietRun{bar, end, end, exits};
+      heldPassed += k;
+      return k;
+    }
+    if (!keepHeld(market, bar, exits)) return 0;
+    quiet = QuietRun{bar, bar + 1, end, exits};
+    return 1;
   };
 
   // Leaves the market's record as the walk of its quiet or held bars would have.
@@ -446,7 +481,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool skipQuiet = ws.SkipQuietBars;
   // Held runs end before a close that may place a session's or week's exit.
   const bool skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
-  std::int32_t skipped = 0, heldPassed = 0;
+  std::int32_t skipped = 0;
   if (walkable && result != 0) {
     for (std::int32_t e = 0; e < bars.count; ++e) {
       const SortedBars entry = bars.items[e];
@@ -456,7 +491,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         ws.CurMarket = entry.market;
         if (quiet.exits == 0 || keepHeld(entry.market, entry.bar, quiet.exits)) {
           ++quiet.next;
-          heldPassed += quiet.exits != 0 ? 1 : 0;
           // A cancel or time-out still ends the walk within a thousand bars.
           if ((++skipped & 1023) != 0) continue;
           if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
@@ -485,36 +519,15 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
-      // Only a close that renewed the exits in place can have left them to be kept.
-      const std::int32_t exits = quiet.exits < 0 && c.position != kFlat && success != 0 && bar < c.lastBar
-                                     ? w.sim.StandingSteadyExits(c.position, bar)
-                                     : 0;
-      if (exits > 0 && PathEveryBar(m, c.lastBar) && m.symbol.SymbolType != kSymbolCustomIndicator) {
-        const std::int32_t end = heldEnd(entry.market, c, m, bar, exits);
-        if (end > bar) {
-          c.stepStartPosition = c.position;  // as at the bar's close
-          const std::int32_t k = end - bar;
-          // A lone market's held bars follow one another in the walk with
-          // nothing in between: they are passed over at once.
-          GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-          if (n == 1 && e + k <= bars.count && bars.items[e + k - 1].bar == end - 1 &&
-              notes.capacity - notes.count >= k && w.sim.KeepHeldExitsThrough(c.position, bar, end - 1)) {
-            const std::int32_t trade = ws.OpenTrade[entry.market];
-            for (std::int32_t x = bar; x < end; ++x) notes.items[notes.count++] = BarPosInfo{entry.market, x, trade, -1, -1};
-            quiet = QuietRun{bar, end, end, exits};
-            e += k - 1;
-            skipped += k;
-            heldPassed += k;
-            if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
-            if (w.CancelCheck()) break;
-            continue;
-          }
-          if (n != 1 && keepHeld(entry.market, bar, exits)) {
-            quiet = QuietRun{bar, bar + 1, end, exits};
-            ++skipped;
-            ++heldPassed;
-            continue;
-          }
+      if (skipHeld && c.position != kFlat && success != 0 && bar < c.lastBar) {
+        const std::int32_t passed = beginHeldRun(e, entry.market, c, m, bar);
+        if (passed > 0) {
+          e += passed - 1;
+          skipped += passed;
+          if (passed == 1) continue;
+          if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
+          if (w.CancelCheck()) break;
+          continue;
         }
       }
 
@@ -587,10 +600,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         const bool gathering = (enterLong || enterShort) && w.sim.BeginClosePlacement(bar);
         if (enterLong) w.sim.PlaceEntryOrder(m, 3, bar, kLong, checkStop[0], checkLimit[0]);
         if (enterShort) w.sim.PlaceEntryOrder(m, 3, bar, kShort, checkStop[1], checkLimit[1]);
-        const std::int32_t renewed = ws.ExitsRenewed;
         if (c.position != kFlat) w.sim.PlaceExitOrders(m, 3, bar, c.position);
         if (gathering) w.sim.EndClosePlacement();
-        if (skipHeld) quiet.exits = ws.ExitsRenewed != renewed ? -1 : 0;
         ++c.barsInTrade;
       }
       if (w.stopped) break;

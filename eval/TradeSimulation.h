@@ -329,15 +329,17 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
 
 inline std::int32_t TradeSimulation::StandingSteadyExits(std::int32_t side, std::int32_t bar) const {
   const std::int32_t market = ws_.CurMarket;
-  if (market < 0 || market >= kLevelMarkets || !steadySide_[side]) return 0;
+  if (market < 0 || market >= kLevelMarkets) return 0;
   const SteadyExits& last = steady_[static_cast<std::size_t>(market)];
-  const std::int32_t n = last.count;
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   // The cheap half of what keeping them asks, so that a bar where they are
-  // not kept is walked at once; KeepSteadyExits stays the judge.
-  if (last.side != side || n <= 0 || last.renewedBar < 0 || last.renewedBar >= bar || last.front != q.front ||
-      last.back != q.back || q.Count() < n)
+  // not kept is walked at once (asked first: the market's last close renewed
+  // them); KeepSteadyExits stays the judge.
+  if (last.renewedBar != bar - 1 || last.front != q.front || last.back != q.back || last.side != side ||
+      !steadySide_[side])
     return 0;
+  const std::int32_t n = last.count;
+  if (n <= 0 || q.Count() < n) return 0;
   for (std::int32_t i = q.front; i <= q.back; ++i)
     if ((q.items[i].marketIndex == market) != (i < q.front + n)) return 0;
   return n;
