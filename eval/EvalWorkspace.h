@@ -48,9 +48,11 @@ struct MarketTerms {
 
 // A run of bars the walk passes over while a market is flat with no order
 // pending and no entry due: its first bar, the bar expected next, and the bar
-// after its last. `next` is -1 outside such a run.
+// after its last. `next` is -1 outside such a run. A held run (`exits` > 0)
+// passes over the bars of a market holding a position whose `exits`, its only
+// orders, are kept where they stand at each close.
 struct QuietRun {
-  std::int32_t from = 0, next = -1, end = -1;
+  std::int32_t from = 0, next = -1, end = -1, exits = 0;
 };
 
 // The calendar date (YYYYMMDD) and time of day (HHMM) of every bar of one
@@ -100,6 +102,10 @@ struct EvalWorkspace {
   bool GatherDraftedExits = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
+  // Whether the walk also passes over the held bars on which nothing can
+  // happen (with SkipQuietBars); tests clear it to compare with the walk of each bar.
+  bool SkipHeldBars = true;
+  std::int32_t HeldBarsPassed = 0;  // by the last walk
   std::int32_t SeriesMarket = 0;
   ConditionSeries LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
   GPArrayF<std::int32_t> InvalidFlags;  // per market: no usable bar

@@ -5,6 +5,7 @@
 #include "core/SharedGlobals.h"
 #include "core/UtilitiesDateTime.h"
 #include "data/GPMarkets.h"
+#include "eval/HeldBars.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RunResults.h"
 #include "eval/SegmentBars.h"
@@ -65,8 +66,10 @@ struct SignalRow {
   std::int32_t At(std::int32_t bar) const { return bar >= 0 && bar < count ? items[bar] : 0; }
 };
 
-// The first bar in [from, to) on which either row holds, or `to`.
-std::int32_t NextSignalBar(const SignalRow& a, const SignalRow& b, std::int32_t from, std::int32_t to) {
+// The first bar in [from, to) on which either row holds, or `to`. Inlined:
+// the quiet runs ask it at most flat bars, the held runs once per run.
+[[gnu::always_inline]] inline std::int32_t NextSignalBar(const SignalRow& a, const SignalRow& b, std::int32_t from,
+                                                         std::int32_t to) {
   const std::int32_t na = std::min(a.count, to), nb = std::min(b.count, to);
   const std::int32_t both = std::min(na, nb);
   std::int32_t x = std::max(from, 0);
@@ -85,8 +88,9 @@ std::int32_t NextSignalBar(const SignalRow& a, const SignalRow& b, std::int32_t 
 }
 
 // Whether a market's every bar up to `last` has its four-step path: the walk
-// may then pass over bars and take up the path of the last one alone.
-bool PathEveryBar(const MarketData& m, std::int32_t last) {
+// may then pass over bars and take up the path of the last one alone. Inlined
+// into the look for a quiet run, asked at most flat bars.
+[[gnu::always_inline]] inline bool PathEveryBar(const MarketData& m, std::int32_t last) {
   return last < std::min({m.barCount, m.open.count, m.high.count, m.low.count, m.close.count});
 }
 
@@ -367,11 +371,82 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     }
     return c.lastBar;
   };
-  // Leaves the market's record as the walk of its quiet bars would have.
+  // Held bars. A market holding a position whose only orders are the exits
+  // its last close kept where they stand changes, on a bar that reaches none
+  // of them and at whose close no entry is due, nothing but its record, its
+  // note of the held bar and the exits' bars. The walk passes over such bars,
+  // moving the exits on and noting each bar as it passes (the queue and the
+  // notes are shared with the other markets' bars), and leaves the record as
+  // for quiet bars.
+
+  // The end (exclusive) of the run of held bars from `bar` of a market whose
+  // only orders are its `exits` standing exits: the first bar where one may be
+  // reached or an entry may be due, or its last bar.
+  auto heldEnd = [&](std::int32_t market, const CalcData& c, const MarketData& m, std::int32_t bar,
+                     std::int32_t exits) {
+    const GPQueueF<TradeOrder>& q = ws.PendingOrders;
+    double low = 0.0, high = 0.0;
+    if (!HeldExitBand(q.items + q.front, exits, bar, ws.Terms.items[market], low, high)) return bar;
+    std::int32_t to = c.lastBar;
+    if (b.WaitForExit == 0) {  // a held market reads no entry signal while it waits for its exit
+      const SignalRow longs = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
+      const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+      to = NextSignalBar(longs, shorts, bar, to);
+    }
+    return FirstBarLeavingBand(m, low, high, bar, to);
+  };
+  // The close of a held bar passed over, as the walk's would have been; false
+  // (and nothing changed) where the bar has to be walked.
+  std::int32_t heldPassed = 0;
+  auto keepHeld = [&](std::int32_t market, std::int32_t bar, std::int32_t exits) {
+    const GPQueueF<TradeOrder>& q = ws.PendingOrders;
+    GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+    // Another market's orders may have come in between the exits; a bar
+    // whose note needs more room is walked, which grows the notes.
+    if (q.Count() < exits || q.items[q.front + exits - 1].marketIndex != market || notes.count >= notes.capacity)
+      return false;
+    if (!w.sim.KeepHeldExits(ws.MarketStates.items[market].position, bar)) return false;
+    notes.items[notes.count++] = BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1};
+    ++heldPassed;
+    return true;
+  };
+
+  // Begins a run of held bars at `bar` of the current market where one can
+  // begin: the merged bars passed over at once (a lone market's held bars
+  // follow one another with nothing in between), or the first of a run passed
+  // over as the merged bars come, or none where the bar is to be walked. Out
+  // of line: most held bars do not begin a run.
+  auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
+                          std::int32_t bar) __attribute__((noinline)) {
+    const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
+    if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
+    const std::int32_t end = heldEnd(market, c, m, bar, exits);
+    if (end <= bar) return 0;
+    c.stepStartPosition = c.position;  // as at the bar's close
+    QuietRun& quiet = ws.QuietRuns.items[market];
+    const std::int32_t k = end - bar;
+    GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+    if (n == 1) {
+      if (e + k > bars.count || bars.items[e + k - 1].bar != end - 1 || notes.capacity - notes.count < k ||
+          !w.sim.KeepHeldExitsThrough(c.position, bar, end - 1))
+        return 0;
+      const std::int32_t trade = ws.OpenTrade[market];
+      for (std::int32_t x = bar; x < end; ++x) notes.items[notes.count++] = BarPosInfo{market, x, trade, -1, -1};
+      quiet = QuietRun{bar, end, end, exits};
+      heldPassed += k;
+      return k;
+    }
+    if (!keepHeld(market, bar, exits)) return 0;
+    quiet = QuietRun{bar, bar + 1, end, exits};
+    return 1;
+  };
+
+  // Leaves the market's record as the walk of its quiet or held bars would have.
   auto endQuietRun = [&](std::int32_t market, CalcData& c, const MarketData& m) {
     QuietRun& quiet = ws.QuietRuns.items[market];
     const std::int32_t from = quiet.from, last = quiet.next - 1;
     quiet.next = -1;
+    quiet.exits = 0;
     if (last < from) return;
     const MarketClock& clock = ws.Clocks.items[market];
     for (std::int32_t x = from; x <= last && c.entriesToday != 0; ++x)
@@ -384,9 +459,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     c.prevStepPrice = c.barPath[2];
     c.stepPrice = c.barPath[3];
     c.stepStartPosition = c.position;
-    c.longEntrySignal = longsTraded ? SeriesAt(ws.LongEntrySeries, market, last) : 0;
-    c.shortEntrySignal = shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, last) : 0;
-    c.longExitSignal = c.shortExitSignal = 0;
+    const bool mayEnter = b.WaitForExit == 0 || c.position == kFlat;
+    c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, market, last) : 0;
+    c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, last) : 0;
+    c.longExitSignal =
+        c.position == kLong && longExitAtMarket && longsTraded ? SeriesAt(ws.LongExitSeries, market, last) : 0;
+    c.shortExitSignal =
+        c.position == kShort && shortExitAtMarket && shortsTraded ? SeriesAt(ws.ShortExitSeries, market, last) : 0;
     c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
     c.lastBarOfSession = LastBarOfSession(m, ws.Terms.items[market], c.barTime) ? 1 : 0;
     const std::int32_t current = ws.CurMarket;
@@ -400,20 +479,24 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   std::int32_t success = result;
   const std::atomic<std::int32_t>* continueFlag = run.continueFlag;
   const bool skipQuiet = ws.SkipQuietBars;
+  // Held runs end before a close that may place a session's or week's exit.
+  const bool skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
   std::int32_t skipped = 0;
   if (walkable && result != 0) {
     for (std::int32_t e = 0; e < bars.count; ++e) {
       const SortedBars entry = bars.items[e];
       QuietRun& quiet = ws.QuietRuns.items[entry.market];
       if (entry.bar == quiet.next && entry.bar < quiet.end) {
-        ++quiet.next;
         ws.TradeClosed = 0;
         ws.CurMarket = entry.market;
-        // A cancel or time-out still ends the walk within a thousand bars.
-        if ((++skipped & 1023) != 0) continue;
-        if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
-        if (w.CancelCheck()) break;
-        continue;
+        if (quiet.exits == 0 || keepHeld(entry.market, entry.bar, quiet.exits)) {
+          ++quiet.next;
+          // A cancel or time-out still ends the walk within a thousand bars.
+          if ((++skipped & 1023) != 0) continue;
+          if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
+          if (w.CancelCheck()) break;
+          continue;
+        }
       }
       if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
       if (w.CancelCheck()) break;
@@ -433,6 +516,17 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
           quiet = QuietRun{bar, bar + 1, end};
           ++skipped;
+          continue;
+        }
+      }
+      if (skipHeld && c.position != kFlat && success != 0 && bar < c.lastBar) {
+        const std::int32_t passed = beginHeldRun(e, entry.market, c, m, bar);
+        if (passed > 0) {
+          e += passed - 1;
+          skipped += passed;
+          if (passed == 1) continue;
+          if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
+          if (w.CancelCheck()) break;
           continue;
         }
       }
@@ -530,7 +624,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     for (std::int32_t i = 0; i < n; ++i)
       if (ws.QuietRuns.items[i].next >= 0) endQuietRun(i, ws.MarketStates.items[i], markets.GetMarket(i));
   }
-  ws.QuietBarsPassed = skipped;
+  ws.QuietBarsPassed = skipped - heldPassed;
+  ws.HeldBarsPassed = heldPassed;
   result = success;
 
   // End of the run.

@@ -57,6 +57,16 @@ class TradeSimulation {
     DraftExitOrders(market, signalStep, bar, side);
   }
   void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
+  // For the walk's pass over held bars: how many of the current market's
+  // orders are the steady exits of `side` its last close left, standing at
+  // the queue's front with none other of the market queued and nothing moved
+  // since (0 where that is not so, or not seen at a glance); the close of a
+  // held bar that places nothing else, which only moves those exits' bars on
+  // (false, and nothing changed, where it would place them); and the closes
+  // of the held bars from `bar` to `last` where nothing else changes the queue.
+  std::int32_t StandingSteadyExits(std::int32_t side, std::int32_t bar) const;
+  bool KeepHeldExits(std::int32_t side, std::int32_t bar) { return steadySide_[side] && KeepSteadyExits(side, 3, bar); }
+  bool KeepHeldExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last);
   std::int32_t PlaceProtectiveStop(const GPOrder& stop, const MarketData& market, std::int32_t signalStep,
                                    std::int32_t bar, std::int32_t side);
   std::int32_t PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
@@ -322,6 +332,24 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
   last.renewedBar = bar;
   ++ws_.ExitsRenewed;
   return true;
+}
+
+inline std::int32_t TradeSimulation::StandingSteadyExits(std::int32_t side, std::int32_t bar) const {
+  const std::int32_t market = ws_.CurMarket;
+  if (market < 0 || market >= kLevelMarkets) return 0;
+  const SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  // The cheap half of what keeping them asks, so that a bar where they are
+  // not kept is walked at once (asked first: the market's last close renewed
+  // them); KeepSteadyExits stays the judge.
+  if (last.renewedBar != bar - 1 || last.front != q.front || last.back != q.back || last.side != side ||
+      !steadySide_[side])
+    return 0;
+  const std::int32_t n = last.count;
+  if (n <= 0 || q.Count() < n) return 0;
+  for (std::int32_t i = q.front; i <= q.back; ++i)
+    if ((q.items[i].marketIndex == market) != (i < q.front + n)) return 0;
+  return n;
 }
 
 // Rounding of order prices to the market's tick, inlined where orders are

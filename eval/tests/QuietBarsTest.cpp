@@ -1,8 +1,9 @@
-// The walk passes over the bars of a flat market on which nothing can happen,
-// and a flat market's entries take the places of its expiring orders; the
-// results pass takes the open bars of a trade in runs. Random strategies run
-// with these switched on and off must give the same trades, statistics,
-// equity, end positions and orders for the next bar.
+// The walk passes over the bars of a flat market on which nothing can happen
+// and over a held market's bars that reach none of its kept exits, and a flat
+// market's entries take the places of its expiring orders; the results pass
+// takes the open bars of a trade in runs. Random strategies run with these
+// switched on and off must give the same trades, statistics, equity, end
+// positions and orders for the next bar.
 
 #include <gtest/gtest.h>
 
@@ -90,8 +91,9 @@ GPOrder Amount(GPOrderType type, std::int32_t side, double amount, double second
   return o;
 }
 
-// One side's orders: an entry of the drawn kind, then some of the exits.
-GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side) {
+// One side's orders: an entry of the drawn kind, then some of the exits;
+// with `steady`, only stops and targets that stay where the entry put them.
+GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side, bool steady = false) {
   const GPOrderType entries[] = {kEnterAtMarket, kEnterOnStopMoney, kEnterOnStopPercent, kEnterAtLimitMoney,
                                  kEnterAtLimitPercent};
   GPArray<GPOrder> orders;
@@ -99,6 +101,14 @@ GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side) {
   auto maybe = [&](GPOrder o) {
     if (rng() % 2 == 0) orders.Add(o);
   };
+  if (steady) {
+    const bool percent = rng() % 2 == 0;
+    orders.Add(percent ? Amount(kProtectiveStopPercent, side, 1.0 + rng() % 6)
+                       : Amount(kProtectiveStopMoney, side, 20.0 + rng() % 40));
+    maybe(rng() % 2 == 0 ? Amount(kExitAtTargetPercent, side, 2.0 + rng() % 8)
+                         : Amount(kExitAtTargetMoney, side, 30.0 + rng() % 60));
+    return orders;
+  }
   maybe(Amount(kProtectiveStopMoney, side, 20.0 + rng() % 40));
   maybe(Amount(kExitAtTargetMoney, side, 30.0 + rng() % 60));
   maybe(Amount(kTrailingStopMoney, side, 10.0, 50.0));
@@ -114,6 +124,7 @@ struct Case {
   const char* name;
   std::vector<std::array<int, 3>> markets;  // days, bars a day, minutes between bars
   enum Last { kTraded, kCurve, kSecondSeries } last = kTraded;  // what the last market is
+  bool steady = false;  // only exits that stay where the entry put them
 };
 
 // The record fields of each market that the walk carries from bar to bar.
@@ -126,8 +137,9 @@ std::vector<double> Records(const EvalWorkspace& ws) {
                        static_cast<double>(c.barsInTrade), c.longStopSize, c.shortStopSize, c.longStopSizeAtClose,
                        c.shortStopSizeAtClose, static_cast<double>(c.inEntryWindow),
                        static_cast<double>(c.lastBarOfSession), static_cast<double>(c.longEntrySignal),
-                       static_cast<double>(c.shortEntrySignal), c.barPath[0], c.barPath[1], c.barPath[2],
-                       c.barPath[3]});
+                       static_cast<double>(c.shortEntrySignal), static_cast<double>(c.longExitSignal),
+                       static_cast<double>(c.shortExitSignal), static_cast<double>(c.stepStartPosition),
+                       c.barPath[0], c.barPath[1], c.barPath[2], c.barPath[3]});
   return v;
 }
 
@@ -138,7 +150,7 @@ std::ptrdiff_t FirstDifference(const std::vector<double>& a, const std::vector<d
   return a.size() == b.size() ? -1 : static_cast<std::ptrdiff_t>(std::min(a.size(), b.size()));
 }
 
-TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
+TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   const Case cases[] = {
       {"one daily market", {{400, 1, 0}}},
       {"one intraday market", {{40, 13, 30}}},
@@ -146,8 +158,13 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
       {"two daily markets", {{300, 1, 0}, {300, 1, 0}}},
       {"a daily market with an equity curve", {{300, 1, 0}, {300, 1, 0}}, Case::kCurve},
       {"a daily market with a second data series", {{300, 1, 0}, {300, 1, 0}}, Case::kSecondSeries},
+      {"one daily market, steady exits", {{400, 1, 0}}, Case::kTraded, true},
+      {"one intraday market, steady exits", {{40, 13, 30}}, Case::kTraded, true},
+      {"three markets of different bar sizes, steady exits", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}, Case::kTraded,
+       true},
+      {"four daily markets, steady exits", {{300, 1, 0}, {300, 1, 0}, {250, 1, 0}, {300, 1, 0}}, Case::kTraded, true},
   };
-  std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, openBarsTaken = 0;
+  std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, heldPassed = 0, openBarsTaken = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -172,8 +189,8 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
       SortMarketBars(bars, markets);
 
       GPGenome g = MakeGenome();
-      g.LongOrders = RandomOrders(rng, kSideLong);
-      g.ShortOrders = RandomOrders(rng, kSideShort);
+      g.LongOrders = RandomOrders(rng, kSideLong, c.steady);
+      g.ShortOrders = RandomOrders(rng, kSideShort, c.steady);
       const std::int32_t sides = static_cast<std::int32_t>(rng() % 3);
       for (GPSettings* s : {&g.BuildSettings, &g.CodeSettings}) {
         s->MarketSides = sides;
@@ -194,16 +211,18 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
       b.MaxSize = 100;
 
       // The step-by-step walk (and results pass event by event), the walk
-      // with every shortcut, and the walk with its renewals done the general
-      // way throughout.
-      std::vector<double> outcome[3], records[3];
-      for (int way = 0; way < 3; ++way) {
+      // with every shortcut, the walk with its renewals done the general way
+      // throughout, and the walk with every shortcut but the pass over held
+      // bars, which must leave the same counts of renewals too.
+      std::vector<double> outcome[4], records[4], counts[4];
+      for (int way = 0; way < 4; ++way) {
         GPGenome run = g;
         EvalWorkspace ws;
         ws.SkipQuietBars = way != 0;
+        ws.SkipHeldBars = way != 3;
         ws.RenewStandingEntries = way != 0;
-        ws.QueueFlatEntries = way == 1;
-        ws.KeepRenewedExits = way == 1;
+        ws.QueueFlatEntries = way == 1 || way == 3;
+        ws.KeepRenewedExits = way == 1 || way == 3;
         ws.RunsOfOpenBars = way != 0;
         BuildRetErr error;
         RunContext context;
@@ -212,7 +231,10 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
         const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
         outcome[way] = Outcome(run, result, error);
         records[way] = Records(ws);
+        counts[way] = {static_cast<double>(ws.ExitsKept), static_cast<double>(ws.ExitsRenewed),
+                       static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed)};
         if (way == 1) {
+          heldPassed += ws.HeldBarsPassed;
           passedOver += ws.QuietBarsPassed;
           entriesRenewed += ws.EntriesRenewed;
           exitsKept += ws.ExitsKept;
@@ -221,18 +243,23 @@ TEST(QuietBars, PassingOverQuietBarsAndRenewingEntriesChangesNoResult) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
         }
-        if (way != 1) {
+        if (way != 1 && way != 3) {
           EXPECT_EQ(ws.ExitsKept, 0);
+        }
+        if (way != 1) {
+          EXPECT_EQ(ws.HeldBarsPassed, 0);
         }
       }
       EXPECT_GT(outcome[0].size(), 100u);
-      for (int way = 1; way < 3; ++way) {
+      for (int way = 1; way < 4; ++way) {
         EXPECT_EQ(FirstDifference(outcome[0], outcome[way]), -1) << "way " << way;
         EXPECT_EQ(FirstDifference(records[0], records[way]), -1) << "way " << way;
       }
+      EXPECT_EQ(counts[1], counts[3]);
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
+  EXPECT_GT(heldPassed, 5000);   // held ones too
   EXPECT_GT(entriesRenewed, 1000);  // and entries renewed in place
   EXPECT_GT(exitsKept, 0);          // and exits kept by their bars alone
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass

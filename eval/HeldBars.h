@@ -1,0 +1,21 @@
+#pragma once
+// Held bars: the bars of a market holding a position whose only orders are
+// exits kept where they stand, on which no exit is reached, no entry is due
+// and nothing else is placed. The walk passes over a run of them and moves the
+// exits' bars on as each close would.
+
+#include <cstdint>
+
+struct MarketData;
+struct MarketTerms;
+struct TradeOrder;
+
+// The prices strictly between low and high reach none of the n stop and limit
+// exits, which are taken to be pending on every bar of the run. False where an
+// exit is of another kind or expired before `bar`.
+bool HeldExitBand(const TradeOrder* exits, std::int32_t n, std::int32_t bar, const MarketTerms& t, double& low,
+                  double& high);
+
+// The first bar in [from, to) whose open, high, low or close is not strictly
+// inside (low, high), or `to`. The bars' prices are the four steps of their path.
+std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from, std::int32_t to);
