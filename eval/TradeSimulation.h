@@ -53,8 +53,9 @@ class TradeSimulation {
   // of the full drafting.
   [[gnu::always_inline]] void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                               std::int32_t side) {
-    if (steadySide_[side] && KeepSteadyExits(side, signalStep, bar)) return;
-    DraftExitOrders(market, signalStep, bar, side);
+    if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
+    if (KeepSteadyExits(side, signalStep, bar) || RequeueSteadyExits(side, signalStep, bar)) return;
+    DraftSteadyExits(market, signalStep, bar, side);
   }
   void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   std::int32_t PlaceProtectiveStop(const GPOrder& stop, const MarketData& market, std::int32_t signalStep,
@@ -139,6 +140,15 @@ class TradeSimulation {
   // written; false (and nothing changed) otherwise, for RenewSteadyExits or
   // the full drafting.
   [[gnu::always_inline]] bool KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  // With several markets a steady side's exits of its last close mostly stand
+  // behind another market's orders, and the close gathers and moves them. When
+  // its drafts would be those remembered from a close that placed them so, they
+  // go into the close's gathering as that close's did, without being drafted
+  // or placed one by one; false (and nothing changed) where they are drafted.
+  bool RequeueSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  // Drafts a steady side's exits, and remembers those that its close placed
+  // through a gathering of its own, from the gathered orders.
+  void DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // Queues the entry of a flat market's close when no order of the bar is
   // queued yet, as QueueOrder would; false (and nothing changed) otherwise.
   bool QueueFlatEntry(const TradeOrder& order);
