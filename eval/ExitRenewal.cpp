@@ -168,6 +168,11 @@ bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalS
     const TradeOrder& f = q.items[q.front];
     if (f.marketIndex == market && f.category == kCategoryExit && f.signalBar < bar) return false;
   }
+  if (!batch_.active && PlaceSteadyExitsAhead(last, side, signalStep, bar)) {
+    last.renewedBar = -1;  // they no longer stand as a renewal wrote them
+    ++ws_.ExitsRequeued;
+    return true;
+  }
   // The drafts would go into a gathering that holds nothing yet: the walk's,
   // begun for the bar's entries, or one begun here as the drafting would.
   const bool began = !batch_.active;
@@ -200,6 +205,53 @@ bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalS
   last.renewedBar = -1;  // they no longer stand as a renewal wrote them
   if (began) EndClosePlacement();
   ++ws_.ExitsRequeued;
+  return true;
+}
+
+// The usual close of a held steady side with several markets, as the
+// drafting's own gathering and its move (BeginClosePlacement, QueueInBatch,
+// MoveBatchIntoQueue) would place its exits: nothing of the market's bar to
+// gather, another market's order at the front, so that the exits go before
+// it, once the orders at the back that are dead are gone.
+bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side, std::int32_t signalStep,
+                                            std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket, n = last.count;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
+  if (q.IsEmpty() || q.capacity - q.Count() < most || most > kBatchRoom || q.front < n ||
+      q.items[q.front].marketIndex == market || q.front != levelsFront_ || q.back != levelsBack_ ||
+      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
+    return false;
+  TradeOrder* items = q.items;
+  while (q.back >= q.front && Dead(items[q.back])) --q.back;
+  if (q.IsEmpty()) {
+    // Laid out anew, half of the spare room before them.
+    q.back = n - 1 + (q.capacity - n) / 2;
+    q.front = q.back - n + 1;
+  } else {
+    q.front -= n;
+  }
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
+    TradeOrder& x = items[q.front + j];  // every field, as a new order's
+    x.action = action;
+    x.priceKind = e.priceKind;
+    x.orderType = e.orderType;
+    x.category = kCategoryExit;
+    x.quantity = 0.0;
+    x.price = e.price;
+    x.unitRisk = 0.0;
+    x.signalBar = bar;
+    x.fillBar = bar + 1;
+    x.signalStep = signalStep;
+    x.marketIndex = market;
+    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
+    x.triggeredUnfilled = 0;
+  }
+  OrdersChanged(market);
+  NoteQueued(market, bar);
   return true;
 }
 

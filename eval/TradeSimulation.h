@@ -146,6 +146,8 @@ class TradeSimulation {
   // go into the close's gathering as that close's did, without being drafted
   // or placed one by one; false (and nothing changed) where they are drafted.
   bool RequeueSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  struct SteadyExits;
+  bool PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side, std::int32_t signalStep, std::int32_t bar);
   // Drafts a steady side's exits, and remembers those that its close placed
   // through a gathering of its own, from the gathered orders.
   void DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
