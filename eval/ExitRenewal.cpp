@@ -212,7 +212,8 @@ bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalS
 // drafting's own gathering and its move (BeginClosePlacement, QueueInBatch,
 // MoveBatchIntoQueue) would place its exits: nothing of the market's bar to
 // gather, another market's order at the front, so that the exits go before
-// it, once the orders at the back that are dead are gone.
+// it, once the orders at the back that are dead are gone. False (and nothing
+// changed but the close noted) where the move would take another way.
 bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side, std::int32_t signalStep,
                                             std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket, n = last.count;
@@ -224,14 +225,11 @@ bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_
       queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
     return false;
   TradeOrder* items = q.items;
-  while (q.back >= q.front && Dead(items[q.back])) --q.back;
-  if (q.IsEmpty()) {
-    // Laid out anew, half of the spare room before them.
-    q.back = n - 1 + (q.capacity - n) / 2;
-    q.front = q.back - n + 1;
-  } else {
-    q.front -= n;
-  }
+  std::int32_t back = q.back;
+  while (back >= q.front && Dead(items[back])) --back;
+  if (back < q.front) return false;  // none left to go before: the move lays the queue out anew
+  q.back = back;
+  q.front -= n;
   const std::int32_t action = side == kLong ? kSell : kBuy;
   for (std::int32_t j = 0; j < n; ++j) {
     const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
