@@ -150,6 +150,51 @@ void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const
   std::copy(exits, exits + n, s.exits.begin());
 }
 
+// The usual close of a held steady side with several markets, as the
+// drafting's own gathering and its move (BeginClosePlacement, QueueInBatch,
+// MoveBatchIntoQueue) would place its exits: nothing of the market's bar to
+// gather, another market's order at the front, so that the exits go before
+// it, once the orders at the back that are dead are gone. False (and nothing
+// changed but the close noted) where the move would take another way.
+inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side, std::int32_t signalStep,
+                                            std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket, n = last.count;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
+  if (q.IsEmpty() || q.capacity - q.Count() < most || most > kBatchRoom || q.front < n ||
+      q.items[q.front].marketIndex == market || q.front != levelsFront_ || q.back != levelsBack_ ||
+      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
+    return false;
+  TradeOrder* items = q.items;
+  std::int32_t back = q.back;
+  while (back >= q.front && Dead(items[back])) --back;
+  if (back < q.front) return false;  // none left to go before: the move lays the queue out anew
+  q.back = back;
+  q.front -= n;
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
+    TradeOrder& x = items[q.front + j];  // every field, as a new order's
+    x.action = action;
+    x.priceKind = e.priceKind;
+    x.orderType = e.orderType;
+    x.category = kCategoryExit;
+    x.quantity = 0.0;
+    x.price = e.price;
+    x.unitRisk = 0.0;
+    x.signalBar = bar;
+    x.fillBar = bar + 1;
+    x.signalStep = signalStep;
+    x.marketIndex = market;
+    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
+    x.triggeredUnfilled = 0;
+  }
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  return true;
+}
+
 bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (!ws_.RequeueSteadyExits || market < 0 || market >= kLevelMarkets) return false;
@@ -205,51 +250,6 @@ bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalS
   last.renewedBar = -1;  // they no longer stand as a renewal wrote them
   if (began) EndClosePlacement();
   ++ws_.ExitsRequeued;
-  return true;
-}
-
-// The usual close of a held steady side with several markets, as the
-// drafting's own gathering and its move (BeginClosePlacement, QueueInBatch,
-// MoveBatchIntoQueue) would place its exits: nothing of the market's bar to
-// gather, another market's order at the front, so that the exits go before
-// it, once the orders at the back that are dead are gone. False (and nothing
-// changed but the close noted) where the move would take another way.
-bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side, std::int32_t signalStep,
-                                            std::int32_t bar) {
-  const std::int32_t market = ws_.CurMarket, n = last.count;
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
-  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
-  if (q.IsEmpty() || q.capacity - q.Count() < most || most > kBatchRoom || q.front < n ||
-      q.items[q.front].marketIndex == market || q.front != levelsFront_ || q.back != levelsBack_ ||
-      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
-    return false;
-  TradeOrder* items = q.items;
-  std::int32_t back = q.back;
-  while (back >= q.front && Dead(items[back])) --back;
-  if (back < q.front) return false;  // none left to go before: the move lays the queue out anew
-  q.back = back;
-  q.front -= n;
-  const std::int32_t action = side == kLong ? kSell : kBuy;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
-    TradeOrder& x = items[q.front + j];  // every field, as a new order's
-    x.action = action;
-    x.priceKind = e.priceKind;
-    x.orderType = e.orderType;
-    x.category = kCategoryExit;
-    x.quantity = 0.0;
-    x.price = e.price;
-    x.unitRisk = 0.0;
-    x.signalBar = bar;
-    x.fillBar = bar + 1;
-    x.signalStep = signalStep;
-    x.marketIndex = market;
-    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
-    x.triggeredUnfilled = 0;
-  }
-  OrdersChanged(market);
-  NoteQueued(market, bar);
   return true;
 }
 

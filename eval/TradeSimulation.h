@@ -151,7 +151,7 @@ class TradeSimulation {
   // The usual such close, where the gathering's move would only put the exits
   // before the front: they are written there directly.
   struct SteadyExits;
-  bool PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  [[gnu::always_inline]] bool PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side, std::int32_t signalStep, std::int32_t bar);
   // Drafts a steady side's exits, and remembers those that its close placed
   // through a gathering of its own, from the gathered orders.
   void DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
