@@ -86,6 +86,11 @@ struct EvalWorkspace {
   // and written whole; tests clear it to compare with the full renewal.
   bool KeepRenewedExits = true;
   std::int32_t ExitsKept = 0;  // renewals of the last walk that moved only the bars
+  // Whether a steady side's exits that do not stand at the queue's front are
+  // gathered at a close from those its last gathering took, without being
+  // drafted; tests clear it to compare with the drafting.
+  bool RequeueSteadyExits = true;
+  std::int32_t ExitsRequeued = 0;  // closes of the last walk that gathered their exits so
   // Whether an entry a flat market places at its close is written over one of
   // the market's orders that expire before its next bar, at the queue's end,
   // instead of being added behind them; tests clear it to compare with the

@@ -149,3 +149,138 @@ void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const
   s.count = n;
   std::copy(exits, exits + n, s.exits.begin());
 }
+
+// The usual close of a held steady side with several markets, as the
+// drafting's own gathering and its move (BeginClosePlacement, QueueInBatch,
+// MoveBatchIntoQueue) would place its exits: nothing of the market's bar to
+// gather, another market's order at the front, so that the exits go before
+// it, once the orders at the back that are dead are gone. False (and nothing
+// changed but the close noted) where the move would take another way.
+inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side, std::int32_t signalStep,
+                                            std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket, n = last.count;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
+  if (q.IsEmpty() || q.capacity - q.Count() < most || most > kBatchRoom || q.front < n ||
+      q.items[q.front].marketIndex == market || q.front != levelsFront_ || q.back != levelsBack_ ||
+      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
+    return false;
+  TradeOrder* items = q.items;
+  std::int32_t back = q.back;
+  while (back >= q.front && Dead(items[back])) --back;
+  if (back < q.front) return false;  // none left to go before: the move lays the queue out anew
+  q.back = back;
+  q.front -= n;
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
+    TradeOrder& x = items[q.front + j];  // every field, as a new order's
+    x.action = action;
+    x.priceKind = e.priceKind;
+    x.orderType = e.orderType;
+    x.category = kCategoryExit;
+    x.quantity = 0.0;
+    x.price = e.price;
+    x.unitRisk = 0.0;
+    x.signalBar = bar;
+    x.fillBar = bar + 1;
+    x.signalStep = signalStep;
+    x.marketIndex = market;
+    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
+    x.triggeredUnfilled = 0;
+  }
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  return true;
+}
+
+bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  if (!ws_.RequeueSteadyExits || market < 0 || market >= kLevelMarkets) return false;
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  const std::int32_t n = last.count;
+  const CalcData& c = ws_.MarketStates.items[market];
+  const bool isLong = side == kLong;
+  if (last.side != side || n <= 0 || c.barsInTrade <= 0 ||
+      last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
+      last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) ||
+      (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
+    return false;
+  // Expired exits of the market at the front are the renewals' (DraftExitOrders).
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (ws_.RenewStandingExits && !q.IsEmpty()) {
+    const TradeOrder& f = q.items[q.front];
+    if (f.marketIndex == market && f.category == kCategoryExit && f.signalBar < bar) return false;
+  }
+  if (!batch_.active && PlaceSteadyExitsAhead(last, side, signalStep, bar)) {
+    last.renewedBar = -1;  // they no longer stand as a renewal wrote them
+    ++ws_.ExitsRequeued;
+    return true;
+  }
+  // The drafts would go into a gathering that holds nothing yet: the walk's,
+  // begun for the bar's entries, or one begun here as the drafting would.
+  const bool began = !batch_.active;
+  if (!began && (batch_.count != 0 || batch_.bar != bar || batch_.room < n)) return false;
+  if (began && !BeginClosePlacement(bar)) return false;
+  if (began && batch_.count != 0) {
+    batch_.active = false;  // nothing queued: the drafting begins it again alike
+    return false;
+  }
+  // As QueueInBatch leaves them: a stop and a limit meet no partner in each other.
+  const std::int32_t action = isLong ? kSell : kBuy;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
+    TradeOrder o;
+    o.action = action;
+    o.priceKind = e.priceKind;
+    o.category = kCategoryExit;
+    o.orderType = e.orderType;
+    o.price = e.price;
+    o.signalBar = bar;
+    o.fillBar = bar + 1;
+    o.signalStep = signalStep;
+    o.marketIndex = market;
+    o.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
+    batch_.orders[static_cast<std::size_t>(j)] = o;
+  }
+  batch_.count = batch_.exits = n;
+  batch_.queued = true;
+  batch_.room -= n;
+  last.renewedBar = -1;  // they no longer stand as a renewal wrote them
+  if (began) EndClosePlacement();
+  ++ws_.ExitsRequeued;
+  return true;
+}
+
+void TradeSimulation::DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
+                                       std::int32_t side) {
+  const bool walkBatch = batch_.active;
+  if (walkBatch && batch_.count != 0) return DraftExitOrders(market, signalStep, bar, side);
+  if (!walkBatch) batch_.bar = -1;  // a gathering of an earlier close is not this one's
+  // The room the gathering has, or will have when the drafting begins it:
+  // every draft it takes uses one.
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t room = walkBatch ? batch_.room : q.capacity - std::max(0, q.Count());
+  DraftExitOrders(market, signalStep, bar, side);
+  // Only a gathering that took every draft of this close, each as an order of
+  // its own: one that ran out of room queued the rest one by one, one with
+  // orders of its own gathered them among the drafts, and a stop that took
+  // another's place left fewer orders than drafts.
+  const std::int32_t at = ws_.CurMarket, n = batch_.count;
+  if (batch_.active != walkBatch || batch_.bar != bar || !batch_.queued || batch_.gathered != 0 ||
+      batch_.room <= 0 || room - batch_.room != n || n != batch_.exits || n < 1 || n > 2 || at < 0 ||
+      at >= kLevelMarkets)
+    return;
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  std::array<ExitDraft, 2> drafts;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const TradeOrder& o = batch_.orders[static_cast<std::size_t>(j)];
+    if (o.marketIndex != at || o.category != kCategoryExit || o.action != action || o.signalBar != bar ||
+        o.signalStep != signalStep || o.triggeredUnfilled != 0)
+      return;
+    drafts[static_cast<std::size_t>(j)] = ExitDraft{o.priceKind, o.orderType, o.fillBar, o.price};
+  }
+  const CalcData& c = ws_.MarketStates.items[at];
+  RememberSteadyExits(side, side == kLong ? c.longEntryPrice : c.shortEntryPrice, drafts.data(), n, bar);
+}

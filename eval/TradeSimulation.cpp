@@ -90,6 +90,7 @@ bool TradeSimulation::PrepareMarkets() {
   steady_.fill(SteadyExits{});
   ws_.ExitsRenewed = 0;
   ws_.ExitsKept = 0;
+  ws_.ExitsRequeued = 0;
   ws_.EntriesRenewed = 0;
   return true;
 }

@@ -50,11 +50,13 @@ class TradeSimulation {
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
   // Most closes of a held steady side find its exits kept from the last close
   // and only move their bars on: that check and write are inlined here, ahead
-  // of the full drafting.
+  // of the full drafting. With several markets, where another market's orders
+  // stand ahead of them, the remembered exits are gathered without a drafting.
   [[gnu::always_inline]] void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                               std::int32_t side) {
-    if (steadySide_[side] && KeepSteadyExits(side, signalStep, bar)) return;
-    DraftExitOrders(market, signalStep, bar, side);
+    if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
+    if (KeepSteadyExits(side, signalStep, bar) || RequeueSteadyExits(side, signalStep, bar)) return;
+    DraftSteadyExits(market, signalStep, bar, side);
   }
   void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // For the walk's pass over held bars: how many of the current market's
@@ -155,6 +157,21 @@ class TradeSimulation {
   // written; false (and nothing changed) otherwise, for RenewSteadyExits or
   // the full drafting.
   [[gnu::always_inline]] bool KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  // With several markets a steady side's exits of its last close mostly stand
+  // behind another market's orders, and the close gathers and moves them. When
+  // its drafts would be those remembered from a close that placed them so, they
+  // go into the close's gathering as that close's did, without being drafted
+  // or placed one by one; false where they are drafted, with nothing changed
+  // but the close noted as the drafting notes it.
+  bool RequeueSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  // The usual such close, where the gathering's move would only put the exits
+  // before the front: they are written there directly.
+  struct SteadyExits;
+  [[gnu::always_inline]] bool PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side,
+                                                    std::int32_t signalStep, std::int32_t bar);
+  // Drafts a steady side's exits, and remembers those that its close placed
+  // through a gathering of its own, from the gathered orders.
+  void DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // The slot of the queue where the entry of a flat market's close goes when
   // no order of the bar is queued yet, as QueueOrder would place it, taken
   // for the entry to be written into; nullptr (and nothing changed) otherwise.
