@@ -86,6 +86,10 @@ struct EvalWorkspace {
   // and written whole; tests clear it to compare with the full renewal.
   bool KeepRenewedExits = true;
   std::int32_t ExitsKept = 0;  // renewals of the last walk that moved only the bars
+  // Whether the exits a steady side's close drafted and gathered into the
+  // queue's front count as renewed there, so that the next close keeps them
+  // by their bars alone; tests clear it to compare with their renewal.
+  bool KeepDraftedExits = true;
   // Whether a steady side's exits that do not stand at the queue's front are
   // gathered at a close from those its last gathering took, without being
   // drafted; tests clear it to compare with the drafting.

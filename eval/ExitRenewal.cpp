@@ -283,4 +283,25 @@ void TradeSimulation::DraftSteadyExits(const MarketData& market, std::int32_t si
   }
   const CalcData& c = ws_.MarketStates.items[at];
   RememberSteadyExits(side, side == kLong ? c.longEntryPrice : c.shortEntryPrice, drafts.data(), n, bar);
+  // Where the exits are all the queue holds (a lone market's position), the
+  // drafting's own gathering has written them at its front, every field as a
+  // renewal writes it: they stand as renewed at this close, and the next
+  // close keeps them by their bars alone (or a held run begins). With other
+  // orders queued the next closes mostly find the queue changed.
+  SteadyExits& last = steady_[static_cast<std::size_t>(at)];
+  if (walkBatch || q.Count() != n || !ws_.KeepDraftedExits || last.side != side || last.count != n) return;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const TradeOrder& x = q.items[q.front + j];
+    const TradeOrder& o = batch_.orders[static_cast<std::size_t>(j)];
+    if (x.marketIndex != o.marketIndex || x.category != o.category || x.action != o.action ||
+        x.priceKind != o.priceKind || x.orderType != o.orderType || x.signalBar != o.signalBar ||
+        x.fillBar != o.fillBar || x.signalStep != o.signalStep || x.openOnly != o.openOnly ||
+        x.triggeredUnfilled != 0 || std::bit_cast<std::uint64_t>(x.quantity) != 0 ||
+        std::bit_cast<std::uint64_t>(x.unitRisk) != 0 ||
+        std::bit_cast<std::uint64_t>(x.price) != std::bit_cast<std::uint64_t>(o.price))
+      return;
+  }
+  last.renewedBar = bar;
+  last.front = q.front;
+  last.back = q.back;
 }
