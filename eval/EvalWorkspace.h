@@ -90,6 +90,11 @@ struct EvalWorkspace {
   // queue's front count as renewed there, so that the next close keeps them
   // by their bars alone; tests clear it to compare with their renewal.
   bool KeepDraftedExits = true;
+  // Whether a steady side's exits drafted at a close that finds the queue
+  // empty are written straight into it rather than gathered and moved; tests
+  // clear it to compare the two.
+  bool PlaceExitsInEmptyQueue = true;
+  std::int32_t ExitsPlacedDirectly = 0;  // closes of the last walk that wrote their exits so
   // Whether a steady side's exits that do not stand at the queue's front are
   // gathered at a close from those its last gathering took, without being
   // drafted; tests clear it to compare with the drafting.

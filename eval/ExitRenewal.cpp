@@ -253,6 +253,63 @@ bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalS
   return true;
 }
 
+bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                             std::int32_t signalStep, std::int32_t bar, double entry) {
+  const std::int32_t market = ws_.CurMarket;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (!ws_.PlaceExitsInEmptyQueue || !ws_.GatherDraftedExits || batch_.active || !q.IsEmpty() || market < 0 ||
+      market >= kLevelMarkets || n < 1 || n > 2)
+    return false;
+  // What BeginClosePlacement asks: the gathering would begin, with nothing to gather.
+  const CalcData& c = ws_.MarketStates.items[market];
+  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
+  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
+  if (q.capacity < most || most > kBatchRoom) return false;
+  // Exits RememberSteadyExits takes: a stop and a limit, due on the next bar,
+  // which the gathering keeps in the order drafted.
+  if (n == 2 && exits[0].priceKind == exits[1].priceKind) return false;
+  for (std::int32_t j = 0; j < n; ++j)
+    if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit))
+      return false;
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  // Where MoveBatchIntoQueue lays them out in an empty queue.
+  if (ws_.SkipQuietBars) q.front = 0, q.back = -1;
+  std::int32_t back = q.back;
+  if (back + 1 < n) back = n - 1 + (q.capacity - n) / 2;
+  q.front = back - n + 1;
+  q.back = back;
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const ExitDraft& e = exits[j];
+    TradeOrder& x = q.items[q.front + j];  // every field, as GatherExits writes them
+    x.action = action;
+    x.priceKind = e.priceKind;
+    x.orderType = e.orderType;
+    x.category = kCategoryExit;
+    x.quantity = 0.0;
+    x.price = e.price;
+    x.unitRisk = 0.0;
+    x.signalBar = bar;
+    x.fillBar = e.fillBar;
+    x.signalStep = signalStep;
+    x.marketIndex = market;
+    x.openOnly = 0;
+    x.triggeredUnfilled = 0;
+  }
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  ++ws_.ExitsPlacedDirectly;
+  RememberSteadyExits(side, entry, exits, n, bar);
+  // All the queue holds, as DraftSteadyExits finds them after a gathering.
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  if (ws_.KeepDraftedExits && last.side == side && last.count == n) {
+    last.renewedBar = bar;
+    last.front = q.front;
+    last.back = q.back;
+  }
+  return true;
+}
+
 void TradeSimulation::DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                        std::int32_t side) {
   const bool walkBatch = batch_.active;

@@ -169,6 +169,12 @@ class TradeSimulation {
   struct SteadyExits;
   [[gnu::always_inline]] bool PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side,
                                                     std::int32_t signalStep, std::int32_t bar);
+  // A steady side's exits drafted at a close that finds the queue empty (a
+  // lone market's entry bar), written where the close's gathering and its
+  // move would put them and remembered as standing renewed; false (and
+  // nothing changed) where they are gathered.
+  bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
+                              std::int32_t bar, double entry);
   // Drafts a steady side's exits, and remembers those that its close placed
   // through a gathering of its own, from the gathered orders.
   void DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);

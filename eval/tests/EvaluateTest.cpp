@@ -214,6 +214,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     EvalWorkspace fast, general;
     general.QueueFlatEntries = general.RenewStandingEntries = general.GatherDraftedExits = false;
     general.RenewStandingExits = general.KeepRenewedExits = general.KeepDraftedExits = false;
+    general.PlaceExitsInEmptyQueue = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));
     for (std::int32_t i = 0; i < 250; ++i) {
       SCOPED_TRACE(testing::Message() << "strategy " << i);
@@ -236,6 +237,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
       EXPECT_EQ(general.EntriesRenewed + general.ExitsRenewed, 0);
       entriesRenewed += fast.EntriesRenewed;
       exitsRenewed += fast.ExitsRenewed;
+      EXPECT_EQ(general.ExitsPlacedDirectly, 0);
       traded += g.Results.metrics[ResultAllSegs].values[MetricNumTrades] > 0.0 ? 1 : 0;
     }
   }

@@ -164,7 +164,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
        true},
       {"four daily markets, steady exits", {{300, 1, 0}, {300, 1, 0}, {250, 1, 0}, {300, 1, 0}}, Case::kTraded, true},
   };
-  std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, heldPassed = 0, openBarsTaken = 0;
+  std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -222,7 +222,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.SkipHeldBars = way != 3;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = way == 1 || way == 3;
-        ws.KeepRenewedExits = way == 1 || way == 3;
+        ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = way == 1 || way == 3;
         ws.RunsOfOpenBars = way != 0;
         BuildRetErr error;
         RunContext context;
@@ -238,6 +238,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           passedOver += ws.QuietBarsPassed;
           entriesRenewed += ws.EntriesRenewed;
           exitsKept += ws.ExitsKept;
+          exitsPlaced += ws.ExitsPlacedDirectly;
           openBarsTaken += ws.OpenBarsTaken;
         } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
@@ -262,6 +263,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(heldPassed, 5000);   // held ones too
   EXPECT_GT(entriesRenewed, 1000);  // and entries renewed in place
   EXPECT_GT(exitsKept, 0);          // and exits kept by their bars alone
+  EXPECT_GT(exitsPlaced, 200);      // and exits written into an empty queue
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
 }
 
