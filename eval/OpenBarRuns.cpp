@@ -6,6 +6,24 @@
 
 using platform::DateTime;
 
+namespace {
+
+// A stretch of bars [lo, hi] around a bar, cut short by the ranges it must
+// not touch; empty (lo > hi) where the bar itself is in one of them.
+struct BarStretch {
+  std::int64_t lo, hi;
+  void Outside(std::int64_t bar, std::int64_t from, std::int64_t to) {
+    if (from > to) return;
+    if (to < bar)
+      lo = std::max(lo, to + 1);
+    else if (from > bar)
+      hi = std::min(hi, from - 1);
+    else
+      lo = 1, hi = 0;
+  }
+};
+
+}  // namespace
 
 template <bool kLong>
 std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
@@ -38,20 +56,37 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   double lastDay = cursor.lastDay, equity = cursor.equity;
   MonthFinder months = cursor.months;
   const std::int32_t start = i;
+  // The bars around the first event's on which every test of the bar below
+  // holds: within the run's bars, neither the entry nor the exit bar, in no
+  // segment but the walk's own. Events on them need no more than the market
+  // and the trade checked; any other bar takes the tests themselves.
+  std::int64_t lo = 1, hi = 0;
+  if (i < eventCount) {
+    const std::int64_t b0 = eventItems[i].bar;
+    BarStretch run{first, last};
+    run.Outside(b0, entryBar, entryBar);
+    run.Outside(b0, exitBar, exitBar);
+    const std::int32_t segFirst[3] = {seg0First, seg1First, seg2First}, segLast[3] = {seg0Last, seg1Last, seg2Last};
+    for (std::int32_t k = 0; k < 3; ++k)
+      if (k != segment) run.Outside(b0, segFirst[k], segLast[k]);
+    if (run.lo <= b0 && b0 <= run.hi) lo = run.lo, hi = run.hi;
+  }
   for (; i < eventCount && point != pointsEnd; ++i) {
     if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar;
-    if (e.market != market || e.trade1 != index || bar < first || bar > last || bar == entryBar || bar == exitBar)
-      break;
-    std::int32_t inSegment = segment;
-    if (bar >= seg0First && bar <= seg0Last)
-      inSegment = 0;
-    else if (bar >= seg1First && bar <= seg1Last)
-      inSegment = 1;
-    else if (bar >= seg2First && bar <= seg2Last)
-      inSegment = 2;
-    if (inSegment != segment) break;
+    if (e.market != market || e.trade1 != index) break;
+    if (bar < lo || bar > hi) [[unlikely]] {
+      if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
+      std::int32_t inSegment = segment;
+      if (bar >= seg0First && bar <= seg0Last)
+        inSegment = 0;
+      else if (bar >= seg1First && bar <= seg1Last)
+        inSegment = 1;
+      else if (bar >= seg2First && bar <= seg2Last)
+        inSegment = 2;
+      if (inSegment != segment) break;
+    }
     const DateTime& date = dates[bar];
     const std::int32_t month = months.KeyOf(date);
     // OpenStep's figures, in its order.
