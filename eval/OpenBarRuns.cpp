@@ -56,21 +56,14 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   double lastDay = cursor.lastDay, equity = cursor.equity;
   MonthFinder months = cursor.months;
   const std::int32_t start = i;
-  // The bars around the first event's on which every test of the bar below
-  // holds: within the run's bars, neither the entry nor the exit bar, in no
-  // segment but the walk's own. Events on them need no more than the market
-  // and the trade checked; any other bar takes the tests themselves.
+  // Where the trade has a few bars left, the bars around the first event's on
+  // which every test of the bar below holds: within the run's bars, neither
+  // the entry nor the exit bar, in no segment but the walk's own. Events on
+  // them need no more than the market and the trade checked; any other bar
+  // takes the tests themselves. Short runs, common where trades are short,
+  // would not repay finding them.
+  constexpr std::int32_t kStretchFrom = 3;
   std::int64_t lo = 1, hi = 0;
-  if (i < eventCount) {
-    const std::int64_t b0 = eventItems[i].bar;
-    BarStretch run{first, last};
-    run.Outside(b0, entryBar, entryBar);
-    run.Outside(b0, exitBar, exitBar);
-    const std::int32_t segFirst[3] = {seg0First, seg1First, seg2First}, segLast[3] = {seg0Last, seg1Last, seg2Last};
-    for (std::int32_t k = 0; k < 3; ++k)
-      if (k != segment) run.Outside(b0, segFirst[k], segLast[k]);
-    if (run.lo <= b0 && b0 <= run.hi) lo = run.lo, hi = run.hi;
-  }
   for (; i < eventCount && point != pointsEnd; ++i) {
     if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
     const BarPosInfo& e = eventItems[i];
@@ -86,6 +79,16 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       else if (bar >= seg2First && bar <= seg2Last)
         inSegment = 2;
       if (inSegment != segment) break;
+      if (i == start && exitBar - bar > kStretchFrom) {
+        BarStretch run{first, last};
+        run.Outside(bar, entryBar, entryBar);
+        run.Outside(bar, exitBar, exitBar);
+        const std::int32_t segFirst[3] = {seg0First, seg1First, seg2First};
+        const std::int32_t segLast[3] = {seg0Last, seg1Last, seg2Last};
+        for (std::int32_t k = 0; k < 3; ++k)
+          if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+        lo = run.lo, hi = run.hi;
+      }
     }
     const DateTime& date = dates[bar];
     const std::int32_t month = months.KeyOf(date);
