@@ -10,6 +10,7 @@
 
 #include "core/GPArray.h"
 #include "core/GPQueueF.h"
+#include "eval/DayStartsSource.h"
 #include "eval/EquityStats.h"
 #include "eval/OrderNodeReuse.h"
 #include "eval/PositionSizing.h"
@@ -157,6 +158,11 @@ struct EvalWorkspace {
   // order (1 made, 0 not usable, -1 not looked at yet).
   GPArrayF<std::int32_t> DayStarts;
   std::int32_t DayStartsState = -1;
+  // What the day starts were last made from: a pass over the same bars and
+  // dates takes them as they are. Tests clear KeepDayStarts to have them made
+  // at every pass.
+  DayStartsSource DayStartsMadeFrom;
+  bool KeepDayStarts = true;
   GPArrayF<double> CurveLogs;  // the logarithms of the equity points a correlation takes
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;

@@ -185,16 +185,9 @@ bool FillDayStarts(GPArrayF<std::int32_t>& starts, const GPArrayF<SortedBars>& b
   return true;
 }
 
-// Fills the workspace's day starts of the bars; false where they cannot stand
-// for the walk over the bars that CountTradingDays makes.
-bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
+// The day starts of the bars, the date lists looked up as suits the number of markets.
+bool FillDayStartsOf(GPArrayF<std::int32_t>& starts, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
   const std::int32_t n = markets.GetNumMarkets();
-  for (std::int32_t i = 0; i < n; ++i) {
-    const MarketData& m = markets.GetMarket(i);
-    if (IsCurve(m) || m.barType > kBarDaily) return false;
-  }
-  GPArrayF<std::int32_t>& starts = ws.DayStarts;
-  if (bars.count < 2 || !FitCount(starts, bars.count)) return false;
   // The merged bars name their market by its place among the used ones: with
   // a few markets their date lists are looked up once, not once per bar.
   constexpr std::int32_t kListed = 16;
@@ -206,6 +199,25 @@ bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GP
   return FillDayStarts(starts, bars, [&](const SortedBars& e) -> const DateTime& {
     return markets.GetMarket(e.market).dates.items[e.bar];
   });
+}
+
+// Fills the workspace's day starts of the bars; false where they cannot stand
+// for the walk over the bars that CountTradingDays makes.
+bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
+  const std::int32_t n = markets.GetNumMarkets();
+  for (std::int32_t i = 0; i < n; ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (IsCurve(m) || m.barType > kBarDaily) return false;
+  }
+  GPArrayF<std::int32_t>& starts = ws.DayStarts;
+  if (bars.count < 2) return false;
+  DayStartsSource& source = ws.DayStartsMadeFrom;
+  if (ws.KeepDayStarts && starts.count == bars.count && source.Matches(bars, markets)) return source.state == 1;
+  source.Forget();
+  if (!FitCount(starts, bars.count)) return false;
+  const bool made = FillDayStartsOf(starts, bars, markets);
+  if (ws.KeepDayStarts) source.Keep(bars, markets, made ? 1 : 0);
+  return made;
 }
 
 // CountTradingDays of the set, from the day starts where they can stand for it.

@@ -211,7 +211,10 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
 
 // The trading days of spans of the merged bars, worked out by the set
 // statistics (from the bars' day starts where every bar is of a daily or
-// shorter market), agree with the walk over the bars and with a count by hand.
+// shorter market), agree with the walk over the bars and with a count by hand;
+// also from day starts kept by one workspace over every case, made from other
+// bars or dates before (the last case has the bars of the one before it, with
+// other dates).
 TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
   // Four bars a day at 03:00, 09:00, 15:00 and 21:00 from Monday 2020-01-06 (Jan 6 to 13).
   MarketData intraday = MakeMarket(FlatBars(30), DateTime(2020, 1, 6, 3, 0, 0), 0.25);
@@ -222,6 +225,8 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
   // the one before, some skip a day, some share the day of the one before.
   const MarketData gappy = MakeMarket(FlatBars(6), DateTime(2020, 1, 6), 1.75);
   const MarketData gappyLater = MakeMarket(FlatBars(6), DateTime(2020, 1, 6, 6, 0, 0), 1.75);
+  const MarketData daily = MakeMarket(FlatBars(6), DateTime(2020, 1, 6), 1.0);
+  const MarketData dailyLater = MakeMarket(FlatBars(6), DateTime(2020, 1, 6, 6, 0, 0), 1.0);
   const double day6 = DateTime(2020, 1, 6).Value();
   struct Span {
     double from, to;  // days after Jan 6 00:00
@@ -244,7 +249,10 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
   const Case cases[] = {{"intraday", {intraday}},
                         {"intraday and weekly", {intraday, weekly}},
                         {"daily with gaps", {gappy, gappyLater}},
-                        {"intraday and daily with gaps", {intraday, gappy}}};
+                        {"intraday and daily with gaps", {intraday, gappy}},
+                        {"daily with gaps", {gappy, gappyLater}},
+                        {"daily", {daily, dailyLater}}};
+  EvalWorkspace kept;
   for (const Case& c : cases) {
     for (const Span& sp : spans) {
       GPMarkets markets;
@@ -264,7 +272,16 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
       set.startDate = DateTime(day6 + sp.from);
       set.endDate = DateTime(day6 + sp.to);
       const double walked = CountTradingDays(bars, markets, set);
+      CMetric again = set;
+      ws.KeepDayStarts = false;
       ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
+      // As at the start of a results pass.
+      kept.MarketStates.SetSize(markets.GetNumMarkets());
+      kept.DayStartsState = -1;
+      kept.TradingDays.known = kept.Correlation.known = false;
+      ComputeSegmentStats(results, markets, kept, bars, 0, 3, 2, again, run);
+      EXPECT_EQ(again.dayCount, set.dayCount) << c.name << " from " << sp.from;
+      EXPECT_EQ(kept.DayStartsState, ws.DayStartsState) << c.name;
       const double expected = walked > 0.0 ? walked : std::trunc((sp.to - sp.from) * 24.0 + 1e-9) / 24.0;
       EXPECT_EQ(set.dayCount, static_cast<std::int32_t>(expected)) << c.name << " from " << sp.from;
       if (c.list.size() == 1 && c.list[0].barType == kBarIntraday) {

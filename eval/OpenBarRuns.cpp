@@ -1,0 +1,212 @@
+#include "eval/ResultsWalk.h"
+
+// The walk's runs of open bars: the events that follow each other on the open
+// bars of a trade (or, where markets take turns, of any trades), taken in one
+// loop with what they share found once.
+
+using platform::DateTime;
+
+namespace {
+
+// A stretch of bars [lo, hi] around a bar, cut short by the ranges it must
+// not touch; empty (lo > hi) where the bar itself is in one of them.
+struct BarStretch {
+  std::int64_t lo, hi;
+  void Outside(std::int64_t bar, std::int64_t from, std::int64_t to) {
+    if (from > to) return;
+    if (to < bar)
+      lo = std::max(lo, to + 1);
+    else if (from > bar)
+      hi = std::min(hi, from - 1);
+    else
+      lo = 1, hi = 0;
+  }
+};
+
+}  // namespace
+
+template <bool kLong>
+std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
+                                       std::int32_t market, std::int32_t index, std::int32_t segment,
+                                       PointCursor& cursor, const std::atomic<std::int32_t>* proceed) {
+  const MarketData& m = markets.GetMarket(market);
+  const CalcData& state = ws.MarketStates.items[market];
+  TradeData& t = trades.items[index];
+  EquityStats* const stats = ws.Stats;
+  CMetric* const sets = r.metrics.data();
+  constexpr std::int32_t sideSet = kLong ? ResultAllLong : ResultAllShort;
+  const std::int32_t own = segment < 3 ? segment : -1;
+  const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
+  const std::int32_t first = state.firstBar, last = state.lastBar, entryBar = t.entryBar, exitBar = t.exitBar;
+  const std::int32_t seg0First = state.seg0First, seg0Last = state.seg0Last, seg1First = state.seg1First,
+                     seg1Last = state.seg1Last, seg2First = state.seg2First, seg2Last = state.seg2Last;
+  const DateTime* const dates = m.dates.items;
+  const double* const close = m.close.items;
+  const double* const high = m.high.items;
+  const double* const low = m.low.items;
+  const double pv = m.symbol.PointValue;
+  const double s = kLong ? 1.0 : -1.0;
+  const double entry = t.entryPrice, q = t.quantity;
+  const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
+  float adverseExcursion = t.adverseExcursion, favourableExcursion = t.favourableExcursion;
+  double runEquity = r.runEquity;
+  DateValue* point = cursor.point;
+  DateValue* const pointsEnd = cursor.end;
+  std::int32_t statuses = cursor.statuses, descents = cursor.descents;
+  double lastDay = cursor.lastDay, equity = cursor.equity;
+  MonthFinder months = cursor.months;
+  const std::int32_t start = i;
+  // Where the trade has a few bars left, the bars around the first event's on
+  // which every test of the bar below holds: within the run's bars, neither
+  // the entry nor the exit bar, in no segment but the walk's own. Events on
+  // them need no more than the market and the trade checked; any other bar
+  // takes the tests themselves. Short runs, common where trades are short,
+  // would not repay finding them.
+  constexpr std::int32_t kStretchFrom = 3;
+  std::int64_t lo = 1, hi = 0;
+  for (; i < eventCount && point != pointsEnd; ++i) {
+    if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+    const BarPosInfo& e = eventItems[i];
+    const std::int32_t bar = e.bar;
+    if (e.market != market || e.trade1 != index) break;
+    if (bar < lo || bar > hi) [[unlikely]] {
+      if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
+      std::int32_t inSegment = segment;
+      if (bar >= seg0First && bar <= seg0Last)
+        inSegment = 0;
+      else if (bar >= seg1First && bar <= seg1Last)
+        inSegment = 1;
+      else if (bar >= seg2First && bar <= seg2Last)
+        inSegment = 2;
+      if (inSegment != segment) break;
+      if (i == start && exitBar - bar > kStretchFrom) {
+        BarStretch run{first, last};
+        run.Outside(bar, entryBar, entryBar);
+        run.Outside(bar, exitBar, exitBar);
+        const std::int32_t segFirst[3] = {seg0First, seg1First, seg2First};
+        const std::int32_t segLast[3] = {seg0Last, seg1Last, seg2Last};
+        for (std::int32_t k = 0; k < 3; ++k)
+          if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+        lo = run.lo, hi = run.hi;
+      }
+    }
+    const DateTime& date = dates[bar];
+    const std::int32_t month = months.KeyOf(date);
+    // OpenStep's figures, in its order.
+    const double prev = bar > 0 ? close[bar - 1] : entry;
+    const double h = high[bar], l = low[bar];
+    EquityEvent event = EquityEvent::At(date, month, market, i);
+    event.before = equity;
+    event.change = s * (close[bar] - prev) * pv * q;
+    event.favourable = (kLong ? h - prev : prev - l) * pv * q;
+    event.adverse = (kLong ? l - prev : prev - h) * pv * q;
+    adverseExcursion =
+        static_cast<float>(std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
+    favourableExcursion = static_cast<float>(
+        std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
+    event.trade = index;
+    event.sizedTrade = sizedTrade;
+    stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+    stats[sideSet].Update(event, sets[sideSet]);
+    if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
+    runEquity += event.change;
+    equity = stats[ResultAllSegs].equity;
+    point->value = static_cast<float>(equity);
+    point->date = date;
+    ++point;
+    statuses |= date.GetStatus();
+    descents += !(date.Value() >= lastDay);
+    lastDay = date.Value();
+  }
+  t.adverseExcursion = adverseExcursion;
+  t.favourableExcursion = favourableExcursion;
+  r.runEquity = runEquity;
+  cursor.point = point;
+  cursor.statuses = statuses;
+  cursor.descents = descents;
+  cursor.lastDay = lastDay;
+  cursor.equity = equity;
+  cursor.months = months;
+  cursor.count += i - start;
+  ws.OpenBarsTaken += i - start;
+  return i;
+}
+
+template std::int32_t ResultsWalk::TakeOpenBars<true>(const BarPosInfo*, std::int32_t, std::int32_t, std::int32_t,
+                                                      std::int32_t, std::int32_t, PointCursor&,
+                                                      const std::atomic<std::int32_t>*);
+template std::int32_t ResultsWalk::TakeOpenBars<false>(const BarPosInfo*, std::int32_t, std::int32_t, std::int32_t,
+                                                       std::int32_t, std::int32_t, PointCursor&,
+                                                       const std::atomic<std::int32_t>*);
+
+std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
+                                                std::int32_t segment, PointCursor& cursor,
+                                                const std::atomic<std::int32_t>* proceed) {
+  EquityStats* const stats = ws.Stats;
+  CMetric* const sets = r.metrics.data();
+  CalcData* const states = ws.MarketStates.items;
+  TradeData* const tradeItems = trades.items;
+  const std::int32_t tradeCount = trades.count;
+  const std::int32_t own = segment < 3 ? segment : -1;
+  const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
+  double runEquity = r.runEquity;
+  DateValue* point = cursor.point;
+  DateValue* const pointsEnd = cursor.end;
+  std::int32_t statuses = cursor.statuses, descents = cursor.descents;
+  double lastDay = cursor.lastDay, equity = cursor.equity;
+  MonthFinder months = cursor.months;
+  const std::int32_t start = i;
+  for (; i < eventCount && point != pointsEnd; ++i) {
+    if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+    const BarPosInfo& e = eventItems[i];
+    const std::int32_t bar = e.bar, index = e.trade1;
+    if (index < 0 || index >= tradeCount) break;
+    const CalcData& state = states[e.market];
+    TradeData& t = tradeItems[index];
+    if (bar < state.firstBar || bar > state.lastBar || bar == t.entryBar || bar == t.exitBar) break;
+    std::int32_t inSegment = segment;
+    if (bar >= state.seg0First && bar <= state.seg0Last)
+      inSegment = 0;
+    else if (bar >= state.seg1First && bar <= state.seg1Last)
+      inSegment = 1;
+    else if (bar >= state.seg2First && bar <= state.seg2Last)
+      inSegment = 2;
+    if (inSegment != segment) break;
+    const MarketData& m = markets.GetMarket(e.market);
+    if (IsCurve(m)) break;
+    const DateTime& date = m.dates.items[bar];
+    const std::int32_t month = months.KeyOf(date);
+    const TradeStep step = OpenStep(t, m, bar);
+    EquityEvent event = EquityEvent::At(date, month, e.market, i);
+    event.before = equity;
+    event.change = step.change;
+    event.favourable = step.favourable;
+    event.adverse = step.adverse;
+    event.trade = index;
+    event.sizedTrade = t.quantity > 0.0f ? index : -1;
+    stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+    if (t.direction == 0)
+      stats[ResultAllLong].Update(event, sets[ResultAllLong]);
+    else
+      stats[ResultAllShort].Update(event, sets[ResultAllShort]);
+    if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
+    runEquity += step.change;
+    equity = stats[ResultAllSegs].equity;
+    point->value = static_cast<float>(equity);
+    point->date = date;
+    ++point;
+    statuses |= date.GetStatus();
+    descents += !(date.Value() >= lastDay);
+    lastDay = date.Value();
+  }
+  r.runEquity = runEquity;
+  cursor.point = point;
+  cursor.statuses = statuses;
+  cursor.descents = descents;
+  cursor.lastDay = lastDay;
+  cursor.equity = equity;
+  cursor.months = months;
+  cursor.count += i - start;
+  ws.OpenBarsTaken += i - start;
+  return i;
+}

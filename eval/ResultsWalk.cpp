@@ -1,0 +1,258 @@
+#include "eval/ResultsWalk.h"
+
+#include "eval/PositionSizing.h"
+
+using platform::DateTime;
+
+
+inline void ResultsWalk::SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value) {
+  const double pv = m.symbol.PointValue;
+  if (size) {
+    t.quantity = static_cast<float>(
+        PositionSize(ws.Sizing, m, t.entryPrice, t.risk, r.runEquity, startEquity, c.maxUnitLoss));
+    const double q = t.quantity, commission = std::fabs(m.costs);
+    double costs = 0.0;
+    if (m.symbol.CostType == kCostPerShare)
+      costs = commission * q;
+    else if (m.symbol.CostType == kCostPerTrade)
+      costs = q > 0.0 ? commission : 0.0;
+    else if (m.symbol.CostType == kCostPercentOfTrade)
+      costs = std::fabs(static_cast<double>(t.entryPrice) * m.costs * q * pv) * 0.01;
+    t.costs = static_cast<float>(costs);
+  }
+  if (value) {
+    const double s = t.direction == 0 ? 1.0 : -1.0;
+    double net = (static_cast<double>(t.exitPrice) - t.entryPrice) * s * t.quantity * pv;
+    if (t.isOpen == 0) net -= t.costs;
+    t.netProfit = static_cast<float>(net);
+    if (t.quantity > 0.0f && net / t.quantity < 0.0) c.maxUnitLoss = std::max(c.maxUnitLoss, std::fabs(net / t.quantity));
+  }
+}
+
+ResultsWalk::TradeStep ResultsWalk::EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar) {
+  TradeStep step;
+  const double pv = m.symbol.PointValue;
+  const bool isLong = t.direction == 0;
+  const double s = isLong ? 1.0 : -1.0;
+  const double entry = t.entryPrice, exit = t.exitPrice;
+  const bool entryBar = t.entryBar == bar, exitBar = t.exitBar == bar;
+  double* path = c.barPath.data();
+  m.GetIntrabarPath(bar, path);
+  auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hi, double& lo) {
+    hi = lo = seed;
+    for (std::int32_t k = std::max(0, from); k <= std::min(3, to); ++k) {
+      hi = std::max(hi, path[k]);
+      lo = std::min(lo, path[k]);
+    }
+  };
+  if (entryBar && exitBar) {
+    SizeAndValueTrade(t, m, c, true, true);
+    const double q = t.quantity;
+    double hi, lo;
+    extremes(t.entryPathStep, t.exitPathStep, entry, hi, lo);
+    hi = std::max(hi, exit);
+    lo = std::min(lo, exit);
+    t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
+    t.adverseExcursion = static_cast<float>(std::min((isLong ? lo - entry : entry - hi) * pv * q,
+                                                     static_cast<double>(t.netProfit)));
+    step.change = t.netProfit;
+    step.favourable = t.favourableExcursion;
+    step.adverse = t.adverseExcursion;
+    step.closed = true;
+  } else if (entryBar) {
+    SizeAndValueTrade(t, m, c, true, false);
+    const double q = t.quantity;
+    step.change = (m.close[bar] - entry) * s * pv * q;
+    double hi, lo;
+    extremes(t.entryPathStep, 3, entry, hi, lo);
+    t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
+    t.adverseExcursion = static_cast<float>((isLong ? lo - entry : entry - hi) * pv * q);
+    step.favourable = t.favourableExcursion;
+    step.adverse = t.adverseExcursion;
+  } else {
+    SizeAndValueTrade(t, m, c, false, true);
+    const double q = t.quantity;
+    const double prev = bar > 0 ? m.close[bar - 1] : entry;
+    // An open trade's profit carries no costs; neither does its last step.
+    step.change = (exit - prev) * s * pv * q - (t.isOpen == 0 ? t.costs : 0.0f);
+    double hi, lo;
+    extremes(0, t.exitPathStep, exit, hi, lo);
+    const double worst = std::min(static_cast<double>(t.adverseExcursion), (isLong ? lo - entry : entry - hi) * pv * q);
+    t.adverseExcursion = static_cast<float>(std::min(worst, static_cast<double>(t.netProfit)));
+    t.favourableExcursion = static_cast<float>(
+        std::max(static_cast<double>(t.favourableExcursion), (isLong ? hi - entry : entry - lo) * pv * q));
+    step.favourable = (isLong ? hi - prev : prev - lo) * pv * q;
+    step.adverse = std::min(step.change, (isLong ? lo - prev : prev - hi) * pv * q);
+    step.closed = true;
+  }
+  return step;
+}
+
+void ResultsWalk::ProcessBarEvents(const BarPosInfo& e, std::int32_t slot, std::int32_t segment,
+                                   const DateTime& date, std::int32_t month, std::int32_t eventIndex, double before) {
+  const MarketData& m = markets.GetMarket(e.market);
+  CalcData& c = ws.MarketStates[e.market];
+  const std::int32_t slots[3] = {e.trade1, e.trade2, e.trade3};
+  EquityEvent event = EquityEvent::At(date, month, e.market, eventIndex);
+  for (std::int32_t i = slot; i < 3; ++i) {
+    const std::int32_t index = slots[i];
+    event.before = before;
+    bool closed = false;
+    double change = 0.0;
+    if (!IsCurve(m) && index >= 0 && index < trades.count) {
+      TradeData& t = trades[index];
+      const TradeStep step = t.entryBar != e.bar && t.exitBar != e.bar ? OpenStep(t, m, e.bar) : EdgeStep(t, m, c, e.bar);
+      TakeTradeStep(t, index, segment, step, event);
+      closed = step.closed;
+      change = step.change;
+    } else {
+      if (IsCurve(m)) {
+        event.change = change = m.close[e.bar];
+        event.favourable = m.high[e.bar];
+        event.adverse = m.low[e.bar];
+        r.curveTotal += m.close[e.bar];
+      } else {
+        event.change = event.favourable = event.adverse = 0.0;
+      }
+      event.SetTrade(index, trades);
+      const std::int32_t toSegment = IsCurve(m) && segment < 3 ? segment : -1;
+      if (toSegment != mirror) PartFromMirror();
+      ws.Stats[ResultAllSegs].Update(event, r.metrics[ResultAllSegs]);
+      if (toSegment >= 0 && toSegment != mirror) ws.Stats[toSegment].Update(event, r.metrics[toSegment]);
+    }
+    before += change;
+    if (!closed || i == 2 || slots[i + 1] < 0) break;
+  }
+}
+
+template <bool kRuns, bool kRunsOfMarkets>
+void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
+                       const RunContext& run) {
+  std::int32_t segment = 3;
+  MonthFinder months;
+  bool firstEvent = true;
+  mirror = -1;
+  // The run's flag is polled at every event as before; only its place is read once.
+  const std::atomic<std::int32_t>* proceed = run.continueFlag;
+  auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
+  // The lists and flags the loop reads, taken once: the pass moves none of
+  // them, and the stores it makes through its pointers would otherwise have
+  // them read again at every event.
+  const BarPosInfo* const eventItems = events.items;
+  const std::int32_t eventCount = events.count;
+  CalcData* const states = ws.MarketStates.items;
+  TradeData* const tradeItems = trades.items;
+  const std::int32_t tradeCount = trades.count;
+  EquityStats* const stats = ws.Stats;
+  CMetric* const sets = r.metrics.data();
+  GPArrayF<std::int32_t>* const orders = ws.SetTradeOrder;
+  const bool curves = r.hasCurveMarkets != 0;
+  // The points are written through a cursor; the list's count is set from
+  // it at the end. Without branches: any status but valid, and any step
+  // back (or NaN), shows in the end.
+  DateValue* point = points.items + points.count;
+  DateValue* pointsEnd = points.items + points.capacity;
+  std::int32_t statuses = 0, descents = 0, count = 0;
+  double lastDay = lastPointDay;
+  for (std::int32_t i = 0; i < eventCount && going(); ++i) {
+    const BarPosInfo& e = eventItems[i];
+    const MarketData& m = markets.GetMarket(e.market);
+    CalcData& state = states[e.market];
+    if (e.bar < state.firstBar || e.bar > state.lastBar) continue;
+    if (e.bar >= state.seg0First && e.bar <= state.seg0Last)
+      segment = 0;
+    else if (e.bar >= state.seg1First && e.bar <= state.seg1Last)
+      segment = 1;
+    else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
+      segment = 2;
+    if (firstEvent) {
+      firstEvent = false;
+      if (segment < 3 && stats[segment].SameMarkets(stats[ResultAllSegs])) mirror = segment;
+    }
+    const DateTime& date = m.dates.items[e.bar];
+    const std::int32_t month = months.KeyOf(date);
+    const std::int32_t firstTrade = e.trade1;
+    bool takesOpenBars = false;  // whether the event was a trade's (and left it open, with kRuns)
+    if (!IsCurve(m) && firstTrade >= 0 && firstTrade < tradeCount) {
+      TradeData& t = tradeItems[firstTrade];
+      EquityEvent event = EquityEvent::At(date, month, e.market, i);
+      event.before = equity;
+      const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
+      const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStep(t, m, state, e.bar);
+      event.change = step.change;
+      event.favourable = step.favourable;
+      event.adverse = step.adverse;
+      event.trade = firstTrade;
+      event.sizedTrade = t.quantity > 0.0f ? firstTrade : -1;
+      // Into the all-segments set, the trade's side's set and its
+      // segment's, each closed trade listed in the last two.
+      const std::int32_t own = segment < 3 ? segment : -1;
+      if (own != mirror) PartFromMirror();
+      stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+      const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+      stats[sideSet].Update(event, sets[sideSet]);
+      if (own >= 0 && own != mirror) stats[own].Update(event, sets[own]);
+      r.runEquity += step.change;
+      takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
+      if (step.closed) [[unlikely]] {
+        if (own >= 0) AppendInPlace(orders[own], firstTrade);
+        AppendInPlace(orders[sideSet], firstTrade);
+        if (e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, equity + step.change);
+      }
+    } else {
+      ProcessBarEvents(e, 0, segment, date, month, i, equity);
+    }
+    equity = stats[ResultAllSegs].equity;
+    // The point's fields are written in place: a point made whole on the
+    // stack and copied at once would be read back wider than it was written.
+    if (point != pointsEnd) [[likely]] {
+      point->value = static_cast<float>(equity);
+      point->date = date;
+      ++point;
+    } else {
+      points.count = static_cast<std::int32_t>(point - points.items);
+      AppendGrowing(points, DateValue{static_cast<float>(equity), date});
+      point = points.items + points.count;
+      pointsEnd = points.items + points.capacity;
+    }
+    statuses |= date.GetStatus();
+    descents += !(date.Value() >= lastDay);
+    lastDay = date.Value();
+    ++count;
+    if (curves) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
+    // The open bars of the trade that follow, where the next event is one.
+    if (kRuns && takesOpenBars && i + 1 < eventCount && eventItems[i + 1].market == e.market &&
+        eventItems[i + 1].trade1 == firstTrade) {
+      PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
+      const std::int32_t next =
+          tradeItems[firstTrade].direction == 0
+              ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed)
+              : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed);
+      point = cursor.point;
+      statuses = cursor.statuses, descents = cursor.descents, count = cursor.count;
+      lastDay = cursor.lastDay, equity = cursor.equity;
+      months = cursor.months;
+      i = next - 1;
+    } else if (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount) {
+      PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
+      const std::int32_t next = TakeOpenBarsOfMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed);
+      point = cursor.point;
+      statuses = cursor.statuses, descents = cursor.descents, count = cursor.count;
+      lastDay = cursor.lastDay, equity = cursor.equity;
+      months = cursor.months;
+      i = next - 1;
+    }
+  }
+  points.count = static_cast<std::int32_t>(point - points.items);
+  PartFromMirror();
+  pointsInOrder = pointsInOrder && statuses == DateTime::Valid && descents == 0;
+  lastPointDay = lastDay;
+  added = count;
+}
+
+template void ResultsWalk::Walk<false, false>(const GPArrayF<BarPosInfo>&, double, GPArray<DateValue>&,
+                                              const RunContext&);
+template void ResultsWalk::Walk<true, false>(const GPArrayF<BarPosInfo>&, double, GPArray<DateValue>&,
+                                             const RunContext&);
+template void ResultsWalk::Walk<false, true>(const GPArrayF<BarPosInfo>&, double, GPArray<DateValue>&,
+                                             const RunContext&);

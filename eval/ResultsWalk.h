@@ -1,0 +1,160 @@
+#pragma once
+// The results pass's walk over a run's bar events in time order: each trade
+// sized, valued and marked to market bar by bar, the running equity, the
+// equity points and the per-set equity statistics. Its runs of open bars are
+// in OpenBarRuns.cpp.
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+
+#include "core/SharedGlobals.h"
+#include "data/GPMarkets.h"
+#include "eval/AppendInPlace.h"
+#include "eval/EquityStats.h"
+#include "eval/EvalWorkspace.h"
+#include "eval/MarketBarMerge.h"
+#include "eval/RunContext.h"
+#include "results/GPResults.h"
+
+struct ResultsWalk {
+  static bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
+
+  GPResults& r;
+  const GPMarkets& markets;
+  EvalWorkspace& ws;
+  double startEquity;
+  GPArray<TradeData>& trades;
+  // The segment set whose updates have all been the all-segments set's too
+  // (-1 none): it is left out of them, and takes that set's state when an
+  // update first goes to one set and not the other. The first segment of a
+  // run mostly holds its first bars, and its set would repeat the other's work.
+  std::int32_t mirror = -1;
+  // Whether the equity points are valid and in date order, noted as the walk
+  // adds them (from the date of the point before it), so that the statistics
+  // need not look at them again; `added` counts the points the walk added.
+  bool pointsInOrder = true;
+  double lastPointDay = 0.0;
+  std::int32_t added = 0;
+
+  void PartFromMirror() {
+    if (mirror < 0) return;
+    CMetric* sets = r.metrics.data();
+    ws.Stats[mirror].TakeStateOf(ws.Stats[ResultAllSegs], sets[ResultAllSegs], sets[mirror]);
+    mirror = -1;
+  }
+
+  // Defined beside EdgeStep, its only caller, into which it is inlined.
+  [[gnu::always_inline]] void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value);
+
+  // A trade's money change on the bar of an event and its favourable and
+  // adverse excursions from the equity before it; `closed` where the trade
+  // ends there.
+  struct TradeStep {
+    double change = 0.0, favourable = 0.0, adverse = 0.0;
+    bool closed = false;
+  };
+
+  // The step of trade `t` on a bar that neither enters nor leaves it: the
+  // position marked to market from the close before, the trade's excursions
+  // carried on.
+  [[gnu::always_inline]] static TradeStep OpenStep(TradeData& t, const MarketData& m, std::int32_t bar) {
+    TradeStep step;
+    const double pv = m.symbol.PointValue;
+    const bool isLong = t.direction == 0;
+    const double s = isLong ? 1.0 : -1.0;
+    const double entry = t.entryPrice, q = t.quantity;
+    const double prev = bar > 0 ? m.close[bar - 1] : entry;
+    const double h = m.high[bar], l = m.low[bar];
+    step.change = s * (m.close[bar] - prev) * pv * q;
+    step.favourable = (isLong ? h - prev : prev - l) * pv * q;
+    step.adverse = (isLong ? l - prev : prev - h) * pv * q;
+    t.adverseExcursion =
+        static_cast<float>(std::min(static_cast<double>(t.adverseExcursion), (isLong ? l - entry : entry - h) * pv * q));
+    t.favourableExcursion =
+        static_cast<float>(std::max(static_cast<double>(t.favourableExcursion), (isLong ? h - entry : entry - l) * pv * q));
+    return step;
+  }
+
+  // The step of trade `t` on its entry or exit bar (or both), sizing it where
+  // it enters and valuing it where it leaves, its excursions from the bar's
+  // path. Out of line: most bars take OpenStep.
+  [[gnu::noinline]] TradeStep EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar);
+
+  // Trade `t` (at `index`) takes its step: into the all-segments set, its
+  // side's set and its segment's, each closed trade listed in the last two.
+  [[gnu::always_inline]] void TakeTradeStep(const TradeData& t, std::int32_t index, std::int32_t segment,
+                                            const TradeStep& step, EquityEvent& event) {
+    event.change = step.change;
+    event.favourable = step.favourable;
+    event.adverse = step.adverse;
+    event.trade = index;
+    event.sizedTrade = t.quantity > 0.0f ? index : -1;
+    if ((segment < 3 ? segment : -1) != mirror) PartFromMirror();
+    EquityStats* stats = ws.Stats;
+    CMetric* sets = r.metrics.data();
+    stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+    const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+    stats[sideSet].Update(event, sets[sideSet]);
+    if (segment < 3 && segment != mirror) stats[segment].Update(event, sets[segment]);
+    if (step.closed) {
+      if (segment < 3) AppendInPlace(ws.SetTradeOrder[segment], index);
+      AppendInPlace(ws.SetTradeOrder[sideSet], index);
+    }
+    r.runEquity += step.change;
+  }
+
+  // The event's slots from `slot` on, in order, from equity `before`: the
+  // rarer events (equity-curve bars, trades not in the list, a trade entered
+  // where another closed). Each slot after the first is taken only where the
+  // one before it closed its trade.
+  [[gnu::noinline]] void ProcessBarEvents(const BarPosInfo& e, std::int32_t slot, std::int32_t segment,
+                                          const platform::DateTime& date, std::int32_t month,
+                                          std::int32_t eventIndex, double before);
+
+  // The walk's place: its next equity point and what it notes of the
+  // points' dates, its equity and its month finder, handed to TakeOpenBars
+  // and back in one object, so that the walk's own copies stay in registers.
+  struct PointCursor {
+    DateValue* point;
+    DateValue* end;
+    std::int32_t statuses, descents, count;
+    double lastDay, equity;
+    MonthFinder months;
+  };
+
+  // The events from `i` on that take the open bars of trade `index` (long
+  // where kLong) one after another: market `market`'s bars between the
+  // trade's entry and exit, in the walk's segment `segment`, within the bars
+  // the run uses. They are most events, and the trade, its market and the sets
+  // they update are the same for all of them: found once here, with the
+  // trade's excursions held in locals, instead of at every event. Each event
+  // makes the same updates in the same order as in Walk. Returns the first
+  // event not taken; takes none where the run is stopped or the points are full.
+  template <bool kLong>
+  [[gnu::noinline]] std::int32_t TakeOpenBars(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
+                                              std::int32_t market, std::int32_t index, std::int32_t segment,
+                                              PointCursor& cursor, const std::atomic<std::int32_t>* proceed);
+
+  // The events from `i` on that take an open bar of a trade, of any market,
+  // in the walk's segment `segment`: where markets take turns, their trades'
+  // open bars follow each other from one market to the next. Each event makes
+  // the updates Walk makes for it, in the same order, with the sets they go
+  // to found once. Returns the first event not taken; takes none where the
+  // run is stopped or the points are full.
+  [[gnu::noinline]] std::int32_t TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i,
+                                                       std::int32_t eventCount, std::int32_t segment,
+                                                       PointCursor& cursor, const std::atomic<std::int32_t>* proceed);
+
+  // Every bar event in order, from the starting equity, each adding its point
+  // to the equity curve; stops early when the run is stopped or times out.
+  // Out of line: the pass's frame, with the lists it lends, slows the loop.
+  // With kRuns, the events of a trade's open bars that follow an event of the
+  // trade are taken by TakeOpenBars, as with one market trading; with
+  // kRunsOfMarkets, those of any market's trades that follow a trade's event
+  // are taken by TakeOpenBarsOfMarkets, as where markets take turns.
+  template <bool kRuns, bool kRunsOfMarkets>
+  [[gnu::noinline]] void Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
+                              const RunContext& run);
+};
