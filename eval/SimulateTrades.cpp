@@ -1,6 +1,7 @@
 #include "eval/SimulateTrades.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/SharedGlobals.h"
 #include "core/UtilitiesDateTime.h"
@@ -410,6 +411,28 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     ++heldPassed;
     return true;
   };
+  // The same where the market's exits are placed ahead of the front at each
+  // close, as its last close placed them. Such runs are short (other
+  // markets' entries and fills end them), so each bar is looked at as it
+  // comes rather than the run's end sought at its beginning.
+  struct RequeuedRun {
+    double low = 0.0, high = 0.0;  // the exits' band
+    const double *open = nullptr, *high_ = nullptr, *low_ = nullptr, *close = nullptr;
+    SignalRow longs, shorts;  // read where a held market may enter
+  };
+  std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
+  auto requeueHeld = [&](std::int32_t market, std::int32_t bar, bool first) {
+    const RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+    GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+    if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high) ||
+        (r.longs.At(bar) | r.shorts.At(bar)) != 0 || notes.count >= notes.capacity ||
+        !(first ? w.sim.RequeueHeldExits(ws.MarketStates.items[market].position, bar)
+                : w.sim.RequeueHeldExitsAgain(bar)))
+      return false;
+    notes.items[notes.count++] = BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1};
+    ++heldPassed;
+    return true;
+  };
 
   // Begins a run of held bars at `bar` of the current market where one can
   // begin: the merged bars passed over at once (a lone market's held bars
@@ -418,12 +441,30 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // of line: most held bars do not begin a run.
   auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
                           std::int32_t bar) __attribute__((noinline)) {
-    const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
+    std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
+    QuietRun& quiet = ws.QuietRuns.items[market];
+    const GPQueueF<TradeOrder>& q = ws.PendingOrders;
+    if (exits <= 0 && n > 1 && !q.IsEmpty() && q.items[q.back].marketIndex == market &&
+        q.items[q.back].fillBar == bar) {
+      // With several markets the exits mostly stand at the back, behind the
+      // other markets' placed since (the run's count of them negative).
+      exits = w.sim.TrailingSteadyExits(c.position, bar);
+      if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
+      RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+      if (!HeldExitBand(q.items + q.back - exits + 1, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
+      r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
+      const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit
+      r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
+      r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+      c.stepStartPosition = c.position;  // as at the bar's close
+      if (!requeueHeld(market, bar, true)) return 0;
+      quiet = QuietRun{bar, bar + 1, c.lastBar, -exits};
+      return 1;
+    }
     if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
     const std::int32_t end = heldEnd(market, c, m, bar, exits);
     if (end <= bar) return 0;
     c.stepStartPosition = c.position;  // as at the bar's close
-    QuietRun& quiet = ws.QuietRuns.items[market];
     const std::int32_t k = end - bar;
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
     if (n == 1) {
@@ -489,7 +530,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       if (entry.bar == quiet.next && entry.bar < quiet.end) {
         ws.TradeClosed = 0;
         ws.CurMarket = entry.market;
-        if (quiet.exits == 0 || keepHeld(entry.market, entry.bar, quiet.exits)) {
+        if (quiet.exits == 0 || (quiet.exits > 0 ? keepHeld(entry.market, entry.bar, quiet.exits)
+                                                 : requeueHeld(entry.market, entry.bar, false))) {
           ++quiet.next;
           // A cancel or time-out still ends the walk within a thousand bars.
           if ((++skipped & 1023) != 0) continue;
