@@ -233,7 +233,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         outcome[way] = Outcome(run, result, error);
         records[way] = Records(ws);
         counts[way] = {static_cast<double>(ws.ExitsKept), static_cast<double>(ws.ExitsRenewed),
-                       static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed)};
+                       static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed),
+                       static_cast<double>(ws.ExitsRequeued)};
         if (way == 1) {
           heldPassed += ws.HeldBarsPassed;
           passedOver += ws.QuietBarsPassed;
