@@ -439,32 +439,38 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // follow one another with nothing in between), or the first of a run passed
   // over as the merged bars come, or none where the bar is to be walked. Out
   // of line: most held bars do not begin a run.
+  // With several markets the exits mostly stand at the back, behind the
+  // other markets' placed since (the run's count of them negative). Out of
+  // line, apart from the lone market's runs.
+  auto beginRequeuedRun = [&](std::int32_t market, CalcData& c, const MarketData& m,
+                              std::int32_t bar) __attribute__((noinline)) {
+    const GPQueueF<TradeOrder>& q = ws.PendingOrders;
+    const std::int32_t exits = w.sim.TrailingSteadyExits(c.position, bar);
+    if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
+    RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+    if (!HeldExitBand(q.items + q.back - exits + 1, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
+    r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
+    const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit
+    r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
+    r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+    c.stepStartPosition = c.position;  // as at the bar's close
+    if (!requeueHeld(market, bar, true)) return 0;
+    ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, c.lastBar, -exits};
+    return 1;
+  };
+
   auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
                           std::int32_t bar) __attribute__((noinline)) {
-    std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
-    QuietRun& quiet = ws.QuietRuns.items[market];
+    const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (exits <= 0 && n > 1 && !q.IsEmpty() && q.items[q.back].marketIndex == market &&
-        q.items[q.back].fillBar == bar) {
-      // With several markets the exits mostly stand at the back, behind the
-      // other markets' placed since (the run's count of them negative).
-      exits = w.sim.TrailingSteadyExits(c.position, bar);
-      if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
-      RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
-      if (!HeldExitBand(q.items + q.back - exits + 1, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
-      r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
-      const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit
-      r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
-      r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
-      c.stepStartPosition = c.position;  // as at the bar's close
-      if (!requeueHeld(market, bar, true)) return 0;
-      quiet = QuietRun{bar, bar + 1, c.lastBar, -exits};
-      return 1;
-    }
+        q.items[q.back].fillBar == bar)
+      return beginRequeuedRun(market, c, m, bar);
     if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
     const std::int32_t end = heldEnd(market, c, m, bar, exits);
     if (end <= bar) return 0;
     c.stepStartPosition = c.position;  // as at the bar's close
+    QuietRun& quiet = ws.QuietRuns.items[market];
     const std::int32_t k = end - bar;
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
     if (n == 1) {
