@@ -446,7 +446,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                               std::int32_t bar) __attribute__((noinline)) {
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     const std::int32_t exits = w.sim.TrailingSteadyExits(c.position, bar);
-    if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
+    if (exits <= 0 || market >= static_cast<std::int32_t>(requeuedRuns.size()) || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
     if (!HeldExitBand(q.items + q.back - exits + 1, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
     r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
