@@ -396,32 +396,19 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     }
     return FirstBarLeavingBand(m, low, high, bar, to);
   };
-  // The close of a held bar passed over, as the walk's would have been; false
-  // (and nothing changed) where the bar has to be walked.
   std::int32_t heldPassed = 0;
-  auto keepHeld = [&](std::int32_t market, std::int32_t bar, std::int32_t exits) {
-    const GPQueueF<TradeOrder>& q = ws.PendingOrders;
-    GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-    // Another market's orders may have come in between the exits; a bar
-    // whose note needs more room is walked, which grows the notes.
-    if (q.Count() < exits || q.items[q.front + exits - 1].marketIndex != market || notes.count >= notes.capacity)
-      return false;
-    if (!w.sim.KeepHeldExits(ws.MarketStates.items[market].position, bar)) return false;
-    notes.items[notes.count++] = BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1};
-    ++heldPassed;
-    return true;
-  };
-  // The same where the market's exits are placed ahead of the front at each
-  // close, as its last close placed them. Such runs are short (other
-  // markets' entries and fills end them), so each bar is looked at as it
-  // comes rather than the run's end sought at its beginning.
+  // The close of a held bar passed over where the market's exits are placed
+  // ahead of the front at each close, as its last close placed them; false
+  // (and nothing changed) where the bar has to be walked. Such runs are
+  // short (other markets' entries and fills end them), so each bar is looked
+  // at as it comes rather than the run's end sought at its beginning.
   struct RequeuedRun {
     double low = 0.0, high = 0.0;  // the exits' band
     const double *open = nullptr, *high_ = nullptr, *low_ = nullptr, *close = nullptr;
     SignalRow longs, shorts;  // read where a held market may enter
   };
   std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
-  auto requeueHeld = [&](std::int32_t market, std::int32_t bar, bool first) {
+  auto requeueHeld = [&](std::int32_t market, std::int32_t bar, bool first) __attribute__((noinline)) {
     const RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
     if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high) ||
@@ -433,12 +420,22 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     ++heldPassed;
     return true;
   };
+  // The close of a held bar passed over, as the walk's would have been; false
+  // (and nothing changed) where the bar has to be walked.
+  auto keepHeld = [&](std::int32_t market, std::int32_t bar, std::int32_t exits) {
+    if (exits < 0) return requeueHeld(market, bar, false);  // exits placed ahead of the front at each close
+    const GPQueueF<TradeOrder>& q = ws.PendingOrders;
+    GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+    // Another market's orders may have come in between the exits; a bar
+    // whose note needs more room is walked, which grows the notes.
+    if (q.Count() < exits || q.items[q.front + exits - 1].marketIndex != market || notes.count >= notes.capacity)
+      return false;
+    if (!w.sim.KeepHeldExits(ws.MarketStates.items[market].position, bar)) return false;
+    notes.items[notes.count++] = BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1};
+    ++heldPassed;
+    return true;
+  };
 
-  // Begins a run of held bars at `bar` of the current market where one can
-  // begin: the merged bars passed over at once (a lone market's held bars
-  // follow one another with nothing in between), or the first of a run passed
-  // over as the merged bars come, or none where the bar is to be walked. Out
-  // of line: most held bars do not begin a run.
   // With several markets the exits mostly stand at the back, behind the
   // other markets' placed since (the run's count of them negative). Out of
   // line, apart from the lone market's runs.
@@ -446,7 +443,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                               std::int32_t bar) __attribute__((noinline)) {
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     const std::int32_t exits = w.sim.TrailingSteadyExits(c.position, bar);
-    if (exits <= 0 || market >= static_cast<std::int32_t>(requeuedRuns.size()) || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
+    if (exits <= 0 || market >= static_cast<std::int32_t>(requeuedRuns.size()) || !PathEveryBar(m, c.lastBar) ||
+        m.symbol.SymbolType == kSymbolCustomIndicator)
+      return 0;
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
     if (!HeldExitBand(q.items + q.back - exits + 1, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
     r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
@@ -459,6 +458,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     return 1;
   };
 
+  // Begins a run of held bars at `bar` of the current market where one can
+  // begin: the merged bars passed over at once (a lone market's held bars
+  // follow one another with nothing in between), or the first of a run passed
+  // over as the merged bars come, or none where the bar is to be walked. Out
+  // of line: most held bars do not begin a run.
   auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
                           std::int32_t bar) __attribute__((noinline)) {
     const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
@@ -536,8 +540,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       if (entry.bar == quiet.next && entry.bar < quiet.end) {
         ws.TradeClosed = 0;
         ws.CurMarket = entry.market;
-        if (quiet.exits == 0 || (quiet.exits > 0 ? keepHeld(entry.market, entry.bar, quiet.exits)
-                                                 : requeueHeld(entry.market, entry.bar, false))) {
+        if (quiet.exits == 0 || keepHeld(entry.market, entry.bar, quiet.exits)) {
           ++quiet.next;
           // A cancel or time-out still ends the walk within a thousand bars.
           if ((++skipped & 1023) != 0) continue;
