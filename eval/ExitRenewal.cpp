@@ -195,14 +195,12 @@ inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std:
   return true;
 }
 
-bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
+inline bool TradeSimulation::SteadyExitsRequeueable(const SteadyExits& last, std::int32_t side,
+                                                    std::int32_t bar) const {
   const std::int32_t market = ws_.CurMarket;
-  if (!ws_.RequeueSteadyExits || market < 0 || market >= kLevelMarkets) return false;
-  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
-  const std::int32_t n = last.count;
   const CalcData& c = ws_.MarketStates.items[market];
   const bool isLong = side == kLong;
-  if (last.side != side || n <= 0 || c.barsInTrade <= 0 ||
+  if (!ws_.RequeueSteadyExits || last.side != side || last.count <= 0 || c.barsInTrade <= 0 ||
       last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
       last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) ||
       (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
@@ -213,6 +211,16 @@ bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalS
     const TradeOrder& f = q.items[q.front];
     if (f.marketIndex == market && f.category == kCategoryExit && f.signalBar < bar) return false;
   }
+  return true;
+}
+
+bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  if (market < 0 || market >= kLevelMarkets) return false;
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  if (!SteadyExitsRequeueable(last, side, bar)) return false;
+  const std::int32_t n = last.count;
+  const bool isLong = side == kLong;
   if (!batch_.active && PlaceSteadyExitsAhead(last, side, signalStep, bar)) {
     last.renewedBar = -1;  // they no longer stand as a renewal wrote them
     ++ws_.ExitsRequeued;
@@ -308,6 +316,62 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
     last.back = q.back;
   }
   return true;
+}
+
+bool TradeSimulation::RequeueHeldExits(std::int32_t side, std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  if (!steadySide_[side] || market < 0 || market >= kLevelMarkets || batch_.active) return false;
+  if (!SteadyExitsRequeueable(steady_[static_cast<std::size_t>(market)], side, bar)) return false;
+  return RequeueHeldExitsAgain(bar);
+}
+
+bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  // The exits the last close placed ahead are due now and stand at the back,
+  // none else of the market queued since (the run's beginning saw to that):
+  // the bar's steps reach none of them and its close puts them behind the
+  // ones placed here, dead. KeepSteadyExits, which the close tries first,
+  // needs the market's exits at the front, where the placement ahead needs another's.
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t n = last.count;
+  if (n <= 0 || q.Count() < n || batch_.active) return false;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const TradeOrder& x = q.items[q.back - j];
+    if (x.marketIndex != market || x.fillBar != bar) return false;
+  }
+  const std::int32_t closed = closedBar_[static_cast<std::size_t>(market)];
+  if (!PlaceSteadyExitsAhead(last, last.side, 3, bar)) {
+    closedBar_[static_cast<std::size_t>(market)] = closed;  // the bar is walked, and its close notes it
+    return false;
+  }
+  last.renewedBar = -1;
+  ++ws_.ExitsRequeued;
+  return true;
+}
+
+std::int32_t TradeSimulation::TrailingSteadyExits(std::int32_t side, std::int32_t bar) const {
+  const std::int32_t market = ws_.CurMarket;
+  if (market < 0 || market >= kLevelMarkets || !steadySide_[side]) return 0;
+  const SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t n = last.count;
+  if (last.side != side || n <= 0 || q.Count() < n) return 0;
+  // Written by the placement ahead at the last close, in its order: the later
+  // closes of the run write the same, so that one band holds for all.
+  const std::int32_t first = q.back - n + 1;
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const TradeOrder& x = q.items[first + j];
+    const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
+    if (x.marketIndex != market || x.fillBar != bar || x.signalBar != bar - 1 || x.category != kCategoryExit ||
+        x.action != action || x.priceKind != e.priceKind ||
+        std::bit_cast<std::uint64_t>(x.price) != std::bit_cast<std::uint64_t>(e.price) || x.triggeredUnfilled != 0)
+      return 0;
+  }
+  for (std::int32_t i = q.front; i < first; ++i)
+    if (q.items[i].marketIndex == market) return 0;
+  return n;
 }
 
 void TradeSimulation::DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar,

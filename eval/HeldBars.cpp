@@ -50,14 +50,8 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
   const double* hi = m.high.items;
   const double* lo = m.low.items;
   const double* close = m.close.items;
-  for (std::int32_t x = from; x < to; ++x) {
-    const double o = open[x], h = hi[x], l = lo[x], c = close[x];
-    const double top = std::max(std::max(o, h), std::max(l, c));
-    const double bottom = std::min(std::min(o, h), std::min(l, c));
-    // min and max may pass a price that is not a number by; the sum does not.
-    const double sum = (o + h) + (l + c);
-    if (!(top < high && bottom > low && sum == sum)) return x;
-  }
+  for (std::int32_t x = from; x < to; ++x)
+    if (!PricesInsideBand(open[x], hi[x], lo[x], close[x], low, high)) return x;
   return to;
 }
 

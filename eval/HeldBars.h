@@ -4,6 +4,7 @@
 // and nothing else is placed. The walk passes over a run of them and moves the
 // exits' bars on as each close would.
 
+#include <algorithm>
 #include <cstdint>
 
 struct MarketData;
@@ -15,6 +16,15 @@ struct TradeOrder;
 // exit is of another kind or expired before `bar`.
 bool HeldExitBand(const TradeOrder* exits, std::int32_t n, std::int32_t bar, const MarketTerms& t, double& low,
                   double& high);
+
+// Whether a bar's open, high, low and close are all strictly inside (low, high).
+inline bool PricesInsideBand(double o, double h, double l, double c, double low, double high) {
+  const double top = std::max(std::max(o, h), std::max(l, c));
+  const double bottom = std::min(std::min(o, h), std::min(l, c));
+  // min and max may pass a price that is not a number by; the sum does not.
+  const double sum = (o + h) + (l + c);
+  return top < high && bottom > low && sum == sum;
+}
 
 // The first bar in [from, to) whose open, high, low or close is not strictly
 // inside (low, high), or `to`. The bars' prices are the four steps of their path.

@@ -1,6 +1,7 @@
 #include "eval/SimulateTrades.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/SharedGlobals.h"
 #include "core/UtilitiesDateTime.h"
@@ -395,10 +396,34 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     }
     return FirstBarLeavingBand(m, low, high, bar, to);
   };
+  std::int32_t heldPassed = 0;
+  // The close of a held bar passed over where the market's exits are placed
+  // ahead of the front at each close, as its last close placed them; false
+  // (and nothing changed) where the bar has to be walked. Such runs are
+  // short (other markets' entries and fills end them), so each bar is looked
+  // at as it comes rather than the run's end sought at its beginning.
+  struct RequeuedRun {
+    double low = 0.0, high = 0.0;  // the exits' band
+    const double *open = nullptr, *high_ = nullptr, *low_ = nullptr, *close = nullptr;
+    SignalRow longs, shorts;  // read where a held market may enter
+  };
+  std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
+  auto requeueHeld = [&](std::int32_t market, std::int32_t bar, bool first) __attribute__((noinline)) {
+    const RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+    GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+    if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high) ||
+        (r.longs.At(bar) | r.shorts.At(bar)) != 0 || notes.count >= notes.capacity ||
+        !(first ? w.sim.RequeueHeldExits(ws.MarketStates.items[market].position, bar)
+                : w.sim.RequeueHeldExitsAgain(bar)))
+      return false;
+    notes.items[notes.count++] = BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1};
+    ++heldPassed;
+    return true;
+  };
   // The close of a held bar passed over, as the walk's would have been; false
   // (and nothing changed) where the bar has to be walked.
-  std::int32_t heldPassed = 0;
   auto keepHeld = [&](std::int32_t market, std::int32_t bar, std::int32_t exits) {
+    if (exits < 0) return requeueHeld(market, bar, false);  // exits placed ahead of the front at each close
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
     // Another market's orders may have come in between the exits; a bar
@@ -411,6 +436,28 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     return true;
   };
 
+  // With several markets the exits mostly stand at the back, behind the
+  // other markets' placed since (the run's count of them negative). Out of
+  // line, apart from the lone market's runs.
+  auto beginRequeuedRun = [&](std::int32_t market, CalcData& c, const MarketData& m,
+                              std::int32_t bar) __attribute__((noinline)) {
+    const GPQueueF<TradeOrder>& q = ws.PendingOrders;
+    const std::int32_t exits = w.sim.TrailingSteadyExits(c.position, bar);
+    if (exits <= 0 || market >= static_cast<std::int32_t>(requeuedRuns.size()) || !PathEveryBar(m, c.lastBar) ||
+        m.symbol.SymbolType == kSymbolCustomIndicator)
+      return 0;
+    RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+    if (!HeldExitBand(q.items + q.back - exits + 1, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
+    r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
+    const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit
+    r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
+    r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+    c.stepStartPosition = c.position;  // as at the bar's close
+    if (!requeueHeld(market, bar, true)) return 0;
+    ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, c.lastBar, -exits};
+    return 1;
+  };
+
   // Begins a run of held bars at `bar` of the current market where one can
   // begin: the merged bars passed over at once (a lone market's held bars
   // follow one another with nothing in between), or the first of a run passed
@@ -419,6 +466,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
                           std::int32_t bar) __attribute__((noinline)) {
     const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
+    const GPQueueF<TradeOrder>& q = ws.PendingOrders;
+    if (exits <= 0 && n > 1 && !q.IsEmpty() && q.items[q.back].marketIndex == market &&
+        q.items[q.back].fillBar == bar)
+      return beginRequeuedRun(market, c, m, bar);
     if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
     const std::int32_t end = heldEnd(market, c, m, bar, exits);
     if (end <= bar) return 0;

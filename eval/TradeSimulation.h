@@ -69,6 +69,17 @@ class TradeSimulation {
   std::int32_t StandingSteadyExits(std::int32_t side, std::int32_t bar) const;
   bool KeepHeldExits(std::int32_t side, std::int32_t bar) { return steadySide_[side] && KeepSteadyExits(side, 3, bar); }
   bool KeepHeldExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last);
+  // The same with several markets, where the market's last close placed its
+  // steady exits ahead of another market's orders at the front: how many of
+  // its orders are those exits, standing at the queue's back with none other
+  // of the market queued (0 where not so); and the close of a held bar that
+  // would place them ahead again as that close did (false, and nothing
+  // changed, where it would take another way).
+  std::int32_t TrailingSteadyExits(std::int32_t side, std::int32_t bar) const;
+  bool RequeueHeldExits(std::int32_t side, std::int32_t bar);
+  // The same at a later bar of the current market's run, where all but the
+  // queue is as at the bar where RequeueHeldExits began it.
+  bool RequeueHeldExitsAgain(std::int32_t bar);
   std::int32_t PlaceProtectiveStop(const GPOrder& stop, const MarketData& market, std::int32_t signalStep,
                                    std::int32_t bar, std::int32_t side);
   std::int32_t PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
@@ -175,6 +186,9 @@ class TradeSimulation {
   // nothing changed) where they are gathered.
   bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                               std::int32_t bar, double entry);
+  // What RequeueSteadyExits asks before it places the remembered exits.
+  [[gnu::always_inline]] bool SteadyExitsRequeueable(const SteadyExits& last, std::int32_t side,
+                                                     std::int32_t bar) const;
   // Drafts a steady side's exits, and remembers those that its close placed
   // through a gathering of its own, from the gathered orders.
   void DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);

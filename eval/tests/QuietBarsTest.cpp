@@ -165,6 +165,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       {"four daily markets, steady exits", {{300, 1, 0}, {300, 1, 0}, {250, 1, 0}, {300, 1, 0}}, Case::kTraded, true},
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
+  std::int64_t requeuedHeldPassed = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -232,7 +233,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         outcome[way] = Outcome(run, result, error);
         records[way] = Records(ws);
         counts[way] = {static_cast<double>(ws.ExitsKept), static_cast<double>(ws.ExitsRenewed),
-                       static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed)};
+                       static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed),
+                       static_cast<double>(ws.ExitsRequeued)};
         if (way == 1) {
           heldPassed += ws.HeldBarsPassed;
           passedOver += ws.QuietBarsPassed;
@@ -247,7 +249,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         if (way != 1 && way != 3) {
           EXPECT_EQ(ws.ExitsKept, 0);
         }
-        if (way != 1) {
+        if (way == 2) {
+          // Without kept exits the held bars passed are those whose exits
+          // are placed ahead of the front at each close.
+          EXPECT_LE(ws.HeldBarsPassed, ws.ExitsRequeued);
+          requeuedHeldPassed += ws.HeldBarsPassed;
+        } else if (way != 1) {
           EXPECT_EQ(ws.HeldBarsPassed, 0);
         }
       }
@@ -264,6 +271,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(entriesRenewed, 1000);  // and entries renewed in place
   EXPECT_GT(exitsKept, 0);          // and exits kept by their bars alone
   EXPECT_GT(exitsPlaced, 200);      // and exits written into an empty queue
+  EXPECT_GT(requeuedHeldPassed, 1000);  // and held bars of several markets whose exits go ahead of the front
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
 }
 
