@@ -173,23 +173,9 @@ inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std:
   q.back = back;
   q.front -= n;
   const std::int32_t action = side == kLong ? kSell : kBuy;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
-    TradeOrder& x = items[q.front + j];  // every field, as a new order's
-    x.action = action;
-    x.priceKind = e.priceKind;
-    x.orderType = e.orderType;
-    x.category = kCategoryExit;
-    x.quantity = 0.0;
-    x.price = e.price;
-    x.unitRisk = 0.0;
-    x.signalBar = bar;
-    x.fillBar = bar + 1;
-    x.signalStep = signalStep;
-    x.marketIndex = market;
-    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
-    x.triggeredUnfilled = 0;
-  }
+  for (std::int32_t j = 0; j < n; ++j)
+    WriteExitOrder(items[q.front + j], last.exits[static_cast<std::size_t>(j)], action, bar, bar + 1, signalStep,
+                   market);
   OrdersChanged(market);
   NoteQueued(market, bar);
   return true;
@@ -287,23 +273,8 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
   q.front = back - n + 1;
   q.back = back;
   const std::int32_t action = side == kLong ? kSell : kBuy;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const ExitDraft& e = exits[j];
-    TradeOrder& x = q.items[q.front + j];  // every field, as GatherExits writes them
-    x.action = action;
-    x.priceKind = e.priceKind;
-    x.orderType = e.orderType;
-    x.category = kCategoryExit;
-    x.quantity = 0.0;
-    x.price = e.price;
-    x.unitRisk = 0.0;
-    x.signalBar = bar;
-    x.fillBar = e.fillBar;
-    x.signalStep = signalStep;
-    x.marketIndex = market;
-    x.openOnly = 0;
-    x.triggeredUnfilled = 0;
-  }
+  for (std::int32_t j = 0; j < n; ++j)
+    WriteExitOrder(q.items[q.front + j], exits[j], action, bar, exits[j].fillBar, signalStep, market);
   OrdersChanged(market);
   NoteQueued(market, bar);
   ++ws_.ExitsPlacedDirectly;

@@ -263,21 +263,9 @@ bool TradeSimulation::GatherExits(const ExitDraft* exits, std::int32_t n, std::i
   }
   TradeOrder* g = batch_.orders.data();
   std::int32_t k = 0;
+  const std::int32_t action = side == kLong ? kSell : kBuy;
   auto write = [&](const ExitDraft& e) {
-    TradeOrder& o = g[k++];  // every field: the slot holds an older order
-    o.action = side == kLong ? kSell : kBuy;
-    o.priceKind = e.priceKind;
-    o.orderType = e.orderType;
-    o.category = kCategoryExit;
-    o.quantity = 0.0;
-    o.price = e.price;
-    o.unitRisk = 0.0;
-    o.signalBar = bar;
-    o.fillBar = e.fillBar;
-    o.signalStep = signalStep;
-    o.marketIndex = ws_.CurMarket;
-    o.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
-    o.triggeredUnfilled = 0;
+    WriteExitOrder(g[k++], e, action, bar, e.fillBar, signalStep, ws_.CurMarket);
   };
   if (atMarket >= 0) write(exits[atMarket]);
   for (std::int32_t j = 0; j < n; ++j)

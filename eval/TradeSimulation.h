@@ -134,6 +134,24 @@ class TradeSimulation {
     std::int32_t priceKind, orderType, fillBar;
     double price;
   };
+  // Writes every field of the order an exit draft becomes: the slot holds an older order.
+  [[gnu::always_inline]] static void WriteExitOrder(TradeOrder& x, const ExitDraft& e, std::int32_t action,
+                                                    std::int32_t signalBar, std::int32_t fillBar,
+                                                    std::int32_t signalStep, std::int32_t market) {
+    x.action = action;
+    x.priceKind = e.priceKind;
+    x.orderType = e.orderType;
+    x.category = kCategoryExit;
+    x.quantity = 0.0;
+    x.price = e.price;
+    x.unitRisk = 0.0;
+    x.signalBar = signalBar;
+    x.fillBar = fillBar;
+    x.signalStep = signalStep;
+    x.marketIndex = market;
+    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
+    x.triggeredUnfilled = 0;
+  }
   void QueueExit(std::int32_t side, const ExitDraft& exit, std::int32_t signalStep, std::int32_t bar);
   // Writes the exits into a gathering begun at this close that holds nothing
   // yet, where their kinds differ, as queueing them one by one would leave
