@@ -16,74 +16,12 @@
 #include "eval/MarketBarMerge.h"
 #include "eval/SimulateTrades.h"
 #include "eval/tests/EvalFixture.h"
+#include "eval/tests/RandomRuns.h"
 #include "results/MetricIds.h"
 
 using namespace eval_test;
 
 namespace {
-
-// A market of `days` weekdays from 2021-01-04, `perDay` bars a day from 10:00
-// every `minutes` minutes (one daily bar when perDay is 1), on a random walk.
-MarketData WalkMarket(std::mt19937& rng, int days, int perDay, int minutes, const wchar_t* symbol) {
-  MarketData m;
-  m.used = 1;
-  m.barType = perDay > 1 ? kBarIntraday : kBarDaily;
-  m.symbol.Symbol = symbol;
-  m.symbol.PointValue = 10.0;
-  m.symbol.TickSize = 0.25;
-  m.symbol.SessionStart = platform::DateTime(1899, 12, 30, 9, 30);
-  const int lastMinute = 600 + (perDay - 1) * minutes;
-  m.symbol.SessionEnd = platform::DateTime(1899, 12, 30, lastMinute / 60, lastMinute % 60);
-  std::normal_distribution<double> move(0.0, 1.5);
-  double close = 100.0;
-  const double first = platform::DateTime(2021, 1, 4).Value();
-  for (int d = 0, day = 0; d < days; ++day) {
-    if (day % 7 >= 5) continue;  // the weekend
-    ++d;
-    for (int k = 0; k < perDay; ++k) {
-      const int minute = perDay > 1 ? 600 + k * minutes : 0;
-      const double open = close + move(rng) * 0.3;
-      close = open + move(rng);
-      const double high = std::max(open, close) + std::fabs(move(rng)) * 0.5;
-      const double low = std::min(open, close) - std::fabs(move(rng)) * 0.5;
-      m.dates.Add(platform::DateTime(first + day + minute / 1440.0));
-      m.open.Add(open);
-      m.high.Add(high);
-      m.low.Add(low);
-      m.close.Add(close);
-      m.volume.Add(1000.0);
-      ++m.barCount;
-    }
-  }
-  m.startDate = m.dates[0];
-  m.endDate = m.dates[m.barCount - 1];
-  return m;
-}
-
-// Condition series of random bursts: stretches without a signal and
-// stretches where a condition holds on most bars.
-class BurstSignals : public RuleSeriesSource {
- public:
-  explicit BurstSignals(std::uint32_t seed) : seed_(seed) {}
-  std::int32_t ComputeRuleSeries(GPGenome&, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
-                                 const RunContext&) override {
-    std::mt19937 rng(seed_ * 31u + static_cast<std::uint32_t>(market));
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    for (ConditionSeries* s : {&ws.LongEntrySeries, &ws.ShortEntrySeries, &ws.LongExitSeries, &ws.ShortExitSeries}) {
-      GPArrayF<std::int32_t>& row = (*s)[market];
-      FitCount(row, markets.GetMarket(market).barCount);
-      bool burst = false;
-      for (std::int32_t& v : row) {
-        if (u(rng) < 0.04) burst = !burst;
-        v = u(rng) < (burst ? 0.6 : 0.01) ? 1 : 0;
-      }
-    }
-    return 1;
-  }
-
- private:
-  std::uint32_t seed_;
-};
 
 GPOrder Amount(GPOrderType type, std::int32_t side, double amount, double second = 0.0) {
   GPOrder o = Order(type, side, amount);
@@ -143,13 +81,6 @@ std::vector<double> Records(const EvalWorkspace& ws) {
   return v;
 }
 
-// The index of the first difference, or -1.
-std::ptrdiff_t FirstDifference(const std::vector<double>& a, const std::vector<double>& b) {
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    if (!(a[i] == b[i]) && !(a[i] != a[i] && b[i] != b[i])) return static_cast<std::ptrdiff_t>(i);
-  return a.size() == b.size() ? -1 : static_cast<std::ptrdiff_t>(std::min(a.size(), b.size()));
-}
-
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   const Case cases[] = {
       {"one daily market", {{400, 1, 0}}},
@@ -174,7 +105,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       int index = 0;
       for (const auto& [days, perDay, minutes] : c.markets) {
         const std::wstring symbol = L"M" + std::to_wstring(index++);
-        markets.markets.Add(WalkMarket(rng, days, perDay, minutes, symbol.c_str()));
+        markets.markets.Add(WalkMarket(rng, 0, days, perDay, minutes, symbol));
       }
       MarketData& last = markets.markets[markets.markets.count - 1];
       if (c.last == Case::kCurve) last.symbol.SymbolType = kSymbolEquityCurve;
@@ -228,7 +159,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         BuildRetErr error;
         RunContext context;
         context.error = &error;
-        BurstSignals signals(seed);
+        BurstSignals signals(seed, 0.6, 0.01);
         const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
         outcome[way] = Outcome(run, result, error);
         records[way] = Records(ws);
