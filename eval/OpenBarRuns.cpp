@@ -50,11 +50,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
   float adverseExcursion = t.adverseExcursion, favourableExcursion = t.favourableExcursion;
   double runEquity = r.runEquity;
-  DateValue* point = cursor.point;
-  DateValue* const pointsEnd = cursor.end;
-  std::int32_t statuses = cursor.statuses, descents = cursor.descents;
-  double lastDay = cursor.lastDay, equity = cursor.equity;
-  MonthFinder months = cursor.months;
+  PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
   // Where the trade has a few bars left, the bars around the first event's on
   // which every test of the bar below holds: within the run's bars, neither
@@ -64,7 +60,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // would not repay finding them.
   constexpr std::int32_t kStretchFrom = 3;
   std::int64_t lo = 1, hi = 0;
-  for (; i < eventCount && point != pointsEnd; ++i) {
+  for (; i < eventCount && at.point != at.end; ++i) {
     if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar;
@@ -91,12 +87,12 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       }
     }
     const DateTime& date = dates[bar];
-    const std::int32_t month = months.KeyOf(date);
+    const std::int32_t month = at.months.KeyOf(date);
     // OpenStep's figures, in its order.
     const double prev = bar > 0 ? close[bar - 1] : entry;
     const double h = high[bar], l = low[bar];
     EquityEvent event = EquityEvent::At(date, month, market, i);
-    event.before = equity;
+    event.before = at.equity;
     event.change = s * (close[bar] - prev) * pv * q;
     event.favourable = (kLong ? h - prev : prev - l) * pv * q;
     event.adverse = (kLong ? l - prev : prev - h) * pv * q;
@@ -110,24 +106,13 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     stats[sideSet].Update(event, sets[sideSet]);
     if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
     runEquity += event.change;
-    equity = stats[ResultAllSegs].equity;
-    point->value = static_cast<float>(equity);
-    point->date = date;
-    ++point;
-    statuses |= date.GetStatus();
-    descents += !(date.Value() >= lastDay);
-    lastDay = date.Value();
+    at.Add(stats[ResultAllSegs].equity, date);
   }
   t.adverseExcursion = adverseExcursion;
   t.favourableExcursion = favourableExcursion;
   r.runEquity = runEquity;
-  cursor.point = point;
-  cursor.statuses = statuses;
-  cursor.descents = descents;
-  cursor.lastDay = lastDay;
-  cursor.equity = equity;
-  cursor.months = months;
-  cursor.count += i - start;
+  at.count += i - start;
+  cursor = at;
   ws.OpenBarsTaken += i - start;
   return i;
 }
@@ -150,13 +135,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   const std::int32_t own = segment < 3 ? segment : -1;
   const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
   double runEquity = r.runEquity;
-  DateValue* point = cursor.point;
-  DateValue* const pointsEnd = cursor.end;
-  std::int32_t statuses = cursor.statuses, descents = cursor.descents;
-  double lastDay = cursor.lastDay, equity = cursor.equity;
-  MonthFinder months = cursor.months;
+  PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
-  for (; i < eventCount && point != pointsEnd; ++i) {
+  for (; i < eventCount && at.point != at.end; ++i) {
     if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar, index = e.trade1;
@@ -175,10 +156,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     const MarketData& m = markets.GetMarket(e.market);
     if (IsCurve(m)) break;
     const DateTime& date = m.dates.items[bar];
-    const std::int32_t month = months.KeyOf(date);
+    const std::int32_t month = at.months.KeyOf(date);
     const TradeStep step = OpenStep(t, m, bar);
     EquityEvent event = EquityEvent::At(date, month, e.market, i);
-    event.before = equity;
+    event.before = at.equity;
     event.change = step.change;
     event.favourable = step.favourable;
     event.adverse = step.adverse;
@@ -191,22 +172,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
       stats[ResultAllShort].Update(event, sets[ResultAllShort]);
     if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
     runEquity += step.change;
-    equity = stats[ResultAllSegs].equity;
-    point->value = static_cast<float>(equity);
-    point->date = date;
-    ++point;
-    statuses |= date.GetStatus();
-    descents += !(date.Value() >= lastDay);
-    lastDay = date.Value();
+    at.Add(stats[ResultAllSegs].equity, date);
   }
   r.runEquity = runEquity;
-  cursor.point = point;
-  cursor.statuses = statuses;
-  cursor.descents = descents;
-  cursor.lastDay = lastDay;
-  cursor.equity = equity;
-  cursor.months = months;
-  cursor.count += i - start;
+  at.count += i - start;
+  cursor = at;
   ws.OpenBarsTaken += i - start;
   return i;
 }

@@ -221,21 +221,15 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     ++count;
     if (curves) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
     // The open bars of the trade that follow, where the next event is one.
-    if (kRuns && takesOpenBars && i + 1 < eventCount && eventItems[i + 1].market == e.market &&
-        eventItems[i + 1].trade1 == firstTrade) {
+    const bool sameTrade = kRuns && takesOpenBars && i + 1 < eventCount && eventItems[i + 1].market == e.market &&
+                           eventItems[i + 1].trade1 == firstTrade;
+    if (sameTrade || (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount)) {
       PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
       const std::int32_t next =
-          tradeItems[firstTrade].direction == 0
+          !sameTrade ? TakeOpenBarsOfMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed)
+          : tradeItems[firstTrade].direction == 0
               ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed)
               : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed);
-      point = cursor.point;
-      statuses = cursor.statuses, descents = cursor.descents, count = cursor.count;
-      lastDay = cursor.lastDay, equity = cursor.equity;
-      months = cursor.months;
-      i = next - 1;
-    } else if (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount) {
-      PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
-      const std::int32_t next = TakeOpenBarsOfMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed);
       point = cursor.point;
       statuses = cursor.statuses, descents = cursor.descents, count = cursor.count;
       lastDay = cursor.lastDay, equity = cursor.equity;

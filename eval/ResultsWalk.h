@@ -122,6 +122,18 @@ struct ResultsWalk {
     std::int32_t statuses, descents, count;
     double lastDay, equity;
     MonthFinder months;
+
+    // The point of an event on `date` after which the equity is `now`, with
+    // what is noted of its date; the caller sees that there is room.
+    [[gnu::always_inline]] void Add(double now, const platform::DateTime& date) {
+      equity = now;
+      point->value = static_cast<float>(now);
+      point->date = date;
+      ++point;
+      statuses |= date.GetStatus();
+      descents += !(date.Value() >= lastDay);
+      lastDay = date.Value();
+    }
   };
 
   // The events from `i` on that take the open bars of trade `index` (long
