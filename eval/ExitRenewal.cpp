@@ -223,21 +223,9 @@ bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalS
   }
   // As QueueInBatch leaves them: a stop and a limit meet no partner in each other.
   const std::int32_t action = isLong ? kSell : kBuy;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
-    TradeOrder o;
-    o.action = action;
-    o.priceKind = e.priceKind;
-    o.category = kCategoryExit;
-    o.orderType = e.orderType;
-    o.price = e.price;
-    o.signalBar = bar;
-    o.fillBar = bar + 1;
-    o.signalStep = signalStep;
-    o.marketIndex = market;
-    o.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
-    batch_.orders[static_cast<std::size_t>(j)] = o;
-  }
+  for (std::int32_t j = 0; j < n; ++j)
+    WriteExitOrder(batch_.orders[static_cast<std::size_t>(j)], last.exits[static_cast<std::size_t>(j)], action, bar,
+                   bar + 1, signalStep, market);
   batch_.count = batch_.exits = n;
   batch_.queued = true;
   batch_.room -= n;
