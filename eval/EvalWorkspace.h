@@ -122,6 +122,7 @@ struct EvalWorkspace {
   // happen (with SkipQuietBars); tests clear it to compare with the walk of each bar.
   bool SkipHeldBars = true;
   std::int32_t HeldBarsPassed = 0;  // by the last walk
+  std::int32_t HeldExpiredDropped = 0;  // of them, those whose market's expired orders went first
   std::int32_t SeriesMarket = 0;
   ConditionSeries LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
   GPArrayF<std::int32_t> InvalidFlags;  // per market: no usable bar

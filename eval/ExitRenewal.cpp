@@ -287,18 +287,20 @@ bool TradeSimulation::RequeueHeldExits(std::int32_t side, std::int32_t bar) {
 bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
-  // The exits the last close placed ahead are due now and stand at the back,
-  // none else of the market queued since (the run's beginning saw to that):
-  // the bar's steps reach none of them and its close puts them behind the
-  // ones placed here, dead. KeepSteadyExits, which the close tries first,
+  // The exits the last close placed ahead are due now and mostly stand at the
+  // back, none else of the market queued since (the run's beginning saw to
+  // that): the bar's steps reach none of them and its close puts them behind
+  // the ones placed here, dead. KeepSteadyExits, which the close tries first,
   // needs the market's exits at the front, where the placement ahead needs another's.
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t n = last.count;
   if (n <= 0 || q.Count() < n || batch_.active) return false;
-  for (std::int32_t j = 0; j < n; ++j) {
+  bool atBack = true;
+  for (std::int32_t j = 0; j < n && atBack; ++j) {
     const TradeOrder& x = q.items[q.back - j];
-    if (x.marketIndex != market || x.fillBar != bar) return false;
+    atBack = x.marketIndex == market && x.fillBar == bar;
   }
+  if (!atBack && !DropHeldExpired(bar, n)) return false;
   const std::int32_t closed = closedBar_[static_cast<std::size_t>(market)];
   if (!PlaceSteadyExitsAhead(last, last.side, 3, bar)) {
     closedBar_[static_cast<std::size_t>(market)] = closed;  // the bar is walked, and its close notes it
@@ -309,7 +311,49 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
   return true;
 }
 
-std::int32_t TradeSimulation::TrailingSteadyExits(std::int32_t side, std::int32_t bar) const {
+std::int32_t TradeSimulation::HeldExitsBlock(std::int32_t bar, std::int32_t n, std::int32_t& expired) const {
+  const std::int32_t market = ws_.CurMarket;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  std::int32_t first = -1, live = 0;
+  expired = -1;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
+    if (x.marketIndex != market) continue;
+    if (x.fillBar < bar) {
+      if (expired < 0) expired = i;
+      continue;
+    }
+    if (x.fillBar != bar || (live > 0 && first + live != i)) return -1;
+    if (live++ == 0) first = i;
+  }
+  return live == n ? first : -1;
+}
+
+bool TradeSimulation::DropHeldExpired(std::int32_t bar, std::int32_t n) {
+  const std::int32_t market = ws_.CurMarket;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  std::int32_t expired = -1;
+  if (HeldExitsBlock(bar, n, expired) < 0) return false;
+  if (expired < 0) return true;  // nothing to drop: the close places them ahead as it would
+  // What the placement ahead asks after the drop, asked before it, so that a
+  // bar to be walked finds the queue as it was: another market's order at
+  // the front, one that is not dead (the move stops behind it at the latest).
+  const TradeOrder& f = q.items[q.front];
+  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
+  if (f.marketIndex == market || Dead(f) || q.capacity - q.Count() < most || most > kBatchRoom || q.front < n ||
+      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
+    return false;
+  // As the bar's first step drops them (StepWork, DropExpired): a queue
+  // changed elsewhere leaves no market's levels known.
+  if (q.front != levelsFront_ || q.back != levelsBack_)
+    for (OrderLevels& l : levels_) l.bar = -1;
+  PurgeOpenOnly(bar, expired);
+  OrdersChanged(market);
+  ++ws_.HeldExpiredDropped;
+  return true;
+}
+
+std::int32_t TradeSimulation::TrailingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t& first) const {
   const std::int32_t market = ws_.CurMarket;
   if (market < 0 || market >= kLevelMarkets || !steadySide_[side]) return 0;
   const SteadyExits& last = steady_[static_cast<std::size_t>(market)];
@@ -317,19 +361,20 @@ std::int32_t TradeSimulation::TrailingSteadyExits(std::int32_t side, std::int32_
   const std::int32_t n = last.count;
   if (last.side != side || n <= 0 || q.Count() < n) return 0;
   // Written by the placement ahead at the last close, in its order: the later
-  // closes of the run write the same, so that one band holds for all.
-  const std::int32_t first = q.back - n + 1;
+  // closes of the run write the same, so that one band holds for all. Mostly
+  // they stand at the back; behind them may stand orders of other markets,
+  // before them the market's expired exits of the close before.
+  std::int32_t expired = -1;
+  first = HeldExitsBlock(bar, n, expired);
+  if (first < 0) return 0;
   const std::int32_t action = side == kLong ? kSell : kBuy;
   for (std::int32_t j = 0; j < n; ++j) {
     const TradeOrder& x = q.items[first + j];
     const ExitDraft& e = last.exits[static_cast<std::size_t>(j)];
-    if (x.marketIndex != market || x.fillBar != bar || x.signalBar != bar - 1 || x.category != kCategoryExit ||
-        x.action != action || x.priceKind != e.priceKind ||
+    if (x.signalBar != bar - 1 || x.category != kCategoryExit || x.action != action || x.priceKind != e.priceKind ||
         std::bit_cast<std::uint64_t>(x.price) != std::bit_cast<std::uint64_t>(e.price) || x.triggeredUnfilled != 0)
       return 0;
   }
-  for (std::int32_t i = q.front; i < first; ++i)
-    if (q.items[i].marketIndex == market) return 0;
   return n;
 }
 

@@ -442,12 +442,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   auto beginRequeuedRun = [&](std::int32_t market, CalcData& c, const MarketData& m,
                               std::int32_t bar) __attribute__((noinline)) {
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
-    const std::int32_t exits = w.sim.TrailingSteadyExits(c.position, bar);
+    std::int32_t first = 0;
+    const std::int32_t exits = w.sim.TrailingSteadyExits(c.position, bar, first);
     if (exits <= 0 || market >= static_cast<std::int32_t>(requeuedRuns.size()) || !PathEveryBar(m, c.lastBar) ||
         m.symbol.SymbolType == kSymbolCustomIndicator)
       return 0;
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
-    if (!HeldExitBand(q.items + q.back - exits + 1, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
+    if (!HeldExitBand(q.items + first, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
     r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
     const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit
     r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
@@ -467,9 +468,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                           std::int32_t bar) __attribute__((noinline)) {
     const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
-    if (exits <= 0 && n > 1 && !q.IsEmpty() && q.items[q.back].marketIndex == market &&
-        q.items[q.back].fillBar == bar)
-      return beginRequeuedRun(market, c, m, bar);
+    if (exits <= 0 && n > 1 && !q.IsEmpty()) return beginRequeuedRun(market, c, m, bar);
     if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
     const std::int32_t end = heldEnd(market, c, m, bar, exits);
     if (end <= bar) return 0;

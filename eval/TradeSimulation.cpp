@@ -91,6 +91,7 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.ExitsRenewed = 0;
   ws_.ExitsKept = 0;
   ws_.ExitsRequeued = 0;
+  ws_.HeldExpiredDropped = 0;
   ws_.ExitsPlacedDirectly = 0;
   ws_.EntriesRenewed = 0;
   return true;

@@ -74,8 +74,10 @@ class TradeSimulation {
   // its orders are those exits, standing at the queue's back with none other
   // of the market queued (0 where not so); and the close of a held bar that
   // would place them ahead again as that close did (false, and nothing
-  // changed, where it would take another way).
-  std::int32_t TrailingSteadyExits(std::int32_t side, std::int32_t bar) const;
+  // changed, where it would take another way). The exits may stand before
+  // other markets' orders, and the market's expired exits elsewhere, which
+  // the bar's first step drops: `first` is where they stand.
+  std::int32_t TrailingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t& first) const;
   bool RequeueHeldExits(std::int32_t side, std::int32_t bar);
   // The same at a later bar of the current market's run, where all but the
   // queue is as at the bar where RequeueHeldExits began it.
@@ -204,6 +206,15 @@ class TradeSimulation {
   // nothing changed) where they are gathered.
   bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                               std::int32_t bar, double entry);
+  // Where the current market's orders due at `bar` are n orders in one block,
+  // and its others all expired: the block's first slot (-1 otherwise), and
+  // the first expired one's (-1 none).
+  std::int32_t HeldExitsBlock(std::int32_t bar, std::int32_t n, std::int32_t& expired) const;
+  // For a held bar passed over whose exits do not stand at the back: drops
+  // the market's expired orders as the bar's first step would, where the
+  // placement ahead then places the exits; false (and nothing changed) where
+  // the bar is to be walked.
+  bool DropHeldExpired(std::int32_t bar, std::int32_t n);
   // What RequeueSteadyExits asks before it places the remembered exits.
   [[gnu::always_inline]] bool SteadyExitsRequeueable(const SteadyExits& last, std::int32_t side,
                                                      std::int32_t bar) const;

@@ -94,9 +94,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       {"three markets of different bar sizes, steady exits", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}, Case::kTraded,
        true},
       {"four daily markets, steady exits", {{300, 1, 0}, {300, 1, 0}, {250, 1, 0}, {300, 1, 0}}, Case::kTraded, true},
+      {"an intraday market among daily ones of different lengths, steady exits",
+       {{300, 1, 0}, {60, 13, 30}, {200, 1, 0}, {280, 1, 0}, {300, 1, 0}},
+       Case::kTraded,
+       true},
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
-  std::int64_t requeuedHeldPassed = 0;
+  std::int64_t requeuedHeldPassed = 0, expiredDropped = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -168,6 +172,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
                        static_cast<double>(ws.ExitsRequeued)};
         if (way == 1) {
           heldPassed += ws.HeldBarsPassed;
+          expiredDropped += ws.HeldExpiredDropped;
           passedOver += ws.QuietBarsPassed;
           entriesRenewed += ws.EntriesRenewed;
           exitsKept += ws.ExitsKept;
@@ -203,6 +208,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(exitsKept, 0);          // and exits kept by their bars alone
   EXPECT_GT(exitsPlaced, 200);      // and exits written into an empty queue
   EXPECT_GT(requeuedHeldPassed, 1000);  // and held bars of several markets whose exits go ahead of the front
+  EXPECT_GT(expiredDropped, 500);  // some of them with the market's expired exits still queued
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
 }
 
