@@ -154,7 +154,8 @@ void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const
 // drafting's own gathering and its move (BeginClosePlacement, QueueInBatch,
 // MoveBatchIntoQueue) would place its exits: nothing of the market's bar to
 // gather, another market's order at the front, so that the exits go before
-// it, once the orders at the back that are dead are gone. False (and nothing
+// it, once the orders at the back that are dead are gone (and the others
+// moved toward the back where the front lacks the room). False (and nothing
 // changed but the close noted) where the move would take another way.
 inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side, std::int32_t signalStep,
                                             std::int32_t bar) {
@@ -162,7 +163,7 @@ inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std:
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
   const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
-  if (q.IsEmpty() || q.capacity - q.Count() < most || most > kBatchRoom || q.front < n ||
+  if (q.IsEmpty() || q.capacity - q.Count() < most || most > kBatchRoom ||
       q.items[q.front].marketIndex == market || q.front != levelsFront_ || q.back != levelsBack_ ||
       queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
     return false;
@@ -171,6 +172,16 @@ inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std:
   while (back >= q.front && Dead(items[back])) --back;
   if (back < q.front) return false;  // none left to go before: the move lays the queue out anew
   q.back = back;
+  if (q.front < n) {
+    // The front lacks the room: the orders close up toward the back, half of
+    // the spare room before them, as the move lays them out.
+    const std::int32_t rest = q.Count();
+    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
+    const std::int32_t shift = top - q.back;  // > 0: the front is below n
+    for (std::int32_t i = q.back; i >= q.front; --i) items[i + shift] = items[i];
+    q.front += shift;
+    q.back = top;
+  }
   q.front -= n;
   const std::int32_t action = side == kLong ? kSell : kBuy;
   for (std::int32_t j = 0; j < n; ++j)
@@ -340,7 +351,7 @@ bool TradeSimulation::DropHeldExpired(std::int32_t bar, std::int32_t n) {
   // the front, one that is not dead (the move stops behind it at the latest).
   const TradeOrder& f = q.items[q.front];
   const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
-  if (f.marketIndex == market || Dead(f) || q.capacity - q.Count() < most || most > kBatchRoom || q.front < n ||
+  if (f.marketIndex == market || Dead(f) || q.capacity - q.Count() < most || most > kBatchRoom ||
       queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
     return false;
   // As the bar's first step drops them (StepWork, DropExpired): a queue
