@@ -158,7 +158,7 @@ void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const
 // moved toward the back where the front lacks the room). False (and nothing
 // changed but the close noted) where the move would take another way.
 inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side, std::int32_t signalStep,
-                                            std::int32_t bar) {
+                                                   std::int32_t bar, std::int32_t known) {
   const std::int32_t market = ws_.CurMarket, n = last.count;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
@@ -168,7 +168,7 @@ inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std:
       queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
     return false;
   TradeOrder* items = q.items;
-  std::int32_t back = q.back;
+  std::int32_t back = q.back - known;
   while (back >= q.front && Dead(items[back])) --back;
   if (back < q.front) return false;  // none left to go before: the move lays the queue out anew
   q.back = back;
@@ -313,7 +313,7 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
   }
   if (!atBack && !DropHeldExpired(bar, n)) return false;
   const std::int32_t closed = closedBar_[static_cast<std::size_t>(market)];
-  if (!PlaceSteadyExitsAhead(last, last.side, 3, bar)) {
+  if (!PlaceSteadyExitsAhead(last, last.side, 3, bar, atBack ? n : 0)) {
     closedBar_[static_cast<std::size_t>(market)] = closed;  // the bar is walked, and its close notes it
     return false;
   }

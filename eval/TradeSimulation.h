@@ -198,8 +198,11 @@ class TradeSimulation {
   // The usual such close, where the gathering's move would only put the exits
   // before the front: they are written there directly.
   struct SteadyExits;
+  // `known` orders at the back are known to be the market's exits due at
+  // this bar, dead once the close is noted.
   [[gnu::always_inline]] bool PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side,
-                                                    std::int32_t signalStep, std::int32_t bar);
+                                                    std::int32_t signalStep, std::int32_t bar,
+                                                    std::int32_t known = 0);
   // A steady side's exits drafted at a close that finds the queue empty (a
   // lone market's entry bar), written where the close's gathering and its
   // move would put them and remembered as standing renewed; false (and
