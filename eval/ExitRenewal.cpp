@@ -373,11 +373,13 @@ std::int32_t TradeSimulation::TrailingSteadyExits(std::int32_t side, std::int32_
   if (last.side != side || n <= 0 || q.Count() < n) return 0;
   // Written by the placement ahead at the last close, in its order: the later
   // closes of the run write the same, so that one band holds for all. Mostly
-  // they stand at the back; behind them may stand orders of other markets,
-  // before them the market's expired exits of the close before.
+  // they stand at the back; behind them may stand orders of other markets
+  // and the market's expired exits of the close before, which the run's
+  // first bar drops: a later bar whose exits stand at the back then finds
+  // none of them.
   std::int32_t expired = -1;
   first = HeldExitsBlock(bar, n, expired);
-  if (first < 0) return 0;
+  if (first < 0 || (expired >= 0 && expired < first)) return 0;
   const std::int32_t action = side == kLong ? kSell : kBuy;
   for (std::int32_t j = 0; j < n; ++j) {
     const TradeOrder& x = q.items[first + j];

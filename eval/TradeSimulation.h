@@ -74,9 +74,9 @@ class TradeSimulation {
   // its orders are those exits, standing at the queue's back with none other
   // of the market queued (0 where not so); and the close of a held bar that
   // would place them ahead again as that close did (false, and nothing
-  // changed, where it would take another way). The exits may stand before
-  // other markets' orders, and the market's expired exits elsewhere, which
-  // the bar's first step drops: `first` is where they stand.
+  // changed, where it would take another way). Other markets' orders and
+  // the market's expired exits, which the bar's first step drops, may stand
+  // behind the exits: `first` is where they stand.
   std::int32_t TrailingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t& first) const;
   bool RequeueHeldExits(std::int32_t side, std::int32_t bar);
   // The same at a later bar of the current market's run, where all but the
