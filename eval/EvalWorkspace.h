@@ -118,6 +118,7 @@ struct EvalWorkspace {
   bool GatherDraftedExits = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
+  std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first
   // Whether the walk also passes over the held bars on which nothing can
   // happen (with SkipQuietBars); tests clear it to compare with the walk of each bar.
   bool SkipHeldBars = true;

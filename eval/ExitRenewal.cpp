@@ -354,14 +354,20 @@ bool TradeSimulation::DropHeldExpired(std::int32_t bar, std::int32_t n) {
   if (f.marketIndex == market || Dead(f) || q.capacity - q.Count() < most || most > kBatchRoom ||
       queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
     return false;
-  // As the bar's first step drops them (StepWork, DropExpired): a queue
-  // changed elsewhere leaves no market's levels known.
-  if (q.front != levelsFront_ || q.back != levelsBack_)
-    for (OrderLevels& l : levels_) l.bar = -1;
-  PurgeOpenOnly(bar, expired);
-  OrdersChanged(market);
+  DropExpiredAsFirstStep(bar, expired);
   ++ws_.HeldExpiredDropped;
   return true;
+}
+
+void TradeSimulation::DropExpiredAsFirstStep(std::int32_t bar, std::int32_t from) {
+  // As StepWork and DropExpired: a queue changed elsewhere leaves no market's
+  // levels known, and the market's are worked out anew at its next step.
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t market = ws_.CurMarket;
+  if (market >= 0 && market < kLevelMarkets && (q.front != levelsFront_ || q.back != levelsBack_))
+    for (OrderLevels& l : levels_) l.bar = -1;
+  PurgeOpenOnly(bar, from);
+  OrdersChanged(ws_.CurMarket);
 }
 
 std::int32_t TradeSimulation::TrailingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t& first) const {

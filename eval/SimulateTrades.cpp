@@ -95,11 +95,17 @@ struct SignalRow {
   return last < std::min({m.barCount, m.open.count, m.high.count, m.low.count, m.close.count});
 }
 
-// Whether the queue holds an order of the market, expired or not.
-bool HasOrdersOf(const GPQueueF<TradeOrder>& q, std::int32_t market) {
-  for (std::int32_t i = q.front; i <= q.back; ++i)
-    if (q.items[i].marketIndex == market) return true;
-  return false;
+// Where the queue holds orders of the market and all of them expired before
+// `bar`: the first one's slot; -1 where it holds none, -2 where one is due.
+std::int32_t ExpiredOrdersOf(const GPQueueF<TradeOrder>& q, std::int32_t market, std::int32_t bar) {
+  std::int32_t first = -1;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
+    if (x.marketIndex != market) continue;
+    if (x.fillBar >= bar) return -2;
+    if (first < 0) first = i;
+  }
+  return first;
 }
 
 // The run's state that the walk and its helpers share.
@@ -218,6 +224,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   }
   for (std::int32_t i = 0; i < n; ++i) g.EndPositions[i] = TradePosInfo(i);
   for (QuietRun& quiet : ws.QuietRuns) quiet = QuietRun{};
+  ws.QuietExpiredDropped = 0;
   bool anyTrading = false;
   for (std::int32_t i = 0; i < n; ++i) {
     const MarketData& m = markets.GetMarket(i);
@@ -558,10 +565,17 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const std::int32_t bar = entry.bar;
       const MarketData& m = markets.GetMarket(entry.market);
       if (quiet.next >= 0) endQuietRun(entry.market, c, m);
+      // A flat market whose orders have all expired (one left by the fill of
+      // its partner) changes nothing on the bar but their drop at its open.
+      std::int32_t expired = -2;
       if (skipQuiet && c.position == kFlat && success != 0 && bar < c.lastBar &&
-          !HasOrdersOf(ws.PendingOrders, entry.market) && PathEveryBar(m, c.lastBar)) {
+          (expired = ExpiredOrdersOf(ws.PendingOrders, entry.market, bar)) != -2 && PathEveryBar(m, c.lastBar)) {
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
         if (end > bar) {
+          if (expired >= 0) {
+            w.sim.DropExpiredAsFirstStep(bar, expired);
+            ++ws.QuietExpiredDropped;
+          }
           // What the bar's first step would do to an empty queue.
           if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
           quiet = QuietRun{bar, bar + 1, end};

@@ -82,6 +82,9 @@ class TradeSimulation {
   // The same at a later bar of the current market's run, where all but the
   // queue is as at the bar where RequeueHeldExits began it.
   bool RequeueHeldExitsAgain(std::int32_t bar);
+  // Drops the current market's expired orders, the first of them at `from`,
+  // as the first step of its bar at `bar` drops them where it reaches no other.
+  void DropExpiredAsFirstStep(std::int32_t bar, std::int32_t from);
   std::int32_t PlaceProtectiveStop(const GPOrder& stop, const MarketData& market, std::int32_t signalStep,
                                    std::int32_t bar, std::int32_t side);
   std::int32_t PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar,

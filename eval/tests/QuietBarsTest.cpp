@@ -100,7 +100,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
        true},
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
-  std::int64_t requeuedHeldPassed = 0, expiredDropped = 0;
+  std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -173,6 +173,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         if (way == 1) {
           heldPassed += ws.HeldBarsPassed;
           expiredDropped += ws.HeldExpiredDropped;
+          quietExpiredDropped += ws.QuietExpiredDropped;
           passedOver += ws.QuietBarsPassed;
           entriesRenewed += ws.EntriesRenewed;
           exitsKept += ws.ExitsKept;
@@ -203,6 +204,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
+  EXPECT_GT(quietExpiredDropped, 500);  // some of them after the market's expired orders were dropped
   EXPECT_GT(heldPassed, 5000);   // held ones too
   EXPECT_GT(entriesRenewed, 1000);  // and entries renewed in place
   EXPECT_GT(exitsKept, 0);          // and exits kept by their bars alone
