@@ -1,0 +1,33 @@
+#pragma once
+// Four neighbouring bars to an instruction, for the window kernels whose lanes
+// each do exactly what the plain sum of their bar does, in the same order.
+// Only multiplications, additions and subtractions go through these lanes,
+// never a fused multiply-add, so every lane rounds as the plain code does; the
+// kernels that use them are compiled for that instruction set alone and are
+// taken only where the processor has it.
+
+#include <cstdint>
+#include <cstring>
+
+namespace indicators {
+
+#define VARKEL_WIDE_LANES __attribute__((target("avx")))
+
+using LaneQuad = double __attribute__((vector_size(32)));
+
+// p[0..3], wherever p points.
+VARKEL_WIDE_LANES inline LaneQuad LoadQuad(const double* p) {
+  LaneQuad v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// True where the processor runs the wide lanes and they have not been turned off.
+bool WideLanesOn();
+
+// Turns the wide lanes off or back on (where the processor has them) for the
+// whole program: tests compare the kernels' two ways with it. Not for use
+// while kernels run.
+void UseWideLanes(bool on);
+
+}  // namespace indicators
