@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "results/BuildRetErr.h"
 #include "rules/LanePairs.h"
@@ -9,9 +10,23 @@
 #include "rules/RangeIndicators.h"
 #include "rules/RuleNodeIndices.h"
 #include "rules/SlidingSums.h"
+#include "rules/WideLanes.h"
 
 namespace indicators {
 namespace {
+
+// CCI's deviation sums of the eight bars from u[0] on about their means a[0..7],
+// four to an instruction, each lane adding as the plain sum does.
+VARKEL_WIDE_LANES void WideDeviationSums(const double* u, const double* a, std::int32_t n, double (&d)[8]) {
+  const LaneQuad a0 = LoadQuad(a), a4 = LoadQuad(a + 4);
+  LaneQuad d0 = {0.0, 0.0, 0.0, 0.0}, d4 = d0;
+  for (std::int32_t j = 0; j < n; ++j) {
+    d0 += AbsQuad(LoadQuad(u - j) - a0);
+    d4 += AbsQuad(LoadQuad(u + 4 - j) - a4);
+  }
+  std::memcpy(d, &d0, sizeof d0);
+  std::memcpy(d + 4, &d4, sizeof d4);
+}
 
 // A length of 0 or less: the whole output up to the last bar zeroed, and the
 // indicator-failed code.
@@ -120,24 +135,35 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
     }
     return run >= n && t[k] == t[k];
   };
-  // Whole windows are summed a group of bars at a time.
+  // Whole windows are summed a group of bars at a time: eight with the wide
+  // lanes, else four.
   const std::int32_t last = frame.LastBar() - shift;
+  const auto grouped = [&](auto& groups, auto&& fill) {
+    return WriteFromWindow(frame, frame.FirstBar() - shift, shift, n - 1, out, alone,
+                           [&](std::int32_t k) { return groups.At(k, last, fill, alone); });
+  };
+  if (WideLanesOn()) {
+    LaneGroupsOf<8> wide;
+    return grouped(wide, [&](std::int32_t from, LaneGroupsOf<8>::Values& v) {
+      double d[8];
+      WideDeviationSums(t + from, m + from, n, d);
+      for (std::int32_t j = 0; j < 8; ++j) v[j] = value(from + j, d[j], allEqual(from + j));
+    });
+  }
   LaneGroups groups;
-  return WriteFromWindow(frame, frame.FirstBar() - shift, shift, n - 1, out, alone, [&](std::int32_t k) {
-    return groups.At(k, last, [&](std::int32_t from, LaneGroups::Values& v) {
-      static_assert(LaneGroups::kLanes == 4);
-      const double* u = t + from;
-      const LanePair a01 = LoadPair(m + from), a23 = LoadPair(m + from + 2);
-      LanePair d01 = {0.0, 0.0}, d23 = {0.0, 0.0};
-      for (std::int32_t j = 0; j < n; ++j) {
-        d01 += AbsPair(LoadPair(u - j) - a01);
-        d23 += AbsPair(LoadPair(u + 2 - j) - a23);
-      }
-      v[0] = value(from, d01[0], allEqual(from));
-      v[1] = value(from + 1, d01[1], allEqual(from + 1));
-      v[2] = value(from + 2, d23[0], allEqual(from + 2));
-      v[3] = value(from + 3, d23[1], allEqual(from + 3));
-    }, alone);
+  return grouped(groups, [&](std::int32_t from, LaneGroups::Values& v) {
+    static_assert(LaneGroups::kLanes == 4);
+    const double* u = t + from;
+    const LanePair a01 = LoadPair(m + from), a23 = LoadPair(m + from + 2);
+    LanePair d01 = {0.0, 0.0}, d23 = {0.0, 0.0};
+    for (std::int32_t j = 0; j < n; ++j) {
+      d01 += AbsPair(LoadPair(u - j) - a01);
+      d23 += AbsPair(LoadPair(u + 2 - j) - a23);
+    }
+    v[0] = value(from, d01[0], allEqual(from));
+    v[1] = value(from + 1, d01[1], allEqual(from + 1));
+    v[2] = value(from + 2, d23[0], allEqual(from + 2));
+    v[3] = value(from + 3, d23[1], allEqual(from + 3));
   });
 }
 

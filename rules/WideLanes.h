@@ -22,6 +22,14 @@ VARKEL_WIDE_LANES inline LaneQuad LoadQuad(const double* p) {
   return v;
 }
 
+// |v| of each lane: the sign bit cleared, as fabs does.
+VARKEL_WIDE_LANES inline LaneQuad AbsQuad(LaneQuad v) {
+  using Bits = std::uint64_t __attribute__((vector_size(32)));
+  const std::uint64_t m = 0x7fffffffffffffffULL;
+  const Bits mask = {m, m, m, m};
+  return reinterpret_cast<LaneQuad>(reinterpret_cast<Bits>(v) & mask);
+}
+
 // True where the processor runs the wide lanes and they have not been turned off.
 bool WideLanesOn();
 
