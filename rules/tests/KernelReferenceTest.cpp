@@ -509,19 +509,24 @@ Vec PlainRocketRsi(const Vec& xs, Span s, std::int32_t shift, std::int32_t lengt
   return out;
 }
 
+// With the wide lanes and without.
 TEST(KernelReference, RocketRsiKeepsEveryBit) {
   const Vec x = Prices(34);
-  for (const Span s : kSpans) {
-    for (const std::int32_t shift : {0, 1, 3}) {
-      if (shift > s.first) continue;
-      for (const std::int32_t length : {0, 1, 2, 5, 10, 41}) {
-        for (const std::int32_t smoothing : {1, 8}) {
-          SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " shift " << shift
-                                          << " length " << length << " smoothing " << smoothing);
-          EvalRun run;
-          Vec out = indicator_test::Output(kBars);
-          ASSERT_EQ(RocketRSI(run.Frame(s.first, s.last, s.first), x.data(), length, smoothing, shift, out), 1);
-          ExpectSameBits(out, PlainRocketRsi(x, s, shift, length, smoothing), s.first, s.last);
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const Span s : kSpans) {
+      for (const std::int32_t shift : {0, 1, 3}) {
+        if (shift > s.first) continue;
+        for (const std::int32_t length : {0, 1, 2, 5, 10, 17, 41, 300}) {
+          for (const std::int32_t smoothing : {1, 8}) {
+            SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " shift " << shift
+                                            << " length " << length << " smoothing " << smoothing
+                                            << (wide ? " wide" : ""));
+            EvalRun run;
+            Vec out = indicator_test::Output(kBars);
+            ASSERT_EQ(RocketRSI(run.Frame(s.first, s.last, s.first), x.data(), length, smoothing, shift, out), 1);
+            ExpectSameBits(out, PlainRocketRsi(x, s, shift, length, smoothing), s.first, s.last);
+          }
         }
       }
     }
