@@ -116,7 +116,8 @@ bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t len
   const std::int32_t last = frame.LastBar();
   double* z = smoothed.Data();
   // Three plain loops rather than a test per bar: the price before the first bar,
-  // the smoothing reading zeros before bar 0, and the smoothing inside the data.
+  // the smoothing reading zeros before bar 0, and the smoothing inside the data
+  // (in chunks: it reads only the price, so neighbouring bars share instructions).
   const std::int32_t from = std::max(0, first - AtLeastOne(length) - 1);
   const std::int32_t smoothFrom = std::max(first, from);
   const std::int32_t insideFrom = std::max(smoothFrom, 3);
@@ -124,7 +125,7 @@ bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t len
       ForEachBar(frame, from, std::min(smoothFrom - 1, last), [&](std::int32_t j) { z[j] = x[j]; }) &&
       ForEachBar(frame, smoothFrom, std::min(insideFrom - 1, last),
                  [&](std::int32_t j) { z[j] = FourBarSmoothingOrZero(x, j); }) &&
-      ForEachBar(frame, insideFrom, last, [&](std::int32_t j) { z[j] = FourBarSmoothing(x, j); });
+      ForEachBarInChunks(frame, insideFrom, last, [&](std::int32_t j) { z[j] = FourBarSmoothing(x, j); });
   // The windows reach back to the first bar - length - 1: when that is a bar of
   // the data, the reads need no test for the bars before it, and each one-bar
   // move, which the noise reads as it enters, leaves and at each resum, is
