@@ -138,6 +138,7 @@ Vec PlainAdaptivePeriod(const Vec& x, Span s, std::int32_t length, std::int32_t 
   return p;
 }
 
+// With the wide lanes and without.
 TEST(KernelReference, AdaptivePeriodKeepsEveryBit) {
   const Vec longer = Prices(30);
   const Vec shortMarket(longer.begin(), longer.begin() + 9);
@@ -147,20 +148,24 @@ TEST(KernelReference, AdaptivePeriodKeepsEveryBit) {
                                                      {PricesWithGap(42), spans},
                                                      {PricesWithInfinities(43), spans},
                                                      {shortMarket, {{0, 8}, {3, 8}, {8, 8}}}};
-  for (const auto& [x, spansOfCase] : cases) {
-    for (const Span s : spansOfCase) {
-      for (const std::int32_t length : {0, 1, 2, 5, 14, 40}) {
-        for (const std::int32_t maxLength : {-3, 7, 60}) {
-          // Trend 3 with no noise makes q 0: the cap.
-          for (const double trend : {-1.0, 0.0, 0.5, 3.0}) {
-            SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
-                                            << " length " << length << " max " << maxLength << " trend " << trend);
-            EvalRun run;
-            WorkSeries period;
-            ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, trend,
-                                          60, period));
-            const Vec actual(period.Data(), period.Data() + s.last + 1);
-            ExpectSameBits(actual, PlainAdaptivePeriod(x, s, length, maxLength, trend), 0, s.last);
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const auto& [x, spansOfCase] : cases) {
+      for (const Span s : spansOfCase) {
+        for (const std::int32_t length : {0, 1, 2, 5, 14, 40}) {
+          for (const std::int32_t maxLength : {-3, 7, 60}) {
+            // Trend 3 with no noise makes q 0: the cap.
+            for (const double trend : {-1.0, 0.0, 0.5, 3.0}) {
+              SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
+                                              << " length " << length << " max " << maxLength << " trend " << trend
+                                              << (wide ? " wide" : ""));
+              EvalRun run;
+              WorkSeries period;
+              ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, trend,
+                                            60, period));
+              const Vec actual(period.Data(), period.Data() + s.last + 1);
+              ExpectSameBits(actual, PlainAdaptivePeriod(x, s, length, maxLength, trend), 0, s.last);
+            }
           }
         }
       }
