@@ -7,12 +7,15 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "rules/AdaptiveAverages.h"
 #include "rules/AdaptivePeriod.h"
+#include "rules/BlockExtremes.h"
 #include "rules/InverseFisher.h"
 #include "rules/MovingAverages.h"
 #include "rules/RangeIndicators.h"
@@ -551,35 +554,91 @@ Vec ScannedExtremes(const Vec& x, Span s, std::int32_t history, std::int32_t shi
 
 // Every bit the scan gives, from the block extremes an evaluation's scratch
 // lends storage for; values that are not numbers, infinities and negative
-// zeros, where the scan's order decides, included.
+// zeros, where the scan's order decides, included. With the wide lanes and without.
 TEST(KernelReference, SlidingExtremesKeepEveryBit) {
   Vec negativeZeros = Prices(61);
   for (std::int32_t i = 150; i < 165; i += 3) negativeZeros[i] = -0.0;
   Vec infinitiesOnly = Prices(62);
   infinitiesOnly[100] = HUGE_VAL;
   infinitiesOnly[101] = -HUGE_VAL;
-  const Vec series[] = {Prices(63), PricesOfManySizes(64), PricesWithGap(65), PricesWithInfinities(66),
+  const Vec series[] = {Prices(63),    PricesOfManySizes(64), PricesWithGap(65), PricesWithInfinities(66),
                         negativeZeros, infinitiesOnly};
   KernelScratch scratch;
-  for (const Vec& x : series) {
-    for (const Span s : kSpans) {
-      for (const std::int32_t history : {0, 1, 4, 30}) {
-        for (const std::int32_t shift : {0, 1, 3}) {
-          if (history > s.first || shift > history) continue;
-          for (const std::int32_t length : {0, 1, 2, 3, 7, 14, 50, 300}) {
-            SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " history " << history
-                                            << " shift " << shift << " length " << length);
-            EvalRun run;
-            Vec low = indicator_test::Output(kBars), high = indicator_test::Output(kBars);
-            ASSERT_EQ(Lowest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, low),
-                      1);
-            ASSERT_EQ(
-                Highest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, high), 1);
-            ExpectSameBits(low, ScannedExtremes<std::less<double>>(x, s, history, shift, length, 1.7976931348623157e308),
-                           0, s.last);
-            ExpectSameBits(high,
-                           ScannedExtremes<std::greater<double>>(x, s, history, shift, length, -1.7976931348623157e308),
-                           0, s.last);
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const Vec& x : series) {
+      for (const Span s : kSpans) {
+        for (const std::int32_t history : {0, 1, 4, 30}) {
+          for (const std::int32_t shift : {0, 1, 3}) {
+            if (history > s.first || shift > history) continue;
+            for (const std::int32_t length : {0, 1, 2, 3, 7, 14, 50, 300}) {
+              SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " history " << history
+                                              << " shift " << shift << " length " << length << (wide ? " wide" : ""));
+              EvalRun run;
+              Vec low = indicator_test::Output(kBars), high = indicator_test::Output(kBars);
+              ASSERT_EQ(Lowest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, low),
+                        1);
+              ASSERT_EQ(
+                  Highest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, high), 1);
+              ExpectSameBits(low,
+                             ScannedExtremes<std::less<double>>(x, s, history, shift, length, 1.7976931348623157e308),
+                             0, s.last);
+              ExpectSameBits(
+                  high, ScannedExtremes<std::greater<double>>(x, s, history, shift, length, -1.7976931348623157e308), 0,
+                  s.last);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The block heads and tails against the extremes scanned over each block by
+// their definition, bit for bit, with the wide lanes and without: short series,
+// blocks of one bar, blocks longer than the series, many equal values and
+// infinities; a value that is not a number or a negative zero anywhere refuses.
+TEST(KernelReference, BlockExtremesKeepEveryBit) {
+  std::mt19937 random(73);
+  std::uniform_int_distribution<int> level(0, 5);
+  Vec ties(kBars), withInfinities(kBars);
+  for (std::int32_t i = 0; i < kBars; ++i) ties[i] = 0.5 * level(random) - 1.0;  // few values, +0 among them
+  withInfinities = ties;
+  withInfinities[40] = HUGE_VAL;
+  withInfinities[41] = -HUGE_VAL;
+  Vec notNumber = ties, negativeZero = ties;
+  notNumber[117] = std::nan("");
+  negativeZero[203] = -0.0;
+  const Vec* const clear[] = {&ties, &withInfinities};
+  const auto scan = [](const Vec& x, std::int32_t from, std::int32_t to, bool lowest) {
+    double best = x[from];
+    for (std::int32_t i = from; i <= to; ++i) best = lowest ? (x[i] < best ? x[i] : best) : (x[i] > best ? x[i] : best);
+    return best;
+  };
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const std::int32_t from : {0, 1, 5}) {
+      for (const std::int32_t last : {from, from + 2, from + 6, 60, kBars - 1}) {
+        for (const std::int32_t n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 33, 300}) {
+          SCOPED_TRACE(testing::Message()
+                       << "from " << from << " last " << last << " n " << n << (wide ? " wide" : ""));
+          for (const Vec* x : clear) {
+            Vec head(kBars, 9.0), tail(kBars, 9.0), high(kBars, 9.0), highTail(kBars, 9.0);
+            ASSERT_TRUE(BlockExtremes<std::less<double>>(x->data(), from, last, n, head.data(), tail.data()));
+            ASSERT_TRUE(BlockExtremes<std::greater<double>>(x->data(), from, last, n, high.data(), highTail.data()));
+            for (std::int32_t i = from; i <= last; ++i) {
+              const std::int32_t b = from + (i - from) / n * n, end = std::min(b + n - 1, last);
+              const double expected[] = {scan(*x, b, i, true), scan(*x, i, end, true), scan(*x, b, i, false),
+                                         scan(*x, i, end, false)};
+              const double actual[] = {head[i], tail[i], high[i], highTail[i]};
+              ASSERT_EQ(std::memcmp(actual, expected, sizeof actual), 0) << "bar " << i;
+            }
+          }
+          for (const Vec* x : {&notNumber, &negativeZero}) {
+            Vec head(kBars), tail(kBars);
+            const bool holds = (x == &notNumber ? 117 : 203) <= last;
+            EXPECT_EQ(BlockExtremes<std::less<double>>(x->data(), from, last, n, head.data(), tail.data()), !holds);
+            EXPECT_EQ(BlockExtremes<std::greater<double>>(x->data(), from, last, n, head.data(), tail.data()), !holds);
           }
         }
       }
@@ -590,6 +649,7 @@ TEST(KernelReference, SlidingExtremesKeepEveryBit) {
 // The stochastic lines with their extremes from blocks (a scratch lends the
 // storage) against the same lines on the scan (no scratch), bit for bit; lows
 // and highs with values that are not numbers, infinities and negative zeros.
+// With the wide lanes and without.
 TEST(KernelReference, StochasticsKeepEveryBitWithBlockExtremes) {
   indicator_test::TestMarket clean = indicator_test::RandomWalkMarket(kBars, 71);
   for (std::int32_t i = 60; i < 110; ++i) clean.low[i] = clean.low[60];  // equal extremes
@@ -602,23 +662,26 @@ TEST(KernelReference, StochasticsKeepEveryBitWithBlockExtremes) {
   using Line = std::int32_t (*)(const EvalFrame&, const PriceBars&, std::int32_t, std::int32_t, std::span<double>);
   const Line lines[] = {FastK, FastD, FastD_MQL4, FastD_AFL, SlowD, SlowD_MQL4, SlowD_AFL};
   KernelScratch scratch;
-  for (const indicator_test::TestMarket* market : {&clean, &odd, &infinite}) {
-    for (const Span s : kSpans) {
-      for (const std::int32_t history : {0, 4, 30}) {
-        for (const std::int32_t shift : {0, 3}) {
-          if (history > s.first || shift > history) continue;
-          for (const std::int32_t length : {0, 1, 2, 5, 14, 300}) {
-            for (std::size_t k = 0; k < std::size(lines); ++k) {
-              const Line line = lines[k];
-              SCOPED_TRACE(testing::Message() << "line " << k << " first " << s.first << " history "
-                                              << history << " shift " << shift << " length " << length);
-              EvalRun run;
-              Vec blocks = indicator_test::Output(kBars), scanned = indicator_test::Output(kBars);
-              ASSERT_EQ(line(run.Frame(s.first, s.last, history).WithScratch(&scratch), market->Bars(), length, shift,
-                             blocks),
-                        1);
-              ASSERT_EQ(line(run.Frame(s.first, s.last, history), market->Bars(), length, shift, scanned), 1);
-              ExpectSameBits(blocks, scanned, 0, s.last);
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const indicator_test::TestMarket* market : {&clean, &odd, &infinite}) {
+      for (const Span s : kSpans) {
+        for (const std::int32_t history : {0, 4, 30}) {
+          for (const std::int32_t shift : {0, 3}) {
+            if (history > s.first || shift > history) continue;
+            for (const std::int32_t length : {0, 1, 2, 5, 14, 300}) {
+              for (std::size_t k = 0; k < std::size(lines); ++k) {
+                const Line line = lines[k];
+                SCOPED_TRACE(testing::Message() << "line " << k << " first " << s.first << " history " << history
+                                                << " shift " << shift << " length " << length << (wide ? " wide" : ""));
+                EvalRun run;
+                Vec blocks = indicator_test::Output(kBars), scanned = indicator_test::Output(kBars);
+                ASSERT_EQ(line(run.Frame(s.first, s.last, history).WithScratch(&scratch), market->Bars(), length, shift,
+                               blocks),
+                          1);
+                ASSERT_EQ(line(run.Frame(s.first, s.last, history), market->Bars(), length, shift, scanned), 1);
+                ExpectSameBits(blocks, scanned, 0, s.last);
+              }
             }
           }
         }
