@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "results/BuildRetErr.h"
+#include "rules/IndicatorIndices.h"
 #include "rules/LanePairs.h"
 #include "rules/MovingAverages.h"
 #include "rules/RangeIndicators.h"
+#include "rules/RunningIndicators.h"
 #include "rules/RuleNodeIndices.h"
 #include "rules/SlidingSums.h"
 #include "rules/WideLanes.h"
@@ -63,6 +65,46 @@ std::int32_t WithDeviation(const EvalFrame& frame, const double* x, const double
     if (k < 0) return 0.0;  // a bar before the data
     return value(k, std::sqrt(perBar * squares.At(k, mean[k])));
   });
+}
+
+// What SMA and ATR write with no shift over `frame` (its first bar at least 0):
+// the simple average of x into `mean`, the average true range into `range`,
+// both over max(length, 1) bars and zero before the first bar. One loop runs
+// both: each is a chain of dependent divisions, and side by side they overlap.
+// Every bar takes the operations it takes in SMA and ATR, in the same order.
+bool MeanAndTrueRange(const EvalFrame& frame, const PriceBars& bars, const double* x, std::int32_t length,
+                      std::span<double> mean, std::span<double> range) {
+  const std::int32_t n = AtLeastOne(length);
+  const std::int32_t h = frame.HistoryStart();
+  const std::int32_t start = frame.FirstBar();
+  const std::int32_t last = frame.LastBar();
+  WorkSeries ranges;  // each true range, kept from its bar until it leaves the window
+  if (!ranges.AllocateUncleared(frame, kIndexATR)) return false;
+  double* r = ranges.Data();
+  ZeroPrefix(mean, start);
+  ZeroPrefix(range, start);
+  if (!ForEachBar(frame, std::max(start - n + 1, 0), std::min(start, last),
+                  [&](std::int32_t j) { r[j] = TrueRangeFrom(bars, h, j); }))
+    return false;
+  double* m = mean.data();
+  double* a = range.data();
+  double average = 0.0, trueAverage = 0.0;
+  const bool ok = ForEachBar(frame, start, last, [&](std::int32_t i) {
+    if (i == start) {
+      double sum = 0.0, ranged = 0.0;
+      for (std::int32_t k = 0; k < n; ++k) sum += ValueOrZero(x, i - k);
+      for (std::int32_t k = 0; k < n; ++k) ranged += ValueOrZero(r, i - k);
+      average = sum / n;
+      trueAverage = ranged / n;
+    } else {
+      average = (average * n - ValueOrZero(x, i - n) + x[i]) / n;
+      r[i] = TrueRangeFrom(bars, h, i);
+      trueAverage = (trueAverage * n - ValueOrZero(r, i - n) + r[i]) / n;
+    }
+    m[i] = average;
+    a[i] = trueAverage;
+  });
+  return ok && frame.Finish() != 0;
 }
 
 }  // namespace
@@ -172,9 +214,7 @@ std::int32_t Keltner(const EvalFrame& frame, const PriceBars& bars, const double
   // The average and the range write both series whole.
   WorkSeries mean, range;
   if (!mean.AllocateUncleared(frame, kIndexKeltner) || !range.AllocateUncleared(frame, kIndexKeltner)) return 0;
-  const EvalFrame inner = frame.StartingAt(InnerStart(frame, shift));
-  SMA(inner, x, length, 0, mean.Span());
-  ATR(inner, bars, length, 0, range.Span());
+  MeanAndTrueRange(frame.StartingAt(InnerStart(frame, shift)), bars, x, length, mean.Span(), range.Span());
   frame.SetIndex(kIndexKeltner);
   if (frame.Failed()) return 0;
   const double* m = mean.Data();

@@ -15,6 +15,7 @@
 
 #include "rules/AdaptiveAverages.h"
 #include "rules/AdaptivePeriod.h"
+#include "rules/BandIndicators.h"
 #include "rules/BlockExtremes.h"
 #include "rules/InverseFisher.h"
 #include "rules/MovingAverages.h"
@@ -534,6 +535,49 @@ TEST(KernelReference, RocketRsiKeepsEveryBit) {
             Vec out = indicator_test::Output(kBars);
             ASSERT_EQ(RocketRSI(run.Frame(s.first, s.last, s.first), x.data(), length, smoothing, shift, out), 1);
             ExpectSameBits(out, PlainRocketRsi(x, s, shift, length, smoothing), s.first, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The Keltner channel, whose average and average true range run in one loop,
+// against the simple average and the average true range computed apart over
+// the same bars, bit for bit: every length, shift and history start, windows
+// longer than the data, and prices with gaps and infinities.
+TEST(KernelReference, KeltnerKeepsEveryBitOfItsAverages) {
+  // Prices of many sizes: the sums of prices of one size round alike in any order.
+  indicator_test::TestMarket plain = indicator_test::RandomWalkMarket(kBars, 81);
+  for (std::int32_t i = 0; i < kBars; ++i) {
+    const double size = std::exp(4.0 * std::sin(0.9 * i));
+    plain.open[i] *= size, plain.high[i] *= size, plain.low[i] *= size, plain.close[i] *= size;
+  }
+  indicator_test::TestMarket odd = plain;
+  odd.close[100] = std::nan("");
+  odd.high[140] = HUGE_VAL;
+  odd.low[170] = -0.0;
+  for (const indicator_test::TestMarket* m : {&plain, &odd}) {
+    for (const Span s : kSpans) {
+      for (const std::int32_t history : {0, 1, 4, 30}) {
+        for (const std::int32_t shift : {0, 1, 3, 40}) {
+          if (history > s.first) continue;
+          for (const std::int32_t length : {0, 1, 2, 5, 14, 300}) {
+            SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " history " << history
+                                            << " shift " << shift << " length " << length);
+            const double width = 1.5;
+            EvalRun run;
+            Vec out = indicator_test::Output(kBars);
+            ASSERT_EQ(Keltner(run.Frame(s.first, s.last, history), m->Bars(), m->close.data(), length, width, shift,
+                              out),
+                      1);
+            const EvalFrame inner = run.Frame(s.first, s.last, history).StartingAt(std::max(s.first - shift, 0));
+            Vec mean(kBars, 0.0), range(kBars, 0.0), expected(kBars, 0.0);
+            ASSERT_EQ(SMA(inner, m->close.data(), length, 0, mean), 1);
+            ASSERT_EQ(ATR(inner, m->Bars(), length, 0, range), 1);
+            for (std::int32_t k = std::max(s.first - shift, 0); k <= s.last - shift; ++k)
+              expected[k + shift] = mean[k] + width * range[k];
+            ExpectSameBits(out, expected, 0, s.last);
           }
         }
       }
