@@ -55,15 +55,34 @@ bool MeanFromShiftedStart(const EvalFrame& frame, const double* x, std::int32_t 
   return !frame.Failed();
 }
 
-// Writes value(k, standard deviation of bar k) for the source bars of the frame.
+// Writes value(k, mean of bar k, standard deviation of bar k) for the source
+// bars, the mean as MeanFromShiftedStart gives it: worked out in the same loop,
+// so that the average's chain of divisions overlaps the rest of each bar. The average takes the operations SMA takes, in the same order.
+// It is still kept in a series of its own, so that the storage the node asks
+// for, and its failure when refused, stay as they were.
 template <class Value>
-std::int32_t WithDeviation(const EvalFrame& frame, const double* x, const double* mean, std::int32_t n,
-                           std::int32_t shift, std::span<double> out, Value value) {
+std::int32_t WithMeanAndDeviation(const EvalFrame& frame, const double* x, std::int32_t n, std::int32_t shift,
+                                  std::int32_t indicatorIndex, std::span<double> out, Value value) {
+  WorkSeries meanSeries;
+  if (!meanSeries.AllocateUncleared(frame, indicatorIndex)) return 0;
+  frame.SetIndex(indicatorIndex);
+  if (frame.Failed()) return 0;
+  double* m = meanSeries.Data();
+  const std::int32_t start = InnerStart(frame, shift);
   SlidingSquares squares(x, n);
   const double perBar = 1.0 / n;
+  double mean = 0.0;
   return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     if (k < 0) return 0.0;  // a bar before the data
-    return value(k, std::sqrt(perBar * squares.At(k, mean[k])));
+    if (k == start) {
+      double sum = 0.0;
+      for (std::int32_t j = 0; j < n; ++j) sum += ValueOrZero(x, k - j);
+      mean = sum / n;
+    } else {
+      mean = (mean * n - ValueOrZero(x, k - n) + x[k]) / n;
+    }
+    m[k] = mean;
+    return value(k, mean, std::sqrt(perBar * squares.At(k, mean)));
   });
 }
 
@@ -113,20 +132,16 @@ std::int32_t StdDev(const EvalFrame& frame, const double* x, std::int32_t length
                     std::span<double> out) {
   frame.SetIndex(kIndexStdDev);
   if (length <= 0) return RejectLength(frame, out);
-  WorkSeries mean;
-  if (!MeanFromShiftedStart(frame, x, length, shift, kIndexStdDev, mean)) return 0;
-  return WithDeviation(frame, x, mean.Data(), length, shift, out, [](std::int32_t, double d) { return d; });
+  return WithMeanAndDeviation(frame, x, length, shift, kIndexStdDev, out,
+                              [](std::int32_t, double, double d) { return d; });
 }
 
 std::int32_t Bollinger(const EvalFrame& frame, const double* x, std::int32_t length, double width,
                        std::int32_t shift, std::span<double> out) {
   frame.SetIndex(kIndexBollinger);
   if (length <= 0) return RejectLength(frame, out);
-  WorkSeries mean;
-  if (!MeanFromShiftedStart(frame, x, length, shift, kIndexBollinger, mean)) return 0;
-  const double* m = mean.Data();
-  return WithDeviation(frame, x, m, length, shift, out,
-                       [m, width](std::int32_t k, double d) { return m[k] + width * d; });
+  return WithMeanAndDeviation(frame, x, length, shift, kIndexBollinger, out,
+                              [width](std::int32_t, double mean, double d) { return mean + width * d; });
 }
 
 std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,

@@ -22,6 +22,7 @@
 #include "rules/RangeIndicators.h"
 #include "rules/RocketRSI.h"
 #include "rules/RunningIndicators.h"
+#include "rules/SlidingSums.h"
 #include "rules/Stochastics.h"
 #include "rules/tests/IndicatorTestSupport.h"
 
@@ -578,6 +579,41 @@ TEST(KernelReference, KeltnerKeepsEveryBitOfItsAverages) {
             for (std::int32_t k = std::max(s.first - shift, 0); k <= s.last - shift; ++k)
               expected[k + shift] = mean[k] + width * range[k];
             ExpectSameBits(out, expected, 0, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The standard deviation and the Bollinger band, whose average runs in the loop
+// of the squares, against the simple average computed first and the squares
+// taken after it, bit for bit.
+TEST(KernelReference, DeviationsKeepEveryBitOfTheirAverage) {
+  const Vec series[] = {PricesOfManySizes(91), PricesWithGap(92), PricesWithInfinities(93)};
+  for (const Vec& x : series) {
+    for (const Span s : kSpans) {
+      for (const std::int32_t history : {0, 4, 30}) {
+        for (const std::int32_t shift : {0, 1, 3, 40}) {
+          if (history > s.first) continue;
+          for (const std::int32_t length : {1, 2, 5, 14, 300}) {
+            SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " history " << history
+                                            << " shift " << shift << " length " << length);
+            EvalRun run;
+            const EvalFrame frame = run.Frame(s.first, s.last, history);
+            Vec deviation = indicator_test::Output(kBars), band = indicator_test::Output(kBars);
+            ASSERT_EQ(StdDev(frame, x.data(), length, shift, deviation), 1);
+            ASSERT_EQ(Bollinger(frame, x.data(), length, -2.0, shift, band), 1);
+            Vec mean(kBars, 0.0), expectedDeviation(kBars, 0.0), expectedBand(kBars, 0.0);
+            ASSERT_EQ(SMA(frame.StartingAt(std::max(s.first - shift, 0)), x.data(), length, 0, mean), 1);
+            SlidingSquares squares(x.data(), length);
+            for (std::int32_t k = std::max(s.first - shift, 0); k <= s.last - shift; ++k) {
+              const double d = std::sqrt((1.0 / length) * squares.At(k, mean[k]));
+              expectedDeviation[k + shift] = d;
+              expectedBand[k + shift] = mean[k] + -2.0 * d;
+            }
+            ExpectSameBits(deviation, expectedDeviation, 0, s.last);
+            ExpectSameBits(band, expectedBand, 0, s.last);
           }
         }
       }
