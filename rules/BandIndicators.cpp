@@ -45,21 +45,13 @@ std::int32_t RejectLength(const EvalFrame& frame, std::span<double> out) {
 // there, since the bars before it add exact zeros.
 std::int32_t InnerStart(const EvalFrame& frame, std::int32_t shift) { return std::max(frame.FirstBar() - shift, 0); }
 
-// The simple average of x over N bars from the first source bar into `mean`,
-// which the average writes whole (zeros before its first bar).
-bool MeanFromShiftedStart(const EvalFrame& frame, const double* x, std::int32_t n, std::int32_t shift,
-                          std::int32_t indicatorIndex, WorkSeries& mean) {
-  if (!mean.AllocateUncleared(frame, indicatorIndex)) return false;
-  SMA(frame.StartingAt(InnerStart(frame, shift)), x, n, 0, mean.Span());
-  frame.SetIndex(indicatorIndex);
-  return !frame.Failed();
-}
-
 // Writes value(k, mean of bar k, standard deviation of bar k) for the source
-// bars, the mean as MeanFromShiftedStart gives it: worked out in the same loop,
-// so that the average's chain of divisions overlaps the rest of each bar. The average takes the operations SMA takes, in the same order.
-// It is still kept in a series of its own, so that the storage the node asks
-// for, and its failure when refused, stay as they were.
+// bars. The mean is the simple average of x over n bars as SMA gives it from
+// InnerStart on, worked out in the same loop, so that the average's chain of
+// divisions overlaps the rest of each bar; each bar's mean takes the operations
+// SMA takes, in the same order. It is still kept in a series of its own, so
+// that the storage the node asks for, and its failure when refused, stay as
+// they were.
 template <class Value>
 std::int32_t WithMeanAndDeviation(const EvalFrame& frame, const double* x, std::int32_t n, std::int32_t shift,
                                   std::int32_t indicatorIndex, std::span<double> out, Value value) {
@@ -156,9 +148,30 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   // window reaching before bar 0 counts those sums as 0, as the averages do.
   for (std::int32_t k = std::max(0, frame.FirstBar() - shift - n + 1); k <= frame.LastBar(); ++k)
     t[k] = bars.high[k] + bars.low[k] + bars.close[k];
+  // The mean of the sums, the simple average over n bars from InnerStart on,
+  // runs along with the deviations a group of bars ahead of those that read
+  // it, so that its chain of divisions overlaps their sums; each bar's mean
+  // takes the operations SMA takes, in the same order.
   WorkSeries mean;
-  if (!MeanFromShiftedStart(frame, t, n, shift, kIndexCCI, mean)) return 0;
-  const double* m = mean.Data();
+  if (!mean.AllocateUncleared(frame, kIndexCCI)) return 0;
+  if (frame.Failed()) return 0;
+  double* m = mean.Data();
+  const std::int32_t meanStart = InnerStart(frame, shift);
+  std::int32_t meanLast = meanStart - 1;  // the last bar whose mean is written
+  double running = 0.0;
+  const auto meanUpTo = [&](std::int32_t k) {
+    for (const std::int32_t to = std::min(k, frame.LastBar()); meanLast < to;) {
+      const std::int32_t i = ++meanLast;
+      if (i == meanStart) {
+        double sum = 0.0;
+        for (std::int32_t j = 0; j < n; ++j) sum += ValueOrZero(t, i - j);
+        running = sum / n;
+      } else {
+        running = (running * n - ValueOrZero(t, i - n) + t[i]) / n;
+      }
+      m[i] = running;
+    }
+  };
   const double perBar = 1.0 / n;
   // Equal sums have no deviation, whatever rounding left in the running mean.
   const auto value = [&](std::int32_t k, double deviation, bool allEqual) {
@@ -167,6 +180,7 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   };
   const auto alone = [&](std::int32_t k) {
     if (k < 0) return 0.0;  // a bar before the data
+    meanUpTo(k);
     double deviation = 0.0;
     bool allEqual = true;
     for (std::int32_t j = 0; j < n; ++j) {
@@ -202,6 +216,7 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   if (WideLanesOn()) {
     LaneGroupsOf<8> wide;
     return grouped(wide, [&](std::int32_t from, LaneGroupsOf<8>::Values& v) {
+      meanUpTo(from + 15);
       double d[8];
       WideDeviationSums(t + from, m + from, n, d);
       for (std::int32_t j = 0; j < 8; ++j) v[j] = value(from + j, d[j], allEqual(from + j));
@@ -210,6 +225,7 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   LaneGroups groups;
   return grouped(groups, [&](std::int32_t from, LaneGroups::Values& v) {
     static_assert(LaneGroups::kLanes == 4);
+    meanUpTo(from + 7);
     const double* u = t + from;
     const LanePair a01 = LoadPair(m + from), a23 = LoadPair(m + from + 2);
     LanePair d01 = {0.0, 0.0}, d23 = {0.0, 0.0};
