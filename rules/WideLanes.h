@@ -1,10 +1,9 @@
 #pragma once
 // Four neighbouring bars to an instruction, for the window kernels whose lanes
-// each do exactly what the plain sum of their bar does, in the same order.
-// Only multiplications, additions and subtractions go through these lanes,
-// never a fused multiply-add, so every lane rounds as the plain code does; the
-// kernels that use them are compiled for that instruction set alone and are
-// taken only where the processor has it.
+// each do exactly what the plain code does for their bar, in the same order.
+// Each lane operation rounds alone as its plain counterpart does: the set the
+// kernels are compiled for has no fused multiply-add, so none can be formed.
+// The kernels that use the lanes are taken only where the processor has them.
 
 #include <cstdint>
 #include <cstring>
