@@ -7,6 +7,7 @@
 #include "rules/BarChunks.h"
 #include "rules/LanePairs.h"
 #include "rules/SlidingSums.h"
+#include "rules/WideLanes.h"
 
 namespace indicators {
 
@@ -58,6 +59,36 @@ inline LanePair PeriodOfPair(LanePair total, LanePair change, const PeriodTerms&
   return q * alpha > zero ? whole : cap;
 }
 
+// The same for four bars side by side, each lane as the single bar.
+VARKEL_WIDE_LANES inline LaneQuad PeriodOfQuad(LaneQuad total, LaneQuad change, const PeriodTerms& t) {
+  using Whole = std::int32_t __attribute__((vector_size(16)));
+  const LaneQuad zero = {0.0, 0.0, 0.0, 0.0}, half = {0.5, 0.5, 0.5, 0.5}, one = {1.0, 1.0, 1.0, 1.0},
+                 two = {2.0, 2.0, 2.0, 2.0};
+  const LaneQuad alpha = {t.alpha, t.alpha, t.alpha, t.alpha}, cap = {t.cap, t.cap, t.cap, t.cap};
+  const double r = 1.0 - t.trend;
+  const LaneQuad rest = {r, r, r, r};
+  const LaneQuad ratio = AbsQuad(change) / total;
+  const LaneQuad e = total > zero ? ratio : zero;
+  const LaneQuad root = e - (two * e - one) * half * rest + half;
+  const LaneQuad q = root * root;
+  LaneQuad bars = two / (q * alpha) - one;
+  bars = cap < bars ? cap : bars;
+  bars = zero < bars ? bars : zero;
+  LaneQuad whole = __builtin_convertvector(__builtin_convertvector(bars, Whole), LaneQuad);
+  whole = whole < one ? one : whole;
+  return q * alpha > zero ? whole : cap;
+}
+
+// The periods of the `count` bars from bar k on, four at a time (count a
+// multiple of four), from the noise parked in p and the smoothed price z.
+VARKEL_WIDE_LANES void WidePeriods(double* p, const double* z, std::int32_t n, std::int32_t k, std::int32_t count,
+                                   const PeriodTerms& t) {
+  for (std::int32_t i = k; i < k + count; i += 4) {
+    const LaneQuad v = PeriodOfQuad(LoadQuad(p + i), LoadQuad(z + i) - LoadQuad(z + i - n), t);
+    std::memcpy(p + i, &v, sizeof v);
+  }
+}
+
 // AdaptivePeriodSeries with z(j), the smoothed price, read through `z` and its
 // one-bar move |z(j) - z(j - 1)| through `move`; with `direct`, the same series
 // as an array that holds every bar z reads.
@@ -72,10 +103,20 @@ std::int32_t PeriodOf(const EvalFrame& frame, Smoothed z, Move move, const doubl
   SlidingSum noise(n, move);
   const std::int32_t last = frame.LastBar();
   // The noise runs from bar to bar and is parked in the period series; the period
-  // of each bar then follows from it, two bars to an instruction where the
-  // smoothed price is an array.
+  // of each bar then follows from it, two or four bars to an instruction where
+  // the smoothed price is an array.
   if (!ForEachBar(frame, first, last, [&](std::int32_t k) { p[k] = noise.At(k); })) return 0;
   const auto single = [&](std::int32_t k) { p[k] = PeriodOfBar(p[k], z(k) - z(k - n), terms); };
+  if (direct != nullptr && WideLanesOn()) {
+    // Four bars to an instruction, in blocks of whole groups.
+    const std::int32_t quads = (last - first + 1) / 4;
+    const bool ok = ForEachBlock(frame, 0, quads - 1,
+                                 [&](std::int32_t from, std::int32_t to) {
+                                   WidePeriods(p, direct, n, first + 4 * from, 4 * (to - from + 1), terms);
+                                 }) &&
+                    ForEachBar(frame, first + 4 * quads, last, single);
+    return ok ? frame.Finish() : 0;
+  }
   const std::int32_t pairs = direct != nullptr ? (last - first + 1) / 2 : 0;
   const bool ok =
       ForEachBar(frame, 0, pairs - 1, [&](std::int32_t i) {
@@ -116,7 +157,8 @@ bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t len
   const std::int32_t last = frame.LastBar();
   double* z = smoothed.Data();
   // Three plain loops rather than a test per bar: the price before the first bar,
-  // the smoothing reading zeros before bar 0, and the smoothing inside the data.
+  // the smoothing reading zeros before bar 0, and the smoothing inside the data
+  // (in chunks: it reads only the price, so neighbouring bars share instructions).
   const std::int32_t from = std::max(0, first - AtLeastOne(length) - 1);
   const std::int32_t smoothFrom = std::max(first, from);
   const std::int32_t insideFrom = std::max(smoothFrom, 3);
@@ -124,7 +166,7 @@ bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t len
       ForEachBar(frame, from, std::min(smoothFrom - 1, last), [&](std::int32_t j) { z[j] = x[j]; }) &&
       ForEachBar(frame, smoothFrom, std::min(insideFrom - 1, last),
                  [&](std::int32_t j) { z[j] = FourBarSmoothingOrZero(x, j); }) &&
-      ForEachBar(frame, insideFrom, last, [&](std::int32_t j) { z[j] = FourBarSmoothing(x, j); });
+      ForEachBarInChunks(frame, insideFrom, last, [&](std::int32_t j) { z[j] = FourBarSmoothing(x, j); });
   // The windows reach back to the first bar - length - 1: when that is a bar of
   // the data, the reads need no test for the bars before it, and each one-bar
   // move, which the noise reads as it enters, leaves and at each resum, is

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "rules/WideBlockExtremes.h"
+#include "rules/WideLanes.h"
+
 namespace indicators {
 
 // The better of a and b, a when neither is (Better is std::less or std::greater).
@@ -28,6 +31,7 @@ inline double BetterOf(double a, double b) {
 template <class Better>
 bool BlockExtremes(const double* x, std::int32_t from, std::int32_t last, std::int32_t n, double* head,
                    double* tail) {
+  if (WideLanesOn()) return WideBlockExtremes<Better>(x, from, last, n, head, tail);
   constexpr std::uint64_t kNegativeZero = 0x8000000000000000ULL;
   bool unclear = false;
   for (std::int64_t start = from; start <= last; start += n) {
@@ -61,6 +65,10 @@ bool WindowExtremes(const double* x, std::int32_t from, std::int32_t last, std::
   if (!BlockExtremes<Better>(x, from, last, n, ext, tail)) return false;
   const std::int32_t full = std::int64_t{from} + n - 1 > last ? last + 1 : from + n - 1;
   for (std::int32_t i = from; i < full; ++i) ext[i] = BetterOf<Better>(worst, ext[i]);
+  if (WideLanesOn()) {
+    WideJoinWindows<Better>(tail, n, full, last, ext);
+    return true;
+  }
   for (std::int32_t i = full; i <= last; ++i) ext[i] = BetterOf<Better>(tail[i - n + 1], ext[i]);
   return true;
 }

@@ -1,11 +1,13 @@
 #include "rules/MovingAverages.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "rules/BarChunks.h"
 #include "rules/IndicatorIndices.h"
 #include "rules/LanePairs.h"
 #include "rules/RunningIndicators.h"
+#include "rules/WideLanes.h"
 
 namespace indicators {
 namespace {
@@ -65,6 +67,29 @@ void WeightedWindowSums(const double* p, std::int32_t n, WeightedSums& sums) {
   }
 }
 
+// WeightedWindowSums for sixteen bars from p[0] on, four to an instruction:
+// each lane again does what the sum taken alone does, in the same order.
+constexpr std::int32_t kWideWeightedLanes = 16;
+using WideWeightedSums = double[kWideWeightedLanes];
+
+VARKEL_WIDE_LANES void WideWeightedWindowSums(const double* p, std::int32_t n, WideWeightedSums& sums) {
+  LaneQuad s0 = {0.0, 0.0, 0.0, 0.0}, s4 = s0, s8 = s0, s12 = s0;
+  const double first = static_cast<double>(n);
+  LaneQuad w = {first, first, first, first};  // n - k: whole numbers, exact
+  const LaneQuad one = {1.0, 1.0, 1.0, 1.0};
+  for (std::int32_t k = 0; k < n; ++k) {
+    s0 += w * LoadQuad(p - k);
+    s4 += w * LoadQuad(p + 4 - k);
+    s8 += w * LoadQuad(p + 8 - k);
+    s12 += w * LoadQuad(p + 12 - k);
+    w -= one;
+  }
+  std::memcpy(sums, &s0, sizeof s0);
+  std::memcpy(sums + 4, &s4, sizeof s4);
+  std::memcpy(sums + 8, &s8, sizeof s8);
+  std::memcpy(sums + 12, &s12, sizeof s12);
+}
+
 }  // namespace
 
 std::int32_t SMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
@@ -109,11 +134,20 @@ std::int32_t WMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   const std::int32_t split = std::max(start, n - 1);
   ZeroPrefix(out, start + shift);
   double* o = out.data();
+  static_assert(kBarsPerFlagTest % kWideWeightedLanes == 0, "a block holds whole groups");
   static_assert(kBarsPerFlagTest % kWeightedLanes == 0, "a block holds whole groups");
+  const bool wide = WideLanesOn();
   const bool ok =
       ForEachBar(frame, start, std::min(split - 1, last), [&](std::int32_t i) { o[i + shift] = alone(i); }) &&
       ForEachBlock(frame, split, last, [&](std::int32_t first, std::int32_t end) {
         std::int32_t i = first;
+        if (wide) {
+          for (; end - i >= kWideWeightedLanes - 1; i += kWideWeightedLanes) {
+            WideWeightedSums sums;
+            WideWeightedWindowSums(x + i, n, sums);
+            for (std::int32_t j = 0; j < kWideWeightedLanes; ++j) o[i + j + shift] = sums[j] / divisor;
+          }
+        }
         for (; end - i >= kWeightedLanes - 1; i += kWeightedLanes) {
           WeightedSums sums;
           WeightedWindowSums(x + i, n, sums);

@@ -2,11 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "rules/LanePairs.h"
 #include "rules/RuleNodeIndices.h"
+#include "rules/WideLanes.h"
 
 namespace indicators {
+namespace {
+
+// The rises and falls of the eight windows of n bars of momentum from w[0], w[1],
+// ... w[7] on, four to an instruction, each lane adding oldest first as the
+// pairs and the single bar do.
+VARKEL_WIDE_LANES void WideRisesAndFalls(const double* w, std::int32_t n, double (&up)[8], double (&down)[8]) {
+  const LaneQuad zero = {0.0, 0.0, 0.0, 0.0};
+  LaneQuad up0 = zero, up4 = zero, down0 = zero, down4 = zero;
+  for (std::int32_t t = 0; t < n; ++t) {
+    const LaneQuad change0 = LoadQuad(w + t) - LoadQuad(w + t - 1);
+    const LaneQuad change4 = LoadQuad(w + t + 4) - LoadQuad(w + t + 3);
+    up0 += change0 > zero ? change0 : zero;
+    up4 += change4 > zero ? change4 : zero;
+    down0 -= change0 < zero ? change0 : zero;
+    down4 -= change4 < zero ? change4 : zero;
+  }
+  std::memcpy(up, &up0, sizeof up0);
+  std::memcpy(up + 4, &up4, sizeof up4);
+  std::memcpy(down, &down0, sizeof down0);
+  std::memcpy(down + 4, &down4, sizeof down4);
+}
+
+}  // namespace
 
 std::int32_t RocketRSI(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t smoothing,
                        std::int32_t shift, std::span<double> out) {
@@ -55,6 +80,17 @@ std::int32_t RocketRSI(const EvalFrame& frame, const double* x, std::int32_t len
   // to an instruction, each bar's rises and falls added oldest first as alone;
   // adding a zero where alone adds nothing leaves the sums as they are (they
   // are never -0).
+  if (WideLanesOn()) {
+    // Eight windows at a time, four to an instruction.
+    LaneGroupsOf<8> wide;
+    return WriteFromWindow(frame, frame.FirstBar() - shift, shift, n, out, alone, [&](std::int32_t k) {
+      return wide.At(k, last, [&](std::int32_t from, LaneGroupsOf<8>::Values& v) {
+        double up[8], down[8];
+        WideRisesAndFalls(f + from - n + 1, n, up, down);
+        for (std::int32_t j = 0; j < 8; ++j) v[j] = value(up[j], down[j]);
+      }, alone);
+    });
+  }
   LaneGroups groups;
   const LanePair zero = {0.0, 0.0};
   return WriteFromWindow(frame, frame.FirstBar() - shift, shift, n, out, alone, [&](std::int32_t k) {

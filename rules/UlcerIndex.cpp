@@ -1,11 +1,41 @@
 #include "rules/UlcerIndex.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "rules/LanePairs.h"
 #include "rules/RuleNodeIndices.h"
+#include "rules/WideLanes.h"
 
 namespace indicators {
+namespace {
+
+constexpr double kTinyPeak = 1.1920928955078125e-7;
+
+// One step of four windows' drawdown sums; the step chooses rather than branches.
+VARKEL_WIDE_LANES inline void DrawdownStep(LaneQuad& peak, LaneQuad& sum, LaneQuad v) {
+  const LaneQuad hundred = {100.0, 100.0, 100.0, 100.0};
+  const LaneQuad tiny = {kTinyPeak, kTinyPeak, kTinyPeak, kTinyPeak};
+  const auto down = (peak > v) & (AbsQuad(peak) > tiny);
+  const LaneQuad drawdown = (peak - v) / peak * hundred;
+  sum = down ? sum + drawdown * drawdown : sum;
+  peak = down ? peak : v;
+}
+
+// The drawdown sums of the eight windows of n bars from w[0], w[1], ... w[7] on,
+// four to an instruction, each lane choosing and adding as the plain sum does.
+VARKEL_WIDE_LANES void WideDrawdownSums(const double* w, std::int32_t n, double (&sums)[8]) {
+  LaneQuad p0 = LoadQuad(w), p4 = LoadQuad(w + 4);
+  LaneQuad s0 = {0.0, 0.0, 0.0, 0.0}, s4 = s0;
+  for (std::int32_t t = 1; t < n; ++t) {
+    DrawdownStep(p0, s0, LoadQuad(w + t));
+    DrawdownStep(p4, s4, LoadQuad(w + t + 4));
+  }
+  std::memcpy(sums, &s0, sizeof s0);
+  std::memcpy(sums + 4, &s4, sizeof s4);
+}
+
+}  // namespace
 
 std::int32_t UlcerIndex(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
                         std::span<double> out) {
@@ -41,9 +71,20 @@ std::int32_t UlcerIndex(const EvalFrame& frame, const double* x, std::int32_t le
     peak = down ? peak : v;
   };
   // A window reaching before bar 0 reads zeros there.
+  const auto early = [&](std::int32_t k) { return value([x](std::int32_t j) { return ValueOrZero(x, j); }, k); };
+  if (WideLanesOn()) {
+    // Eight windows at a time, four to an instruction.
+    LaneGroupsOf<8> wide;
+    return WriteFromWindow(frame, frame.FirstBar() - shift, shift, n - 1, out, early, [&](std::int32_t k) {
+      return wide.At(k, last, [&](std::int32_t from, LaneGroupsOf<8>::Values& v) {
+        double sums[8];
+        WideDrawdownSums(x + from - n + 1, n, sums);
+        for (std::int32_t j = 0; j < 8; ++j) v[j] = std::sqrt(sums[j] / n);
+      }, alone);
+    });
+  }
   return WriteFromWindow(
-      frame, frame.FirstBar() - shift, shift, n - 1, out,
-      [&](std::int32_t k) { return value([x](std::int32_t j) { return ValueOrZero(x, j); }, k); },
+      frame, frame.FirstBar() - shift, shift, n - 1, out, early,
       [&](std::int32_t k) {
         return groups.At(k, last, [&](std::int32_t from, LaneGroups::Values& v) {
           static_assert(LaneGroups::kLanes == 4);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -253,27 +254,32 @@ TEST(BandIndicators, CciEqualsThePlainDeviationSumAtEveryBar) {
   for (std::int32_t i = 45; i < 50; ++i) m.high[i] = 2.3, m.low[i] = 2.1, m.close[i] = 2.2;
   std::vector<double> t(64);
   for (std::int32_t i = 0; i < 64; ++i) t[i] = m.high[i] + m.low[i] + m.close[i];
-  for (const std::int32_t n : {1, 2, 3, 5, 8, 30}) {
-    for (const std::int32_t first : {0, 2, 11, 40}) {
-      for (const std::int32_t shift : {0, 1, 3}) {
-        if (first < shift) continue;  // the mean starts at the first bar - shift
-        for (const std::int32_t last : {57, 58, 59, 60}) {
-          SCOPED_TRACE(testing::Message() << "n " << n << " first " << first << " shift " << shift << " last " << last);
-          EvalRun run;
-          std::vector<double> out = indicator_test::Output(64), mean(64, 0.0);
-          ASSERT_EQ(CCI(run.Frame(first, last, first), m.Bars(), n, shift, out), 1);
-          SMA(run.Frame(first, last, first).StartingAt(first - shift), t.data(), n, 0, mean);
-          for (std::int32_t k = first - shift; k <= last - shift; ++k) {
-            double deviation = 0.0;
-            bool allEqual = true;
-            for (std::int32_t j = 0; j < n; ++j) {
-              const double sum = k - j >= 0 ? t[k - j] : 0.0;
-              deviation += std::fabs(sum - mean[k]);
-              allEqual = allEqual && sum == t[k];
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const std::int32_t n : {1, 2, 3, 5, 8, 17, 30, 70}) {
+      for (const std::int32_t first : {0, 2, 11, 40}) {
+        for (const std::int32_t shift : {0, 1, 3}) {
+          if (first < shift) continue;  // the mean starts at the first bar - shift
+          for (const std::int32_t last : {57, 58, 59, 60}) {
+            SCOPED_TRACE(testing::Message() << "n " << n << " first " << first << " shift " << shift << " last " << last
+                                            << (wide ? " wide" : ""));
+            EvalRun run;
+            std::vector<double> out = indicator_test::Output(64), mean(64, 0.0);
+            ASSERT_EQ(CCI(run.Frame(first, last, first), m.Bars(), n, shift, out), 1);
+            SMA(run.Frame(first, last, first).StartingAt(first - shift), t.data(), n, 0, mean);
+            for (std::int32_t k = first - shift; k <= last - shift; ++k) {
+              double deviation = 0.0;
+              bool allEqual = true;
+              for (std::int32_t j = 0; j < n; ++j) {
+                const double sum = k - j >= 0 ? t[k - j] : 0.0;
+                deviation += std::fabs(sum - mean[k]);
+                allEqual = allEqual && sum == t[k];
+              }
+              const double d = (1.0 / n) * deviation;
+              const double expected = !allEqual && d > 0.0 ? (t[k] - mean[k]) / (0.015 * d) : 0.0;
+              ASSERT_EQ(std::bit_cast<std::uint64_t>(out[k + shift]), std::bit_cast<std::uint64_t>(expected))
+                  << "bar " << k;
             }
-            const double d = (1.0 / n) * deviation;
-            const double expected = !allEqual && d > 0.0 ? (t[k] - mean[k]) / (0.015 * d) : 0.0;
-            ASSERT_EQ(out[k + shift], expected) << "bar " << k;
           }
         }
       }
@@ -288,26 +294,31 @@ TEST(BandIndicators, UlcerIndexEqualsThePlainDrawdownSumAtEveryBar) {
   for (std::int32_t i = 30; i < 40; ++i) x[i] = 2.0 - 0.5 * (i - 30);  // down through zero
   x[44] = x[45] = 0.0;
   x[46] = 1e-8;
-  for (const std::int32_t n : {1, 2, 3, 5, 8, 30}) {
-    for (const std::int32_t first : {0, 2, 11, 40}) {
-      for (const std::int32_t shift : {0, 1, 3}) {
-        for (const std::int32_t last : {57, 58, 59, 60}) {
-          SCOPED_TRACE(testing::Message() << "n " << n << " first " << first << " shift " << shift << " last " << last);
-          EvalRun run;
-          std::vector<double> out = indicator_test::Output(64);
-          ASSERT_EQ(UlcerIndex(run.Frame(first, last, first), x.data(), n, shift, out), 1);
-          for (std::int32_t k = first - shift; k <= last - shift; ++k) {
-            const auto at = [&](std::int32_t j) { return j >= 0 ? x[j] : 0.0; };
-            double peak = at(k - n + 1), sum = 0.0;
-            for (std::int32_t t = k - n + 2; t <= k; ++t) {
-              if (peak > at(t) && std::fabs(peak) > 1.1920928955078125e-7) {
-                const double drawdown = (peak - at(t)) / peak * 100.0;
-                sum += drawdown * drawdown;
-              } else {
-                peak = at(t);
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const std::int32_t n : {1, 2, 3, 5, 8, 17, 30, 70}) {
+      for (const std::int32_t first : {0, 2, 11, 40}) {
+        for (const std::int32_t shift : {0, 1, 3}) {
+          for (const std::int32_t last : {57, 58, 59, 60}) {
+            SCOPED_TRACE(testing::Message() << "n " << n << " first " << first << " shift " << shift << " last " << last
+                                            << (wide ? " wide" : ""));
+            EvalRun run;
+            std::vector<double> out = indicator_test::Output(64);
+            ASSERT_EQ(UlcerIndex(run.Frame(first, last, first), x.data(), n, shift, out), 1);
+            for (std::int32_t k = first - shift; k <= last - shift; ++k) {
+              const auto at = [&](std::int32_t j) { return j >= 0 ? x[j] : 0.0; };
+              double peak = at(k - n + 1), sum = 0.0;
+              for (std::int32_t t = k - n + 2; t <= k; ++t) {
+                if (peak > at(t) && std::fabs(peak) > 1.1920928955078125e-7) {
+                  const double drawdown = (peak - at(t)) / peak * 100.0;
+                  sum += drawdown * drawdown;
+                } else {
+                  peak = at(t);
+                }
               }
+              ASSERT_EQ(std::bit_cast<std::uint64_t>(out[k + shift]), std::bit_cast<std::uint64_t>(std::sqrt(sum / n)))
+                  << "bar " << k;
             }
-            ASSERT_EQ(out[k + shift], std::sqrt(sum / n)) << "bar " << k;
           }
         }
       }

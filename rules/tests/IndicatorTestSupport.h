@@ -11,8 +11,19 @@
 #include "results/BuildRetErr.h"
 #include "results/TimerVars.h"
 #include "rules/IndicatorFrame.h"
+#include "rules/WideLanes.h"
 
 namespace indicator_test {
+
+// The kernels' wide lanes on or off while it lives, back on after: a test runs
+// its cases both ways to hold each way to the plain sums.
+class WideLanesSetting {
+ public:
+  explicit WideLanesSetting(bool on) { indicators::UseWideLanes(on); }
+  ~WideLanesSetting() { indicators::UseWideLanes(true); }
+  WideLanesSetting(const WideLanesSetting&) = delete;
+  WideLanesSetting& operator=(const WideLanesSetting&) = delete;
+};
 
 struct TestMarket {
   std::vector<double> open, high, low, close, volume;

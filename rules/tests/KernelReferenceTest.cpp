@@ -7,17 +7,22 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "rules/AdaptiveAverages.h"
 #include "rules/AdaptivePeriod.h"
+#include "rules/BandIndicators.h"
+#include "rules/BlockExtremes.h"
 #include "rules/InverseFisher.h"
 #include "rules/MovingAverages.h"
 #include "rules/RangeIndicators.h"
 #include "rules/RocketRSI.h"
 #include "rules/RunningIndicators.h"
+#include "rules/SlidingSums.h"
 #include "rules/Stochastics.h"
 #include "rules/tests/IndicatorTestSupport.h"
 
@@ -138,6 +143,7 @@ Vec PlainAdaptivePeriod(const Vec& x, Span s, std::int32_t length, std::int32_t 
   return p;
 }
 
+// With the wide lanes and without.
 TEST(KernelReference, AdaptivePeriodKeepsEveryBit) {
   const Vec longer = Prices(30);
   const Vec shortMarket(longer.begin(), longer.begin() + 9);
@@ -147,20 +153,24 @@ TEST(KernelReference, AdaptivePeriodKeepsEveryBit) {
                                                      {PricesWithGap(42), spans},
                                                      {PricesWithInfinities(43), spans},
                                                      {shortMarket, {{0, 8}, {3, 8}, {8, 8}}}};
-  for (const auto& [x, spansOfCase] : cases) {
-    for (const Span s : spansOfCase) {
-      for (const std::int32_t length : {0, 1, 2, 5, 14, 40}) {
-        for (const std::int32_t maxLength : {-3, 7, 60}) {
-          // Trend 3 with no noise makes q 0: the cap.
-          for (const double trend : {-1.0, 0.0, 0.5, 3.0}) {
-            SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
-                                            << " length " << length << " max " << maxLength << " trend " << trend);
-            EvalRun run;
-            WorkSeries period;
-            ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, trend,
-                                          60, period));
-            const Vec actual(period.Data(), period.Data() + s.last + 1);
-            ExpectSameBits(actual, PlainAdaptivePeriod(x, s, length, maxLength, trend), 0, s.last);
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const auto& [x, spansOfCase] : cases) {
+      for (const Span s : spansOfCase) {
+        for (const std::int32_t length : {0, 1, 2, 5, 14, 40}) {
+          for (const std::int32_t maxLength : {-3, 7, 60}) {
+            // Trend 3 with no noise makes q 0: the cap.
+            for (const double trend : {-1.0, 0.0, 0.5, 3.0}) {
+              SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
+                                              << " length " << length << " max " << maxLength << " trend " << trend
+                                              << (wide ? " wide" : ""));
+              EvalRun run;
+              WorkSeries period;
+              ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, trend,
+                                            60, period));
+              const Vec actual(period.Data(), period.Data() + s.last + 1);
+              ExpectSameBits(actual, PlainAdaptivePeriod(x, s, length, maxLength, trend), 0, s.last);
+            }
           }
         }
       }
@@ -509,19 +519,102 @@ Vec PlainRocketRsi(const Vec& xs, Span s, std::int32_t shift, std::int32_t lengt
   return out;
 }
 
+// With the wide lanes and without.
 TEST(KernelReference, RocketRsiKeepsEveryBit) {
   const Vec x = Prices(34);
-  for (const Span s : kSpans) {
-    for (const std::int32_t shift : {0, 1, 3}) {
-      if (shift > s.first) continue;
-      for (const std::int32_t length : {0, 1, 2, 5, 10, 41}) {
-        for (const std::int32_t smoothing : {1, 8}) {
-          SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " shift " << shift
-                                          << " length " << length << " smoothing " << smoothing);
-          EvalRun run;
-          Vec out = indicator_test::Output(kBars);
-          ASSERT_EQ(RocketRSI(run.Frame(s.first, s.last, s.first), x.data(), length, smoothing, shift, out), 1);
-          ExpectSameBits(out, PlainRocketRsi(x, s, shift, length, smoothing), s.first, s.last);
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const Span s : kSpans) {
+      for (const std::int32_t shift : {0, 1, 3}) {
+        if (shift > s.first) continue;
+        for (const std::int32_t length : {0, 1, 2, 5, 10, 17, 41, 300}) {
+          for (const std::int32_t smoothing : {1, 8}) {
+            SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " shift " << shift
+                                            << " length " << length << " smoothing " << smoothing
+                                            << (wide ? " wide" : ""));
+            EvalRun run;
+            Vec out = indicator_test::Output(kBars);
+            ASSERT_EQ(RocketRSI(run.Frame(s.first, s.last, s.first), x.data(), length, smoothing, shift, out), 1);
+            ExpectSameBits(out, PlainRocketRsi(x, s, shift, length, smoothing), s.first, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The Keltner channel, whose average and average true range run in one loop,
+// against the simple average and the average true range computed apart over
+// the same bars, bit for bit: every length, shift and history start, windows
+// longer than the data, and prices with gaps and infinities.
+TEST(KernelReference, KeltnerKeepsEveryBitOfItsAverages) {
+  // Prices of many sizes: the sums of prices of one size round alike in any order.
+  indicator_test::TestMarket plain = indicator_test::RandomWalkMarket(kBars, 81);
+  for (std::int32_t i = 0; i < kBars; ++i) {
+    const double size = std::exp(4.0 * std::sin(0.9 * i));
+    plain.open[i] *= size, plain.high[i] *= size, plain.low[i] *= size, plain.close[i] *= size;
+  }
+  indicator_test::TestMarket odd = plain;
+  odd.close[100] = std::nan("");
+  odd.high[140] = HUGE_VAL;
+  odd.low[170] = -0.0;
+  for (const indicator_test::TestMarket* m : {&plain, &odd}) {
+    for (const Span s : kSpans) {
+      for (const std::int32_t history : {0, 1, 4, 30}) {
+        for (const std::int32_t shift : {0, 1, 3, 40}) {
+          if (history > s.first) continue;
+          for (const std::int32_t length : {0, 1, 2, 5, 14, 300}) {
+            SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " history " << history
+                                            << " shift " << shift << " length " << length);
+            const double width = 1.5;
+            EvalRun run;
+            Vec out = indicator_test::Output(kBars);
+            ASSERT_EQ(Keltner(run.Frame(s.first, s.last, history), m->Bars(), m->close.data(), length, width, shift,
+                              out),
+                      1);
+            const EvalFrame inner = run.Frame(s.first, s.last, history).StartingAt(std::max(s.first - shift, 0));
+            Vec mean(kBars, 0.0), range(kBars, 0.0), expected(kBars, 0.0);
+            ASSERT_EQ(SMA(inner, m->close.data(), length, 0, mean), 1);
+            ASSERT_EQ(ATR(inner, m->Bars(), length, 0, range), 1);
+            for (std::int32_t k = std::max(s.first - shift, 0); k <= s.last - shift; ++k)
+              expected[k + shift] = mean[k] + width * range[k];
+            ExpectSameBits(out, expected, 0, s.last);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The standard deviation and the Bollinger band, whose average runs in the loop
+// of the squares, against the simple average computed first and the squares
+// taken after it, bit for bit.
+TEST(KernelReference, DeviationsKeepEveryBitOfTheirAverage) {
+  const Vec series[] = {PricesOfManySizes(91), PricesWithGap(92), PricesWithInfinities(93)};
+  for (const Vec& x : series) {
+    for (const Span s : kSpans) {
+      for (const std::int32_t history : {0, 4, 30}) {
+        for (const std::int32_t shift : {0, 1, 3, 40}) {
+          if (history > s.first) continue;
+          for (const std::int32_t length : {1, 2, 5, 14, 300}) {
+            SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " history " << history
+                                            << " shift " << shift << " length " << length);
+            EvalRun run;
+            const EvalFrame frame = run.Frame(s.first, s.last, history);
+            Vec deviation = indicator_test::Output(kBars), band = indicator_test::Output(kBars);
+            ASSERT_EQ(StdDev(frame, x.data(), length, shift, deviation), 1);
+            ASSERT_EQ(Bollinger(frame, x.data(), length, -2.0, shift, band), 1);
+            Vec mean(kBars, 0.0), expectedDeviation(kBars, 0.0), expectedBand(kBars, 0.0);
+            ASSERT_EQ(SMA(frame.StartingAt(std::max(s.first - shift, 0)), x.data(), length, 0, mean), 1);
+            SlidingSquares squares(x.data(), length);
+            for (std::int32_t k = std::max(s.first - shift, 0); k <= s.last - shift; ++k) {
+              const double d = std::sqrt((1.0 / length) * squares.At(k, mean[k]));
+              expectedDeviation[k + shift] = d;
+              expectedBand[k + shift] = mean[k] + -2.0 * d;
+            }
+            ExpectSameBits(deviation, expectedDeviation, 0, s.last);
+            ExpectSameBits(band, expectedBand, 0, s.last);
+          }
         }
       }
     }
@@ -541,35 +634,91 @@ Vec ScannedExtremes(const Vec& x, Span s, std::int32_t history, std::int32_t shi
 
 // Every bit the scan gives, from the block extremes an evaluation's scratch
 // lends storage for; values that are not numbers, infinities and negative
-// zeros, where the scan's order decides, included.
+// zeros, where the scan's order decides, included. With the wide lanes and without.
 TEST(KernelReference, SlidingExtremesKeepEveryBit) {
   Vec negativeZeros = Prices(61);
   for (std::int32_t i = 150; i < 165; i += 3) negativeZeros[i] = -0.0;
   Vec infinitiesOnly = Prices(62);
   infinitiesOnly[100] = HUGE_VAL;
   infinitiesOnly[101] = -HUGE_VAL;
-  const Vec series[] = {Prices(63), PricesOfManySizes(64), PricesWithGap(65), PricesWithInfinities(66),
+  const Vec series[] = {Prices(63),    PricesOfManySizes(64), PricesWithGap(65), PricesWithInfinities(66),
                         negativeZeros, infinitiesOnly};
   KernelScratch scratch;
-  for (const Vec& x : series) {
-    for (const Span s : kSpans) {
-      for (const std::int32_t history : {0, 1, 4, 30}) {
-        for (const std::int32_t shift : {0, 1, 3}) {
-          if (history > s.first || shift > history) continue;
-          for (const std::int32_t length : {0, 1, 2, 3, 7, 14, 50, 300}) {
-            SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " history " << history
-                                            << " shift " << shift << " length " << length);
-            EvalRun run;
-            Vec low = indicator_test::Output(kBars), high = indicator_test::Output(kBars);
-            ASSERT_EQ(Lowest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, low),
-                      1);
-            ASSERT_EQ(
-                Highest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, high), 1);
-            ExpectSameBits(low, ScannedExtremes<std::less<double>>(x, s, history, shift, length, 1.7976931348623157e308),
-                           0, s.last);
-            ExpectSameBits(high,
-                           ScannedExtremes<std::greater<double>>(x, s, history, shift, length, -1.7976931348623157e308),
-                           0, s.last);
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const Vec& x : series) {
+      for (const Span s : kSpans) {
+        for (const std::int32_t history : {0, 1, 4, 30}) {
+          for (const std::int32_t shift : {0, 1, 3}) {
+            if (history > s.first || shift > history) continue;
+            for (const std::int32_t length : {0, 1, 2, 3, 7, 14, 50, 300}) {
+              SCOPED_TRACE(testing::Message() << "first " << s.first << " last " << s.last << " history " << history
+                                              << " shift " << shift << " length " << length << (wide ? " wide" : ""));
+              EvalRun run;
+              Vec low = indicator_test::Output(kBars), high = indicator_test::Output(kBars);
+              ASSERT_EQ(Lowest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, low),
+                        1);
+              ASSERT_EQ(
+                  Highest(run.Frame(s.first, s.last, history).WithScratch(&scratch), x.data(), length, shift, high), 1);
+              ExpectSameBits(low,
+                             ScannedExtremes<std::less<double>>(x, s, history, shift, length, 1.7976931348623157e308),
+                             0, s.last);
+              ExpectSameBits(
+                  high, ScannedExtremes<std::greater<double>>(x, s, history, shift, length, -1.7976931348623157e308), 0,
+                  s.last);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The block heads and tails against the extremes scanned over each block by
+// their definition, bit for bit, with the wide lanes and without: short series,
+// blocks of one bar, blocks longer than the series, many equal values and
+// infinities; a value that is not a number or a negative zero anywhere refuses.
+TEST(KernelReference, BlockExtremesKeepEveryBit) {
+  std::mt19937 random(73);
+  std::uniform_int_distribution<int> level(0, 5);
+  Vec ties(kBars), withInfinities(kBars);
+  for (std::int32_t i = 0; i < kBars; ++i) ties[i] = 0.5 * level(random) - 1.0;  // few values, +0 among them
+  withInfinities = ties;
+  withInfinities[40] = HUGE_VAL;
+  withInfinities[41] = -HUGE_VAL;
+  Vec notNumber = ties, negativeZero = ties;
+  notNumber[117] = std::nan("");
+  negativeZero[203] = -0.0;
+  const Vec* const clear[] = {&ties, &withInfinities};
+  const auto scan = [](const Vec& x, std::int32_t from, std::int32_t to, bool lowest) {
+    double best = x[from];
+    for (std::int32_t i = from; i <= to; ++i) best = lowest ? (x[i] < best ? x[i] : best) : (x[i] > best ? x[i] : best);
+    return best;
+  };
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const std::int32_t from : {0, 1, 5}) {
+      for (const std::int32_t last : {from, from + 2, from + 6, 60, kBars - 1}) {
+        for (const std::int32_t n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 33, 300}) {
+          SCOPED_TRACE(testing::Message()
+                       << "from " << from << " last " << last << " n " << n << (wide ? " wide" : ""));
+          for (const Vec* x : clear) {
+            Vec head(kBars, 9.0), tail(kBars, 9.0), high(kBars, 9.0), highTail(kBars, 9.0);
+            ASSERT_TRUE(BlockExtremes<std::less<double>>(x->data(), from, last, n, head.data(), tail.data()));
+            ASSERT_TRUE(BlockExtremes<std::greater<double>>(x->data(), from, last, n, high.data(), highTail.data()));
+            for (std::int32_t i = from; i <= last; ++i) {
+              const std::int32_t b = from + (i - from) / n * n, end = std::min(b + n - 1, last);
+              const double expected[] = {scan(*x, b, i, true), scan(*x, i, end, true), scan(*x, b, i, false),
+                                         scan(*x, i, end, false)};
+              const double actual[] = {head[i], tail[i], high[i], highTail[i]};
+              ASSERT_EQ(std::memcmp(actual, expected, sizeof actual), 0) << "bar " << i;
+            }
+          }
+          for (const Vec* x : {&notNumber, &negativeZero}) {
+            Vec head(kBars), tail(kBars);
+            const bool holds = (x == &notNumber ? 117 : 203) <= last;
+            EXPECT_EQ(BlockExtremes<std::less<double>>(x->data(), from, last, n, head.data(), tail.data()), !holds);
+            EXPECT_EQ(BlockExtremes<std::greater<double>>(x->data(), from, last, n, head.data(), tail.data()), !holds);
           }
         }
       }
@@ -580,6 +729,7 @@ TEST(KernelReference, SlidingExtremesKeepEveryBit) {
 // The stochastic lines with their extremes from blocks (a scratch lends the
 // storage) against the same lines on the scan (no scratch), bit for bit; lows
 // and highs with values that are not numbers, infinities and negative zeros.
+// With the wide lanes and without.
 TEST(KernelReference, StochasticsKeepEveryBitWithBlockExtremes) {
   indicator_test::TestMarket clean = indicator_test::RandomWalkMarket(kBars, 71);
   for (std::int32_t i = 60; i < 110; ++i) clean.low[i] = clean.low[60];  // equal extremes
@@ -592,23 +742,26 @@ TEST(KernelReference, StochasticsKeepEveryBitWithBlockExtremes) {
   using Line = std::int32_t (*)(const EvalFrame&, const PriceBars&, std::int32_t, std::int32_t, std::span<double>);
   const Line lines[] = {FastK, FastD, FastD_MQL4, FastD_AFL, SlowD, SlowD_MQL4, SlowD_AFL};
   KernelScratch scratch;
-  for (const indicator_test::TestMarket* market : {&clean, &odd, &infinite}) {
-    for (const Span s : kSpans) {
-      for (const std::int32_t history : {0, 4, 30}) {
-        for (const std::int32_t shift : {0, 3}) {
-          if (history > s.first || shift > history) continue;
-          for (const std::int32_t length : {0, 1, 2, 5, 14, 300}) {
-            for (std::size_t k = 0; k < std::size(lines); ++k) {
-              const Line line = lines[k];
-              SCOPED_TRACE(testing::Message() << "line " << k << " first " << s.first << " history "
-                                              << history << " shift " << shift << " length " << length);
-              EvalRun run;
-              Vec blocks = indicator_test::Output(kBars), scanned = indicator_test::Output(kBars);
-              ASSERT_EQ(line(run.Frame(s.first, s.last, history).WithScratch(&scratch), market->Bars(), length, shift,
-                             blocks),
-                        1);
-              ASSERT_EQ(line(run.Frame(s.first, s.last, history), market->Bars(), length, shift, scanned), 1);
-              ExpectSameBits(blocks, scanned, 0, s.last);
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const indicator_test::TestMarket* market : {&clean, &odd, &infinite}) {
+      for (const Span s : kSpans) {
+        for (const std::int32_t history : {0, 4, 30}) {
+          for (const std::int32_t shift : {0, 3}) {
+            if (history > s.first || shift > history) continue;
+            for (const std::int32_t length : {0, 1, 2, 5, 14, 300}) {
+              for (std::size_t k = 0; k < std::size(lines); ++k) {
+                const Line line = lines[k];
+                SCOPED_TRACE(testing::Message() << "line " << k << " first " << s.first << " history " << history
+                                                << " shift " << shift << " length " << length << (wide ? " wide" : ""));
+                EvalRun run;
+                Vec blocks = indicator_test::Output(kBars), scanned = indicator_test::Output(kBars);
+                ASSERT_EQ(line(run.Frame(s.first, s.last, history).WithScratch(&scratch), market->Bars(), length, shift,
+                               blocks),
+                          1);
+                ASSERT_EQ(line(run.Frame(s.first, s.last, history), market->Bars(), length, shift, scanned), 1);
+                ExpectSameBits(blocks, scanned, 0, s.last);
+              }
             }
           }
         }

@@ -67,35 +67,40 @@ TEST(MovingAverages, WeightedAverageWeighsTheNewestBarMost) {
   EXPECT_DOUBLE_EQ(out[2], 14.0 / 6.0);
 }
 
-// Bars are summed in groups: every bar, whether its window reaches before bar 0,
-// sits in a group or among the last bars after the groups, gets exactly the plain
-// weighted sum taken newest first, to the bit, also where the window holds a
-// price that is not a number or infinite.
+// Bars are summed in groups (of sixteen with the wide lanes, of eight without):
+// every bar, whether its window reaches before bar 0, sits in a group or among
+// the last bars after the groups, gets exactly the plain weighted sum taken
+// newest first, to the bit, also where the window holds a price that is not a
+// number or infinite, and with periods longer than the series.
 TEST(MovingAverages, WeightedAverageEqualsThePlainSumAtEveryBar) {
   const indicator_test::TestMarket m = indicator_test::RandomWalkMarket(64, 3);
   Values odd = m.close;
   odd[44] = HUGE_VAL;
   odd[52] = std::nan("");
   const Values* const series[] = {&m.close, &odd};
-  for (const std::int32_t n : {1, 2, 3, 4, 5, 7, 9, 14, 30}) {
-    for (const std::int32_t first : {0, 2, 11, 40}) {
-      for (const std::int32_t shift : {0, 1, 3}) {
-        for (const std::int32_t last : {57, 58, 59, 60}) {
-          for (const Values* x : series) {
-            SCOPED_TRACE(testing::Message() << "n " << n << " first " << first << " shift " << shift << " last "
-                                            << last << (x == &odd ? " odd" : ""));
-            EvalRun run;
-            Values out = Output(64);
-            ASSERT_EQ(WMA(run.Frame(first, last, first), x->data(), n, shift, out), 1);
-            for (std::int32_t i = first - shift; i <= last - shift; ++i) {
-              double sum = 0.0;
-              for (std::int32_t k = 0; k < n; ++k) sum += static_cast<double>(n - k) * (i - k >= 0 ? (*x)[i - k] : 0.0);
-              ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i + shift]),
-                        std::bit_cast<std::uint64_t>(sum / ((n + 1.0) * n * 0.5)))
-                  << "bar " << i;
+  for (const bool wide : {false, true}) {
+    const indicator_test::WideLanesSetting setting(wide);
+    for (const std::int32_t n : {1, 2, 3, 4, 5, 7, 9, 14, 17, 30, 70}) {
+      for (const std::int32_t first : {0, 2, 11, 40}) {
+        for (const std::int32_t shift : {0, 1, 3}) {
+          for (const std::int32_t last : {57, 58, 59, 60}) {
+            for (const Values* x : series) {
+              SCOPED_TRACE(testing::Message() << "n " << n << " first " << first << " shift " << shift << " last "
+                                              << last << (x == &odd ? " odd" : "") << (wide ? " wide" : ""));
+              EvalRun run;
+              Values out = Output(64);
+              ASSERT_EQ(WMA(run.Frame(first, last, first), x->data(), n, shift, out), 1);
+              for (std::int32_t i = first - shift; i <= last - shift; ++i) {
+                double sum = 0.0;
+                for (std::int32_t k = 0; k < n; ++k)
+                  sum += static_cast<double>(n - k) * (i - k >= 0 ? (*x)[i - k] : 0.0);
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i + shift]),
+                          std::bit_cast<std::uint64_t>(sum / ((n + 1.0) * n * 0.5)))
+                    << "bar " << i;
+              }
+              for (std::int32_t e = 0; e < first; ++e) ASSERT_EQ(out[e], 0.0) << "element " << e;
+              for (std::int32_t e = last + 1; e < 64; ++e) ASSERT_EQ(out[e], kUnwritten) << "element " << e;
             }
-            for (std::int32_t e = 0; e < first; ++e) ASSERT_EQ(out[e], 0.0) << "element " << e;
-            for (std::int32_t e = last + 1; e < 64; ++e) ASSERT_EQ(out[e], kUnwritten) << "element " << e;
           }
         }
       }
