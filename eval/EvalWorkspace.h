@@ -116,6 +116,10 @@ struct EvalWorkspace {
   // into the close's gathering in the order queueing them one by one gives
   // them, instead of being queued one by one; tests clear it to compare the two.
   bool GatherDraftedExits = true;
+  // Whether a flat market whose queued orders have all expired has them
+  // dropped, as its bar's first step would, so that the bar may begin a run of
+  // quiet bars; tests clear it to compare with the walk of that bar.
+  bool DropExpiredAhead = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   // Whether the walk also passes over the held bars on which nothing can

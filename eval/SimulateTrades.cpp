@@ -95,11 +95,17 @@ struct SignalRow {
   return last < std::min({m.barCount, m.open.count, m.high.count, m.low.count, m.close.count});
 }
 
-// Whether the queue holds an order of the market, expired or not.
-bool HasOrdersOf(const GPQueueF<TradeOrder>& q, std::int32_t market) {
-  for (std::int32_t i = q.front; i <= q.back; ++i)
-    if (q.items[i].marketIndex == market) return true;
-  return false;
+// What the queue holds of the market at `bar`: none of its orders, only
+// orders expired before it, or an order still pending.
+enum class QueuedOfMarket { None, Expired, Pending };
+QueuedOfMarket QueuedOf(const GPQueueF<TradeOrder>& q, std::int32_t market, std::int32_t bar) {
+  QueuedOfMarket held = QueuedOfMarket::None;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    if (q.items[i].marketIndex != market) continue;
+    if (q.items[i].fillBar >= bar) return QueuedOfMarket::Pending;
+    held = QueuedOfMarket::Expired;
+  }
+  return held;
 }
 
 // The run's state that the walk and its helpers share.
@@ -559,10 +565,17 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const std::int32_t bar = entry.bar;
       const MarketData& m = markets.GetMarket(entry.market);
       if (quiet.next >= 0) endQuietRun(entry.market, c, m);
-      if (skipQuiet && c.position == kFlat && success != 0 && bar < c.lastBar &&
-          !HasOrdersOf(ws.PendingOrders, entry.market) && PathEveryBar(m, c.lastBar)) {
+      // The bar after a flat market's exit mostly finds only the other exit
+      // of the trade queued, expired: the bar's first step would drop it and
+      // leave the bar quiet, which it is dropped for here.
+      const QueuedOfMarket queued = skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, entry.market, bar)
+                                                                      : QueuedOfMarket::Pending;
+      if (success != 0 && bar < c.lastBar &&
+          (queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
+          PathEveryBar(m, c.lastBar)) {
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
         if (end > bar) {
+          if (queued == QueuedOfMarket::Expired) w.sim.DropExpiredOrders(bar);
           // What the bar's first step would do to an empty queue.
           if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
           quiet = QuietRun{bar, bar + 1, end};

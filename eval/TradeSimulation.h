@@ -100,6 +100,12 @@ class TradeSimulation {
   // step's drop of the expired ones; or to be tried at every step.
   enum class BarOrderWork { None, DropExpired, Try };
   BarOrderWork OrderWorkOnBar(std::int32_t bar);
+  // For the walk's pass over quiet bars: drops the current market's orders,
+  // every one of them expired before `bar`, as the bar's first step would.
+  void DropExpiredOrders(std::int32_t bar) {
+    expiredFrom_ = ws_.PendingOrders.front;
+    DropExpired(bar);
+  }
   void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   std::int32_t FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                std::int32_t bar, std::int32_t* success);
