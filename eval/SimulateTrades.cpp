@@ -564,6 +564,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       ws.CurMarket = entry.market;
       const std::int32_t bar = entry.bar;
       const MarketData& m = markets.GetMarket(entry.market);
+      // A lone market's held run ends on the first bar that leaves its exits'
+      // band or is due an entry: the same look at that bar would find it so.
+      const bool heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
       if (quiet.next >= 0) endQuietRun(entry.market, c, m);
       // The bar after a flat market's exit mostly finds only the other exit
       // of the trade queued, expired: the bar's first step would drop it and
@@ -583,7 +586,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
-      if (skipHeld && c.position != kFlat && success != 0 && bar < c.lastBar) {
+      if (skipHeld && c.position != kFlat && success != 0 && bar < c.lastBar && !heldRunEndsHere) {
         const std::int32_t passed = beginHeldRun(e, entry.market, c, m, bar);
         if (passed > 0) {
           e += passed - 1;
