@@ -566,8 +566,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const MarketData& m = markets.GetMarket(entry.market);
       // A lone market's held run ends on the first bar that leaves its exits'
       // band or is due an entry: the same look at that bar would find it so.
-      const bool heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
-      if (quiet.next >= 0) endQuietRun(entry.market, c, m);
+      bool heldRunEndsHere = false;
+      if (quiet.next >= 0) {
+        heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
+        endQuietRun(entry.market, c, m);
+      }
       // The bar after a flat market's exit mostly finds only the other exit
       // of the trade queued, expired: the bar's first step would drop it and
       // leave the bar quiet, which it is dropped for here.
