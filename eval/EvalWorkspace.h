@@ -120,6 +120,11 @@ struct EvalWorkspace {
   // dropped, as its bar's first step would, so that the bar may begin a run of
   // quiet bars; tests clear it to compare with the walk of that bar.
   bool DropExpiredAhead = true;
+  // Whether the open that fills a flat market's entry at market, the only
+  // order queued, fills it directly rather than through the general pass over
+  // the queue; tests clear it to compare the two.
+  bool FillLoneEntries = true;
+  std::int32_t LoneEntriesFilled = 0;  // by the last walk
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   // Whether the walk also passes over the held bars on which nothing can

@@ -92,6 +92,7 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.ExitsKept = 0;
   ws_.ExitsRequeued = 0;
   ws_.ExitsPlacedDirectly = 0;
+  ws_.LoneEntriesFilled = 0;
   ws_.EntriesRenewed = 0;
   return true;
 }

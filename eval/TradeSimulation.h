@@ -124,6 +124,12 @@ class TradeSimulation {
 
  private:
   CalcData& Cur() { return ws_.MarketStates.items[ws_.CurMarket]; }
+  // The open of a flat market's bar whose one queued order, all the queue
+  // holds, is its entry at market: the entry filled and the protective stop
+  // of the entry bar placed and tried, as the general pass does it, without
+  // the look at the step's work and the pass's machinery. False (and nothing
+  // changed) where the queue or market is otherwise.
+  bool FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success);
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
   const GPOrder* StopOrder(std::int32_t side) const { return stops_[side == kLong ? 0 : 1]; }
   TradeData& OpenTradeRecord();

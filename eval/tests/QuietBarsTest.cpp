@@ -96,7 +96,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       {"four daily markets, steady exits", {{300, 1, 0}, {300, 1, 0}, {250, 1, 0}, {300, 1, 0}}, Case::kTraded, true},
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
-  std::int64_t requeuedHeldPassed = 0, expiredDroppedPassed = 0;
+  std::int64_t requeuedHeldPassed = 0, expiredDroppedPassed = 0, loneEntriesFilled = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -145,17 +145,19 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The step-by-step walk (and results pass event by event), the walk
       // with every shortcut, the walk with its renewals done the general way
       // throughout, the walk with every shortcut but the pass over held
-      // bars, which must leave the same counts of renewals too, and the walk
+      // bars, which must leave the same counts of renewals too, and the walks
       // with every shortcut but the drop of a flat market's expired orders
-      // ahead of its bar.
-      std::vector<double> outcome[5], records[5], counts[5];
-      for (int way = 0; way < 5; ++way) {
+      // ahead of its bar, and but the direct fill of a lone entry at market.
+      constexpr int kWays = 6;
+      std::vector<double> outcome[kWays], records[kWays], counts[kWays];
+      for (int way = 0; way < kWays; ++way) {
         GPGenome run = g;
         EvalWorkspace ws;
-        const bool all = way == 1 || way == 3 || way == 4;
+        const bool all = way == 1 || way >= 3;
         ws.SkipQuietBars = way != 0;
         ws.SkipHeldBars = way != 3;
         ws.DropExpiredAhead = way != 4;
+        ws.FillLoneEntries = way != 5;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -183,7 +185,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           EXPECT_EQ(ws.OpenBarsTaken, 0);
         }
         if (way == 4) expiredDroppedPassed -= ws.QuietBarsPassed;
-        if (way != 1 && way != 3 && way != 4) {
+        if (way == 1) loneEntriesFilled += ws.LoneEntriesFilled;
+        if (way == 0 || way == 5) EXPECT_EQ(ws.LoneEntriesFilled, 0);
+        if (way == 0 || way == 2) {
           EXPECT_EQ(ws.ExitsKept, 0);
         }
         if (way == 2) {
@@ -191,12 +195,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           // are placed ahead of the front at each close.
           EXPECT_LE(ws.HeldBarsPassed, ws.ExitsRequeued);
           requeuedHeldPassed += ws.HeldBarsPassed;
-        } else if (way != 1 && way != 4) {
+        } else if (way == 0 || way == 3) {
           EXPECT_EQ(ws.HeldBarsPassed, 0);
         }
       }
       EXPECT_GT(outcome[0].size(), 100u);
-      for (int way = 1; way < 5; ++way) {
+      for (int way = 1; way < kWays; ++way) {
         EXPECT_EQ(FirstDifference(outcome[0], outcome[way]), -1) << "way " << way;
         EXPECT_EQ(FirstDifference(records[0], records[way]), -1) << "way " << way;
       }
@@ -209,7 +213,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(exitsKept, 0);          // and exits kept by their bars alone
   EXPECT_GT(exitsPlaced, 200);      // and exits written into an empty queue
   EXPECT_GT(requeuedHeldPassed, 1000);
-  EXPECT_GT(expiredDroppedPassed, 1000);  // and quiet runs begun by dropping expired orders ahead  // and held bars of several markets whose exits go ahead of the front
+  EXPECT_GT(expiredDroppedPassed, 1000);  // and quiet runs begun by dropping expired orders ahead
+  EXPECT_GT(loneEntriesFilled, 1000);     // and lone entries at market filled directly  // and held bars of several markets whose exits go ahead of the front
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
 }
 
