@@ -125,6 +125,10 @@ struct EvalWorkspace {
   // the queue; tests clear it to compare the two.
   bool FillLoneEntries = true;
   std::int32_t LoneEntriesFilled = 0;  // by the last walk
+  // Whether the steps of a bar after the one that left its market flat, with
+  // none of its entries queued, pass its orders by: its exits fill nothing
+  // for a flat market. Tests clear it to compare with the orders tried.
+  bool PassExitsOfFlat = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   // Whether the walk also passes over the held bars on which nothing can

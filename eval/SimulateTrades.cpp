@@ -108,6 +108,13 @@ QueuedOfMarket QueuedOf(const GPQueueF<TradeOrder>& q, std::int32_t market, std:
   return held;
 }
 
+// Whether none of the market's queued orders is an entry.
+bool NoEntriesOf(const GPQueueF<TradeOrder>& q, std::int32_t market) {
+  for (std::int32_t i = q.front; i <= q.back; ++i)
+    if (q.items[i].marketIndex == market && q.items[i].category == kCategoryEntry) return false;
+  return true;
+}
+
 // The run's state that the walk and its helpers share.
 struct Walk {
   GPGenome& g;
@@ -636,8 +643,16 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           else if (endOfWeek && indicators::DayOfWeekOf(c.barDate) == kFriday)  // the date is at hand; its fields are not
             closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfWeek);
         }
-        if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0)
+        if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0) {
           w.sim.ProcessOrders(m, step, bar, &success);
+          // A step that closed the position leaves the market's exits, none
+          // of them expired (the open dropped those), to steps where they
+          // fill nothing: the rest of the bar passes them by, unless an
+          // entry could still fill.
+          if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && skipQuiet && success != 0 &&
+              ws.PassExitsOfFlat && NoEntriesOf(ws.PendingOrders, entry.market))
+            work = Work::DropExpired;  // tried at the open alone, which is past
+        }
         if (w.CancelCheck()) break;
         if (step != 3) continue;
 

@@ -147,8 +147,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // throughout, the walk with every shortcut but the pass over held
       // bars, which must leave the same counts of renewals too, and the walks
       // with every shortcut but the drop of a flat market's expired orders
-      // ahead of its bar, and but the direct fill of a lone entry at market.
-      constexpr int kWays = 6;
+      // ahead of its bar, but the direct fill of a lone entry at market, and
+      // but the steps that pass by the exits of a market a step left flat.
+      constexpr int kWays = 7;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       for (int way = 0; way < kWays; ++way) {
         GPGenome run = g;
@@ -158,6 +159,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.SkipHeldBars = way != 3;
         ws.DropExpiredAhead = way != 4;
         ws.FillLoneEntries = way != 5;
+        ws.PassExitsOfFlat = way != 6;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
