@@ -97,6 +97,10 @@ struct EvalWorkspace {
   // clear it to compare the two.
   bool PlaceExitsInEmptyQueue = true;
   std::int32_t ExitsPlacedDirectly = 0;  // closes of the last walk that wrote their exits so
+  // Whether a steady side's entry-bar close that finds the queue empty drafts
+  // its exits on their own, without the general drafting's look at standing
+  // exits and gatherings; tests clear it to compare the two.
+  bool PlaceEntryBarExits = true;
   // Whether a steady side's exits that do not stand at the queue's front are
   // gathered at a close from those its last gathering took, without being
   // drafted; tests clear it to compare with the drafting.

@@ -55,10 +55,18 @@ class TradeSimulation {
   [[gnu::always_inline]] void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                               std::int32_t side) {
     if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
-    if (KeepSteadyExits(side, signalStep, bar) || RequeueSteadyExits(side, signalStep, bar)) return;
+    if (KeepSteadyExits(side, signalStep, bar)) return;
+    // The entry bar's close of a lone position: no exit to renew or requeue.
+    if (ws_.PendingOrders.IsEmpty() && Cur().barsInTrade == 0 && PlaceEntryBarExits(signalStep, bar, side)) return;
+    if (RequeueSteadyExits(side, signalStep, bar)) return;
     DraftSteadyExits(market, signalStep, bar, side);
   }
   void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
+  // A steady side's exits drafted at its entry bar's close, which finds the
+  // queue empty, as DraftExitOrders drafts them, and written straight into
+  // the queue; false where they are not (PlaceExitsInEmptyQueue's cases),
+  // with nothing changed that the general drafting would not change alike.
+  bool PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // For the walk's pass over held bars: how many of the current market's
   // orders are the steady exits of `side` its last close left, standing at
   // the queue's front with none other of the market queued and nothing moved

@@ -147,9 +147,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // throughout, the walk with every shortcut but the pass over held
       // bars, which must leave the same counts of renewals too, and the walks
       // with every shortcut but the drop of a flat market's expired orders
-      // ahead of its bar, but the direct fill of a lone entry at market, and
-      // but the steps that pass by the exits of a market a step left flat.
-      constexpr int kWays = 7;
+      // ahead of its bar, but the direct fill of a lone entry at market, but
+      // the steps that pass by the exits of a market a step left flat, and but
+      // the entry bar's exits drafted on their own.
+      constexpr int kWays = 8;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       for (int way = 0; way < kWays; ++way) {
         GPGenome run = g;
@@ -160,6 +161,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.DropExpiredAhead = way != 4;
         ws.FillLoneEntries = way != 5;
         ws.PassExitsOfFlat = way != 6;
+        ws.PlaceEntryBarExits = way != 7;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
