@@ -97,6 +97,10 @@ struct EvalWorkspace {
   // clear it to compare the two.
   bool PlaceExitsInEmptyQueue = true;
   std::int32_t ExitsPlacedDirectly = 0;  // closes of the last walk that wrote their exits so
+  // Whether a steady side's entry-bar close that finds the queue empty drafts
+  // its exits on their own, without the general drafting's look at standing
+  // exits and gatherings; tests clear it to compare the two.
+  bool PlaceEntryBarExits = true;
   // Whether a steady side's exits that do not stand at the queue's front are
   // gathered at a close from those its last gathering took, without being
   // drafted; tests clear it to compare with the drafting.
@@ -116,6 +120,19 @@ struct EvalWorkspace {
   // into the close's gathering in the order queueing them one by one gives
   // them, instead of being queued one by one; tests clear it to compare the two.
   bool GatherDraftedExits = true;
+  // Whether a flat market whose queued orders have all expired has them
+  // dropped, as its bar's first step would, so that the bar may begin a run of
+  // quiet bars; tests clear it to compare with the walk of that bar.
+  bool DropExpiredAhead = true;
+  // Whether the open that fills a flat market's entry at market, the only
+  // order queued, fills it directly rather than through the general pass over
+  // the queue; tests clear it to compare the two.
+  bool FillLoneEntries = true;
+  std::int32_t LoneEntriesFilled = 0;  // by the last walk
+  // Whether the steps of a bar after the one that left its market flat, with
+  // none of its entries queued, pass its orders by: its exits fill nothing
+  // for a flat market. Tests clear it to compare with the orders tried.
+  bool PassExitsOfFlat = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first

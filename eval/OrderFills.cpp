@@ -121,6 +121,10 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
   // An empty queue after the open was left so by this bar's step before,
   // which noted the change: nothing is left to do.
   if (step > 0 && q.IsEmpty()) return;
+  // Most fills are a lone market's entry at market, at the open.
+  if (step == 0 && q.front == q.back && q.items[q.front].priceKind == kPriceMarket &&
+      q.items[q.front].category == kCategoryEntry && FillLoneEntry(market, bar, success))
+    return;
   if (*success != 0 && !q.IsEmpty()) {
     // Most steps reach none of the market's orders: a pass would only drop
     // the expired ones and keep the rest in their order.
@@ -131,6 +135,38 @@ void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step,
     }
   }
   TryOrders(market, step, bar, success);
+}
+
+bool TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t at = ws_.CurMarket;
+  if (!ws_.FillLoneEntries || !ws_.SkipQuietBars || q.IsEmpty() || q.front != q.back || *success == 0) return false;
+  const TradeOrder entry = q.items[q.front];
+  CalcData& c = Cur();
+  if (entry.marketIndex != at || entry.category != kCategoryEntry || entry.priceKind != kPriceMarket ||
+      entry.fillBar < bar || c.position != kFlat || Cancelled(success))
+    return false;
+  // The pass fills the entry at the open, and its settling leaves the queue empty.
+  const MarketTerms& t = Terms();
+  const double price = c.stepPrice + (entry.action == kBuy && t.useBidAsk != 0 ? t.spread : 0.0);
+  const std::int32_t side = entry.action == kBuy ? kLong : kShort;
+  OpenPosition(side, entry.price, price, entry.unitRisk, entry.orderType, market, 0, bar, success);
+  q.front = 0, q.back = -1;
+  // The entry bar's protective stop, alone in the queue, is tried at the open
+  // by the pass after, unless the run failed or was cancelled.
+  bool cancelled = false;
+  const GPOrder* stop = usesProtectiveStop_ != 0 ? StopOrder(side) : nullptr;
+  if (stop != nullptr && PlaceProtectiveStop(*stop, market, 0, bar, side) != 0 && *success != 0 && !q.IsEmpty()) {
+    cancelled = Cancelled(success);
+    TradeOrder& x = q.items[q.front];
+    if (!cancelled && x.priceKind == kPriceStop && StopReached(x, c.stepPrice, t) &&
+        FillStopOrder(x, market, 0, bar, success) != 0)
+      q.front = 0, q.back = -1;
+  }
+  if (!cancelled) PurgeOpenOnly(bar);
+  OrdersChanged(at);
+  ++ws_.LoneEntriesFilled;
+  return true;
 }
 
 void TradeSimulation::DropExpired(std::int32_t bar) {

@@ -437,6 +437,66 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   (void)market;
 }
 
+bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
+  const std::int32_t at = ws_.CurMarket;
+  const GPArray<GPOrder>& orders = OrdersOf(g_, side);
+  // As DraftExitOrders takes such a close: nothing standing, the drafts
+  // gathered, and of a steady side only protective stops and money or percent
+  // targets, none limited to a price band. Two stops are merged instead.
+  if (!ws_.PlaceEntryBarExits || !ws_.GatherDraftedExits || orders.count > kBatchRoom || at < 0 ||
+      at >= kLevelMarkets || batch_.active)
+    return false;
+  std::int32_t stops = 0;
+  for (std::int32_t i = 1; i < orders.count; ++i) {
+    const GPOrderType type = orders[i].type;
+    stops += type == kProtectiveStopMoney || type == kProtectiveStopPercent || type == kProtectiveStopPrice ? 1 : 0;
+  }
+  if (stops > 1) return false;
+  batch_.bar = -1;  // as DraftSteadyExits notes a close without a gathering
+  CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  const bool isLong = side == kLong;
+  const double entry = isLong ? c.longEntryPrice : c.shortEntryPrice;
+  const double s = isLong ? 1.0 : -1.0;
+  std::array<ExitDraft, kBatchRoom> drafts;
+  std::int32_t n = 0;
+  for (std::int32_t i = 1; i < orders.count; ++i) {
+    const GPOrder& order = orders[i];
+    switch (order.type) {
+      case kExitAtTargetMoney:
+      case kExitAtTargetPercent: {
+        TargetMemo& memo = targets_[static_cast<std::size_t>(at)][isLong ? 0 : 1];
+        const std::uint64_t entryBits = std::bit_cast<std::uint64_t>(entry);
+        double price;
+        if (memo.order == &order && memo.entryBits == entryBits) {
+          price = memo.price;
+        } else {
+          if (order.type == kExitAtTargetMoney)
+            price = t.pointValue > 0.0 ? entry + s * order.amount / t.pointValue : entry;
+          else
+            price = entry + s * std::fabs(entry) * order.amount / 100.0;
+          price = isLong ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
+          memo = TargetMemo{&order, entryBits, price};
+        }
+        drafts[static_cast<std::size_t>(n++)] = ExitDraft{kPriceLimit, order.type, bar + 1, price};
+        break;
+      }
+      case kProtectiveStopMoney:
+      case kProtectiveStopPercent:
+      case kProtectiveStopPrice: {
+        ExitDraft stop;
+        if (StopExitDraft(order, bar, side, stop)) drafts[static_cast<std::size_t>(n++)] = stop;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // Where the exits do not go straight into the queue, the general drafting
+  // works out the same drafts again and gathers them.
+  return PlaceExitsInEmptyQueue(drafts.data(), n, side, signalStep, bar, entry);
+}
+
 void TradeSimulation::FindSteadySides() {
   const GPSettings& b = EvalSettings();
   const bool windowExit = g_.Version <= kOldTimeWindowVersion && b.EntryWindow != 0;

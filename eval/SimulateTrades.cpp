@@ -95,17 +95,24 @@ struct SignalRow {
   return last < std::min({m.barCount, m.open.count, m.high.count, m.low.count, m.close.count});
 }
 
-// Where the queue holds orders of the market and all of them expired before
-// `bar`: the first one's slot; -1 where it holds none, -2 where one is due.
-std::int32_t ExpiredOrdersOf(const GPQueueF<TradeOrder>& q, std::int32_t market, std::int32_t bar) {
-  std::int32_t first = -1;
+// What the queue holds of the market at `bar`: none of its orders, only
+// orders expired before it, or an order still pending.
+enum class QueuedOfMarket { None, Expired, Pending };
+QueuedOfMarket QueuedOf(const GPQueueF<TradeOrder>& q, std::int32_t market, std::int32_t bar) {
+  QueuedOfMarket held = QueuedOfMarket::None;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
-    const TradeOrder& x = q.items[i];
-    if (x.marketIndex != market) continue;
-    if (x.fillBar >= bar) return -2;
-    if (first < 0) first = i;
+    if (q.items[i].marketIndex != market) continue;
+    if (q.items[i].fillBar >= bar) return QueuedOfMarket::Pending;
+    held = QueuedOfMarket::Expired;
   }
-  return first;
+  return held;
+}
+
+// Whether none of the market's queued orders is an entry.
+bool NoEntriesOf(const GPQueueF<TradeOrder>& q, std::int32_t market) {
+  for (std::int32_t i = q.front; i <= q.back; ++i)
+    if (q.items[i].marketIndex == market && q.items[i].category == kCategoryEntry) return false;
+  return true;
 }
 
 // The run's state that the walk and its helpers share.
@@ -564,16 +571,25 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       ws.CurMarket = entry.market;
       const std::int32_t bar = entry.bar;
       const MarketData& m = markets.GetMarket(entry.market);
-      if (quiet.next >= 0) endQuietRun(entry.market, c, m);
-      // A flat market whose orders have all expired (one left by the fill of
-      // its partner) changes nothing on the bar but their drop at its open.
-      std::int32_t expired = -2;
-      if (skipQuiet && c.position == kFlat && success != 0 && bar < c.lastBar &&
-          (expired = ExpiredOrdersOf(ws.PendingOrders, entry.market, bar)) != -2 && PathEveryBar(m, c.lastBar)) {
+      // A lone market's held run ends on the first bar that leaves its exits'
+      // band or is due an entry: the same look at that bar would find it so.
+      bool heldRunEndsHere = false;
+      if (quiet.next >= 0) {
+        heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
+        endQuietRun(entry.market, c, m);
+      }
+      // The bar after a flat market's exit mostly finds only the other exit
+      // of the trade queued, expired: the bar's first step would drop it and
+      // leave the bar quiet, which it is dropped for here.
+      const QueuedOfMarket queued = skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, entry.market, bar)
+                                                                      : QueuedOfMarket::Pending;
+      if (success != 0 && bar < c.lastBar &&
+          (queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
+          PathEveryBar(m, c.lastBar)) {
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
         if (end > bar) {
-          if (expired >= 0) {
-            w.sim.DropExpiredAsFirstStep(bar, expired);
+          if (queued == QueuedOfMarket::Expired) {
+            w.sim.DropExpiredOrders(bar);
             ++ws.QuietExpiredDropped;
           }
           // What the bar's first step would do to an empty queue.
@@ -583,7 +599,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
-      if (skipHeld && c.position != kFlat && success != 0 && bar < c.lastBar) {
+      if (skipHeld && c.position != kFlat && success != 0 && bar < c.lastBar && !heldRunEndsHere) {
         const std::int32_t passed = beginHeldRun(e, entry.market, c, m, bar);
         if (passed > 0) {
           e += passed - 1;
@@ -630,8 +646,16 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           else if (endOfWeek && indicators::DayOfWeekOf(c.barDate) == kFriday)  // the date is at hand; its fields are not
             closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfWeek);
         }
-        if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0)
+        if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0) {
           w.sim.ProcessOrders(m, step, bar, &success);
+          // A step that closed the position leaves the market's exits, none
+          // of them expired (the open dropped those), to steps where they
+          // fill nothing: the rest of the bar passes them by, unless an
+          // entry could still fill.
+          if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && skipQuiet && success != 0 &&
+              ws.PassExitsOfFlat && NoEntriesOf(ws.PendingOrders, entry.market))
+            work = Work::DropExpired;  // tried at the open alone, which is past
+        }
         if (w.CancelCheck()) break;
         if (step != 3) continue;
 

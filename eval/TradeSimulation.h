@@ -55,10 +55,18 @@ class TradeSimulation {
   [[gnu::always_inline]] void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                               std::int32_t side) {
     if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
-    if (KeepSteadyExits(side, signalStep, bar) || RequeueSteadyExits(side, signalStep, bar)) return;
+    if (KeepSteadyExits(side, signalStep, bar)) return;
+    // The entry bar's close of a lone position: no exit to renew or requeue.
+    if (ws_.PendingOrders.IsEmpty() && Cur().barsInTrade == 0 && PlaceEntryBarExits(signalStep, bar, side)) return;
+    if (RequeueSteadyExits(side, signalStep, bar)) return;
     DraftSteadyExits(market, signalStep, bar, side);
   }
   void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
+  // A steady side's exits drafted at its entry bar's close, which finds the
+  // queue empty, as DraftExitOrders drafts them, and written straight into
+  // the queue; false where they are not (PlaceExitsInEmptyQueue's cases),
+  // with nothing changed that the general drafting would not change alike.
+  bool PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // For the walk's pass over held bars: how many of the current market's
   // orders are the steady exits of `side` its last close left, standing at
   // the queue's front with none other of the market queued and nothing moved
@@ -105,6 +113,12 @@ class TradeSimulation {
   // step's drop of the expired ones; or to be tried at every step.
   enum class BarOrderWork { None, DropExpired, Try };
   BarOrderWork OrderWorkOnBar(std::int32_t bar);
+  // For the walk's pass over quiet bars: drops the current market's orders,
+  // every one of them expired before `bar`, as the bar's first step would.
+  void DropExpiredOrders(std::int32_t bar) {
+    expiredFrom_ = ws_.PendingOrders.front;
+    DropExpired(bar);
+  }
   void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   std::int32_t FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                std::int32_t bar, std::int32_t* success);
@@ -123,6 +137,12 @@ class TradeSimulation {
 
  private:
   CalcData& Cur() { return ws_.MarketStates.items[ws_.CurMarket]; }
+  // The open of a flat market's bar whose one queued order, all the queue
+  // holds, is its entry at market: the entry filled and the protective stop
+  // of the entry bar placed and tried, as the general pass does it, without
+  // the look at the step's work and the pass's machinery. False (and nothing
+  // changed) where the queue or market is otherwise.
+  bool FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success);
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
   const GPOrder* StopOrder(std::int32_t side) const { return stops_[side == kLong ? 0 : 1]; }
   TradeData& OpenTradeRecord();

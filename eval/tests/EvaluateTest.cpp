@@ -214,7 +214,8 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     EvalWorkspace fast, general;
     general.QueueFlatEntries = general.RenewStandingEntries = general.GatherDraftedExits = false;
     general.RenewStandingExits = general.KeepRenewedExits = general.KeepDraftedExits = false;
-    general.PlaceExitsInEmptyQueue = false;
+    general.PlaceExitsInEmptyQueue = general.DropExpiredAhead = general.FillLoneEntries = false;
+    general.PassExitsOfFlat = general.PlaceEntryBarExits = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));
     for (std::int32_t i = 0; i < 250; ++i) {
       SCOPED_TRACE(testing::Message() << "strategy " << i);

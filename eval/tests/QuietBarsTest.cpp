@@ -100,7 +100,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
        true},
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
-  std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0;
+  std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
+  std::int64_t loneEntriesFilled = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -148,17 +149,27 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
 
       // The step-by-step walk (and results pass event by event), the walk
       // with every shortcut, the walk with its renewals done the general way
-      // throughout, and the walk with every shortcut but the pass over held
-      // bars, which must leave the same counts of renewals too.
-      std::vector<double> outcome[4], records[4], counts[4];
-      for (int way = 0; way < 4; ++way) {
+      // throughout, the walk with every shortcut but the pass over held
+      // bars, which must leave the same counts of renewals too, and the walks
+      // with every shortcut but the drop of a flat market's expired orders
+      // ahead of its bar, but the direct fill of a lone entry at market, but
+      // the steps that pass by the exits of a market a step left flat, and but
+      // the entry bar's exits drafted on their own.
+      constexpr int kWays = 8;
+      std::vector<double> outcome[kWays], records[kWays], counts[kWays];
+      for (int way = 0; way < kWays; ++way) {
         GPGenome run = g;
         EvalWorkspace ws;
+        const bool all = way == 1 || way >= 3;
         ws.SkipQuietBars = way != 0;
         ws.SkipHeldBars = way != 3;
+        ws.DropExpiredAhead = way != 4;
+        ws.FillLoneEntries = way != 5;
+        ws.PassExitsOfFlat = way != 6;
+        ws.PlaceEntryBarExits = way != 7;
         ws.RenewStandingEntries = way != 0;
-        ws.QueueFlatEntries = way == 1 || way == 3;
-        ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = way == 1 || way == 3;
+        ws.QueueFlatEntries = all;
+        ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
         ws.RunsOfOpenBars = way != 0;
         BuildRetErr error;
         RunContext context;
@@ -175,6 +186,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           expiredDropped += ws.HeldExpiredDropped;
           quietExpiredDropped += ws.QuietExpiredDropped;
           passedOver += ws.QuietBarsPassed;
+          expiredDroppedPassed += ws.QuietBarsPassed;
           entriesRenewed += ws.EntriesRenewed;
           exitsKept += ws.ExitsKept;
           exitsPlaced += ws.ExitsPlacedDirectly;
@@ -183,7 +195,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
         }
-        if (way != 1 && way != 3) {
+        if (way == 4) {
+          expiredDroppedPassed -= ws.QuietBarsPassed;
+          EXPECT_EQ(ws.QuietExpiredDropped, 0);
+        }
+        if (way == 1) loneEntriesFilled += ws.LoneEntriesFilled;
+        if (way == 0 || way == 5) EXPECT_EQ(ws.LoneEntriesFilled, 0);
+        if (way == 0 || way == 2) {
           EXPECT_EQ(ws.ExitsKept, 0);
         }
         if (way == 2) {
@@ -191,12 +209,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           // are placed ahead of the front at each close.
           EXPECT_LE(ws.HeldBarsPassed, ws.ExitsRequeued);
           requeuedHeldPassed += ws.HeldBarsPassed;
-        } else if (way != 1) {
+        } else if (way == 0 || way == 3) {
           EXPECT_EQ(ws.HeldBarsPassed, 0);
         }
       }
       EXPECT_GT(outcome[0].size(), 100u);
-      for (int way = 1; way < 4; ++way) {
+      for (int way = 1; way < kWays; ++way) {
         EXPECT_EQ(FirstDifference(outcome[0], outcome[way]), -1) << "way " << way;
         EXPECT_EQ(FirstDifference(records[0], records[way]), -1) << "way " << way;
       }
@@ -211,6 +229,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(exitsPlaced, 200);      // and exits written into an empty queue
   EXPECT_GT(requeuedHeldPassed, 1000);  // and held bars of several markets whose exits go ahead of the front
   EXPECT_GT(expiredDropped, 500);  // some of them with the market's expired exits still queued
+  EXPECT_GT(expiredDroppedPassed, 1000);  // and quiet runs begun by dropping expired orders ahead
+  EXPECT_GT(loneEntriesFilled, 1000);     // and lone entries at market filled directly
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
 }
 
