@@ -1,5 +1,7 @@
 #include "eval/ResultsWalk.h"
 
+#include <limits>
+
 // The walk's runs of open bars: the events that follow each other on the open
 // bars of a trade (or, where markets take turns, of any trades), taken in one
 // loop with what they share found once.
@@ -49,6 +51,15 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const double entry = t.entryPrice, q = t.quantity;
   const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
   float adverseExcursion = t.adverseExcursion, favourableExcursion = t.favourableExcursion;
+  // With a point value and a quantity of at least one and an entry price not
+  // zero, a bar's excursion from the entry rises with its high (falls with
+  // its low), each step rounding the same way, and is never a zero of either
+  // sign but where the price is the entry's: the trade's excursions over the
+  // run are then those of its highest high and lowest low, taken once at the
+  // end. The extremes start where they change no excursion, and a NaN price,
+  // which changes none either, leaves them.
+  const bool byExtremes = pv >= 1.0 && q >= 1.0 && entry != 0.0;
+  double highest = -std::numeric_limits<double>::infinity(), lowest = std::numeric_limits<double>::infinity();
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
@@ -96,10 +107,15 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     event.change = s * (close[bar] - prev) * pv * q;
     event.favourable = (kLong ? h - prev : prev - l) * pv * q;
     event.adverse = (kLong ? l - prev : prev - h) * pv * q;
-    adverseExcursion =
-        static_cast<float>(std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
-    favourableExcursion = static_cast<float>(
-        std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
+    if (byExtremes) [[likely]] {
+      highest = h > highest ? h : highest;
+      lowest = l < lowest ? l : lowest;
+    } else {
+      adverseExcursion = static_cast<float>(
+          std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
+      favourableExcursion = static_cast<float>(
+          std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
+    }
     event.trade = index;
     event.sizedTrade = sizedTrade;
     stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
@@ -107,6 +123,13 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
     runEquity += event.change;
     at.Add(stats[ResultAllSegs].equity, date);
+  }
+  if (byExtremes) {
+    const double h = highest, l = lowest;
+    adverseExcursion =
+        static_cast<float>(std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
+    favourableExcursion = static_cast<float>(
+        std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
   }
   t.adverseExcursion = adverseExcursion;
   t.favourableExcursion = favourableExcursion;
