@@ -63,6 +63,8 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
+  // Each set's drawdown counts the run's trade once: after the first look it need not look again.
+  bool notedAll = false, notedSide = false, notedPart = false;
   // Where the trade has a few bars left, the bars around the first event's on
   // which every test of the bar below holds: within the run's bars, neither
   // the entry nor the exit bar, in no segment but the walk's own. Events on
@@ -118,9 +120,9 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     }
     event.trade = index;
     event.sizedTrade = sizedTrade;
-    stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
-    stats[sideSet].Update(event, sets[sideSet]);
-    if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
+    stats[ResultAllSegs].Update(event, sets[ResultAllSegs], notedAll);
+    stats[sideSet].Update(event, sets[sideSet], notedSide);
+    if (partSet >= 0) stats[partSet].Update(event, sets[partSet], notedPart);
     runEquity += event.change;
     at.Add(stats[ResultAllSegs].equity, date);
   }
