@@ -167,9 +167,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar, index = e.trade1;
     if (index < 0 || index >= tradeCount) break;
-    const CalcData& state = states[e.market];
+    CalcData& state = states[e.market];
     TradeData& t = tradeItems[index];
-    if (bar < state.firstBar || bar > state.lastBar || bar == t.entryBar || bar == t.exitBar) break;
+    if (bar < state.firstBar || bar > state.lastBar) break;
     std::int32_t inSegment = segment;
     if (bar >= state.seg0First && bar <= state.seg0Last)
       inSegment = 0;
@@ -182,7 +182,12 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     if (IsCurve(m)) break;
     const DateTime& date = m.dates.items[bar];
     const std::int32_t month = at.months.KeyOf(date);
-    const TradeStep step = OpenStep(t, m, bar);
+    // A trade's entry or exit bar is taken here too, as Walk takes it: the
+    // trade sized (from the run's equity) or valued, a closed one listed,
+    // the event's further trades after it.
+    const bool edge = bar == t.entryBar || bar == t.exitBar;
+    if (edge) r.runEquity = runEquity;
+    const TradeStep step = edge ? EdgeStep(t, m, state, bar) : OpenStep(t, m, bar);
     EquityEvent event = EquityEvent::At(date, month, e.market, i);
     event.before = at.equity;
     event.change = step.change;
@@ -191,12 +196,22 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     event.trade = index;
     event.sizedTrade = t.quantity > 0.0f ? index : -1;
     stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+    const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
     if (t.direction == 0)
       stats[ResultAllLong].Update(event, sets[ResultAllLong]);
     else
       stats[ResultAllShort].Update(event, sets[ResultAllShort]);
     if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
     runEquity += step.change;
+    if (step.closed) [[unlikely]] {
+      if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
+      AppendInPlace(ws.SetTradeOrder[sideSet], index);
+      if (e.trade2 >= 0) {
+        r.runEquity = runEquity;
+        ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
+        runEquity = r.runEquity;
+      }
+    }
     at.Add(stats[ResultAllSegs].equity, date);
   }
   r.runEquity = runEquity;

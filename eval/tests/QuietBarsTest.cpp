@@ -141,6 +141,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       b.StartingEquity = 100000.0;
       b.MinSize = 1;
       b.MaxSize = 100;
+      if (seed % 3 == 0) {
+        // Sized from the equity the results pass has reached at each entry.
+        b.SizingMethod = 5;
+        b.EquityPerShareParam = 20000.0;
+        b.AccumulateEquity = 1;
+      }
 
       // The step-by-step walk (and results pass event by event), the walk
       // with every shortcut, the walk with its renewals done the general way
