@@ -3,8 +3,8 @@
 #include <limits>
 
 // The walk's runs of open bars: the events that follow each other on the open
-// bars of a trade (or, where markets take turns, of any trades), taken in one
-// loop with what they share found once.
+// bars of a trade (or, where markets take turns, on any bars of any trades),
+// taken in one loop with what they share found once.
 
 using platform::DateTime;
 
