@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,6 +163,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.QueueFlatEntries = way == 1 || way == 3;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = way == 1 || way == 3;
         ws.RunsOfOpenBars = way != 0;
+        // Where one market trades: runs of one trade's open bars in the
+        // second way, runs of any trades' bars in the last, whatever the trades' length.
+        ws.ShortTradeBars = way == 1 ? 0 : way == 3 ? std::numeric_limits<std::int32_t>::max() : ws.ShortTradeBars;
         BuildRetErr error;
         RunContext context;
         context.error = &error;
