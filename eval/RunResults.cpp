@@ -220,7 +220,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     pass.lastPointDay = firstPoint.Value();
   }
   // Runs of one trade's open bars where a single market trades (a secondary
-  // series never does), of any trades' where several do.
+  // series never does), of any trades' bars where several do.
   std::int32_t trading = 0;
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
     const MarketData& m = markets.GetMarket(i);
