@@ -64,7 +64,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
   // Each set's drawdown counts the run's trade once: after the first look it need not look again.
-  bool notedAll = false, notedSide = false, notedPart = false;
+  bool notedAll = false, notedSide = false, notedSegment = false;
   // Where the trade has a few bars left, the bars around the first event's on
   // which every test of the bar below holds: within the run's bars, neither
   // the entry nor the exit bar, in no segment but the walk's own. Events on
@@ -122,7 +122,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     event.sizedTrade = sizedTrade;
     stats[ResultAllSegs].Update(event, sets[ResultAllSegs], notedAll);
     stats[sideSet].Update(event, sets[sideSet], notedSide);
-    if (partSet >= 0) stats[partSet].Update(event, sets[partSet], notedPart);
+    if (partSet >= 0) stats[partSet].Update(event, sets[partSet], notedSegment);
     runEquity += event.change;
     at.Add(stats[ResultAllSegs].equity, date);
   }
