@@ -89,6 +89,14 @@ class EquityStats {
 
   // One event. Inline: the results pass makes about three updates per event.
   [[gnu::always_inline]] void Update(const EquityEvent& event, CMetric& metric) {
+    bool noted = false;
+    Update(event, metric, noted);
+  }
+  // The same, for the events of one trade of one market after each other:
+  // `noted` (false before the first) is whether the trade has been counted
+  // among the drawdown's trades, or found counted, since the drawdown
+  // began, so that the next events need not look again.
+  [[gnu::always_inline]] void Update(const EquityEvent& event, CMetric& metric, bool& noted) {
     // A new month closes the month before it at the equity before the event;
     // the first event starts the set (its month is no month a date has).
     if (event.month != month) TurnMonth(event.month, event.before, event.day, metric);
@@ -100,9 +108,12 @@ class EquityStats {
     const double high = before + event.favourable;
     if (high >= equityHigh) {
       equityHigh = high;
-      if (inDrawdown != 0) EndDrawdown(event.date, metric);
+      if (inDrawdown != 0) {
+        EndDrawdown(event.date, metric);
+        noted = false;  // the drawdown's trades are forgotten with it
+      }
     } else {
-      Drawdown(event, low, metric);
+      Drawdown(event, low, metric, noted);
     }
     if (std::fabs(before - equity) > kEquityTolerance) {
       // The longest flat period starts at 0 and only grows: a span between two
@@ -137,7 +148,7 @@ class EquityStats {
   // the event itself can stay in registers.
   void TurnMonth(std::int32_t key, double before, double day, CMetric& metric);
   // `low` is the equity at the event's adverse excursion.
-  [[gnu::always_inline]] void Drawdown(const EquityEvent& e, double low, CMetric& metric) {
+  [[gnu::always_inline]] void Drawdown(const EquityEvent& e, double low, CMetric& metric, bool& noted) {
     if (inDrawdown == 0) {
       drawdownStart = e.date;
       inDrawdown = 1;
@@ -146,9 +157,12 @@ class EquityStats {
     }
     lastDrawdownDate = e.date;  // where a drawdown still open at the end closes
     const std::int32_t trade = e.sizedTrade, market = e.market;
-    if (trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
-      ++drawdownTrades;
-      lastTradeByMarket[market] = trade;
+    if (!noted) {
+      if (trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
+        ++drawdownTrades;
+        lastTradeByMarket[market] = trade;
+      }
+      noted = true;
     }
     const double g = equityHigh - low;
     // Under a positive finite high the percentage rounds upward with the

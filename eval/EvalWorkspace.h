@@ -154,6 +154,10 @@ struct EvalWorkspace {
   // follow each other in one loop, with the trade and its sets found once;
   // tests clear it to compare with the pass event by event.
   bool RunsOfOpenBars = true;
+  // Where a single market trades, the runs of any trades (entries and exits
+  // among them) are taken instead where the trades last fewer bars than this
+  // on average; tests set it to choose either kind of run.
+  std::int32_t ShortTradeBars = 8;
   std::int32_t OpenBarsTaken = 0;  // events of the last results pass taken in such runs
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.

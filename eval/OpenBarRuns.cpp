@@ -1,8 +1,10 @@
 #include "eval/ResultsWalk.h"
 
+#include <limits>
+
 // The walk's runs of open bars: the events that follow each other on the open
-// bars of a trade (or, where markets take turns, of any trades), taken in one
-// loop with what they share found once.
+// bars of a trade (or, where markets take turns, on any bars of any trades),
+// taken in one loop with what they share found once.
 
 using platform::DateTime;
 
@@ -49,9 +51,20 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const double entry = t.entryPrice, q = t.quantity;
   const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
   float adverseExcursion = t.adverseExcursion, favourableExcursion = t.favourableExcursion;
+  // With a point value and a quantity of at least one and an entry price not
+  // zero, a bar's excursion from the entry rises with its high (falls with
+  // its low), each step rounding the same way, and is never a zero of either
+  // sign but where the price is the entry's: the trade's excursions over the
+  // run are then those of its highest high and lowest low, taken once at the
+  // end. The extremes start where they change no excursion, and a NaN price,
+  // which changes none either, leaves them.
+  const bool byExtremes = pv >= 1.0 && q >= 1.0 && entry != 0.0;
+  double highest = -std::numeric_limits<double>::infinity(), lowest = std::numeric_limits<double>::infinity();
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
+  // Each set's drawdown counts the run's trade once: after the first look it need not look again.
+  bool notedAll = false, notedSide = false, notedSegment = false;
   // Where the trade has a few bars left, the bars around the first event's on
   // which every test of the bar below holds: within the run's bars, neither
   // the entry nor the exit bar, in no segment but the walk's own. Events on
@@ -96,17 +109,29 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     event.change = s * (close[bar] - prev) * pv * q;
     event.favourable = (kLong ? h - prev : prev - l) * pv * q;
     event.adverse = (kLong ? l - prev : prev - h) * pv * q;
+    if (byExtremes) [[likely]] {
+      highest = h > highest ? h : highest;
+      lowest = l < lowest ? l : lowest;
+    } else {
+      adverseExcursion = static_cast<float>(
+          std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
+      favourableExcursion = static_cast<float>(
+          std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
+    }
+    event.trade = index;
+    event.sizedTrade = sizedTrade;
+    stats[ResultAllSegs].Update(event, sets[ResultAllSegs], notedAll);
+    stats[sideSet].Update(event, sets[sideSet], notedSide);
+    if (partSet >= 0) stats[partSet].Update(event, sets[partSet], notedSegment);
+    runEquity += event.change;
+    at.Add(stats[ResultAllSegs].equity, date);
+  }
+  if (byExtremes) {
+    const double h = highest, l = lowest;
     adverseExcursion =
         static_cast<float>(std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
     favourableExcursion = static_cast<float>(
         std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
-    event.trade = index;
-    event.sizedTrade = sizedTrade;
-    stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
-    stats[sideSet].Update(event, sets[sideSet]);
-    if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
-    runEquity += event.change;
-    at.Add(stats[ResultAllSegs].equity, date);
   }
   t.adverseExcursion = adverseExcursion;
   t.favourableExcursion = favourableExcursion;
@@ -142,9 +167,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar, index = e.trade1;
     if (index < 0 || index >= tradeCount) break;
-    const CalcData& state = states[e.market];
+    CalcData& state = states[e.market];
     TradeData& t = tradeItems[index];
-    if (bar < state.firstBar || bar > state.lastBar || bar == t.entryBar || bar == t.exitBar) break;
+    if (bar < state.firstBar || bar > state.lastBar) break;
     std::int32_t inSegment = segment;
     if (bar >= state.seg0First && bar <= state.seg0Last)
       inSegment = 0;
@@ -157,7 +182,12 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     if (IsCurve(m)) break;
     const DateTime& date = m.dates.items[bar];
     const std::int32_t month = at.months.KeyOf(date);
-    const TradeStep step = OpenStep(t, m, bar);
+    // A trade's entry or exit bar is taken here too, as Walk takes it: the
+    // trade sized (from the run's equity) or valued, a closed one listed,
+    // the event's further trades after it.
+    const bool edge = bar == t.entryBar || bar == t.exitBar;
+    if (edge) r.runEquity = runEquity;
+    const TradeStep step = edge ? EdgeStep(t, m, state, bar) : OpenStep(t, m, bar);
     EquityEvent event = EquityEvent::At(date, month, e.market, i);
     event.before = at.equity;
     event.change = step.change;
@@ -166,12 +196,22 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     event.trade = index;
     event.sizedTrade = t.quantity > 0.0f ? index : -1;
     stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+    const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
     if (t.direction == 0)
       stats[ResultAllLong].Update(event, sets[ResultAllLong]);
     else
       stats[ResultAllShort].Update(event, sets[ResultAllShort]);
     if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
     runEquity += step.change;
+    if (step.closed) [[unlikely]] {
+      if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
+      AppendInPlace(ws.SetTradeOrder[sideSet], index);
+      if (e.trade2 >= 0) {
+        r.runEquity = runEquity;
+        ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
+        runEquity = r.runEquity;
+      }
+    }
     at.Add(stats[ResultAllSegs].equity, date);
   }
   r.runEquity = runEquity;

@@ -220,15 +220,20 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     pass.lastPointDay = firstPoint.Value();
   }
   // Runs of one trade's open bars where a single market trades (a secondary
-  // series never does), of any trades' where several do.
+  // series never does), of any trades' bars where several do.
   std::int32_t trading = 0;
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
     const MarketData& m = markets.GetMarket(i);
     trading += m.dataSeries == 0 && !IsCurve(m) ? 1 : 0;
   }
+  // Where trades are short, most of their events are entries and exits, which
+  // the runs of one trade leave to the walk and the runs of any trades take.
+  std::int64_t tradeBars = 0;
+  for (const TradeData& t : trades) tradeBars += std::max(0, t.exitBar - t.entryBar + 1);
+  const bool shortTrades = tradeBars < static_cast<std::int64_t>(ws.ShortTradeBars) * trades.count;
   if (!ws.RunsOfOpenBars || results.hasCurveMarkets != 0)
     pass.Walk<false, false>(events, equity, all.equityPoints, run);
-  else if (trading == 1)
+  else if (trading == 1 && !shortTrades)
     pass.Walk<true, false>(events, equity, all.equityPoints, run);
   else
     pass.Walk<false, true>(events, equity, all.equityPoints, run);

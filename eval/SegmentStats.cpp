@@ -10,6 +10,7 @@
 #include "data/GPMarkets.h"
 #include "data/IdealTrades.h"
 #include "eval/AppendInPlace.h"
+#include "eval/BarExtremes.h"
 #include "eval/CurveCorrelation.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/MarketBarMerge.h"
@@ -90,15 +91,8 @@ TradeFigures FiguresOf(const MarketData& m, const TradeData& t) {
                : t.direction == 1 ? (static_cast<double>(t.entryPrice) - t.exitPrice) * pv - cost
                                   : 0.0;
   if (!isSized) return f;
-  double hi = -DBL_MAX, lo = DBL_MAX;
-  // The bound and the series are read once, not at every bar.
-  const std::int32_t last = std::min(t.exitBar, m.barCount - 1);
-  const double* highs = m.high.items;
-  const double* lows = m.low.items;
-  for (std::int32_t k = std::max(0, t.entryBar); k <= last; ++k) {
-    hi = std::max(hi, highs[k]);
-    lo = std::min(lo, lows[k]);
-  }
+  double hi, lo;
+  HighestLowest(m.high.items, m.low.items, std::max(0, t.entryBar), std::min(t.exitBar, m.barCount - 1), hi, lo);
   const double range = hi - lo;
   if (range > kTiny) {
     if (t.direction == 0) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -146,6 +147,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       b.StartingEquity = 100000.0;
       b.MinSize = 1;
       b.MaxSize = 100;
+      if (seed % 3 == 0) {
+        // Sized from the equity the results pass has reached at each entry.
+        b.SizingMethod = 5;
+        b.EquityPerShareParam = 20000.0;
+        b.AccumulateEquity = 1;
+      }
 
       // The step-by-step walk (and results pass event by event), the walk
       // with every shortcut, the walk with its renewals done the general way
@@ -171,6 +178,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
         ws.RunsOfOpenBars = way != 0;
+        // Where one market trades: runs of one trade's open bars in the
+        // second way, runs of any trades' bars in the last, whatever the trades' length.
+        ws.ShortTradeBars = way == 1 ? 0 : way == 3 ? std::numeric_limits<std::int32_t>::max() : ws.ShortTradeBars;
         BuildRetErr error;
         RunContext context;
         context.error = &error;

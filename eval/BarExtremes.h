@@ -1,0 +1,56 @@
+#pragma once
+// The highest high and lowest low over a stretch of bars, as a bar-by-bar
+// fold from (-DBL_MAX, DBL_MAX) finds them: NaN bars count for nothing, and
+// of equal extremes the first is kept.
+
+#include <cfloat>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The highest of highs[from..to] into `hi` and the lowest of lows[from..to]
+// into `lo`, each from its seed where the stretch is empty or all NaN.
+// Two bars to a step, one per lane of a register, the lanes joined at the
+// end: the extreme value is the same whichever lane finds it. Only a zero
+// can differ, in its sign, by which one is found first; a zero extreme is
+// found again bar by bar.
+inline void HighestLowest(const double* highs, const double* lows, std::int32_t from, std::int32_t to, double& hi,
+                          double& lo) {
+  hi = -DBL_MAX;
+  lo = DBL_MAX;
+  std::int32_t k = from;
+  // Short stretches, most trades' where trades are short, would not repay the lanes.
+#if defined(__SSE2__)
+  if (to - from >= 7) {
+    // maxpd(x, h) is x > h ? x : h, lane by lane: the fold's max, which a NaN bar leaves; minpd likewise.
+    __m128d h = _mm_set1_pd(-DBL_MAX), l = _mm_set1_pd(DBL_MAX);
+    for (; k + 1 <= to; k += 2) {
+      h = _mm_max_pd(_mm_loadu_pd(highs + k), h);
+      l = _mm_min_pd(_mm_loadu_pd(lows + k), l);
+    }
+    double hs[2], ls[2];
+    _mm_storeu_pd(hs, h);
+    _mm_storeu_pd(ls, l);
+    hi = hs[1] > hs[0] ? hs[1] : hs[0];
+    lo = ls[1] < ls[0] ? ls[1] : ls[0];
+    if (k <= to) {
+      hi = highs[k] > hi ? highs[k] : hi;
+      lo = lows[k] < lo ? lows[k] : lo;
+    }
+    if (hi == 0.0) {
+      hi = -DBL_MAX;
+      for (std::int32_t j = from; j <= to; ++j) hi = highs[j] > hi ? highs[j] : hi;
+    }
+    if (lo == 0.0) {
+      lo = DBL_MAX;
+      for (std::int32_t j = from; j <= to; ++j) lo = lows[j] < lo ? lows[j] : lo;
+    }
+    return;
+  }
+#endif
+  for (; k <= to; ++k) {
+    hi = highs[k] > hi ? highs[k] : hi;
+    lo = lows[k] < lo ? lows[k] : lo;
+  }
+}
