@@ -129,6 +129,10 @@ struct EvalWorkspace {
   // the queue; tests clear it to compare the two.
   bool FillLoneEntries = true;
   std::int32_t LoneEntriesFilled = 0;  // by the last walk
+  // Whether the pass that tries the current market's orders keeps each run
+  // of other markets' orders as one block rather than order by order; tests
+  // clear it to compare the two.
+  bool KeepOthersInBlocks = true;
   // Whether the steps of a bar after the one that left its market flat, with
   // none of its entries queued, pass its orders by: its exits fill nothing
   // for a flat market. Tests clear it to compare with the orders tried.

@@ -78,6 +78,21 @@ class QueuePass {
     ++read_;
     moved_ = true;
   }
+  // Keeps the next order and those right behind it that are not of `market`,
+  // as Keep one by one would, moved as one block: with several markets most
+  // of the queue is other markets' orders, which a pass only keeps.
+  // Without `blocks` only the next one is kept, as Keep keeps it.
+  void KeepOthers(std::int32_t market, bool blocks) {
+    const std::int32_t end = blocks ? q_.back - keptBefore_ : read_;
+    TradeOrder* items = q_.items;
+    std::int32_t r = read_ + 1;
+    while (r <= end && items[r].marketIndex != market) ++r;
+    if (write_ != read_)  // a plain loop: a library call here costs the pass its registers
+      for (std::int32_t i = read_; i < r; ++i) items[write_ + (i - read_)] = items[i];
+    write_ += r - read_;
+    read_ = r;
+    moved_ = true;
+  }
 
   // Puts the queue in its order again, as the pass so far leaves it; the orders
   // not tried yet stay at the front for the rest of the pass.
@@ -196,7 +211,9 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
       }
       TradeOrder& o = pass.Next();
       if (o.marketIndex != ws_.CurMarket) {
-        pass.Keep();
+        // Nothing between the others' orders changes the run's success, so
+        // that one look at the cancel stands for the block's.
+        pass.KeepOthers(ws_.CurMarket, ws_.KeepOthersInBlocks);
         continue;
       }
       if (o.fillBar < bar) {  // expired

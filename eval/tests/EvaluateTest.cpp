@@ -215,7 +215,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     general.QueueFlatEntries = general.RenewStandingEntries = general.GatherDraftedExits = false;
     general.RenewStandingExits = general.KeepRenewedExits = general.KeepDraftedExits = false;
     general.PlaceExitsInEmptyQueue = general.DropExpiredAhead = general.FillLoneEntries = false;
-    general.PassExitsOfFlat = general.PlaceEntryBarExits = false;
+    general.PassExitsOfFlat = general.PlaceEntryBarExits = general.KeepOthersInBlocks = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));
     for (std::int32_t i = 0; i < 250; ++i) {
       SCOPED_TRACE(testing::Message() << "strategy " << i);

@@ -160,9 +160,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // bars, which must leave the same counts of renewals too, and the walks
       // with every shortcut but the drop of a flat market's expired orders
       // ahead of its bar, but the direct fill of a lone entry at market, but
-      // the steps that pass by the exits of a market a step left flat, and but
-      // the entry bar's exits drafted on their own.
-      constexpr int kWays = 8;
+      // the steps that pass by the exits of a market a step left flat, but
+      // the entry bar's exits drafted on their own, and but the other markets'
+      // orders kept in blocks by the pass that tries a market's orders.
+      constexpr int kWays = 9;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       for (int way = 0; way < kWays; ++way) {
         GPGenome run = g;
@@ -174,6 +175,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.FillLoneEntries = way != 5;
         ws.PassExitsOfFlat = way != 6;
         ws.PlaceEntryBarExits = way != 7;
+        ws.KeepOthersInBlocks = way != 0 && way != 8;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
