@@ -66,13 +66,10 @@ std::int32_t WithMeanAndDeviation(const EvalFrame& frame, const double* x, std::
   double mean = 0.0;
   return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     if (k < 0) return 0.0;  // a bar before the data
-    if (k == start) {
-      double sum = 0.0;
-      for (std::int32_t j = 0; j < n; ++j) sum += ValueOrZero(x, k - j);
-      mean = sum / n;
-    } else {
-      mean = (mean * n - ValueOrZero(x, k - n) + x[k]) / n;
-    }
+    if (k == start)
+      mean = WindowMean(x, k, n);
+    else
+      mean = MovedMean(mean, x, k, n);
     m[k] = mean;
     return value(k, mean, std::sqrt(perBar * squares.At(k, mean)));
   });
@@ -102,15 +99,12 @@ bool MeanAndTrueRange(const EvalFrame& frame, const PriceBars& bars, const doubl
   double average = 0.0, trueAverage = 0.0;
   const bool ok = ForEachBar(frame, start, last, [&](std::int32_t i) {
     if (i == start) {
-      double sum = 0.0, ranged = 0.0;
-      for (std::int32_t k = 0; k < n; ++k) sum += ValueOrZero(x, i - k);
-      for (std::int32_t k = 0; k < n; ++k) ranged += ValueOrZero(r, i - k);
-      average = sum / n;
-      trueAverage = ranged / n;
+      average = WindowMean(x, i, n);
+      trueAverage = WindowMean(r, i, n);
     } else {
-      average = (average * n - ValueOrZero(x, i - n) + x[i]) / n;
+      average = MovedMean(average, x, i, n);
       r[i] = TrueRangeFrom(bars, h, i);
-      trueAverage = (trueAverage * n - ValueOrZero(r, i - n) + r[i]) / n;
+      trueAverage = MovedMean(trueAverage, r, i, n);
     }
     m[i] = average;
     a[i] = trueAverage;
@@ -162,13 +156,7 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   const auto meanUpTo = [&](std::int32_t k) {
     for (const std::int32_t to = std::min(k, frame.LastBar()); meanLast < to;) {
       const std::int32_t i = ++meanLast;
-      if (i == meanStart) {
-        double sum = 0.0;
-        for (std::int32_t j = 0; j < n; ++j) sum += ValueOrZero(t, i - j);
-        running = sum / n;
-      } else {
-        running = (running * n - ValueOrZero(t, i - n) + t[i]) / n;
-      }
+      running = i == meanStart ? WindowMean(t, i, n) : MovedMean(running, t, i, n);
       m[i] = running;
     }
   };

@@ -183,6 +183,20 @@ inline std::int32_t WriteFrom(const EvalFrame& frame, std::int32_t from, std::in
 // reads zeros there, as it does before a child's first value.
 inline double ValueOrZero(const double* x, std::int32_t i) { return i >= 0 ? x[i] : 0.0; }
 
+// The simple average of x over the n bars up to bar i, in the two steps of the
+// running average: the first bar sums its window, newest first; each later bar
+// moves the average on by the value that leaves and the one that enters.
+// Forced inline: the kernels that run it along with other work lose their
+// overlap where the compiler leaves a call.
+[[gnu::always_inline]] inline double WindowMean(const double* x, std::int32_t i, std::int32_t n) {
+  double sum = 0.0;
+  for (std::int32_t k = 0; k < n; ++k) sum += ValueOrZero(x, i - k);
+  return sum / n;
+}
+[[gnu::always_inline]] inline double MovedMean(double mean, const double* x, std::int32_t i, std::int32_t n) {
+  return (mean * n - ValueOrZero(x, i - n) + x[i]) / n;
+}
+
 // WriteFrom for a value whose window reaches `reach` bars back: the source bars
 // whose window starts before bar 0 take early(i), which reads zeros there; the
 // others take value(i) in a plain loop without a test per bar.

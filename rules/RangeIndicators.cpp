@@ -69,9 +69,7 @@ std::int32_t ATR(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
           const double in = i >= 0 ? r[i] = TrueRangeFrom(bars, h, i) : 0.0;  // 0 before bar 0, as before h
           return mean = (mean * n - ValueOrZero(r, i - n) + in) / n;
         }
-        double sum = 0.0;
-        for (std::int32_t k = 0; k < n; ++k) sum += ValueOrZero(r, i - k);
-        return mean = sum / n;
+        return mean = WindowMean(r, i, n);
       },
       [&](std::int32_t i) {
         r[i] = TrueRangeAt(bars, i);
