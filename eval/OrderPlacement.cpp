@@ -302,7 +302,29 @@ std::int32_t MergeStopExits(const Draft* exits, std::int32_t n, bool sell, Draft
   return merged ? count : -1;
 }
 
+// A money or percent target's price: its distance from the entry, rounded
+// away from the entry to the tick.
+[[gnu::always_inline]] inline double FixedTargetPrice(const GPOrder& order, const MarketTerms& t, bool isLong,
+                                                      double entry) {
+  const double s = isLong ? 1.0 : -1.0;
+  const double price = order.type == kExitAtTargetMoney
+                           ? (t.pointValue > 0.0 ? entry + s * order.amount / t.pointValue : entry)
+                           : entry + s * std::fabs(entry) * order.amount / 100.0;
+  return isLong ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
+}
+
 }  // namespace
+
+// Such a target stays where it is for as long as its entry does: the market
+// and side remember the last one worked out.
+[[gnu::always_inline]] inline double TradeSimulation::RememberedTargetPrice(const GPOrder& order, const MarketTerms& t, std::int32_t at,
+                                              bool isLong, double entry) {
+  TargetMemo& memo = targets_[static_cast<std::size_t>(at)][isLong ? 0 : 1];
+  const std::uint64_t entryBits = std::bit_cast<std::uint64_t>(entry);
+  if (memo.order != &order || memo.entryBits != entryBits)
+    memo = TargetMemo{&order, entryBits, FixedTargetPrice(order, t, isLong, entry)};
+  return memo.price;
+}
 
 void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side) {
@@ -349,24 +371,14 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
       case kExitAtTargetPrice:
       case kExitAtTargetMoney:
       case kExitAtTargetPercent: {
-        // A money or percent target stays where it is for as long as its entry does.
-        const bool fixed = order.type != kExitAtTargetPrice && at < kLevelMarkets;
-        TargetMemo* memo = fixed ? &targets_[static_cast<std::size_t>(at)][isLong ? 0 : 1] : nullptr;
-        const std::uint64_t entryBits = std::bit_cast<std::uint64_t>(entry);
         double price;
-        if (memo != nullptr && memo->order == &order && memo->entryBits == entryBits) {
-          price = memo->price;
+        if (order.type != kExitAtTargetPrice) {
+          price = at < kLevelMarkets ? RememberedTargetPrice(order, t, at, isLong, entry)
+                                     : FixedTargetPrice(order, t, isLong, entry);
         } else {
-          if (order.type == kExitAtTargetPrice) {
-            const double v = OrderPriceAt(order, ws_.CurMarket, bar);
-            price = order.node1.nodeType == kNodeZero ? entry + s * v : v;
-          } else if (order.type == kExitAtTargetMoney) {
-            price = t.pointValue > 0.0 ? entry + s * order.amount / t.pointValue : entry;
-          } else {
-            price = entry + s * std::fabs(entry) * order.amount / 100.0;
-          }
+          const double v = OrderPriceAt(order, ws_.CurMarket, bar);
+          price = order.node1.nodeType == kNodeZero ? entry + s * v : v;
           price = isLong ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
-          if (memo != nullptr) *memo = TargetMemo{&order, entryBits, price};
         }
         if (band && !(std::fabs(price - c.stepPrice) <= t.priceBand)) break;
         place(kPriceLimit, order.type, price, bar + 1);
@@ -457,7 +469,6 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   const MarketTerms& t = Terms();
   const bool isLong = side == kLong;
   const double entry = isLong ? c.longEntryPrice : c.shortEntryPrice;
-  const double s = isLong ? 1.0 : -1.0;
   std::array<ExitDraft, kBatchRoom> drafts;
   std::int32_t n = 0;
   for (std::int32_t i = 1; i < orders.count; ++i) {
@@ -465,19 +476,7 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
     switch (order.type) {
       case kExitAtTargetMoney:
       case kExitAtTargetPercent: {
-        TargetMemo& memo = targets_[static_cast<std::size_t>(at)][isLong ? 0 : 1];
-        const std::uint64_t entryBits = std::bit_cast<std::uint64_t>(entry);
-        double price;
-        if (memo.order == &order && memo.entryBits == entryBits) {
-          price = memo.price;
-        } else {
-          if (order.type == kExitAtTargetMoney)
-            price = t.pointValue > 0.0 ? entry + s * order.amount / t.pointValue : entry;
-          else
-            price = entry + s * std::fabs(entry) * order.amount / 100.0;
-          price = isLong ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
-          memo = TargetMemo{&order, entryBits, price};
-        }
+        const double price = RememberedTargetPrice(order, t, at, isLong, entry);
         drafts[static_cast<std::size_t>(n++)] = ExitDraft{kPriceLimit, order.type, bar + 1, price};
         break;
       }

@@ -363,6 +363,8 @@ class TradeSimulation {
     double price = 0.0;
   };
   std::array<std::array<TargetMemo, 2>, kLevelMarkets> targets_{};
+  double RememberedTargetPrice(const GPOrder& order, const MarketTerms& t, std::int32_t at, bool isLong,
+                               double entry);
   // Per side, the unit risk of the last entry placed under a money stop, and
   // the market and stop distance it was worked out for.
   struct RiskMemo {
