@@ -262,7 +262,7 @@ using platform::DateTime;
 class ReadDamagedPriceFile : public pricefiles::PriceFileTest, public ::testing::Test {};
 
 TEST_F(ReadDamagedPriceFile, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
-  for (const std::string head : {std::string(), std::string("Date,Time,Open,High,Low,Close\n")}) {
+  for (const std::string& head : {std::string(), std::string("Date,Time,Open,High,Low,Close\n")}) {
     GPPrices p = Market(Write("bom.txt", "\xEF\xBB\xBF" + head + "03/04/2024,930,1,2,0.5,1.5,0,0\n03/04/2024,935,1,2,0.5,1.5,0,0\n"));
     ASSERT_EQ(Read(p), 1) << head;
     EXPECT_EQ(p.rawCount, 2);

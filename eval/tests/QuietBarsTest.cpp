@@ -212,7 +212,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           EXPECT_EQ(ws.QuietExpiredDropped, 0);
         }
         if (way == 1) loneEntriesFilled += ws.LoneEntriesFilled;
-        if (way == 0 || way == 5) EXPECT_EQ(ws.LoneEntriesFilled, 0);
+        if (way == 0 || way == 5) {
+          EXPECT_EQ(ws.LoneEntriesFilled, 0);
+        }
         if (way == 0 || way == 2) {
           EXPECT_EQ(ws.ExitsKept, 0);
         }
