@@ -8,6 +8,7 @@
 #include "data/GPMarkets.h"
 #include "eval/HeldBars.h"
 #include "eval/MarketBarMerge.h"
+#include "eval/OrderReach.h"
 #include "eval/RunResults.h"
 #include "eval/SegmentBars.h"
 #include "eval/TradeSimulation.h"
@@ -539,12 +540,84 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     c.barsInTrade += last - from + 1;
   };
 
+  // Flat entry bars. A lone flat market whose only orders are the stop and
+  // limit entries of its last close changes, on a bar that reaches none of
+  // them and at whose close the same sides enter again, nothing but its
+  // record and those entries, which the close writes over them in their
+  // slots. The walk passes over a run of such bars, working out at each close
+  // only the entries' prices, and places the entries of the run's last close
+  // as that close would. The number of bars passed, 0 where the bar is walked.
+  auto passFlatEntries = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
+                             std::int32_t bar) __attribute__((noinline)) {
+    TradeSimulation::PendingEntry pending[2];
+    const std::int32_t k = w.sim.StandingFlatEntries(bar, pending);
+    if (k == 0) return 0;
+    const bool longs = pending[0].side == kLong, shorts = pending[k - 1].side == kShort;
+    const MarketTerms& t = ws.Terms.items[market];
+    const MarketClock& clock = ws.Clocks.items[market];
+    const SignalRow longSignals = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
+    const SignalRow shortSignals = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+    const double *open = m.open.items, *high = m.high.items, *low = m.low.items, *close = m.close.items;
+    std::int32_t today = c.entriesToday, date = c.barDate;
+    std::int32_t x = bar;
+    for (; x < c.lastBar; ++x) {
+      // The bar's path reaches none of the entries (its extremes stand for
+      // it, as for the walk's look at the bar's orders, where all are numbers).
+      const double o = open[x], h = high[x], l = low[x], cl = close[x];
+      const double sum = (o + h) + (l + cl);
+      if (!(sum == sum)) break;
+      const double top = std::max(std::max(o, h), std::max(l, cl));
+      const double bottom = std::min(std::min(o, h), std::min(l, cl));
+      bool reached = false;
+      for (std::int32_t j = 0; j < k; ++j)
+        reached = reached || ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell,
+                                           pending[j].price, bottom, top, t);
+      if (reached) break;
+      // Its close enters the same sides, and their checks let both be placed.
+      if (clock.date.items[x] != date) today = 0;
+      date = clock.date.items[x];
+      const std::int32_t time = clock.time.items[x];
+      const bool underLimit = !limitPerDay || today < b.MaxEntriesPerDay || LastBarOfSession(m, t, time);
+      const bool may = underLimit && window.Open(time);
+      const SidesAllowed allowed = filterAllows(market, x, cl);
+      const bool enterLong = may && longSignals.At(x) != 0 && allowed.longs;
+      const bool enterShort = may && shortSignals.At(x) != 0 && allowed.shorts;
+      if (enterLong != longs || enterShort != shorts) break;
+      double price[2];
+      std::int32_t kind[2];
+      bool placed = true;
+      for (std::int32_t j = 0; j < k && placed; ++j) {
+        const std::int32_t s = pending[j].side == kLong ? 0 : 1;
+        placed = w.sim.EntryPrice(pending[j].side, x, cl, checkStop[s], checkLimit[s], price[j], kind[j]) &&
+                 kind[j] == pending[j].priceKind;
+      }
+      // A short placed ahead of the long would not stand in its slot.
+      if (!placed || (k == 2 && SellFirst(kind[1], price[1], kind[0], price[0]))) break;
+      for (std::int32_t j = 0; j < k; ++j) pending[j].price = price[j];
+    }
+    const std::int32_t passed = x - bar;
+    if (passed <= 0 || e + passed > bars.count || bars.items[e + passed - 1].bar != x - 1) return 0;
+    // The record as at the last close, and that close's entries placed as it places them.
+    ws.QuietRuns.items[market] = QuietRun{bar, x, x};
+    endQuietRun(market, c, m);
+    const std::int32_t last = x - 1;
+    w.sim.BeginClosePlacement(last);  // flat: notes the close and gathers nothing
+    if (longs) w.sim.PlaceEntryOrder(m, 3, last, kLong, checkStop[0], checkLimit[0]);
+    if (shorts) w.sim.PlaceEntryOrder(m, 3, last, kShort, checkStop[1], checkLimit[1]);
+    ws.EntriesRenewed += k * (passed - 1);  // those the closes passed over wrote in their slots
+    ws.FlatEntryBarsPassed += passed;
+    return passed;
+  };
+
   // Walk.
   std::int32_t success = result;
   const std::atomic<std::int32_t>* continueFlag = run.continueFlag;
   const bool skipQuiet = ws.SkipQuietBars;
   // Held runs end before a close that may place a session's or week's exit.
   const bool skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
+  // A lone market's: its bars follow one another with nothing in between.
+  const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
+  ws.FlatEntryBarsPassed = 0;
   std::int32_t skipped = 0;
   if (walkable && result != 0) {
     for (std::int32_t e = 0; e < bars.count; ++e) {
@@ -596,6 +669,16 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
           quiet = QuietRun{bar, bar + 1, end};
           ++skipped;
+          continue;
+        }
+      }
+      if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
+          bar < c.lastBar && PathEveryBar(m, c.lastBar) && m.symbol.SymbolType != kSymbolCustomIndicator) {
+        const std::int32_t passed = passFlatEntries(e, entry.market, c, m, bar);
+        if (passed > 0) {
+          e += passed - 1;
+          if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
+          if (w.CancelCheck()) break;
           continue;
         }
       }
