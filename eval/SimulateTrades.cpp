@@ -552,7 +552,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     TradeSimulation::PendingEntry pending[2];
     const std::int32_t k = w.sim.StandingFlatEntries(bar, pending);
     if (k == 0) return 0;
-    const bool longs = pending[0].side == kLong, shorts = pending[k - 1].side == kShort;
+    // A short placed ahead of the long leaves the long of the close before
+    // behind them, expired.
+    const bool shortFirst = k == 2 && pending[0].side == kShort;
+    const bool longs = pending[0].side == kLong || pending[k - 1].side == kLong;
+    const bool shorts = pending[0].side == kShort || pending[k - 1].side == kShort;
     const MarketTerms& t = ws.Terms.items[market];
     const MarketClock& clock = ws.Clocks.items[market];
     const SignalRow longSignals = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
@@ -591,20 +595,35 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         placed = w.sim.EntryPrice(pending[j].side, x, cl, checkStop[s], checkLimit[s], price[j], kind[j]) &&
                  kind[j] == pending[j].priceKind;
       }
-      // A short placed ahead of the long would not stand in its slot.
-      if (!placed || (k == 2 && SellFirst(kind[1], price[1], kind[0], price[0]))) break;
+      // The long and the short go in the order they stand in.
+      const std::int32_t sell = shortFirst ? 0 : 1;
+      if (!placed || (k == 2 && SellFirst(kind[sell], price[sell], kind[1 - sell], price[1 - sell]) != shortFirst))
+        break;
       for (std::int32_t j = 0; j < k; ++j) pending[j].price = price[j];
     }
-    const std::int32_t passed = x - bar;
-    if (passed <= 0 || e + passed > bars.count || bars.items[e + passed - 1].bar != x - 1) return 0;
-    // The record as at the last close, and that close's entries placed as it places them.
-    ws.QuietRuns.items[market] = QuietRun{bar, x, x};
-    endQuietRun(market, c, m);
-    const std::int32_t last = x - 1;
-    w.sim.BeginClosePlacement(last);  // flat: notes the close and gathers nothing
-    if (longs) w.sim.PlaceEntryOrder(m, 3, last, kLong, checkStop[0], checkLimit[0]);
-    if (shorts) w.sim.PlaceEntryOrder(m, 3, last, kShort, checkStop[1], checkLimit[1]);
-    ws.EntriesRenewed += k * (passed - 1);  // those the closes passed over wrote in their slots
+    // Where the short goes ahead, the last two closes are placed: the expired
+    // long behind the entries is that of the close before the last.
+    const std::int32_t passed = x - bar, placed = shortFirst ? 2 : 1;
+    if (passed < placed || e + passed > bars.count || bars.items[e + passed - 1].bar != x - 1) return 0;
+    // The record as at a close, and the close's entries placed as it places them.
+    auto closeAt = [&](std::int32_t from, std::int32_t last) {
+      ws.QuietRuns.items[market] = QuietRun{from, last + 1, last + 1};
+      endQuietRun(market, c, m);
+      w.sim.BeginClosePlacement(last);  // flat: notes the close and gathers nothing
+      if (longs) w.sim.PlaceEntryOrder(m, 3, last, kLong, checkStop[0], checkLimit[0]);
+      if (shorts) w.sim.PlaceEntryOrder(m, 3, last, kShort, checkStop[1], checkLimit[1]);
+    };
+    // The expired orders go first, as the first step of the bar drops them.
+    if (ws.PendingOrders.Count() > k) w.sim.DropExpiredOrders(bar);
+    if (shortFirst) {
+      closeAt(bar, x - 2);
+      w.sim.DropExpiredOrders(x - 1);
+      closeAt(x - 1, x - 1);
+    } else {
+      closeAt(bar, x - 1);
+    }
+    // The entries the closes passed over wrote in their slots: a short going ahead is queued.
+    ws.EntriesRenewed += (shortFirst ? 1 : k) * (passed - placed);
     ws.FlatEntryBarsPassed += passed;
     return passed;
   };

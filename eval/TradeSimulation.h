@@ -53,9 +53,9 @@ class TradeSimulation {
   bool EntryPrice(std::int32_t side, std::int32_t bar, double close, std::int32_t checkStopEntry,
                   std::int32_t checkLimitEntry, double& price, std::int32_t& priceKind) const;
   // For the walk's pass over a flat market's bars: the stop and limit
-  // entries of the current market's last close, pending at `bar`, when they
-  // are the whole queue (one, or a long and then a short); their count, 0
-  // where the queue is otherwise.
+  // entries of the current market's last close, pending at `bar`, in queue
+  // order, when they and its orders expired before it are the whole queue
+  // (one, or one of each side, ahead of those); their count, 0 otherwise.
   struct PendingEntry {
     std::int32_t side, priceKind;
     double price;
