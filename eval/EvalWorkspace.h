@@ -137,6 +137,12 @@ struct EvalWorkspace {
   // none of its entries queued, pass its orders by: its exits fill nothing
   // for a flat market. Tests clear it to compare with the orders tried.
   bool PassExitsOfFlat = true;
+  // Whether the walk passes over the bars of a lone flat market whose only
+  // orders are the stop and limit entries of its last close, none of them
+  // reached, and whose close places the same sides again (with
+  // SkipQuietBars); tests clear it to compare with the walk of each bar.
+  bool PassFlatEntryBars = true;
+  std::int32_t FlatEntryBarsPassed = 0;  // by the last walk
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first

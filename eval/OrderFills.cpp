@@ -8,41 +8,9 @@
 
 #include "data/GPMarkets.h"
 #include "data/RealTolerance.h"
+#include "eval/OrderReach.h"
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
-
-namespace {
-
-// A price reaches a level when it is beyond it or within 2^-23 of it.
-bool Reaches(double beyond, double level) {
-  return beyond >= level || std::fabs(beyond - level) <= kSettingsRealTolerance;
-}
-
-// Whether a stop or limit level of an order's action is reached at the step's
-// price (buys are tested at the ask). A buy stop or sell limit reached at some
-// level is reached at any lower one; a sell stop or buy limit at any higher one.
-[[gnu::always_inline]] inline bool StopReached(std::int32_t action, double level, double stepPrice,
-                                               const MarketTerms& t) {
-  if (action == kBuy) return Reaches(t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice, level);
-  return Reaches(-stepPrice, -level);
-}
-
-[[gnu::always_inline]] inline bool LimitReached(std::int32_t action, double level, double stepPrice,
-                                                const MarketTerms& t) {
-  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
-  if (action == kBuy) return Reaches(level, (t.useBidAsk != 0 ? stepPrice + t.spread : stepPrice) + tick);
-  return Reaches(stepPrice - tick, level);
-}
-
-[[gnu::always_inline]] inline bool StopReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
-  return StopReached(order.action, order.price, stepPrice, t);
-}
-
-[[gnu::always_inline]] inline bool LimitReached(const TradeOrder& order, double stepPrice, const MarketTerms& t) {
-  return LimitReached(order.action, order.price, stepPrice, t);
-}
-
-}  // namespace
 
 bool TradeSimulation::Cancelled(std::int32_t* success) {
   const bool stop = (run_.cancelEvent != nullptr && run_.cancelEvent->IsSet()) || *success == 0;

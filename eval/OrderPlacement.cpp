@@ -110,19 +110,17 @@ void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar
   return slot;
 }
 
-void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
-                                      std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
-  const CalcData& c = Cur();
+[[gnu::always_inline]] inline bool TradeSimulation::PriceOfEntry(std::int32_t side, std::int32_t bar, double close,
+                                                                 std::int32_t checkStopEntry,
+                                                                 std::int32_t checkLimitEntry, double& price,
+                                                                 std::int32_t& priceKind) const {
   const MarketTerms& t = Terms();
-  const double close = c.stepPrice;
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
   const bool buy = side == kLong;
   const double dir = buy ? 1.0 : -1.0;
   const GPOrder* entry = orders.count > 0 ? &orders[0] : nullptr;
   const GPOrderType type = entry != nullptr ? entry->type : kOrderUndefined;
-  // The price first: an entry its checks refuse needs no unit risk.
-  double price = close;
-  std::int32_t priceKind;
+  price = close;
   switch (type) {
     case kEnterOnStopPrice:
     case kEnterOnStopMoney:
@@ -134,9 +132,9 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
       else
         price = close + dir * std::fabs(close) * entry->amount / 100.0;
       price = buy ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
-      if (checkStopEntry != 0 && (buy ? !(price > close) : !(price < close))) return;
+      if (checkStopEntry != 0 && (buy ? !(price > close) : !(price < close))) return false;
       priceKind = kPriceStop;
-      break;
+      return true;
     case kEnterAtLimitPrice:
     case kEnterAtLimitMoney:
     case kEnterAtLimitPercent:
@@ -148,14 +146,33 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
         price = close - dir * std::fabs(close) * entry->amount / 100.0;
       price = buy ? RoundPriceDownToTick(price, t.tickSize) : RoundPriceUpToTick(price, t.tickSize);
       // The settings are read here, not through their out-of-line accessor.
-      if (g_.CodeSettings.PriceBandLimits != 0 && !(std::fabs(price - close) <= t.priceBand)) return;
-      if (checkLimitEntry != 0 && (buy ? !(price < close) : !(price > close))) return;
+      if (g_.CodeSettings.PriceBandLimits != 0 && !(std::fabs(price - close) <= t.priceBand)) return false;
+      if (checkLimitEntry != 0 && (buy ? !(price < close) : !(price > close))) return false;
       priceKind = kPriceLimit;
-      break;
+      return true;
     default:
       priceKind = kPriceMarket;
-      break;
+      return true;
   }
+}
+
+bool TradeSimulation::EntryPrice(std::int32_t side, std::int32_t bar, double close, std::int32_t checkStopEntry,
+                                 std::int32_t checkLimitEntry, double& price, std::int32_t& priceKind) const {
+  return PriceOfEntry(side, bar, close, checkStopEntry, checkLimitEntry, price, priceKind);
+}
+
+void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
+                                      std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
+  const CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  const double close = c.stepPrice;
+  const GPArray<GPOrder>& orders = OrdersOf(g_, side);
+  const bool buy = side == kLong;
+  const GPOrderType type = orders.count > 0 ? orders[0].type : kOrderUndefined;
+  // The price first: an entry its checks refuse needs no unit risk.
+  double price;
+  std::int32_t priceKind;
+  if (!PriceOfEntry(side, bar, close, checkStopEntry, checkLimitEntry, price, priceKind)) return;
 
   double unitRisk;
   const GPOrder* stop = StopOrder(side);

@@ -11,14 +11,6 @@ namespace {
 // Where the new order goes relative to its partner.
 enum class Placement { Before, After, KeepNew, KeepPartner };
 
-bool SellFirst(const TradeOrder& sell, const TradeOrder& buy) {
-  if (sell.priceKind == kPriceMarket && buy.priceKind != kPriceMarket) return true;
-  if (sell.priceKind == kPriceLimit && buy.priceKind == kPriceLimit) return true;
-  if (sell.priceKind == kPriceLimit && buy.priceKind == kPriceStop && sell.price < buy.price) return true;
-  if (buy.priceKind == kPriceLimit && sell.priceKind == kPriceStop && buy.price < sell.price) return true;
-  return false;
-}
-
 // The first partner of `o` among the orders items[first..last] of its market
 // and how the two are placed; -1 when it has none.
 std::int32_t FindPartner(const TradeOrder* items, std::int32_t first, std::int32_t last, const TradeOrder& o,

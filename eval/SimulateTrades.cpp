@@ -8,6 +8,7 @@
 #include "data/GPMarkets.h"
 #include "eval/HeldBars.h"
 #include "eval/MarketBarMerge.h"
+#include "eval/OrderReach.h"
 #include "eval/RunResults.h"
 #include "eval/SegmentBars.h"
 #include "eval/TradeSimulation.h"
@@ -539,12 +540,103 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     c.barsInTrade += last - from + 1;
   };
 
+  // Flat entry bars. A lone flat market whose only orders are the stop and
+  // limit entries of its last close changes, on a bar that reaches none of
+  // them and at whose close the same sides enter again, nothing but its
+  // record and those entries, which the close writes over them in their
+  // slots. The walk passes over a run of such bars, working out at each close
+  // only the entries' prices, and places the entries of the run's last close
+  // as that close would. The number of bars passed, 0 where the bar is walked.
+  auto passFlatEntries = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
+                             std::int32_t bar) __attribute__((noinline)) {
+    TradeSimulation::PendingEntry pending[2];
+    const std::int32_t k = w.sim.StandingFlatEntries(bar, pending);
+    if (k == 0) return 0;
+    // A short placed ahead of the long leaves the long of the close before
+    // behind them, expired.
+    const bool shortFirst = k == 2 && pending[0].side == kShort;
+    const bool longs = pending[0].side == kLong || pending[k - 1].side == kLong;
+    const bool shorts = pending[0].side == kShort || pending[k - 1].side == kShort;
+    const MarketTerms& t = ws.Terms.items[market];
+    const MarketClock& clock = ws.Clocks.items[market];
+    const SignalRow longSignals = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
+    const SignalRow shortSignals = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+    const double *open = m.open.items, *high = m.high.items, *low = m.low.items, *close = m.close.items;
+    std::int32_t today = c.entriesToday, date = c.barDate;
+    std::int32_t x = bar;
+    for (; x < c.lastBar; ++x) {
+      // The bar's path reaches none of the entries (its extremes stand for
+      // it, as for the walk's look at the bar's orders, where all are numbers).
+      const double o = open[x], h = high[x], l = low[x], cl = close[x];
+      const double sum = (o + h) + (l + cl);
+      if (!(sum == sum)) break;
+      const double top = std::max(std::max(o, h), std::max(l, cl));
+      const double bottom = std::min(std::min(o, h), std::min(l, cl));
+      bool reached = false;
+      for (std::int32_t j = 0; j < k; ++j)
+        reached = reached || ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell,
+                                           pending[j].price, bottom, top, t);
+      if (reached) break;
+      // Its close enters the same sides, and their checks let both be placed.
+      if (clock.date.items[x] != date) today = 0;
+      date = clock.date.items[x];
+      const std::int32_t time = clock.time.items[x];
+      const bool underLimit = !limitPerDay || today < b.MaxEntriesPerDay || LastBarOfSession(m, t, time);
+      const bool may = underLimit && window.Open(time);
+      const SidesAllowed allowed = filterAllows(market, x, cl);
+      const bool enterLong = may && longSignals.At(x) != 0 && allowed.longs;
+      const bool enterShort = may && shortSignals.At(x) != 0 && allowed.shorts;
+      if (enterLong != longs || enterShort != shorts) break;
+      double price[2];
+      std::int32_t kind[2];
+      bool placed = true;
+      for (std::int32_t j = 0; j < k && placed; ++j) {
+        const std::int32_t s = pending[j].side == kLong ? 0 : 1;
+        placed = w.sim.EntryPrice(pending[j].side, x, cl, checkStop[s], checkLimit[s], price[j], kind[j]) &&
+                 kind[j] == pending[j].priceKind;
+      }
+      // The long and the short go in the order they stand in.
+      const std::int32_t sell = shortFirst ? 0 : 1;
+      if (!placed || (k == 2 && SellFirst(kind[sell], price[sell], kind[1 - sell], price[1 - sell]) != shortFirst))
+        break;
+      for (std::int32_t j = 0; j < k; ++j) pending[j].price = price[j];
+    }
+    // Where the short goes ahead, the last two closes are placed: the expired
+    // long behind the entries is that of the close before the last.
+    const std::int32_t passed = x - bar, placed = shortFirst ? 2 : 1;
+    if (passed < placed || e + passed > bars.count || bars.items[e + passed - 1].bar != x - 1) return 0;
+    // The record as at a close, and the close's entries placed as it places them.
+    auto closeAt = [&](std::int32_t from, std::int32_t last) {
+      ws.QuietRuns.items[market] = QuietRun{from, last + 1, last + 1};
+      endQuietRun(market, c, m);
+      w.sim.BeginClosePlacement(last);  // flat: notes the close and gathers nothing
+      if (longs) w.sim.PlaceEntryOrder(m, 3, last, kLong, checkStop[0], checkLimit[0]);
+      if (shorts) w.sim.PlaceEntryOrder(m, 3, last, kShort, checkStop[1], checkLimit[1]);
+    };
+    // The expired orders go first, as the first step of the bar drops them.
+    if (ws.PendingOrders.Count() > k) w.sim.DropExpiredOrders(bar);
+    if (shortFirst) {
+      closeAt(bar, x - 2);
+      w.sim.DropExpiredOrders(x - 1);
+      closeAt(x - 1, x - 1);
+    } else {
+      closeAt(bar, x - 1);
+    }
+    // The entries the closes passed over wrote in their slots: a short going ahead is queued.
+    ws.EntriesRenewed += (shortFirst ? 1 : k) * (passed - placed);
+    ws.FlatEntryBarsPassed += passed;
+    return passed;
+  };
+
   // Walk.
   std::int32_t success = result;
   const std::atomic<std::int32_t>* continueFlag = run.continueFlag;
   const bool skipQuiet = ws.SkipQuietBars;
   // Held runs end before a close that may place a session's or week's exit.
   const bool skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
+  // A lone market's: its bars follow one another with nothing in between.
+  const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
+  ws.FlatEntryBarsPassed = 0;
   std::int32_t skipped = 0;
   if (walkable && result != 0) {
     for (std::int32_t e = 0; e < bars.count; ++e) {
@@ -596,6 +688,16 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
           quiet = QuietRun{bar, bar + 1, end};
           ++skipped;
+          continue;
+        }
+      }
+      if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
+          bar < c.lastBar && PathEveryBar(m, c.lastBar) && m.symbol.SymbolType != kSymbolCustomIndicator) {
+        const std::int32_t passed = passFlatEntries(e, entry.market, c, m, bar);
+        if (passed > 0) {
+          e += passed - 1;
+          if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
+          if (w.CancelCheck()) break;
           continue;
         }
       }

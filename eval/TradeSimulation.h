@@ -48,6 +48,19 @@ class TradeSimulation {
   void UpdateStopSizes(const MarketData& market, std::int32_t bar);
   void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
+  // The price and kind of the entry a close at `close` places for `side`;
+  // false where the entry's checks refuse it.
+  bool EntryPrice(std::int32_t side, std::int32_t bar, double close, std::int32_t checkStopEntry,
+                  std::int32_t checkLimitEntry, double& price, std::int32_t& priceKind) const;
+  // For the walk's pass over a flat market's bars: the stop and limit
+  // entries of the current market's last close, pending at `bar`, in queue
+  // order, when they and its orders expired before it are the whole queue
+  // (one, or one of each side, ahead of those); their count, 0 otherwise.
+  struct PendingEntry {
+    std::int32_t side, priceKind;
+    double price;
+  };
+  std::int32_t StandingFlatEntries(std::int32_t bar, PendingEntry (&out)[2]) const;
   // Most closes of a held steady side find its exits kept from the last close
   // and only move their bars on: that check and write are inlined here, ahead
   // of the full drafting. With several markets, where another market's orders
@@ -251,6 +264,9 @@ class TradeSimulation {
   // no order of the bar is queued yet, as QueueOrder would place it, taken
   // for the entry to be written into; nullptr (and nothing changed) otherwise.
   TradeOrder* FlatEntrySlot(std::int32_t bar);
+  // EntryPrice, inlined into the placement.
+  bool PriceOfEntry(std::int32_t side, std::int32_t bar, double close, std::int32_t checkStopEntry,
+                    std::int32_t checkLimitEntry, double& price, std::int32_t& priceKind) const;
   // Notes, per side, whether its exits depend on nothing but the entry and
   // stop prices: protective stops and money or percent targets without a price band.
   void FindSteadySides();
@@ -485,6 +501,19 @@ inline double RoundPriceDownToTick(double x, double tick) {
     if (std::fabs(r) > kNoTickRemainder) return x - r;
   }
   return x;
+}
+
+// Whether a sell entry goes ahead of a buy entry placed at the same close,
+// by their kinds and prices.
+inline bool SellFirst(std::int32_t sellKind, double sellPrice, std::int32_t buyKind, double buyPrice) {
+  if (sellKind == kPriceMarket && buyKind != kPriceMarket) return true;
+  if (sellKind == kPriceLimit && buyKind == kPriceLimit) return true;
+  if (sellKind == kPriceLimit && buyKind == kPriceStop && sellPrice < buyPrice) return true;
+  if (buyKind == kPriceLimit && sellKind == kPriceStop && buyPrice < sellPrice) return true;
+  return false;
+}
+inline bool SellFirst(const TradeOrder& sell, const TradeOrder& buy) {
+  return SellFirst(sell.priceKind, sell.price, buy.priceKind, buy.price);
 }
 
 // The order's price at a bar of a market; 0 where it has none.

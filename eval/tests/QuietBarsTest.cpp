@@ -1,7 +1,8 @@
 // The walk passes over the bars of a flat market on which nothing can happen
-// and over a held market's bars that reach none of its kept exits, and a flat
-// market's entries take the places of its expiring orders; the results pass
-// takes the open bars of a trade in runs. Random strategies run with these
+// or that reach none of its pending entries, and over a held market's bars
+// that reach none of its kept exits, and a flat market's entries take the
+// places of its expiring orders; the results pass takes the open bars of a
+// trade in runs. Random strategies run with these
 // switched on and off must give the same trades, statistics, equity, end
 // positions and orders for the next bar.
 
@@ -102,7 +103,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
-  std::int64_t loneEntriesFilled = 0;
+  std::int64_t loneEntriesFilled = 0, flatEntryBarsPassed = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -161,9 +162,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // with every shortcut but the drop of a flat market's expired orders
       // ahead of its bar, but the direct fill of a lone entry at market, but
       // the steps that pass by the exits of a market a step left flat, but
-      // the entry bar's exits drafted on their own, and but the other markets'
-      // orders kept in blocks by the pass that tries a market's orders.
-      constexpr int kWays = 9;
+      // the entry bar's exits drafted on their own, but the other markets'
+      // orders kept in blocks by the pass that tries a market's orders, and
+      // but the pass over a lone flat market's bars with its entries pending.
+      constexpr int kWays = 10;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       for (int way = 0; way < kWays; ++way) {
         GPGenome run = g;
@@ -176,6 +178,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.PassExitsOfFlat = way != 6;
         ws.PlaceEntryBarExits = way != 7;
         ws.KeepOthersInBlocks = way != 0 && way != 8;
+        ws.PassFlatEntryBars = way != 0 && way != 9;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -212,6 +215,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           EXPECT_EQ(ws.QuietExpiredDropped, 0);
         }
         if (way == 1) loneEntriesFilled += ws.LoneEntriesFilled;
+        if (way == 1) flatEntryBarsPassed += ws.FlatEntryBarsPassed;
+        if (way == 0 || way == 9) {
+          EXPECT_EQ(ws.FlatEntryBarsPassed, 0);
+        }
         if (way == 0 || way == 5) {
           EXPECT_EQ(ws.LoneEntriesFilled, 0);
         }
@@ -246,6 +253,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(expiredDroppedPassed, 1000);  // and quiet runs begun by dropping expired orders ahead
   EXPECT_GT(loneEntriesFilled, 1000);     // and lone entries at market filled directly
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
+  EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
 }
 
 }  // namespace
