@@ -143,6 +143,10 @@ struct EvalWorkspace {
   // Whether the walk also passes over the held bars on which nothing can
   // happen (with SkipQuietBars); tests clear it to compare with the walk of each bar.
   bool SkipHeldBars = true;
+  // Whether the held bars of a run whose exits go ahead of the front at each
+  // close place them, where they stand at the queue's back, with one look at
+  // its ends rather than the general checks; tests clear it to compare the two.
+  bool RequeueHeldDirectly = true;
   std::int32_t HeldBarsPassed = 0;  // by the last walk
   std::int32_t HeldExpiredDropped = 0;  // of them, those whose market's expired orders went first
   std::int32_t SeriesMarket = 0;

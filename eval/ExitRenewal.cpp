@@ -292,7 +292,7 @@ bool TradeSimulation::RequeueHeldExits(std::int32_t side, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (!steadySide_[side] || market < 0 || market >= kLevelMarkets || batch_.active) return false;
   if (!SteadyExitsRequeueable(steady_[static_cast<std::size_t>(market)], side, bar)) return false;
-  return RequeueHeldExitsAgain(bar);
+  return RequeueHeldExitsOnBar(bar);
 }
 
 bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {

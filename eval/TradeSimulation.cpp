@@ -86,6 +86,8 @@ bool TradeSimulation::PrepareMarkets() {
   stops_[0] = stopIndex_[0] > 0 ? &g_.LongOrders[stopIndex_[0]] : nullptr;
   stops_[1] = stopIndex_[1] > 0 ? &g_.ShortOrders[stopIndex_[1]] : nullptr;
   usesProtectiveStop_ = g_.UsesProtectiveStop();
+  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
+  closeRoom_ = most > kBatchRoom ? std::numeric_limits<std::int32_t>::max() : most;
   FindSteadySides();
   steady_.fill(SteadyExits{});
   ws_.ExitsRenewed = 0;

@@ -86,10 +86,19 @@ class TradeSimulation {
   // the market's expired exits, which the bar's first step drops, may stand
   // behind the exits: `first` is where they stand.
   std::int32_t TrailingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t& first) const;
+  // The band of prices that reach none of the exits the current market's
+  // last close remembered for `side` (HeldExitBand's, of those exits where
+  // TrailingSteadyExits finds them), so that a bar outside it is walked
+  // without a look at the queue; false where there is none.
+  bool RememberedExitBand(std::int32_t side, double& low, double& high) const;
   bool RequeueHeldExits(std::int32_t side, std::int32_t bar);
   // The same at a later bar of the current market's run, where all but the
   // queue is as at the bar where RequeueHeldExits began it.
   bool RequeueHeldExitsAgain(std::int32_t bar);
+  // The usual such bar, inlined into the walk: the exits due now stand at the
+  // back and the front has the room, so that they are placed ahead with one
+  // look at the queue's ends; RequeueHeldExitsAgain otherwise.
+  [[gnu::always_inline]] bool RequeueHeldExitsOnBar(std::int32_t bar);
   // Drops the current market's expired orders, the first of them at `from`,
   // as the first step of its bar at `bar` drops them where it reaches no other.
   void DropExpiredAsFirstStep(std::int32_t bar, std::int32_t from);
@@ -329,6 +338,9 @@ class TradeSimulation {
   std::int32_t stopIndex_[2] = {-1, -1};  // the sides' protective stops
   const GPOrder* stops_[2] = {nullptr, nullptr};
   std::int32_t usesProtectiveStop_ = 0;
+  // The free slots a close's gathering asks of the queue (BeginClosePlacement's
+  // `most`); past the gathering's own room, more than any queue has.
+  std::int32_t closeRoom_ = 0;
   // The current market's orders of the closing bar, in queue order, while they are gathered.
   static constexpr std::int32_t kBatchRoom = 24;
   struct CloseBatch {
@@ -423,6 +435,52 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
   queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: the last renewal's bar lies before it
   last.renewedBar = bar;
   ++ws_.ExitsRenewed;
+  return true;
+}
+
+inline bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
+  if (!ws_.RequeueHeldDirectly) return RequeueHeldExitsAgain(bar);
+  // The run's first bar settled the rest: a market of the first ones, whose
+  // remembered exits are a stop and a target at most, with the quiet bars passed.
+  const std::int32_t market = ws_.CurMarket;
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* items = q.items;
+  const std::int32_t n = last.count, front = q.front, back = q.back;
+  // What RequeueHeldExitsAgain and PlaceSteadyExitsAhead ask, where the exits
+  // stand in the queue with an order ahead of them and the front has the room.
+  if (back - n < front || front < n || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
+      items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
+      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
+    return RequeueHeldExitsAgain(bar);
+  std::int32_t known = n;
+  for (std::int32_t j = 0; j < n; ++j)
+    if (items[back - j].marketIndex != market || items[back - j].fillBar != bar) known = 0;
+  if (known == 0) {
+    // Another market's order came in behind them: with none of the market's
+    // expired, the placement ahead leaves those due now where they stand.
+    std::int32_t expired = -1;
+    if (HeldExitsBlock(bar, n, expired) < 0 || expired >= 0) return RequeueHeldExitsAgain(bar);
+  }
+  const std::int32_t closed = closedBar_[static_cast<std::size_t>(market)];
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  std::int32_t to = back - known;
+  while (to >= front && Dead(items[to])) --to;
+  if (to < front) {
+    closedBar_[static_cast<std::size_t>(market)] = closed;
+    return RequeueHeldExitsAgain(bar);
+  }
+  q.back = to;
+  q.front = front - n;
+  const std::int32_t action = last.side == kLong ? kSell : kBuy;
+  for (std::int32_t j = 0; j < n; ++j)
+    WriteExitOrder(items[front - n + j], last.exits[static_cast<std::size_t>(j)], action, bar, bar + 1, 3, market);
+  levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
+  levelsFront_ = q.front;
+  levelsBack_ = q.back;
+  queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: none of the market's of this bar was
+  last.renewedBar = -1;
+  ++ws_.ExitsRequeued;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -161,10 +162,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // with every shortcut but the drop of a flat market's expired orders
       // ahead of its bar, but the direct fill of a lone entry at market, but
       // the steps that pass by the exits of a market a step left flat, but
-      // the entry bar's exits drafted on their own, and but the other markets'
-      // orders kept in blocks by the pass that tries a market's orders.
-      constexpr int kWays = 9;
+      // the entry bar's exits drafted on their own, but the other markets'
+      // orders kept in blocks by the pass that tries a market's orders, and
+      // but the held bars' exits placed ahead with the run's own checks,
+      // which must leave the same counts too.
+      constexpr int kWays = 10;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
+      std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       for (int way = 0; way < kWays; ++way) {
         GPGenome run = g;
         EvalWorkspace ws;
@@ -176,6 +180,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.PassExitsOfFlat = way != 6;
         ws.PlaceEntryBarExits = way != 7;
         ws.KeepOthersInBlocks = way != 0 && way != 8;
+        ws.RequeueHeldDirectly = way != 9;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -193,6 +198,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         counts[way] = {static_cast<double>(ws.ExitsKept), static_cast<double>(ws.ExitsRenewed),
                        static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed),
                        static_cast<double>(ws.ExitsRequeued)};
+        held[way] = {ws.HeldBarsPassed, ws.HeldExpiredDropped};
         if (way == 1) {
           heldPassed += ws.HeldBarsPassed;
           expiredDropped += ws.HeldExpiredDropped;
@@ -231,6 +237,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         EXPECT_EQ(FirstDifference(records[0], records[way]), -1) << "way " << way;
       }
       EXPECT_EQ(counts[1], counts[3]);
+      EXPECT_EQ(counts[1], counts[9]);
+      EXPECT_EQ(held[1], held[9]);
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
