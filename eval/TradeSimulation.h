@@ -446,35 +446,56 @@ inline bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* items = q.items;
-  const std::int32_t n = last.count, front = q.front, back = q.back;
+  const std::int32_t n = last.count, front = q.front;
+  std::int32_t back = q.back;
   // What RequeueHeldExitsAgain and PlaceSteadyExitsAhead ask, where the exits
-  // stand in the queue with an order ahead of them and the front has the room.
-  if (back - n < front || front < n || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
+  // stand in the queue with another market's order at the front.
+  if (back - n < front || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
       items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
       queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
     return RequeueHeldExitsAgain(bar);
+  // A stop and a target at most: the two are asked without a loop.
+  const TradeOrder& b0 = items[back];
+  const TradeOrder& b1 = items[back - (n - 1)];
   std::int32_t known = n;
-  for (std::int32_t j = 0; j < n; ++j)
-    if (items[back - j].marketIndex != market || items[back - j].fillBar != bar) known = 0;
+  if (b0.marketIndex != market || b0.fillBar != bar || b1.marketIndex != market || b1.fillBar != bar) known = 0;
   if (known == 0) {
-    // Another market's order came in behind them: with none of the market's
-    // expired, the placement ahead leaves those due now where they stand.
+    // Another market's order came in behind them: the placement ahead leaves
+    // those due now where they stand, once the market's expired ones are
+    // dropped as the bar's first step would (DropHeldExpired).
     std::int32_t expired = -1;
-    if (HeldExitsBlock(bar, n, expired) < 0 || expired >= 0) return RequeueHeldExitsAgain(bar);
+    if (HeldExitsBlock(bar, n, expired) < 0) return RequeueHeldExitsAgain(bar);
+    if (expired >= 0) {
+      if (Dead(items[front])) return RequeueHeldExitsAgain(bar);
+      DropExpiredAsFirstStep(bar, expired);
+      ++ws_.HeldExpiredDropped;
+      back = q.back;  // the front stays: another market's order
+    }
   }
   const std::int32_t closed = closedBar_[static_cast<std::size_t>(market)];
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
   std::int32_t to = back - known;
   while (to >= front && Dead(items[to])) --to;
-  if (to < front) {
+  if (to < front) {  // not after a drop: the front is not dead
     closedBar_[static_cast<std::size_t>(market)] = closed;
     return RequeueHeldExitsAgain(bar);
   }
   q.back = to;
-  q.front = front - n;
+  if (front < n) {
+    // The front lacks the room: the orders close up toward the back, half of
+    // the spare room before them, as PlaceSteadyExitsAhead lays them out.
+    const std::int32_t rest = q.Count();
+    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
+    const std::int32_t shift = top - q.back;
+    for (std::int32_t i = q.back; i >= front; --i) items[i + shift] = items[i];
+    q.front += shift;
+    q.back = top;
+  }
+  q.front -= n;
   const std::int32_t action = last.side == kLong ? kSell : kBuy;
-  for (std::int32_t j = 0; j < n; ++j)
-    WriteExitOrder(items[front - n + j], last.exits[static_cast<std::size_t>(j)], action, bar, bar + 1, 3, market);
+  TradeOrder* placed = items + q.front;
+  WriteExitOrder(placed[0], last.exits[0], action, bar, bar + 1, 3, market);
+  if (n == 2) WriteExitOrder(placed[1], last.exits[1], action, bar, bar + 1, 3, market);
   levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
   levelsFront_ = q.front;
   levelsBack_ = q.back;
