@@ -97,6 +97,12 @@ struct EvalWorkspace {
   // clear it to compare the two.
   bool PlaceExitsInEmptyQueue = true;
   std::int32_t ExitsPlacedDirectly = 0;  // closes of the last walk that wrote their exits so
+  // Whether an entry bar's close that finds other markets' orders at the
+  // queue's front writes a steady side's exits ahead of them, where the
+  // close's gathering and its move would put them, rather than gathering them;
+  // tests clear it to compare the two.
+  bool PlaceEntryExitsAhead = true;
+  std::int32_t EntryExitsPlacedAhead = 0;  // closes of the last walk that placed their exits so
   // Whether a steady side's entry-bar close that finds the queue empty drafts
   // its exits on their own, without the general drafting's look at standing
   // exits and gatherings; tests clear it to compare the two.

@@ -56,16 +56,19 @@ class TradeSimulation {
                                               std::int32_t side) {
     if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
     if (KeepSteadyExits(side, signalStep, bar)) return;
-    // The entry bar's close of a lone position: no exit to renew or requeue.
-    if (ws_.PendingOrders.IsEmpty() && Cur().barsInTrade == 0 && PlaceEntryBarExits(signalStep, bar, side)) return;
+    // The entry bar's close: no exit to renew or requeue.
+    if (Cur().barsInTrade == 0 && (ws_.PendingOrders.IsEmpty() || ws_.PlaceEntryExitsAhead) &&
+        PlaceEntryBarExits(signalStep, bar, side))
+      return;
     if (RequeueSteadyExits(side, signalStep, bar)) return;
     DraftSteadyExits(market, signalStep, bar, side);
   }
   void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
-  // A steady side's exits drafted at its entry bar's close, which finds the
-  // queue empty, as DraftExitOrders drafts them, and written straight into
-  // the queue; false where they are not (PlaceExitsInEmptyQueue's cases),
-  // with nothing changed that the general drafting would not change alike.
+  // A steady side's exits drafted at its entry bar's close, as DraftExitOrders
+  // drafts them, and written straight into the queue, empty or with other
+  // markets' orders at its front; false where they are not
+  // (PlaceExitsInEmptyQueue's and PlaceEntryExitsAhead's cases), with nothing
+  // changed that the general drafting would not change alike.
   bool PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // For the walk's pass over held bars: how many of the current market's
   // orders are the steady exits of `side` its last close left, standing at
@@ -241,6 +244,13 @@ class TradeSimulation {
   // nothing changed) where they are gathered.
   bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                               std::int32_t bar, double entry);
+  // The same at a close, none of whose orders is gathered, that finds another
+  // market's order at the front: the exits go before it, once the dead orders
+  // at the back are gone, as the gathering's move puts them, and are
+  // remembered as the drafting remembers them; false (and nothing changed but
+  // the close noted, as the gathering notes it) where they are gathered.
+  bool PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
+                            std::int32_t bar, double entry);
   // Where the current market's orders due at `bar` are n orders in one block,
   // and its others all expired: the block's first slot (-1 otherwise), and
   // the first expired one's (-1 none).
