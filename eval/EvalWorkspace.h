@@ -135,6 +135,10 @@ struct EvalWorkspace {
   // the queue; tests clear it to compare the two.
   bool FillLoneEntries = true;
   std::int32_t LoneEntriesFilled = 0;  // by the last walk
+  // The same where the entry, the market's only order, stands among other
+  // markets' orders; tests clear it to compare with the general pass.
+  bool FillEntriesAmongOthers = true;
+  std::int32_t EntriesFilledAmongOthers = 0;  // by the last walk
   // Whether the pass that tries the current market's orders keeps each run
   // of other markets' orders as one block rather than order by order; tests
   // clear it to compare the two.

@@ -88,6 +88,7 @@ bool TradeSimulation::PrepareMarkets() {
   usesProtectiveStop_ = g_.UsesProtectiveStop();
   const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
   closeRoom_ = most > kBatchRoom ? std::numeric_limits<std::int32_t>::max() : most;
+  severalMarkets_ = n > 1;
   FindSteadySides();
   steady_.fill(SteadyExits{});
   ws_.ExitsRenewed = 0;
@@ -97,6 +98,7 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.ExitsPlacedDirectly = 0;
   ws_.EntryExitsPlacedAhead = 0;
   ws_.LoneEntriesFilled = 0;
+  ws_.EntriesFilledAmongOthers = 0;
   ws_.EntriesRenewed = 0;
   return true;
 }

@@ -155,6 +155,11 @@ class TradeSimulation {
   // the look at the step's work and the pass's machinery. False (and nothing
   // changed) where the queue or market is otherwise.
   bool FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success);
+  // The same where the market's entry stands among other markets' orders,
+  // its only order, and no protective stop is placed on the entry bar: the
+  // others keep their order, closed up as the pass closes them up. Asked by
+  // the pass at the open, after the step's look at the queue.
+  bool FillEntryAmongOthers(const MarketData& market, std::int32_t bar, std::int32_t* success);
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
   const GPOrder* StopOrder(std::int32_t side) const { return stops_[side == kLong ? 0 : 1]; }
   TradeData& OpenTradeRecord();
@@ -351,6 +356,7 @@ class TradeSimulation {
   // The free slots a close's gathering asks of the queue (BeginClosePlacement's
   // `most`); past the gathering's own room, more than any queue has.
   std::int32_t closeRoom_ = 0;
+  bool severalMarkets_ = false;  // a lone market's queue holds no other market's order to look for
   // The current market's orders of the closing bar, in queue order, while they are gathered.
   static constexpr std::int32_t kBatchRoom = 24;
   struct CloseBatch {

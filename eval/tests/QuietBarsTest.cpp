@@ -103,7 +103,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
-  std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0;
+  std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -164,10 +164,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // the steps that pass by the exits of a market a step left flat, but
       // the entry bar's exits drafted on their own, but the other markets'
       // orders kept in blocks by the pass that tries a market's orders, and
-      // but the held bars' exits placed ahead with the run's own checks, and
-      // but an entry bar's exits placed ahead of other markets' orders
-      // without a gathering, the last two of which must leave the same counts too.
-      constexpr int kWays = 11;
+      // but the held bars' exits placed ahead with the run's own checks, but
+      // an entry bar's exits placed ahead of other markets' orders without a
+      // gathering, and but the direct fill of an entry at market among other
+      // markets' orders, the last three of which must leave the same counts too.
+      constexpr int kWays = 12;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       for (int way = 0; way < kWays; ++way) {
@@ -183,6 +184,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.KeepOthersInBlocks = way != 0 && way != 8;
         ws.RequeueHeldDirectly = way != 9;
         ws.PlaceEntryExitsAhead = way != 10;
+        ws.FillEntriesAmongOthers = way != 11;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -222,6 +224,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         if (way == 1) loneEntriesFilled += ws.LoneEntriesFilled;
         if (way == 1) entryExitsAhead += ws.EntryExitsPlacedAhead;
         if (way == 0 || way == 10) EXPECT_EQ(ws.EntryExitsPlacedAhead, 0);
+        if (way == 1) entriesAmongOthers += ws.EntriesFilledAmongOthers;
+        if (way == 0 || way == 11) EXPECT_EQ(ws.EntriesFilledAmongOthers, 0);
         if (way == 0 || way == 5) EXPECT_EQ(ws.LoneEntriesFilled, 0);
         if (way == 0 || way == 2) {
           EXPECT_EQ(ws.ExitsKept, 0);
@@ -245,6 +249,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       EXPECT_EQ(held[1], held[9]);
       EXPECT_EQ(counts[1], counts[10]);
       EXPECT_EQ(held[1], held[10]);
+      EXPECT_EQ(counts[1], counts[11]);
+      EXPECT_EQ(held[1], held[11]);
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
@@ -258,6 +264,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(expiredDroppedPassed, 1000);  // and quiet runs begun by dropping expired orders ahead
   EXPECT_GT(loneEntriesFilled, 1000);     // and lone entries at market filled directly
   EXPECT_GT(entryExitsAhead, 300);        // and entry bars' exits placed ahead of other markets' orders
+  EXPECT_GT(entriesAmongOthers, 300);     // and entries at market filled among other markets' orders
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
 }
 
