@@ -97,6 +97,12 @@ struct EvalWorkspace {
   // clear it to compare the two.
   bool PlaceExitsInEmptyQueue = true;
   std::int32_t ExitsPlacedDirectly = 0;  // closes of the last walk that wrote their exits so
+  // Whether an entry bar's close that finds other markets' orders at the
+  // queue's front writes a steady side's exits ahead of them, where the
+  // close's gathering and its move would put them, rather than gathering them;
+  // tests clear it to compare the two.
+  bool PlaceEntryExitsAhead = true;
+  std::int32_t EntryExitsPlacedAhead = 0;  // closes of the last walk that placed their exits so
   // Whether a steady side's entry-bar close that finds the queue empty drafts
   // its exits on their own, without the general drafting's look at standing
   // exits and gatherings; tests clear it to compare the two.
@@ -129,6 +135,10 @@ struct EvalWorkspace {
   // the queue; tests clear it to compare the two.
   bool FillLoneEntries = true;
   std::int32_t LoneEntriesFilled = 0;  // by the last walk
+  // The same where the entry, the market's only order, stands among other
+  // markets' orders; tests clear it to compare with the general pass.
+  bool FillEntriesAmongOthers = true;
+  std::int32_t EntriesFilledAmongOthers = 0;  // by the last walk
   // Whether the pass that tries the current market's orders keeps each run
   // of other markets' orders as one block rather than order by order; tests
   // clear it to compare the two.
@@ -149,6 +159,10 @@ struct EvalWorkspace {
   // Whether the walk also passes over the held bars on which nothing can
   // happen (with SkipQuietBars); tests clear it to compare with the walk of each bar.
   bool SkipHeldBars = true;
+  // Whether the held bars of a run whose exits go ahead of the front at each
+  // close place them, where they stand at the queue's back, with one look at
+  // its ends rather than the general checks; tests clear it to compare the two.
+  bool RequeueHeldDirectly = true;
   std::int32_t HeldBarsPassed = 0;  // by the last walk
   std::int32_t HeldExpiredDropped = 0;  // of them, those whose market's expired orders went first
   std::int32_t SeriesMarket = 0;

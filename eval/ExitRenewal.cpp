@@ -288,11 +288,63 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
   return true;
 }
 
+bool TradeSimulation::PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                           std::int32_t signalStep, std::int32_t bar, double entry) {
+  const std::int32_t market = ws_.CurMarket;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  // PlaceEntryBarExits saw to the switches, the market, an inactive gathering
+  // and a non-empty queue. The drafting's own look: no exit of the market
+  // standing at the front, and exits the gathering takes in the order drafted
+  // (a stop and a limit, due on the next bar), which RememberSteadyExits takes too.
+  if (!ws_.PlaceEntryExitsAhead || q.items[q.front].marketIndex == market || n < 1 || n > 2 ||
+      (n == 2 && exits[0].priceKind == exits[1].priceKind))
+    return false;
+  for (std::int32_t j = 0; j < n; ++j)
+    if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit))
+      return false;
+  // What BeginClosePlacement asks: a gathering that begins with nothing to gather.
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  const CalcData& c = ws_.MarketStates.items[market];
+  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) ||
+      q.capacity - q.Count() < closeRoom_ || q.front != levelsFront_ || q.back != levelsBack_ ||
+      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
+    return false;
+  // MoveBatchIntoQueue: another market's order at the front leaves no slot
+  // to take over; the dead orders at the back go, and where none is left the
+  // move lays the queue out anew.
+  TradeOrder* items = q.items;
+  std::int32_t back = q.back;
+  while (back >= q.front && Dead(items[back])) --back;
+  if (back < q.front) return false;
+  q.back = back;
+  if (q.front < n) {
+    // The front lacks the room: the orders close up toward the back, half of
+    // the spare room before them, as the move lays them out.
+    const std::int32_t rest = q.Count();
+    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
+    const std::int32_t shift = top - q.back;
+    for (std::int32_t i = q.back; i >= q.front; --i) items[i + shift] = items[i];
+    q.front += shift;
+    q.back = top;
+  }
+  q.front -= n;
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  for (std::int32_t j = 0; j < n; ++j)
+    WriteExitOrder(items[q.front + j], exits[j], action, bar, exits[j].fillBar, signalStep, market);
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  ++ws_.EntryExitsPlacedAhead;
+  // As DraftSteadyExits remembers the gathered ones; others stand behind
+  // them, so that they do not stand as renewed.
+  RememberSteadyExits(side, entry, exits, n, bar);
+  return true;
+}
+
 bool TradeSimulation::RequeueHeldExits(std::int32_t side, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (!steadySide_[side] || market < 0 || market >= kLevelMarkets || batch_.active) return false;
   if (!SteadyExitsRequeueable(steady_[static_cast<std::size_t>(market)], side, bar)) return false;
-  return RequeueHeldExitsAgain(bar);
+  return RequeueHeldExitsOnBar(bar);
 }
 
 bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {

@@ -8,8 +8,12 @@
 #include "data/RealTolerance.h"
 #include "eval/TradeSimulation.h"
 
-bool HeldExitBand(const TradeOrder* exits, std::int32_t n, std::int32_t bar, const MarketTerms& t, double& low,
-                  double& high) {
+namespace {
+
+// The band of n stop and limit exits whose action, kind and price `exit(i)`
+// gives; false where one is of another kind or `exit(i)` refuses it.
+template <class Exit>
+bool ExitBand(std::int32_t n, const MarketTerms& t, double& low, double& high, Exit exit) {
   const double ask = t.useBidAsk != 0 ? t.spread : 0.0;
   const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
   constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -18,18 +22,19 @@ bool HeldExitBand(const TradeOrder* exits, std::int32_t n, std::int32_t bar, con
   // reached by no price, and min and max pass it by.
   double below = kInf, above = -kInf;
   for (std::int32_t i = 0; i < n; ++i) {
-    const TradeOrder& x = exits[i];
-    if (x.fillBar < bar) return false;
-    if (x.priceKind == kPriceStop) {
-      if (x.action == kBuy)
-        below = std::min(below, x.price - ask);
+    std::int32_t action = 0, kind = 0;
+    double price = 0.0;
+    if (!exit(i, action, kind, price)) return false;
+    if (kind == kPriceStop) {
+      if (action == kBuy)
+        below = std::min(below, price - ask);
       else
-        above = std::max(above, x.price);
-    } else if (x.priceKind == kPriceLimit) {
-      if (x.action == kBuy)
-        above = std::max(above, x.price - ask - tick);
+        above = std::max(above, price);
+    } else if (kind == kPriceLimit) {
+      if (action == kBuy)
+        above = std::max(above, price - ask - tick);
       else
-        below = std::min(below, x.price + tick);
+        below = std::min(below, price + tick);
     } else {
       return false;  // at market or on close: tried at the bar's steps
     }
@@ -43,6 +48,30 @@ bool HeldExitBand(const TradeOrder* exits, std::int32_t n, std::int32_t bar, con
   high = below < kFar ? below - slack(below) : kFar;
   low = above > -kFar ? above + slack(above) : -kFar;
   return low < high;
+}
+
+}  // namespace
+
+bool HeldExitBand(const TradeOrder* exits, std::int32_t n, std::int32_t bar, const MarketTerms& t, double& low,
+                  double& high) {
+  return ExitBand(n, t, low, high, [exits, bar](std::int32_t i, std::int32_t& action, std::int32_t& kind, double& price) {
+    action = exits[i].action, kind = exits[i].priceKind, price = exits[i].price;
+    return exits[i].fillBar >= bar;  // one expired before the bar
+  });
+}
+
+bool TradeSimulation::RememberedExitBand(std::int32_t side, double& low, double& high) const {
+  const std::int32_t market = ws_.CurMarket;
+  if (market < 0 || market >= kLevelMarkets) return false;
+  const SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  if (last.side != side || last.count <= 0) return false;
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  return ExitBand(last.count, Terms(), low, high,
+                  [&last, action](std::int32_t i, std::int32_t& a, std::int32_t& kind, double& price) {
+                    const ExitDraft& e = last.exits[static_cast<std::size_t>(i)];
+                    a = action, kind = e.priceKind, price = e.price;
+                    return true;
+                  });
 }
 
 std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from, std::int32_t to) {

@@ -152,6 +152,34 @@ bool TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, 
   return true;
 }
 
+bool TradeSimulation::FillEntryAmongOthers(const MarketData& market, std::int32_t bar, std::int32_t* success) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t at = ws_.CurMarket;
+  CalcData& c = Cur();
+  // A protective stop of the entry bar is placed among the others by the pass.
+  if (!ws_.FillEntriesAmongOthers || !ws_.SkipQuietBars || *success == 0 || at < 0 || at >= kLevelMarkets ||
+      c.position != kFlat || usesProtectiveStop_ != 0)
+    return false;
+  std::int32_t entry = -1;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    if (q.items[i].marketIndex != at) continue;
+    if (entry >= 0) return false;
+    entry = i;
+  }
+  if (entry < 0) return false;
+  const TradeOrder& o = q.items[entry];
+  if (o.category != kCategoryEntry || o.priceKind != kPriceMarket || o.fillBar < bar) return false;
+  if (Cancelled(success)) return false;
+  // The pass fills the entry, keeps the others in their order, and finds
+  // nothing more to fill; the open then drops nothing of the market's.
+  FillMarketOrder(o, market, 0, bar, success);
+  std::copy(q.items + entry + 1, q.items + q.back + 1, q.items + entry);
+  --q.back;
+  OrdersChanged(at);
+  ++ws_.EntriesFilledAmongOthers;
+  return true;
+}
+
 void TradeSimulation::DropExpired(std::int32_t bar) {
   // Only expired orders go: the levels of the others stay.
   const std::int32_t m = ws_.CurMarket;
@@ -167,6 +195,11 @@ void TradeSimulation::DropExpired(std::int32_t bar) {
 void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                 std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  // With several markets, another one's order mostly stands at an end.
+  if (step == 0 && severalMarkets_ && q.front < q.back &&
+      (q.items[q.front].marketIndex != ws_.CurMarket || q.items[q.back].marketIndex != ws_.CurMarket) &&
+      FillEntryAmongOthers(market, bar, success))
+    return;
   bool cancelled = false;
   std::int32_t stopPlaced[2] = {0, 0};
   while (*success != 0 && !cancelled && !q.IsEmpty()) {

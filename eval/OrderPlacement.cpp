@@ -510,7 +510,8 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   }
   // Where the exits do not go straight into the queue, the general drafting
   // works out the same drafts again and gathers them.
-  return PlaceExitsInEmptyQueue(drafts.data(), n, side, signalStep, bar, entry);
+  if (ws_.PendingOrders.IsEmpty()) return PlaceExitsInEmptyQueue(drafts.data(), n, side, signalStep, bar, entry);
+  return PlaceEntryExitsAhead(drafts.data(), n, side, signalStep, bar, entry);
 }
 
 void TradeSimulation::FindSteadySides() {

@@ -86,6 +86,9 @@ bool TradeSimulation::PrepareMarkets() {
   stops_[0] = stopIndex_[0] > 0 ? &g_.LongOrders[stopIndex_[0]] : nullptr;
   stops_[1] = stopIndex_[1] > 0 ? &g_.ShortOrders[stopIndex_[1]] : nullptr;
   usesProtectiveStop_ = g_.UsesProtectiveStop();
+  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
+  closeRoom_ = most > kBatchRoom ? std::numeric_limits<std::int32_t>::max() : most;
+  severalMarkets_ = n > 1;
   FindSteadySides();
   steady_.fill(SteadyExits{});
   ws_.ExitsRenewed = 0;
@@ -93,7 +96,9 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.ExitsRequeued = 0;
   ws_.HeldExpiredDropped = 0;
   ws_.ExitsPlacedDirectly = 0;
+  ws_.EntryExitsPlacedAhead = 0;
   ws_.LoneEntriesFilled = 0;
+  ws_.EntriesFilledAmongOthers = 0;
   ws_.EntriesRenewed = 0;
   return true;
 }

@@ -69,16 +69,19 @@ class TradeSimulation {
                                               std::int32_t side) {
     if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
     if (KeepSteadyExits(side, signalStep, bar)) return;
-    // The entry bar's close of a lone position: no exit to renew or requeue.
-    if (ws_.PendingOrders.IsEmpty() && Cur().barsInTrade == 0 && PlaceEntryBarExits(signalStep, bar, side)) return;
+    // The entry bar's close: no exit to renew or requeue.
+    if (Cur().barsInTrade == 0 && (ws_.PendingOrders.IsEmpty() || ws_.PlaceEntryExitsAhead) &&
+        PlaceEntryBarExits(signalStep, bar, side))
+      return;
     if (RequeueSteadyExits(side, signalStep, bar)) return;
     DraftSteadyExits(market, signalStep, bar, side);
   }
   void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
-  // A steady side's exits drafted at its entry bar's close, which finds the
-  // queue empty, as DraftExitOrders drafts them, and written straight into
-  // the queue; false where they are not (PlaceExitsInEmptyQueue's cases),
-  // with nothing changed that the general drafting would not change alike.
+  // A steady side's exits drafted at its entry bar's close, as DraftExitOrders
+  // drafts them, and written straight into the queue, empty or with other
+  // markets' orders at its front; false where they are not
+  // (PlaceExitsInEmptyQueue's and PlaceEntryExitsAhead's cases), with nothing
+  // changed that the general drafting would not change alike.
   bool PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // For the walk's pass over held bars: how many of the current market's
   // orders are the steady exits of `side` its last close left, standing at
@@ -99,10 +102,19 @@ class TradeSimulation {
   // the market's expired exits, which the bar's first step drops, may stand
   // behind the exits: `first` is where they stand.
   std::int32_t TrailingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t& first) const;
+  // The band of prices that reach none of the exits the current market's
+  // last close remembered for `side` (HeldExitBand's, of those exits where
+  // TrailingSteadyExits finds them), so that a bar outside it is walked
+  // without a look at the queue; false where there is none.
+  bool RememberedExitBand(std::int32_t side, double& low, double& high) const;
   bool RequeueHeldExits(std::int32_t side, std::int32_t bar);
   // The same at a later bar of the current market's run, where all but the
   // queue is as at the bar where RequeueHeldExits began it.
   bool RequeueHeldExitsAgain(std::int32_t bar);
+  // The usual such bar, inlined into the walk: the exits due now stand at the
+  // back and the front has the room, so that they are placed ahead with one
+  // look at the queue's ends; RequeueHeldExitsAgain otherwise.
+  [[gnu::always_inline]] bool RequeueHeldExitsOnBar(std::int32_t bar);
   // Drops the current market's expired orders, the first of them at `from`,
   // as the first step of its bar at `bar` drops them where it reaches no other.
   void DropExpiredAsFirstStep(std::int32_t bar, std::int32_t from);
@@ -156,6 +168,11 @@ class TradeSimulation {
   // the look at the step's work and the pass's machinery. False (and nothing
   // changed) where the queue or market is otherwise.
   bool FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success);
+  // The same where the market's entry stands among other markets' orders,
+  // its only order, and no protective stop is placed on the entry bar: the
+  // others keep their order, closed up as the pass closes them up. Asked by
+  // the pass at the open, after the step's look at the queue.
+  bool FillEntryAmongOthers(const MarketData& market, std::int32_t bar, std::int32_t* success);
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
   const GPOrder* StopOrder(std::int32_t side) const { return stops_[side == kLong ? 0 : 1]; }
   TradeData& OpenTradeRecord();
@@ -245,6 +262,13 @@ class TradeSimulation {
   // nothing changed) where they are gathered.
   bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                               std::int32_t bar, double entry);
+  // The same at a close, none of whose orders is gathered, that finds another
+  // market's order at the front: the exits go before it, once the dead orders
+  // at the back are gone, as the gathering's move puts them, and are
+  // remembered as the drafting remembers them; false (and nothing changed but
+  // the close noted, as the gathering notes it) where they are gathered.
+  bool PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
+                            std::int32_t bar, double entry);
   // Where the current market's orders due at `bar` are n orders in one block,
   // and its others all expired: the block's first slot (-1 otherwise), and
   // the first expired one's (-1 none).
@@ -345,6 +369,10 @@ class TradeSimulation {
   std::int32_t stopIndex_[2] = {-1, -1};  // the sides' protective stops
   const GPOrder* stops_[2] = {nullptr, nullptr};
   std::int32_t usesProtectiveStop_ = 0;
+  // The free slots a close's gathering asks of the queue (BeginClosePlacement's
+  // `most`); past the gathering's own room, more than any queue has.
+  std::int32_t closeRoom_ = 0;
+  bool severalMarkets_ = false;  // a lone market's queue holds no other market's order to look for
   // The current market's orders of the closing bar, in queue order, while they are gathered.
   static constexpr std::int32_t kBatchRoom = 24;
   struct CloseBatch {
@@ -441,6 +469,73 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
   queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: the last renewal's bar lies before it
   last.renewedBar = bar;
   ++ws_.ExitsRenewed;
+  return true;
+}
+
+inline bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
+  if (!ws_.RequeueHeldDirectly) return RequeueHeldExitsAgain(bar);
+  // The run's first bar settled the rest: a market of the first ones, whose
+  // remembered exits are a stop and a target at most, with the quiet bars passed.
+  const std::int32_t market = ws_.CurMarket;
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* items = q.items;
+  const std::int32_t n = last.count, front = q.front;
+  std::int32_t back = q.back;
+  // What RequeueHeldExitsAgain and PlaceSteadyExitsAhead ask, where the exits
+  // stand in the queue with another market's order at the front.
+  if (back - n < front || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
+      items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
+      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
+    return RequeueHeldExitsAgain(bar);
+  // A stop and a target at most: the two are asked without a loop.
+  const TradeOrder& b0 = items[back];
+  const TradeOrder& b1 = items[back - (n - 1)];
+  std::int32_t known = n;
+  if (b0.marketIndex != market || b0.fillBar != bar || b1.marketIndex != market || b1.fillBar != bar) known = 0;
+  if (known == 0) {
+    // Another market's order came in behind them: the placement ahead leaves
+    // those due now where they stand, once the market's expired ones are
+    // dropped as the bar's first step would (DropHeldExpired).
+    std::int32_t expired = -1;
+    if (HeldExitsBlock(bar, n, expired) < 0) return RequeueHeldExitsAgain(bar);
+    if (expired >= 0) {
+      if (Dead(items[front])) return RequeueHeldExitsAgain(bar);
+      DropExpiredAsFirstStep(bar, expired);
+      ++ws_.HeldExpiredDropped;
+      back = q.back;  // the front stays: another market's order
+    }
+  }
+  const std::int32_t closed = closedBar_[static_cast<std::size_t>(market)];
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  std::int32_t to = back - known;
+  while (to >= front && Dead(items[to])) --to;
+  if (to < front) {  // not after a drop: the front is not dead
+    closedBar_[static_cast<std::size_t>(market)] = closed;
+    return RequeueHeldExitsAgain(bar);
+  }
+  q.back = to;
+  if (front < n) {
+    // The front lacks the room: the orders close up toward the back, half of
+    // the spare room before them, as PlaceSteadyExitsAhead lays them out.
+    const std::int32_t rest = q.Count();
+    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
+    const std::int32_t shift = top - q.back;
+    for (std::int32_t i = q.back; i >= front; --i) items[i + shift] = items[i];
+    q.front += shift;
+    q.back = top;
+  }
+  q.front -= n;
+  const std::int32_t action = last.side == kLong ? kSell : kBuy;
+  TradeOrder* placed = items + q.front;
+  WriteExitOrder(placed[0], last.exits[0], action, bar, bar + 1, 3, market);
+  if (n == 2) WriteExitOrder(placed[1], last.exits[1], action, bar, bar + 1, 3, market);
+  levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
+  levelsFront_ = q.front;
+  levelsBack_ = q.back;
+  queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: none of the market's of this bar was
+  last.renewedBar = -1;
+  ++ws_.ExitsRequeued;
   return true;
 }
 

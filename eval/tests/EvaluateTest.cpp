@@ -216,6 +216,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     general.RenewStandingExits = general.KeepRenewedExits = general.KeepDraftedExits = false;
     general.PlaceExitsInEmptyQueue = general.DropExpiredAhead = general.FillLoneEntries = false;
     general.PassExitsOfFlat = general.PlaceEntryBarExits = general.KeepOthersInBlocks = false;
+    general.PlaceEntryExitsAhead = general.FillEntriesAmongOthers = general.RequeueHeldDirectly = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));
     for (std::int32_t i = 0; i < 250; ++i) {
       SCOPED_TRACE(testing::Message() << "strategy " << i);

@@ -96,7 +96,7 @@ void Close(SimBench& b, std::int32_t market, std::int32_t bar, std::int32_t ente
 }
 
 TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
-  std::int64_t renewed = 0, kept = 0, requeued = 0, keptRenewedOnly = 0, placed = 0;
+  std::int64_t renewed = 0, kept = 0, requeued = 0, keptRenewedOnly = 0, placed = 0, placedAhead = 0;
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
@@ -114,7 +114,8 @@ TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
     rewritten.ws.KeepRenewedExits = false;
     drafted.ws.RequeueSteadyExits = false;
     renewedFirst.ws.KeepDraftedExits = false;  // drafted exits are renewed at the next close, then kept
-    gathered.ws.PlaceExitsInEmptyQueue = false;  // drafted exits are gathered into an empty queue too
+    gathered.ws.PlaceExitsInEmptyQueue = false;  // drafted exits are gathered into an empty queue too,
+    gathered.ws.PlaceEntryExitsAhead = false;    // and ahead of the other market's orders
     for (std::int32_t bar = 1; bar < kBars; ++bar) {
       for (std::int32_t market = 0; market < 2; ++market) {
         const std::uint32_t draw = rng() % 100;
@@ -144,12 +145,15 @@ TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
     kept += on.ws.ExitsKept;
     keptRenewedOnly += renewedFirst.ws.ExitsKept;
     placed += on.ws.ExitsPlacedDirectly;
+    placedAhead += on.ws.EntryExitsPlacedAhead;
     EXPECT_EQ(gathered.ws.ExitsPlacedDirectly, 0);
+    EXPECT_EQ(gathered.ws.EntryExitsPlacedAhead, 0);
   }
   EXPECT_GT(renewed, 1000);  // the exits were in fact renewed
   EXPECT_GT(kept, 300);      // and often by their bars alone
   EXPECT_GT(kept, keptRenewedOnly + 10);  // also right after the close that drafted them
   EXPECT_GT(placed, 30);   // and written into an empty queue
+  EXPECT_GT(placedAhead, 30);  // or ahead of the other market's orders
   EXPECT_GT(requeued, 300);  // and gathered from those of a gathering, behind the other market's
 }
 

@@ -1,14 +1,14 @@
 // The walk passes over the bars of a flat market on which nothing can happen
-// or that reach none of its pending entries, and over a held market's bars
-// that reach none of its kept exits, and a flat market's entries take the
-// places of its expiring orders; the results pass takes the open bars of a
-// trade in runs. Random strategies run with these
+// and over a held market's bars that reach none of its kept exits, and a flat
+// market's entries take the places of its expiring orders; the results pass
+// takes the open bars of a trade in runs. Random strategies run with these
 // switched on and off must give the same trades, statistics, equity, end
 // positions and orders for the next bar.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -103,7 +103,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
-  std::int64_t loneEntriesFilled = 0, flatEntryBarsPassed = 0;
+  std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -155,18 +155,25 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         b.AccumulateEquity = 1;
       }
 
-      // The step-by-step walk (and results pass event by event), the walk
-      // with every shortcut, the walk with its renewals done the general way
-      // throughout, the walk with every shortcut but the pass over held
-      // bars, which must leave the same counts of renewals too, and the walks
-      // with every shortcut but the drop of a flat market's expired orders
-      // ahead of its bar, but the direct fill of a lone entry at market, but
-      // the steps that pass by the exits of a market a step left flat, but
-      // the entry bar's exits drafted on their own, but the other markets'
-      // orders kept in blocks by the pass that tries a market's orders, and
-      // but the pass over a lone flat market's bars with its entries pending.
-      constexpr int kWays = 10;
+      // The ways of walking, which must all give the same results:
+      //  0  step by step, with the results pass event by event;
+      //  1  every shortcut;
+      //  2  renewals done the general way throughout;
+      //  and every shortcut but one:
+      //  3  the pass over held bars;
+      //  4  the drop of a flat market's expired orders ahead of its bar;
+      //  5  the direct fill of a lone entry at market;
+      //  6  the steps that pass by the exits of a market a step left flat;
+      //  7  the entry bar's exits drafted on their own;
+      //  8  other markets' orders kept in blocks by the pass that tries a market's orders;
+      //  9  held bars' exits placed ahead with the run's own checks;
+      // 10  an entry bar's exits placed ahead of other markets' orders without a gathering;
+      // 11  the direct fill of an entry at market among other markets' orders;
+      // 12  the pass over a lone flat market's bars with its entries pending.
+      // Ways 3, 9, 10 and 11 must leave the same counts of renewals too.
+      constexpr int kWays = 13;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
+      std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       for (int way = 0; way < kWays; ++way) {
         GPGenome run = g;
         EvalWorkspace ws;
@@ -178,7 +185,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.PassExitsOfFlat = way != 6;
         ws.PlaceEntryBarExits = way != 7;
         ws.KeepOthersInBlocks = way != 0 && way != 8;
-        ws.PassFlatEntryBars = way != 0 && way != 9;
+        ws.RequeueHeldDirectly = way != 9;
+        ws.PlaceEntryExitsAhead = way != 10;
+        ws.FillEntriesAmongOthers = way != 11;
+        ws.PassFlatEntryBars = way != 0 && way != 12;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -196,6 +206,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         counts[way] = {static_cast<double>(ws.ExitsKept), static_cast<double>(ws.ExitsRenewed),
                        static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed),
                        static_cast<double>(ws.ExitsRequeued)};
+        held[way] = {ws.HeldBarsPassed, ws.HeldExpiredDropped};
         if (way == 1) {
           heldPassed += ws.HeldBarsPassed;
           expiredDropped += ws.HeldExpiredDropped;
@@ -215,8 +226,16 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           EXPECT_EQ(ws.QuietExpiredDropped, 0);
         }
         if (way == 1) loneEntriesFilled += ws.LoneEntriesFilled;
+        if (way == 1) entryExitsAhead += ws.EntryExitsPlacedAhead;
+        if (way == 0 || way == 10) {
+          EXPECT_EQ(ws.EntryExitsPlacedAhead, 0);
+        }
+        if (way == 1) entriesAmongOthers += ws.EntriesFilledAmongOthers;
+        if (way == 0 || way == 11) {
+          EXPECT_EQ(ws.EntriesFilledAmongOthers, 0);
+        }
         if (way == 1) flatEntryBarsPassed += ws.FlatEntryBarsPassed;
-        if (way == 0 || way == 9) {
+        if (way == 0 || way == 12) {
           EXPECT_EQ(ws.FlatEntryBarsPassed, 0);
         }
         if (way == 0 || way == 5) {
@@ -240,6 +259,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         EXPECT_EQ(FirstDifference(records[0], records[way]), -1) << "way " << way;
       }
       EXPECT_EQ(counts[1], counts[3]);
+      EXPECT_EQ(counts[1], counts[9]);
+      EXPECT_EQ(held[1], held[9]);
+      EXPECT_EQ(counts[1], counts[10]);
+      EXPECT_EQ(held[1], held[10]);
+      EXPECT_EQ(counts[1], counts[11]);
+      EXPECT_EQ(held[1], held[11]);
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
@@ -252,6 +277,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(expiredDropped, 500);  // some of them with the market's expired exits still queued
   EXPECT_GT(expiredDroppedPassed, 1000);  // and quiet runs begun by dropping expired orders ahead
   EXPECT_GT(loneEntriesFilled, 1000);     // and lone entries at market filled directly
+  EXPECT_GT(entryExitsAhead, 300);        // and entry bars' exits placed ahead of other markets' orders
+  EXPECT_GT(entriesAmongOthers, 300);     // and entries at market filled among other markets' orders
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
 }
