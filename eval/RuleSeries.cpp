@@ -254,7 +254,7 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
     ZeroAfterLastBar(out, c.lastBar);
     BuildRetErr scratch;
     BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
-    const indicators::LentKernelScratch lend(&ws.KernelWork);
+    const indicators::LentKernelScratch lend(ws.LendKernelWork ? &ws.KernelWork : nullptr);
     if (f(first, last, p1, p2, node.barShift, real, m, c.firstBar, c.lastBar, g.BarsBack, out, run.continueFlag,
           &GlobalStopFlag, error) == 0)
       return 0;
@@ -351,7 +351,7 @@ std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& order
       }
       if (desc != nullptr && desc->evalFunc != nullptr) {
         ZeroAfterLastBar(out, c.lastBar);
-        const indicators::LentKernelScratch lend(&ws.KernelWork);
+        const indicators::LentKernelScratch lend(ws.LendKernelWork ? &ws.KernelWork : nullptr);
         if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;

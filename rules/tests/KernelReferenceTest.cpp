@@ -253,13 +253,18 @@ TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
           for (const std::int32_t maxLength : {1, 9, 60}) {
             SCOPED_TRACE(maxLength);
             const Vec p = PlainAdaptivePeriod(x, s, length, maxLength, -0.5);
+            const Vec plainAdaptive =
+                PlainCycle(x, s, shift, [&p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
+                           [&p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); });
             ASSERT_EQ(AdaptInvFisherCycle(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, -0.5,
                                           shift, out),
                       1);
-            ExpectSameBits(out,
-                           PlainCycle(x, s, shift, [&p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
-                                      [&p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); }),
-                           s.first, s.last);
+            ExpectSameBits(out, plainAdaptive, s.first, s.last);
+            // With a scratch, windows of any length come from blocks of a fixed count.
+            ASSERT_EQ(AdaptInvFisherCycle(run.Frame(s.first, s.last, s.first).WithScratch(&scratch), x.data(), length,
+                                          maxLength, -0.5, shift, fromBlocks),
+                      1);
+            ExpectSameBits(fromBlocks, plainAdaptive, s.first, s.last);
           }
         }
       }
