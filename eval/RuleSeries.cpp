@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "core/OutputMessages.h"
@@ -10,10 +9,10 @@
 #include "data/GPMarkets.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/RunContext.h"
+#include "eval/SeriesRows.h"
 #include "genome/GPGenome.h"
 #include "genome/OrderListQueries.h"
 #include "platform/WideString.h"
-#include "rules/LanePairs.h"
 #include "rules/NodeEvalBinding.h"
 
 namespace {
@@ -80,19 +79,7 @@ double CloseTime(const MarketData& m, std::int32_t bar) {
   return day + (end > kHalfSecond ? end : 1.0);
 }
 
-// Every element of `out` set to v: a few by hand, the rest copied in doubling
-// blocks, which the block copy does many elements per step.
-void FillWith(GPArrayF<double>& out, double v) {
-  const std::int32_t n = out.count;
-  double* o = out.items;
-  std::int32_t done = std::min(n, 16);
-  std::fill_n(o, done, v);
-  while (done < n) {
-    const std::int32_t step = std::min(done, n - done);
-    std::memcpy(o + done, o, static_cast<std::size_t>(step) * sizeof(double));
-    done += step;
-  }
-}
+void FillWith(GPArrayF<double>& out, double v) { FillRow(out.items, out.count, v); }
 
 // Reused storage reads 0 after the last bar like fresh storage, so that what
 // an evaluation function leaves unwritten never carries over from another run:
@@ -114,17 +101,7 @@ bool StoreCondition(const GPArrayF<double>& values, ConditionSeries& series, std
   if (series.count <= market) return false;
   GPArrayF<std::int32_t>& out = series.items[market];
   if (!FitCount(out, values.count)) return false;
-  // Two bars to an instruction; the conversion truncates as the cast does.
-  using WholePair = std::int32_t __attribute__((vector_size(8)));
-  const double* from = values.items;
-  std::int32_t* to = out.items;
-  const std::int32_t n = values.count;
-  std::int32_t k = 0;
-  for (; n - k >= 2; k += 2) {
-    const WholePair w = __builtin_convertvector(indicators::LoadPair(from + k), WholePair);
-    std::memcpy(to + k, &w, sizeof w);
-  }
-  for (; k < n; ++k) to[k] = static_cast<std::int32_t>(from[k]);
+  TruncateRow(values.items, values.count, out.items);
   return true;
 }
 
