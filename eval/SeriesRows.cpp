@@ -23,6 +23,20 @@ VARKEL_WIDE_LANES void FillQuads(double* o, std::int32_t n, double v) {
   for (; k < n; ++k) o[k] = v;
 }
 
+// Sixteen elements to a step, four to a load and a store.
+VARKEL_WIDE_LANES void CopyQuads(const double* from, std::int32_t n, double* to) {
+  std::int32_t k = 0;
+  for (; n - k >= 16; k += 16) {
+    const LaneQuad a = indicators::LoadQuad(from + k), b = indicators::LoadQuad(from + k + 4),
+                   c = indicators::LoadQuad(from + k + 8), d = indicators::LoadQuad(from + k + 12);
+    std::memcpy(to + k, &a, sizeof a);
+    std::memcpy(to + k + 4, &b, sizeof b);
+    std::memcpy(to + k + 8, &c, sizeof c);
+    std::memcpy(to + k + 12, &d, sizeof d);
+  }
+  for (; k < n; ++k) to[k] = from[k];
+}
+
 // Eight bars to a step; the conversion truncates as the cast does and gives
 // the cast's value for what lies outside the whole numbers.
 VARKEL_WIDE_LANES void TruncateQuads(const double* from, std::int32_t n, std::int32_t* to) {
@@ -53,6 +67,14 @@ void FillRow(double* o, std::int32_t n, double v) {
     std::memcpy(o + done, o, static_cast<std::size_t>(step) * sizeof(double));
     done += step;
   }
+}
+
+void CopyRow(const double* from, std::int32_t n, double* to) {
+  if (indicators::WideLanesOn()) {
+    CopyQuads(from, n, to);
+    return;
+  }
+  if (n > 0) std::memcpy(to, from, sizeof(double) * static_cast<std::size_t>(n));
 }
 
 void TruncateRow(const double* from, std::int32_t n, std::int32_t* to) {
