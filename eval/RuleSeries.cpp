@@ -14,6 +14,7 @@
 #include "genome/OrderListQueries.h"
 #include "platform/WideString.h"
 #include "rules/NodeEvalBinding.h"
+#include "rules/WideRows.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ double CloseTime(const MarketData& m, std::int32_t bar) {
   return day + (end > kHalfSecond ? end : 1.0);
 }
 
-void FillWith(GPArrayF<double>& out, double v) { FillRow(out.items, out.count, v); }
+void FillWith(GPArrayF<double>& out, double v) { indicators::FillRow(out.items, out.count, v); }
 
 // Reused storage reads 0 after the last bar like fresh storage, so that what
 // an evaluation function leaves unwritten never carries over from another run:

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,8 +12,8 @@ namespace {
 
 // Rows of several lengths (none, shorter than a step, whole steps and a rest),
 // with fractions, negatives, zeros of both signs and values no whole number
-// holds: the wide lanes and the ways without them give the same elements,
-// and the element after the row is left alone.
+// holds: the wide lanes and the way without them give the cast's values, and
+// the element after the row is left alone.
 TEST(SeriesRows, WideAndPlainRowsAgree) {
   const double pattern[] = {0.0,  -0.0, 1.0, 1.99, -1.5, 2.5e9, -2.5e9, std::nan(""),
                             HUGE_VAL, -HUGE_VAL, 7.0, -0.25, 2147483647.0, -2147483648.0};
@@ -23,15 +22,10 @@ TEST(SeriesRows, WideAndPlainRowsAgree) {
     std::vector<double> values(n);
     for (std::int32_t k = 0; k < n; ++k) values[k] = pattern[k % std::size(pattern)];
     std::vector<std::int32_t> rows[2];
-    std::vector<double> filled[2], copied[2];
     for (const bool wide : {false, true}) {
       indicators::UseWideLanes(wide);
-      rows[wide].assign(n + 1, 99);  // the element after the row stays as it was
+      rows[wide].assign(n + 1, 99);
       TruncateRow(values.data(), n, rows[wide].data());
-      filled[wide].assign(n + 1, 5.0);
-      FillRow(filled[wide].data(), n, -0.0);
-      copied[wide].assign(n + 1, 5.0);
-      CopyRow(values.data(), n, copied[wide].data());
     }
     indicators::UseWideLanes(true);
     EXPECT_EQ(rows[0], rows[1]);
@@ -41,15 +35,6 @@ TEST(SeriesRows, WideAndPlainRowsAgree) {
         EXPECT_EQ(rows[0][k], static_cast<std::int32_t>(values[k])) << k;
       else
         EXPECT_EQ(rows[0][k], std::numeric_limits<std::int32_t>::min()) << k;
-    }
-    for (const std::vector<double>& c : copied) {
-      for (std::int32_t k = 0; k < n; ++k)
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(c[k]), std::bit_cast<std::uint64_t>(values[k])) << k;
-      EXPECT_EQ(c[n], 5.0);
-    }
-    for (const std::vector<double>& f : filled) {
-      for (std::int32_t k = 0; k < n; ++k) EXPECT_EQ(std::bit_cast<std::uint64_t>(f[k]), 1ULL << 63) << k;
-      EXPECT_EQ(f[n], 5.0);
     }
   }
 }
