@@ -224,6 +224,10 @@ struct EvalWorkspace {
   SubtreeReuse Reuse;  // the subtrees one market's condition trees share, planned per market
   OrderNodeReuse OrderReuse;  // the order nodes computed for the current market
   indicators::KernelScratch KernelWork;  // the indicator kernels' work series, lent while trees are evaluated
+  // Whether the kernels get KernelWork: with it they take their shortcuts
+  // (extremes and window ranges from blocks); tests clear it to compare with
+  // their general paths, which allocate what they need per call.
+  bool LendKernelWork = true;
   GPArray<MarketClock> Clocks;  // per market of the run
   // The run's trade list and equity curve are built here and copied into the
   // genome at their exact size: a new genome's first run needs no large block,

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "eval/EvalWorkspace.h"
+#include "rules/WideRows.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ bool OrderNodeReuse::Take(const Key& key, GPArrayF<double>& out, std::int32_t& i
     if (!SameKey(keys_.items[i].key, key)) continue;
     const GPArrayF<double>& kept = series_.items[i];
     if (!FitCount(out, kept.count)) return false;
-    std::memcpy(out.items, kept.items, sizeof(double) * static_cast<std::size_t>(kept.count));
+    indicators::CopyRow(kept.items, kept.count, out.items);
     indicatorIndex = keys_.items[i].indicatorIndex;
     return true;
   }
@@ -80,6 +80,6 @@ void OrderNodeReuse::Keep(const Key& key, const GPArrayF<double>& series, std::i
   if (keys_.count <= count_ || series_.count <= count_) return;
   GPArrayF<double>& kept = series_.items[count_];
   if (!FitCount(kept, series.count)) return;
-  std::memcpy(kept.items, series.items, sizeof(double) * static_cast<std::size_t>(series.count));
+  indicators::CopyRow(series.items, series.count, kept.items);
   keys_.items[count_++] = Kept{key, indicatorIndex};
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "core/OutputMessages.h"
@@ -10,11 +9,12 @@
 #include "data/GPMarkets.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/RunContext.h"
+#include "eval/SeriesRows.h"
 #include "genome/GPGenome.h"
 #include "genome/OrderListQueries.h"
 #include "platform/WideString.h"
-#include "rules/LanePairs.h"
 #include "rules/NodeEvalBinding.h"
+#include "rules/WideRows.h"
 
 namespace {
 
@@ -80,19 +80,7 @@ double CloseTime(const MarketData& m, std::int32_t bar) {
   return day + (end > kHalfSecond ? end : 1.0);
 }
 
-// Every element of `out` set to v: a few by hand, the rest copied in doubling
-// blocks, which the block copy does many elements per step.
-void FillWith(GPArrayF<double>& out, double v) {
-  const std::int32_t n = out.count;
-  double* o = out.items;
-  std::int32_t done = std::min(n, 16);
-  std::fill_n(o, done, v);
-  while (done < n) {
-    const std::int32_t step = std::min(done, n - done);
-    std::memcpy(o + done, o, static_cast<std::size_t>(step) * sizeof(double));
-    done += step;
-  }
-}
+void FillWith(GPArrayF<double>& out, double v) { indicators::FillRow(out.items, out.count, v); }
 
 // Reused storage reads 0 after the last bar like fresh storage, so that what
 // an evaluation function leaves unwritten never carries over from another run:
@@ -114,17 +102,7 @@ bool StoreCondition(const GPArrayF<double>& values, ConditionSeries& series, std
   if (series.count <= market) return false;
   GPArrayF<std::int32_t>& out = series.items[market];
   if (!FitCount(out, values.count)) return false;
-  // Two bars to an instruction; the conversion truncates as the cast does.
-  using WholePair = std::int32_t __attribute__((vector_size(8)));
-  const double* from = values.items;
-  std::int32_t* to = out.items;
-  const std::int32_t n = values.count;
-  std::int32_t k = 0;
-  for (; n - k >= 2; k += 2) {
-    const WholePair w = __builtin_convertvector(indicators::LoadPair(from + k), WholePair);
-    std::memcpy(to + k, &w, sizeof w);
-  }
-  for (; k < n; ++k) to[k] = static_cast<std::int32_t>(from[k]);
+  TruncateRow(values.items, values.count, out.items);
   return true;
 }
 
@@ -254,7 +232,7 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
     ZeroAfterLastBar(out, c.lastBar);
     BuildRetErr scratch;
     BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
-    const indicators::LentKernelScratch lend(&ws.KernelWork);
+    const indicators::LentKernelScratch lend(ws.LendKernelWork ? &ws.KernelWork : nullptr);
     if (f(first, last, p1, p2, node.barShift, real, m, c.firstBar, c.lastBar, g.BarsBack, out, run.continueFlag,
           &GlobalStopFlag, error) == 0)
       return 0;
@@ -351,7 +329,7 @@ std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& order
       }
       if (desc != nullptr && desc->evalFunc != nullptr) {
         ZeroAfterLastBar(out, c.lastBar);
-        const indicators::LentKernelScratch lend(&ws.KernelWork);
+        const indicators::LentKernelScratch lend(ws.LendKernelWork ? &ws.KernelWork : nullptr);
         if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;

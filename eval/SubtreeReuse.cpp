@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "eval/EvalWorkspace.h"
+#include "rules/WideRows.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ bool SubtreeReuse::Keep(std::int32_t slot, const GPArrayF<double>& series, std::
   if (slot < 0 || slot >= slots_) return false;
   GPArrayF<double>& copy = copies_.items[slot];
   if (!FitCount(copy, series.count)) return false;
-  std::memcpy(copy.items, series.items, sizeof(double) * static_cast<std::size_t>(series.count));
+  indicators::CopyRow(series.items, series.count, copy.items);
   kept_.items[slot] = indicatorIndex;
   return true;
 }
@@ -163,7 +164,7 @@ bool SubtreeReuse::Take(std::int32_t slot, GPArrayF<double>& out, std::int32_t& 
   if (slot < 0 || slot >= slots_ || kept_.items[slot] == kNotKept) return false;
   const GPArrayF<double>& copy = copies_.items[slot];
   if (!FitCount(out, copy.count)) return false;
-  std::memcpy(out.items, copy.items, sizeof(double) * static_cast<std::size_t>(copy.count));
+  indicators::CopyRow(copy.items, copy.count, out.items);
   indicatorIndex = kept_.items[slot];
   return true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
+#include <limits>
 
 #include "rules/BarChunks.h"
 #include "rules/LanePairs.h"
@@ -89,12 +91,38 @@ VARKEL_WIDE_LANES void WidePeriods(double* p, const double* z, std::int32_t n, s
   }
 }
 
+bool UsualMove(double v) { return (v > 0.0) & (v < HUGE_VAL); }
+
+// The last of d[from..to] that is not above 0 and finite, or a bar after it in
+// its group of four; from - 1 where there is none. Four bars to an instruction.
+VARKEL_WIDE_LANES std::int32_t LastUnusualQuad(const double* d, std::int32_t from, std::int32_t to) {
+  const LaneQuad zero = {0.0, 0.0, 0.0, 0.0}, huge = {HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
+  std::int32_t j = to;
+  for (; j - 3 >= from; j -= 4) {
+    const LaneQuad v = LoadQuad(d + j - 3);
+    const __m256d usual = reinterpret_cast<__m256d>((v > zero) & (v < huge));
+    if (_mm256_movemask_pd(usual) != 0xf) return j;
+  }
+  for (; j >= from; --j)
+    if (!UsualMove(d[j])) return j;
+  return from - 1;
+}
+
+std::int32_t LastUnusualMove(const double* d, std::int32_t from, std::int32_t to) {
+  if (WideLanesOn()) return LastUnusualQuad(d, from, to);
+  std::int32_t j = to;
+  while (j >= from && UsualMove(d[j])) --j;
+  return j;
+}
+
 // AdaptivePeriodSeries with z(j), the smoothed price, read through `z` and its
 // one-bar move |z(j) - z(j - 1)| through `move`; with `direct`, the same series
-// as an array that holds every bar z reads.
+// as an array that holds every bar z reads. From bar `positiveFrom` on, every
+// move the noise reads is above 0 and finite.
 template <class Smoothed, class Move>
 std::int32_t PeriodOf(const EvalFrame& frame, Smoothed z, Move move, const double* direct, std::int32_t length,
-                      std::int32_t maxLength, double trend, std::span<double> period) {
+                      std::int32_t maxLength, double trend, std::span<double> period,
+                      std::int32_t positiveFrom = std::numeric_limits<std::int32_t>::max()) {
   const std::int32_t n = AtLeastOne(length);
   const PeriodTerms terms{2.0 / (n + 1.0), static_cast<double>(AtLeastOne(maxLength)), trend};
   const std::int32_t first = frame.FirstBar();
@@ -105,7 +133,12 @@ std::int32_t PeriodOf(const EvalFrame& frame, Smoothed z, Move move, const doubl
   // The noise runs from bar to bar and is parked in the period series; the period
   // of each bar then follows from it, two or four bars to an instruction where
   // the smoothed price is an array.
-  if (!ForEachBar(frame, first, last, [&](std::int32_t k) { p[k] = noise.At(k); })) return 0;
+  const bool noted = ForEachBlock(frame, first, last, [&](std::int32_t from, std::int32_t to) {
+    const std::int32_t split = std::clamp(positiveFrom, from, to + 1);
+    for (std::int32_t k = from; k < split; ++k) p[k] = noise.At(k);
+    noise.FillPositive(split, to, p);
+  });
+  if (!noted) return 0;
   const auto single = [&](std::int32_t k) { p[k] = PeriodOfBar(p[k], z(k) - z(k - n), terms); };
   if (direct != nullptr && WideLanesOn()) {
     // Four bars to an instruction, in blocks of whole groups.
@@ -178,9 +211,14 @@ bool AdaptivePeriodFor(const EvalFrame& frame, const double* x, std::int32_t len
     WorkSeries moves;
     if (!moves.AllocateUncleared(frame, indicatorIndex)) return false;
     double* d = moves.Data();
-    ok = ForEachBarInChunks(frame, first - n + 1, last, [&](std::int32_t j) { d[j] = std::fabs(z[j] - z[j - 1]); }) &&
-         PeriodOf(frame, [z](std::int32_t j) { return z[j]; }, [d](std::int32_t j) { return d[j]; }, z, length,
-                  maxLength, trend, period.Span());
+    ok = ForEachBarInChunks(frame, first - n + 1, last, [&](std::int32_t j) { d[j] = std::fabs(z[j] - z[j - 1]); });
+    // The noise of the bars whose windows reach no move of 0 or not finite needs
+    // no test for them at each bar (taken with a scratch, as in an evaluation).
+    const std::int32_t positiveFrom = frame.Scratch() != nullptr && ok
+                                          ? LastUnusualMove(d, first - n + 1, last) + n + 1
+                                          : std::numeric_limits<std::int32_t>::max();
+    ok = ok && PeriodOf(frame, [z](std::int32_t j) { return z[j]; }, [d](std::int32_t j) { return d[j]; }, z, length,
+                        maxLength, trend, period.Span(), positiveFrom);
   } else if (smooth) {
     const auto at = [z](std::int32_t j) { return j >= 0 ? z[j] : 0.0; };
     ok = PeriodOf(frame, at, [at](std::int32_t j) { return std::fabs(at(j) - at(j - 1)); }, nullptr, length,

@@ -91,12 +91,77 @@ class BlockRange {
   double highHead_ = -kUp;
 };
 
+// The lowest and highest of the cycle values over windows of any length up to
+// bar k, from blocks of a fixed count of bars: a window reaching into earlier
+// blocks is the tail of its first block, the extremes of the whole blocks
+// between and the head of bar k's block; one inside bar k's block is scanned.
+// Bars are fed one by one from bar 0, each before its range is asked. Values
+// that are not a number never win, as in WindowRange: the same lowest and highest.
+class BlockWindowRange {
+ public:
+  static constexpr std::int32_t kBlock = 16;
+
+  BlockWindowRange(const double* c, double* lowTails, double* highTails)
+      : c_(c), lowTails_(lowTails), highTails_(highTails) {}
+
+  // False once a bar came out of turn (the caller then scans its windows).
+  bool Feed(std::int32_t k) {
+    if (k != next_) return false;
+    ++next_;
+    if (k % kBlock == 0) {
+      lowHead_ = kUp;
+      highHead_ = -kUp;
+    }
+    const double v = c_[k];
+    lowHead_ = v < lowHead_ ? v : lowHead_;
+    highHead_ = v > highHead_ ? v : highHead_;
+    if ((k + 1) % kBlock != 0) return true;
+    double low = kUp, high = -kUp;
+    for (std::int32_t i = k; i > k - kBlock; --i) {
+      const double u = c_[i];
+      low = u < low ? u : low;
+      high = u > high ? u : high;
+      lowTails_[i] = low;
+      highTails_[i] = high;
+    }
+    return true;
+  }
+
+  // The range of bars from..k (0 <= from), k the bar fed last.
+  void Range(std::int32_t from, std::int32_t k, double& lo, double& hi) const {
+    const std::int32_t head = k - k % kBlock;
+    if (from >= head) {
+      WindowRange(c_, from, k, lo, hi);
+      return;
+    }
+    lo = lowHead_;
+    hi = highHead_;
+    lo = lowTails_[from] < lo ? lowTails_[from] : lo;
+    hi = highTails_[from] > hi ? highTails_[from] : hi;
+    // A whole block's extremes are the tails of its first bar.
+    for (std::int32_t b = from - from % kBlock + kBlock; b < head; b += kBlock) {
+      lo = lowTails_[b] < lo ? lowTails_[b] : lo;
+      hi = highTails_[b] > hi ? highTails_[b] : hi;
+    }
+  }
+
+ private:
+  static constexpr double kUp = HUGE_VAL;
+  const double* c_;
+  double* lowTails_;
+  double* highTails_;
+  std::int32_t next_ = 0;
+  double lowHead_ = kUp;
+  double highHead_ = -kUp;
+};
+
 // The cycle transform; factor(k) gives the filter factor and window(k) the
 // look-back of the scaling at source bar k. Source bars before bar 0 (a bar
 // shift beyond the first bar) hold a cycle of 0 and read zeros there, as the
 // same market with zero bars in front would. A window of a fixed length
 // (FixedWindow: window(k) is the same at every bar) takes its range from blocks
-// where a scratch lends their storage.
+// where a scratch lends their storage; any other window, from blocks of a
+// fixed count of bars.
 template <bool FixedWindow, class Factor, class Window>
 std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_t shift,
                             std::int32_t indicatorIndex, std::span<double> out, Factor factor, Window window) {
@@ -110,21 +175,33 @@ std::int32_t CycleTransform(const EvalFrame& frame, const double* x, std::int32_
   // The tails are written before they are read.
   WorkSeries lowTails, highTails;
   BlockRange blocks(c, 1, nullptr, nullptr);
+  BlockWindowRange windows(c, nullptr, nullptr);
   bool useBlocks = false;
-  if (FixedWindow && frame.Scratch() != nullptr && AllocateForShortcut(frame, indicatorIndex, lowTails, highTails)) {
+  if (frame.Scratch() != nullptr && AllocateForShortcut(frame, indicatorIndex, lowTails, highTails)) {
     useBlocks = true;
-    blocks = BlockRange(c, window(0), lowTails.Data(), highTails.Data());
-    for (std::int32_t k = 0; k < start && useBlocks; ++k) useBlocks = blocks.Feed(k);
+    if constexpr (FixedWindow)
+      blocks = BlockRange(c, window(0), lowTails.Data(), highTails.Data());
+    else
+      windows = BlockWindowRange(c, lowTails.Data(), highTails.Data());
   }
+  const auto feed = [&](std::int32_t k) {
+    if constexpr (FixedWindow)
+      return blocks.Feed(k);
+    else
+      return windows.Feed(k);
+  };
+  for (std::int32_t k = 0; k < start && useBlocks; ++k) useBlocks = feed(k);
   // The value of source bar k >= 0 from its cycle ck, stored at c[k].
   const auto scaled = [&](std::int32_t k, double ck) {
     c[k] = ck;
-    if constexpr (FixedWindow) useBlocks = useBlocks && blocks.Feed(k);
+    useBlocks = useBlocks && feed(k);
     if (ck != ck) return InverseFisher(0.0);  // the scan keeps ck as lowest and highest: v is 0
     const std::int32_t n = window(k);
     double lo, hi;
     if (FixedWindow && useBlocks)
       blocks.Range(k, lo, hi);
+    else if (useBlocks)
+      windows.Range(std::max(k - n + 1, 0), k, lo, hi);
     else
       WindowRange(c, std::max(k - n + 1, 0), k, lo, hi);
     if (k + 1 < n) {  // the window reaches before bar 0, which reads zeros there

@@ -4,6 +4,7 @@
 
 #include "rules/BarChunks.h"
 #include "rules/RuleNodeIndices.h"
+#include "rules/WideRows.h"
 
 namespace indicators {
 namespace {
@@ -27,7 +28,7 @@ std::int32_t CopyShifted(const EvalFrame& frame, const double* x, std::int32_t n
   ZeroPrefix(out, n);
   double* o = out.data();
   const bool ok = ForEachBlock(frame, n, frame.LastBar(), [&](std::int32_t first, std::int32_t last) {
-    std::copy_n(x + (first - n), last - first + 1, o + first);
+    CopyRow(x + (first - n), last - first + 1, o + first);
   });
   return ok ? frame.Finish() : 0;
 }
@@ -52,7 +53,8 @@ std::int32_t Ticks(const EvalFrame& frame, const double* upVolume, const double*
 }
 
 std::int32_t Zero(std::int32_t lastBar, std::span<double> out) {
-  ZeroPrefix(out, lastBar + 1);
+  const std::int64_t n = std::min<std::int64_t>(std::int64_t{lastBar} + 1, static_cast<std::int64_t>(out.size()));
+  if (n > 0) FillRow(out.data(), static_cast<std::int32_t>(n), 0.0);
   return 1;
 }
 

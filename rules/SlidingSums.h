@@ -4,6 +4,7 @@
 // not finite or dwarfs what stays, so rounding cannot build up: the results stay
 // within 1e-9 relative of the sums taken afresh.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -29,6 +30,40 @@ class SlidingSum {
       if (!std::isfinite(out) || std::fabs(out) > 1e4 * std::fabs(sum_)) Resum(k, in);
     }
     return zeros_ >= n_ ? 0.0 : sum_;
+  }
+
+  // out[k] = At(k) for k = from..to, where every term from from - n to to is
+  // above 0 and finite: the window is then never all zeros and no term leaving
+  // it is infinite or not a number, so each bar takes only the sum's step and
+  // the test for a large term leaving, and the resums every n bars come from
+  // counting.
+  void FillPositive(std::int32_t from, std::int32_t to, double* out) {
+    std::int32_t k = from;
+    while (k <= to) {
+      if (age_ < 0 || age_ + 1 >= n_) {
+        Resum(k, term_(k));
+        out[k++] = sum_;
+        continue;
+      }
+      // The bars before the next resum by age.
+      const std::int32_t end = std::min(to, k + (n_ - 2 - age_));
+      const std::int32_t begin = k;
+      double sum = sum_;
+      for (; k <= end; ++k) {
+        const double leaving = term_(k - n_);
+        sum += term_(k) - leaving;
+        if (leaving > 1e4 * std::fabs(sum)) break;
+        out[k] = sum;
+      }
+      if (k <= end) {
+        Resum(k, term_(k));
+        out[k++] = sum_;
+      } else {
+        sum_ = sum;
+        age_ += k - begin;
+      }
+    }
+    if (from <= to) zeros_ = 0;
   }
 
  private:

@@ -18,6 +18,7 @@
 #include "genome/tests/RuleTreeFixture.h"
 #include "platform/Random.h"
 #include "results/MetricIds.h"
+#include "rules/WideLanes.h"
 
 using namespace eval_test;
 using genome_test::BuildDefaultTable;
@@ -195,10 +196,17 @@ TEST(WorkerEvaluation, RandomStrategiesScoreAlikeOnOneOrTwoThreads) {
   EXPECT_GT(scored, 6);
 }
 
+std::vector<std::vector<std::int32_t>> RowsOf(const ConditionSeries& series) {
+  std::vector<std::vector<std::int32_t>> rows;
+  for (const GPArrayF<std::int32_t>& row : series) rows.emplace_back(row.begin(), row.end());
+  return rows;
+}
+
 // Random strategies evaluated with the placement's shortcuts (entries written
 // into their slots, exits renewed where they stand or gathered at once, stops
-// merged before renewal) and with every order placed the general way give the same results,
-// trades, equity points, end positions and orders for the next bar.
+// merged before renewal) and the indicator kernels' shortcuts, and with every
+// order placed and every indicator worked out the general way, give the same
+// results, trades, equity points, end positions and orders for the next bar.
 TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
   BuildDefaultTable();
   std::int64_t entriesRenewed = 0, exitsRenewed = 0, traded = 0;
@@ -217,6 +225,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     general.PlaceExitsInEmptyQueue = general.DropExpiredAhead = general.FillLoneEntries = false;
     general.PassExitsOfFlat = general.PlaceEntryBarExits = general.KeepOthersInBlocks = false;
     general.PlaceEntryExitsAhead = general.FillEntriesAmongOthers = general.RequeueHeldDirectly = false;
+    general.PassFlatEntryBars = general.LendKernelWork = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));
     for (std::int32_t i = 0; i < 250; ++i) {
       SCOPED_TRACE(testing::Message() << "strategy " << i);
@@ -234,8 +243,13 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
       run[0].error = &error[0];
       run[1].error = &error[1];
       const std::int32_t a = ::Evaluate(g, nullptr, markets, nullptr, bars, 1, fast, run[0]);
+      indicators::UseWideLanes(false);
       const std::int32_t b = ::Evaluate(other, nullptr, markets, nullptr, bars, 1, general, run[1]);
+      indicators::UseWideLanes(true);
       ASSERT_EQ(Outcome(g, a, error[0]), Outcome(other, b, error[1]));
+      for (ConditionSeries EvalWorkspace::*rows : {&EvalWorkspace::LongEntrySeries, &EvalWorkspace::ShortEntrySeries,
+                                                   &EvalWorkspace::LongExitSeries, &EvalWorkspace::ShortExitSeries})
+        ASSERT_EQ(RowsOf(fast.*rows), RowsOf(general.*rows));
       EXPECT_EQ(general.EntriesRenewed + general.ExitsRenewed, 0);
       entriesRenewed += fast.EntriesRenewed;
       exitsRenewed += fast.ExitsRenewed;

@@ -68,6 +68,15 @@ Vec PricesOfManySizes(unsigned seed) {
   return x;
 }
 
+// A random walk of many sizes without a flat stretch (no one-bar move of its
+// smoothing is 0), with a spike whose moves dwarf the others as they leave.
+Vec PricesWithoutFlats(unsigned seed) {
+  Vec x = indicator_test::RandomWalkMarket(kBars, seed).close;
+  for (std::int32_t i = 0; i < kBars; ++i) x[i] *= std::exp(4.0 * std::sin(0.9 * i));
+  x[150] *= 1e7;
+  return x;
+}
+
 // Elements from..to of both series hold the same bits.
 void ExpectSameBits(const Vec& actual, const Vec& expected, std::int32_t from, std::int32_t to) {
   for (std::int32_t i = std::max(from, 0); i <= to; ++i)
@@ -150,6 +159,7 @@ TEST(KernelReference, AdaptivePeriodKeepsEveryBit) {
   const std::vector<Span> spans(std::begin(kSpans), std::end(kSpans));
   const std::pair<Vec, std::vector<Span>> cases[] = {{Prices(31), spans},
                                                      {PricesOfManySizes(44), spans},
+                                                     {PricesWithoutFlats(45), spans},
                                                      {PricesWithGap(42), spans},
                                                      {PricesWithInfinities(43), spans},
                                                      {shortMarket, {{0, 8}, {3, 8}, {8, 8}}}};
@@ -164,12 +174,17 @@ TEST(KernelReference, AdaptivePeriodKeepsEveryBit) {
               SCOPED_TRACE(testing::Message() << "bars " << x.size() << " first " << s.first << " last " << s.last
                                               << " length " << length << " max " << maxLength << " trend " << trend
                                               << (wide ? " wide" : ""));
-              EvalRun run;
-              WorkSeries period;
-              ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, trend,
-                                            60, period));
-              const Vec actual(period.Data(), period.Data() + s.last + 1);
-              ExpectSameBits(actual, PlainAdaptivePeriod(x, s, length, maxLength, trend), 0, s.last);
+              const Vec plain = PlainAdaptivePeriod(x, s, length, maxLength, trend);
+              // With a scratch, the noise of moves that are all above 0 and finite needs no tests for them.
+              KernelScratch scratch;
+              for (KernelScratch* lent : {static_cast<KernelScratch*>(nullptr), &scratch}) {
+                EvalRun run;
+                WorkSeries period;
+                ASSERT_TRUE(AdaptivePeriodFor(run.Frame(s.first, s.last, s.first).WithScratch(lent), x.data(), length,
+                                              maxLength, trend, 60, period));
+                const Vec actual(period.Data(), period.Data() + s.last + 1);
+                ExpectSameBits(actual, plain, 0, s.last);
+              }
             }
           }
         }
@@ -253,13 +268,18 @@ TEST(KernelReference, InverseFisherCyclesKeepEveryBit) {
           for (const std::int32_t maxLength : {1, 9, 60}) {
             SCOPED_TRACE(maxLength);
             const Vec p = PlainAdaptivePeriod(x, s, length, maxLength, -0.5);
+            const Vec plainAdaptive =
+                PlainCycle(x, s, shift, [&p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
+                           [&p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); });
             ASSERT_EQ(AdaptInvFisherCycle(run.Frame(s.first, s.last, s.first), x.data(), length, maxLength, -0.5,
                                           shift, out),
                       1);
-            ExpectSameBits(out,
-                           PlainCycle(x, s, shift, [&p](std::int32_t k) { return 2.0 / (p[k] + 1.0); },
-                                      [&p](std::int32_t k) { return static_cast<std::int32_t>(p[k]); }),
-                           s.first, s.last);
+            ExpectSameBits(out, plainAdaptive, s.first, s.last);
+            // With a scratch, windows of any length come from blocks of a fixed count.
+            ASSERT_EQ(AdaptInvFisherCycle(run.Frame(s.first, s.last, s.first).WithScratch(&scratch), x.data(), length,
+                                          maxLength, -0.5, shift, fromBlocks),
+                      1);
+            ExpectSameBits(fromBlocks, plainAdaptive, s.first, s.last);
           }
         }
       }
