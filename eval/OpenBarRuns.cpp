@@ -120,9 +120,9 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     }
     event.trade = index;
     event.sizedTrade = sizedTrade;
-    stats[ResultAllSegs].Update(event, sets[ResultAllSegs], notedAll);
-    stats[sideSet].Update(event, sets[sideSet], notedSide);
-    if (partSet >= 0) stats[partSet].Update(event, sets[partSet], notedSegment);
+    stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs], notedAll);
+    stats[sideSet].Update<false>(event, sets[sideSet], notedSide);
+    if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet], notedSegment);
     runEquity += event.change;
     at.Add(stats[ResultAllSegs].equity, date);
   }
@@ -135,6 +135,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   }
   t.adverseExcursion = adverseExcursion;
   t.favourableExcursion = favourableExcursion;
+  NoteDrawdownDates(eventItems, start);
   r.runEquity = runEquity;
   at.count += i - start;
   cursor = at;
@@ -195,13 +196,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     event.adverse = step.adverse;
     event.trade = index;
     event.sizedTrade = t.quantity > 0.0f ? index : -1;
-    stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+    stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs]);
     const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
     if (t.direction == 0)
-      stats[ResultAllLong].Update(event, sets[ResultAllLong]);
+      stats[ResultAllLong].Update<false>(event, sets[ResultAllLong]);
     else
-      stats[ResultAllShort].Update(event, sets[ResultAllShort]);
-    if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
+      stats[ResultAllShort].Update<false>(event, sets[ResultAllShort]);
+    if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet]);
     runEquity += step.change;
     if (step.closed) [[unlikely]] {
       if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
@@ -214,6 +215,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     }
     at.Add(stats[ResultAllSegs].equity, date);
   }
+  NoteDrawdownDates(eventItems, start);
   r.runEquity = runEquity;
   at.count += i - start;
   cursor = at;

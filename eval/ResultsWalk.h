@@ -45,6 +45,17 @@ struct ResultsWalk {
     mirror = -1;
   }
 
+  // After a run of events from `from` on whose updates did not note their
+  // dates (Update<false>): the dates the sets' open drawdowns close at, each
+  // its last update's, written once instead of at every update.
+  void NoteDrawdownDates(const BarPosInfo* eventItems, std::int32_t from) {
+    for (EquityStats& s : ws.Stats)
+      s.NoteDrawdownDate(from, [&](std::int32_t k) -> const platform::DateTime& {
+        const BarPosInfo& e = eventItems[k];
+        return markets.GetMarket(e.market).dates.items[e.bar];
+      });
+  }
+
   // Defined beside EdgeStep, its only caller, into which it is inlined.
   [[gnu::always_inline]] void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value);
 
