@@ -2,30 +2,13 @@
 
 #include <limits>
 
+#include "eval/BarStretch.h"
+
 // The walk's runs of open bars: the events that follow each other on the open
 // bars of a trade (or, where markets take turns, on any bars of any trades),
 // taken in one loop with what they share found once.
 
 using platform::DateTime;
-
-namespace {
-
-// A stretch of bars [lo, hi] around a bar, cut short by the ranges it must
-// not touch; empty (lo > hi) where the bar itself is in one of them.
-struct BarStretch {
-  std::int64_t lo, hi;
-  void Outside(std::int64_t bar, std::int64_t from, std::int64_t to) {
-    if (from > to) return;
-    if (to < bar)
-      lo = std::max(lo, to + 1);
-    else if (from > bar)
-      hi = std::min(hi, from - 1);
-    else
-      lo = 1, hi = 0;
-  }
-};
-
-}  // namespace
 
 template <bool kLong>
 std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,

@@ -171,6 +171,16 @@ struct ResultsWalk {
                                                        std::int32_t eventCount, std::int32_t segment,
                                                        PointCursor& cursor, const std::atomic<std::int32_t>* proceed);
 
+  // The same where the run's markets are no more than kHeldMarkets (see
+  // OpenBarRunsOfFewMarkets.cpp): each market's bars that pass its tests found
+  // as a stretch, and the excursions of each market's open trade held as the
+  // extremes of its bars while it is taken, as TakeOpenBars holds them.
+  static constexpr std::int32_t kHeldMarkets = 16;
+  [[gnu::noinline]] std::int32_t TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems, std::int32_t i,
+                                                          std::int32_t eventCount, std::int32_t segment,
+                                                          PointCursor& cursor,
+                                                          const std::atomic<std::int32_t>* proceed);
+
   // Every bar event in order, from the starting equity, each adding its point
   // to the equity curve; stops early when the run is stopped or times out.
   // Out of line: the pass's frame, with the lists it lends, slows the loop.

@@ -156,7 +156,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
 
       // The step-by-step walk (and results pass event by event), the walk
       // with every shortcut, the walk with its renewals done the general way
-      // throughout, the walk with every shortcut but the pass over held
+      // throughout (and the runs of any trades taking each bar's excursions
+      // and tests on their own), the walk with every shortcut but the pass over held
       // bars, which must leave the same counts of renewals too, and the walks
       // with every shortcut but the drop of a flat market's expired orders
       // ahead of its bar, but the direct fill of a lone entry at market, but
@@ -180,6 +181,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
         ws.RunsOfOpenBars = way != 0;
+        ws.HoldOpenTradeExtremes = way != 2;
         // Where one market trades: runs of one trade's open bars in the
         // second way, runs of any trades' bars in the last, whatever the trades' length.
         ws.ShortTradeBars = way == 1 ? 0 : way == 3 ? std::numeric_limits<std::int32_t>::max() : ws.ShortTradeBars;
