@@ -99,12 +99,13 @@ class EquityStats {
   // The same, for the events of one trade of one market after each other:
   // `noted` (false before the first) is whether the trade has been counted
   // among the drawdown's trades, or found counted, since the drawdown
-  // began, so that the next events need not look again.
-  template <bool kNoteDate = true>
+  // began, so that the next events need not look again. Without kNewMonth
+  // the caller knows the event to be in the month of the set's last update.
+  template <bool kNoteDate = true, bool kNewMonth = true>
   [[gnu::always_inline]] void Update(const EquityEvent& event, CMetric& metric, bool& noted) {
     // A new month closes the month before it at the equity before the event;
     // the first event starts the set (its month is no month a date has).
-    if (event.month != month) TurnMonth(event.month, event.before, event.day, metric);
+    if (kNewMonth && event.month != month) TurnMonth(event.month, event.before, event.day, metric);
     lastBarIndex = event.barIndex;
     const double before = equity;
     equity = before + event.change;

@@ -48,6 +48,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const std::int32_t start = i;
   // Each set's drawdown counts the run's trade once: after the first look it need not look again.
   bool notedAll = false, notedSide = false, notedSegment = false;
+  std::int32_t runMonth = std::numeric_limits<std::int32_t>::min();  // no month a date has
   // Where the trade has a few bars left, the bars around the first event's on
   // which every test of the bar below holds: within the run's bars, neither
   // the entry nor the exit bar, in no segment but the walk's own. Events on
@@ -103,9 +104,18 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     }
     event.trade = index;
     event.sizedTrade = sizedTrade;
-    stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs], notedAll);
-    stats[sideSet].Update<false>(event, sets[sideSet], notedSide);
-    if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet], notedSegment);
+    // Every event of the run updates the same sets: after the first, one in
+    // the month of the event before it turns no set's month.
+    if (month == runMonth) [[likely]] {
+      stats[ResultAllSegs].Update<false, false>(event, sets[ResultAllSegs], notedAll);
+      stats[sideSet].Update<false, false>(event, sets[sideSet], notedSide);
+      if (partSet >= 0) stats[partSet].Update<false, false>(event, sets[partSet], notedSegment);
+    } else {
+      stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs], notedAll);
+      stats[sideSet].Update<false>(event, sets[sideSet], notedSide);
+      if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet], notedSegment);
+      runMonth = month;
+    }
     runEquity += event.change;
     at.Add(stats[ResultAllSegs].equity, date);
   }
