@@ -88,18 +88,24 @@ class EquityStats {
   void Start(std::int32_t marketCount);
 
   // One event. Inline: the results pass makes about three updates per event.
+  // Without kNoteDate the update leaves the date a drawdown still open at the
+  // end closes at unwritten: NoteDrawdownDate writes it after a run of such
+  // updates.
+  template <bool kNoteDate = true>
   [[gnu::always_inline]] void Update(const EquityEvent& event, CMetric& metric) {
     bool noted = false;
-    Update(event, metric, noted);
+    Update<kNoteDate>(event, metric, noted);
   }
   // The same, for the events of one trade of one market after each other:
   // `noted` (false before the first) is whether the trade has been counted
   // among the drawdown's trades, or found counted, since the drawdown
-  // began, so that the next events need not look again.
+  // began, so that the next events need not look again. Without kNewMonth
+  // the caller knows the event to be in the month of the set's last update.
+  template <bool kNoteDate = true, bool kNewMonth = true>
   [[gnu::always_inline]] void Update(const EquityEvent& event, CMetric& metric, bool& noted) {
     // A new month closes the month before it at the equity before the event;
     // the first event starts the set (its month is no month a date has).
-    if (event.month != month) TurnMonth(event.month, event.before, event.day, metric);
+    if (kNewMonth && event.month != month) TurnMonth(event.month, event.before, event.day, metric);
     lastBarIndex = event.barIndex;
     const double before = equity;
     equity = before + event.change;
@@ -113,7 +119,7 @@ class EquityStats {
         noted = false;  // the drawdown's trades are forgotten with it
       }
     } else {
-      Drawdown(event, low, metric, noted);
+      Drawdown<kNoteDate>(event, low, metric, noted);
     }
     if (std::fabs(before - equity) > kEquityTolerance) {
       // The longest flat period starts at 0 and only grows: a span between two
@@ -125,6 +131,16 @@ class EquityStats {
     }
   }
   void Finish(CMetric& metric);
+
+  // After updates made without kNoteDate from event `from` on: a set still in
+  // a drawdown whose last update was one of them gets that update's date,
+  // `dateOf(event)`, as the date its drawdown closes at should it stay open.
+  // While a set is in a drawdown its last update was in it, so the date
+  // written once is the one each of its updates would have written.
+  template <class DateOf>
+  void NoteDrawdownDate(std::int32_t from, DateOf dateOf) {
+    if (inDrawdown != 0 && lastBarIndex >= from) lastDrawdownDate = dateOf(lastBarIndex);
+  }
 
   // Takes on the state of `source`, for a set whose updates so far were all
   // of them `source`'s too, with the figures `source` wrote into its metric
@@ -148,6 +164,7 @@ class EquityStats {
   // the event itself can stay in registers.
   void TurnMonth(std::int32_t key, double before, double day, CMetric& metric);
   // `low` is the equity at the event's adverse excursion.
+  template <bool kNoteDate>
   [[gnu::always_inline]] void Drawdown(const EquityEvent& e, double low, CMetric& metric, bool& noted) {
     if (inDrawdown == 0) {
       drawdownStart = e.date;
@@ -155,7 +172,7 @@ class EquityStats {
       // The high stays put for the whole drawdown (a new high ends it).
       highPositiveFinite = equityHigh > 0.0 && equityHigh <= kLargestFinite ? 1 : 0;
     }
-    lastDrawdownDate = e.date;  // where a drawdown still open at the end closes
+    if (kNoteDate) lastDrawdownDate = e.date;  // where a drawdown still open at the end closes
     const std::int32_t trade = e.sizedTrade, market = e.market;
     if (!noted) {
       if (trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {

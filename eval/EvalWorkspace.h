@@ -183,6 +183,12 @@ struct EvalWorkspace {
   // on average; tests set it to choose either kind of run.
   std::int32_t ShortTradeBars = 8;
   std::int32_t OpenBarsTaken = 0;  // events of the last results pass taken in such runs
+  // Whether the runs of any trades, where a few markets trade, find each
+  // market's bars that pass the run's tests as a stretch and hold its open
+  // trade's excursions as the extremes of its bars until the run leaves the
+  // trade; tests clear it to compare with the runs that take each bar's
+  // excursions and tests on their own.
+  bool HoldOpenTradeExtremes = true;
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

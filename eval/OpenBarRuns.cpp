@@ -2,30 +2,13 @@
 
 #include <limits>
 
+#include "eval/BarStretch.h"
+
 // The walk's runs of open bars: the events that follow each other on the open
 // bars of a trade (or, where markets take turns, on any bars of any trades),
 // taken in one loop with what they share found once.
 
 using platform::DateTime;
-
-namespace {
-
-// A stretch of bars [lo, hi] around a bar, cut short by the ranges it must
-// not touch; empty (lo > hi) where the bar itself is in one of them.
-struct BarStretch {
-  std::int64_t lo, hi;
-  void Outside(std::int64_t bar, std::int64_t from, std::int64_t to) {
-    if (from > to) return;
-    if (to < bar)
-      lo = std::max(lo, to + 1);
-    else if (from > bar)
-      hi = std::min(hi, from - 1);
-    else
-      lo = 1, hi = 0;
-  }
-};
-
-}  // namespace
 
 template <bool kLong>
 std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
@@ -65,6 +48,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const std::int32_t start = i;
   // Each set's drawdown counts the run's trade once: after the first look it need not look again.
   bool notedAll = false, notedSide = false, notedSegment = false;
+  std::int32_t runMonth = std::numeric_limits<std::int32_t>::min();  // no month a date has
   // Where the trade has a few bars left, the bars around the first event's on
   // which every test of the bar below holds: within the run's bars, neither
   // the entry nor the exit bar, in no segment but the walk's own. Events on
@@ -120,9 +104,18 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     }
     event.trade = index;
     event.sizedTrade = sizedTrade;
-    stats[ResultAllSegs].Update(event, sets[ResultAllSegs], notedAll);
-    stats[sideSet].Update(event, sets[sideSet], notedSide);
-    if (partSet >= 0) stats[partSet].Update(event, sets[partSet], notedSegment);
+    // Every event of the run updates the same sets: after the first, one in
+    // the month of the event before it turns no set's month.
+    if (month == runMonth) [[likely]] {
+      stats[ResultAllSegs].Update<false, false>(event, sets[ResultAllSegs], notedAll);
+      stats[sideSet].Update<false, false>(event, sets[sideSet], notedSide);
+      if (partSet >= 0) stats[partSet].Update<false, false>(event, sets[partSet], notedSegment);
+    } else {
+      stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs], notedAll);
+      stats[sideSet].Update<false>(event, sets[sideSet], notedSide);
+      if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet], notedSegment);
+      runMonth = month;
+    }
     runEquity += event.change;
     at.Add(stats[ResultAllSegs].equity, date);
   }
@@ -135,6 +128,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   }
   t.adverseExcursion = adverseExcursion;
   t.favourableExcursion = favourableExcursion;
+  NoteDrawdownDates(eventItems, start);
   r.runEquity = runEquity;
   at.count += i - start;
   cursor = at;
@@ -195,13 +189,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     event.adverse = step.adverse;
     event.trade = index;
     event.sizedTrade = t.quantity > 0.0f ? index : -1;
-    stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+    stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs]);
     const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
     if (t.direction == 0)
-      stats[ResultAllLong].Update(event, sets[ResultAllLong]);
+      stats[ResultAllLong].Update<false>(event, sets[ResultAllLong]);
     else
-      stats[ResultAllShort].Update(event, sets[ResultAllShort]);
-    if (partSet >= 0) stats[partSet].Update(event, sets[partSet]);
+      stats[ResultAllShort].Update<false>(event, sets[ResultAllShort]);
+    if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet]);
     runEquity += step.change;
     if (step.closed) [[unlikely]] {
       if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
@@ -214,6 +208,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     }
     at.Add(stats[ResultAllSegs].equity, date);
   }
+  NoteDrawdownDates(eventItems, start);
   r.runEquity = runEquity;
   at.count += i - start;
   cursor = at;

@@ -147,6 +147,10 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   CMetric* const sets = r.metrics.data();
   GPArrayF<std::int32_t>* const orders = ws.SetTradeOrder;
   const bool curves = r.hasCurveMarkets != 0;
+  // Where one market trades, its runs of any trades are those of short
+  // trades, too short to repay holding their extremes.
+  const bool fewMarkets =
+      ws.HoldOpenTradeExtremes && markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets;
   // The points are written through a cursor; the list's count is set from
   // it at the end. Without branches: any status but valid, and any step
   // back (or NaN), shows in the end.
@@ -226,7 +230,8 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     if (sameTrade || (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount)) {
       PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
       const std::int32_t next =
-          !sameTrade ? TakeOpenBarsOfMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed)
+          !sameTrade ? (fewMarkets ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed)
+                                   : TakeOpenBarsOfMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed))
           : tradeItems[firstTrade].direction == 0
               ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed)
               : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed);

@@ -45,6 +45,17 @@ struct ResultsWalk {
     mirror = -1;
   }
 
+  // After a run of events from `from` on whose updates did not note their
+  // dates (Update<false>): the dates the sets' open drawdowns close at, each
+  // its last update's, written once instead of at every update.
+  void NoteDrawdownDates(const BarPosInfo* eventItems, std::int32_t from) {
+    for (EquityStats& s : ws.Stats)
+      s.NoteDrawdownDate(from, [&](std::int32_t k) -> const platform::DateTime& {
+        const BarPosInfo& e = eventItems[k];
+        return markets.GetMarket(e.market).dates.items[e.bar];
+      });
+  }
+
   // Defined beside EdgeStep, its only caller, into which it is inlined.
   [[gnu::always_inline]] void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value);
 
@@ -159,6 +170,16 @@ struct ResultsWalk {
   [[gnu::noinline]] std::int32_t TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i,
                                                        std::int32_t eventCount, std::int32_t segment,
                                                        PointCursor& cursor, const std::atomic<std::int32_t>* proceed);
+
+  // The same where the run's markets are no more than kHeldMarkets (see
+  // OpenBarRunsOfFewMarkets.cpp): each market's bars that pass its tests found
+  // as a stretch, and the excursions of each market's open trade held as the
+  // extremes of its bars while it is taken, as TakeOpenBars holds them.
+  static constexpr std::int32_t kHeldMarkets = 16;
+  [[gnu::noinline]] std::int32_t TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems, std::int32_t i,
+                                                          std::int32_t eventCount, std::int32_t segment,
+                                                          PointCursor& cursor,
+                                                          const std::atomic<std::int32_t>* proceed);
 
   // Every bar event in order, from the starting equity, each adding its point
   // to the equity curve; stops early when the run is stopped or times out.

@@ -258,7 +258,14 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   if (v.count < kMetricCount) return false;
   const std::int32_t n = markets.GetNumMarkets();
   const std::int32_t tradeCount = view.order != nullptr ? view.order->count : view.all.count;
-  auto placeOf = [&](std::int32_t k) { return view.order != nullptr ? view.order->items[k] : k; };
+  // The lists are read through pointers taken once: the passes below poll
+  // the stop flag at every trade, after which the lists' places would be
+  // read again.
+  const std::int32_t* const orderItems = view.order != nullptr ? view.order->items : nullptr;
+  const TradeData* const tradeItems = view.all.items;
+  const TradeFigures* const figureItems = view.figures != nullptr ? view.figures->items : nullptr;
+  const CalcData* const states = ws.MarketStates.items;
+  auto placeOf = [orderItems](std::int32_t k) { return orderItems != nullptr ? orderItems[k] : k; };
 
   // Segment bars and buy-and-hold.
   double buyHold = 0.0, totalBars = 0.0;
@@ -278,13 +285,13 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   double openProfit = 0.0, barsInSegment = 0.0;
   std::int32_t openCount = 0, maxBars = 0, minBars = INT32_MAX;
   for (std::int32_t k = 0; k < tradeCount; ++k) {
-    const TradeData& t = view.all.items[placeOf(k)];
+    const TradeData& t = tradeItems[placeOf(k)];
     if (run.TimedOut()) {
       run.SetError(kErrTimedOut);
       return false;
     }
     if (GlobalStopFlag.load() != 0) return false;
-    const CalcData& c = ws.MarketStates[t.marketIndex];
+    const CalcData& c = states[t.marketIndex];
     const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
     const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
     barsInSegment += inSegment;
@@ -333,7 +340,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
   for (std::int32_t k = 0; k < tradeCount; ++k) {
     const std::int32_t place = placeOf(k);
-    const TradeData& t = view.all.items[place];
+    const TradeData& t = tradeItems[place];
     if (GlobalStopFlag.load() != 0) break;
     if (run.TimedOut()) {
       run.SetError(kErrTimedOut);
@@ -370,7 +377,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       continue;
     }
     if (markets.idealTradesUsed != 0 && MatchesIdealTrade(m, t)) ++matches;
-    const TradeFigures figures = view.figures != nullptr ? view.figures->items[place] : FiguresOf(m, t);
+    const TradeFigures figures = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t);
     const double perShare = figures.perShare;
     if (perShare > 0.0) {
       perShareWins += perShare;

@@ -225,7 +225,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     general.PlaceExitsInEmptyQueue = general.DropExpiredAhead = general.FillLoneEntries = false;
     general.PassExitsOfFlat = general.PlaceEntryBarExits = general.KeepOthersInBlocks = false;
     general.PlaceEntryExitsAhead = general.FillEntriesAmongOthers = general.RequeueHeldDirectly = false;
-    general.PassFlatEntryBars = general.LendKernelWork = false;
+    general.PassFlatEntryBars = general.LendKernelWork = general.HoldOpenTradeExtremes = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));
     for (std::int32_t i = 0; i < 250; ++i) {
       SCOPED_TRACE(testing::Message() << "strategy " << i);

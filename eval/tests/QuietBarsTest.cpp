@@ -158,7 +158,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The ways of walking, which must all give the same results:
       //  0  step by step, with the results pass event by event;
       //  1  every shortcut;
-      //  2  renewals done the general way throughout;
+      //  2  renewals done the general way throughout, and the runs of any
+      //     trades taking each bar's excursions and tests on their own;
       //  and every shortcut but one:
       //  3  the pass over held bars;
       //  4  the drop of a flat market's expired orders ahead of its bar;
@@ -193,8 +194,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
         ws.RunsOfOpenBars = way != 0;
-        // Where one market trades: runs of one trade's open bars in the
-        // second way, runs of any trades' bars in the last, whatever the trades' length.
+        ws.HoldOpenTradeExtremes = way != 2;
+        // Where one market trades: runs of one trade's open bars in way 1,
+        // runs of any trades' bars in way 3, whatever the trades' length.
         ws.ShortTradeBars = way == 1 ? 0 : way == 3 ? std::numeric_limits<std::int32_t>::max() : ws.ShortTradeBars;
         BuildRetErr error;
         RunContext context;
