@@ -128,32 +128,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         step = OpenStep(t, m, bar);
       }
     }
-    EquityEvent event = EquityEvent::At(date, month, market, i);
-    event.before = at.equity;
-    event.change = step.change;
-    event.favourable = step.favourable;
-    event.adverse = step.adverse;
-    event.trade = index;
-    event.sizedTrade = t.quantity > 0.0f ? index : -1;
-    stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs]);
-    const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-    if (t.direction == 0)
-      stats[ResultAllLong].Update<false>(event, sets[ResultAllLong]);
-    else
-      stats[ResultAllShort].Update<false>(event, sets[ResultAllShort]);
-    if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet]);
-    runEquity += step.change;
-    if (step.closed) [[unlikely]] {
-      if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
-      AppendInPlace(ws.SetTradeOrder[sideSet], index);
-      if (e.trade2 >= 0) {
-        release(hold);  // the event's further trades read their trades as the walk left them
-        r.runEquity = runEquity;
-        ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
-        runEquity = r.runEquity;
-      }
-    }
-    at.Add(stats[ResultAllSegs].equity, date);
+    // The event's further trades read their trades as the walk left them.
+    AddRunStep(e, t, index, step, date, month, i, segment, own, partSet, stats, sets, runEquity, at,
+               [&] { release(hold); });
   }
   for (std::int32_t k = 0; k < marketCount; ++k) release(holds[k]);
   NoteDrawdownDates(eventItems, start);

@@ -147,6 +147,45 @@ struct ResultsWalk {
     }
   };
 
+  // One event of a run of any trades' bars, in the walk's segment `segment`
+  // (its own set `own` and part set `partSet`, -1 none): the step added to
+  // the sets as Walk adds it, a closed trade listed, and the event's further
+  // trades taken after it (`beforeFurther` first), from the run's equity;
+  // then the event's point.
+  template <class BeforeFurther>
+  [[gnu::always_inline]] void AddRunStep(const BarPosInfo& e, const TradeData& t, std::int32_t index,
+                                         const TradeStep& step, const platform::DateTime& date, std::int32_t month,
+                                         std::int32_t i, std::int32_t segment, std::int32_t own,
+                                         std::int32_t partSet, EquityStats* stats, CMetric* sets, double& runEquity,
+                                         PointCursor& at, BeforeFurther beforeFurther) {
+    EquityEvent event = EquityEvent::At(date, month, e.market, i);
+    event.before = at.equity;
+    event.change = step.change;
+    event.favourable = step.favourable;
+    event.adverse = step.adverse;
+    event.trade = index;
+    event.sizedTrade = t.quantity > 0.0f ? index : -1;
+    stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs]);
+    const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+    if (t.direction == 0)
+      stats[ResultAllLong].Update<false>(event, sets[ResultAllLong]);
+    else
+      stats[ResultAllShort].Update<false>(event, sets[ResultAllShort]);
+    if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet]);
+    runEquity += step.change;
+    if (step.closed) [[unlikely]] {
+      if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
+      AppendInPlace(ws.SetTradeOrder[sideSet], index);
+      if (e.trade2 >= 0) {
+        beforeFurther();
+        r.runEquity = runEquity;
+        ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
+        runEquity = r.runEquity;
+      }
+    }
+    at.Add(stats[ResultAllSegs].equity, date);
+  }
+
   // The events from `i` on that take the open bars of trade `index` (long
   // where kLong) one after another: market `market`'s bars between the
   // trade's entry and exit, in the walk's segment `segment`, within the bars
