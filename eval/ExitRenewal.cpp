@@ -9,6 +9,25 @@
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
 
+namespace {
+
+// Opens `n` slots ahead of the queue's front. Where the front lacks the room,
+// the orders first close up toward the back, half of the spare room before
+// them, as the gathering's move lays them out.
+[[gnu::always_inline]] inline void MakeRoomAhead(GPQueueF<TradeOrder>& q, std::int32_t n) {
+  if (q.front < n) {
+    const std::int32_t rest = q.Count();
+    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
+    const std::int32_t shift = top - q.back;  // > 0: the front is below n
+    for (std::int32_t i = q.back; i >= q.front; --i) q.items[i + shift] = q.items[i];
+    q.front += shift;
+    q.back = top;
+  }
+  q.front -= n;
+}
+
+}  // namespace
+
 inline bool TradeSimulation::NothingToGather(std::int32_t bar) const {
   if (batch_.active) return batch_.count == 0 && batch_.bar == bar;
   const std::int32_t market = ws_.CurMarket;
@@ -172,17 +191,7 @@ inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std:
   while (back >= q.front && Dead(items[back])) --back;
   if (back < q.front) return false;  // none left to go before: the move lays the queue out anew
   q.back = back;
-  if (q.front < n) {
-    // The front lacks the room: the orders close up toward the back, half of
-    // the spare room before them, as the move lays them out.
-    const std::int32_t rest = q.Count();
-    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
-    const std::int32_t shift = top - q.back;  // > 0: the front is below n
-    for (std::int32_t i = q.back; i >= q.front; --i) items[i + shift] = items[i];
-    q.front += shift;
-    q.back = top;
-  }
-  q.front -= n;
+  MakeRoomAhead(q, n);
   const std::int32_t action = side == kLong ? kSell : kBuy;
   for (std::int32_t j = 0; j < n; ++j)
     WriteExitOrder(items[q.front + j], last.exits[static_cast<std::size_t>(j)], action, bar, bar + 1, signalStep,
@@ -317,17 +326,7 @@ bool TradeSimulation::PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t 
   while (back >= q.front && Dead(items[back])) --back;
   if (back < q.front) return false;
   q.back = back;
-  if (q.front < n) {
-    // The front lacks the room: the orders close up toward the back, half of
-    // the spare room before them, as the move lays them out.
-    const std::int32_t rest = q.Count();
-    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
-    const std::int32_t shift = top - q.back;
-    for (std::int32_t i = q.back; i >= q.front; --i) items[i + shift] = items[i];
-    q.front += shift;
-    q.back = top;
-  }
-  q.front -= n;
+  MakeRoomAhead(q, n);
   const std::int32_t action = side == kLong ? kSell : kBuy;
   for (std::int32_t j = 0; j < n; ++j)
     WriteExitOrder(items[q.front + j], exits[j], action, bar, exits[j].fillBar, signalStep, market);
