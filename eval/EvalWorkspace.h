@@ -105,7 +105,8 @@ struct EvalWorkspace {
   std::int32_t EntryExitsPlacedAhead = 0;  // closes of the last walk that placed their exits so
   // Whether a steady side's entry-bar close that finds the queue empty drafts
   // its exits on their own, without the general drafting's look at standing
-  // exits and gatherings; tests clear it to compare the two.
+  // exits and gatherings; tests clear it to compare the two. Clearing it also
+  // keeps PlaceEntryExitsAhead from being tried: that placement drafts the same way.
   bool PlaceEntryBarExits = true;
   // Whether a steady side's exits that do not stand at the queue's front are
   // gathered at a close from those its last gathering took, without being

@@ -9,25 +9,6 @@
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
 
-namespace {
-
-// Opens `n` slots ahead of the queue's front. Where the front lacks the room,
-// the orders first close up toward the back, half of the spare room before
-// them, as the gathering's move lays them out.
-[[gnu::always_inline]] inline void MakeRoomAhead(GPQueueF<TradeOrder>& q, std::int32_t n) {
-  if (q.front < n) {
-    const std::int32_t rest = q.Count();
-    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
-    const std::int32_t shift = top - q.back;  // > 0: the front is below n
-    for (std::int32_t i = q.back; i >= q.front; --i) q.items[i + shift] = q.items[i];
-    q.front += shift;
-    q.back = top;
-  }
-  q.front -= n;
-}
-
-}  // namespace
-
 inline bool TradeSimulation::NothingToGather(std::int32_t bar) const {
   if (batch_.active) return batch_.count == 0 && batch_.bar == bar;
   const std::int32_t market = ws_.CurMarket;

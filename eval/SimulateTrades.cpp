@@ -457,19 +457,21 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   auto beginRequeuedRun = [&](std::int32_t market, CalcData& c, const MarketData& m,
                               std::int32_t bar) __attribute__((noinline)) {
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
-    if (market >= static_cast<std::int32_t>(requeuedRuns.size())) return 0;
+    if (market >= static_cast<std::int32_t>(requeuedRuns.size()) || !PathEveryBar(m, c.lastBar) ||
+        m.symbol.SymbolType == kSymbolCustomIndicator)
+      return 0;
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
     // Mostly the bar that does not begin a run is one that reaches an exit:
     // the band of the exits remembered, the same as theirs in the queue where
     // a run may begin, sends it to be walked at once.
     const bool banded = ws.RequeueHeldDirectly;
-    if (banded && (!PathEveryBar(m, c.lastBar) || !w.sim.RememberedExitBand(c.position, r.low, r.high) ||
+    if (banded && (!w.sim.RememberedExitBand(c.position, r.low, r.high) ||
                    !PricesInsideBand(m.open.items[bar], m.high.items[bar], m.low.items[bar], m.close.items[bar],
                                      r.low, r.high)))
       return 0;
     std::int32_t first = 0;
     const std::int32_t exits = w.sim.TrailingSteadyExits(c.position, bar, first);
-    if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
+    if (exits <= 0) return 0;
     if (!banded && !HeldExitBand(q.items + first, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
     r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
     const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit

@@ -35,6 +35,21 @@ inline constexpr std::int32_t kLong = 0;
 inline constexpr std::int32_t kShort = 1;
 inline constexpr std::int32_t kFlat = 2;
 
+// Opens `n` slots ahead of the queue's front. Where the front lacks the room,
+// the orders first close up toward the back, half of the spare room before
+// them, as the gathering's move lays them out.
+[[gnu::always_inline]] inline void MakeRoomAhead(GPQueueF<TradeOrder>& q, std::int32_t n) {
+  if (q.front < n) {
+    const std::int32_t rest = q.Count();
+    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
+    const std::int32_t shift = top - q.back;  // > 0: the front is below n
+    for (std::int32_t i = q.back; i >= q.front; --i) q.items[i + shift] = q.items[i];
+    q.front += shift;
+    q.back = top;
+  }
+  q.front -= n;
+}
+
 class TradeSimulation {
  public:
   TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, const GPMarkets& markets, const RunContext& run);
@@ -515,17 +530,7 @@ inline bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
     return RequeueHeldExitsAgain(bar);
   }
   q.back = to;
-  if (front < n) {
-    // The front lacks the room: the orders close up toward the back, half of
-    // the spare room before them, as PlaceSteadyExitsAhead lays them out.
-    const std::int32_t rest = q.Count();
-    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
-    const std::int32_t shift = top - q.back;
-    for (std::int32_t i = q.back; i >= front; --i) items[i + shift] = items[i];
-    q.front += shift;
-    q.back = top;
-  }
-  q.front -= n;
+  MakeRoomAhead(q, n);
   const std::int32_t action = last.side == kLong ? kSell : kBuy;
   TradeOrder* placed = items + q.front;
   WriteExitOrder(placed[0], last.exits[0], action, bar, bar + 1, 3, market);
