@@ -147,8 +147,9 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   CMetric* const sets = r.metrics.data();
   GPArrayF<std::int32_t>* const orders = ws.SetTradeOrder;
   const bool curves = r.hasCurveMarkets != 0;
-  // Where one market trades, its runs of any trades are those of short
-  // trades, too short to repay holding their extremes.
+  // Where one market is loaded, its runs of any trades are those of short
+  // trades, too short to repay holding their extremes. (A trading market with
+  // a secondary series counts as two here; either way gives the same results.)
   const bool fewMarkets =
       ws.HoldOpenTradeExtremes && markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets;
   // The points are written through a cursor; the list's count is set from

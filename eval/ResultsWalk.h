@@ -202,10 +202,9 @@ struct ResultsWalk {
   // The events from `i` on that take a bar of a trade, of any market, in the
   // walk's segment `segment`: where markets take turns, their trades' bars
   // follow each other from one market to the next, entry and exit bars among
-  // them. Each event makes
-  // the updates Walk makes for it, in the same order, with the sets they go
-  // to found once. Returns the first event not taken; takes none where the
-  // run is stopped or the points are full.
+  // them. Each event makes the updates Walk makes for it, in the same order,
+  // with the sets they go to found once. Returns the first event not taken;
+  // takes none where the run is stopped or the points are full.
   [[gnu::noinline]] std::int32_t TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i,
                                                        std::int32_t eventCount, std::int32_t segment,
                                                        PointCursor& cursor, const std::atomic<std::int32_t>* proceed);

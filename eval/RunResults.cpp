@@ -228,12 +228,14 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   // Where trades are short, most of their events are entries and exits, which
   // the runs of one trade leave to the walk and the runs of any trades take.
-  std::int64_t tradeBars = 0;
-  for (const TradeData& t : trades) tradeBars += std::max(0, t.exitBar - t.entryBar + 1);
-  const bool shortTrades = tradeBars < static_cast<std::int64_t>(ws.ShortTradeBars) * trades.count;
+  auto shortTrades = [&] {
+    std::int64_t tradeBars = 0;
+    for (const TradeData& t : trades) tradeBars += std::max(0, t.exitBar - t.entryBar + 1);
+    return tradeBars < static_cast<std::int64_t>(ws.ShortTradeBars) * trades.count;
+  };
   if (!ws.RunsOfOpenBars || results.hasCurveMarkets != 0)
     pass.Walk<false, false>(events, equity, all.equityPoints, run);
-  else if (trading == 1 && !shortTrades)
+  else if (trading == 1 && !shortTrades())
     pass.Walk<true, false>(events, equity, all.equityPoints, run);
   else
     pass.Walk<false, true>(events, equity, all.equityPoints, run);

@@ -3,7 +3,6 @@
 #include <libalglib/specialfunctions.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "core/SharedGlobals.h"
