@@ -49,7 +49,7 @@ std::int32_t InnerStart(const EvalFrame& frame, std::int32_t shift) { return std
 // bars. The mean is the simple average of x over n bars as SMA gives it from
 // InnerStart on, worked out in the same loop, so that the average's chain of
 // divisions overlaps the rest of each bar; each bar's mean takes the operations
-// SMA takes, in the same order. It is still kept in a series of its own, so
+// SMA takes, in the same order. Its series is still asked for, unwritten, so
 // that the storage the node asks for, and its failure when refused, stay as
 // they were.
 template <class Value>
@@ -59,7 +59,6 @@ std::int32_t WithMeanAndDeviation(const EvalFrame& frame, const double* x, std::
   if (!meanSeries.AllocateUncleared(frame, indicatorIndex)) return 0;
   frame.SetIndex(indicatorIndex);
   if (frame.Failed()) return 0;
-  double* m = meanSeries.Data();
   const std::int32_t start = InnerStart(frame, shift);
   SlidingSquares squares(x, n);
   const double perBar = 1.0 / n;
@@ -70,7 +69,6 @@ std::int32_t WithMeanAndDeviation(const EvalFrame& frame, const double* x, std::
       mean = WindowMean(x, k, n);
     else
       mean = MovedMean(mean, x, k, n);
-    m[k] = mean;
     return value(k, mean, std::sqrt(perBar * squares.At(k, mean)));
   });
 }

@@ -77,7 +77,7 @@ std::int32_t RocketRSI(const EvalFrame& frame, const double* x, std::int32_t len
     return value(up, down);
   };
   // Windows that start after bar 0 are summed a group of bars at a time, two
-  // to an instruction, each bar's rises and falls added oldest first as alone;
+  // to an instruction (four with the wide lanes), each bar's rises and falls added oldest first as alone;
   // adding a zero where alone adds nothing leaves the sums as they are (they
   // are never -0).
   if (WideLanesOn()) {

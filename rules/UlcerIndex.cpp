@@ -47,7 +47,7 @@ std::int32_t UlcerIndex(const EvalFrame& frame, const double* x, std::int32_t le
     double sum = 0.0;
     for (std::int32_t t = k - n + 2; t <= k; ++t) {
       const double v = at(t);
-      if (peak > v && std::fabs(peak) > 1.1920928955078125e-7) {
+      if (peak > v && std::fabs(peak) > kTinyPeak) {
         const double drawdown = (peak - v) / peak * 100.0;
         sum += drawdown * drawdown;
       } else {
@@ -63,7 +63,7 @@ std::int32_t UlcerIndex(const EvalFrame& frame, const double* x, std::int32_t le
   const std::int32_t last = frame.LastBar() - shift;
   LaneGroups groups;
   const LanePair hundred = {100.0, 100.0};
-  const LanePair tiny = {1.1920928955078125e-7, 1.1920928955078125e-7};
+  const LanePair tiny = {kTinyPeak, kTinyPeak};
   const auto step = [&](LanePair& peak, LanePair& sum, LanePair v) {
     const auto down = (peak > v) & (AbsPair(peak) > tiny);
     const LanePair drawdown = (peak - v) / peak * hundred;
