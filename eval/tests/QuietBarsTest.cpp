@@ -219,6 +219,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           exitsKept += ws.ExitsKept;
           exitsPlaced += ws.ExitsPlacedDirectly;
           openBarsTaken += ws.OpenBarsTaken;
+          loneEntriesFilled += ws.LoneEntriesFilled;
+          entryExitsAhead += ws.EntryExitsPlacedAhead;
+          entriesAmongOthers += ws.EntriesFilledAmongOthers;
+          flatEntryBarsPassed += ws.FlatEntryBarsPassed;
         } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
@@ -227,16 +231,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           expiredDroppedPassed -= ws.QuietBarsPassed;
           EXPECT_EQ(ws.QuietExpiredDropped, 0);
         }
-        if (way == 1) loneEntriesFilled += ws.LoneEntriesFilled;
-        if (way == 1) entryExitsAhead += ws.EntryExitsPlacedAhead;
         if (way == 0 || way == 10) {
           EXPECT_EQ(ws.EntryExitsPlacedAhead, 0);
         }
-        if (way == 1) entriesAmongOthers += ws.EntriesFilledAmongOthers;
         if (way == 0 || way == 11) {
           EXPECT_EQ(ws.EntriesFilledAmongOthers, 0);
         }
-        if (way == 1) flatEntryBarsPassed += ws.FlatEntryBarsPassed;
         if (way == 0 || way == 12) {
           EXPECT_EQ(ws.FlatEntryBarsPassed, 0);
         }
