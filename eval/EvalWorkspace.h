@@ -92,9 +92,9 @@ struct EvalWorkspace {
   // queue's front count as renewed there, so that the next close keeps them
   // by their bars alone; tests clear it to compare with their renewal.
   bool KeepDraftedExits = true;
-  // Whether a steady side's exits drafted at a close that finds the queue
-  // empty are written straight into it rather than gathered and moved; tests
-  // clear it to compare the two.
+  // Whether the exits drafted at a close that finds the queue empty (of a
+  // steady side or not) are written straight into it rather than gathered and
+  // moved; tests clear it to compare the two.
   bool PlaceExitsInEmptyQueue = true;
   std::int32_t ExitsPlacedDirectly = 0;  // closes of the last walk that wrote their exits so
   // Whether an entry bar's close that finds other markets' orders at the

@@ -453,8 +453,9 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   const std::int32_t kept = drafting && stops > 1 ? MergeStopExits(drafts.data(), n, isLong, merged.data()) : -1;
   const ExitDraft* exits = kept >= 0 ? merged.data() : drafts.data();
   const std::int32_t count = kept >= 0 ? kept : n;
-  if (steady && drafting && q.IsEmpty() && kept < 0 &&
-      PlaceExitsInEmptyQueue(exits, count, side, signalStep, bar, entry))
+  if (drafting && q.IsEmpty() && kept < 0 &&
+      (steady ? PlaceExitsInEmptyQueue(exits, count, side, signalStep, bar, entry)
+              : PlaceDraftedExitsInEmptyQueue(exits, count, side, signalStep, bar)))
     return;
   if (drafting && !(standing && RenewStandingExits(exits, count, side, signalStep, bar))) {
     const bool gathered = BeginClosePlacement(bar);

@@ -277,6 +277,10 @@ class TradeSimulation {
   // nothing changed) where they are gathered.
   bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                               std::int32_t bar, double entry);
+  // The same for another side's exits, which are not remembered: they change
+  // from close to close. A market exit goes first, as the gathering puts it.
+  bool PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                     std::int32_t signalStep, std::int32_t bar);
   // The same at a close, none of whose orders is gathered, that finds another
   // market's order at the front: the exits go before it, once the dead orders
   // at the back are gone, as the gathering's move puts them, and are

@@ -65,6 +65,17 @@ GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side) {
   return orders;
 }
 
+// Whether a side's exits may change from close to close: trailing stops,
+// exits after bars and exits at market, or targets held to a price band.
+bool ExitsChange(const GPArray<GPOrder>& orders, bool band) {
+  if (band) return true;
+  for (std::int32_t i = 1; i < orders.count; ++i) {
+    const GPOrderType t = orders[i].type;
+    if (t == kTrailingStopMoney || t == kExitAfterBars || t == kExitAfterBarsProfit || t == kExitAtMarket) return true;
+  }
+  return false;
+}
+
 // The queue's bounds and every field of every order in it.
 std::vector<double> QueueState(const EvalWorkspace& ws) {
   const GPQueueF<TradeOrder>& q = ws.PendingOrders;
@@ -96,7 +107,8 @@ void Close(SimBench& b, std::int32_t market, std::int32_t bar, std::int32_t ente
 }
 
 TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
-  std::int64_t renewed = 0, kept = 0, requeued = 0, keptRenewedOnly = 0, placed = 0, placedAhead = 0;
+  std::int64_t renewed = 0, kept = 0, requeued = 0, keptRenewedOnly = 0, placed = 0, placedAhead = 0,
+               placedChanging = 0;
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
@@ -145,6 +157,9 @@ TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
     kept += on.ws.ExitsKept;
     keptRenewedOnly += renewedFirst.ws.ExitsKept;
     placed += on.ws.ExitsPlacedDirectly;
+    const bool band = g.CodeSettings.PriceBandLimits != 0;
+    if (ExitsChange(g.LongOrders, band) && ExitsChange(g.ShortOrders, band))
+      placedChanging += on.ws.ExitsPlacedDirectly;
     placedAhead += on.ws.EntryExitsPlacedAhead;
     EXPECT_EQ(gathered.ws.ExitsPlacedDirectly, 0);
     EXPECT_EQ(gathered.ws.EntryExitsPlacedAhead, 0);
@@ -153,6 +168,7 @@ TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
   EXPECT_GT(kept, 300);      // and often by their bars alone
   EXPECT_GT(kept, keptRenewedOnly + 10);  // also right after the close that drafted them
   EXPECT_GT(placed, 30);   // and written into an empty queue
+  EXPECT_GT(placedChanging, 30);  // also where they change from close to close
   EXPECT_GT(placedAhead, 30);  // or ahead of the other market's orders
   EXPECT_GT(requeued, 300);  // and gathered from those of a gathering, behind the other market's
 }
