@@ -110,55 +110,61 @@ void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar
   return slot;
 }
 
-[[gnu::always_inline]] inline bool TradeSimulation::PriceOfEntry(std::int32_t side, std::int32_t bar, double close,
-                                                                 std::int32_t checkStopEntry,
-                                                                 std::int32_t checkLimitEntry, double& price,
-                                                                 std::int32_t& priceKind) const {
+[[gnu::always_inline]] inline TradeSimulation::EntryPricer TradeSimulation::MakeEntryPricer(
+    std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const {
   const MarketTerms& t = Terms();
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
   const bool buy = side == kLong;
-  const double dir = buy ? 1.0 : -1.0;
   const GPOrder* entry = orders.count > 0 ? &orders[0] : nullptr;
   const GPOrderType type = entry != nullptr ? entry->type : kOrderUndefined;
-  price = close;
+  EntryPricer p;
   switch (type) {
     case kEnterOnStopPrice:
     case kEnterOnStopMoney:
     case kEnterOnStopPercent:
-      if (type == kEnterOnStopPrice)
-        price = OrderPriceAt(*entry, ws_.CurMarket, bar);
-      else if (type == kEnterOnStopMoney)
-        price = t.pointValue > 0.0 ? close + dir * entry->amount / t.pointValue : close;
-      else
-        price = close + dir * std::fabs(close) * entry->amount / 100.0;
-      price = buy ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
-      if (checkStopEntry != 0 && (buy ? !(price > close) : !(price < close))) return false;
-      priceKind = kPriceStop;
-      return true;
+      p.kind_ = kPriceStop;
+      p.above_ = buy;
+      p.check_ = checkStopEntry != 0;
+      break;
     case kEnterAtLimitPrice:
     case kEnterAtLimitMoney:
     case kEnterAtLimitPercent:
-      if (type == kEnterAtLimitPrice)
-        price = OrderPriceAt(*entry, ws_.CurMarket, bar);
-      else if (type == kEnterAtLimitMoney)
-        price = t.pointValue > 0.0 ? close - dir * entry->amount / t.pointValue : close;
-      else
-        price = close - dir * std::fabs(close) * entry->amount / 100.0;
-      price = buy ? RoundPriceDownToTick(price, t.tickSize) : RoundPriceUpToTick(price, t.tickSize);
+      p.kind_ = kPriceLimit;
+      p.above_ = !buy;
+      p.check_ = checkLimitEntry != 0;
       // The settings are read here, not through their out-of-line accessor.
-      if (g_.CodeSettings.PriceBandLimits != 0 && !(std::fabs(price - close) <= t.priceBand)) return false;
-      if (checkLimitEntry != 0 && (buy ? !(price < close) : !(price > close))) return false;
-      priceKind = kPriceLimit;
-      return true;
+      p.band_ = g_.CodeSettings.PriceBandLimits != 0;
+      p.priceBand_ = t.priceBand;
+      break;
     default:
-      priceKind = kPriceMarket;
-      return true;
+      return p;  // at market, at the close
   }
+  p.tick_ = t.tickSize;
+  p.dir_ = buy ? 1.0 : -1.0;
+  if (type == kEnterOnStopPrice || type == kEnterAtLimitPrice) {
+    // OrderPriceAt's row, read at every bar.
+    p.basis_ = EntryPricer::kFromSeries;
+    const std::int32_t market = ws_.CurMarket;
+    if (market >= 0 && market < entry->priceSeries.count) {
+      p.series_ = entry->priceSeries.items[market].items;
+      p.seriesCount_ = entry->priceSeries.items[market].count;
+    }
+  } else if (type == kEnterOnStopMoney || type == kEnterAtLimitMoney) {
+    // The same distance from every close; without a point value, the close itself.
+    if (t.pointValue > 0.0) {
+      p.basis_ = EntryPricer::kByMoney;
+      p.offset_ = p.dir_ * entry->amount / t.pointValue;
+    }
+  } else {
+    p.basis_ = EntryPricer::kByPercent;
+    p.amount_ = entry->amount;
+  }
+  return p;
 }
 
-bool TradeSimulation::EntryPrice(std::int32_t side, std::int32_t bar, double close, std::int32_t checkStopEntry,
-                                 std::int32_t checkLimitEntry, double& price, std::int32_t& priceKind) const {
-  return PriceOfEntry(side, bar, close, checkStopEntry, checkLimitEntry, price, priceKind);
+TradeSimulation::EntryPricer TradeSimulation::EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry,
+                                                            std::int32_t checkLimitEntry) const {
+  return MakeEntryPricer(side, checkStopEntry, checkLimitEntry);
 }
 
 void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
@@ -172,7 +178,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   // The price first: an entry its checks refuse needs no unit risk.
   double price;
   std::int32_t priceKind;
-  if (!PriceOfEntry(side, bar, close, checkStopEntry, checkLimitEntry, price, priceKind)) return;
+  if (!MakeEntryPricer(side, checkStopEntry, checkLimitEntry).Price(bar, close, price, priceKind)) return;
 
   double unitRisk;
   const GPOrder* stop = StopOrder(side);

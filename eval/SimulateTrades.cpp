@@ -571,6 +571,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const SignalRow longSignals = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
     const SignalRow shortSignals = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
     const double *open = m.open.items, *high = m.high.items, *low = m.low.items, *close = m.close.items;
+    // The pending entries' pricers, made at the first bar that gets as far as pricing them.
+    TradeSimulation::EntryPricer pricers[2];
+    bool priced = false;
     std::int32_t today = c.entriesToday, date = c.barDate;
     std::int32_t x = bar;
     for (; x < c.lastBar; ++x) {
@@ -599,11 +602,15 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       double price[2];
       std::int32_t kind[2];
       bool placed = true;
-      for (std::int32_t j = 0; j < k && placed; ++j) {
-        const std::int32_t s = pending[j].side == kLong ? 0 : 1;
-        placed = w.sim.EntryPrice(pending[j].side, x, cl, checkStop[s], checkLimit[s], price[j], kind[j]) &&
-                 kind[j] == pending[j].priceKind;
+      if (!priced) {
+        for (std::int32_t j = 0; j < k; ++j) {
+          const std::int32_t s = pending[j].side == kLong ? 0 : 1;
+          pricers[j] = w.sim.EntryPricerOf(pending[j].side, checkStop[s], checkLimit[s]);
+        }
+        priced = true;
       }
+      for (std::int32_t j = 0; j < k && placed; ++j)
+        placed = pricers[j].Price(x, cl, price[j], kind[j]) && kind[j] == pending[j].priceKind;
       // The long and the short go in the order they stand in.
       const std::int32_t sell = shortFirst ? 0 : 1;
       if (!placed || (k == 2 && SellFirst(kind[sell], price[sell], kind[1 - sell], price[1 - sell]) != shortFirst))

@@ -63,10 +63,29 @@ class TradeSimulation {
   void UpdateStopSizes(const MarketData& market, std::int32_t bar);
   void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
-  // The price and kind of the entry a close at `close` places for `side`;
-  // false where the entry's checks refuse it.
-  bool EntryPrice(std::int32_t side, std::int32_t bar, double close, std::int32_t checkStopEntry,
-                  std::int32_t checkLimitEntry, double& price, std::int32_t& priceKind) const;
+  // The price and kind of the entry a close of the current market places for
+  // a side, with what it reads of the entry order, the market and the
+  // settings gathered once: the walk's pass over a flat market's bars prices
+  // its entries at every bar.
+  class EntryPricer {
+   public:
+    // The entry of a close at `close` of `bar`; false where its checks refuse it.
+    [[gnu::always_inline]] bool Price(std::int32_t bar, double close, double& price,
+                                      std::int32_t& priceKind) const;
+
+   private:
+    friend class TradeSimulation;
+    enum Basis : std::int32_t { kFromSeries, kFromClose, kByMoney, kByPercent };
+    std::int32_t kind_ = kPriceMarket;
+    Basis basis_ = kFromClose;
+    bool above_ = false;  // a price above the close: rounded up, and checked to lie above it
+    bool check_ = false;  // the check that the price lies on that side of the close
+    bool band_ = false;   // a limit held to the price band
+    double dir_ = 1.0, amount_ = 0.0, offset_ = 0.0, tick_ = 0.0, priceBand_ = 0.0;
+    const double* series_ = nullptr;  // the entry's price series on the market
+    std::int32_t seriesCount_ = 0;
+  };
+  EntryPricer EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // For the walk's pass over a flat market's bars: the stop and limit
   // entries of the current market's last close, pending at `bar`, in queue
   // order, when they and its orders expired before it are the whole queue
@@ -307,9 +326,8 @@ class TradeSimulation {
   // no order of the bar is queued yet, as QueueOrder would place it, taken
   // for the entry to be written into; nullptr (and nothing changed) otherwise.
   TradeOrder* FlatEntrySlot(std::int32_t bar);
-  // EntryPrice, inlined into the placement.
-  bool PriceOfEntry(std::int32_t side, std::int32_t bar, double close, std::int32_t checkStopEntry,
-                    std::int32_t checkLimitEntry, double& price, std::int32_t& priceKind) const;
+  // EntryPricerOf, inlined into the placement.
+  EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // Notes, per side, whether its exits depend on nothing but the entry and
   // stop prices: protective stops and money or percent targets without a price band.
   void FindSteadySides();
@@ -605,6 +623,38 @@ inline double RoundPriceDownToTick(double x, double tick) {
     if (std::fabs(r) > kNoTickRemainder) return x - r;
   }
   return x;
+}
+
+inline bool TradeSimulation::EntryPricer::Price(std::int32_t bar, double close, double& price,
+                                                std::int32_t& priceKind) const {
+  priceKind = kind_;
+  if (kind_ == kPriceMarket) {
+    price = close;
+    return true;
+  }
+  // A stop lies beyond the close in the entry's direction, a limit short of it.
+  const bool stop = kind_ == kPriceStop;
+  double p;
+  switch (basis_) {
+    case kFromSeries:
+      p = bar >= 0 && bar < seriesCount_ ? series_[bar] : 0.0;
+      break;
+    case kByMoney:
+      p = stop ? close + offset_ : close - offset_;
+      break;
+    case kByPercent: {
+      const double d = dir_ * std::fabs(close) * amount_ / 100.0;
+      p = stop ? close + d : close - d;
+      break;
+    }
+    default:
+      p = close;
+      break;
+  }
+  p = above_ ? RoundPriceUpToTick(p, tick_) : RoundPriceDownToTick(p, tick_);
+  price = p;
+  if (band_ && !(std::fabs(p - close) <= priceBand_)) return false;
+  return !check_ || (above_ ? p > close : p < close);
 }
 
 // Whether a sell entry goes ahead of a buy entry placed at the same close,

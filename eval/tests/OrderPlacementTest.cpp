@@ -36,6 +36,88 @@ TEST(PlaceProtectiveStop, MoneyStopRoundedDownToTheTick) {
   EXPECT_NEAR(b.State().entryStopPrice, 90.0, 1e-9);
 }
 
+// The entry a close places, worked out plainly from the entry order's rules,
+// for the pricer of the walk's pass over flat bars to be held to.
+bool PlainEntryPrice(const GPOrder& entry, bool buy, double close, double series, const MarketTerms& t, bool band,
+                     bool checkStop, bool checkLimit, double& price, std::int32_t& kind) {
+  const double dir = buy ? 1.0 : -1.0;
+  const GPOrderType type = entry.type;
+  const bool stop = type == kEnterOnStopPrice || type == kEnterOnStopMoney || type == kEnterOnStopPercent;
+  const bool limit = type == kEnterAtLimitPrice || type == kEnterAtLimitMoney || type == kEnterAtLimitPercent;
+  price = close;
+  kind = stop ? kPriceStop : limit ? kPriceLimit : kPriceMarket;
+  if (kind == kPriceMarket) return true;
+  const double s = stop ? 1.0 : -1.0;  // a stop lies beyond the close, a limit short of it
+  if (type == kEnterOnStopPrice || type == kEnterAtLimitPrice)
+    price = series;
+  else if (type == kEnterOnStopMoney || type == kEnterAtLimitMoney)
+    price = t.pointValue > 0.0 ? close + s * (dir * entry.amount / t.pointValue) : close;
+  else
+    price = close + s * (dir * std::fabs(close) * entry.amount / 100.0);
+  const bool above = stop == buy;
+  price = above ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
+  if (limit && band && !(std::fabs(price - close) <= t.priceBand)) return false;
+  if ((stop ? checkStop : checkLimit) && !(above ? price > close : price < close)) return false;
+  return true;
+}
+
+TEST(EntryPricer, GivesThePlainRulesPriceAtEveryClose) {
+  const GPOrderType types[] = {kEnterAtMarket,   kEnterOnStopPrice,  kEnterOnStopMoney,   kEnterOnStopPercent,
+                               kEnterAtLimitPrice, kEnterAtLimitMoney, kEnterAtLimitPercent};
+  const double closes[] = {100.0, 100.13, 0.37, -3.3, -0.0};
+  std::int32_t refused = 0, cases = 0;
+  for (GPOrderType type : types) {
+    for (double pointValue : {50.0, 0.0}) {
+      for (std::int32_t settings = 0; settings < 8; ++settings) {
+        const bool band = (settings & 1) != 0, checkStop = (settings & 2) != 0, checkLimit = (settings & 4) != 0;
+        GPGenome g = MakeGenome();
+        g.CodeSettings.PriceBandLimits = band ? 1 : 0;
+        GPOrder longEntry = Order(type, kSideLong, 150.0), shortEntry = Order(type, kSideShort, 2.5);
+        for (GPOrder* o : {&longEntry, &shortEntry}) {
+          o->priceSeries.SetSize(1);
+          FitCount(o->priceSeries[0], 3);
+          o->priceSeries[0][0] = 101.1;
+          o->priceSeries[0][1] = 99.8;
+          o->priceSeries[0][2] = 100.13;
+        }
+        g.LongOrders = Orders({longEntry});
+        g.ShortOrders = Orders({shortEntry});
+        MarketData m = MakeMarket(FlatBars(3));
+        m.symbol.PointValue = pointValue;
+        m.symbol.TickSize = 0.25;
+        m.symbol.PriceBandSize = 2.0;
+        SimBench b(std::move(g), MakeRunMarkets({m}));
+        b.ws.CurMarket = 0;
+        const MarketTerms& t = b.ws.Terms[0];
+        for (std::int32_t side : {kLong, kShort}) {
+          const GPOrder& entry = side == kLong ? b.genome.LongOrders[0] : b.genome.ShortOrders[0];
+          const TradeSimulation::EntryPricer pricer = b.sim->EntryPricerOf(side, checkStop ? 1 : 0, checkLimit ? 1 : 0);
+          for (std::int32_t bar = 0; bar < 4; ++bar) {  // the last past the series' end: priced at 0
+            for (double close : closes) {
+              SCOPED_TRACE(testing::Message() << "type " << type << ", point value " << pointValue << ", settings "
+                                              << settings << ", side " << side << ", bar " << bar << ", close "
+                                              << close);
+              double want = 0.0, got = 0.0;
+              std::int32_t wantKind = -1, gotKind = -1;
+              const double series = bar < 3 ? entry.priceSeries[0][bar] : 0.0;
+              const bool ok = PlainEntryPrice(entry, side == kLong, close, series, t, band, checkStop, checkLimit,
+                                              want, wantKind);
+              ASSERT_EQ(pricer.Price(bar, close, got, gotKind), ok);
+              ++cases;
+              refused += ok ? 0 : 1;
+              if (!ok) continue;
+              EXPECT_EQ(gotKind, wantKind);
+              EXPECT_EQ(std::memcmp(&got, &want, sizeof(double)), 0) << got << " != " << want;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(refused, cases / 10);  // the checks and the band refused some
+  EXPECT_LT(refused, cases / 2);
+}
+
 TEST(QueueOrder, SellLimitBelowABuyStopIsTriedFirst) {
   GPGenome g = MakeGenome();
   g.LongOrders = Orders({Order(kEnterOnStopMoney, kSideLong, 5.0)});
