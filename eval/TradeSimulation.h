@@ -393,6 +393,14 @@ class TradeSimulation {
     const std::int32_t closed = closedBar_[static_cast<std::size_t>(m)];
     return closed >= 0 && x.fillBar <= closed && closed < ws_.MarketStates.items[m].lastBar;
   }
+  // The same, inlined where the held bars of several markets ask it at
+  // almost every bar; inlined in the other callers it costs them more than it saves.
+  [[gnu::always_inline]] bool DeadInlined(const TradeOrder& x) const {
+    const std::int32_t m = x.marketIndex;
+    if (m < 0 || m >= kLevelMarkets) return false;
+    const std::int32_t closed = closedBar_[static_cast<std::size_t>(m)];
+    return closed >= 0 && x.fillBar <= closed && closed < ws_.MarketStates.items[m].lastBar;
+  }
   void NoteQueued(std::int32_t market, std::int32_t signalBar) {
     if (market >= 0 && market < kLevelMarkets)
       queuedBar_[static_cast<std::size_t>(market)] =
@@ -546,7 +554,7 @@ inline bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   const std::int32_t closed = closedBar_[static_cast<std::size_t>(market)];
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
   std::int32_t to = back - known;
-  while (to >= front && Dead(items[to])) --to;
+  while (to >= front && DeadInlined(items[to])) --to;
   if (to < front) {  // not after a drop: the front is not dead
     closedBar_[static_cast<std::size_t>(market)] = closed;
     return RequeueHeldExitsAgain(bar);
