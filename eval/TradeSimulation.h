@@ -386,21 +386,17 @@ class TradeSimulation {
     levelsBack_ = ws_.PendingOrders.back;
   }
   // Whether an order's market has closed a bar at or after the order's fill
-  // bar and has a bar still to come, which drops it unseen.
-  bool Dead(const TradeOrder& x) const {
-    const std::int32_t m = x.marketIndex;
-    if (m < 0 || m >= kLevelMarkets) return false;
-    const std::int32_t closed = closedBar_[static_cast<std::size_t>(m)];
-    return closed >= 0 && x.fillBar <= closed && closed < ws_.MarketStates.items[m].lastBar;
-  }
-  // The same, inlined where the held bars of several markets ask it at
-  // almost every bar; inlined in the other callers it costs them more than it saves.
+  // bar and has a bar still to come, which drops it unseen. Forced inline
+  // where the held bars of several markets ask it at almost every bar; the
+  // other callers leave the choice to the compiler, as inlining costs them
+  // more than it saves.
   [[gnu::always_inline]] bool DeadInlined(const TradeOrder& x) const {
     const std::int32_t m = x.marketIndex;
     if (m < 0 || m >= kLevelMarkets) return false;
     const std::int32_t closed = closedBar_[static_cast<std::size_t>(m)];
     return closed >= 0 && x.fillBar <= closed && closed < ws_.MarketStates.items[m].lastBar;
   }
+  bool Dead(const TradeOrder& x) const { return DeadInlined(x); }
   void NoteQueued(std::int32_t market, std::int32_t signalBar) {
     if (market >= 0 && market < kLevelMarkets)
       queuedBar_[static_cast<std::size_t>(market)] =
