@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "rules/BarChunks.h"
 #include "rules/BlockExtremes.h"
 #include "rules/IndicatorIndices.h"
 #include "rules/RunningIndicators.h"
@@ -38,8 +39,9 @@ std::int32_t SlidingSeries(const EvalFrame& frame, const double* x, std::int32_t
 
 std::int32_t TrueRange(const EvalFrame& frame, const PriceBars& bars, std::int32_t shift, std::span<double> out) {
   frame.SetIndex(kIndexTrueRange);
-  return WriteFrom(frame, frame.HistoryStart() + 1, shift, out,
-                   [&](std::int32_t j) { return TrueRangeAt(bars, j); });
+  // A bar reads only the bars: they run in chunks, as vector code.
+  return WriteEachFrom(frame, frame.HistoryStart() + 1, shift, out,
+                       [&](std::int32_t j) { return TrueRangeAt(bars, j); });
 }
 
 std::int32_t ATR(const EvalFrame& frame, const PriceBars& bars, std::int32_t length, std::int32_t shift,

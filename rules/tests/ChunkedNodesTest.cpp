@@ -4,6 +4,7 @@
 // zeros, the edges of the truth integers), and writing nothing after the last bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -15,7 +16,9 @@
 #include "rules/ArithmeticNodes.h"
 #include "rules/LogicNodes.h"
 #include "rules/MomentumOscillators.h"
+#include "rules/PivotPoints.h"
 #include "rules/PriceNodes.h"
+#include "rules/RangeIndicators.h"
 #include "rules/tests/IndicatorTestSupport.h"
 
 namespace {
@@ -79,8 +82,38 @@ std::vector<Case> Cases() {
       return n == 0 ? BarSeries(f, bars, BarField::kClose, o) : BarSeriesAgo(f, bars, BarField::kClose, n, o);
     };
   };
+  // The bar nodes read a as the high and b as the low and the close.
+  const auto barsOf = [](const double* a, const double* b) { return PriceBars{nullptr, a, b, b, nullptr}; };
+  const auto pivot = [barsOf](PivotSide side, std::int32_t level) {
+    return [=](auto& f, auto a, auto b, auto o) { return Pivot(f, barsOf(a, b), side, level, 0, o); };
+  };
   using P = const double*;
-  return {
+  // The pivot levels of the bar before, by their formulas.
+  const auto pivotBefore = [](bool support, std::int32_t level) {
+    return [=](P a, P b, auto i) {
+      const double h = Before0(a, i - 1), l = Before0(b, i - 1), c = Before0(b, i - 1);
+      const double p = (h + l + c) / 3.0;
+      if (level == 1) return support ? 2.0 * p - h : 2.0 * p - l;
+      if (level == 2) return support ? p - (h - l) : (p + h) - l;
+      return support ? p - 2.0 * (h - l) : 2.0 * (h - l) + p;
+    };
+  };
+  std::vector<Case> pivots;
+  for (const bool support : {true, false})
+    for (const std::int32_t level : {1, 2, 3})
+      pivots.push_back({std::string(support ? "Pivot Support " : "Pivot Resistance ") + std::to_string(level),
+                        pivot(support ? PivotSide::kSupport : PivotSide::kResistance, level),
+                        pivotBefore(support, level), atFirst});
+  std::vector<Case> cases = {
+      {"Typical Price", [barsOf](auto& f, auto a, auto b, auto o) { return TypicalPrice(f, barsOf(a, b), 0, o); },
+       [](P a, P b, auto i) { return (b[i] + a[i] + b[i]) / 3.0; }, atFirst},
+      // The history starts at bar 0 in these frames: the first range is of bar 1.
+      {"True Range", [barsOf](auto& f, auto a, auto b, auto o) { return TrueRange(f, barsOf(a, b), 0, o); },
+       [](P a, P b, auto i) { return std::max(a[i], b[i - 1]) - std::min(b[i], b[i - 1]); },
+       [](auto) { return 1; }},
+  };
+  cases.insert(cases.end(), pivots.begin(), pivots.end());
+  std::vector<Case> nodes = {
       {"And", And, [](P a, P b, auto i) { return Truth(Nonzero(a[i]) && Nonzero(b[i])); }, atFirst},
       {"Or", Or, [](P a, P b, auto i) { return Truth(Nonzero(a[i]) || Nonzero(b[i])); }, atFirst},
       {"Not", [](auto& f, auto a, auto, auto o) { return Not(f, a, o); },
@@ -106,6 +139,8 @@ std::vector<Case> Cases() {
       {"Momentum 3", [](auto& f, auto a, auto, auto o) { return Momentum(f, a, 3, 0, o); },
        [](P a, P, auto i) { return Before0(a, i) - Before0(a, i - 3); }, atFirst},
   };
+  nodes.insert(nodes.end(), cases.begin(), cases.end());
+  return nodes;
 }
 
 TEST(ChunkedNodes, EveryBarIsItsDefinitionAcrossChunkAndBlockEdges) {
