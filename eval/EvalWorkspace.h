@@ -235,6 +235,10 @@ struct EvalWorkspace {
   // (extremes and window ranges from blocks); tests clear it to compare with
   // their general paths, which allocate what they need per call.
   bool LendKernelWork = true;
+  // Whether a rule node reads the market's own open, high, low or close where
+  // a child of it is that plain price, rather than a copy the child writes;
+  // tests clear it to compare the two.
+  bool SharePriceSeries = true;
   GPArray<MarketClock> Clocks;  // per market of the run
   // The run's trade list and equity curve are built here and copied into the
   // genome at their exact size: a new genome's first run needs no large block,

@@ -14,6 +14,8 @@
 #include "genome/OrderListQueries.h"
 #include "platform/WideString.h"
 #include "rules/NodeEvalBinding.h"
+#include "rules/PriceLogicEvalFuncs.h"
+#include "rules/RuleNodeIndices.h"
 #include "rules/WideRows.h"
 
 namespace {
@@ -95,6 +97,25 @@ GPArrayF<double>& Child(EvalWorkspace& ws, std::int32_t depth, std::int32_t whic
   const std::int32_t i = 2 * depth + which;
   ok = i < ws.ChildSeries.count;
   return ws.ChildSeries.items[ok ? i : 0];
+}
+
+// The market's own open, high, low or close where `child` is that plain price
+// of the market being evaluated and its series would equal it element for
+// element: the copy the child writes is zero after the last bar, so only where
+// that is the market's last bar. Null for any other child.
+const GPArrayF<double>* SharedPriceSeries(const GPNode& child, const MarketData& m, std::int32_t lastBar) {
+  if (child.arity != 0 || child.dataSeries != 0 || child.nodeType == kNodeConstant ||
+      child.nodeType >= kFirstCustomNodeType)
+    return nullptr;
+  const NodeEvalFunc* f = child.Desc().evalFunc;
+  const GPArrayF<double>* series = f == EvalOpen    ? &m.open
+                                   : f == EvalHigh  ? &m.high
+                                   : f == EvalLow   ? &m.low
+                                   : f == EvalClose ? &m.close
+                                                    : nullptr;
+  if (series == nullptr || series->items == nullptr || series->count != m.barCount || lastBar != m.barCount - 1)
+    return nullptr;
+  return series;
 }
 
 bool StoreCondition(const GPArrayF<double>& values, ConditionSeries& series, std::int32_t market) {
@@ -207,15 +228,31 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
     GPArrayF<double>& last = Child(ws, depth, 1, ok);
     if (!ok) return OutOfMemory(run) ? 1 : 0;
     first.count = last.count = 0;
+    // The series the function reads: the children's, or a price of the market itself.
+    const GPArrayF<double>* inputs[2] = {&first, &last};
     double values[4] = {0.0, 0.0, 0.0, 0.0};
     // Most functions take only the value of their last child (a length, a
     // level): a constant there need not fill its series.
     const bool lastAsValue = !ReadsSecondSeries(node.Desc().evalFunc);
+    const std::int32_t lastBar = ws.MarketStates[market].lastBar;
     for (std::int32_t c = 0; c < node.arity; ++c) {
       GPArrayF<double>& into = c == 0 ? first : last;
       const bool valueOnly = c > 0 && (c < node.arity - 1 || lastAsValue);
-      if (EvaluateNode(g, ws, markets, index, into, tree, depth + 1, run, valueOnly) == 0) return 0;
-      if (c < 4) values[c] = into.count > 0 ? into.items[0] : 0.0;
+      const GPArrayF<double>* shared = nullptr;
+      // A child that is a plain price is read where it stands rather than
+      // copied; the error record is left as the child's evaluation leaves it.
+      if (ws.SharePriceSeries && !valueOnly && market == ws.SeriesMarket && index >= 0 && index < tree.count)
+        shared = SharedPriceSeries(tree.items[index], m, lastBar);
+      if (shared != nullptr) {
+        if (Stopped(run)) return 0;
+        if (run.error != nullptr) run.error->indicatorIndex = indicators::kIndexPrice;
+        ++index;
+      } else if (EvaluateNode(g, ws, markets, index, into, tree, depth + 1, run, valueOnly) == 0) {
+        return 0;
+      }
+      const GPArrayF<double>& input = shared != nullptr ? *shared : into;
+      inputs[c == 0 ? 0 : 1] = &input;
+      if (c < 4) values[c] = input.count > 0 ? input.items[0] : 0.0;
     }
     std::int32_t p1 = 0, p2 = 0;
     double real = 0.0;
@@ -233,8 +270,8 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
     BuildRetErr scratch;
     BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
     const indicators::LentKernelScratch lend(ws.LendKernelWork ? &ws.KernelWork : nullptr);
-    if (f(first, last, p1, p2, node.barShift, real, m, c.firstBar, c.lastBar, g.BarsBack, out, run.continueFlag,
-          &GlobalStopFlag, error) == 0)
+    if (f(*inputs[0], *inputs[1], p1, p2, node.barShift, real, m, c.firstBar, c.lastBar, g.BarsBack, out,
+          run.continueFlag, &GlobalStopFlag, error) == 0)
       return 0;
   } else {
     const std::int32_t n = node.nodeType - kFirstCustomNodeType;
