@@ -166,11 +166,20 @@ class EquityStats {
   // `low` is the equity at the event's adverse excursion.
   template <bool kNoteDate>
   [[gnu::always_inline]] void Drawdown(const EquityEvent& e, double low, CMetric& metric, bool& noted) {
+    const double g = equityHigh - low;
+    // The common update inside a drawdown, its trade already noted: the
+    // depth test below, made first and alone (quietDepth is NaN outside a
+    // drawdown, which no depth passes).
+    if (noted && g <= quietDepth) {
+      if (kNoteDate) lastDrawdownDate = e.date;
+      return;
+    }
     if (inDrawdown == 0) {
       drawdownStart = e.date;
       inDrawdown = 1;
       // The high stays put for the whole drawdown (a new high ends it).
       highPositiveFinite = equityHigh > 0.0 && equityHigh <= kLargestFinite ? 1 : 0;
+      quietDepth = highPositiveFinite != 0 ? periodMaxDrawdown : std::numeric_limits<double>::quiet_NaN();
     }
     if (kNoteDate) lastDrawdownDate = e.date;  // where a drawdown still open at the end closes
     const std::int32_t trade = e.sizedTrade, market = e.market;
@@ -181,12 +190,11 @@ class EquityStats {
       }
       noted = true;
     }
-    const double g = equityHigh - low;
     // Under a positive finite high the percentage rounds upward with the
     // depth: a depth not beyond the drawdown's deepest so far (whose
     // percentage both records already hold, and which the deepest of all
     // drawdowns is not below) changes nothing, and its division is not made.
-    if (g <= periodMaxDrawdown && highPositiveFinite != 0) return;
+    if (g <= quietDepth) return;
     if (g > maxDrawdown) {
       maxDrawdown = g;
       newMaxDrawdown = 1;
@@ -200,6 +208,7 @@ class EquityStats {
     }
     periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, pct);
     periodMaxDrawdown = std::max(periodMaxDrawdown, g);
+    if (highPositiveFinite != 0) quietDepth = periodMaxDrawdown;
   }
   void EndDrawdown(platform::DateTime end, CMetric& metric);
 
@@ -213,6 +222,10 @@ class EquityStats {
   DaySpan lengthMaxDrawdownPct;
   std::int32_t drawdownTrades = 0, inDrawdown = 0, newMaxDrawdown = 0, newMaxDrawdownPct = 0;
   std::int32_t highPositiveFinite = 0;  // of the drawdown's high, while in a drawdown
+  // In a drawdown under a positive finite high, its deepest depth so far;
+  // NaN otherwise and outside a drawdown: a depth not beyond it changes
+  // nothing, one comparison for the three tests.
+  double quietDepth = std::numeric_limits<double>::quiet_NaN();
   platform::DateTime drawdownStart = platform::DateTime::MakeNull();
   platform::DateTime drawdownEnd = platform::DateTime::MakeNull();
   DaySpan sumDrawdownLength, longestDrawdown;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -371,17 +372,21 @@ struct PlainEquityFigures {
 
 // Random equity paths, from positive, zero and negative starting equity, with
 // deep and shallow drawdowns, dates that are not valid and long gaps: the
-// statistics agree bit for bit with the plain figures.
+// statistics agree bit for bit with the plain figures, and so do those of a
+// set updated as a run of one trade's events updates it, which carries
+// whether the drawdown's trade is noted from one update to the next.
 TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
   for (std::uint32_t seed = 1; seed <= 24; ++seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     const double starts[] = {100000.0, 1000.0, 0.0, -5000.0};
     double equity = starts[seed % 4];
-    EquityStats stats(1);
+    EquityStats stats(1), inRun(1);
     PlainEquityFigures plain;
-    CMetric metric;
+    CMetric metric, runMetric;
     metric.Reset();
+    runMetric.Reset();
+    bool noted = false;
     double day = DateTime(2020, 1, 1).Value();
     for (std::int32_t i = 0; i < 600; ++i) {
       day += u(rng) < 0.05 ? 40.0 * u(rng) : 1.0;
@@ -402,10 +407,16 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
         e.adverse = valid.adverse;
       }
       stats.Update(e, metric);
+      inRun.Update(e, runMetric, noted);
       plain.Update(e);
       equity += change;
     }
     stats.Finish(metric);
+    inRun.Finish(runMetric);
+    ASSERT_EQ(runMetric.values.count, metric.values.count);
+    for (std::int32_t k = 0; k < metric.values.count; ++k)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(runMetric.values[k]), std::bit_cast<std::uint64_t>(metric.values[k]))
+          << seed << ", metric " << k;
     if (plain.inDrawdown) plain.EndDrawdown();
     ASSERT_GT(plain.drawdowns, 0) << seed;
     EXPECT_EQ(metric.values[MetricNumDrawdowns], plain.drawdowns) << seed;
