@@ -9,12 +9,14 @@
 // size them once; nothing here allocates per bar.
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "core/GPArray.h"
 #include "data/BarTypes.h"
 #include "data/IdealTrade.h"
+#include "data/RealTolerance.h"
 #include "data/SymbolData.h"
 #include "platform/DateTime.h"
 #include "platform/Event.h"
@@ -82,6 +84,7 @@ class GPPrices : public platform::Serializable {
   // traded: open, the extreme nearer to the open (the low on a tie), the other
   // extreme, close. Leaves `out` untouched for a custom-indicator file or a bar
   // outside the series.
+  // Inline: the trade walk and the results pass take it at most bars.
   void GetIntrabarPath(std::int32_t bar, double out[4]) const;
 
   // first: the first converted bar at or after `from`; last: the last at or
@@ -142,3 +145,24 @@ class GPPrices : public platform::Serializable {
   void CopySettings(const GPPrices& other);
   void CopySeries(const GPPrices& other);
 };
+
+inline void GPPrices::GetIntrabarPath(std::int32_t bar, double out[4]) const {
+  if (symbol.SymbolType == kSymbolCustomIndicator) return;
+  if (bar < 0 || bar >= barCount || bar >= open.count || bar >= high.count || bar >= low.count ||
+      bar >= close.count)
+    return;
+  const double o = open.items[bar];
+  const double h = high.items[bar];
+  const double l = low.items[bar];
+  out[0] = o;
+  out[3] = close.items[bar];
+  // (H - O) - (O - L): positive when the low lies nearer to the open; a tie goes low first.
+  const double d = h + l - 2.0 * o;
+  if (d > 0.0 || std::fabs(d) < kSettingsRealTolerance) {
+    out[1] = l;
+    out[2] = h;
+  } else {
+    out[1] = h;
+    out[2] = l;
+  }
+}

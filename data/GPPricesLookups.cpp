@@ -4,27 +4,6 @@
 #include "data/GPPrices.h"
 #include "data/RealTolerance.h"
 
-void GPPrices::GetIntrabarPath(std::int32_t bar, double out[4]) const {
-  if (symbol.SymbolType == kSymbolCustomIndicator) return;
-  if (bar < 0 || bar >= barCount || bar >= open.count || bar >= high.count || bar >= low.count ||
-      bar >= close.count)
-    return;
-  const double o = open.items[bar];
-  const double h = high.items[bar];
-  const double l = low.items[bar];
-  out[0] = o;
-  out[3] = close.items[bar];
-  // (H - O) - (O - L): positive when the low lies nearer to the open; a tie goes low first.
-  const double d = h + l - 2.0 * o;
-  if (d > 0.0 || std::fabs(d) < kSettingsRealTolerance) {
-    out[1] = l;
-    out[2] = h;
-  } else {
-    out[1] = h;
-    out[2] = l;
-  }
-}
-
 void GPPrices::FindBarRange(const platform::DateTime& from, const platform::DateTime& to, std::int32_t& first,
                             std::int32_t& last) const {
   first = last = -1;
