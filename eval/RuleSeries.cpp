@@ -244,8 +244,8 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
       if (ws.SharePriceSeries && !valueOnly && market == ws.SeriesMarket && index >= 0 && index < tree.count)
         shared = SharedPriceSeries(tree.items[index], m, lastBar);
       if (shared != nullptr) {
-        if (Stopped(run)) return 0;
         if (run.error != nullptr) run.error->indicatorIndex = indicators::kIndexPrice;
+        if (Stopped(run)) return 0;
         ++index;
       } else if (EvaluateNode(g, ws, markets, index, into, tree, depth + 1, run, valueOnly) == 0) {
         return 0;
