@@ -236,24 +236,22 @@ bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalS
   return true;
 }
 
-bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
-                                             std::int32_t signalStep, std::int32_t bar, double entry) {
+inline bool TradeSimulation::EmptyQueueTakes(std::int32_t n, std::int32_t most) const {
   const std::int32_t market = ws_.CurMarket;
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   if (!ws_.PlaceExitsInEmptyQueue || !ws_.GatherDraftedExits || batch_.active || !q.IsEmpty() || market < 0 ||
-      market >= kLevelMarkets || n < 1 || n > 2)
+      market >= kLevelMarkets || n < 1 || n > most)
     return false;
   // What BeginClosePlacement asks: the gathering would begin, with nothing to gather.
   const CalcData& c = ws_.MarketStates.items[market];
   if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
-  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
-  if (q.capacity < most || most > kBatchRoom) return false;
-  // Exits RememberSteadyExits takes: a stop and a limit, due on the next bar,
-  // which the gathering keeps in the order drafted.
-  if (n == 2 && exits[0].priceKind == exits[1].priceKind) return false;
-  for (std::int32_t j = 0; j < n; ++j)
-    if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit))
-      return false;
+  const std::int32_t room = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
+  return q.capacity >= room && room <= kBatchRoom;
+}
+
+inline TradeOrder* TradeSimulation::OpenEmptyQueue(std::int32_t n, std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
   // Where MoveBatchIntoQueue lays them out in an empty queue.
   if (ws_.SkipQuietBars) q.front = 0, q.back = -1;
@@ -261,16 +259,31 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
   if (back + 1 < n) back = n - 1 + (q.capacity - n) / 2;
   q.front = back - n + 1;
   q.back = back;
-  const std::int32_t action = side == kLong ? kSell : kBuy;
-  for (std::int32_t j = 0; j < n; ++j)
-    WriteExitOrder(q.items[q.front + j], exits[j], action, bar, exits[j].fillBar, signalStep, market);
   OrdersChanged(market);
   NoteQueued(market, bar);
   ++ws_.ExitsPlacedDirectly;
+  return q.items + q.front;
+}
+
+bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                             std::int32_t signalStep, std::int32_t bar, double entry) {
+  if (!EmptyQueueTakes(n, 2)) return false;
+  // Exits RememberSteadyExits takes: a stop and a limit, due on the next bar,
+  // which the gathering keeps in the order drafted.
+  if (n == 2 && exits[0].priceKind == exits[1].priceKind) return false;
+  for (std::int32_t j = 0; j < n; ++j)
+    if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit))
+      return false;
+  const std::int32_t market = ws_.CurMarket;
+  TradeOrder* to = OpenEmptyQueue(n, bar);
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  for (std::int32_t j = 0; j < n; ++j)
+    WriteExitOrder(to[j], exits[j], action, bar, exits[j].fillBar, signalStep, market);
   RememberSteadyExits(side, entry, exits, n, bar);
   // All the queue holds, as DraftSteadyExits finds them after a gathering.
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   if (ws_.KeepDraftedExits && last.side == side && last.count == n) {
+    const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
     last.renewedBar = bar;
     last.front = q.front;
     last.back = q.back;
@@ -280,16 +293,7 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
 
 bool TradeSimulation::PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                                     std::int32_t signalStep, std::int32_t bar) {
-  const std::int32_t market = ws_.CurMarket;
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (!ws_.PlaceExitsInEmptyQueue || !ws_.GatherDraftedExits || batch_.active || !q.IsEmpty() || market < 0 ||
-      market >= kLevelMarkets || n < 1 || n > 3)
-    return false;
-  // What BeginClosePlacement asks: the gathering would begin, with nothing to gather.
-  const CalcData& c = ws_.MarketStates.items[market];
-  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
-  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
-  if (q.capacity < most || most > kBatchRoom) return false;
+  if (!EmptyQueueTakes(n, 3)) return false;
   // Exits of distinct kinds, due on the next bar, which GatherExits takes in
   // the order drafted but for a market exit, which goes first.
   std::uint32_t kinds = 0;
@@ -301,21 +305,12 @@ bool TradeSimulation::PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std:
     kinds |= 1u << kind;
     if (kind == kPriceMarket) atMarket = j;
   }
-  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
-  // Where MoveBatchIntoQueue lays them out in an empty queue.
-  if (ws_.SkipQuietBars) q.front = 0, q.back = -1;
-  std::int32_t back = q.back;
-  if (back + 1 < n) back = n - 1 + (q.capacity - n) / 2;
-  q.front = back - n + 1;
-  q.back = back;
+  const std::int32_t market = ws_.CurMarket;
+  TradeOrder* to = OpenEmptyQueue(n, bar);
   const std::int32_t action = side == kLong ? kSell : kBuy;
-  TradeOrder* to = q.items + q.front;
   if (atMarket >= 0) WriteExitOrder(*to++, exits[atMarket], action, bar, bar + 1, signalStep, market);
   for (std::int32_t j = 0; j < n; ++j)
     if (j != atMarket) WriteExitOrder(*to++, exits[j], action, bar, bar + 1, signalStep, market);
-  OrdersChanged(market);
-  NoteQueued(market, bar);
-  ++ws_.ExitsPlacedDirectly;
   return true;
 }
 

@@ -300,6 +300,13 @@ class TradeSimulation {
   // from close to close. A market exit goes first, as the gathering puts it.
   bool PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                      std::int32_t signalStep, std::int32_t bar);
+  // Whether the two above may write `n` (1 to `most`) exits of the current
+  // market straight into the empty queue: its close's gathering would begin,
+  // with nothing to gather, and its move would find the room.
+  [[gnu::always_inline]] bool EmptyQueueTakes(std::int32_t n, std::int32_t most) const;
+  // Lays out `n` slots of the empty queue where the gathering's move puts a
+  // close's `n` orders, with the notes that move leaves; the first slot.
+  [[gnu::always_inline]] TradeOrder* OpenEmptyQueue(std::int32_t n, std::int32_t bar);
   // The same at a close, none of whose orders is gathered, that finds another
   // market's order at the front: the exits go before it, once the dead orders
   // at the back are gone, as the gathering's move puts them, and are
