@@ -33,6 +33,20 @@ void WindowRange(const double* c, std::int32_t from, std::int32_t k, double& lo,
   }
 }
 
+// The lowest and highest of c[i..k] at element i, for each bar i of the block
+// of n bars that ends at bar k; values that are not a number never win.
+[[gnu::always_inline]] inline void WriteBlockTails(const double* c, std::int32_t k, std::int32_t n, double* lowTails,
+                                                   double* highTails) {
+  double low = HUGE_VAL, high = -HUGE_VAL;
+  for (std::int32_t i = k; i > k - n; --i) {
+    const double u = c[i];
+    low = u < low ? u : low;
+    high = u > high ? u : high;
+    lowTails[i] = low;
+    highTails[i] = high;
+  }
+}
+
 // The lowest and highest of the last n cycle values up to bar k (from bar 0),
 // for a fixed n, from the extremes of blocks of n bars: the window is the tail
 // of one block and the head of the next. Bars are fed one by one from bar 0,
@@ -58,14 +72,7 @@ class BlockRange {
     highHead_ = v > highHead_ ? v : highHead_;
     if (++filled_ < n_) return true;
     filled_ = 0;
-    double low = kUp, high = -kUp;
-    for (std::int32_t i = k; i > k - n_; --i) {
-      const double u = c_[i];
-      low = u < low ? u : low;
-      high = u > high ? u : high;
-      lowTails_[i] = low;
-      highTails_[i] = high;
-    }
+    WriteBlockTails(c_, k, n_, lowTails_, highTails_);
     return true;
   }
 
@@ -116,14 +123,7 @@ class BlockWindowRange {
     lowHead_ = v < lowHead_ ? v : lowHead_;
     highHead_ = v > highHead_ ? v : highHead_;
     if ((k + 1) % kBlock != 0) return true;
-    double low = kUp, high = -kUp;
-    for (std::int32_t i = k; i > k - kBlock; --i) {
-      const double u = c_[i];
-      low = u < low ? u : low;
-      high = u > high ? u : high;
-      lowTails_[i] = low;
-      highTails_[i] = high;
-    }
+    WriteBlockTails(c_, k, kBlock, lowTails_, highTails_);
     return true;
   }
 
