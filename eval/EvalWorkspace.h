@@ -219,6 +219,10 @@ struct EvalWorkspace {
   DayStartsSource DayStartsMadeFrom;
   bool KeepDayStarts = true;
   GPArrayF<double> CurveLogs;  // the logarithms of the equity points a correlation takes
+  // Whether a set's statistics count its open trades and its time in the
+  // market in their pass over the trades instead of a pass of their own;
+  // tests clear it to compare the two.
+  bool OneSetPass = true;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

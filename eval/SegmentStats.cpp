@@ -279,17 +279,12 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   }
   v[MetricBuyHoldPLPerShare] = buyHold;
 
-  // First pass: open trades and time in the market.
+  // Open trades and time in the market: a pass of its own, or taken along by
+  // the pass over the closed trades below (nothing there reads them).
   const SegmentBounds bounds(segment);
   double openProfit = 0.0, barsInSegment = 0.0;
   std::int32_t openCount = 0, maxBars = 0, minBars = INT32_MAX;
-  for (std::int32_t k = 0; k < tradeCount; ++k) {
-    const TradeData& t = tradeItems[placeOf(k)];
-    if (run.TimedOut()) {
-      run.SetError(kErrTimedOut);
-      return false;
-    }
-    if (GlobalStopFlag.load() != 0) return false;
+  auto countTime = [&](const TradeData& t) {
     const CalcData& c = states[t.marketIndex];
     const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
     const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
@@ -299,14 +294,29 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       ++openCount;
       maxBars = std::max(maxBars, inSegment);
     }
+  };
+  auto noteTime = [&] {
+    v[MetricOpenProfit] = openProfit;
+    if (totalBars > 0.0) v[MetricTimeInMarketPct] = barsInSegment / totalBars;
+    const std::int32_t closed = tradeCount - openCount;
+    v[MetricComplexity] = complexity;
+    v[MetricNumTrades] = closed;
+    if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
+  };
+  const bool onePass = ws.OneSetPass;
+  if (!onePass) {
+    for (std::int32_t k = 0; k < tradeCount; ++k) {
+      const TradeData& t = tradeItems[placeOf(k)];
+      if (run.TimedOut()) {
+        run.SetError(kErrTimedOut);
+        return false;
+      }
+      if (GlobalStopFlag.load() != 0) return false;
+      countTime(t);
+    }
+    noteTime();
   }
-  v[MetricOpenProfit] = openProfit;
-  if (totalBars > 0.0) v[MetricTimeInMarketPct] = barsInSegment / totalBars;
   metric.tradeCount = tradeCount;
-  const std::int32_t closed = tradeCount - openCount;
-  v[MetricComplexity] = complexity;
-  v[MetricNumTrades] = closed;
-  if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
   results.curveCursor = 0;
   const bool curves = results.hasCurveMarkets != 0;
   double lastCurve = curves ? CurveValueAt(results, metric.startDate) : 0.0;
@@ -340,11 +350,17 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   for (std::int32_t k = 0; k < tradeCount; ++k) {
     const std::int32_t place = placeOf(k);
     const TradeData& t = tradeItems[place];
-    if (GlobalStopFlag.load() != 0) break;
+    // A stop met here ends the set as it would in the open trades' own pass:
+    // their figures would not cover every trade.
+    if (GlobalStopFlag.load() != 0) {
+      if (onePass) return false;
+      break;
+    }
     if (run.TimedOut()) {
       run.SetError(kErrTimedOut);
       return false;
     }
+    if (onePass) countTime(t);
     const MarketData& m = markets.GetMarket(t.marketIndex);
     const double pv = m.symbol.PointValue;
     const bool isSized = t.quantity > 0.0f;
@@ -473,6 +489,8 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     }
   }
 
+  if (onePass) noteTime();
+  const std::int32_t closed = tradeCount - openCount;
   if (markets.idealTradesUsed != 0) {
     const std::int32_t ideal = segment == 0   ? markets.idealTradesTraining
                                : segment == 1 ? markets.idealTradesTest

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "core/SharedGlobals.h"
 #include "eval/EquityStats.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/SegmentStats.h"
@@ -153,6 +154,24 @@ TEST(SegmentStats, NoTradesLeavesNoStartValues) {
   EXPECT_EQ(v[MetricMinMFEPct], 0.0);
   EXPECT_EQ(v[MetricAveTrade], 0.0);
   EXPECT_EQ(v[MetricNumTrades], 0.0);
+}
+
+// A stop met by a set's statistics, with the open trades counted in a pass of
+// their own or along with the rest, ends the set unfinished: its list stays.
+TEST(SegmentStats, AStopLeavesTheSetUnfinished) {
+  for (const bool onePass : {false, true}) {
+    SCOPED_TRACE(onePass ? "one pass" : "a pass of their own");
+    StatsBench b;
+    b.ws.OneSetPass = onePass;
+    for (int i = 0; i < 3; ++i) b.AddTrade(10.0 * (i + 1), 10 + 20 * i);
+    GlobalStopFlag = 1;
+    const bool finished = ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 3, 2, b.Set(),
+                                              SetTradeView{b.Set().trades}, b.run);
+    GlobalStopFlag = 0;
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(b.Set().trades.count, 3);
+    EXPECT_EQ(b.Set().hasResults, 0);
+  }
 }
 
 // A set read through places in the run's trade list, in its own order and
