@@ -223,6 +223,10 @@ struct EvalWorkspace {
   // market in their pass over the trades instead of a pass of their own;
   // tests clear it to compare the two.
   bool OneSetPass = true;
+  // Whether the spreads of a set's profits, percentages and R-multiples are
+  // worked out in one pass over the lists where they are of one length;
+  // tests clear it to compare with a pass over each.
+  bool SpreadsInOnePass = true;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

@@ -558,12 +558,19 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     v[MetricMARRatio] = 100.0;
 
   // Spreads.
-  const double profitsStdDev = SampleStdDev(profits, profitSum);
+  double profitsStdDev, percentsStdDev, rStdDev;
+  if (ws.SpreadsInOnePass) {
+    SampleStdDevs(profits, profitSum, percents, pctSum, rMultiples, rSum, profitsStdDev, percentsStdDev, rStdDev);
+  } else {
+    profitsStdDev = SampleStdDev(profits, profitSum);
+    percentsStdDev = SampleStdDev(percents, pctSum);
+    rStdDev = SampleStdDev(rMultiples, rSum);
+  }
   v[MetricTradeStdDev] = profitsStdDev;
-  v[MetricTradeStdDevPct] = SampleStdDev(percents, pctSum);
+  v[MetricTradeStdDevPct] = percentsStdDev;
   v[MetricTotalRMult] = rSum;
   if (rMultiples.count > 0) v[MetricAveRMult] = rSum / rMultiples.count;
-  v[MetricRMultStdDev] = SampleStdDev(rMultiples, rSum);
+  v[MetricRMultStdDev] = rStdDev;
   if (v[MetricRMultStdDev] > kTiny)
     v[MetricVanTharpSQN] = std::sqrt(static_cast<double>(rMultiples.count)) * v[MetricAveRMult] / v[MetricRMultStdDev];
 

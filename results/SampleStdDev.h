@@ -8,3 +8,10 @@ double SampleStdDev(const GPArrayF<double>& values);
 // The same for a caller that has already added the values up in order from 0:
 // `sum` stands for that first pass over them.
 double SampleStdDev(const GPArrayF<double>& values, double sum);
+
+// SampleStdDev(values, sum) of two or three lists of one length, in one pass
+// over them: each list's squares are still added in its own order.
+void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double>& b, double sumB, double& outA,
+                   double& outB);
+void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double>& b, double sumB,
+                   const GPArrayF<double>& c, double sumC, double& outA, double& outB, double& outC);

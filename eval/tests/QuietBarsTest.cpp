@@ -2,7 +2,7 @@
 // and over a held market's bars that reach none of its kept exits, and a flat
 // market's entries take the places of its expiring orders; the results pass
 // takes the open bars of a trade in runs, and each set's statistics take its
-// trades in one pass. Random strategies run with these
+// trades and its lists' spreads in one pass. Random strategies run with these
 // switched on and off must give the same trades, statistics, equity, end
 // positions and orders for the next bar.
 
@@ -197,7 +197,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
         ws.RunsOfOpenBars = way != 0;
         ws.HoldOpenTradeExtremes = way != 2;
-        ws.OneSetPass = way != 0;
+        ws.OneSetPass = ws.SpreadsInOnePass = way != 0;
         // Where one market trades: runs of one trade's open bars in way 1,
         // runs of any trades' bars in way 3, whatever the trades' length.
         ws.ShortTradeBars = way == 1 ? 0 : way == 3 ? std::numeric_limits<std::int32_t>::max() : ws.ShortTradeBars;
