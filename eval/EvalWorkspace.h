@@ -227,6 +227,10 @@ struct EvalWorkspace {
   // worked out in one pass over the lists where they are of one length;
   // tests clear it to compare with a pass over each.
   bool SpreadsInOnePass = true;
+  // Whether those lists, sized beforehand for every trade of the set, are
+  // written at counts the pass keeps itself rather than added to one by one;
+  // tests clear it to compare the two.
+  bool ListsByLocalCounts = true;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

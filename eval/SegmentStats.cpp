@@ -331,6 +331,15 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // Room for every trade, so that the adds below stay in place.
   for (GPArrayF<double>* list : {&profits, &percents, &rMultiples})
     if (list->capacity < tradeCount) list->Allocate(tradeCount);
+  // Where each list has that room, the adds write at counts kept in locals
+  // (the profits and percentages at the count of sized trades), given to the
+  // lists after the pass.
+  const bool byLocalCounts = ws.ListsByLocalCounts && profits.capacity >= tradeCount &&
+                             percents.capacity >= tradeCount && rMultiples.capacity >= tradeCount;
+  double* const profitItems = profits.items;
+  double* const percentItems = percents.items;
+  double* const rItems = rMultiples.items;
+  std::int32_t rCount = 0;
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
   double longProfit = 0.0, shortProfit = 0.0;
@@ -423,7 +432,10 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       }
       if (risk > 0.0) {
         const double r = net / t.quantity / risk;
-        AppendInPlace(rMultiples, r);
+        if (byLocalCounts)
+          rItems[rCount++] = r;
+        else
+          AppendInPlace(rMultiples, r);
         rSum += r;
         if (net > 0.0) {
           rWinSum += r;
@@ -446,8 +458,13 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       v[MetricMinShares] = std::min(v[MetricMinShares], static_cast<double>(t.quantity));
       quantitySum += t.quantity;
       const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
-      AppendInPlace(profits, net);
-      AppendInPlace(percents, pct);
+      if (byLocalCounts) {
+        profitItems[sized] = net;
+        percentItems[sized] = pct;
+      } else {
+        AppendInPlace(profits, net);
+        AppendInPlace(percents, pct);
+      }
       profitSum += net;
       pctSum += pct;
       winRun = net > 0.0 ? winRun + 1 : 0;
@@ -489,6 +506,10 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     }
   }
 
+  if (byLocalCounts) {
+    profits.count = percents.count = sized;
+    rMultiples.count = rCount;
+  }
   if (onePass) noteTime();
   const std::int32_t closed = tradeCount - openCount;
   if (markets.idealTradesUsed != 0) {
