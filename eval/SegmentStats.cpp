@@ -356,6 +356,9 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
+  // The running highs and lows stay in the set's values, read through their
+  // place taken once (the stop polls below would have it read again).
+  double* const extremes = v.items;
   for (std::int32_t k = 0; k < tradeCount; ++k) {
     const std::int32_t place = placeOf(k);
     const TradeData& t = tradeItems[place];
@@ -378,18 +381,18 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
         advSum += t.adverseExcursion;
         const double a = std::fabs(t.adverseExcursion), pct = equity > 0.0 ? a * 100.0 / equity : 0.0;
         advPctSum += pct;
-        v[MetricMaxMAE] = std::max(v[MetricMaxMAE], a);
-        v[MetricMaxMAEPct] = std::max(v[MetricMaxMAEPct], pct);
+        extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
+        extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
       }
       if (t.favourableExcursion > 0.0f) {
         const double f = t.favourableExcursion, pct = equity > 0.0 ? f * 100.0 / equity : 0.0;
         favSum += f;
         favPctSum += pct;
-        v[MetricMaxMFE] = std::max(v[MetricMaxMFE], f);
-        v[MetricMaxMFEPct] = std::max(v[MetricMaxMFEPct], pct);
+        extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
+        extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
         if (closedTrade) {
-          v[MetricMinMFE] = std::min(v[MetricMinMFE], f);
-          v[MetricMinMFEPct] = std::min(v[MetricMinMFEPct], pct);
+          extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
+          extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
         }
       }
     };
@@ -454,8 +457,8 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       barsSum += w;
       maxBars = std::max(maxBars, w);
       minBars = std::min(minBars, w);
-      v[MetricMaxShares] = std::max(v[MetricMaxShares], static_cast<double>(t.quantity));
-      v[MetricMinShares] = std::min(v[MetricMinShares], static_cast<double>(t.quantity));
+      extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
+      extremes[MetricMinShares] = std::min(extremes[MetricMinShares], static_cast<double>(t.quantity));
       quantitySum += t.quantity;
       const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
       if (byLocalCounts) {
@@ -469,8 +472,8 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       pctSum += pct;
       winRun = net > 0.0 ? winRun + 1 : 0;
       lossRun = net < 0.0 ? lossRun + 1 : 0;
-      v[MetricMaxConsecWins] = std::max(v[MetricMaxConsecWins], static_cast<double>(winRun));
-      v[MetricMaxConsecLosses] = std::max(v[MetricMaxConsecLosses], static_cast<double>(lossRun));
+      extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
+      extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
       const double days = t.exitDate.Value() - t.entryDate.Value();
       if (net > 0.0) {
         grossProfit += net;
@@ -478,16 +481,16 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
         winPct += pct;
         winLength += days;
         ++wins;
-        v[MetricMaxWin] = std::max(v[MetricMaxWin], net);
-        v[MetricMaxWinPct] = std::max(v[MetricMaxWinPct], pct);
+        extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
+        extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
       } else {
         grossLoss += net;
         lossBars += w;
         lossPct += pct;
         lossLength += days;
         ++losses;
-        v[MetricMaxLoss] = std::min(v[MetricMaxLoss], net);
-        v[MetricMaxLossPct] = std::min(v[MetricMaxLossPct], pct);
+        extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
+        extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
       }
       lengthSum += days;
       if (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit) lengthValid = false;
