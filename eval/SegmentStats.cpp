@@ -357,8 +357,10 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
   // The running highs and lows stay in the set's values, read through their
-  // place taken once (the stop polls below would have it read again).
+  // place taken once (the stop polls below would have it read again), as is
+  // the run's continue flag.
   double* const extremes = v.items;
+  const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
   for (std::int32_t k = 0; k < tradeCount; ++k) {
     const std::int32_t place = placeOf(k);
     const TradeData& t = tradeItems[place];
@@ -368,7 +370,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       if (onePass) return false;
       break;
     }
-    if (run.TimedOut()) {
+    if (RunContext::Cleared(continueFlag)) {
       run.SetError(kErrTimedOut);
       return false;
     }
