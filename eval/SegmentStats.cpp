@@ -233,8 +233,9 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 
 }  // namespace
 
-bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                         GPArrayF<TradeFigures>& figures) {
+// Flattened: the figures of a trade are worked out in the loop itself, not by a call per trade.
+[[gnu::flatten]] bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
+                                          GPArrayF<TradeFigures>& figures) {
   if (!FitCount(figures, trades.count)) return false;
   for (std::int32_t i = 0; i < trades.count; ++i) {
     const TradeData& t = trades.items[i];
