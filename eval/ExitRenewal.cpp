@@ -409,7 +409,7 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   const TradeOrder& before = items[to];
   if (b0.marketIndex != market || b0.fillBar != bar || b1.marketIndex != market || b1.fillBar != bar ||
       before.marketIndex == market || DeadInlined(before))
-    return RequeueHeldExitsOffBack(bar);
+    return RequeueHeldExitsOffBack(bar, true);
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
   const std::int32_t first = front - n;
   q.front = first;
@@ -426,7 +426,7 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   return true;
 }
 
-bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar) {
+bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
   // The run's first bar settled the rest: a market of the first ones, whose
   // remembered exits are a stop and a target at most, with the quiet bars passed.
   const std::int32_t market = ws_.CurMarket;
@@ -437,9 +437,9 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar) {
   std::int32_t back = q.back;
   // What RequeueHeldExitsAgain and PlaceSteadyExitsAhead ask, where the exits
   // stand in the queue with another market's order at the front.
-  if (back - n < front || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
-      items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
-      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
+  if (!asked && (back - n < front || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
+                 items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
+                 queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars))
     return RequeueHeldExitsAgain(bar);
   // A stop and a target at most: the two are asked without a loop.
   const TradeOrder& b0 = items[back];

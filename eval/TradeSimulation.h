@@ -153,8 +153,10 @@ class TradeSimulation {
   // The same where the front lacks the room, orders behind the exits are
   // dead or the exits do not stand at the back (another market's order came
   // in behind them): out of line, so that the usual bar keeps its values in
-  // registers. RequeueHeldExitsAgain where the queue is otherwise.
-  [[gnu::noinline]] bool RequeueHeldExitsOffBack(std::int32_t bar);
+  // registers. RequeueHeldExitsAgain where the queue is otherwise. With
+  // `asked`, the usual bar's look found the queue's ends and bounds as the
+  // placement needs them, and they are not asked again.
+  [[gnu::noinline]] bool RequeueHeldExitsOffBack(std::int32_t bar, bool asked = false);
   // Drops the current market's expired orders, the first of them at `from`,
   // as the first step of its bar at `bar` drops them where it reaches no other.
   void DropExpiredAsFirstStep(std::int32_t bar, std::int32_t from);
