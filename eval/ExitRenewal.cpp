@@ -390,6 +390,115 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
   return true;
 }
 
+bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
+  if (!ws_.RequeueHeldDirectly) return RequeueHeldExitsAgain(bar);
+  // What RequeueHeldExitsOffBack finds on its way, asked at once: the n exits
+  // due now at the back, a live order of another market before them, which
+  // the placement ahead stops behind, and the room at the front.
+  const std::int32_t market = ws_.CurMarket;
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* const items = q.items;
+  const std::int32_t n = last.count, front = q.front, back = q.back, to = back - n;
+  if (to < front || front < n || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
+      items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
+      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
+    return RequeueHeldExitsOffBack(bar);
+  const TradeOrder& b0 = items[back];
+  const TradeOrder& b1 = items[back - (n - 1)];
+  const TradeOrder& before = items[to];
+  if (b0.marketIndex != market || b0.fillBar != bar || b1.marketIndex != market || b1.fillBar != bar ||
+      before.marketIndex == market || DeadInlined(before))
+    return RequeueHeldExitsOffBack(bar, true);
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  const std::int32_t first = front - n;
+  q.front = first;
+  q.back = to;
+  const std::int32_t action = last.side == kLong ? kSell : kBuy;
+  // As WriteExitOrder writes them: remembered exits are stops and limits
+  // (RememberSteadyExits keeps no other), none of them for the open only.
+  auto write = [&](TradeOrder& x, const ExitDraft& e) {
+    x.action = action;
+    x.priceKind = e.priceKind;
+    x.orderType = e.orderType;
+    x.category = kCategoryExit;
+    x.quantity = 0.0;
+    x.price = e.price;
+    x.unitRisk = 0.0;
+    x.signalBar = bar;
+    x.fillBar = bar + 1;
+    x.signalStep = 3;
+    x.marketIndex = market;
+    x.openOnly = 0;
+    x.triggeredUnfilled = 0;
+  };
+  write(items[first], last.exits[0]);
+  if (n == 2) write(items[first + 1], last.exits[1]);
+  levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
+  levelsFront_ = first;
+  levelsBack_ = to;
+  queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: none of the market's of this bar was
+  last.renewedBar = -1;
+  ++ws_.ExitsRequeued;
+  return true;
+}
+
+bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
+  // The run's first bar settled the rest: a market of the first ones, whose
+  // remembered exits are a stop and a target at most, with the quiet bars passed.
+  const std::int32_t market = ws_.CurMarket;
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* items = q.items;
+  const std::int32_t n = last.count, front = q.front;
+  std::int32_t back = q.back;
+  // What RequeueHeldExitsAgain and PlaceSteadyExitsAhead ask, where the exits
+  // stand in the queue with another market's order at the front.
+  if (!asked && (back - n < front || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
+                 items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
+                 queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars))
+    return RequeueHeldExitsAgain(bar);
+  // A stop and a target at most: the two are asked without a loop.
+  const TradeOrder& b0 = items[back];
+  const TradeOrder& b1 = items[back - (n - 1)];
+  std::int32_t known = n;
+  if (b0.marketIndex != market || b0.fillBar != bar || b1.marketIndex != market || b1.fillBar != bar) known = 0;
+  if (known == 0) {
+    // Another market's order came in behind them: the placement ahead leaves
+    // those due now where they stand, once the market's expired ones are
+    // dropped as the bar's first step would (DropHeldExpired).
+    std::int32_t expired = -1;
+    if (HeldExitsBlock(bar, n, expired) < 0) return RequeueHeldExitsAgain(bar);
+    if (expired >= 0) {
+      if (Dead(items[front])) return RequeueHeldExitsAgain(bar);
+      DropExpiredAsFirstStep(bar, expired);
+      ++ws_.HeldExpiredDropped;
+      back = q.back;  // the front stays: another market's order
+    }
+  }
+  const std::int32_t closed = closedBar_[static_cast<std::size_t>(market)];
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  std::int32_t to = back - known;
+  while (to >= front && DeadInlined(items[to])) --to;
+  if (to < front) {  // not after a drop: the front is not dead
+    closedBar_[static_cast<std::size_t>(market)] = closed;
+    return RequeueHeldExitsAgain(bar);
+  }
+  q.back = to;
+  MakeRoomAhead(q, n);
+  const std::int32_t action = last.side == kLong ? kSell : kBuy;
+  TradeOrder* placed = items + q.front;
+  WriteExitOrder(placed[0], last.exits[0], action, bar, bar + 1, 3, market);
+  if (n == 2) WriteExitOrder(placed[1], last.exits[1], action, bar, bar + 1, 3, market);
+  levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
+  levelsFront_ = q.front;
+  levelsBack_ = q.back;
+  queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: none of the market's of this bar was
+  last.renewedBar = -1;
+  ++ws_.ExitsRequeued;
+  return true;
+}
+
 std::int32_t TradeSimulation::HeldExitsBlock(std::int32_t bar, std::int32_t n, std::int32_t& expired) const {
   const std::int32_t market = ws_.CurMarket;
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;

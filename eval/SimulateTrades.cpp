@@ -423,22 +423,38 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     SignalRow longs, shorts;  // read where a held market may enter
   };
   std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
-  auto requeueHeld = [&](std::int32_t market, std::int32_t bar, bool first) __attribute__((noinline)) {
-    const RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+  // The note of a held bar passed over.
+  auto noteHeld = [&](std::int32_t market, std::int32_t bar) {
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-    if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high) ||
-        (r.longs.At(bar) | r.shorts.At(bar)) != 0 || notes.count >= notes.capacity ||
-        !(first ? w.sim.RequeueHeldExits(ws.MarketStates.items[market].position, bar)
-                : w.sim.RequeueHeldExitsOnBar(bar)))
-      return false;
     notes.items[notes.count++] = BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1};
     ++heldPassed;
+  };
+  // Whether such a bar may be passed as far as the market's own record
+  // tells: its path inside the exits' band, no entry signal, and room for its note.
+  auto requeuedBarClear = [&](std::int32_t market, std::int32_t bar) {
+    const RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+    const GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+    return PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high) &&
+           (r.longs.At(bar) | r.shorts.At(bar)) == 0 && notes.count < notes.capacity;
+  };
+  // A later bar of such a run: out of line, apart from the walk's registers;
+  // the placement's checks and writes are a call of their own.
+  auto requeueHeldAgain = [&](std::int32_t market, std::int32_t bar) __attribute__((noinline)) {
+    if (!requeuedBarClear(market, bar) || !w.sim.RequeueHeldExitsOnBar(bar)) return false;
+    noteHeld(market, bar);
+    return true;
+  };
+  // The run's first bar.
+  auto requeueHeld = [&](std::int32_t market, std::int32_t bar) {
+    if (!requeuedBarClear(market, bar) || !w.sim.RequeueHeldExits(ws.MarketStates.items[market].position, bar))
+      return false;
+    noteHeld(market, bar);
     return true;
   };
   // The close of a held bar passed over, as the walk's would have been; false
   // (and nothing changed) where the bar has to be walked.
   auto keepHeld = [&](std::int32_t market, std::int32_t bar, std::int32_t exits) {
-    if (exits < 0) return requeueHeld(market, bar, false);  // exits placed ahead of the front at each close
+    if (exits < 0) return requeueHeldAgain(market, bar);  // exits placed ahead of the front at each close
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
     // Another market's orders may have come in between the exits; a bar
@@ -446,8 +462,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     if (q.Count() < exits || q.items[q.front + exits - 1].marketIndex != market || notes.count >= notes.capacity)
       return false;
     if (!w.sim.KeepHeldExits(ws.MarketStates.items[market].position, bar)) return false;
-    notes.items[notes.count++] = BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1};
-    ++heldPassed;
+    noteHeld(market, bar);
     return true;
   };
 
@@ -478,7 +493,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
     r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
     c.stepStartPosition = c.position;  // as at the bar's close
-    if (!requeueHeld(market, bar, true)) return 0;
+    if (!requeueHeld(market, bar)) return 0;
     ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, c.lastBar, -exits};
     return 1;
   };

@@ -145,10 +145,18 @@ class TradeSimulation {
   // The same at a later bar of the current market's run, where all but the
   // queue is as at the bar where RequeueHeldExits began it.
   bool RequeueHeldExitsAgain(std::int32_t bar);
-  // The usual such bar, inlined into the walk: the exits due now stand at the
-  // back and the front has the room, so that they are placed ahead with one
-  // look at the queue's ends; RequeueHeldExitsAgain otherwise.
-  [[gnu::always_inline]] bool RequeueHeldExitsOnBar(std::int32_t bar);
+  // The usual such bar: the exits due now stand at the back behind a live
+  // order of another market, and the front has the room, so that they are
+  // placed ahead with one look at the queue's ends; RequeueHeldExitsOffBack
+  // otherwise. Its other ways are calls it ends in: the usual bar saves no registers.
+  bool RequeueHeldExitsOnBar(std::int32_t bar);
+  // The same where the front lacks the room, orders behind the exits are
+  // dead or the exits do not stand at the back (another market's order came
+  // in behind them): out of line, so that the usual bar keeps its values in
+  // registers. RequeueHeldExitsAgain where the queue is otherwise. With
+  // `asked`, the usual bar's look found the queue's ends and bounds as the
+  // placement needs them, and they are not asked again.
+  [[gnu::noinline]] bool RequeueHeldExitsOffBack(std::int32_t bar, bool asked = false);
   // Drops the current market's expired orders, the first of them at `from`,
   // as the first step of its bar at `bar` drops them where it reaches no other.
   void DropExpiredAsFirstStep(std::int32_t bar, std::int32_t from);
@@ -517,63 +525,6 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
   queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: the last renewal's bar lies before it
   last.renewedBar = bar;
   ++ws_.ExitsRenewed;
-  return true;
-}
-
-inline bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
-  if (!ws_.RequeueHeldDirectly) return RequeueHeldExitsAgain(bar);
-  // The run's first bar settled the rest: a market of the first ones, whose
-  // remembered exits are a stop and a target at most, with the quiet bars passed.
-  const std::int32_t market = ws_.CurMarket;
-  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  TradeOrder* items = q.items;
-  const std::int32_t n = last.count, front = q.front;
-  std::int32_t back = q.back;
-  // What RequeueHeldExitsAgain and PlaceSteadyExitsAhead ask, where the exits
-  // stand in the queue with another market's order at the front.
-  if (back - n < front || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
-      items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
-      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
-    return RequeueHeldExitsAgain(bar);
-  // A stop and a target at most: the two are asked without a loop.
-  const TradeOrder& b0 = items[back];
-  const TradeOrder& b1 = items[back - (n - 1)];
-  std::int32_t known = n;
-  if (b0.marketIndex != market || b0.fillBar != bar || b1.marketIndex != market || b1.fillBar != bar) known = 0;
-  if (known == 0) {
-    // Another market's order came in behind them: the placement ahead leaves
-    // those due now where they stand, once the market's expired ones are
-    // dropped as the bar's first step would (DropHeldExpired).
-    std::int32_t expired = -1;
-    if (HeldExitsBlock(bar, n, expired) < 0) return RequeueHeldExitsAgain(bar);
-    if (expired >= 0) {
-      if (Dead(items[front])) return RequeueHeldExitsAgain(bar);
-      DropExpiredAsFirstStep(bar, expired);
-      ++ws_.HeldExpiredDropped;
-      back = q.back;  // the front stays: another market's order
-    }
-  }
-  const std::int32_t closed = closedBar_[static_cast<std::size_t>(market)];
-  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
-  std::int32_t to = back - known;
-  while (to >= front && DeadInlined(items[to])) --to;
-  if (to < front) {  // not after a drop: the front is not dead
-    closedBar_[static_cast<std::size_t>(market)] = closed;
-    return RequeueHeldExitsAgain(bar);
-  }
-  q.back = to;
-  MakeRoomAhead(q, n);
-  const std::int32_t action = last.side == kLong ? kSell : kBuy;
-  TradeOrder* placed = items + q.front;
-  WriteExitOrder(placed[0], last.exits[0], action, bar, bar + 1, 3, market);
-  if (n == 2) WriteExitOrder(placed[1], last.exits[1], action, bar, bar + 1, 3, market);
-  levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
-  levelsFront_ = q.front;
-  levelsBack_ = q.back;
-  queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: none of the market's of this bar was
-  last.renewedBar = -1;
-  ++ws_.ExitsRequeued;
   return true;
 }
 
