@@ -653,6 +653,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // A lone market's: its bars follow one another with nothing in between.
   const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
   ws.FlatEntryBarsPassed = 0;
+  ws.SessionEndsClosed = 0;
   std::int32_t skipped = 0;
   if (walkable && result != 0) {
     for (std::int32_t e = 0; e < bars.count; ++e) {
@@ -757,12 +758,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];
         c.stepStartPosition = c.position;
         c.stepPrice = c.barPath[static_cast<std::size_t>(step)];
+        // Where the session's or week's exit closed the position at once, no order of the market is left.
         std::int32_t closeExit = 0;
         if (step == 3 && c.position != kFlat) {
           if (endOfDay)
-            closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfDay);
+            closeExit = w.sim.CloseAtSessionEnd(m, bar, c.position, kExitEndOfDay, success != 0);
           else if (endOfWeek && indicators::DayOfWeekOf(c.barDate) == kFriday)  // the date is at hand; its fields are not
-            closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfWeek);
+            closeExit = w.sim.CloseAtSessionEnd(m, bar, c.position, kExitEndOfWeek, success != 0);
         }
         if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0) {
           w.sim.ProcessOrders(m, step, bar, &success);

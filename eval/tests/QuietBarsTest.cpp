@@ -104,6 +104,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
+  std::int64_t sessionEndsClosed = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -170,9 +171,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       //  9  held bars' exits placed ahead with the run's own checks;
       // 10  an entry bar's exits placed ahead of other markets' orders without a gathering;
       // 11  the direct fill of an entry at market among other markets' orders;
-      // 12  the pass over a lone flat market's bars with its entries pending.
+      // 12  the pass over a lone flat market's bars with its entries pending;
+      // 13  the direct close at a session's or week's end.
       // Ways 3, 9, 10 and 11 must leave the same counts of renewals too.
-      constexpr int kWays = 13;
+      constexpr int kWays = 14;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       for (int way = 0; way < kWays; ++way) {
@@ -190,6 +192,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.PlaceEntryExitsAhead = way != 10;
         ws.FillEntriesAmongOthers = way != 11;
         ws.PassFlatEntryBars = way != 0 && way != 12;
+        ws.CloseSessionEndsDirectly = way != 0 && way != 13;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -223,6 +226,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           entryExitsAhead += ws.EntryExitsPlacedAhead;
           entriesAmongOthers += ws.EntriesFilledAmongOthers;
           flatEntryBarsPassed += ws.FlatEntryBarsPassed;
+          sessionEndsClosed += ws.SessionEndsClosed;
         } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
@@ -239,6 +243,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         }
         if (way == 0 || way == 12) {
           EXPECT_EQ(ws.FlatEntryBarsPassed, 0);
+        }
+        if (way == 0 || way == 13) {
+          EXPECT_EQ(ws.SessionEndsClosed, 0);
         }
         if (way == 0 || way == 5) {
           EXPECT_EQ(ws.LoneEntriesFilled, 0);
@@ -283,6 +290,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(entriesAmongOthers, 300);     // and entries at market filled among other markets' orders
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
+  EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
 }
 
 }  // namespace
