@@ -79,9 +79,9 @@ std::int32_t TradeSimulation::CloseAtSessionEnd(const MarketData& market, std::i
   const double spread = exit.action == kBuy && t.useBidAsk != 0 ? t.spread : 0.0;
   ClosePosition(exit.price, Cur().stepPrice + spread, orderType, 3, bar);
   q.front = 0, q.back = -1;
-  // The notes the queued exit and the pass leave.
+  // The queue changed; no order of the bar was queued, so that the close's
+  // entries may still be written straight into it.
   OrdersChanged(at);
-  NoteQueued(at, bar);
   ++ws_.SessionEndsClosed;
   return 0;
 }

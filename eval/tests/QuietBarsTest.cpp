@@ -32,8 +32,9 @@ GPOrder Amount(GPOrderType type, std::int32_t side, double amount, double second
 }
 
 // One side's orders: an entry of the drawn kind, then some of the exits;
-// with `steady`, only stops and targets that stay where the entry put them.
-GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side, bool steady = false) {
+// with `steady`, only stops and targets that stay where the entry put them,
+// and with `sessionEnd` an exit at the session's or week's end after them.
+GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side, bool steady = false, bool sessionEnd = false) {
   const GPOrderType entries[] = {kEnterAtMarket, kEnterOnStopMoney, kEnterOnStopPercent, kEnterAtLimitMoney,
                                  kEnterAtLimitPercent};
   GPArray<GPOrder> orders;
@@ -47,6 +48,7 @@ GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side, bool steady 
                        : Amount(kProtectiveStopMoney, side, 20.0 + rng() % 40));
     maybe(rng() % 2 == 0 ? Amount(kExitAtTargetPercent, side, 2.0 + rng() % 8)
                          : Amount(kExitAtTargetMoney, side, 30.0 + rng() % 60));
+    if (sessionEnd) orders.Add(Order(rng() % 3 == 0 ? kExitEndOfWeek : kExitEndOfDay, side));
     return orders;
   }
   maybe(Amount(kProtectiveStopMoney, side, 20.0 + rng() % 40));
@@ -65,6 +67,7 @@ struct Case {
   std::vector<std::array<int, 3>> markets;  // days, bars a day, minutes between bars
   enum Last { kTraded, kCurve, kSecondSeries } last = kTraded;  // what the last market is
   bool steady = false;  // only exits that stay where the entry put them
+  bool sessionEnd = false;  // with them, an exit at the session's or week's end
 };
 
 // The record fields of each market that the walk carries from bar to bar.
@@ -100,6 +103,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
        {{300, 1, 0}, {60, 13, 30}, {200, 1, 0}, {280, 1, 0}, {300, 1, 0}},
        Case::kTraded,
        true},
+      {"one daily market, steady exits and session ends", {{400, 1, 0}}, Case::kTraded, true, true},
+      {"one intraday market, steady exits and session ends", {{40, 13, 30}}, Case::kTraded, true, true},
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
@@ -129,8 +134,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       SortMarketBars(bars, markets);
 
       GPGenome g = MakeGenome();
-      g.LongOrders = RandomOrders(rng, kSideLong, c.steady);
-      g.ShortOrders = RandomOrders(rng, kSideShort, c.steady);
+      g.LongOrders = RandomOrders(rng, kSideLong, c.steady, c.sessionEnd);
+      g.ShortOrders = RandomOrders(rng, kSideShort, c.steady, c.sessionEnd);
       const std::int32_t sides = static_cast<std::int32_t>(rng() % 3);
       for (GPSettings* s : {&g.BuildSettings, &g.CodeSettings}) {
         s->MarketSides = sides;
