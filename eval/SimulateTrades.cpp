@@ -713,9 +713,19 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
+      using Work = TradeSimulation::BarOrderWork;
+      Work work = Work::Try;
+      bool workKnown = false;
       if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
           bar < c.lastBar && PathEveryBar(m, c.lastBar) && m.symbol.SymbolType != kSymbolCustomIndicator) {
-        const std::int32_t passed = passFlatEntries(e, entry.market, c, m, bar);
+        // A bar that reaches one of the market's orders begins no pass: the
+        // look at its path, which its walk takes anyway, tells so first.
+        if (ws.WalkReachedEntryBars) {
+          m.GetIntrabarPath(bar, c.barPath.data());
+          work = w.sim.OrderWorkOnBar(bar);
+          workKnown = true;
+        }
+        const std::int32_t passed = work == Work::Try && workKnown ? 0 : passFlatEntries(e, entry.market, c, m, bar);
         if (passed > 0) {
           e += passed - 1;
           if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
@@ -746,9 +756,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
       // Most bars reach none of the market's orders: their steps need not try
       // them, and after the first step drops the expired ones nothing is left to do.
-      using Work = TradeSimulation::BarOrderWork;
-      Work work = Work::Try;
-      if (skipQuiet && success != 0) {
+      if (skipQuiet && success != 0 && !workKnown) {
         if (!ws.PendingOrders.IsEmpty()) {
           work = w.sim.OrderWorkOnBar(bar);
         } else {

@@ -177,11 +177,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 10  an entry bar's exits placed ahead of other markets' orders without a gathering;
       // 11  the direct fill of an entry at market among other markets' orders;
       // 12  the pass over a lone flat market's bars with its entries pending;
-      // 13  the direct close at a session's or week's end.
-      // Ways 3, 9, 10 and 11 must leave the same counts of renewals too.
-      constexpr int kWays = 14;
+      // 13  the direct close at a session's or week's end;
+      // 14  the look at a lone flat market's bar for reached orders ahead of that pass.
+      // Ways 3, 9, 10, 11 and 14 must leave the same counts of renewals too.
+      constexpr int kWays = 15;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
+      std::int32_t flatPassed[kWays];           // flat entry bars passed
       for (int way = 0; way < kWays; ++way) {
         GPGenome run = g;
         EvalWorkspace ws;
@@ -198,6 +200,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.FillEntriesAmongOthers = way != 11;
         ws.PassFlatEntryBars = way != 0 && way != 12;
         ws.CloseSessionEndsDirectly = way != 0 && way != 13;
+        ws.WalkReachedEntryBars = way != 14;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -217,6 +220,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
                        static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed),
                        static_cast<double>(ws.ExitsRequeued)};
         held[way] = {ws.HeldBarsPassed, ws.HeldExpiredDropped};
+        flatPassed[way] = ws.FlatEntryBarsPassed;
         if (way == 1) {
           heldPassed += ws.HeldBarsPassed;
           expiredDropped += ws.HeldExpiredDropped;
@@ -279,6 +283,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       EXPECT_EQ(held[1], held[10]);
       EXPECT_EQ(counts[1], counts[11]);
       EXPECT_EQ(held[1], held[11]);
+      EXPECT_EQ(counts[1], counts[14]);
+      EXPECT_EQ(held[1], held[14]);
+      EXPECT_EQ(flatPassed[1], flatPassed[14]);  // the bars it walks at once are none the pass would take
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
