@@ -661,6 +661,15 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   ws.SessionEndsClosed = 0;
   std::int32_t skipped = 0;
   if (walkable && result != 0) {
+    // Per market of the first few, whether every bar up to its last has its
+    // path (the same all run): asked at most flat bars.
+    std::array<bool, 8> everyPath{};
+    const std::int32_t pathsKnown = std::min(n, static_cast<std::int32_t>(everyPath.size()));
+    for (std::int32_t i = 0; i < pathsKnown; ++i)
+      everyPath[static_cast<std::size_t>(i)] = PathEveryBar(markets.GetMarket(i), ws.MarketStates.items[i].lastBar);
+    auto pathEveryBar = [&](std::int32_t market, const MarketData& m, const CalcData& c) {
+      return market < pathsKnown ? everyPath[static_cast<std::size_t>(market)] : PathEveryBar(m, c.lastBar);
+    };
     for (std::int32_t e = 0; e < bars.count; ++e) {
       const SortedBars entry = bars.items[e];
       QuietRun& quiet = ws.QuietRuns.items[entry.market];
@@ -699,7 +708,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                                                                       : QueuedOfMarket::Pending;
       if (success != 0 && bar < c.lastBar &&
           (queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
-          PathEveryBar(m, c.lastBar)) {
+          pathEveryBar(entry.market, m, c)) {
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
         if (end > bar) {
           if (queued == QueuedOfMarket::Expired) {
@@ -717,7 +726,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       Work work = Work::Try;
       bool workKnown = false;
       if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
-          bar < c.lastBar && PathEveryBar(m, c.lastBar) && m.symbol.SymbolType != kSymbolCustomIndicator) {
+          bar < c.lastBar && pathEveryBar(entry.market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator) {
         // A bar that reaches one of the market's orders begins no pass: the
         // look at its path, which its walk takes anyway, tells so first.
         if (ws.WalkReachedEntryBars) {
