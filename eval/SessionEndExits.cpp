@@ -60,7 +60,6 @@ std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std:
 std::int32_t TradeSimulation::CloseAtSessionEnd(const MarketData& market, std::int32_t bar, std::int32_t side,
                                                 std::int32_t orderType, bool running) {
   if (!SessionEndsAt(market, bar)) return 0;
-  const TradeOrder exit = SessionEndExit(market, 3, bar, side, orderType);
   const std::int32_t at = ws_.CurMarket;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   // Queued, the exit goes to the front when no order of the market's bar is
@@ -72,12 +71,13 @@ std::int32_t TradeSimulation::CloseAtSessionEnd(const MarketData& market, std::i
   for (std::int32_t i = q.front; direct && i <= q.back; ++i)
     direct = q.items[i].marketIndex == at && q.items[i].signalBar != bar;
   if (!direct) {
-    QueueOrder(exit);
+    QueueOrder(SessionEndExit(market, 3, bar, side, orderType));
     return 1;
   }
+  // The pass's fill of the exit: a short is bought back at the ask.
   const MarketTerms& t = Terms();
-  const double spread = exit.action == kBuy && t.useBidAsk != 0 ? t.spread : 0.0;
-  ClosePosition(exit.price, Cur().stepPrice + spread, orderType, 3, bar);
+  const double spread = side == kShort && t.useBidAsk != 0 ? t.spread : 0.0;
+  ClosePosition(market.close.items[bar], Cur().stepPrice + spread, orderType, 3, bar);
   q.front = 0, q.back = -1;
   // The queue changed; no order of the bar was queued, so that the close's
   // entries may still be written straight into it.
