@@ -154,6 +154,16 @@ struct EvalWorkspace {
   // SkipQuietBars); tests clear it to compare with the walk of each bar.
   bool PassFlatEntryBars = true;
   std::int32_t FlatEntryBarsPassed = 0;  // by the last walk
+  // Whether such a market's bar is first looked at for the orders it reaches,
+  // which the walk of the bar reads, so that a bar reaching one is walked
+  // without the pass being tried; tests clear it to compare the two.
+  bool WalkReachedEntryBars = true;
+  // Whether a held market's close that ends its session or week, with none
+  // but its own orders queued and none of them of the bar, closes the position
+  // at once instead of queueing the exit for the close's step to fill; tests
+  // clear it to compare the two.
+  bool CloseSessionEndsDirectly = true;
+  std::int32_t SessionEndsClosed = 0;  // by the last walk
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first

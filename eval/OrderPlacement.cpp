@@ -13,7 +13,6 @@
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
 #include "genome/OrderListQueries.h"
-#include "platform/DateTimeSpan.h"
 
 namespace {
 
@@ -582,44 +581,3 @@ std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, const Mar
   return 1;
 }
 
-std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep,
-                                                  std::int32_t bar, std::int32_t side, std::int32_t orderType) {
-  if (market.barType == kBarRange) return 0;
-  const CalcData& c = Cur();
-  const MarketTerms& t = Terms();
-  // A session that does not end later in the day than it starts (it runs over
-  // midnight, or all day) ends at a bar before its end time only when the next
-  // bar opens the next session, and never at a bar after its end time.
-  const bool overMidnight = !(t.sessionStart < t.sessionEnd);
-  if (overMidnight && c.barTime > t.sessionEnd) return 0;
-  std::int32_t nextDate, nextTime;
-  const MarketClock* clock = ws_.CurMarket < ws_.Clocks.count ? &ws_.Clocks[ws_.CurMarket] : nullptr;
-  if (bar + 1 < market.barCount && clock != nullptr && bar + 1 < clock->bars) {
-    nextDate = clock->date[bar + 1];
-    nextTime = clock->time[bar + 1];
-  } else if (bar + 1 < market.barCount && bar + 1 < market.dates.count) {
-    nextDate = DateTimeToYYYYMMDD(market.dates.items[bar + 1]);
-    nextTime = DateTimeToHHMM(market.dates.items[bar + 1]);
-  } else if (c.barTime == t.sessionEnd) {
-    nextDate = DateTimeToYYYYMMDD(c.barDateTime + platform::DateTimeSpan(1, 0, 0, 0));
-    nextTime = t.sessionStart;
-  } else {
-    nextDate = c.barDate;
-    nextTime = c.barTime;
-  }
-  const bool lastOfSession = !overMidnight
-                                 ? nextDate > c.barDate
-                                 : c.barTime == t.sessionEnd || (c.barTime < t.sessionEnd && nextTime >= t.sessionStart);
-  if (!lastOfSession) return 0;
-  TradeOrder o;
-  o.action = side == kLong ? kSell : kBuy;
-  o.priceKind = kPriceOnClose;
-  o.category = kCategoryExit;
-  o.orderType = orderType;
-  o.price = market.close.items[bar];
-  o.signalBar = o.fillBar = bar;
-  o.signalStep = signalStep;
-  o.marketIndex = ws_.CurMarket;
-  QueueOrder(o);
-  return 1;
-}

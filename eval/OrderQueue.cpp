@@ -160,7 +160,14 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
     const std::int32_t place = partner < 0 ? -1 : partner - q.front + (how == Placement::After ? 1 : 0);
     const std::int32_t before = q.Count();
     q.Push(order);  // dropped when storage is refused
-    if (q.Count() > before && place >= 0 && place < before) std::rotate(q.items + q.front + place, q.items + q.back, q.items + q.back + 1);
+    if (q.Count() > before && place >= 0 && place < before) {
+      // The new order moves from the end to its place, the ones from there on a slot back.
+      TradeOrder* items = q.items;
+      const std::int32_t to = q.front + place;
+      const TradeOrder last = items[q.back];
+      for (std::int32_t i = q.back; i > to; --i) items[i] = items[i - 1];
+      items[to] = last;
+    }
   } else if (how == Placement::KeepNew) {
     q.items[partner] = order;
   }

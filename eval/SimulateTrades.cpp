@@ -586,51 +586,56 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const SignalRow longSignals = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
     const SignalRow shortSignals = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
     const double *open = m.open.items, *high = m.high.items, *low = m.low.items, *close = m.close.items;
-    // The pending entries' pricers, made at the first bar that gets as far as pricing them.
-    TradeSimulation::EntryPricer pricers[2];
-    bool priced = false;
+    // The run's settings the bars read, held here rather than read through the walk's references at every bar.
+    const bool limited = limitPerDay, filtered = networkFilter;
+    const std::int32_t most = b.MaxEntriesPerDay;
+    const EntryWindow hours = window;
     std::int32_t today = c.entriesToday, date = c.barDate;
-    std::int32_t x = bar;
-    for (; x < c.lastBar; ++x) {
-      // The bar's path reaches none of the entries (its extremes stand for
-      // it, as for the walk's look at the bar's orders, where all are numbers).
+    // Whether bar x's path reaches none of the entries (its extremes stand for
+    // it, as for the walk's look at the bar's orders, where all are numbers)
+    // and its close enters the same sides.
+    auto quietBar = [&](std::int32_t x) __attribute__((always_inline)) {
       const double o = open[x], h = high[x], l = low[x], cl = close[x];
       const double sum = (o + h) + (l + cl);
-      if (!(sum == sum)) break;
+      if (!(sum == sum)) return false;
       const double top = std::max(std::max(o, h), std::max(l, cl));
       const double bottom = std::min(std::min(o, h), std::min(l, cl));
-      bool reached = false;
       for (std::int32_t j = 0; j < k; ++j)
-        reached = reached || ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell,
-                                           pending[j].price, bottom, top, t);
-      if (reached) break;
-      // Its close enters the same sides, and their checks let both be placed.
+        if (ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell, pending[j].price, bottom,
+                          top, t))
+          return false;
       if (clock.date.items[x] != date) today = 0;
       date = clock.date.items[x];
       const std::int32_t time = clock.time.items[x];
-      const bool underLimit = !limitPerDay || today < b.MaxEntriesPerDay || LastBarOfSession(m, t, time);
-      const bool may = underLimit && window.Open(time);
-      const SidesAllowed allowed = filterAllows(market, x, cl);
+      const bool underLimit = !limited || today < most || LastBarOfSession(m, t, time);
+      const bool may = underLimit && hours.Open(time);
+      const SidesAllowed allowed = filtered ? filterAllows(market, x, cl) : SidesAllowed{};
       const bool enterLong = may && longSignals.At(x) != 0 && allowed.longs;
       const bool enterShort = may && shortSignals.At(x) != 0 && allowed.shorts;
-      if (enterLong != longs || enterShort != shorts) break;
-      double price[2];
-      std::int32_t kind[2];
-      bool placed = true;
-      if (!priced) {
-        for (std::int32_t j = 0; j < k; ++j) {
-          const std::int32_t s = pending[j].side == kLong ? 0 : 1;
-          pricers[j] = w.sim.EntryPricerOf(pending[j].side, checkStop[s], checkLimit[s]);
-        }
-        priced = true;
-      }
-      for (std::int32_t j = 0; j < k && placed; ++j)
-        placed = pricers[j].Price(x, cl, price[j], kind[j]) && kind[j] == pending[j].priceKind;
+      return enterLong == longs && enterShort == shorts;
+    };
+    std::int32_t x = bar;
+    if (x < c.lastBar && quietBar(x)) {
+      // The pending entries' pricers, made once a bar gets as far as pricing them.
+      auto pricerOf = [&](const TradeSimulation::PendingEntry& p) {
+        const std::int32_t s = p.side == kLong ? 0 : 1;
+        return w.sim.EntryPricerOf(p.side, checkStop[s], checkLimit[s]);
+      };
+      const TradeSimulation::EntryPricer pricers[2] = {pricerOf(pending[0]),
+                                                       k == 2 ? pricerOf(pending[1]) : TradeSimulation::EntryPricer()};
       // The long and the short go in the order they stand in.
       const std::int32_t sell = shortFirst ? 0 : 1;
-      if (!placed || (k == 2 && SellFirst(kind[sell], price[sell], kind[1 - sell], price[1 - sell]) != shortFirst))
-        break;
-      for (std::int32_t j = 0; j < k; ++j) pending[j].price = price[j];
+      do {
+        // Their checks let both be placed.
+        double price[2];
+        std::int32_t kind[2];
+        bool placed = true;
+        for (std::int32_t j = 0; j < k && placed; ++j)
+          placed = pricers[j].Price(x, close[x], price[j], kind[j]) && kind[j] == pending[j].priceKind;
+        if (!placed || (k == 2 && SellFirst(kind[sell], price[sell], kind[1 - sell], price[1 - sell]) != shortFirst))
+          break;
+        for (std::int32_t j = 0; j < k; ++j) pending[j].price = price[j];
+      } while (++x < c.lastBar && quietBar(x));
     }
     // Where the short goes ahead, the last two closes are placed: the expired
     // long behind the entries is that of the close before the last.
@@ -668,8 +673,18 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // A lone market's: its bars follow one another with nothing in between.
   const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
   ws.FlatEntryBarsPassed = 0;
+  ws.SessionEndsClosed = 0;
   std::int32_t skipped = 0;
   if (walkable && result != 0) {
+    // Per market of the first few, whether every bar up to its last has its
+    // path (the same all run): asked at most flat bars.
+    std::array<bool, 8> everyPath{};
+    const std::int32_t pathsKnown = std::min(n, static_cast<std::int32_t>(everyPath.size()));
+    for (std::int32_t i = 0; i < pathsKnown; ++i)
+      everyPath[static_cast<std::size_t>(i)] = PathEveryBar(markets.GetMarket(i), ws.MarketStates.items[i].lastBar);
+    auto pathEveryBar = [&](std::int32_t market, const MarketData& m, const CalcData& c) {
+      return market < pathsKnown ? everyPath[static_cast<std::size_t>(market)] : PathEveryBar(m, c.lastBar);
+    };
     for (std::int32_t e = 0; e < bars.count; ++e) {
       const SortedBars entry = bars.items[e];
       QuietRun& quiet = ws.QuietRuns.items[entry.market];
@@ -708,7 +723,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                                                                       : QueuedOfMarket::Pending;
       if (success != 0 && bar < c.lastBar &&
           (queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
-          PathEveryBar(m, c.lastBar)) {
+          pathEveryBar(entry.market, m, c)) {
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
         if (end > bar) {
           if (queued == QueuedOfMarket::Expired) {
@@ -722,9 +737,19 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
+      using Work = TradeSimulation::BarOrderWork;
+      Work work = Work::Try;
+      bool workKnown = false;
       if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
-          bar < c.lastBar && PathEveryBar(m, c.lastBar) && m.symbol.SymbolType != kSymbolCustomIndicator) {
-        const std::int32_t passed = passFlatEntries(e, entry.market, c, m, bar);
+          bar < c.lastBar && pathEveryBar(entry.market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator) {
+        // A bar that reaches one of the market's orders begins no pass: the
+        // look at its path, which its walk takes anyway, tells so first.
+        if (ws.WalkReachedEntryBars) {
+          m.GetIntrabarPath(bar, c.barPath.data());
+          work = w.sim.OrderWorkOnBar(bar);
+          workKnown = true;
+        }
+        const std::int32_t passed = work == Work::Try && workKnown ? 0 : passFlatEntries(e, entry.market, c, m, bar);
         if (passed > 0) {
           e += passed - 1;
           if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
@@ -755,9 +780,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
       // Most bars reach none of the market's orders: their steps need not try
       // them, and after the first step drops the expired ones nothing is left to do.
-      using Work = TradeSimulation::BarOrderWork;
-      Work work = Work::Try;
-      if (skipQuiet && success != 0) {
+      if (skipQuiet && success != 0 && !workKnown) {
         if (!ws.PendingOrders.IsEmpty()) {
           work = w.sim.OrderWorkOnBar(bar);
         } else {
@@ -772,12 +795,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];
         c.stepStartPosition = c.position;
         c.stepPrice = c.barPath[static_cast<std::size_t>(step)];
+        // Where the session's or week's exit closed the position at once, no order of the market is left.
         std::int32_t closeExit = 0;
         if (step == 3 && c.position != kFlat) {
           if (endOfDay)
-            closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfDay);
+            closeExit = w.sim.CloseAtSessionEnd(m, bar, c.position, kExitEndOfDay, success != 0);
           else if (endOfWeek && indicators::DayOfWeekOf(c.barDate) == kFriday)  // the date is at hand; its fields are not
-            closeExit = w.sim.PlaceSessionEndExit(m, 3, bar, c.position, kExitEndOfWeek);
+            closeExit = w.sim.CloseAtSessionEnd(m, bar, c.position, kExitEndOfWeek, success != 0);
         }
         if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0) {
           w.sim.ProcessOrders(m, step, bar, &success);

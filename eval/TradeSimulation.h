@@ -164,6 +164,15 @@ class TradeSimulation {
                                    std::int32_t bar, std::int32_t side);
   std::int32_t PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                    std::int32_t side, std::int32_t orderType);
+  // The same at the close of a held bar, whose step then tries the exit. Where
+  // the queue holds none but the current market's orders and none of them is
+  // of this bar, the exit would stand at the front and the pass would fill it
+  // first and drop every order the market has: the position is closed and the
+  // queue emptied here, without the order or the pass. 1 where the exit was
+  // queued for the step to try, 0 otherwise.
+  // `running`: the run has not failed, as the pass asks before it tries an order.
+  std::int32_t CloseAtSessionEnd(const MarketData& market, std::int32_t bar, std::int32_t side,
+                                 std::int32_t orderType, bool running);
   void QueueOrder(const TradeOrder& order);
   // With a position open, every order queued at a bar's close puts the
   // market's orders of that bar ahead of all others, exits first. Between
@@ -355,6 +364,11 @@ class TradeSimulation {
   // known at a glance.
   [[gnu::always_inline]] bool NothingToGather(std::int32_t bar) const;
   bool Cancelled(std::int32_t* success);
+  // Whether `bar` of the current market is the last of its session.
+  bool SessionEndsAt(const MarketData& market, std::int32_t bar) const;
+  // The exit at the close that ends a session or week for the held `side`.
+  TradeOrder SessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
+                            std::int32_t orderType) const;
   // The parts of ProcessOrders past its look at the step's work, kept out of
   // line so that the many steps that reach no order return from a short call:
   // the drop of the market's expired orders alone, and the pass that tries them.

@@ -33,8 +33,9 @@ GPOrder Amount(GPOrderType type, std::int32_t side, double amount, double second
 }
 
 // One side's orders: an entry of the drawn kind, then some of the exits;
-// with `steady`, only stops and targets that stay where the entry put them.
-GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side, bool steady = false) {
+// with `steady`, only stops and targets that stay where the entry put them,
+// and with `sessionEnd` an exit at the session's or week's end after them.
+GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side, bool steady = false, bool sessionEnd = false) {
   const GPOrderType entries[] = {kEnterAtMarket, kEnterOnStopMoney, kEnterOnStopPercent, kEnterAtLimitMoney,
                                  kEnterAtLimitPercent};
   GPArray<GPOrder> orders;
@@ -48,6 +49,7 @@ GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side, bool steady 
                        : Amount(kProtectiveStopMoney, side, 20.0 + rng() % 40));
     maybe(rng() % 2 == 0 ? Amount(kExitAtTargetPercent, side, 2.0 + rng() % 8)
                          : Amount(kExitAtTargetMoney, side, 30.0 + rng() % 60));
+    if (sessionEnd) orders.Add(Order(rng() % 3 == 0 ? kExitEndOfWeek : kExitEndOfDay, side));
     return orders;
   }
   maybe(Amount(kProtectiveStopMoney, side, 20.0 + rng() % 40));
@@ -66,6 +68,7 @@ struct Case {
   std::vector<std::array<int, 3>> markets;  // days, bars a day, minutes between bars
   enum Last { kTraded, kCurve, kSecondSeries } last = kTraded;  // what the last market is
   bool steady = false;  // only exits that stay where the entry put them
+  bool sessionEnd = false;  // with them, an exit at the session's or week's end
 };
 
 // The record fields of each market that the walk carries from bar to bar.
@@ -101,10 +104,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
        {{300, 1, 0}, {60, 13, 30}, {200, 1, 0}, {280, 1, 0}, {300, 1, 0}},
        Case::kTraded,
        true},
+      {"one daily market, steady exits and session ends", {{400, 1, 0}}, Case::kTraded, true, true},
+      {"one intraday market, steady exits and session ends", {{40, 13, 30}}, Case::kTraded, true, true},
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
+  std::int64_t sessionEndsClosed = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -129,8 +135,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       SortMarketBars(bars, markets);
 
       GPGenome g = MakeGenome();
-      g.LongOrders = RandomOrders(rng, kSideLong, c.steady);
-      g.ShortOrders = RandomOrders(rng, kSideShort, c.steady);
+      g.LongOrders = RandomOrders(rng, kSideLong, c.steady, c.sessionEnd);
+      g.ShortOrders = RandomOrders(rng, kSideShort, c.steady, c.sessionEnd);
       const std::int32_t sides = static_cast<std::int32_t>(rng() % 3);
       for (GPSettings* s : {&g.BuildSettings, &g.CodeSettings}) {
         s->MarketSides = sides;
@@ -172,11 +178,14 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       //  9  held bars' exits placed ahead with the run's own checks;
       // 10  an entry bar's exits placed ahead of other markets' orders without a gathering;
       // 11  the direct fill of an entry at market among other markets' orders;
-      // 12  the pass over a lone flat market's bars with its entries pending.
-      // Ways 3, 9, 10 and 11 must leave the same counts of renewals too.
-      constexpr int kWays = 13;
+      // 12  the pass over a lone flat market's bars with its entries pending;
+      // 13  the direct close at a session's or week's end;
+      // 14  the look at a lone flat market's bar for reached orders ahead of that pass.
+      // Ways 3, 9, 10, 11 and 14 must leave the same counts of renewals too.
+      constexpr int kWays = 15;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
+      std::int32_t flatPassed[kWays];           // flat entry bars passed
       for (int way = 0; way < kWays; ++way) {
         GPGenome run = g;
         EvalWorkspace ws;
@@ -192,6 +201,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.PlaceEntryExitsAhead = way != 10;
         ws.FillEntriesAmongOthers = way != 11;
         ws.PassFlatEntryBars = way != 0 && way != 12;
+        ws.CloseSessionEndsDirectly = way != 0 && way != 13;
+        ws.WalkReachedEntryBars = way != 14;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -212,6 +223,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
                        static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed),
                        static_cast<double>(ws.ExitsRequeued)};
         held[way] = {ws.HeldBarsPassed, ws.HeldExpiredDropped};
+        flatPassed[way] = ws.FlatEntryBarsPassed;
         if (way == 1) {
           heldPassed += ws.HeldBarsPassed;
           expiredDropped += ws.HeldExpiredDropped;
@@ -226,6 +238,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           entryExitsAhead += ws.EntryExitsPlacedAhead;
           entriesAmongOthers += ws.EntriesFilledAmongOthers;
           flatEntryBarsPassed += ws.FlatEntryBarsPassed;
+          sessionEndsClosed += ws.SessionEndsClosed;
         } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
@@ -242,6 +255,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         }
         if (way == 0 || way == 12) {
           EXPECT_EQ(ws.FlatEntryBarsPassed, 0);
+        }
+        if (way == 0 || way == 13) {
+          EXPECT_EQ(ws.SessionEndsClosed, 0);
         }
         if (way == 0 || way == 5) {
           EXPECT_EQ(ws.LoneEntriesFilled, 0);
@@ -270,6 +286,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       EXPECT_EQ(held[1], held[10]);
       EXPECT_EQ(counts[1], counts[11]);
       EXPECT_EQ(held[1], held[11]);
+      EXPECT_EQ(counts[1], counts[14]);
+      EXPECT_EQ(held[1], held[14]);
+      EXPECT_EQ(flatPassed[1], flatPassed[14]);  // the bars it walks at once are none the pass would take
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
@@ -286,6 +305,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(entriesAmongOthers, 300);     // and entries at market filled among other markets' orders
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
+  EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
 }
 
 }  // namespace
