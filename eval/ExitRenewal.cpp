@@ -415,25 +415,10 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   q.front = first;
   q.back = to;
   const std::int32_t action = last.side == kLong ? kSell : kBuy;
-  // As WriteExitOrder writes them: remembered exits are stops and limits
-  // (RememberSteadyExits keeps no other), none of them for the open only.
-  auto write = [&](TradeOrder& x, const ExitDraft& e) {
-    x.action = action;
-    x.priceKind = e.priceKind;
-    x.orderType = e.orderType;
-    x.category = kCategoryExit;
-    x.quantity = 0.0;
-    x.price = e.price;
-    x.unitRisk = 0.0;
-    x.signalBar = bar;
-    x.fillBar = bar + 1;
-    x.signalStep = 3;
-    x.marketIndex = market;
-    x.openOnly = 0;
-    x.triggeredUnfilled = 0;
-  };
-  write(items[first], last.exits[0]);
-  if (n == 2) write(items[first + 1], last.exits[1]);
+  // Remembered exits are stops and limits (RememberSteadyExits keeps no
+  // other), none of them for the open only.
+  WriteExitOrder<true>(items[first], last.exits[0], action, bar, bar + 1, 3, market);
+  if (n == 2) WriteExitOrder<true>(items[first + 1], last.exits[1], action, bar, bar + 1, 3, market);
   levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
   levelsFront_ = first;
   levelsBack_ = to;

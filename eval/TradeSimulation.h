@@ -240,7 +240,10 @@ class TradeSimulation {
     std::int32_t priceKind, orderType, fillBar;
     double price;
   };
-  // Writes every field of the order an exit draft becomes: the slot holds an older order.
+  // Writes every field of the order an exit draft becomes: the slot holds an
+  // older order. kNoMarketExits where the caller knows the draft to be no
+  // market exit, so that no order is for the open only.
+  template <bool kNoMarketExits = false>
   [[gnu::always_inline]] static void WriteExitOrder(TradeOrder& x, const ExitDraft& e, std::int32_t action,
                                                     std::int32_t signalBar, std::int32_t fillBar,
                                                     std::int32_t signalStep, std::int32_t market) {
@@ -255,7 +258,7 @@ class TradeSimulation {
     x.fillBar = fillBar;
     x.signalStep = signalStep;
     x.marketIndex = market;
-    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
+    x.openOnly = !kNoMarketExits && e.priceKind == kPriceMarket ? 1 : 0;
     x.triggeredUnfilled = 0;
   }
   void QueueExit(std::int32_t side, const ExitDraft& exit, std::int32_t signalStep, std::int32_t bar);
