@@ -390,6 +390,32 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
   return true;
 }
 
+[[gnu::always_inline]] inline bool TradeSimulation::HeldQueueUnsettled(std::int32_t market, std::int32_t bar,
+                                                                      std::int32_t n) const {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t front = q.front, back = q.back;
+  return back - n < front || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
+         q.items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
+         queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars;
+}
+
+[[gnu::always_inline]] inline void TradeSimulation::WriteHeldExitsAhead(SteadyExits& last, std::int32_t market,
+                                                                       std::int32_t bar, std::int32_t first,
+                                                                       std::int32_t back) {
+  TradeOrder* const items = ws_.PendingOrders.items;
+  const std::int32_t action = last.side == kLong ? kSell : kBuy;
+  // Remembered exits are stops and limits (RememberSteadyExits keeps no
+  // other), none of them for the open only.
+  WriteExitOrder<true>(items[first], last.exits[0], action, bar, bar + 1, 3, market);
+  if (last.count == 2) WriteExitOrder<true>(items[first + 1], last.exits[1], action, bar, bar + 1, 3, market);
+  levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
+  levelsFront_ = first;
+  levelsBack_ = back;
+  queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: none of the market's of this bar was
+  last.renewedBar = -1;
+  ++ws_.ExitsRequeued;
+}
+
 bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   if (!ws_.RequeueHeldDirectly) return RequeueHeldExitsAgain(bar);
   // What RequeueHeldExitsOffBack finds on its way, asked at once: the n exits
@@ -400,10 +426,7 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* const items = q.items;
   const std::int32_t n = last.count, front = q.front, back = q.back, to = back - n;
-  if (to < front || front < n || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
-      items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
-      queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
-    return RequeueHeldExitsOffBack(bar);
+  if (front < n || HeldQueueUnsettled(market, bar, n)) return RequeueHeldExitsOffBack(bar);
   const TradeOrder& b0 = items[back];
   const TradeOrder& b1 = items[back - (n - 1)];
   const TradeOrder& before = items[to];
@@ -414,17 +437,7 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   const std::int32_t first = front - n;
   q.front = first;
   q.back = to;
-  const std::int32_t action = last.side == kLong ? kSell : kBuy;
-  // Remembered exits are stops and limits (RememberSteadyExits keeps no
-  // other), none of them for the open only.
-  WriteExitOrder<true>(items[first], last.exits[0], action, bar, bar + 1, 3, market);
-  if (n == 2) WriteExitOrder<true>(items[first + 1], last.exits[1], action, bar, bar + 1, 3, market);
-  levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
-  levelsFront_ = first;
-  levelsBack_ = to;
-  queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: none of the market's of this bar was
-  last.renewedBar = -1;
-  ++ws_.ExitsRequeued;
+  WriteHeldExitsAhead(last, market, bar, first, to);
   return true;
 }
 
@@ -439,10 +452,7 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
   std::int32_t back = q.back;
   // What RequeueHeldExitsAgain and PlaceSteadyExitsAhead ask, where the exits
   // stand in the queue with another market's order at the front.
-  if (!asked && (back - n < front || batch_.active || q.capacity - (back - front + 1) < closeRoom_ ||
-                 items[front].marketIndex == market || front != levelsFront_ || back != levelsBack_ ||
-                 queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars))
-    return RequeueHeldExitsAgain(bar);
+  if (!asked && HeldQueueUnsettled(market, bar, n)) return RequeueHeldExitsAgain(bar);
   // A stop and a target at most: the two are asked without a loop.
   const TradeOrder& b0 = items[back];
   const TradeOrder& b1 = items[back - (n - 1)];
@@ -471,16 +481,7 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
   }
   q.back = to;
   MakeRoomAhead(q, n);
-  const std::int32_t action = last.side == kLong ? kSell : kBuy;
-  TradeOrder* placed = items + q.front;
-  WriteExitOrder(placed[0], last.exits[0], action, bar, bar + 1, 3, market);
-  if (n == 2) WriteExitOrder(placed[1], last.exits[1], action, bar, bar + 1, 3, market);
-  levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
-  levelsFront_ = q.front;
-  levelsBack_ = q.back;
-  queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: none of the market's of this bar was
-  last.renewedBar = -1;
-  ++ws_.ExitsRequeued;
+  WriteHeldExitsAhead(last, market, bar, q.front, q.back);
   return true;
 }
 

@@ -367,6 +367,13 @@ class TradeSimulation {
   // known at a glance.
   [[gnu::always_inline]] bool NothingToGather(std::int32_t bar) const;
   bool Cancelled(std::int32_t* success);
+  // Whether the queue stands otherwise than both ways of a held bar's
+  // placement ahead need it for the market's `n` remembered exits.
+  [[gnu::always_inline]] bool HeldQueueUnsettled(std::int32_t market, std::int32_t bar, std::int32_t n) const;
+  // Writes the market's remembered exits from slot `first` on and notes the
+  // queue, up to `back`, as their placement ahead leaves it.
+  [[gnu::always_inline]] void WriteHeldExitsAhead(SteadyExits& last, std::int32_t market, std::int32_t bar,
+                                                  std::int32_t first, std::int32_t back);
   // Whether `bar` of the current market is the last of its session.
   bool SessionEndsAt(const MarketData& market, std::int32_t bar) const;
   // The exit at the close that ends a session or week for the held `side`.
