@@ -21,9 +21,9 @@ namespace {
 struct alignas(64) MarketHold {
   std::int32_t trade;  // the trade held, -1 none
   // The held trade again, where its events on the bars from openLo on, for
-  // openSpan more, need no other test: bars of the stretch that are neither
-  // its entry's nor its exit's nor the first, its excursions held as
-  // extremes. -2, which no event's trade is, where there are none.
+  // openSpan more, need no other test: bars of the stretch after the first
+  // that are neither its entry's nor its exit's, its excursions held as
+  // extremes. Where there are none, -2 on the least bar, which no event is.
   std::int32_t openTrade;
   std::uint32_t openLo, openSpan;
   std::int32_t sizedTrade;  // the held trade where it is sized, as its events note it
@@ -68,12 +68,15 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   const std::int32_t own = segment < 3 ? segment : -1;
   const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
   const std::int32_t marketCount = markets.GetNumMarkets();
-  constexpr std::int32_t kNoOpenBars = -2;
+  auto noOpenBars = [](MarketHold& hold) {
+    hold.openTrade = -2;
+    hold.openLo = 0x80000000u, hold.openSpan = 0;
+  };
   MarketHold holds[kHeldMarkets];
   for (std::int32_t k = 0; k < marketCount; ++k) {
     holds[k].lo = 1, holds[k].hi = 0;
     holds[k].trade = -1;
-    holds[k].openTrade = kNoOpenBars;
+    noOpenBars(holds[k]);
   }
   // The held trade's excursions written back: those of the bars its run
   // passed, taken from their highest high and lowest low as TakeOpenBars
@@ -89,7 +92,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           static_cast<float>(std::max(static_cast<double>(t.favourableExcursion), (s * hold.best - entry) * pv * q));
     }
     hold.trade = -1;
-    hold.openTrade = kNoOpenBars;
+    noOpenBars(hold);
   };
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
@@ -167,10 +170,14 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           BarStretch open{hold.lo, hold.hi};
           open.Outside(bar, t.entryBar, t.entryBar);
           open.Outside(bar, t.exitBar, t.exitBar);
-          open.Outside(bar, 0, 0);
-          hold.openTrade = open.lo <= open.hi ? index : kNoOpenBars;
-          hold.openLo = static_cast<std::uint32_t>(open.lo);
-          hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
+          open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+          if (open.lo <= open.hi) {
+            hold.openTrade = index;
+            hold.openLo = static_cast<std::uint32_t>(open.lo);
+            hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
+          } else {
+            noOpenBars(hold);
+          }
           prev = bar > 0 ? hold.close[bar - 1] : hold.entry;
         } else {
           step = OpenStep(t, m, bar);
