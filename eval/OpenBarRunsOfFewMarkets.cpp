@@ -15,14 +15,45 @@ namespace {
 
 // What a run keeps of one market: the stretch of bars around the last one
 // met on which every test of the run but the trade's holds, and the open
-// trade whose excursions it holds, with the figures its steps read.
-struct MarketHold {
-  const MarketData* market;
-  std::int64_t lo, hi;  // empty (lo > hi) until a bar of the market is met
-  std::int32_t trade;   // the trade held, -1 none
-  bool isLong, byExtremes;
-  double entry, q, pv, highest, lowest;
+// trade whose excursions it holds, with all that its steps read. The
+// market's events mostly come one after another's, so that whatever an event
+// would find of its trade is found once while the trade is held.
+struct alignas(64) MarketHold {
+  std::int32_t trade;  // the trade held, -1 none
+  // The held trade again, where its events on the bars from openLo on, for
+  // openSpan more, need no other test: bars of the stretch after the first
+  // that are neither its entry's nor its exit's, its excursions held as
+  // extremes. Where there are none, -2 on the least bar, which no event is.
+  std::int32_t openTrade;
+  std::uint32_t openLo, openSpan;
+  std::int32_t sizedTrade;  // the held trade where it is sized, as its events note it
+  bool byExtremes;          // whether the held trade's excursions are held as extremes
+  std::int32_t lo, hi;      // the stretch; empty (lo > hi) until a bar of the market is met
+  // The trade's side's sign, and the point value times it: a step's figures
+  // (each a difference of prices times the point value and the quantity)
+  // take the sign with the point value, as exactly as the other way round.
+  double s, signedPv;
+  double entry, q;
+  // The prices the trade's favourable and adverse excursions go by: the high
+  // and the low of a long trade, the low and the high of a short one.
+  const double *close, *favourable, *adverse;
+  const DateTime* dates;
+  // The extremes of the bars passed, signed: the highest of the sign times
+  // the favourable prices, the lowest of it times the adverse ones (for a
+  // short trade, its lowest low and highest high, negated).
+  double best, worst;
+  EquityStats* sideStats;  // the set of the trade's side, and its metric
+  CMetric* sideMetric;
 };
+static_assert(sizeof(MarketHold) == 128, "a market's hold is found by a shift, on lines of its own");
+
+// A stretch kept in 32 bits: an empty one as {1, 0}, any other between bars.
+void Keep(const BarStretch& b, std::int32_t& lo, std::int32_t& hi) {
+  if (b.lo > b.hi)
+    lo = 1, hi = 0;
+  else
+    lo = static_cast<std::int32_t>(b.lo), hi = static_cast<std::int32_t>(b.hi);
+}
 
 }  // namespace
 
@@ -37,100 +68,170 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   const std::int32_t own = segment < 3 ? segment : -1;
   const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
   const std::int32_t marketCount = markets.GetNumMarkets();
+  auto noOpenBars = [](MarketHold& hold) {
+    hold.openTrade = -2;
+    hold.openLo = 0x80000000u, hold.openSpan = 0;
+  };
   MarketHold holds[kHeldMarkets];
   for (std::int32_t k = 0; k < marketCount; ++k) {
-    holds[k].market = nullptr;
     holds[k].lo = 1, holds[k].hi = 0;
     holds[k].trade = -1;
+    noOpenBars(holds[k]);
   }
   // The held trade's excursions written back: those of the bars its run
   // passed, taken from their highest high and lowest low as TakeOpenBars
-  // takes them (see there why they are the same).
+  // takes them (see there why they are the same). A short trade's, the
+  // negated differences times the negated point value, are the same.
   auto release = [&](MarketHold& hold) {
     if (hold.trade >= 0 && hold.byExtremes) {
       TradeData& t = tradeItems[hold.trade];
-      const double h = hold.highest, l = hold.lowest, entry = hold.entry, pv = hold.pv, q = hold.q;
-      t.adverseExcursion = static_cast<float>(
-          std::min(static_cast<double>(t.adverseExcursion), (hold.isLong ? l - entry : entry - h) * pv * q));
-      t.favourableExcursion = static_cast<float>(
-          std::max(static_cast<double>(t.favourableExcursion), (hold.isLong ? h - entry : entry - l) * pv * q));
+      const double s = hold.s, entry = hold.entry, pv = hold.signedPv, q = hold.q;
+      t.adverseExcursion =
+          static_cast<float>(std::min(static_cast<double>(t.adverseExcursion), (s * hold.worst - entry) * pv * q));
+      t.favourableExcursion =
+          static_cast<float>(std::max(static_cast<double>(t.favourableExcursion), (s * hold.best - entry) * pv * q));
     }
     hold.trade = -1;
+    noOpenBars(hold);
   };
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
-  for (; i < eventCount && at.point != at.end; ++i) {
+  // Each event adds one point: the run ends where the points are full.
+  const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
+  for (; i < end; ++i) {
     if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar, index = e.trade1, market = e.market;
-    if (index < 0 || index >= tradeCount) break;
     MarketHold& hold = holds[market];
-    if (bar < hold.lo || bar > hold.hi) [[unlikely]] {
-      // TakeOpenBarsOfMarkets's tests, and the stretch of the market's bars
-      // around this one on which they all hold: within the run's bars, in
-      // no segment but the walk's own.
-      const CalcData& state = states[market];
-      if (bar < state.firstBar || bar > state.lastBar) break;
-      std::int32_t inSegment = segment;
-      if (bar >= state.seg0First && bar <= state.seg0Last)
-        inSegment = 0;
-      else if (bar >= state.seg1First && bar <= state.seg1Last)
-        inSegment = 1;
-      else if (bar >= state.seg2First && bar <= state.seg2Last)
-        inSegment = 2;
-      if (inSegment != segment) break;
-      const MarketData& m = markets.GetMarket(market);
-      if (IsCurve(m)) break;
-      hold.market = &m;
-      BarStretch run{state.firstBar, state.lastBar};
-      const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
-      const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
-      for (std::int32_t k = 0; k < 3; ++k)
-        if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
-      hold.lo = run.lo, hold.hi = run.hi;
-    }
-    const MarketData& m = *hold.market;
-    CalcData& state = states[market];
-    TradeData& t = tradeItems[index];
-    const DateTime& date = m.dates.items[bar];
-    const std::int32_t month = at.months.KeyOf(date);
     TradeStep step;
-    if (bar == t.entryBar || bar == t.exitBar) [[unlikely]] {
-      // Taken as Walk takes it: the trade sized (from the run's equity) or
-      // valued, with its excursions as the bars before made them.
-      if (hold.trade == index) release(hold);
-      r.runEquity = runEquity;
-      step = EdgeStep(t, m, state, bar);
-    } else {
-      if (hold.trade != index) [[unlikely]] {
-        release(hold);
-        hold.trade = index;
-        hold.isLong = t.direction == 0;
-        hold.entry = t.entryPrice, hold.q = t.quantity, hold.pv = m.symbol.PointValue;
-        hold.byExtremes = hold.pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
-        hold.highest = -std::numeric_limits<double>::infinity();
-        hold.lowest = std::numeric_limits<double>::infinity();
+    EquityStats* sideStats;
+    CMetric* sideMetric;
+    std::int32_t sizedTrade;
+    double prev;
+    bool byHold = true;  // whether the step is the held trade's, taken by its extremes
+    if (index != hold.openTrade ||
+        static_cast<std::uint32_t>(bar) - hold.openLo > hold.openSpan) [[unlikely]] {
+      if (index < 0 || index >= tradeCount) break;
+      const MarketData& m = markets.GetMarket(market);
+      if (bar < hold.lo || bar > hold.hi) {
+        // TakeOpenBarsOfMarkets's tests, and the stretch of the market's bars
+        // around this one on which they all hold: within the run's bars, in
+        // no segment but the walk's own.
+        const CalcData& state = states[market];
+        if (bar < state.firstBar || bar > state.lastBar) break;
+        std::int32_t inSegment = segment;
+        if (bar >= state.seg0First && bar <= state.seg0Last)
+          inSegment = 0;
+        else if (bar >= state.seg1First && bar <= state.seg1Last)
+          inSegment = 1;
+        else if (bar >= state.seg2First && bar <= state.seg2Last)
+          inSegment = 2;
+        if (inSegment != segment) break;
+        if (IsCurve(m)) break;
+        hold.dates = m.dates.items;
+        hold.close = m.close.items;
+        BarStretch run{state.firstBar, state.lastBar};
+        const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
+        const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
+        for (std::int32_t k = 0; k < 3; ++k)
+          if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+        Keep(run, hold.lo, hold.hi);
       }
-      if (hold.byExtremes) [[likely]] {
-        // OpenStep's figures, in its order, the excursions left to the extremes.
-        const double pv = hold.pv, q = hold.q, entry = hold.entry;
-        const bool isLong = hold.isLong;
-        const double s = isLong ? 1.0 : -1.0;
-        const double prev = bar > 0 ? m.close.items[bar - 1] : entry;
-        const double h = m.high.items[bar], l = m.low.items[bar];
-        step.change = s * (m.close.items[bar] - prev) * pv * q;
-        step.favourable = (isLong ? h - prev : prev - l) * pv * q;
-        step.adverse = (isLong ? l - prev : prev - h) * pv * q;
-        hold.highest = h > hold.highest ? h : hold.highest;
-        hold.lowest = l < hold.lowest ? l : hold.lowest;
+      TradeData& t = tradeItems[index];
+      if (bar == t.entryBar || bar == t.exitBar) {
+        // Taken as Walk takes it: the trade sized (from the run's equity) or
+        // valued, with its excursions as the bars before made them.
+        if (hold.trade == index) release(hold);
+        r.runEquity = runEquity;
+        step = EdgeStep(t, m, states[market], bar);
+        byHold = false;
       } else {
-        step = OpenStep(t, m, bar);
+        if (hold.trade != index) {
+          release(hold);
+          const bool isLong = t.direction == 0;
+          const std::int32_t sideSet = isLong ? ResultAllLong : ResultAllShort;
+          const double pv = m.symbol.PointValue;
+          hold.trade = index;
+          hold.sizedTrade = t.quantity > 0.0f ? index : -1;
+          hold.sideStats = stats + sideSet, hold.sideMetric = sets + sideSet;
+          hold.s = isLong ? 1.0 : -1.0;
+          hold.signedPv = hold.s * pv;
+          hold.favourable = isLong ? m.high.items : m.low.items;
+          hold.adverse = isLong ? m.low.items : m.high.items;
+          hold.entry = t.entryPrice, hold.q = t.quantity;
+          hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
+          hold.best = -std::numeric_limits<double>::infinity();
+          hold.worst = std::numeric_limits<double>::infinity();
+        }
+        if (hold.byExtremes) {
+          // The bars the trade's next events may take without this path: the
+          // first bar, with no close before it, is left to it.
+          BarStretch open{hold.lo, hold.hi};
+          open.Outside(bar, t.entryBar, t.entryBar);
+          open.Outside(bar, t.exitBar, t.exitBar);
+          open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+          if (open.lo <= open.hi) {
+            hold.openTrade = index;
+            hold.openLo = static_cast<std::uint32_t>(open.lo);
+            hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
+          } else {
+            noOpenBars(hold);
+          }
+          prev = bar > 0 ? hold.close[bar - 1] : hold.entry;
+        } else {
+          step = OpenStep(t, m, bar);
+          byHold = false;
+        }
+      }
+      if (!byHold) {
+        const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+        sideStats = stats + sideSet, sideMetric = sets + sideSet;
+        sizedTrade = t.quantity > 0.0f ? index : -1;
+      }
+    } else {
+      prev = hold.close[bar - 1];
+    }
+    if (byHold) [[likely]] {
+      // OpenStep's figures, in its order, the excursions left to the extremes.
+      const double s = hold.s, pv = hold.signedPv, q = hold.q;
+      const double up = hold.favourable[bar], down = hold.adverse[bar];
+      step.change = (hold.close[bar] - prev) * pv * q;
+      step.favourable = (up - prev) * pv * q;
+      step.adverse = (down - prev) * pv * q;
+      // A NaN price leaves the extremes, as it would leave the excursions.
+      const double best = s * up, worst = s * down;
+      hold.best = best > hold.best ? best : hold.best;
+      hold.worst = worst < hold.worst ? worst : hold.worst;
+      sideStats = hold.sideStats, sideMetric = hold.sideMetric;
+      sizedTrade = hold.sizedTrade;
+    }
+    // AddRunStep's updates, for the step's trade found either way.
+    const DateTime date = hold.dates[bar];
+    const std::int32_t month = at.months.KeyOf(date);
+    EquityEvent event = EquityEvent::At(date, month, market, i);
+    event.before = at.equity;
+    event.change = step.change;
+    event.favourable = step.favourable;
+    event.adverse = step.adverse;
+    event.trade = index;
+    event.sizedTrade = sizedTrade;
+    stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs]);
+    sideStats->Update<false>(event, *sideMetric);
+    if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet]);
+    runEquity += step.change;
+    if (step.closed) [[unlikely]] {
+      if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
+      AppendInPlace(ws.SetTradeOrder[sideStats - stats], index);
+      if (e.trade2 >= 0) {
+        // The event's further trades read their trades as the walk left them.
+        release(hold);
+        r.runEquity = runEquity;
+        ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
+        runEquity = r.runEquity;
       }
     }
-    // The event's further trades read their trades as the walk left them.
-    AddRunStep(e, t, index, step, date, month, i, segment, own, partSet, stats, sets, runEquity, at,
-               [&] { release(hold); });
+    at.Add(stats[ResultAllSegs].equity, date);
   }
   for (std::int32_t k = 0; k < marketCount; ++k) release(holds[k]);
   NoteDrawdownDates(eventItems, start);

@@ -69,6 +69,9 @@ struct Case {
   enum Last { kTraded, kCurve, kSecondSeries } last = kTraded;  // what the last market is
   bool steady = false;  // only exits that stay where the entry put them
   bool sessionEnd = false;  // with them, an exit at the session's or week's end
+  // The second market's point value where not 0: below one, its trades'
+  // excursions are taken bar by bar, not held as their bars' extremes.
+  double pointValue = 0.0;
 };
 
 // The record fields of each market that the walk carries from bar to bar.
@@ -100,6 +103,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       {"three markets of different bar sizes, steady exits", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}, Case::kTraded,
        true},
       {"four daily markets, steady exits", {{300, 1, 0}, {300, 1, 0}, {250, 1, 0}, {300, 1, 0}}, Case::kTraded, true},
+      {"three daily markets, one of a point value below one",
+       {{300, 1, 0}, {300, 1, 0}, {300, 1, 0}},
+       Case::kTraded,
+       false,
+       false,
+       0.5},
       {"an intraday market among daily ones of different lengths, steady exits",
        {{300, 1, 0}, {60, 13, 30}, {200, 1, 0}, {280, 1, 0}, {300, 1, 0}},
        Case::kTraded,
@@ -124,6 +133,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       MarketData& last = markets.markets[markets.markets.count - 1];
       if (c.last == Case::kCurve) last.symbol.SymbolType = kSymbolEquityCurve;
       if (c.last == Case::kSecondSeries) last.dataSeries = 1;
+      if (c.pointValue != 0.0) markets.markets[1].symbol.PointValue = c.pointValue;
       markets.UpdateIncluded();
       markets.startDate = markets.markets[0].startDate;
       markets.endDate = markets.markets[0].endDate;
