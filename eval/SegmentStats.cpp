@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
@@ -354,6 +355,11 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   double grossProfit = 0.0, grossLoss = 0.0, winBars = 0.0, lossBars = 0.0, winPct = 0.0, lossPct = 0.0;
   double winLength = 0.0, lossLength = 0.0, lengthSum = 0.0;
   bool lengthValid = true;
+  // The running sum of the trade lengths' sizes. Rounding keeps the order of
+  // sums, so neither any length nor any running sum of them is larger in size:
+  // while it is within the limit, the lengths' test cannot fail and is left
+  // out. Infinite where the test is made at every trade.
+  double lengthBound = ws.BoundTradeLengths ? 0.0 : std::numeric_limits<double>::infinity();
   std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
@@ -496,7 +502,9 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
         extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
       }
       lengthSum += days;
-      if (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit) lengthValid = false;
+      lengthBound += std::fabs(days);
+      if (!(lengthBound <= kSpanLimit) && (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit))
+        lengthValid = false;
       // A trade whose bars have no range adds 0, which leaves each sum as it
       // was: a sum that starts at +0 never becomes -0.
       entryEff += figures.entryEfficiency;
