@@ -368,6 +368,10 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // the run's continue flag.
   double* const extremes = v.items;
   const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
+  // Read once: the writes to the running highs and lows could otherwise be
+  // taken to change the average loss.
+  const bool idealTradesUsed = markets.idealTradesUsed != 0;
+  const double fallbackRisk = results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0;
   // The pass, compiled for a set read through its places and for one read
   // in the list's order. False where the set ends unfinished.
   auto walk = [&](auto ordered, auto withTime) __attribute__((always_inline)) -> bool {
@@ -416,7 +420,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
         if (isSized) ++sizedOpen;
         continue;
       }
-      if (markets.idealTradesUsed != 0 && MatchesIdealTrade(m, t)) ++matches;
+      if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
       const TradeFigures figures = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t);
       const double perShare = figures.perShare;
       if (perShare > 0.0) {
@@ -444,7 +448,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
           riskSum += risk;
           if (equity > 0.0) riskPctSum += risk * 100.0 / equity;
         } else {
-          risk = results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0;
+          risk = fallbackRisk;
         }
         if (risk > 0.0) {
           const double r = net / t.quantity / risk;
