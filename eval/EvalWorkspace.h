@@ -241,6 +241,10 @@ struct EvalWorkspace {
   // written at counts the pass keeps itself rather than added to one by one;
   // tests clear it to compare the two.
   bool ListsByLocalCounts = true;
+  // Whether a set's pass tests its trades' lengths against the span limit
+  // only once the sum of their sizes passes it (no length or running sum can
+  // pass it before); tests clear it to compare with the test at every trade.
+  bool BoundTradeLengths = true;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
@@ -354,6 +355,11 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   double grossProfit = 0.0, grossLoss = 0.0, winBars = 0.0, lossBars = 0.0, winPct = 0.0, lossPct = 0.0;
   double winLength = 0.0, lossLength = 0.0, lengthSum = 0.0;
   bool lengthValid = true;
+  // The running sum of the trade lengths' sizes. Rounding keeps the order of
+  // sums, so neither any length nor any running sum of them is larger in size:
+  // while it is within the limit, the lengths' test cannot fail and is left
+  // out. Infinite where the test is made at every trade.
+  double lengthBound = ws.BoundTradeLengths ? 0.0 : std::numeric_limits<double>::infinity();
   std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
@@ -362,155 +368,172 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // the run's continue flag.
   double* const extremes = v.items;
   const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
-  for (std::int32_t k = 0; k < tradeCount; ++k) {
-    const std::int32_t place = placeOf(k);
-    const TradeData& t = tradeItems[place];
-    // A stop met here ends the set as it would in the open trades' own pass:
-    // their figures would not cover every trade.
-    if (GlobalStopFlag.load() != 0) {
-      if (onePass) return false;
-      break;
-    }
-    if (RunContext::Cleared(continueFlag)) {
-      run.SetError(kErrTimedOut);
-      return false;
-    }
-    if (onePass) countTime(t);
-    const MarketData& m = markets.GetMarket(t.marketIndex);
-    const double pv = m.symbol.PointValue;
-    const bool isSized = t.quantity > 0.0f;
-    auto excursions = [&](bool closedTrade) {
-      if (t.adverseExcursion < 0.0f) {
-        advSum += t.adverseExcursion;
-        const double a = std::fabs(t.adverseExcursion), pct = equity > 0.0 ? a * 100.0 / equity : 0.0;
-        advPctSum += pct;
-        extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
-        extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
+  // Read once: the writes to the running highs and lows could otherwise be
+  // taken to change the average loss.
+  const bool idealTradesUsed = markets.idealTradesUsed != 0;
+  const double fallbackRisk = results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0;
+  // The pass, compiled for a set read through its places and for one read
+  // in the list's order. False where the set ends unfinished.
+  auto walk = [&](auto ordered, auto withTime) __attribute__((always_inline)) -> bool {
+    constexpr bool kOrdered = decltype(ordered)::value, kOnePass = decltype(withTime)::value;
+    for (std::int32_t k = 0; k < tradeCount; ++k) {
+      const std::int32_t place = kOrdered ? orderItems[k] : k;
+      const TradeData& t = tradeItems[place];
+      // A stop met here ends the set as it would in the open trades' own pass:
+      // their figures would not cover every trade.
+      if (GlobalStopFlag.load() != 0) {
+        if (kOnePass) return false;
+        return true;
       }
-      if (t.favourableExcursion > 0.0f) {
-        const double f = t.favourableExcursion, pct = equity > 0.0 ? f * 100.0 / equity : 0.0;
-        favSum += f;
-        favPctSum += pct;
-        extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
-        extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
-        if (closedTrade) {
-          extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
-          extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+      if (RunContext::Cleared(continueFlag)) {
+        run.SetError(kErrTimedOut);
+        return false;
+      }
+      if (kOnePass) countTime(t);
+      const MarketData& m = markets.GetMarket(t.marketIndex);
+      const double pv = m.symbol.PointValue;
+      const bool isSized = t.quantity > 0.0f;
+      auto excursions = [&](bool closedTrade) {
+        if (t.adverseExcursion < 0.0f) {
+          advSum += t.adverseExcursion;
+          const double a = std::fabs(t.adverseExcursion), pct = equity > 0.0 ? a * 100.0 / equity : 0.0;
+          advPctSum += pct;
+          extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
+          extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
         }
-      }
-    };
-    // The excursions read only the equity before the trade: one call for open and closed trades.
-    if (isSized) excursions(t.isOpen == 0);
-    if (t.isOpen != 0) {
-      perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
-      if (isSized) ++sizedOpen;
-      continue;
-    }
-    if (markets.idealTradesUsed != 0 && MatchesIdealTrade(m, t)) ++matches;
-    const TradeFigures figures = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t);
-    const double perShare = figures.perShare;
-    if (perShare > 0.0) {
-      perShareWins += perShare;
-      ++perShareWinCount;
-    } else {
-      perShareLosses += perShare;
-      ++perShareLossCount;
-    }
-    perShareTotal += perShare;
-    const double net = t.netProfit;
-    if (isSized) {
-      if (side == 2) {
-        if (t.direction == 0) {
-          longProfit += net;
-          ++longCount;
-        } else if (t.direction == 1) {
-          shortProfit += net;
-          ++shortCount;
+        if (t.favourableExcursion > 0.0f) {
+          const double f = t.favourableExcursion, pct = equity > 0.0 ? f * 100.0 / equity : 0.0;
+          favSum += f;
+          favPctSum += pct;
+          extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
+          extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
+          if (closedTrade) {
+            extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
+            extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+          }
         }
+      };
+      // The excursions read only the equity before the trade: one call for open and closed trades.
+      if (isSized) excursions(t.isOpen == 0);
+      if (t.isOpen != 0) {
+        perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
+        if (isSized) ++sizedOpen;
+        continue;
       }
-      double risk = std::fabs(t.risk);
-      if (risk > 0.0) {
-        ++riskCount;
-        riskSum += risk;
-        if (equity > 0.0) riskPctSum += risk * 100.0 / equity;
+      if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
+      const TradeFigures figures = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t);
+      const double perShare = figures.perShare;
+      if (perShare > 0.0) {
+        perShareWins += perShare;
+        ++perShareWinCount;
       } else {
-        risk = results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0;
+        perShareLosses += perShare;
+        ++perShareLossCount;
       }
-      if (risk > 0.0) {
-        const double r = net / t.quantity / risk;
-        if (byLocalCounts)
-          rItems[rCount++] = r;
-        else
-          AppendInPlace(rMultiples, r);
-        rSum += r;
+      perShareTotal += perShare;
+      const double net = t.netProfit;
+      if (isSized) {
+        if (side == 2) {
+          if (t.direction == 0) {
+            longProfit += net;
+            ++longCount;
+          } else if (t.direction == 1) {
+            shortProfit += net;
+            ++shortCount;
+          }
+        }
+        double risk = std::fabs(t.risk);
+        if (risk > 0.0) {
+          ++riskCount;
+          riskSum += risk;
+          if (equity > 0.0) riskPctSum += risk * 100.0 / equity;
+        } else {
+          risk = fallbackRisk;
+        }
+        if (risk > 0.0) {
+          const double r = net / t.quantity / risk;
+          if (byLocalCounts)
+            rItems[rCount++] = r;
+          else
+            AppendInPlace(rMultiples, r);
+          rSum += r;
+          if (net > 0.0) {
+            rWinSum += r;
+            ++rWinCount;
+          } else if (net < 0.0) {
+            rLossSum += std::fabs(r);
+            ++rLossCount;
+          }
+        }
+        if (equity > 0.0) {
+          const double leverage = std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv / equity;
+          leverageSum += leverage;
+          leverageMax = std::max(leverageMax, leverage);
+        }
+        const std::int32_t w = t.exitBar - t.entryBar + 1;
+        barsSum += w;
+        maxBars = std::max(maxBars, w);
+        minBars = std::min(minBars, w);
+        extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
+        extremes[MetricMinShares] = std::min(extremes[MetricMinShares], static_cast<double>(t.quantity));
+        quantitySum += t.quantity;
+        const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
+        if (byLocalCounts) {
+          profitItems[sized] = net;
+          percentItems[sized] = pct;
+        } else {
+          AppendInPlace(profits, net);
+          AppendInPlace(percents, pct);
+        }
+        profitSum += net;
+        pctSum += pct;
+        winRun = net > 0.0 ? winRun + 1 : 0;
+        lossRun = net < 0.0 ? lossRun + 1 : 0;
+        extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
+        extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
+        const double days = t.exitDate.Value() - t.entryDate.Value();
         if (net > 0.0) {
-          rWinSum += r;
-          ++rWinCount;
-        } else if (net < 0.0) {
-          rLossSum += std::fabs(r);
-          ++rLossCount;
+          grossProfit += net;
+          winBars += w;
+          winPct += pct;
+          winLength += days;
+          ++wins;
+          extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
+          extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
+        } else {
+          grossLoss += net;
+          lossBars += w;
+          lossPct += pct;
+          lossLength += days;
+          ++losses;
+          extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
+          extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
         }
+        lengthSum += days;
+        lengthBound += std::fabs(days);
+        if (!(lengthBound <= kSpanLimit) && (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit))
+          lengthValid = false;
+        // A trade whose bars have no range adds 0, which leaves each sum as it
+        // was: a sum that starts at +0 never becomes -0.
+        entryEff += figures.entryEfficiency;
+        exitEff += figures.exitEfficiency;
+        totalEff += figures.totalEfficiency;
+        ++sized;
       }
-      if (equity > 0.0) {
-        const double leverage = std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv / equity;
-        leverageSum += leverage;
-        leverageMax = std::max(leverageMax, leverage);
+      equity += net;
+      if (curves) {
+        const double now = CurveValueAt(results, t.exitDate);
+        equity += now - lastCurve;
+        lastCurve = now;
       }
-      const std::int32_t w = t.exitBar - t.entryBar + 1;
-      barsSum += w;
-      maxBars = std::max(maxBars, w);
-      minBars = std::min(minBars, w);
-      extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
-      extremes[MetricMinShares] = std::min(extremes[MetricMinShares], static_cast<double>(t.quantity));
-      quantitySum += t.quantity;
-      const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
-      if (byLocalCounts) {
-        profitItems[sized] = net;
-        percentItems[sized] = pct;
-      } else {
-        AppendInPlace(profits, net);
-        AppendInPlace(percents, pct);
-      }
-      profitSum += net;
-      pctSum += pct;
-      winRun = net > 0.0 ? winRun + 1 : 0;
-      lossRun = net < 0.0 ? lossRun + 1 : 0;
-      extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
-      extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
-      const double days = t.exitDate.Value() - t.entryDate.Value();
-      if (net > 0.0) {
-        grossProfit += net;
-        winBars += w;
-        winPct += pct;
-        winLength += days;
-        ++wins;
-        extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
-        extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
-      } else {
-        grossLoss += net;
-        lossBars += w;
-        lossPct += pct;
-        lossLength += days;
-        ++losses;
-        extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
-        extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
-      }
-      lengthSum += days;
-      if (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit) lengthValid = false;
-      // A trade whose bars have no range adds 0, which leaves each sum as it
-      // was: a sum that starts at +0 never becomes -0.
-      entryEff += figures.entryEfficiency;
-      exitEff += figures.exitEfficiency;
-      totalEff += figures.totalEfficiency;
-      ++sized;
     }
-    equity += net;
-    if (curves) {
-      const double now = CurveValueAt(results, t.exitDate);
-      equity += now - lastCurve;
-      lastCurve = now;
-    }
-  }
+    return true;
+  };
+  const std::true_type yes;
+  const std::false_type no;
+  const bool walked = orderItems != nullptr ? (onePass ? walk(yes, yes) : walk(yes, no))
+                                            : (onePass ? walk(no, yes) : walk(no, no));
+  if (!walked) return false;
 
   if (byLocalCounts) {
     profits.count = percents.count = sized;

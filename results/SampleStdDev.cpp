@@ -1,6 +1,7 @@
 #include "results/SampleStdDev.h"
 
 #include <cmath>
+#include <cstdint>
 
 double SampleStdDev(const GPArrayF<double>& values) {
   if (values.count < 2) return 0.0;
@@ -18,6 +19,31 @@ double SampleStdDev(const GPArrayF<double>& values, double sum) {
   return std::sqrt(squares / (n - 1));
 }
 
+namespace {
+
+// Two lists' values side by side in the lanes of one register: each lane
+// does exactly what the plain pass over its own list does, in the same order.
+using Lanes = double __attribute__((vector_size(16)));
+
+// The squares of the first two lists' deviations from their means added up
+// in lanes, those of a third (where kThird) beside them.
+template <bool kThird>
+void AddSquares(const double* pa, const double* pb, const double* pc, std::int32_t n, Lanes means, double meanC,
+                Lanes& squares, double& squaresC) {
+  Lanes sum = {0.0, 0.0};
+  double sumC = 0.0;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const Lanes x = {pa[j], pb[j]};
+    const Lanes d = x - means;
+    sum += d * d;
+    if constexpr (kThird) sumC += (pc[j] - meanC) * (pc[j] - meanC);
+  }
+  squares = sum;
+  squaresC = sumC;
+}
+
+}  // namespace
+
 // The lists' squares side by side: their additions do not wait on each other.
 void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double>& b, double sumB, double& outA,
                    double& outB) {
@@ -27,15 +53,12 @@ void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double
     outB = SampleStdDev(b, sumB);
     return;
   }
-  const double meanA = sumA / n, meanB = sumB / n;
-  double squaresA = 0.0, squaresB = 0.0;
-  const double *pa = a.items, *pb = b.items;
-  for (std::int32_t j = 0; j < n; ++j) {
-    squaresA += (pa[j] - meanA) * (pa[j] - meanA);
-    squaresB += (pb[j] - meanB) * (pb[j] - meanB);
-  }
-  outA = std::sqrt(squaresA / (n - 1));
-  outB = std::sqrt(squaresB / (n - 1));
+  const Lanes means = {sumA / n, sumB / n};
+  Lanes squares;
+  double unused;
+  AddSquares<false>(a.items, b.items, nullptr, n, means, 0.0, squares, unused);
+  outA = std::sqrt(squares[0] / (n - 1));
+  outB = std::sqrt(squares[1] / (n - 1));
 }
 
 void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double>& b, double sumB,
@@ -46,15 +69,11 @@ void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double
     outC = SampleStdDev(c, sumC);
     return;
   }
-  const double meanA = sumA / n, meanB = sumB / n, meanC = sumC / n;
-  double squaresA = 0.0, squaresB = 0.0, squaresC = 0.0;
-  const double *pa = a.items, *pb = b.items, *pc = c.items;
-  for (std::int32_t j = 0; j < n; ++j) {
-    squaresA += (pa[j] - meanA) * (pa[j] - meanA);
-    squaresB += (pb[j] - meanB) * (pb[j] - meanB);
-    squaresC += (pc[j] - meanC) * (pc[j] - meanC);
-  }
-  outA = std::sqrt(squaresA / (n - 1));
-  outB = std::sqrt(squaresB / (n - 1));
+  const Lanes means = {sumA / n, sumB / n};
+  Lanes squares;
+  double squaresC;
+  AddSquares<true>(a.items, b.items, c.items, n, means, sumC / n, squares, squaresC);
+  outA = std::sqrt(squares[0] / (n - 1));
+  outB = std::sqrt(squares[1] / (n - 1));
   outC = std::sqrt(squaresC / (n - 1));
 }

@@ -174,6 +174,43 @@ TEST(SegmentStats, AStopLeavesTheSetUnfinished) {
   }
 }
 
+// The average trade length is dropped where a length, or a running sum of
+// them, passes the span limit; with the test left out while the sum of the
+// lengths' sizes is within it, or made at every trade, alike. Lengths of
+// either sign, whose sizes add up past the limit where no running sum does.
+TEST(SegmentStats, TradeLengthsPastTheSpanLimitDropTheirAverage) {
+  struct Case {
+    const char* name;
+    std::vector<double> days;
+    bool valid;
+  };
+  const Case cases[] = {{"short trades", {1.0, 2.5, 3.0}, true},
+                        {"one trade past the limit", {4e6}, false},
+                        {"a running sum past the limit", {3e6, 1e6}, false},
+                        {"a running sum past the limit and back", {3e6, 1e6, -3e6}, false},
+                        {"sizes past the limit, every running sum within", {3e6, -2.9e6, 3e6}, true},
+                        {"at the limit", {3615897.0}, true}};
+  for (const Case& c : cases) {
+    double lengths[2];
+    for (const bool bound : {false, true}) {
+      StatsBench b;
+      b.ws.BoundTradeLengths = bound;
+      for (std::size_t i = 0; i < c.days.size(); ++i) {
+        b.AddTrade(10.0, 10 + 5 * static_cast<int>(i));
+        TradeData& t = b.Set().trades[static_cast<std::int32_t>(i)];
+        t.entryDate = DateTime(1000.0);
+        t.exitDate = DateTime(1000.0 + c.days[i]);
+      }
+      lengths[bound ? 1 : 0] = b.Run(2)[MetricAveTradeLength];
+    }
+    double sum = 0.0;
+    for (double d : c.days) sum += d;
+    const double expected = c.valid ? sum / static_cast<double>(c.days.size()) : 0.0;
+    EXPECT_EQ(lengths[0], expected) << c.name;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(lengths[1]), std::bit_cast<std::uint64_t>(lengths[0])) << c.name;
+  }
+}
+
 // A set read through places in the run's trade list, in its own order and
 // with the trades' shared figures found beforehand or not, gives the very
 // figures of a list holding copies of those trades; its own list stays empty.

@@ -42,6 +42,7 @@ TEST(SampleStdDev, ListsTakenTogetherGiveEachListsOwnSpread) {
       {"one value each", {3.0}, {-2.0}, {7.5}},
       {"two values each", {1.0, 4.0}, {-1.0, 0.5}, {2.0, 2.0}},
       {"long lists of one length", randomList(500), randomList(500), randomList(500)},
+      {"lists of one odd length", randomList(333), randomList(333), randomList(333)},
       {"the third list shorter", randomList(300), randomList(300), randomList(120)},
       {"the second list shorter", randomList(40), randomList(39), randomList(40)},
       {"the third list empty", randomList(25), randomList(25), {}},
