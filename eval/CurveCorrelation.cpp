@@ -113,6 +113,9 @@ void CurveCorrelationOfTwo(const GPArray<DateValue>& points, const double from[2
     return Lanes{static_cast<double>(a[k].value), static_cast<double>(b[k].value)};
   };
   Lanes sx = {0.0, 0.0}, sy = {0.0, 0.0};
+  // Four points a turn (each sum still adds them in order): the loops' own
+  // steps weigh much against a point's few sums.
+#pragma GCC unroll 4
   for (std::int32_t k = 0; k < na; ++k) {
     sx += days(k);
     sy += values(k);
@@ -126,6 +129,7 @@ void CurveCorrelationOfTwo(const GPArray<DateValue>& points, const double from[2
   const double bmx = nb > 0 ? bx / nb : 0.0, bmy = nb > 0 ? by / nb : 0.0;
   const Lanes mx = {amx, bmx}, my = {amy, bmy};
   Lanes sxy = {0.0, 0.0}, sxx = {0.0, 0.0}, syy = {0.0, 0.0};
+#pragma GCC unroll 4
   for (std::int32_t k = 0; k < na; ++k) {
     const Lanes dx = days(k) - mx, dy = values(k) - my;
     sxy += dx * dy;

@@ -101,12 +101,14 @@ class EquityStats {
   // among the drawdown's trades, or found counted, since the drawdown
   // began, so that the next events need not look again. Without kNewMonth
   // the caller knows the event to be in the month of the set's last update.
-  template <bool kNoteDate = true, bool kNewMonth = true>
+  // Without kNoteIndex the caller notes the last update's place itself
+  // (NoteLastUpdate) after a run of updates, before anything reads it.
+  template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true>
   [[gnu::always_inline]] void Update(const EquityEvent& event, CMetric& metric, bool& noted) {
     // A new month closes the month before it at the equity before the event;
     // the first event starts the set (its month is no month a date has).
     if (kNewMonth && event.month != month) TurnMonth(event.month, event.before, event.day, metric);
-    lastBarIndex = event.barIndex;
+    if (kNoteIndex) lastBarIndex = event.barIndex;
     const double before = equity;
     equity = before + event.change;
     const double low = before + event.adverse;
@@ -131,6 +133,7 @@ class EquityStats {
     }
   }
   void Finish(CMetric& metric);
+  void NoteLastUpdate(std::int32_t barIndex) { lastBarIndex = barIndex; }
 
   // After updates made without kNoteDate from event `from` on: a set still in
   // a drawdown whose last update was one of them gets that update's date,

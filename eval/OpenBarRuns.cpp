@@ -106,14 +106,15 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     event.sizedTrade = sizedTrade;
     // Every event of the run updates the same sets: after the first, one in
     // the month of the event before it turns no set's month.
+    // The place of each set's last update is noted once, after the loop.
     if (month == runMonth) [[likely]] {
-      stats[ResultAllSegs].Update<false, false>(event, sets[ResultAllSegs], notedAll);
-      stats[sideSet].Update<false, false>(event, sets[sideSet], notedSide);
-      if (partSet >= 0) stats[partSet].Update<false, false>(event, sets[partSet], notedSegment);
+      stats[ResultAllSegs].Update<false, false, false>(event, sets[ResultAllSegs], notedAll);
+      stats[sideSet].Update<false, false, false>(event, sets[sideSet], notedSide);
+      if (partSet >= 0) stats[partSet].Update<false, false, false>(event, sets[partSet], notedSegment);
     } else {
-      stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs], notedAll);
-      stats[sideSet].Update<false>(event, sets[sideSet], notedSide);
-      if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet], notedSegment);
+      stats[ResultAllSegs].Update<false, true, false>(event, sets[ResultAllSegs], notedAll);
+      stats[sideSet].Update<false, true, false>(event, sets[sideSet], notedSide);
+      if (partSet >= 0) stats[partSet].Update<false, true, false>(event, sets[partSet], notedSegment);
       runMonth = month;
     }
     runEquity += event.change;
@@ -128,7 +129,12 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   }
   t.adverseExcursion = adverseExcursion;
   t.favourableExcursion = favourableExcursion;
-  NoteDrawdownDates(eventItems, start);
+  if (i > start) {
+    stats[ResultAllSegs].NoteLastUpdate(i - 1);
+    stats[sideSet].NoteLastUpdate(i - 1);
+    if (partSet >= 0) stats[partSet].NoteLastUpdate(i - 1);
+  }
+  NoteDrawdownDates(eventItems, start, {ResultAllSegs, sideSet, partSet});
   r.runEquity = runEquity;
   at.count += i - start;
   cursor = at;
