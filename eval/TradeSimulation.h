@@ -352,7 +352,15 @@ class TradeSimulation {
   // The slot of the queue where the entry of a flat market's close goes when
   // no order of the bar is queued yet, as QueueOrder would place it, taken
   // for the entry to be written into; nullptr (and nothing changed) otherwise.
-  TradeOrder* FlatEntrySlot(std::int32_t bar);
+  // The entry's action, kind and price place the close's second entry.
+  TradeOrder* FlatEntrySlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
+  // The slot of the other side's entry of that close, placed beside the one
+  // FlatEntrySlot took as QueueOrder would place it (the queue's orders from
+  // there on moved a slot back where it goes ahead of them), taken for it to
+  // be written into; nullptr (and nothing changed) otherwise. Asked where the
+  // close's first entry was FlatEntrySlot's, as noted by its bar and market.
+  TradeOrder* FlatEntryPartnerSlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
+  static std::int32_t FlatEntryKey(std::int32_t bar, std::int32_t market) { return bar * kLevelMarkets + market; }
   // EntryPricerOf, inlined into the placement.
   EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // Notes, per side, whether its exits depend on nothing but the entry and
@@ -479,6 +487,9 @@ class TradeSimulation {
   // first. A close that renews its exits in place or places nothing leaves it
   // behind, which only makes fewer orders look dead.
   std::array<std::int32_t, kLevelMarkets> closedBar_{};
+  // FlatEntryKey of the close whose entry FlatEntrySlot took last, -1 none:
+  // the partner of the other side's entry of that close.
+  std::int32_t flatEntryKey_ = -1;
   // Per market and side, the last money or percent target's rounded price and
   // what it was worked out from: the same entry gives the same price.
   struct TargetMemo {
