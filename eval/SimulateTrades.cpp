@@ -581,6 +581,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool shortFirst = k == 2 && pending[0].side == kShort;
     const bool longs = pending[0].side == kLong || pending[k - 1].side == kLong;
     const bool shorts = pending[0].side == kShort || pending[k - 1].side == kShort;
+    // Where a pending side's signal is off at the bar, the bar does not place
+    // it again: asked first, ahead of the look at the run's settings.
+    if ((longs && !(longsTraded && SeriesAt(ws.LongEntrySeries, market, bar) != 0)) ||
+        (shorts && !(shortsTraded && SeriesAt(ws.ShortEntrySeries, market, bar) != 0)))
+      return 0;
     const MarketTerms& t = ws.Terms.items[market];
     const MarketClock& clock = ws.Clocks.items[market];
     const SignalRow longSignals = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
