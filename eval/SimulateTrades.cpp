@@ -42,6 +42,7 @@ class EntryWindow {
     start_ = DateTimeToHHMM(b.EntryStartTime);
     end_ = DateTimeToHHMM(b.EntryEndTime);
   }
+  bool Always() const { return always_; }
   bool Open(std::int32_t t) const {
     if (always_) return true;
     if (start_ < end_) return start_ <= t && t < end_;
@@ -355,6 +356,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
   const EntryWindow window(b);
   const bool limitPerDay = b.LimitEntriesPerDay != 0;
+  // Nothing but its signal decides whether a flat close enters a side.
+  const bool signalsFree = !limitPerDay && !networkFilter && window.Always();
 
   // Quiet bars. A flat market with no order in the queue changes nothing on a
   // bar at whose close it places no entry: no fill, no bar event, no order.
@@ -582,9 +585,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool longs = pending[0].side == kLong || pending[k - 1].side == kLong;
     const bool shorts = pending[0].side == kShort || pending[k - 1].side == kShort;
     // Where a pending side's signal is off at the bar, the bar does not place
-    // it again: asked first, ahead of the look at the run's settings.
-    if ((longs && !(longsTraded && SeriesAt(ws.LongEntrySeries, market, bar) != 0)) ||
-        (shorts && !(shortsTraded && SeriesAt(ws.ShortEntrySeries, market, bar) != 0)))
+    // it again, and where another side's is on and nothing holds it back, it
+    // places that side too: asked first, ahead of the look at the run's settings.
+    const bool longSignal = longsTraded && SeriesAt(ws.LongEntrySeries, market, bar) != 0;
+    const bool shortSignal = shortsTraded && SeriesAt(ws.ShortEntrySeries, market, bar) != 0;
+    if ((longs != longSignal && (longs || signalsFree)) || (shorts != shortSignal && (shorts || signalsFree)))
       return 0;
     const MarketTerms& t = ws.Terms.items[market];
     const MarketClock& clock = ws.Clocks.items[market];
