@@ -407,8 +407,12 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
   // infinities only sends the path to the price-by-price tests.
   const double sum = (path[0] + path[1]) + (path[2] + path[3]);
   const bool numbers = sum == sum;
-  const double high = std::max(std::max(path[0], path[1]), std::max(path[2], path[3]));
-  const double low = std::min(std::min(path[0], path[1]), std::min(path[2], path[3]));
+  // By value, in registers: of two equal prices either serves, a zero's sign
+  // changing none of the reach tests.
+  auto higher = [](double a, double b) { return a > b ? a : b; };
+  auto lower = [](double a, double b) { return a < b ? a : b; };
+  const double high = higher(higher(path[0], path[1]), higher(path[2], path[3]));
+  const double low = lower(lower(path[0], path[1]), lower(path[2], path[3]));
   BarOrderWork work = BarOrderWork::None;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];

@@ -608,8 +608,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const double o = open[x], h = high[x], l = low[x], cl = close[x];
       const double sum = (o + h) + (l + cl);
       if (!(sum == sum)) return false;
-      const double top = std::max(std::max(o, h), std::max(l, cl));
-      const double bottom = std::min(std::min(o, h), std::min(l, cl));
+      // By value, in registers (a maxsd or minsd each): of two equal prices
+      // either serves, a zero's sign changing none of the reach tests.
+      auto higher = [](double a, double b) { return a > b ? a : b; };
+      auto lower = [](double a, double b) { return a < b ? a : b; };
+      const double top = higher(higher(o, h), higher(l, cl));
+      const double bottom = lower(lower(o, h), lower(l, cl));
       for (std::int32_t j = 0; j < k; ++j)
         if (ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell, pending[j].price, bottom,
                           top, t))
