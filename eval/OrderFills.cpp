@@ -18,6 +18,13 @@ bool TradeSimulation::Cancelled(std::int32_t* success) {
   return stop;
 }
 
+namespace {
+
+// A trade's fields before its entry is noted.
+const TradeData kNewTrade{};
+
+}  // namespace
+
 bool TradeSimulation::ClosesPosition(std::int32_t action) const {
   const std::int32_t position = ws_.MarketStates.items[ws_.CurMarket].position;
   return (action == kSell && position == kLong) || (action == kBuy && position == kShort);
@@ -568,9 +575,22 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
   c.entryStopPrice = 0.0;
   ++c.entriesToday;
 
+  // The trade is written where the list keeps it, over a copy of a new
+  // trade's fields, rather than made and then copied in.
   GPArray<TradeData>& trades = g_.Results.metrics[ResultAllSegs].trades;
-  const std::int32_t before = trades.count;
-  TradeData t;
+  if (trades.count < trades.capacity) [[likely]] {
+    trades.items[trades.count++] = kNewTrade;
+  } else {
+    const std::int32_t before = trades.count;
+    trades.Add(kNewTrade);
+    if (trades.count == before) {
+      *success = 0;
+      if (run_.cancelEvent != nullptr) run_.cancelEvent->Set();
+      return;
+    }
+  }
+  const std::int32_t index = trades.count - 1;
+  TradeData& t = trades.items[index];
   t.direction = side;
   t.entryPrice = static_cast<float>(fillPrice);
   t.entrySignalPrice = static_cast<float>(orderPrice);
@@ -582,13 +602,6 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
   t.marketIndex = ws_.CurMarket;
   t.isOpen = 0;
   t.symbol = ws_.Terms.items[ws_.CurMarket].symbol;
-  trades.Add(t);
-  if (trades.count == before) {
-    *success = 0;
-    if (run_.cancelEvent != nullptr) run_.cancelEvent->Set();
-    return;
-  }
-  const std::int32_t index = trades.count - 1;
   ws_.OpenTrade.items[ws_.CurMarket] = index;
   NoteBarEvent(bar, index, true);
 }
