@@ -549,6 +549,20 @@ std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const Mark
   return Entry(order.action, order.price, fill, order.unitRisk, order.orderType, market, step, bar, success) ? 1 : 0;
 }
 
+// Inlined into the opening and closing of every trade.
+[[gnu::always_inline]] inline void TradeSimulation::NoteBarEvent(std::int32_t bar, std::int32_t trade,
+                                                                bool fillSlot) {
+  GPArrayF<BarPosInfo>& events = ws_.BarPositions;
+  if (events.count > 0) {
+    BarPosInfo& last = events.items[events.count - 1];
+    if (last.market == ws_.CurMarket && last.bar == bar) {
+      if (fillSlot) (last.trade2 == -1 ? last.trade2 : last.trade3) = trade;
+      return;
+    }
+  }
+  events.Add(BarPosInfo{ws_.CurMarket, bar, trade, -1, -1});
+}
+
 void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
                                    std::int32_t orderType, const MarketData& /*market*/, std::int32_t step,
                                    std::int32_t bar, std::int32_t* success) {
@@ -604,18 +618,6 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
   t.symbol = ws_.Terms.items[ws_.CurMarket].symbol;
   ws_.OpenTrade.items[ws_.CurMarket] = index;
   NoteBarEvent(bar, index, true);
-}
-
-void TradeSimulation::NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot) {
-  GPArrayF<BarPosInfo>& events = ws_.BarPositions;
-  if (events.count > 0) {
-    BarPosInfo& last = events.items[events.count - 1];
-    if (last.market == ws_.CurMarket && last.bar == bar) {
-      if (fillSlot) (last.trade2 == -1 ? last.trade2 : last.trade3) = trade;
-      return;
-    }
-  }
-  events.Add(BarPosInfo{ws_.CurMarket, bar, trade, -1, -1});
 }
 
 void TradeSimulation::ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
