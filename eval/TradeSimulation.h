@@ -180,7 +180,16 @@ class TradeSimulation {
   // these two calls the orders are gathered and moved once, at the end, to the
   // same places. Begin is false (and orders are queued one by one) when the
   // position is flat, a gathering is under way, or the queue lacks the room.
-  bool BeginClosePlacement(std::int32_t bar);
+  // A flat close, which only notes the bar, is taken inline: most closes that
+  // place an entry are flat.
+  bool BeginClosePlacement(std::int32_t bar) {
+    const std::int32_t market = ws_.CurMarket;
+    if (batch_.active || market < 0) return false;
+    if (market < kLevelMarkets) closedBar_[static_cast<std::size_t>(market)] = bar;
+    if (ws_.MarketStates.items[market].position == kFlat) return false;
+    return BeginHeldClosePlacement(bar);
+  }
+  bool BeginHeldClosePlacement(std::int32_t bar);
   void EndClosePlacement();
 
   // ---- Fills along the price path of the current market's bar ----
