@@ -66,15 +66,10 @@ void TradeSimulation::StopSizes(std::int32_t side, std::int32_t bar, double& atC
   if (size < 0.0) size = 0.0;
 }
 
-void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar) {
-  // Only a stop placed on a later entry bar reads the sizes after this close;
-  // at the close itself they are worked out where they are read.
-  if (usesProtectiveStop_ != 0) {
-    CalcData& c = Cur();
-    StopSizes(kLong, bar, c.longStopSizeAtClose, c.longStopSize);
-    StopSizes(kShort, bar, c.shortStopSizeAtClose, c.shortStopSize);
-  }
-  (void)market;
+void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
+  CalcData& c = Cur();
+  StopSizes(kLong, bar, c.longStopSizeAtClose, c.longStopSize);
+  StopSizes(kShort, bar, c.shortStopSizeAtClose, c.shortStopSize);
 }
 
 // The entry a flat market places at its close as the first order of the

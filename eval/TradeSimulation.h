@@ -60,7 +60,14 @@ class TradeSimulation {
   bool PrepareMarkets();
 
   // ---- Order placement, at a bar's close (and protective stops on the entry bar) ----
-  void UpdateStopSizes(const MarketData& market, std::int32_t bar);
+  // Only a stop placed on a later entry bar reads the sizes after this close;
+  // at the close itself they are worked out where they are read. Asked at
+  // every close: the check is inlined.
+  void UpdateStopSizes(const MarketData& market, std::int32_t bar) {
+    if (usesProtectiveStop_ != 0) WorkOutStopSizes(bar);
+    (void)market;
+  }
+  void WorkOutStopSizes(std::int32_t bar);
   void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
   // The price and kind of the entry a close of the current market places for
