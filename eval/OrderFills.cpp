@@ -105,12 +105,9 @@ class QueuePass {
 
 }  // namespace
 
-void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
-                                    std::int32_t* success) {
+void TradeSimulation::ProcessQueuedOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                          std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  // An empty queue after the open was left so by this bar's step before,
-  // which noted the change: nothing is left to do.
-  if (step > 0 && q.IsEmpty()) return;
   // Most fills are a lone market's entry at market, at the open.
   if (step == 0 && q.front == q.back && q.items[q.front].priceKind == kPriceMarket &&
       q.items[q.front].category == kCategoryEntry && FillLoneEntry(market, bar, success))

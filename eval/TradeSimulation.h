@@ -212,7 +212,13 @@ class TradeSimulation {
     expiredFrom_ = ws_.PendingOrders.front;
     DropExpired(bar);
   }
-  void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+  // An empty queue after the open was left so by this bar's step before,
+  // which noted the change: nothing is left to do, asked inline.
+  void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success) {
+    if (step > 0 && ws_.PendingOrders.IsEmpty()) return;
+    ProcessQueuedOrders(market, step, bar, success);
+  }
+  void ProcessQueuedOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   std::int32_t FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                std::int32_t bar, std::int32_t* success);
   std::int32_t FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
