@@ -348,7 +348,7 @@ std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, st
   return expired ? kStepExpired : kStepNone;
 }
 
-std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
+inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (market >= 0 && market < kLevelMarkets) {
     const GPQueueF<TradeOrder>& q = ws_.PendingOrders;

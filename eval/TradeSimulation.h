@@ -417,9 +417,10 @@ class TradeSimulation {
   [[gnu::noinline]] void TryOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                    std::int32_t* success);
   // What the current market's orders need at a step: nothing, only the
-  // expired ones dropped, or to be tried.
+  // expired ones dropped, or to be tried. Inlined into the step's one look
+  // at its orders: most steps end with its look at the market's band.
   static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2;
-  std::int32_t StepWork(std::int32_t step, std::int32_t bar);
+  [[gnu::always_inline]] std::int32_t StepWork(std::int32_t step, std::int32_t bar);
   std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
   void PlaceInQueue(const TradeOrder& order);
   // Where an entry of a flat market's close may be written instead of being
