@@ -461,9 +461,9 @@ void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
   if (q.IsEmpty()) q.front = 0, q.back = -1;
 }
 
-bool TradeSimulation::Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
-                            std::int32_t orderType, const MarketData& market, std::int32_t step, std::int32_t bar,
-                            std::int32_t* success) {
+inline bool TradeSimulation::Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
+                                   std::int32_t orderType, const MarketData& market, std::int32_t step,
+                                   std::int32_t bar, std::int32_t* success) {
   const std::int32_t side = action == kBuy ? kLong : kShort;
   const std::int32_t position = Cur().position;
   if (position == side) return false;

@@ -255,8 +255,10 @@ class TradeSimulation {
   void StopSizes(std::int32_t side, std::int32_t bar, double& atClose, double& size) const;
   void NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot);
   bool ClosesPosition(std::int32_t action) const;
-  bool Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
-             const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+  // Inlined into the fills of entries at market, on a stop and at a limit.
+  [[gnu::always_inline]] bool Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
+                                    std::int32_t orderType, const MarketData& market, std::int32_t step,
+                                    std::int32_t bar, std::int32_t* success);
   // An exit that a close places, before it is made an order. Left
   // uninitialised: a close drafts its exits into a block it does not clear.
   struct ExitDraft {
