@@ -123,6 +123,11 @@ struct EvalWorkspace {
   // is queued directly (over an expiring order or at the end) instead of
   // through the general placement; tests clear it to compare the two.
   bool QueueFlatEntries = true;
+  // Whether the other side's entry of such a close, whose partner is that
+  // first entry, is written beside it where the general placement would put
+  // it, instead of through that placement; tests clear it to compare the two.
+  bool PlaceFlatEntryPartners = true;
+  std::int32_t FlatEntryPartnersPlaced = 0;  // by the last walk
   // Whether the exits a close drafts, where their kinds differ, are written
   // into the close's gathering in the order queueing them one by one gives
   // them, instead of being queued one by one; tests clear it to compare the two.

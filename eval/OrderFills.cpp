@@ -18,6 +18,13 @@ bool TradeSimulation::Cancelled(std::int32_t* success) {
   return stop;
 }
 
+namespace {
+
+// A trade's fields before its entry is noted.
+const TradeData kNewTrade{};
+
+}  // namespace
+
 bool TradeSimulation::ClosesPosition(std::int32_t action) const {
   const std::int32_t position = ws_.MarketStates.items[ws_.CurMarket].position;
   return (action == kSell && position == kLong) || (action == kBuy && position == kShort);
@@ -98,12 +105,9 @@ class QueuePass {
 
 }  // namespace
 
-void TradeSimulation::ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
-                                    std::int32_t* success) {
+void TradeSimulation::ProcessQueuedOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                          std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  // An empty queue after the open was left so by this bar's step before,
-  // which noted the change: nothing is left to do.
-  if (step > 0 && q.IsEmpty()) return;
   // Most fills are a lone market's entry at market, at the open.
   if (step == 0 && q.front == q.back && q.items[q.front].priceKind == kPriceMarket &&
       q.items[q.front].category == kCategoryEntry && FillLoneEntry(market, bar, success))
@@ -344,7 +348,7 @@ std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, st
   return expired ? kStepExpired : kStepNone;
 }
 
-std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
+inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (market >= 0 && market < kLevelMarkets) {
     const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -407,8 +411,12 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
   // infinities only sends the path to the price-by-price tests.
   const double sum = (path[0] + path[1]) + (path[2] + path[3]);
   const bool numbers = sum == sum;
-  const double high = std::max(std::max(path[0], path[1]), std::max(path[2], path[3]));
-  const double low = std::min(std::min(path[0], path[1]), std::min(path[2], path[3]));
+  // By value, in registers: of two equal prices either serves, a zero's sign
+  // changing none of the reach tests.
+  auto higher = [](double a, double b) { return a > b ? a : b; };
+  auto lower = [](double a, double b) { return a < b ? a : b; };
+  const double high = higher(higher(path[0], path[1]), higher(path[2], path[3]));
+  const double low = lower(lower(path[0], path[1]), lower(path[2], path[3]));
   BarOrderWork work = BarOrderWork::None;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];
@@ -453,9 +461,9 @@ void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
   if (q.IsEmpty()) q.front = 0, q.back = -1;
 }
 
-bool TradeSimulation::Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
-                            std::int32_t orderType, const MarketData& market, std::int32_t step, std::int32_t bar,
-                            std::int32_t* success) {
+inline bool TradeSimulation::Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
+                                   std::int32_t orderType, const MarketData& market, std::int32_t step,
+                                   std::int32_t bar, std::int32_t* success) {
   const std::int32_t side = action == kBuy ? kLong : kShort;
   const std::int32_t position = Cur().position;
   if (position == side) return false;
@@ -538,6 +546,20 @@ std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const Mark
   return Entry(order.action, order.price, fill, order.unitRisk, order.orderType, market, step, bar, success) ? 1 : 0;
 }
 
+// Inlined into the opening and closing of every trade.
+[[gnu::always_inline]] inline void TradeSimulation::NoteBarEvent(std::int32_t bar, std::int32_t trade,
+                                                                bool fillSlot) {
+  GPArrayF<BarPosInfo>& events = ws_.BarPositions;
+  if (events.count > 0) {
+    BarPosInfo& last = events.items[events.count - 1];
+    if (last.market == ws_.CurMarket && last.bar == bar) {
+      if (fillSlot) (last.trade2 == -1 ? last.trade2 : last.trade3) = trade;
+      return;
+    }
+  }
+  events.Add(BarPosInfo{ws_.CurMarket, bar, trade, -1, -1});
+}
+
 void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
                                    std::int32_t orderType, const MarketData& /*market*/, std::int32_t step,
                                    std::int32_t bar, std::int32_t* success) {
@@ -564,9 +586,22 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
   c.entryStopPrice = 0.0;
   ++c.entriesToday;
 
+  // The trade is written where the list keeps it, over a copy of a new
+  // trade's fields, rather than made and then copied in.
   GPArray<TradeData>& trades = g_.Results.metrics[ResultAllSegs].trades;
-  const std::int32_t before = trades.count;
-  TradeData t;
+  if (trades.count < trades.capacity) [[likely]] {
+    trades.items[trades.count++] = kNewTrade;
+  } else {
+    const std::int32_t before = trades.count;
+    trades.Add(kNewTrade);
+    if (trades.count == before) {
+      *success = 0;
+      if (run_.cancelEvent != nullptr) run_.cancelEvent->Set();
+      return;
+    }
+  }
+  const std::int32_t index = trades.count - 1;
+  TradeData& t = trades.items[index];
   t.direction = side;
   t.entryPrice = static_cast<float>(fillPrice);
   t.entrySignalPrice = static_cast<float>(orderPrice);
@@ -578,27 +613,8 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
   t.marketIndex = ws_.CurMarket;
   t.isOpen = 0;
   t.symbol = ws_.Terms.items[ws_.CurMarket].symbol;
-  trades.Add(t);
-  if (trades.count == before) {
-    *success = 0;
-    if (run_.cancelEvent != nullptr) run_.cancelEvent->Set();
-    return;
-  }
-  const std::int32_t index = trades.count - 1;
   ws_.OpenTrade.items[ws_.CurMarket] = index;
   NoteBarEvent(bar, index, true);
-}
-
-void TradeSimulation::NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot) {
-  GPArrayF<BarPosInfo>& events = ws_.BarPositions;
-  if (events.count > 0) {
-    BarPosInfo& last = events.items[events.count - 1];
-    if (last.market == ws_.CurMarket && last.bar == bar) {
-      if (fillSlot) (last.trade2 == -1 ? last.trade2 : last.trade3) = trade;
-      return;
-    }
-  }
-  events.Add(BarPosInfo{ws_.CurMarket, bar, trade, -1, -1});
 }
 
 void TradeSimulation::ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,

@@ -66,26 +66,25 @@ void TradeSimulation::StopSizes(std::int32_t side, std::int32_t bar, double& atC
   if (size < 0.0) size = 0.0;
 }
 
-void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar) {
-  // Only a stop placed on a later entry bar reads the sizes after this close;
-  // at the close itself they are worked out where they are read.
-  if (usesProtectiveStop_ != 0) {
-    CalcData& c = Cur();
-    StopSizes(kLong, bar, c.longStopSizeAtClose, c.longStopSize);
-    StopSizes(kShort, bar, c.shortStopSizeAtClose, c.shortStopSize);
-  }
-  (void)market;
+void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
+  CalcData& c = Cur();
+  StopSizes(kLong, bar, c.longStopSizeAtClose, c.longStopSize);
+  StopSizes(kShort, bar, c.shortStopSizeAtClose, c.shortStopSize);
 }
 
 // The entry a flat market places at its close as the first order of the
 // close: what the general placement comes to for it, without its search for
 // a partner. It is written over the first of the market's expiring orders at
 // the queue's end, or else into the free slot at the end.
-[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntrySlot(std::int32_t bar) {
+[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntrySlot(std::int32_t bar, std::int32_t action,
+                                                                      std::int32_t priceKind, double price) {
   const std::int32_t market = ws_.CurMarket;
   if (batch_.active || !ws_.QueueFlatEntries || market < 0 || market >= kLevelMarkets) return nullptr;
-  // None of the market's orders queued here is of this bar: an entry has no partner.
-  if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return nullptr;
+  // None of the market's orders queued here is of this bar: an entry has no
+  // partner. Where the close's first entry was taken here, it is the partner.
+  if (queuedBar_[static_cast<std::size_t>(market)] >= bar)
+    return flatEntryKey_ == FlatEntryKey(bar, market) ? FlatEntryPartnerSlot(bar, action, priceKind, price)
+                                                      : nullptr;
   const CalcData& c = ws_.MarketStates.items[market];
   if (c.position != kFlat) return nullptr;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -93,20 +92,63 @@ void TradeSimulation::UpdateStopSizes(const MarketData& market, std::int32_t bar
     return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
   };
   // At the market's last bar the expired orders would stay to the end of the run.
-  TradeOrder* slot;
+  std::int32_t at;
   if (ws_.RenewStandingEntries && bar < c.lastBar && !q.IsEmpty() && expiring(q.items[q.back])) {
-    std::int32_t at = q.back;
+    at = q.back;
     while (at > q.front && expiring(q.items[at - 1])) --at;
-    slot = q.items + at;
     ++ws_.EntriesRenewed;
   } else if (q.back + 1 < q.capacity) {
-    slot = q.items + ++q.back;  // where a push puts it
+    at = ++q.back;  // where a push puts it
   } else {
     return nullptr;  // the queue grows (or refuses) where the general placement pushes
   }
   OrdersChanged(market);
   NoteQueued(market, bar);
-  return slot;
+  flatEntryKey_ = FlatEntryKey(bar, market);
+  return q.items + at;
+}
+
+// The usual flat close enters both sides: the second entry's one partner is
+// the first, in the slot FlatEntrySlot took with only expiring orders behind
+// it, and the general placement would find it there and put the new entry
+// before it, or after it, over the first of those expiring orders or else at
+// the end. Taken where the queue is as the first entry left it and a push
+// finds room.
+[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntryPartnerSlot(std::int32_t bar,
+                                                                              std::int32_t action,
+                                                                              std::int32_t priceKind, double price) {
+  const std::int32_t market = ws_.CurMarket;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (!ws_.PlaceFlatEntryPartners || q.front != levelsFront_ || q.back != levelsBack_ || q.back + 1 >= q.capacity)
+    return nullptr;
+  TradeOrder* items = q.items;
+  auto expiring = [market, bar](const TradeOrder& x) {
+    return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
+  };
+  std::int32_t at = q.back;
+  while (at >= q.front && expiring(items[at])) --at;
+  if (at < q.front) return nullptr;
+  const TradeOrder& p = items[at];
+  if (p.marketIndex != market || p.signalBar != bar || p.category != kCategoryEntry || p.action == action)
+    return nullptr;
+  flatEntryKey_ = -1;
+  const bool sell = action == kSell;
+  const bool sellFirst =
+      sell ? SellFirst(priceKind, price, p.priceKind, p.price) : SellFirst(p.priceKind, p.price, priceKind, price);
+  std::int32_t to = at;
+  if (sell != sellFirst) {
+    to = at + 1;
+    if (to <= q.back && ws_.RenewStandingEntries && bar < ws_.MarketStates.items[market].lastBar) {
+      ++ws_.EntriesRenewed;
+      ++ws_.FlatEntryPartnersPlaced;
+      OrdersChanged(market);
+      return items + to;
+    }
+  }
+  for (std::int32_t i = ++q.back; i > to; --i) items[i] = items[i - 1];
+  ++ws_.FlatEntryPartnersPlaced;
+  OrdersChanged(market);
+  return items + to;
 }
 
 [[gnu::always_inline]] inline TradeSimulation::EntryPricer TradeSimulation::MakeEntryPricer(
@@ -215,7 +257,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
     o.openOnly = priceKind == kPriceMarket ? 1 : 0;
     o.triggeredUnfilled = 0;
   };
-  if (TradeOrder* slot = FlatEntrySlot(bar)) {
+  if (TradeOrder* slot = FlatEntrySlot(bar, buy ? kBuy : kSell, priceKind, price)) {
     write(*slot);
   } else {
     TradeOrder o;

@@ -199,11 +199,8 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
       if (rank(x) == r) q.Push(x);
 }
 
-bool TradeSimulation::BeginClosePlacement(std::int32_t bar) {
-  if (batch_.active || ws_.CurMarket < 0) return false;
-  if (ws_.CurMarket < kLevelMarkets) closedBar_[static_cast<std::size_t>(ws_.CurMarket)] = bar;
+bool TradeSimulation::BeginHeldClosePlacement(std::int32_t bar) {
   const CalcData& c = Cur();
-  if (c.position == kFlat) return false;
   // A protective stop for a position opened at the close is due on this bar
   // and may replace an older stop: the gathered orders alone would not find it.
   if (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) return false;

@@ -42,6 +42,7 @@ class EntryWindow {
     start_ = DateTimeToHHMM(b.EntryStartTime);
     end_ = DateTimeToHHMM(b.EntryEndTime);
   }
+  bool Always() const { return always_; }
   bool Open(std::int32_t t) const {
     if (always_) return true;
     if (start_ < end_) return start_ <= t && t < end_;
@@ -355,6 +356,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
   const EntryWindow window(b);
   const bool limitPerDay = b.LimitEntriesPerDay != 0;
+  // Nothing but its signal decides whether a flat close enters a side.
+  const bool signalsFree = !limitPerDay && !networkFilter && window.Always();
 
   // Quiet bars. A flat market with no order in the queue changes nothing on a
   // bar at whose close it places no entry: no fill, no bar event, no order.
@@ -581,6 +584,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool shortFirst = k == 2 && pending[0].side == kShort;
     const bool longs = pending[0].side == kLong || pending[k - 1].side == kLong;
     const bool shorts = pending[0].side == kShort || pending[k - 1].side == kShort;
+    // Where a pending side's signal is off at the bar, the bar does not place
+    // it again, and where another side's is on and nothing holds it back, it
+    // places that side too: asked first, ahead of the look at the run's settings.
+    const bool longSignal = longsTraded && SeriesAt(ws.LongEntrySeries, market, bar) != 0;
+    const bool shortSignal = shortsTraded && SeriesAt(ws.ShortEntrySeries, market, bar) != 0;
+    if ((longs != longSignal && (longs || signalsFree)) || (shorts != shortSignal && (shorts || signalsFree)))
+      return 0;
     const MarketTerms& t = ws.Terms.items[market];
     const MarketClock& clock = ws.Clocks.items[market];
     const SignalRow longSignals = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
@@ -598,8 +608,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const double o = open[x], h = high[x], l = low[x], cl = close[x];
       const double sum = (o + h) + (l + cl);
       if (!(sum == sum)) return false;
-      const double top = std::max(std::max(o, h), std::max(l, cl));
-      const double bottom = std::min(std::min(o, h), std::min(l, cl));
+      // By value, in registers (a maxsd or minsd each): of two equal prices
+      // either serves, a zero's sign changing none of the reach tests.
+      auto higher = [](double a, double b) { return a > b ? a : b; };
+      auto lower = [](double a, double b) { return a < b ? a : b; };
+      const double top = higher(higher(o, h), higher(l, cl));
+      const double bottom = lower(lower(o, h), lower(l, cl));
       for (std::int32_t j = 0; j < k; ++j)
         if (ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell, pending[j].price, bottom,
                           top, t))

@@ -100,5 +100,7 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.LoneEntriesFilled = 0;
   ws_.EntriesFilledAmongOthers = 0;
   ws_.EntriesRenewed = 0;
+  ws_.FlatEntryPartnersPlaced = 0;
+  flatEntryKey_ = -1;
   return true;
 }

@@ -60,7 +60,14 @@ class TradeSimulation {
   bool PrepareMarkets();
 
   // ---- Order placement, at a bar's close (and protective stops on the entry bar) ----
-  void UpdateStopSizes(const MarketData& market, std::int32_t bar);
+  // Only a stop placed on a later entry bar reads the sizes after this close;
+  // at the close itself they are worked out where they are read. Asked at
+  // every close: the check is inlined.
+  void UpdateStopSizes(const MarketData& market, std::int32_t bar) {
+    if (usesProtectiveStop_ != 0) WorkOutStopSizes(bar);
+    (void)market;
+  }
+  void WorkOutStopSizes(std::int32_t bar);
   void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
   // The price and kind of the entry a close of the current market places for
@@ -94,7 +101,8 @@ class TradeSimulation {
     std::int32_t side, priceKind;
     double price;
   };
-  std::int32_t StandingFlatEntries(std::int32_t bar, PendingEntry (&out)[2]) const;
+  // Inlined into the pass, which asks it at most of a lone flat market's bars.
+  [[gnu::always_inline]] std::int32_t StandingFlatEntries(std::int32_t bar, PendingEntry (&out)[2]) const;
   // Most closes of a held steady side find its exits kept from the last close
   // and only move their bars on: that check and write are inlined here, ahead
   // of the full drafting. With several markets, where another market's orders
@@ -179,7 +187,16 @@ class TradeSimulation {
   // these two calls the orders are gathered and moved once, at the end, to the
   // same places. Begin is false (and orders are queued one by one) when the
   // position is flat, a gathering is under way, or the queue lacks the room.
-  bool BeginClosePlacement(std::int32_t bar);
+  // A flat close, which only notes the bar, is taken inline: most closes that
+  // place an entry are flat.
+  bool BeginClosePlacement(std::int32_t bar) {
+    const std::int32_t market = ws_.CurMarket;
+    if (batch_.active || market < 0) return false;
+    if (market < kLevelMarkets) closedBar_[static_cast<std::size_t>(market)] = bar;
+    if (ws_.MarketStates.items[market].position == kFlat) return false;
+    return BeginHeldClosePlacement(bar);
+  }
+  bool BeginHeldClosePlacement(std::int32_t bar);
   void EndClosePlacement();
 
   // ---- Fills along the price path of the current market's bar ----
@@ -195,7 +212,13 @@ class TradeSimulation {
     expiredFrom_ = ws_.PendingOrders.front;
     DropExpired(bar);
   }
-  void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+  // An empty queue after the open was left so by this bar's step before,
+  // which noted the change: nothing is left to do, asked inline.
+  void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success) {
+    if (step > 0 && ws_.PendingOrders.IsEmpty()) return;
+    ProcessQueuedOrders(market, step, bar, success);
+  }
+  void ProcessQueuedOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   std::int32_t FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                std::int32_t bar, std::int32_t* success);
   std::int32_t FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
@@ -232,8 +255,10 @@ class TradeSimulation {
   void StopSizes(std::int32_t side, std::int32_t bar, double& atClose, double& size) const;
   void NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot);
   bool ClosesPosition(std::int32_t action) const;
-  bool Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
-             const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+  // Inlined into the fills of entries at market, on a stop and at a limit.
+  [[gnu::always_inline]] bool Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
+                                    std::int32_t orderType, const MarketData& market, std::int32_t step,
+                                    std::int32_t bar, std::int32_t* success);
   // An exit that a close places, before it is made an order. Left
   // uninitialised: a close drafts its exits into a block it does not clear.
   struct ExitDraft {
@@ -352,7 +377,15 @@ class TradeSimulation {
   // The slot of the queue where the entry of a flat market's close goes when
   // no order of the bar is queued yet, as QueueOrder would place it, taken
   // for the entry to be written into; nullptr (and nothing changed) otherwise.
-  TradeOrder* FlatEntrySlot(std::int32_t bar);
+  // The entry's action, kind and price place the close's second entry.
+  TradeOrder* FlatEntrySlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
+  // The slot of the other side's entry of that close, placed beside the one
+  // FlatEntrySlot took as QueueOrder would place it (the queue's orders from
+  // there on moved a slot back where it goes ahead of them), taken for it to
+  // be written into; nullptr (and nothing changed) otherwise. Asked where the
+  // close's first entry was FlatEntrySlot's, as noted by its bar and market.
+  TradeOrder* FlatEntryPartnerSlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
+  static std::int32_t FlatEntryKey(std::int32_t bar, std::int32_t market) { return bar * kLevelMarkets + market; }
   // EntryPricerOf, inlined into the placement.
   EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // Notes, per side, whether its exits depend on nothing but the entry and
@@ -386,9 +419,10 @@ class TradeSimulation {
   [[gnu::noinline]] void TryOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                    std::int32_t* success);
   // What the current market's orders need at a step: nothing, only the
-  // expired ones dropped, or to be tried.
+  // expired ones dropped, or to be tried. Inlined into the step's one look
+  // at its orders: most steps end with its look at the market's band.
   static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2;
-  std::int32_t StepWork(std::int32_t step, std::int32_t bar);
+  [[gnu::always_inline]] std::int32_t StepWork(std::int32_t step, std::int32_t bar);
   std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
   void PlaceInQueue(const TradeOrder& order);
   // Where an entry of a flat market's close may be written instead of being
@@ -479,6 +513,9 @@ class TradeSimulation {
   // first. A close that renews its exits in place or places nothing leaves it
   // behind, which only makes fewer orders look dead.
   std::array<std::int32_t, kLevelMarkets> closedBar_{};
+  // FlatEntryKey of the close whose entry FlatEntrySlot took last, -1 none:
+  // the partner of the other side's entry of that close.
+  std::int32_t flatEntryKey_ = -1;
   // Per market and side, the last money or percent target's rounded price and
   // what it was worked out from: the same entry gives the same price.
   struct TargetMemo {
@@ -568,6 +605,32 @@ inline std::int32_t TradeSimulation::StandingSteadyExits(std::int32_t side, std:
   for (std::int32_t i = q.front; i <= q.back; ++i)
     if ((q.items[i].marketIndex == market) != (i < q.front + n)) return 0;
   return n;
+}
+
+// Flat entry bars: the bars of a lone flat market whose only orders are the
+// stop and limit entries its last close placed (and orders expired before the
+// bar), on which none of them is reached and whose close places the same
+// entries again at new prices. The walk passes over a run of them and places
+// the entries of its last close, or of its last two where the short goes ahead.
+inline std::int32_t TradeSimulation::StandingFlatEntries(std::int32_t bar, PendingEntry (&out)[2]) const {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t market = ws_.CurMarket;
+  // The closes of the run renew the entries where they stand only where
+  // flat entries are renewed so.
+  if (q.IsEmpty() || !ws_.RenewStandingEntries || !ws_.QueueFlatEntries || batch_.active) return 0;
+  std::int32_t k = 0;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
+    if (x.marketIndex != market) return 0;
+    if (x.fillBar < bar) continue;  // expired: dropped by the bar's first step
+    if (k == 2 || i != q.front + k || x.category != kCategoryEntry || x.fillBar != bar || x.signalBar != bar - 1 ||
+        (x.priceKind != kPriceStop && x.priceKind != kPriceLimit))
+      return 0;
+    out[k++] = PendingEntry{x.action == kBuy ? kLong : kShort, x.priceKind, x.price};
+  }
+  // One of each side.
+  if (k == 2 && out[0].side == out[1].side) return 0;
+  return k;
 }
 
 // Rounding of order prices to the market's tick, inlined where orders are

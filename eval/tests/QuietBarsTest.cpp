@@ -119,7 +119,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
-  std::int64_t sessionEndsClosed = 0;
+  std::int64_t sessionEndsClosed = 0, partnersPlaced = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -190,9 +190,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 11  the direct fill of an entry at market among other markets' orders;
       // 12  the pass over a lone flat market's bars with its entries pending;
       // 13  the direct close at a session's or week's end;
-      // 14  the look at a lone flat market's bar for reached orders ahead of that pass.
-      // Ways 3, 9, 10, 11 and 14 must leave the same counts of renewals too.
-      constexpr int kWays = 15;
+      // 14  the look at a lone flat market's bar for reached orders ahead of that pass;
+      // 15  a flat close's second entry written beside its first without the general placement.
+      // Ways 3, 9, 10, 11, 14 and 15 must leave the same counts of renewals too.
+      constexpr int kWays = 16;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -213,6 +214,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.PassFlatEntryBars = way != 0 && way != 12;
         ws.CloseSessionEndsDirectly = way != 0 && way != 13;
         ws.WalkReachedEntryBars = way != 14;
+        ws.PlaceFlatEntryPartners = all && way != 15;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -249,6 +251,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           entriesAmongOthers += ws.EntriesFilledAmongOthers;
           flatEntryBarsPassed += ws.FlatEntryBarsPassed;
           sessionEndsClosed += ws.SessionEndsClosed;
+          partnersPlaced += ws.FlatEntryPartnersPlaced;
         } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
@@ -268,6 +271,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         }
         if (way == 0 || way == 13) {
           EXPECT_EQ(ws.SessionEndsClosed, 0);
+        }
+        if (way == 0 || way == 15) {
+          EXPECT_EQ(ws.FlatEntryPartnersPlaced, 0);
         }
         if (way == 0 || way == 5) {
           EXPECT_EQ(ws.LoneEntriesFilled, 0);
@@ -299,6 +305,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       EXPECT_EQ(counts[1], counts[14]);
       EXPECT_EQ(held[1], held[14]);
       EXPECT_EQ(flatPassed[1], flatPassed[14]);  // the bars it walks at once are none the pass would take
+      EXPECT_EQ(counts[1], counts[15]);
+      EXPECT_EQ(flatPassed[1], flatPassed[15]);
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
@@ -316,6 +324,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
+  EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
 }
 
 }  // namespace
