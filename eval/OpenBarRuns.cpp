@@ -170,14 +170,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     CalcData& state = states[e.market];
     TradeData& t = tradeItems[index];
     if (bar < state.firstBar || bar > state.lastBar) break;
-    std::int32_t inSegment = segment;
-    if (bar >= state.seg0First && bar <= state.seg0Last)
-      inSegment = 0;
-    else if (bar >= state.seg1First && bar <= state.seg1Last)
-      inSegment = 1;
-    else if (bar >= state.seg2First && bar <= state.seg2Last)
-      inSegment = 2;
-    if (inSegment != segment) break;
+    if (state.SegmentOf(bar, segment) != segment) break;
     const MarketData& m = markets.GetMarket(e.market);
     if (IsCurve(m)) break;
     const DateTime& date = m.dates.items[bar];

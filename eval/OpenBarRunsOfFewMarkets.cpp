@@ -120,14 +120,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         // no segment but the walk's own.
         const CalcData& state = states[market];
         if (bar < state.firstBar || bar > state.lastBar) break;
-        std::int32_t inSegment = segment;
-        if (bar >= state.seg0First && bar <= state.seg0Last)
-          inSegment = 0;
-        else if (bar >= state.seg1First && bar <= state.seg1Last)
-          inSegment = 1;
-        else if (bar >= state.seg2First && bar <= state.seg2Last)
-          inSegment = 2;
-        if (inSegment != segment) break;
+        if (state.SegmentOf(bar, segment) != segment) break;
         if (IsCurve(m)) break;
         hold.dates = m.dates.items;
         hold.close = m.close.items;

@@ -164,12 +164,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     const MarketData& m = markets.GetMarket(e.market);
     CalcData& state = states[e.market];
     if (e.bar < state.firstBar || e.bar > state.lastBar) continue;
-    if (e.bar >= state.seg0First && e.bar <= state.seg0Last)
-      segment = 0;
-    else if (e.bar >= state.seg1First && e.bar <= state.seg1Last)
-      segment = 1;
-    else if (e.bar >= state.seg2First && e.bar <= state.seg2Last)
-      segment = 2;
+    segment = state.SegmentOf(e.bar, segment);
     if (firstEvent) {
       firstEvent = false;
       if (segment < 3 && stats[segment].SameMarkets(stats[ResultAllSegs])) mirror = segment;

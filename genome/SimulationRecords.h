@@ -34,6 +34,14 @@ struct CalcData {
   // last bar the simulation may use. An empty segment is 0, -1.
   std::int32_t seg0First = 0, seg0Last = -1, seg1First = 0, seg1Last = -1, seg2First = 0, seg2Last = -1;
   std::int32_t firstBar = 0, lastBar = -1;
+  // The segment whose bars hold `bar` (the first of them, should they
+  // overlap), or `otherwise` where none does.
+  std::int32_t SegmentOf(std::int32_t bar, std::int32_t otherwise) const {
+    if (bar >= seg0First && bar <= seg0Last) return 0;
+    if (bar >= seg1First && bar <= seg1Last) return 1;
+    if (bar >= seg2First && bar <= seg2Last) return 2;
+    return otherwise;
+  }
   std::int32_t longEntrySignal = 0, shortEntrySignal = 0;
   std::int32_t lastBarOfSession = 0;
   std::array<double, 4> barPath{};  // open, first extreme, second extreme, close
