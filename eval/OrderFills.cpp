@@ -557,7 +557,12 @@ std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const Mark
       return;
     }
   }
-  events.Add(BarPosInfo{ws_.CurMarket, bar, trade, -1, -1});
+  // Every fill notes one: the room is asked here, and only growth takes the call.
+  const BarPosInfo event{ws_.CurMarket, bar, trade, -1, -1};
+  if (events.count < events.capacity) [[likely]]
+    events.items[events.count++] = event;
+  else
+    events.Add(event);
 }
 
 void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
