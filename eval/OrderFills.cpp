@@ -9,6 +9,7 @@
 #include "data/GPMarkets.h"
 #include "data/RealTolerance.h"
 #include "eval/OrderReach.h"
+#include "eval/PositionClose.h"
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
 
@@ -546,20 +547,6 @@ std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const Mark
   return Entry(order.action, order.price, fill, order.unitRisk, order.orderType, market, step, bar, success) ? 1 : 0;
 }
 
-// Inlined into the opening and closing of every trade.
-[[gnu::always_inline]] inline void TradeSimulation::NoteBarEvent(std::int32_t bar, std::int32_t trade,
-                                                                bool fillSlot) {
-  GPArrayF<BarPosInfo>& events = ws_.BarPositions;
-  if (events.count > 0) {
-    BarPosInfo& last = events.items[events.count - 1];
-    if (last.market == ws_.CurMarket && last.bar == bar) {
-      if (fillSlot) (last.trade2 == -1 ? last.trade2 : last.trade3) = trade;
-      return;
-    }
-  }
-  events.Add(BarPosInfo{ws_.CurMarket, bar, trade, -1, -1});
-}
-
 void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
                                    std::int32_t orderType, const MarketData& /*market*/, std::int32_t step,
                                    std::int32_t bar, std::int32_t* success) {
@@ -619,20 +606,5 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
 
 void TradeSimulation::ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
                                     std::int32_t bar) {
-  CalcData& c = Cur();
-  c.lastExitPrice = fillPrice;
-  const std::int32_t index = ws_.OpenTrade.items[ws_.CurMarket];
-  if (index >= 0) {
-    TradeData& t = g_.Results.metrics[ResultAllSegs].trades.items[index];
-    t.exitDate = c.barDateTime;
-    t.exitOrderType = orderType;
-    t.exitBar = bar;
-    t.exitPathStep = step;
-    t.exitSignalPrice = static_cast<float>(orderPrice);
-    t.exitPrice = static_cast<float>(fillPrice);
-    t.stopPrice = static_cast<float>(c.entryStopPrice);
-  }
-  NoteBarEvent(bar, index, false);
-  ws_.TradeClosed = 1;
-  c.position = kFlat;
+  CloseOpenTrade(orderPrice, fillPrice, orderType, step, bar);
 }

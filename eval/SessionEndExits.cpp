@@ -3,6 +3,7 @@
 
 #include "core/UtilitiesDateTime.h"
 #include "data/GPMarkets.h"
+#include "eval/PositionClose.h"
 #include "eval/TradeSimulation.h"
 #include "platform/DateTimeSpan.h"
 
@@ -77,7 +78,7 @@ std::int32_t TradeSimulation::CloseAtSessionEnd(const MarketData& market, std::i
   // The pass's fill of the exit: a short is bought back at the ask.
   const MarketTerms& t = Terms();
   const double spread = side == kShort && t.useBidAsk != 0 ? t.spread : 0.0;
-  ClosePosition(market.close.items[bar], Cur().stepPrice + spread, orderType, 3, bar);
+  CloseOpenTrade(market.close.items[bar], Cur().stepPrice + spread, orderType, 3, bar);
   q.front = 0, q.back = -1;
   // The queue changed; no order of the bar was queued, so that the close's
   // entries may still be written straight into it.

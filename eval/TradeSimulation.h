@@ -229,6 +229,9 @@ class TradeSimulation {
                     const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   void ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
                      std::int32_t bar);
+  // Its body, inlined where the session's end closes a position.
+  void CloseOpenTrade(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
+                      std::int32_t bar);
 
   // The settings the strategy is evaluated with (its code settings) and built with.
   const GPSettings& EvalSettings() const;
