@@ -23,8 +23,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const std::int32_t own = segment < 3 ? segment : -1;
   const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
   const std::int32_t first = state.firstBar, last = state.lastBar, entryBar = t.entryBar, exitBar = t.exitBar;
-  const std::int32_t seg0First = state.seg0First, seg0Last = state.seg0Last, seg1First = state.seg1First,
-                     seg1Last = state.seg1Last, seg2First = state.seg2First, seg2Last = state.seg2Last;
   const DateTime* const dates = m.dates.items;
   const double* const close = m.close.items;
   const double* const high = m.high.items;
@@ -64,20 +62,13 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     if (e.market != market || e.trade1 != index) break;
     if (bar < lo || bar > hi) [[unlikely]] {
       if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
-      std::int32_t inSegment = segment;
-      if (bar >= seg0First && bar <= seg0Last)
-        inSegment = 0;
-      else if (bar >= seg1First && bar <= seg1Last)
-        inSegment = 1;
-      else if (bar >= seg2First && bar <= seg2Last)
-        inSegment = 2;
-      if (inSegment != segment) break;
+      if (state.SegmentOf(bar, segment) != segment) break;
       if (i == start && exitBar - bar > kStretchFrom) {
         BarStretch run{first, last};
         run.Outside(bar, entryBar, entryBar);
         run.Outside(bar, exitBar, exitBar);
-        const std::int32_t segFirst[3] = {seg0First, seg1First, seg2First};
-        const std::int32_t segLast[3] = {seg0Last, seg1Last, seg2Last};
+        const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
+        const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
         for (std::int32_t k = 0; k < 3; ++k)
           if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
         lo = run.lo, hi = run.hi;

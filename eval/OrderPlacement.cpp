@@ -145,7 +145,7 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
       return items + to;
     }
   }
-  for (std::int32_t i = ++q.back; i > to; --i) items[i] = items[i - 1];
+  OpenSlotAt(items, to, ++q.back);
   ++ws_.FlatEntryPartnersPlaced;
   OrdersChanged(market);
   return items + to;

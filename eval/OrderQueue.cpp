@@ -165,7 +165,7 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
       TradeOrder* items = q.items;
       const std::int32_t to = q.front + place;
       const TradeOrder last = items[q.back];
-      for (std::int32_t i = q.back; i > to; --i) items[i] = items[i - 1];
+      OpenSlotAt(items, to, q.back);
       items[to] = last;
     }
   } else if (how == Placement::KeepNew) {

@@ -373,7 +373,8 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   const bool idealTradesUsed = markets.idealTradesUsed != 0;
   const double fallbackRisk = results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0;
   // The pass, compiled for a set read through its places and for one read
-  // in the list's order. False where the set ends unfinished.
+  // in the list's order, each with and without its count of time in the
+  // market. False where the set ends unfinished.
   auto walk = [&](auto ordered, auto withTime) __attribute__((always_inline)) -> bool {
     constexpr bool kOrdered = decltype(ordered)::value, kOnePass = decltype(withTime)::value;
     for (std::int32_t k = 0; k < tradeCount; ++k) {
@@ -381,10 +382,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       const TradeData& t = tradeItems[place];
       // A stop met here ends the set as it would in the open trades' own pass:
       // their figures would not cover every trade.
-      if (GlobalStopFlag.load() != 0) {
-        if (kOnePass) return false;
-        return true;
-      }
+      if (GlobalStopFlag.load() != 0) return !kOnePass;
       if (RunContext::Cleared(continueFlag)) {
         run.SetError(kErrTimedOut);
         return false;

@@ -50,6 +50,12 @@ inline constexpr std::int32_t kFlat = 2;
   q.front -= n;
 }
 
+// Moves the queue's orders from slot `at` up to slot `back` - 1 a slot back,
+// leaving `at` free for an order placed there.
+[[gnu::always_inline]] inline void OpenSlotAt(TradeOrder* items, std::int32_t at, std::int32_t back) {
+  for (std::int32_t i = back; i > at; --i) items[i] = items[i - 1];
+}
+
 class TradeSimulation {
  public:
   TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, const GPMarkets& markets, const RunContext& run);
