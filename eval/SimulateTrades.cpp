@@ -264,7 +264,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       return 0;
     }
     const std::int32_t room = bars.count < 10 ? 1 : bars.count / 5;
-    if (ws.BarPositions.capacity < room) ws.BarPositions.Allocate(room);
+    if (ws.BarPositions.capacity < room)
+      ws.BarPositions.Allocate(room);
+    else
+      ws.BarPositions.error = 0;  // a growth refused in an earlier run left the storage as it was
     ws.BarPositions.count = 0;
     ws.BarPositions.growBy = room;
     if (ws.BarPositions.error != 0) {
@@ -886,6 +889,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   ws.QuietBarsPassed = skipped - heldPassed;
   ws.HeldBarsPassed = heldPassed;
   result = success;
+  // A bar's note refused its room is missing: the results pass would leave its trades out.
+  if (ws.BarPositions.error != 0) {
+    run.SetError(kErrOutOfMemory);
+    result = 0;
+  }
 
   // End of the run.
   if (continueFlag != nullptr && continueFlag->load() == 0) {

@@ -176,6 +176,29 @@ TEST(SimulateTrades, TradeListRefusedOnItsWayBackFailsTheRun) {
   EXPECT_EQ(r.Trades().count, 2);
 }
 
+TEST(SimulateTrades, BarNotesRefusedTheirRoomFailTheRunAndTheNextRunRecovers) {
+  // The notes of the bars trades open and close on grow with the trades: a
+  // refused growth would leave trades out of the results pass, so the run
+  // fails as out of memory, and the workspace's next run starts afresh.
+  SimRun r(RisingBars(30));
+  r.genome.LongOrders = Orders({Order(kEnterAtMarket), BarsExit(1)});
+  r.series.longEntryBars = {5};
+  ASSERT_EQ(r.Run(), 1);  // room for a fifth of the bars' notes, not grown
+  r.series.longEntryBars = {2, 5, 8, 11, 14, 17, 20, 23};
+  {
+    platform::ScopedAllocationRule refuse([](std::int64_t count, std::size_t bytes) {
+      return bytes == static_cast<std::size_t>(count) * sizeof(BarPosInfo);
+    });
+    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.error.code, kErrOutOfMemory);
+  }
+  r.error.code = kErrNone;
+  EXPECT_EQ(r.Run(), 1);
+  EXPECT_EQ(r.error.code, kErrNone);
+  EXPECT_EQ(r.Trades().count, 8);
+  EXPECT_DOUBLE_EQ(r.genome.Results.metrics[ResultAllSegs].values[MetricNumTrades], 8.0);
+}
+
 TEST(SimulateTrades, ASecondRunOfAGenomeAsksForNoStorage) {
   // Trades, equity curve, bar events and pending orders all reuse what the
   // first run of the genome and the workspace left; two markets, so that the
