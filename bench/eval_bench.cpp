@@ -72,18 +72,33 @@ GPMarkets Markets(int count) {
   return markets;
 }
 
-// Entry signals on a fixed rhythm, so that the walk and results pass are measured alone.
+// Entry signals on a fixed rhythm, so that the walk and results pass are
+// measured alone: the rows are made once and copied in at each run, as
+// cheaply as the walk could ask for them.
 class RhythmSignals : public RuleSeriesSource {
  public:
   std::int32_t ComputeRuleSeries(GPGenome&, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
                                  const RunContext&) override {
+    const std::int32_t count = markets.GetMarket(market).barCount;
+    if (static_cast<std::int32_t>(longs_.size()) != count) {
+      longs_.resize(static_cast<std::size_t>(count));
+      shorts_.resize(static_cast<std::size_t>(count));
+      for (std::int32_t b = 0; b < count; ++b) {
+        longs_[static_cast<std::size_t>(b)] = b % 7 == 0;
+        shorts_[static_cast<std::size_t>(b)] = b % 11 == 0;
+      }
+    }
     for (ConditionSeries* s : {&ws.LongEntrySeries, &ws.ShortEntrySeries}) {
       GPArrayF<std::int32_t>& row = (*s)[market];
-      FitCount(row, markets.GetMarket(market).barCount);
-      for (std::int32_t b = 0; b < row.count; ++b) row[b] = (b % (s == &ws.LongEntrySeries ? 7 : 11)) == 0;
+      FitCount(row, count);
+      const std::vector<std::int32_t>& from = s == &ws.LongEntrySeries ? longs_ : shorts_;
+      std::memcpy(row.items, from.data(), from.size() * sizeof(std::int32_t));
     }
     return 1;
   }
+
+ private:
+  std::vector<std::int32_t> longs_, shorts_;
 };
 
 GPOrder MakeOrder(GPOrderType type, std::int32_t side, double amount) {
