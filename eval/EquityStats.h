@@ -41,6 +41,14 @@ class MonthFinder {
     if (t.GetStatus() == platform::DateTime::Valid && v > inFrom_ && v < inTo_) return key_;
     return Find(t);
   }
+  // The same, with the date's status added to `statuses` (Valid being 0, a
+  // date in the month kept adds nothing).
+  std::int32_t KeyOf(const platform::DateTime& t, std::int32_t& statuses) {
+    const double v = t.Value();
+    if (t.GetStatus() == platform::DateTime::Valid && v > inFrom_ && v < inTo_) return key_;
+    statuses |= t.GetStatus();
+    return Find(t);
+  }
 
  private:
   std::int32_t Find(const platform::DateTime& t);
@@ -67,6 +75,16 @@ struct EquityEvent {
                         std::int32_t barIndex) {
     EquityEvent e;
     e.date = date;
+    e.day = date.GetStatus() == platform::DateTime::Valid ? date.Value() : std::numeric_limits<double>::quiet_NaN();
+    e.month = month;
+    e.market = market;
+    e.barIndex = barIndex;
+    return e;
+  }
+  // The same for updates given the date apart, which leave the event's unread.
+  static EquityEvent Apart(const platform::DateTime& date, std::int32_t month, std::int32_t market,
+                           std::int32_t barIndex) {
+    EquityEvent e;
     e.day = date.GetStatus() == platform::DateTime::Valid ? date.Value() : std::numeric_limits<double>::quiet_NaN();
     e.month = month;
     e.market = market;
@@ -105,6 +123,13 @@ class EquityStats {
   // (NoteLastUpdate) after a run of updates, before anything reads it.
   template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true>
   [[gnu::always_inline]] void Update(const EquityEvent& event, CMetric& metric, bool& noted) {
+    Update<kNoteDate, kNewMonth, kNoteIndex>(event, event.date, metric, noted);
+  }
+  // The same with the event's date given apart (the event's own unread),
+  // where the caller holds it in place: only the rarer steps read it.
+  template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true>
+  [[gnu::always_inline]] void Update(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
+                                     bool& noted) {
     // A new month closes the month before it at the equity before the event;
     // the first event starts the set (its month is no month a date has).
     if (kNewMonth && event.month != month) TurnMonth(event.month, event.before, event.day, metric);
@@ -117,11 +142,11 @@ class EquityStats {
     if (high >= equityHigh) {
       equityHigh = high;
       if (inDrawdown != 0) {
-        EndDrawdown(event.date, metric);
+        EndDrawdown(date, metric);
         noted = false;  // the drawdown's trades are forgotten with it
       }
     } else {
-      Drawdown<kNoteDate>(event, low, metric, noted);
+      Drawdown<kNoteDate>(event, date, low, metric, noted);
     }
     if (std::fabs(before - equity) > kEquityTolerance) {
       // The longest flat period starts at 0 and only grows: a span between two
@@ -134,6 +159,12 @@ class EquityStats {
   }
   void Finish(CMetric& metric);
   void NoteLastUpdate(std::int32_t barIndex) { lastBarIndex = barIndex; }
+  // The same after updates without kNoteDate, the last of them on `date`:
+  // the date a drawdown still open closes at (see NoteDrawdownDate).
+  void NoteLastUpdate(std::int32_t barIndex, const platform::DateTime& date) {
+    lastBarIndex = barIndex;
+    if (inDrawdown != 0) lastDrawdownDate = date;
+  }
 
   // After updates made without kNoteDate from event `from` on: a set still in
   // a drawdown whose last update was one of them gets that update's date,
@@ -168,23 +199,24 @@ class EquityStats {
   void TurnMonth(std::int32_t key, double before, double day, CMetric& metric);
   // `low` is the equity at the event's adverse excursion.
   template <bool kNoteDate>
-  [[gnu::always_inline]] void Drawdown(const EquityEvent& e, double low, CMetric& metric, bool& noted) {
+  [[gnu::always_inline]] void Drawdown(const EquityEvent& e, const platform::DateTime& date, double low,
+                                       CMetric& metric, bool& noted) {
     const double g = equityHigh - low;
     // The common update inside a drawdown, its trade already noted: the
     // depth test below, made first and alone (quietDepth is NaN outside a
     // drawdown, which no depth passes).
     if (noted && g <= quietDepth) {
-      if (kNoteDate) lastDrawdownDate = e.date;
+      if (kNoteDate) lastDrawdownDate = date;
       return;
     }
     if (inDrawdown == 0) {
-      drawdownStart = e.date;
+      drawdownStart = date;
       inDrawdown = 1;
       // The high stays put for the whole drawdown (a new high ends it).
       highPositiveFinite = equityHigh > 0.0 && equityHigh <= kLargestFinite ? 1 : 0;
       quietDepth = highPositiveFinite != 0 ? periodMaxDrawdown : std::numeric_limits<double>::quiet_NaN();
     }
-    if (kNoteDate) lastDrawdownDate = e.date;  // where a drawdown still open at the end closes
+    if (kNoteDate) lastDrawdownDate = date;  // where a drawdown still open at the end closes
     const std::int32_t trade = e.sizedTrade, market = e.market;
     if (!noted) {
       if (trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
@@ -201,13 +233,13 @@ class EquityStats {
     if (g > maxDrawdown) {
       maxDrawdown = g;
       newMaxDrawdown = 1;
-      metric.values[MetricDateMaxDrawdown] = e.date.Value();
+      metric.values[MetricDateMaxDrawdown] = date.Value();
     }
     const double pct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
     if (pct > maxDrawdownPct) {
       maxDrawdownPct = pct;
       newMaxDrawdownPct = 1;
-      metric.values[MetricDateMaxPctDrawdown] = e.date.Value();
+      metric.values[MetricDateMaxPctDrawdown] = date.Value();
     }
     periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, pct);
     periodMaxDrawdown = std::max(periodMaxDrawdown, g);

@@ -55,7 +55,9 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // would not repay finding them.
   constexpr std::int32_t kStretchFrom = 3;
   std::int64_t lo = 1, hi = 0;
-  for (; i < eventCount && at.point != at.end; ++i) {
+  // Each event adds one point: the run ends where the points are full.
+  const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
+  for (; i < end; ++i) {
     if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar;
@@ -75,12 +77,13 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       }
     }
     const DateTime& date = dates[bar];
-    const std::int32_t month = at.months.KeyOf(date);
+    const std::int32_t month = at.months.KeyOf(date, at.statuses);
     // OpenStep's figures, in its order.
     const double prev = bar > 0 ? close[bar - 1] : entry;
     const double h = high[bar], l = low[bar];
-    EquityEvent event = EquityEvent::At(date, month, market, i);
-    event.before = at.equity;
+    // The updates read the date where it lies, as the point does.
+    EquityEvent event = EquityEvent::Apart(date, month, market, i);
+    event.before = stats[ResultAllSegs].equity;
     event.change = s * (close[bar] - prev) * pv * q;
     event.favourable = (kLong ? h - prev : prev - l) * pv * q;
     event.adverse = (kLong ? l - prev : prev - h) * pv * q;
@@ -99,18 +102,19 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     // the month of the event before it turns no set's month.
     // The place of each set's last update is noted once, after the loop.
     if (month == runMonth) [[likely]] {
-      stats[ResultAllSegs].Update<false, false, false>(event, sets[ResultAllSegs], notedAll);
-      stats[sideSet].Update<false, false, false>(event, sets[sideSet], notedSide);
-      if (partSet >= 0) stats[partSet].Update<false, false, false>(event, sets[partSet], notedSegment);
+      stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
+      stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
+      if (partSet >= 0) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
     } else {
-      stats[ResultAllSegs].Update<false, true, false>(event, sets[ResultAllSegs], notedAll);
-      stats[sideSet].Update<false, true, false>(event, sets[sideSet], notedSide);
-      if (partSet >= 0) stats[partSet].Update<false, true, false>(event, sets[partSet], notedSegment);
+      stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], notedAll);
+      stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], notedSide);
+      if (partSet >= 0) stats[partSet].Update<false, true, false>(event, date, sets[partSet], notedSegment);
       runMonth = month;
     }
     runEquity += event.change;
-    at.Add(stats[ResultAllSegs].equity, date);
+    at.AddCounted(stats[ResultAllSegs].equity, date);
   }
+  at.equity = stats[ResultAllSegs].equity;
   if (byExtremes) {
     const double h = highest, l = lowest;
     adverseExcursion =
@@ -121,11 +125,12 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   t.adverseExcursion = adverseExcursion;
   t.favourableExcursion = favourableExcursion;
   if (i > start) {
-    stats[ResultAllSegs].NoteLastUpdate(i - 1);
-    stats[sideSet].NoteLastUpdate(i - 1);
-    if (partSet >= 0) stats[partSet].NoteLastUpdate(i - 1);
+    // Every set the run updated made its last update at the run's last event.
+    const DateTime& last = dates[eventItems[i - 1].bar];
+    stats[ResultAllSegs].NoteLastUpdate(i - 1, last);
+    stats[sideSet].NoteLastUpdate(i - 1, last);
+    if (partSet >= 0) stats[partSet].NoteLastUpdate(i - 1, last);
   }
-  NoteDrawdownDates(eventItems, start, {ResultAllSegs, sideSet, partSet});
   r.runEquity = runEquity;
   at.count += i - start;
   cursor = at;

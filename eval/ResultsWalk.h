@@ -155,6 +155,15 @@ struct ResultsWalk {
       descents += !(date.Value() >= lastDay);
       lastDay = date.Value();
     }
+    // The same where the date's status is counted already, and the walk's
+    // equity is noted once after a run of points.
+    [[gnu::always_inline]] void AddCounted(double now, const platform::DateTime& date) {
+      point->value = static_cast<float>(now);
+      point->date = date;
+      ++point;
+      descents += !(date.Value() >= lastDay);
+      lastDay = date.Value();
+    }
   };
 
   // One event of a run of any trades' bars, in the walk's segment `segment`
