@@ -126,8 +126,10 @@ class EquityStats {
     Update<kNoteDate, kNewMonth, kNoteIndex>(event, event.date, metric, noted);
   }
   // The same with the event's date given apart (the event's own unread),
-  // where the caller holds it in place: only the rarer steps read it.
-  template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true>
+  // where the caller holds it in place: only the rarer steps read it. With
+  // kMarketCovered the caller knows the set to cover the event's market
+  // (CoversMarkets), which the update need not look at then.
+  template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true, bool kMarketCovered = false>
   [[gnu::always_inline]] void Update(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
                                      bool& noted) {
     // A new month closes the month before it at the equity before the event;
@@ -146,7 +148,7 @@ class EquityStats {
         noted = false;  // the drawdown's trades are forgotten with it
       }
     } else {
-      Drawdown<kNoteDate>(event, date, low, metric, noted);
+      Drawdown<kNoteDate, kMarketCovered>(event, date, low, metric, noted);
     }
     if (std::fabs(before - equity) > kEquityTolerance) {
       // The longest flat period starts at 0 and only grows: a span between two
@@ -181,6 +183,9 @@ class EquityStats {
   // `from` written into `metric`; keeps its own storage. Only between sets
   // started over the same markets (SameMarkets).
   void TakeStateOf(EquityStats& source, const CMetric& from, CMetric& metric);
+  // Whether the set notes the trades of markets 0 to `count` - 1 (as it
+  // does but where its list could not be made).
+  bool CoversMarkets(std::int32_t count) const { return lastTradeByMarket.count >= count; }
   bool SameMarkets(const EquityStats& other) const {
     return lastTradeByMarket.count == other.lastTradeByMarket.count;
   }
@@ -198,7 +203,7 @@ class EquityStats {
   // the event itself can stay in registers.
   void TurnMonth(std::int32_t key, double before, double day, CMetric& metric);
   // `low` is the equity at the event's adverse excursion.
-  template <bool kNoteDate>
+  template <bool kNoteDate, bool kMarketCovered>
   [[gnu::always_inline]] void Drawdown(const EquityEvent& e, const platform::DateTime& date, double low,
                                        CMetric& metric, bool& noted) {
     const double g = equityHigh - low;
@@ -219,7 +224,7 @@ class EquityStats {
     if (kNoteDate) lastDrawdownDate = date;  // where a drawdown still open at the end closes
     const std::int32_t trade = e.sizedTrade, market = e.market;
     if (!noted) {
-      if (trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
+      if (trade >= 0 && (kMarketCovered || market < lastTradeByMarket.count) && trade != lastTradeByMarket[market]) {
         ++drawdownTrades;
         lastTradeByMarket[market] = trade;
       }

@@ -199,19 +199,25 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       sideStats = hold.sideStats, sideMetric = hold.sideMetric;
       sizedTrade = hold.sizedTrade;
     }
-    // AddRunStep's updates, for the step's trade found either way.
-    const DateTime date = hold.dates[bar];
-    const std::int32_t month = at.months.KeyOf(date);
-    EquityEvent event = EquityEvent::At(date, month, market, i);
-    event.before = at.equity;
+    // AddRunStep's updates, for the step's trade found either way; they and
+    // the point read the date where it lies.
+    const DateTime& date = hold.dates[bar];
+    const std::int32_t month = at.months.KeyOf(date, at.statuses);
+    EquityEvent event = EquityEvent::Apart(date, month, market, i);
+    event.before = stats[ResultAllSegs].equity;
     event.change = step.change;
     event.favourable = step.favourable;
     event.adverse = step.adverse;
     event.trade = index;
     event.sizedTrade = sizedTrade;
-    stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs]);
-    sideStats->Update<false>(event, *sideMetric);
-    if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet]);
+    bool noted = false;
+    stats[ResultAllSegs].Update<false, true, true, true>(event, date, sets[ResultAllSegs], noted);
+    noted = false;
+    sideStats->Update<false, true, true, true>(event, date, *sideMetric, noted);
+    if (partSet >= 0) {
+      noted = false;
+      stats[partSet].Update<false, true, true, true>(event, date, sets[partSet], noted);
+    }
     runEquity += step.change;
     if (step.closed) [[unlikely]] {
       if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
@@ -220,12 +226,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         // The event's further trades read their trades as the walk left them.
         release(hold);
         r.runEquity = runEquity;
-        ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
+        ProcessBarEvents(e, 1, segment, date, month, i, event.before + step.change);
         runEquity = r.runEquity;
       }
     }
-    at.Add(stats[ResultAllSegs].equity, date);
+    at.AddCounted(stats[ResultAllSegs].equity, date);
   }
+  at.equity = stats[ResultAllSegs].equity;
   for (std::int32_t k = 0; k < marketCount; ++k) release(holds[k]);
   NoteDrawdownDates(eventItems, start);
   r.runEquity = runEquity;

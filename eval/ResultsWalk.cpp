@@ -1,5 +1,8 @@
 #include "eval/ResultsWalk.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "eval/PositionSizing.h"
 
 using platform::DateTime;
@@ -150,8 +153,12 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   // Where one market is loaded, its runs of any trades are those of short
   // trades, too short to repay holding their extremes. (A trading market with
   // a secondary series counts as two here; either way gives the same results.)
+  // Their updates leave out whether a set covers the event's market: every
+  // set must cover them all.
   const bool fewMarkets =
-      ws.HoldOpenTradeExtremes && markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets;
+      ws.HoldOpenTradeExtremes && markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets &&
+      std::all_of(std::begin(ws.Stats), std::end(ws.Stats),
+                  [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
   // The points are written through a cursor; the list's count is set from
   // it at the end. Without branches: any status but valid, and any step
   // back (or NaN), shows in the end.
