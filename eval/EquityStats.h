@@ -42,11 +42,16 @@ class MonthFinder {
     return Find(t);
   }
   // The same, with the date's status added to `statuses` (Valid being 0, a
-  // date in the month kept adds nothing).
-  std::int32_t KeyOf(const platform::DateTime& t, std::int32_t& statuses) {
+  // date in the month kept adds nothing) and its day (NaN where the date is
+  // not valid) into `day`.
+  std::int32_t KeyOf(const platform::DateTime& t, std::int32_t& statuses, double& day) {
     const double v = t.Value();
-    if (t.GetStatus() == platform::DateTime::Valid && v > inFrom_ && v < inTo_) return key_;
+    if (t.GetStatus() == platform::DateTime::Valid && v > inFrom_ && v < inTo_) {
+      day = v;
+      return key_;
+    }
     statuses |= t.GetStatus();
+    day = t.GetStatus() == platform::DateTime::Valid ? v : std::numeric_limits<double>::quiet_NaN();
     return Find(t);
   }
 
@@ -81,11 +86,11 @@ struct EquityEvent {
     e.barIndex = barIndex;
     return e;
   }
-  // The same for updates given the date apart, which leave the event's unread.
-  static EquityEvent Apart(const platform::DateTime& date, std::int32_t month, std::int32_t market,
-                           std::int32_t barIndex) {
+  // The same for updates given the date apart, which leave the event's
+  // unread, on day `day` (as At finds it).
+  static EquityEvent Apart(double day, std::int32_t month, std::int32_t market, std::int32_t barIndex) {
     EquityEvent e;
-    e.day = date.GetStatus() == platform::DateTime::Valid ? date.Value() : std::numeric_limits<double>::quiet_NaN();
+    e.day = day;
     e.month = month;
     e.market = market;
     e.barIndex = barIndex;

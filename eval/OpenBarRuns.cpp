@@ -53,8 +53,11 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // them need no more than the market and the trade checked; any other bar
   // takes the tests themselves. Short runs, common where trades are short,
   // would not repay finding them.
+  // The stretch, from its first bar on for `stretchSpan` more, is kept
+  // clear of bar 0, which has no close before it; none is a span from a
+  // first bar above every bar.
   constexpr std::int32_t kStretchFrom = 3;
-  std::int64_t lo = 1, hi = 0;
+  std::uint32_t stretchFirst = 0x80000000u, stretchSpan = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
   for (; i < end; ++i) {
@@ -62,7 +65,9 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar;
     if (e.market != market || e.trade1 != index) break;
-    if (bar < lo || bar > hi) [[unlikely]] {
+    // OpenStep's figures, in its order, from the close before.
+    double prev;
+    if (static_cast<std::uint32_t>(bar) - stretchFirst > stretchSpan) [[unlikely]] {
       if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
       if (state.SegmentOf(bar, segment) != segment) break;
       if (i == start && exitBar - bar > kStretchFrom) {
@@ -73,16 +78,22 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
         for (std::int32_t k = 0; k < 3; ++k)
           if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
-        lo = run.lo, hi = run.hi;
+        run.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+        if (run.lo <= run.hi) {
+          stretchFirst = static_cast<std::uint32_t>(run.lo);
+          stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
+        }
       }
+      prev = bar > 0 ? close[bar - 1] : entry;
+    } else {
+      prev = close[bar - 1];
     }
     const DateTime& date = dates[bar];
-    const std::int32_t month = at.months.KeyOf(date, at.statuses);
-    // OpenStep's figures, in its order.
-    const double prev = bar > 0 ? close[bar - 1] : entry;
+    double day;
+    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
     const double h = high[bar], l = low[bar];
     // The updates read the date where it lies, as the point does.
-    EquityEvent event = EquityEvent::Apart(date, month, market, i);
+    EquityEvent event = EquityEvent::Apart(day, month, market, i);
     event.before = stats[ResultAllSegs].equity;
     event.change = s * (close[bar] - prev) * pv * q;
     event.favourable = (kLong ? h - prev : prev - l) * pv * q;

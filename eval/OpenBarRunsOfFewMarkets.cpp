@@ -202,8 +202,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     // AddRunStep's updates, for the step's trade found either way; they and
     // the point read the date where it lies.
     const DateTime& date = hold.dates[bar];
-    const std::int32_t month = at.months.KeyOf(date, at.statuses);
-    EquityEvent event = EquityEvent::Apart(date, month, market, i);
+    double day;
+    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
+    EquityEvent event = EquityEvent::Apart(day, month, market, i);
     event.before = stats[ResultAllSegs].equity;
     event.change = step.change;
     event.favourable = step.favourable;
