@@ -10,6 +10,7 @@
 #include "data/GPMarkets.h"
 #include "data/RealTolerance.h"
 #include "eval/TradeSimulation.h"
+#include "genome/SimulationRecords.h"
 
 namespace {
 
@@ -104,6 +105,28 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
   for (; x < to; ++x)
     if (!PricesInsideBand(open[x], hi[x], lo[x], close[x], low, high)) return x;
   return to;
+}
+
+void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std::int32_t end, std::int32_t trade) {
+  std::int32_t x = from;
+#if defined(__SSE2__)
+  // Two notes (ten numbers) a step, as two wide writes and a narrow one: the
+  // notes' bars move on by two in their lanes, the rest stays.
+  static_assert(sizeof(BarPosInfo) == 5 * sizeof(std::int32_t));
+  char* out = reinterpret_cast<char*>(notes);
+  __m128i first = _mm_setr_epi32(market, x, trade, -1), second = _mm_setr_epi32(-1, market, x + 1, trade);
+  const __m128i firstStep = _mm_setr_epi32(0, 2, 0, 0), secondStep = _mm_setr_epi32(0, 0, 2, 0);
+  const __m128i none = _mm_set1_epi32(-1);
+  for (; x + 2 <= end; x += 2, out += 2 * sizeof(BarPosInfo)) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 32), none);
+    first = _mm_add_epi32(first, firstStep);
+    second = _mm_add_epi32(second, secondStep);
+  }
+  notes = reinterpret_cast<BarPosInfo*>(out);
+#endif
+  for (; x < end; ++x) *notes++ = BarPosInfo{market, x, trade, -1, -1};
 }
 
 bool TradeSimulation::KeepHeldExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last) {

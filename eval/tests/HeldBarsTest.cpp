@@ -1,15 +1,19 @@
 // The look for the first bar leaving a held run's band takes bars two at a
 // time: it must find the same bar as the test of each bar on its own, with
 // prices on the band's edges, outside it, infinite or not numbers at all.
+// The notes of a run's bars, written two at a time, must be those written one
+// by one, and nothing past them.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "data/GPMarkets.h"
 #include "eval/HeldBars.h"
+#include "genome/SimulationRecords.h"
 
 namespace {
 
@@ -50,6 +54,26 @@ TEST(HeldBars, FirstBarLeavingBandFindsTheBarEachBarsOwnTestFinds) {
     }
   }
   EXPECT_GT(leftEarly, 200);  // most rounds with odd prices leave the band before their end
+}
+
+TEST(HeldBars, NotesOfARunAreThoseOfEachBarAndStopAtItsEnd) {
+  for (const std::int32_t length : {0, 1, 2, 3, 4, 7, 16, 33}) {
+    SCOPED_TRACE(testing::Message() << "length " << length);
+    const std::int32_t market = 3, from = 1000, trade = 41;
+    const BarPosInfo mark{-7, -7, -7, -7, -7};
+    std::vector<BarPosInfo> notes(static_cast<std::size_t>(length) + 2, mark);
+    NoteHeldBars(notes.data() + 1, market, from, from + length, trade);
+    for (std::int32_t i = 0; i < length + 2; ++i) {
+      const BarPosInfo& n = notes[static_cast<std::size_t>(i)];
+      const bool inRun = i >= 1 && i <= length;
+      const BarPosInfo want = inRun ? BarPosInfo{market, from + i - 1, trade, -1, -1} : mark;
+      EXPECT_EQ(n.market, want.market) << "note " << i;
+      EXPECT_EQ(n.bar, want.bar) << "note " << i;
+      EXPECT_EQ(n.trade1, want.trade1) << "note " << i;
+      EXPECT_EQ(n.trade2, want.trade2) << "note " << i;
+      EXPECT_EQ(n.trade3, want.trade3) << "note " << i;
+    }
+  }
 }
 
 }  // namespace
