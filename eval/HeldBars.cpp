@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/GPMarkets.h"
 #include "data/RealTolerance.h"
 #include "eval/TradeSimulation.h"
+#include "genome/SimulationRecords.h"
 
 namespace {
 
@@ -79,9 +83,50 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
   const double* hi = m.high.items;
   const double* lo = m.low.items;
   const double* close = m.close.items;
-  for (std::int32_t x = from; x < to; ++x)
+  std::int32_t x = from;
+#if defined(__SSE2__)
+  // Two bars to a step, one per lane, each lane's test the bar's own: a lane
+  // holding a price that is not a number has a sum that is not one either,
+  // so the order maxpd and minpd take their operands in changes no answer.
+  const __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
+  auto inside = [&](std::int32_t k) {
+    const __m128d o = _mm_loadu_pd(open + k), h = _mm_loadu_pd(hi + k);
+    const __m128d l = _mm_loadu_pd(lo + k), c = _mm_loadu_pd(close + k);
+    const __m128d top = _mm_max_pd(_mm_max_pd(o, h), _mm_max_pd(l, c));
+    const __m128d bottom = _mm_min_pd(_mm_min_pd(o, h), _mm_min_pd(l, c));
+    const __m128d sum = _mm_add_pd(_mm_add_pd(o, h), _mm_add_pd(l, c));
+    return _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(top, highs), _mm_cmpgt_pd(bottom, lows)), _mm_cmpord_pd(sum, sum));
+  };
+  for (; x + 2 <= to; x += 2) {
+    const int lanes = _mm_movemask_pd(inside(x));
+    if (lanes != 3) return x + (lanes & 1);  // the first lane inside: the second bar leaves
+  }
+#endif
+  for (; x < to; ++x)
     if (!PricesInsideBand(open[x], hi[x], lo[x], close[x], low, high)) return x;
   return to;
+}
+
+void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std::int32_t end, std::int32_t trade) {
+  std::int32_t x = from;
+#if defined(__SSE2__)
+  // Two notes (ten numbers) a step, as two wide writes and a narrow one: the
+  // notes' bars move on by two in their lanes, the rest stays.
+  static_assert(sizeof(BarPosInfo) == 5 * sizeof(std::int32_t));
+  char* out = reinterpret_cast<char*>(notes);
+  __m128i first = _mm_setr_epi32(market, x, trade, -1), second = _mm_setr_epi32(-1, market, x + 1, trade);
+  const __m128i firstStep = _mm_setr_epi32(0, 2, 0, 0), secondStep = _mm_setr_epi32(0, 0, 2, 0);
+  const __m128i none = _mm_set1_epi32(-1);
+  for (; x + 2 <= end; x += 2, out += 2 * sizeof(BarPosInfo)) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 32), none);
+    first = _mm_add_epi32(first, firstStep);
+    second = _mm_add_epi32(second, secondStep);
+  }
+  notes = reinterpret_cast<BarPosInfo*>(out);
+#endif
+  for (; x < end; ++x) *notes++ = BarPosInfo{market, x, trade, -1, -1};
 }
 
 bool TradeSimulation::KeepHeldExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last) {

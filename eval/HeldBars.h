@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+struct BarPosInfo;
 struct MarketData;
 struct MarketTerms;
 struct TradeOrder;
@@ -29,3 +30,7 @@ inline bool PricesInsideBand(double o, double h, double l, double c, double low,
 // The first bar in [from, to) whose open, high, low or close is not strictly
 // inside (low, high), or `to`. The bars' prices are the four steps of their path.
 std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from, std::int32_t to);
+
+// Writes the notes of a held run's bars [from, end) of `market`, holding
+// `trade`, from `notes` on: one note a bar, its market, bar and trade.
+void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std::int32_t end, std::int32_t trade);

@@ -526,7 +526,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           !w.sim.KeepHeldExitsThrough(c.position, bar, end - 1))
         return 0;
       const std::int32_t trade = ws.OpenTrade[market];
-      for (std::int32_t x = bar; x < end; ++x) notes.items[notes.count++] = BarPosInfo{market, x, trade, -1, -1};
+      NoteHeldBars(notes.items + notes.count, market, bar, end, trade);
+      notes.count += k;
       quiet = QuietRun{bar, end, end, exits};
       heldPassed += k;
       return k;
