@@ -86,6 +86,104 @@ double FromSums(std::int32_t count, double sxy, double sxx, double syy) {
   return count == 0 ? 0.0 : sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
 }
 
+// The points from `lo` to `hi` (valid and in date order) with the spans they
+// lie in: lane 0 the outer span's, lane 1 the inner span's.
+struct Sweep {
+  const DateValue* lo;
+  const DateValue* hi;
+};
+
+// A few items sorted in place, each moved back past the ones it comes before.
+template <class T, class Less>
+void SortFew(T* items, std::int32_t count, Less less) {
+  for (std::int32_t i = 1; i < count; ++i)
+    for (std::int32_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+}
+
+// The sums of a span are the lanes of one register, its values' sum in lane 0
+// and its dates' in lane 1: a point is read into one register once and
+// added to each span's as it is.
+[[gnu::always_inline]] inline Lanes PointOf(const DateValue& pt) {
+  return Lanes{static_cast<double>(pt.value), pt.date.Value()};
+}
+
+// The outer span's sums alone over the points from `p` to `q`.
+[[gnu::always_inline]] inline void AddOuter(const DateValue* p, const DateValue* q, Lanes& outer) {
+  for (; p != q; ++p) outer += PointOf(*p);
+}
+
+// Both spans' sums over the points from `p` to `q`.
+[[gnu::always_inline]] inline void AddBoth(const DateValue* p, const DateValue* q, Lanes& outer, Lanes& inner) {
+#pragma GCC unroll 4
+  for (; p != q; ++p) {
+    const Lanes pt = PointOf(*p);
+    outer += pt;
+    inner += pt;
+  }
+}
+
+// The outer span's deviations alone over the points from `p` to `q`, in lane 0.
+[[gnu::always_inline]] inline void DeviateOuter(const DateValue* p, const DateValue* q, double mx, double my,
+                                                Lanes& sxy, Lanes& sxx, Lanes& syy) {
+  double xy = sxy[0], xx = sxx[0], yy = syy[0];
+  for (; p != q; ++p) {
+    const double dx = p->date.Value() - mx, dy = static_cast<double>(p->value) - my;
+    xy += dx * dy;
+    xx += dx * dx;
+    yy += dy * dy;
+  }
+  sxy[0] = xy;
+  sxx[0] = xx;
+  syy[0] = yy;
+}
+
+// Both spans' deviations over the points from `p` to `q`, from their means in `mx` and `my`.
+[[gnu::always_inline]] inline void DeviateBoth(const DateValue* p, const DateValue* q, Lanes mx, Lanes my, Lanes& sxy,
+                                               Lanes& sxx, Lanes& syy) {
+#pragma GCC unroll 4
+  for (; p != q; ++p) {
+    const double x = p->date.Value(), y = p->value;
+    const Lanes dx = Lanes{x, x} - mx, dy = Lanes{y, y} - my;
+    sxy += dx * dy;
+    sxx += dx * dx;
+    syy += dy * dy;
+  }
+}
+
+// The correlations of an outer stretch and of inner stretches that lie in it
+// one after another, in one sweep over the outer one: each point is read once
+// and added to the outer span's sums and to those of the inner span it lies
+// in, each sum in the order of its span's points from 0, as each span's own
+// sweep adds them. Where no inner stretch lies, the outer sums go on alone.
+void CorrelateNested(Sweep outer, const Sweep* inner, std::int32_t count, double& outerOut, double* innerOut) {
+  Lanes outerSums = {0.0, 0.0};
+  Lanes innerSums[EvalWorkspace::kCorrelationsAhead];
+  const DateValue* p = outer.lo;
+  for (std::int32_t j = 0; j < count; ++j) {
+    AddOuter(p, inner[j].lo, outerSums);
+    Lanes sums = {0.0, 0.0};
+    AddBoth(inner[j].lo, inner[j].hi, outerSums, sums);
+    innerSums[j] = sums;
+    p = inner[j].hi;
+  }
+  AddOuter(p, outer.hi, outerSums);
+  const std::int32_t na = static_cast<std::int32_t>(outer.hi - outer.lo);
+  const double amx = na > 0 ? outerSums[1] / na : 0.0, amy = na > 0 ? outerSums[0] / na : 0.0;
+  Lanes sxy = {0.0, 0.0}, sxx = {0.0, 0.0}, syy = {0.0, 0.0};
+  p = outer.lo;
+  for (std::int32_t j = 0; j < count; ++j) {
+    DeviateOuter(p, inner[j].lo, amx, amy, sxy, sxx, syy);
+    const std::int32_t nb = static_cast<std::int32_t>(inner[j].hi - inner[j].lo);
+    const Lanes mx = {amx, innerSums[j][1] / nb}, my = {amy, innerSums[j][0] / nb};
+    sxy[1] = sxx[1] = syy[1] = 0.0;
+    DeviateBoth(inner[j].lo, inner[j].hi, mx, my, sxy, sxx, syy);
+    innerOut[j] = FromSums(nb, sxy[1], sxx[1], syy[1]);
+    p = inner[j].hi;
+  }
+  DeviateOuter(p, outer.hi, amx, amy, sxy, sxx, syy);
+  outerOut = FromSums(na, sxy[0], sxx[0], syy[0]);
+}
+
 }  // namespace
 
 double CurveCorrelation(const GPArray<DateValue>& points, double from, double to, bool inOrder, bool logWhenPositive,
@@ -162,22 +260,67 @@ void CorrelateSetSpans(const GPResults& results, EvalWorkspace& ws) {
     for (std::int32_t i = 0; i < n && !seen; ++i) seen = ahead[i].from == span.from && ahead[i].to == span.to;
     if (!seen && n < EvalWorkspace::kCorrelationsAhead) ahead[n++] = span;
   }
+  // Where the spans' stretches of points nest (the segments' inside all
+  // trades' span), the longest is swept once with every one inside it.
+  bool swept[EvalWorkspace::kCorrelationsAhead] = {};
+  if (ws.SweepNestedSpans && n > 1) {
+    Sweep stretch[EvalWorkspace::kCorrelationsAhead];
+    std::int32_t outer = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+      StretchOf(points, ahead[i].from - kHalfSecond, ahead[i].to + kHalfSecond, stretch[i].lo, stretch[i].hi);
+      if (stretch[i].hi - stretch[i].lo > stretch[outer].hi - stretch[outer].lo) outer = i;
+    }
+    // The inner stretches by their first point, each after the one before
+    // it; an empty one has no points to sweep and a correlation of 0.
+    std::int32_t byStart[EvalWorkspace::kCorrelationsAhead], count = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (i == outer) continue;
+      if (stretch[i].lo == stretch[i].hi) {
+        ahead[i].value = 0.0;
+        swept[i] = true;
+      } else if (stretch[i].lo >= stretch[outer].lo && stretch[i].hi <= stretch[outer].hi) {
+        byStart[count++] = i;
+      }
+    }
+    SortFew(byStart, count, [&](std::int32_t x, std::int32_t y) { return stretch[x].lo < stretch[y].lo; });
+    Sweep inner[EvalWorkspace::kCorrelationsAhead];
+    std::int32_t innerOf[EvalWorkspace::kCorrelationsAhead], taken = 0;
+    for (std::int32_t k = 0; k < count; ++k) {
+      const Sweep& s = stretch[byStart[k]];
+      if (taken > 0 && s.lo < inner[taken - 1].hi) continue;  // overlaps the one before: swept apart
+      innerOf[taken] = byStart[k];
+      inner[taken++] = s;
+    }
+    if (taken > 0) {
+      double innerOut[EvalWorkspace::kCorrelationsAhead];
+      CorrelateNested(stretch[outer], inner, taken, ahead[outer].value, innerOut);
+      swept[outer] = true;
+      for (std::int32_t k = 0; k < taken; ++k) {
+        ahead[innerOf[k]].value = innerOut[k];
+        swept[innerOf[k]] = true;
+      }
+    }
+  }
+  EvalWorkspace::SpanMemo* rest[EvalWorkspace::kCorrelationsAhead];
+  std::int32_t left = 0;
+  for (std::int32_t i = 0; i < n; ++i)
+    if (!swept[i]) rest[left++] = &ahead[i];
   // The longest spans paired, so that the most points are swept two at a time.
-  std::sort(ahead, ahead + n, [](const EvalWorkspace::SpanMemo& x, const EvalWorkspace::SpanMemo& y) {
-    return x.to - x.from > y.to - y.from;
+  SortFew(rest, left, [](const EvalWorkspace::SpanMemo* x, const EvalWorkspace::SpanMemo* y) {
+    return x->to - x->from > y->to - y->from;
   });
-  for (std::int32_t i = 0; i < n; i += 2) {
-    if (i + 1 == n) {
-      ahead[i].value = CurveCorrelation(points, ahead[i].from - kHalfSecond, ahead[i].to + kHalfSecond, true, false,
+  for (std::int32_t i = 0; i < left; i += 2) {
+    if (i + 1 == left) {
+      rest[i]->value = CurveCorrelation(points, rest[i]->from - kHalfSecond, rest[i]->to + kHalfSecond, true, false,
                                         ws.CurveLogs);
       break;
     }
-    const double from[2] = {ahead[i].from - kHalfSecond, ahead[i + 1].from - kHalfSecond};
-    const double to[2] = {ahead[i].to + kHalfSecond, ahead[i + 1].to + kHalfSecond};
+    const double from[2] = {rest[i]->from - kHalfSecond, rest[i + 1]->from - kHalfSecond};
+    const double to[2] = {rest[i]->to + kHalfSecond, rest[i + 1]->to + kHalfSecond};
     double out[2];
     CurveCorrelationOfTwo(points, from, to, out);
-    ahead[i].value = out[0];
-    ahead[i + 1].value = out[1];
+    rest[i]->value = out[0];
+    rest[i + 1]->value = out[1];
   }
   ws.CorrelationsAheadCount = n;
 }

@@ -23,8 +23,9 @@ double CurveCorrelation(const GPArray<DateValue>& points, double from, double to
 // of points valid and in date order, into out[0] and out[1].
 void CurveCorrelationOfTwo(const GPArray<DateValue>& points, const double from[2], const double to[2], double out[2]);
 
-// Works out ahead, two spans to a sweep, the correlation of every distinct
-// valid span of the pass's sets as the trade statistics take it (the span
+// Works out ahead, the spans that lie one after another inside the longest
+// in one sweep with it and the others two to a sweep, the correlation of
+// every distinct valid span of the pass's sets as the trade statistics take it (the span
 // widened by half a second each way), into the workspace's correlations
 // ahead; none where the points are not known in order or are taken as
 // logarithms. Read by the statistics of the same pass only.

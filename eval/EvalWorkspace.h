@@ -221,6 +221,10 @@ struct EvalWorkspace {
   static constexpr std::int32_t kCorrelationsAhead = 6;
   SpanMemo CorrelationsAhead[kCorrelationsAhead];
   std::int32_t CorrelationsAheadCount = 0;
+  // Whether the spans whose points lie one after another inside the longest
+  // span's are worked out in one sweep over it with the longest; tests clear
+  // it to compare with sweeps of two spans each.
+  bool SweepNestedSpans = true;
   std::int32_t PointsInOrder = -1;
   // Per merged bar, a running count of the bars that open a new calendar day:
   // any span's trading days come from two of them. Made at most once

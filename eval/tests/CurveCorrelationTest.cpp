@@ -103,3 +103,45 @@ TEST(CurveCorrelation, SetSpansWorkedOutAheadAreTheOnesEachSetWorksOut) {
     }
   }
 }
+
+TEST(CurveCorrelation, SpansSweptInsideTheLongestGiveTheFiguresOfEachAlone) {
+  std::mt19937 rng(23);
+  std::uniform_int_distribution<int> pick(0, 9);
+  GPArrayF<double> logs;
+  for (std::int32_t count : {1, 2, 5, 40, 600}) {
+    GPResults results;
+    results.metrics[ResultAllSegs].equityPoints = RandomPoints(rng, count);
+    const GPArray<DateValue>& points = results.metrics[ResultAllSegs].equityPoints;
+    for (int c = 0; c < 80; ++c) {
+      // Segments one after another inside the whole span, as a run's sets
+      // lie, or with random bounds: overlapping, with gaps, empty, beyond
+      // the points or backward.
+      const bool laidOut = c % 2 == 0;
+      double cuts[4];
+      for (double& cut : cuts) cut = RandomBound(rng, points);
+      std::sort(cuts, cuts + 4);
+      for (std::int32_t s = 0; s < kResultSetCount; ++s) {
+        double from = RandomBound(rng, points), to = RandomBound(rng, points);
+        if (laidOut && s < 3) from = cuts[s] + (pick(rng) < 5 ? kHalfSecond * 3.0 : 0.0), to = cuts[s + 1];
+        if (laidOut && s >= 3) from = cuts[0] - (pick(rng) < 3 ? 1.0 : 0.0), to = cuts[3];
+        if (!laidOut && pick(rng) < 7 && from > to) std::swap(from, to);
+        results.metrics[s].startDate = DateTime(from);
+        results.metrics[s].endDate = DateTime(to);
+      }
+      if (pick(rng) == 0) results.metrics[ResultAllShort].endDate = DateTime::MakeNull();
+      for (bool nested : {true, false}) {
+        EvalWorkspace ws;
+        ws.PointsInOrder = 1;
+        ws.SweepNestedSpans = nested;
+        CorrelateSetSpans(results, ws);
+        for (std::int32_t i = 0; i < ws.CorrelationsAheadCount; ++i) {
+          const EvalWorkspace::SpanMemo& a = ws.CorrelationsAhead[i];
+          const double alone = CurveCorrelation(points, a.from - kHalfSecond, a.to + kHalfSecond, true, false, logs);
+          EXPECT_TRUE(SameBits(a.value, alone))
+              << count << " case " << c << " span " << i << (nested ? " nested" : " in pairs") << ": " << a.value
+              << " vs " << alone;
+        }
+      }
+    }
+  }
+}
