@@ -134,8 +134,10 @@ struct EvalWorkspace {
   bool GatherDraftedExits = true;
   // Whether a flat market whose queued orders have all expired has them
   // dropped, as its bar's first step would, so that the bar may begin a run of
-  // quiet bars; tests clear it to compare with the walk of that bar.
+  // quiet bars, or where it is walked all the same, so that its steps find
+  // nothing of the market's to try; tests clear it to compare with the walk of that bar.
   bool DropExpiredAhead = true;
+  std::int32_t WalkedExpiredDropped = 0;  // walked bars of the last walk whose market's expired orders went so
   // Whether the open that fills a flat market's entry at market, the only
   // order queued, fills it directly rather than through the general pass over
   // the queue; tests clear it to compare the two.

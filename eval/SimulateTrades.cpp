@@ -692,6 +692,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
+  ws.WalkedExpiredDropped = 0;
   std::int32_t skipped = 0;
   if (walkable && result != 0) {
     // Per market of the first few, whether every bar up to its last has its
@@ -754,6 +755,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           ++skipped;
           continue;
         }
+      }
+      // Where it is walked all the same (an entry due at its close), the drop
+      // leaves its steps nothing of the market's to try.
+      if (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead && success != 0) {
+        w.sim.DropExpiredOrders(bar);
+        if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
+        ++ws.WalkedExpiredDropped;
       }
       using Work = TradeSimulation::BarOrderWork;
       Work work = Work::Try;

@@ -119,7 +119,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
-  std::int64_t sessionEndsClosed = 0, partnersPlaced = 0;
+  std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -180,7 +180,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       //     trades taking each bar's excursions and tests on their own;
       //  and every shortcut but one:
       //  3  the pass over held bars;
-      //  4  the drop of a flat market's expired orders ahead of its bar;
+      //  4  the drop of a flat market's expired orders ahead of its bar, walked or not;
       //  5  the direct fill of a lone entry at market;
       //  6  the steps that pass by the exits of a market a step left flat;
       //  7  the entry bar's exits drafted on their own;
@@ -252,6 +252,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           flatEntryBarsPassed += ws.FlatEntryBarsPassed;
           sessionEndsClosed += ws.SessionEndsClosed;
           partnersPlaced += ws.FlatEntryPartnersPlaced;
+          walkedExpiredDropped += ws.WalkedExpiredDropped;
         } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
@@ -259,6 +260,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         if (way == 4) {
           expiredDroppedPassed -= ws.QuietBarsPassed;
           EXPECT_EQ(ws.QuietExpiredDropped, 0);
+          EXPECT_EQ(ws.WalkedExpiredDropped, 0);
         }
         if (way == 0 || way == 10) {
           EXPECT_EQ(ws.EntryExitsPlacedAhead, 0);
@@ -318,6 +320,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(requeuedHeldPassed, 1000);  // and held bars of several markets whose exits go ahead of the front
   EXPECT_GT(expiredDropped, 500);  // some of them with the market's expired exits still queued
   EXPECT_GT(expiredDroppedPassed, 1000);  // and quiet runs begun by dropping expired orders ahead
+  EXPECT_GT(walkedExpiredDropped, 1000);  // and walked bars whose steps found the expired orders gone
   EXPECT_GT(loneEntriesFilled, 1000);     // and lone entries at market filled directly
   EXPECT_GT(entryExitsAhead, 300);        // and entry bars' exits placed ahead of other markets' orders
   EXPECT_GT(entriesAmongOthers, 300);     // and entries at market filled among other markets' orders
