@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "core/SharedGlobals.h"
@@ -252,25 +254,276 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                       run);
 }
 
-bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
-                         const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
-                         std::int32_t side, CMetric& metric, const SetTradeView& view, const RunContext& run) {
-  GPArrayF<double>& v = metric.values;
-  if (v.count < kMetricCount) return false;
-  const std::int32_t n = markets.GetNumMarkets();
-  const std::int32_t tradeCount = view.order != nullptr ? view.order->count : view.all.count;
-  // The lists are read through pointers taken once: the passes below poll
-  // the stop flag at every trade, after which the lists' places would be
-  // read again.
-  const std::int32_t* const orderItems = view.order != nullptr ? view.order->items : nullptr;
-  const TradeData* const tradeItems = view.all.items;
-  const TradeFigures* const figureItems = view.figures != nullptr ? view.figures->items : nullptr;
-  const CalcData* const states = ws.MarketStates.items;
-  auto placeOf = [orderItems](std::int32_t k) { return orderItems != nullptr ? orderItems[k] : k; };
 
-  // Segment bars and buy-and-hold.
-  double buyHold = 0.0, totalBars = 0.0;
-  for (std::int32_t i = 0; i < n; ++i) {
+namespace {
+
+// What a set's pass over its trades sums and counts, read by the figures
+// worked out after it.
+struct SetTally {
+  // The time in the market and the open trades, counted over the set's own segment.
+  double openProfit = 0.0, barsInSegment = 0.0;
+  std::int32_t openCount = 0, openMaxBars = 0;
+  // The longest and shortest of the sized closed trades.
+  std::int32_t maxBars = 0, minBars = INT32_MAX;
+  std::int32_t profitCount = 0, rCount = 0;  // the lengths of the profit (and percentage) and R-multiple lists
+  double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
+  std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
+  double longProfit = 0.0, shortProfit = 0.0;
+  std::int32_t longCount = 0, shortCount = 0;
+  double riskSum = 0.0, riskPctSum = 0.0, rSum = 0.0, rWinSum = 0.0, rLossSum = 0.0;
+  std::int32_t riskCount = 0, rWinCount = 0, rLossCount = 0;
+  double leverageSum = 0.0, leverageMax = 0.0, barsSum = 0.0, quantitySum = 0.0, pctSum = 0.0, profitSum = 0.0;
+  double grossProfit = 0.0, grossLoss = 0.0, winBars = 0.0, lossBars = 0.0, winPct = 0.0, lossPct = 0.0;
+  double winLength = 0.0, lossLength = 0.0, lengthSum = 0.0;
+  bool lengthValid = true;
+  std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
+  double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
+  double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
+
+  // The set's figures from the tally, its `tradeCount` trades and its
+  // buy-and-hold; the workspace's lists hold the set's profits, percentages
+  // and R-multiples first.
+  void Finish(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws, const GPArrayF<SortedBars>& bars,
+              std::int32_t complexity, std::int32_t segment, std::int32_t side, CMetric& metric,
+              std::int32_t tradeCount, double buyHold);
+};
+
+void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
+                      const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
+                      std::int32_t side, CMetric& metric, std::int32_t tradeCount, double buyHold) {
+  GPArrayF<double>& v = metric.values;
+  GPArrayF<double>& profits = ws.Profits;
+  GPArrayF<double>& percents = ws.Percents;
+  GPArrayF<double>& rMultiples = ws.RMultiples;
+  profits.count = percents.count = profitCount;
+  rMultiples.count = rCount;
+  const bool curves = results.hasCurveMarkets != 0;
+  const std::int32_t closed = tradeCount - openCount;
+  if (markets.idealTradesUsed != 0) {
+    const std::int32_t ideal = segment == 0   ? markets.idealTradesTraining
+                               : segment == 1 ? markets.idealTradesTest
+                               : segment == 2 ? markets.idealTradesValidation
+                                              : markets.idealTradesTotal;
+    if (ideal > 0) {
+      const double extra = sized - matches;
+      v[MetricIdealMatchesPct] = (static_cast<double>(matches) / ideal * 100.0) / (extra * extra * 0.0001 + 1.0);
+    }
+  }
+  if (sized == 0) {
+    v[MetricMinShares] = 0.0;
+    minBars = 0;
+  }
+  if (sized + sizedOpen == 0) v[MetricMinMFE] = v[MetricMinMFEPct] = 0.0;
+  if (minBars == INT32_MAX) minBars = 0;
+
+  // Profit.
+  v[MetricNetProfit] = grossProfit + grossLoss;
+  double profit = v[MetricNetProfit];
+  if (side == 2 && curves) {
+    results.curveCursor = 0;
+    const double start = CurveValueAt(results, metric.startDate);
+    profit += CurveValueAt(results, metric.endDate) - start;
+  }
+  v[MetricTotalNetProfit] = profit + openProfit;
+  v[MetricFinalEquity] = v[MetricTotalNetProfit] + metric.startEquity;
+  v[MetricTotalPLPerShare] = perShareTotal;
+  if (v[MetricTimeInMarketPct] > kTiny) v[MetricAdjTotalPLPerShare] = v[MetricTotalPLPerShare] / v[MetricTimeInMarketPct];
+  if (std::fabs(buyHold) > kTiny) {
+    v[MetricPLBuyHoldRatio] = v[MetricTotalPLPerShare] / buyHold;
+    v[MetricAdjPLBuyHoldRatio] = v[MetricAdjTotalPLPerShare] / buyHold;
+  }
+  v[MetricAccountReturn] = metric.startEquity > 0.0 ? v[MetricTotalNetProfit] * 100.0 / metric.startEquity : 0.0;
+  v[MetricReturnOnDD] = v[MetricDrawdown] != 0.0 ? v[MetricTotalNetProfit] * 100.0 / std::fabs(v[MetricDrawdown]) : 0.0;
+
+  // Periods.
+  double span = WholeHours(metric.endDate.Value() - metric.startDate.Value());
+  const double years = span / 365.25, months = years * 12.0, weeks = span / 7.0;
+  EvalWorkspace::SpanMemo& memo = ws.TradingDays;
+  const double from = metric.startDate.Value(), to = metric.endDate.Value();
+  const std::int32_t fromStatus = metric.startDate.GetStatus(), toStatus = metric.endDate.GetStatus();
+  if (!memo.known || memo.from != from || memo.to != to || memo.fromStatus != fromStatus || memo.toStatus != toStatus)
+    memo = {true, from, to, fromStatus, toStatus, TradingDaysOf(ws, bars, markets, metric)};
+  const double tradingDays = memo.value;
+  if (tradingDays > 0.0) span = tradingDays;
+  metric.dayCount = static_cast<std::int32_t>(span);
+  const double periods[4] = {years, months, weeks, span};
+  const GPMetric plIds[4] = {MetricAveAnnualPL, MetricAveMonthlyPL, MetricAveWeeklyPL, MetricAveDailyPL};
+  const GPMetric tradeIds[4] = {MetricTradesPerYear, MetricTradesPerMonth, MetricTradesPerWeek, MetricTradesPerDay};
+  const GPMetric returnIds[4] = {MetricAveAnnualReturn, MetricAveMonthlyReturn, MetricAveWeeklyReturn,
+                                 MetricAveDailyReturn};
+  for (int k = 0; k < 4; ++k) {
+    if (!(periods[k] > 0.0)) continue;
+    v[plIds[k]] = profit / periods[k];
+    v[tradeIds[k]] = metric.tradeCount / periods[k];
+    if (metric.startEquity > 0.0) {
+      const double growth = (metric.startEquity + profit) / metric.startEquity;
+      v[returnIds[k]] = growth <= 0.0 ? -100.0 : (std::pow(growth, 1.0 / periods[k]) - 1.0) * 100.0;
+    }
+  }
+  if (v[MetricMaxDrawdownPct] > 0.0)
+    v[MetricMARRatio] = v[MetricAveAnnualReturn] / v[MetricMaxDrawdownPct];
+  else if (v[MetricAveAnnualReturn] > 0.0)
+    v[MetricMARRatio] = 100.0;
+
+  // Spreads.
+  double profitsStdDev, percentsStdDev, rStdDev;
+  if (ws.SpreadsInOnePass) {
+    SampleStdDevs(profits, profitSum, percents, pctSum, rMultiples, rSum, profitsStdDev, percentsStdDev, rStdDev);
+  } else {
+    profitsStdDev = SampleStdDev(profits, profitSum);
+    percentsStdDev = SampleStdDev(percents, pctSum);
+    rStdDev = SampleStdDev(rMultiples, rSum);
+  }
+  v[MetricTradeStdDev] = profitsStdDev;
+  v[MetricTradeStdDevPct] = percentsStdDev;
+  v[MetricTotalRMult] = rSum;
+  if (rMultiples.count > 0) v[MetricAveRMult] = rSum / rMultiples.count;
+  v[MetricRMultStdDev] = rStdDev;
+  if (v[MetricRMultStdDev] > kTiny)
+    v[MetricVanTharpSQN] = std::sqrt(static_cast<double>(rMultiples.count)) * v[MetricAveRMult] / v[MetricRMultStdDev];
+
+  if (side == 2) {
+    v[MetricRatioLSProfit] = std::fabs(shortProfit) > 0.0 ? longProfit / shortProfit : 100.0;
+    v[MetricRatioLSTrades] = shortCount >= 1 ? static_cast<double>(longCount) / shortCount : 100.0;
+  }
+
+  // Averages.
+  if (sized > 0) {
+    v[MetricAveLeverage] = leverageSum / sized;
+    v[MetricMaxLeverage] = leverageMax;
+    v[MetricAveTrade] = v[MetricNetProfit] / sized;
+    v[MetricAveTradePct] = pctSum / sized;
+    v[MetricAveBars] = barsSum / sized;
+    v[MetricAveShares] = quantitySum / sized;
+    v[MetricPctWins] = wins * 100.0 / sized;
+    v[MetricAveEntryEfficiency] = entryEff / sized;
+    v[MetricAveExitEfficiency] = exitEff / sized;
+    v[MetricAveTotalEfficiency] = totalEff / sized;
+    v[MetricAveTradeLength] = lengthValid ? lengthSum / sized : 0.0;
+  }
+  if (riskCount > 0) {
+    v[MetricAveRisk] = riskSum / riskCount;
+    v[MetricAveRiskPct] = riskPctSum / riskCount;
+  }
+  if (sized + sizedOpen > 0) {
+    const double k = sized + sizedOpen;
+    v[MetricAveMAE] = std::fabs(advSum / k);
+    v[MetricAveMAEPct] = advPctSum / k;
+    v[MetricAveMFE] = std::fabs(favSum / k);
+    v[MetricAveMFEPct] = favPctSum / k;
+  }
+  v[MetricNumSkipped] = closed - sized;
+  v[MetricMaxBars] = std::max(maxBars, openMaxBars);
+  v[MetricMinBars] = minBars;
+  if (wins > 0) {
+    v[MetricNumWins] = wins;
+    v[MetricGrossProfit] = grossProfit;
+    v[MetricAveWin] = grossProfit / wins;
+    v[MetricAveWinPct] = winPct / wins;
+    v[MetricAveBarsWins] = winBars / wins;
+    v[MetricAveLengthWins] = winLength / wins;
+  }
+  if (rWinCount > 0) v[MetricAveRMultWins] = rWinSum / rWinCount;
+  if (losses > 0) {
+    v[MetricNumLosses] = losses;
+    v[MetricGrossLoss] = grossLoss;
+    v[MetricAveLoss] = grossLoss / losses;
+    v[MetricAveLossPct] = lossPct / losses;
+    v[MetricAveBarsLosses] = lossBars / losses;
+    v[MetricAveLengthLosses] = lossLength / losses;
+  }
+  if (rLossCount > 0) v[MetricAveRMultLosses] = rLossSum / rLossCount;
+
+  // Ratios.
+  if (v[MetricAveWin] > 0.0) v[MetricWinLossRatio] = v[MetricAveLoss] != 0.0 ? v[MetricAveWin] / std::fabs(v[MetricAveLoss]) : 100.0;
+  if (v[MetricAveWinPct] > 0.0)
+    v[MetricWinLossRatioPct] = v[MetricAveLossPct] != 0.0 ? v[MetricAveWinPct] / std::fabs(v[MetricAveLossPct]) : 100.0;
+  if (v[MetricMaxDrawdownPct] > 0.0)
+    v[MetricReturnDDRatio] = v[MetricAccountReturn] / v[MetricMaxDrawdownPct];
+  else if (v[MetricAccountReturn] > 0.0 && std::fabs(v[MetricMaxDrawdownPct]) < kTiny)
+    v[MetricReturnDDRatio] = 100.0;
+  if (v[MetricDrawdown] > 0.0)
+    v[MetricPLDDRatio] = v[MetricTotalNetProfit] / v[MetricDrawdown];
+  else if (v[MetricTotalNetProfit] > 0.0 && std::fabs(v[MetricDrawdown]) < kTiny)
+    v[MetricPLDDRatio] = 100.0;
+  if (grossProfit > 0.0) v[MetricProfitFactor] = grossLoss != 0.0 ? grossProfit / std::fabs(grossLoss) : 100.0;
+
+  // Trade significance, over the one sample every figure comes from: the sized closed trades.
+  {
+    const std::int32_t count = profits.count;
+    const double mean = count > 0 ? profitSum / count : 0.0;
+    const double sd = profitsStdDev;
+    double t = 0.0;
+    if (sd > 0.0)
+      t = std::sqrt(static_cast<double>(count)) * mean / sd;
+    else if (count > 0)
+      t = mean != 0.0 ? 9999.0 * (mean > 0.0 ? 1.0 : -1.0) : -9999.0;
+    const std::int32_t df = count - complexity;
+    v[MetricTradeSig] = df >= 1 ? 100.0 * alglib::studenttdistribution(df, t) : 0.0;
+  }
+
+  // Kelly f and risk of ruin from the per-share results.
+  const double w = perShareWinCount > 0 ? perShareWins / perShareWinCount : 0.0;
+  const double l = perShareLossCount > 0 ? perShareLosses / perShareLossCount : 0.0;
+  const double ratio = l != 0.0 ? w / std::fabs(l) : 100.0;
+  const double p = closed >= 1 ? static_cast<double>(perShareWinCount) / closed : 0.0;
+  v[MetricKellyF] = ratio > 0.0 && p > 0.0 ? ((ratio + 1.0) * p - 1.0) / ratio : 0.0;
+  const double e = metric.startEquity;
+  v[MetricRiskOfRuin] = 1.0;
+  if (e > 0.0) {
+    const double q = 1.0 - p;
+    const double gain = std::fabs(w / e) * p - std::fabs(l / e) * q;
+    const double a = std::sqrt((w / e) * (w / e) * p + (l / e) * (l / e) * q);
+    if (std::fabs(a) > 0.0) {
+      const double pp = (gain / a + 1.0) * 0.5;
+      v[MetricRiskOfRuin] = pp == 0.0 ? 1.0 : std::min(std::pow((1.0 - pp) / pp, 1.0 / a), 1.0);
+    }
+  }
+
+  // Correlation of the equity curve with time, over the points whose date lies
+  // in the set's span, both ends included within half a second. The sets that
+  // share their span share it.
+  v[MetricCorrCoeff] = 0.0;
+  const GPArray<DateValue>& points = results.metrics[ResultAllSegs].equityPoints;
+  const bool spanValid = fromStatus == DateTime::Valid && toStatus == DateTime::Valid;
+  if (points.count > 0 && spanValid && GlobalStopFlag.load() == 0) {
+    EvalWorkspace::SpanMemo& known = ws.Correlation;
+    if (!known.known || known.from != from || known.to != to || known.fromStatus != fromStatus ||
+        known.toStatus != toStatus) {
+      const EvalWorkspace::SpanMemo* ahead = nullptr;
+      for (std::int32_t i = 0; i < ws.CorrelationsAheadCount && ahead == nullptr; ++i) {
+        const EvalWorkspace::SpanMemo& m = ws.CorrelationsAhead[i];
+        if (m.from == from && m.to == to && m.fromStatus == fromStatus && m.toStatus == toStatus) ahead = &m;
+      }
+      if (ahead != nullptr) {
+        known = *ahead;
+      } else {
+        if (ws.PointsInOrder < 0) ws.PointsInOrder = InDateOrder(points) ? 1 : 0;
+        known = {true, from, to, fromStatus, toStatus,
+                 CurveCorrelation(points, from - kHalfSecond, to + kHalfSecond, ws.PointsInOrder == 1,
+                                  ws.Sizing.method >= 2, ws.CurveLogs)};
+      }
+    }
+    v[MetricCorrCoeff] = known.value;
+  }
+
+  // Only the all-segments set keeps its trades; the others keep their storage for the next run.
+  if (!(segment == 3 && side == 2)) metric.trades.count = 0;
+  if (closed >= 1 || (curves && std::fabs(profit) > kTiny)) metric.hasResults = 1;
+}
+
+// The running highs and lows a set's pass keeps in its values.
+constexpr GPMetric kRunningExtremes[] = {
+    MetricMaxMAE,    MetricMaxMAEPct,        MetricMaxMFE,          MetricMaxMFEPct, MetricMinMFE,
+    MetricMinMFEPct, MetricMaxShares,        MetricMinShares,       MetricMaxWin,    MetricMaxWinPct,
+    MetricMaxLoss,   MetricMaxLossPct,       MetricMaxConsecWins,   MetricMaxConsecLosses};
+constexpr std::int32_t kRunningExtremeCount = static_cast<std::int32_t>(std::size(kRunningExtremes));
+
+// A segment's buy-and-hold profit per share over its bars, with the count of its bars.
+double SegmentBuyHold(const GPMarkets& markets, const EvalWorkspace& ws, std::int32_t segment, double& totalBars) {
+  double buyHold = 0.0;
+  totalBars = 0.0;
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
     const MarketData& m = markets.GetMarket(i);
     if (m.dataSeries != 0 && !IsCurve(m)) continue;
     std::int32_t f, l;
@@ -279,13 +532,97 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     buyHold += (m.close[l] - m.open[f]) * m.symbol.PointValue;
     totalBars += l - f + 1;
   }
-  v[MetricBuyHoldPLPerShare] = buyHold;
+  return buyHold;
+}
 
-  // Open trades and time in the market: a pass of its own, or taken along by
-  // the pass over the closed trades below (nothing there reads them).
+// The time in the market and the open trades of a set of the first `count`
+// trades of the run's list, counted over its own segment into `tally` as its
+// own pass counts them, with the figures read from them.
+void NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const CalcData* states, std::int32_t segment,
+                             double totalBars, std::int32_t complexity, SetTally& tally, GPArrayF<double>& v) {
   const SegmentBounds bounds(segment);
-  double openProfit = 0.0, barsInSegment = 0.0;
-  std::int32_t openCount = 0, maxBars = 0, minBars = INT32_MAX;
+  tally.openProfit = tally.barsInSegment = 0.0;
+  tally.openCount = tally.openMaxBars = 0;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const TradeData& t = trades[k];
+    const CalcData& c = states[t.marketIndex];
+    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
+    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
+    tally.barsInSegment += inSegment;
+    if (t.isOpen != 0) {
+      tally.openProfit += t.netProfit;
+      ++tally.openCount;
+      tally.openMaxBars = std::max(tally.openMaxBars, inSegment);
+    }
+  }
+  v[MetricOpenProfit] = tally.openProfit;
+  if (totalBars > 0.0) v[MetricTimeInMarketPct] = tally.barsInSegment / totalBars;
+  const std::int32_t closed = count - tally.openCount;
+  v[MetricComplexity] = complexity;
+  v[MetricNumTrades] = closed;
+  if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// What a set's pass over its trades reads: the set's trades, at the places
+// `orderItems` in `tradeItems` (every one in order without them), and where
+// to note the figures of the sets riding along.
+struct SetPassInput {
+  GPResults* results;
+  const GPMarkets* markets;
+  const RunContext* run;
+  const std::int32_t* orderItems;
+  const TradeData* tradeItems;
+  const TradeFigures* figureItems;
+  const CalcData* states;
+  SegmentBounds bounds;
+  std::int32_t tradeCount, side;
+  double* extremes;  // the set's values, where the running highs and lows are kept
+  double startEquity, startCurve, fallbackRisk, lengthBound;
+  bool idealTradesUsed, byLocalCounts, curves;
+  GPArrayF<double>* profits;
+  GPArrayF<double>* percents;
+  GPArrayF<double>* rMultiples;
+  const SetRider* riders;
+  std::int32_t riderCount;
+  SetTally* tallies;
+  double (*riderExtremes)[kRunningExtremeCount];
+};
+
+// A set's pass over its trades from `tally` (its time in the market counted
+// already where not kOnePass), compiled for a set read through its places
+// and for one read in the list's order, with and without its count of time
+// in the market, and with the stops of riders where kRiding: each variant on
+// its own. False where the set ends unfinished.
+template <bool kOrdered, bool kOnePass, bool kRiding>
+[[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
+  // Every input is read once: the pass polls the stop flag at every trade,
+  // after which what lies in memory would be read again.
+  GPResults& results = *in.results;
+  const GPMarkets& markets = *in.markets;
+  const RunContext& run = *in.run;
+  const std::int32_t* const orderItems = in.orderItems;
+  const TradeData* const tradeItems = in.tradeItems;
+  const TradeFigures* const figureItems = in.figureItems;
+  const CalcData* const states = in.states;
+  const SegmentBounds bounds = in.bounds;
+  const std::int32_t tradeCount = in.tradeCount, side = in.side;
+  // The running highs and lows stay in the set's values.
+  double* const extremes = in.extremes;
+  const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
+  const bool idealTradesUsed = in.idealTradesUsed, byLocalCounts = in.byLocalCounts, curves = in.curves;
+  const double fallbackRisk = in.fallbackRisk;
+  double equity = in.startEquity, lastCurve = in.startCurve;
+  GPArrayF<double>& profits = *in.profits;
+  GPArrayF<double>& percents = *in.percents;
+  GPArrayF<double>& rMultiples = *in.rMultiples;
+  double* const profitItems = profits.items;
+  double* const percentItems = percents.items;
+  double* const rItems = rMultiples.items;
+  double openProfit = tally.openProfit, barsInSegment = tally.barsInSegment;
+  std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
+  std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
   auto countTime = [&](const TradeData& t) {
     const CalcData& c = states[t.marketIndex];
     const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
@@ -294,53 +631,9 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     if (t.isOpen != 0) {
       openProfit += t.netProfit;
       ++openCount;
-      maxBars = std::max(maxBars, inSegment);
+      openMaxBars = std::max(openMaxBars, inSegment);
     }
   };
-  auto noteTime = [&] {
-    v[MetricOpenProfit] = openProfit;
-    if (totalBars > 0.0) v[MetricTimeInMarketPct] = barsInSegment / totalBars;
-    const std::int32_t closed = tradeCount - openCount;
-    v[MetricComplexity] = complexity;
-    v[MetricNumTrades] = closed;
-    if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
-  };
-  const bool onePass = ws.OneSetPass;
-  if (!onePass) {
-    for (std::int32_t k = 0; k < tradeCount; ++k) {
-      const TradeData& t = tradeItems[placeOf(k)];
-      if (run.TimedOut()) {
-        run.SetError(kErrTimedOut);
-        return false;
-      }
-      if (GlobalStopFlag.load() != 0) return false;
-      countTime(t);
-    }
-    noteTime();
-  }
-  metric.tradeCount = tradeCount;
-  results.curveCursor = 0;
-  const bool curves = results.hasCurveMarkets != 0;
-  double lastCurve = curves ? CurveValueAt(results, metric.startDate) : 0.0;
-  double equity = metric.startEquity;
-  v[MetricMinShares] = v[MetricMinMFE] = v[MetricMinMFEPct] = kNoMinimum;
-
-  // Second pass.
-  GPArrayF<double>& profits = ws.Profits;
-  GPArrayF<double>& percents = ws.Percents;
-  GPArrayF<double>& rMultiples = ws.RMultiples;
-  profits.count = percents.count = rMultiples.count = 0;
-  // Room for every trade, so that the adds below stay in place.
-  for (GPArrayF<double>* list : {&profits, &percents, &rMultiples})
-    if (list->capacity < tradeCount) list->Allocate(tradeCount);
-  // Where each list has that room, the adds write at counts kept in locals
-  // (the profits and percentages at the count of sized trades), given to the
-  // lists after the pass.
-  const bool byLocalCounts = ws.ListsByLocalCounts && profits.capacity >= tradeCount &&
-                             percents.capacity >= tradeCount && rMultiples.capacity >= tradeCount;
-  double* const profitItems = profits.items;
-  double* const percentItems = percents.items;
-  double* const rItems = rMultiples.items;
   std::int32_t rCount = 0;
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
@@ -359,30 +652,45 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // sums, so neither any length nor any running sum of them is larger in size:
   // while it is within the limit, the lengths' test cannot fail and is left
   // out. Infinite where the test is made at every trade.
-  double lengthBound = ws.BoundTradeLengths ? 0.0 : std::numeric_limits<double>::infinity();
+  double lengthBound = in.lengthBound;
   std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
-  // The running highs and lows stay in the set's values, read through their
-  // place taken once (the stop polls below would have it read again), as is
-  // the run's continue flag.
-  double* const extremes = v.items;
-  const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
-  // Read once: the writes to the running highs and lows could otherwise be
-  // taken to change the average loss.
-  const bool idealTradesUsed = markets.idealTradesUsed != 0;
-  const double fallbackRisk = results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0;
-  // The pass, compiled for a set read through its places and for one read
-  // in the list's order, each with and without its count of time in the
-  // market. False where the set ends unfinished.
-  auto walk = [&](auto ordered, auto withTime) __attribute__((always_inline)) -> bool {
-    constexpr bool kOrdered = decltype(ordered)::value, kOnePass = decltype(withTime)::value;
-    for (std::int32_t k = 0; k < tradeCount; ++k) {
+  // The pass's sums and counts so far.
+  auto TallyOf = [&] {
+    SetTally s;
+    s.openProfit = openProfit, s.barsInSegment = barsInSegment;
+    s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
+    s.profitCount = byLocalCounts ? sized : profits.count;
+    s.rCount = byLocalCounts ? rCount : rMultiples.count;
+    s.perShareTotal = perShareTotal, s.perShareWins = perShareWins, s.perShareLosses = perShareLosses;
+    s.perShareWinCount = perShareWinCount, s.perShareLossCount = perShareLossCount, s.matches = matches;
+    s.longProfit = longProfit, s.shortProfit = shortProfit, s.longCount = longCount, s.shortCount = shortCount;
+    s.riskSum = riskSum, s.riskPctSum = riskPctSum, s.rSum = rSum, s.rWinSum = rWinSum, s.rLossSum = rLossSum;
+    s.riskCount = riskCount, s.rWinCount = rWinCount, s.rLossCount = rLossCount;
+    s.leverageSum = leverageSum, s.leverageMax = leverageMax, s.barsSum = barsSum, s.quantitySum = quantitySum;
+    s.pctSum = pctSum, s.profitSum = profitSum;
+    s.grossProfit = grossProfit, s.grossLoss = grossLoss, s.winBars = winBars, s.lossBars = lossBars;
+    s.winPct = winPct, s.lossPct = lossPct, s.winLength = winLength, s.lossLength = lossLength;
+    s.lengthSum = lengthSum, s.lengthValid = lengthValid;
+    s.wins = wins, s.losses = losses, s.sized = sized, s.sizedOpen = sizedOpen;
+    s.advSum = advSum, s.advPctSum = advPctSum, s.favSum = favSum, s.favPctSum = favPctSum;
+    s.entryEff = entryEff, s.exitEff = exitEff, s.totalEff = totalEff;
+    return s;
+  };
+  std::int32_t k = 0;
+  for (std::int32_t r = 0;; ++r) {
+    // Up to the next set riding along, whose figures are the pass's there.
+    const std::int32_t stop = kRiding && r < in.riderCount ? in.riders[r].count : tradeCount;
+    for (; k < stop; ++k) {
       const std::int32_t place = kOrdered ? orderItems[k] : k;
       const TradeData& t = tradeItems[place];
       // A stop met here ends the set as it would in the open trades' own pass:
       // their figures would not cover every trade.
-      if (GlobalStopFlag.load() != 0) return !kOnePass;
+      if (GlobalStopFlag.load() != 0) {
+        tally = TallyOf();
+        return !kOnePass;
+      }
       if (RunContext::Cleared(continueFlag)) {
         run.SetError(kErrTimedOut);
         return false;
@@ -525,230 +833,168 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
         lastCurve = now;
       }
     }
-    return true;
+    if (!kRiding || r == in.riderCount) break;
+    in.tallies[r] = TallyOf();
+    for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) in.riderExtremes[r][i] = extremes[kRunningExtremes[i]];
+  }
+  tally = TallyOf();
+  return true;
+}
+
+
+}  // namespace
+
+bool LeadsTheRunsTrades(const GPResults& results, const CMetric& all, const CMetric& set,
+                        const GPArrayF<std::int32_t>& order) {
+  if (results.hasCurveMarkets != 0 || set.values.count < kMetricCount || all.values.count < kMetricCount) return false;
+  if (!SameBits(set.startEquity, all.startEquity)) return false;
+  for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) {
+    const GPMetric id = kRunningExtremes[i];
+    if (id == MetricMinShares || id == MetricMinMFE || id == MetricMinMFEPct) continue;  // set afresh by each pass
+    if (!SameBits(set.values[id], all.values[id])) return false;
+  }
+  for (std::int32_t k = 0; k < order.count; ++k)
+    if (order.items[k] != k) return false;
+  return true;
+}
+
+bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
+                         const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
+                         std::int32_t side, CMetric& metric, const SetTradeView& view, const RunContext& run,
+                         SetRider* riders, std::int32_t riderCount) {
+  GPArrayF<double>& v = metric.values;
+  if (v.count < kMetricCount) return false;
+  riderCount = std::clamp(riderCount, 0, kMaxSetRiders);
+  // Where each rider's pass would end, the pass's sums and counts and its
+  // running highs and lows: written there before they are read, so left
+  // unset until then.
+  union RiderTallies {
+    RiderTallies() {}
+    SetTally items[kMaxSetRiders];
+  } riderTallies;
+  SetTally* const tallies = riderTallies.items;
+  double riderExtremes[kMaxSetRiders][kRunningExtremeCount];
+  const std::int32_t tradeCount = view.order != nullptr ? view.order->count : view.all.count;
+  // The lists are read through pointers taken once: the passes below poll
+  // the stop flag at every trade, after which the lists' places would be
+  // read again.
+  const std::int32_t* const orderItems = view.order != nullptr ? view.order->items : nullptr;
+  const TradeData* const tradeItems = view.all.items;
+  const TradeFigures* const figureItems = view.figures != nullptr ? view.figures->items : nullptr;
+  const CalcData* const states = ws.MarketStates.items;
+  auto placeOf = [orderItems](std::int32_t k) { return orderItems != nullptr ? orderItems[k] : k; };
+
+  // Segment bars and buy-and-hold.
+  double totalBars;
+  const double buyHold = SegmentBuyHold(markets, ws, segment, totalBars);
+  v[MetricBuyHoldPLPerShare] = buyHold;
+
+  // Open trades and time in the market: a pass of its own, or taken along by
+  // the pass over the closed trades below (nothing there reads them).
+  const SegmentBounds bounds(segment);
+  SetTally tally;
+  auto countTime = [&](const TradeData& t) {
+    const CalcData& c = states[t.marketIndex];
+    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
+    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
+    tally.barsInSegment += inSegment;
+    if (t.isOpen != 0) {
+      tally.openProfit += t.netProfit;
+      ++tally.openCount;
+      tally.openMaxBars = std::max(tally.openMaxBars, inSegment);
+    }
   };
-  const std::true_type yes;
-  const std::false_type no;
-  const bool walked = orderItems != nullptr ? (onePass ? walk(yes, yes) : walk(yes, no))
-                                            : (onePass ? walk(no, yes) : walk(no, no));
+  auto noteTime = [&] {
+    v[MetricOpenProfit] = tally.openProfit;
+    if (totalBars > 0.0) v[MetricTimeInMarketPct] = tally.barsInSegment / totalBars;
+    const std::int32_t closed = tradeCount - tally.openCount;
+    v[MetricComplexity] = complexity;
+    v[MetricNumTrades] = closed;
+    if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
+  };
+  const bool onePass = ws.OneSetPass;
+  if (!onePass) {
+    for (std::int32_t k = 0; k < tradeCount; ++k) {
+      const TradeData& t = tradeItems[placeOf(k)];
+      if (run.TimedOut()) {
+        run.SetError(kErrTimedOut);
+        return false;
+      }
+      if (GlobalStopFlag.load() != 0) return false;
+      countTime(t);
+    }
+    noteTime();
+  }
+  metric.tradeCount = tradeCount;
+  results.curveCursor = 0;
+  const bool curves = results.hasCurveMarkets != 0;
+  v[MetricMinShares] = v[MetricMinMFE] = v[MetricMinMFEPct] = kNoMinimum;
+
+  // Second pass.
+  GPArrayF<double>& profits = ws.Profits;
+  GPArrayF<double>& percents = ws.Percents;
+  GPArrayF<double>& rMultiples = ws.RMultiples;
+  profits.count = percents.count = rMultiples.count = 0;
+  // Room for every trade, so that the adds below stay in place.
+  for (GPArrayF<double>* list : {&profits, &percents, &rMultiples})
+    if (list->capacity < tradeCount) list->Allocate(tradeCount);
+  // Where each list has that room, the adds write at counts kept in locals
+  // (the profits and percentages at the count of sized trades), given to the
+  // lists after the pass.
+  const bool byLocalCounts = ws.ListsByLocalCounts && profits.capacity >= tradeCount &&
+                             percents.capacity >= tradeCount && rMultiples.capacity >= tradeCount;
+  // Riders only where the pass reads the whole list.
+  if (orderItems != nullptr) riderCount = 0;
+  const SetPassInput in{&results,
+                        &markets,
+                        &run,
+                        orderItems,
+                        tradeItems,
+                        figureItems,
+                        states,
+                        bounds,
+                        tradeCount,
+                        side,
+                        v.items,
+                        metric.startEquity,
+                        curves ? CurveValueAt(results, metric.startDate) : 0.0,
+                        results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0,
+                        // The running sum of the trade lengths' sizes. Rounding keeps the order of
+                        // sums, so neither any length nor any running sum of them is larger in size:
+                        // while it is within the limit, the lengths' test cannot fail and is left
+                        // out. Infinite where the test is made at every trade.
+                        ws.BoundTradeLengths ? 0.0 : std::numeric_limits<double>::infinity(),
+                        markets.idealTradesUsed != 0,
+                        byLocalCounts,
+                        curves,
+                        &profits,
+                        &percents,
+                        &rMultiples,
+                        riders,
+                        riderCount,
+                        tallies,
+                        riderExtremes};
+  const bool walked = orderItems != nullptr ? (onePass ? PassOverTrades<true, true, false>(in, tally)
+                                                       : PassOverTrades<true, false, false>(in, tally))
+                      : riderCount > 0      ? (onePass ? PassOverTrades<false, true, true>(in, tally)
+                                                       : PassOverTrades<false, false, true>(in, tally))
+                                            : (onePass ? PassOverTrades<false, true, false>(in, tally)
+                                                       : PassOverTrades<false, false, false>(in, tally));
   if (!walked) return false;
-
-  if (byLocalCounts) {
-    profits.count = percents.count = sized;
-    rMultiples.count = rCount;
-  }
   if (onePass) noteTime();
-  const std::int32_t closed = tradeCount - openCount;
-  if (markets.idealTradesUsed != 0) {
-    const std::int32_t ideal = segment == 0   ? markets.idealTradesTraining
-                               : segment == 1 ? markets.idealTradesTest
-                               : segment == 2 ? markets.idealTradesValidation
-                                              : markets.idealTradesTotal;
-    if (ideal > 0) {
-      const double extra = sized - matches;
-      v[MetricIdealMatchesPct] = (static_cast<double>(matches) / ideal * 100.0) / (extra * extra * 0.0001 + 1.0);
-    }
-  }
-  if (sized == 0) {
-    v[MetricMinShares] = 0.0;
-    minBars = 0;
-  }
-  if (sized + sizedOpen == 0) v[MetricMinMFE] = v[MetricMinMFEPct] = 0.0;
-  if (minBars == INT32_MAX) minBars = 0;
-
-  // Profit.
-  v[MetricNetProfit] = grossProfit + grossLoss;
-  double profit = v[MetricNetProfit];
-  if (side == 2 && curves) {
+  tally.Finish(results, markets, ws, bars, complexity, segment, side, metric, tradeCount, buyHold);
+  for (std::int32_t r = 0; r < riderCount; ++r) {
+    SetRider& rider = riders[r];
+    CMetric& own = *rider.metric;
+    double ownBars;
+    const double ownBuyHold = SegmentBuyHold(markets, ws, rider.segment, ownBars);
+    own.values[MetricBuyHoldPLPerShare] = ownBuyHold;
+    NoteTimeOfLeadingTrades(tradeItems, rider.count, states, rider.segment, ownBars, complexity, tallies[r], own.values);
+    own.tradeCount = rider.count;
+    for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) own.values[kRunningExtremes[i]] = riderExtremes[r][i];
     results.curveCursor = 0;
-    const double start = CurveValueAt(results, metric.startDate);
-    profit += CurveValueAt(results, metric.endDate) - start;
+    tallies[r].Finish(results, markets, ws, bars, complexity, rider.segment, rider.side, own, rider.count, ownBuyHold);
+    rider.finished = true;
   }
-  v[MetricTotalNetProfit] = profit + openProfit;
-  v[MetricFinalEquity] = v[MetricTotalNetProfit] + metric.startEquity;
-  v[MetricTotalPLPerShare] = perShareTotal;
-  if (v[MetricTimeInMarketPct] > kTiny) v[MetricAdjTotalPLPerShare] = v[MetricTotalPLPerShare] / v[MetricTimeInMarketPct];
-  if (std::fabs(buyHold) > kTiny) {
-    v[MetricPLBuyHoldRatio] = v[MetricTotalPLPerShare] / buyHold;
-    v[MetricAdjPLBuyHoldRatio] = v[MetricAdjTotalPLPerShare] / buyHold;
-  }
-  v[MetricAccountReturn] = metric.startEquity > 0.0 ? v[MetricTotalNetProfit] * 100.0 / metric.startEquity : 0.0;
-  v[MetricReturnOnDD] = v[MetricDrawdown] != 0.0 ? v[MetricTotalNetProfit] * 100.0 / std::fabs(v[MetricDrawdown]) : 0.0;
-
-  // Periods.
-  double span = WholeHours(metric.endDate.Value() - metric.startDate.Value());
-  const double years = span / 365.25, months = years * 12.0, weeks = span / 7.0;
-  EvalWorkspace::SpanMemo& memo = ws.TradingDays;
-  const double from = metric.startDate.Value(), to = metric.endDate.Value();
-  const std::int32_t fromStatus = metric.startDate.GetStatus(), toStatus = metric.endDate.GetStatus();
-  if (!memo.known || memo.from != from || memo.to != to || memo.fromStatus != fromStatus || memo.toStatus != toStatus)
-    memo = {true, from, to, fromStatus, toStatus, TradingDaysOf(ws, bars, markets, metric)};
-  const double tradingDays = memo.value;
-  if (tradingDays > 0.0) span = tradingDays;
-  metric.dayCount = static_cast<std::int32_t>(span);
-  const double periods[4] = {years, months, weeks, span};
-  const GPMetric plIds[4] = {MetricAveAnnualPL, MetricAveMonthlyPL, MetricAveWeeklyPL, MetricAveDailyPL};
-  const GPMetric tradeIds[4] = {MetricTradesPerYear, MetricTradesPerMonth, MetricTradesPerWeek, MetricTradesPerDay};
-  const GPMetric returnIds[4] = {MetricAveAnnualReturn, MetricAveMonthlyReturn, MetricAveWeeklyReturn,
-                                 MetricAveDailyReturn};
-  for (int k = 0; k < 4; ++k) {
-    if (!(periods[k] > 0.0)) continue;
-    v[plIds[k]] = profit / periods[k];
-    v[tradeIds[k]] = metric.tradeCount / periods[k];
-    if (metric.startEquity > 0.0) {
-      const double growth = (metric.startEquity + profit) / metric.startEquity;
-      v[returnIds[k]] = growth <= 0.0 ? -100.0 : (std::pow(growth, 1.0 / periods[k]) - 1.0) * 100.0;
-    }
-  }
-  if (v[MetricMaxDrawdownPct] > 0.0)
-    v[MetricMARRatio] = v[MetricAveAnnualReturn] / v[MetricMaxDrawdownPct];
-  else if (v[MetricAveAnnualReturn] > 0.0)
-    v[MetricMARRatio] = 100.0;
-
-  // Spreads.
-  double profitsStdDev, percentsStdDev, rStdDev;
-  if (ws.SpreadsInOnePass) {
-    SampleStdDevs(profits, profitSum, percents, pctSum, rMultiples, rSum, profitsStdDev, percentsStdDev, rStdDev);
-  } else {
-    profitsStdDev = SampleStdDev(profits, profitSum);
-    percentsStdDev = SampleStdDev(percents, pctSum);
-    rStdDev = SampleStdDev(rMultiples, rSum);
-  }
-  v[MetricTradeStdDev] = profitsStdDev;
-  v[MetricTradeStdDevPct] = percentsStdDev;
-  v[MetricTotalRMult] = rSum;
-  if (rMultiples.count > 0) v[MetricAveRMult] = rSum / rMultiples.count;
-  v[MetricRMultStdDev] = rStdDev;
-  if (v[MetricRMultStdDev] > kTiny)
-    v[MetricVanTharpSQN] = std::sqrt(static_cast<double>(rMultiples.count)) * v[MetricAveRMult] / v[MetricRMultStdDev];
-
-  if (side == 2) {
-    v[MetricRatioLSProfit] = std::fabs(shortProfit) > 0.0 ? longProfit / shortProfit : 100.0;
-    v[MetricRatioLSTrades] = shortCount >= 1 ? static_cast<double>(longCount) / shortCount : 100.0;
-  }
-
-  // Averages.
-  if (sized > 0) {
-    v[MetricAveLeverage] = leverageSum / sized;
-    v[MetricMaxLeverage] = leverageMax;
-    v[MetricAveTrade] = v[MetricNetProfit] / sized;
-    v[MetricAveTradePct] = pctSum / sized;
-    v[MetricAveBars] = barsSum / sized;
-    v[MetricAveShares] = quantitySum / sized;
-    v[MetricPctWins] = wins * 100.0 / sized;
-    v[MetricAveEntryEfficiency] = entryEff / sized;
-    v[MetricAveExitEfficiency] = exitEff / sized;
-    v[MetricAveTotalEfficiency] = totalEff / sized;
-    v[MetricAveTradeLength] = lengthValid ? lengthSum / sized : 0.0;
-  }
-  if (riskCount > 0) {
-    v[MetricAveRisk] = riskSum / riskCount;
-    v[MetricAveRiskPct] = riskPctSum / riskCount;
-  }
-  if (sized + sizedOpen > 0) {
-    const double k = sized + sizedOpen;
-    v[MetricAveMAE] = std::fabs(advSum / k);
-    v[MetricAveMAEPct] = advPctSum / k;
-    v[MetricAveMFE] = std::fabs(favSum / k);
-    v[MetricAveMFEPct] = favPctSum / k;
-  }
-  v[MetricNumSkipped] = closed - sized;
-  v[MetricMaxBars] = maxBars;
-  v[MetricMinBars] = minBars;
-  if (wins > 0) {
-    v[MetricNumWins] = wins;
-    v[MetricGrossProfit] = grossProfit;
-    v[MetricAveWin] = grossProfit / wins;
-    v[MetricAveWinPct] = winPct / wins;
-    v[MetricAveBarsWins] = winBars / wins;
-    v[MetricAveLengthWins] = winLength / wins;
-  }
-  if (rWinCount > 0) v[MetricAveRMultWins] = rWinSum / rWinCount;
-  if (losses > 0) {
-    v[MetricNumLosses] = losses;
-    v[MetricGrossLoss] = grossLoss;
-    v[MetricAveLoss] = grossLoss / losses;
-    v[MetricAveLossPct] = lossPct / losses;
-    v[MetricAveBarsLosses] = lossBars / losses;
-    v[MetricAveLengthLosses] = lossLength / losses;
-  }
-  if (rLossCount > 0) v[MetricAveRMultLosses] = rLossSum / rLossCount;
-
-  // Ratios.
-  if (v[MetricAveWin] > 0.0) v[MetricWinLossRatio] = v[MetricAveLoss] != 0.0 ? v[MetricAveWin] / std::fabs(v[MetricAveLoss]) : 100.0;
-  if (v[MetricAveWinPct] > 0.0)
-    v[MetricWinLossRatioPct] = v[MetricAveLossPct] != 0.0 ? v[MetricAveWinPct] / std::fabs(v[MetricAveLossPct]) : 100.0;
-  if (v[MetricMaxDrawdownPct] > 0.0)
-    v[MetricReturnDDRatio] = v[MetricAccountReturn] / v[MetricMaxDrawdownPct];
-  else if (v[MetricAccountReturn] > 0.0 && std::fabs(v[MetricMaxDrawdownPct]) < kTiny)
-    v[MetricReturnDDRatio] = 100.0;
-  if (v[MetricDrawdown] > 0.0)
-    v[MetricPLDDRatio] = v[MetricTotalNetProfit] / v[MetricDrawdown];
-  else if (v[MetricTotalNetProfit] > 0.0 && std::fabs(v[MetricDrawdown]) < kTiny)
-    v[MetricPLDDRatio] = 100.0;
-  if (grossProfit > 0.0) v[MetricProfitFactor] = grossLoss != 0.0 ? grossProfit / std::fabs(grossLoss) : 100.0;
-
-  // Trade significance, over the one sample every figure comes from: the sized closed trades.
-  {
-    const std::int32_t count = profits.count;
-    const double mean = count > 0 ? profitSum / count : 0.0;
-    const double sd = profitsStdDev;
-    double t = 0.0;
-    if (sd > 0.0)
-      t = std::sqrt(static_cast<double>(count)) * mean / sd;
-    else if (count > 0)
-      t = mean != 0.0 ? 9999.0 * (mean > 0.0 ? 1.0 : -1.0) : -9999.0;
-    const std::int32_t df = count - complexity;
-    v[MetricTradeSig] = df >= 1 ? 100.0 * alglib::studenttdistribution(df, t) : 0.0;
-  }
-
-  // Kelly f and risk of ruin from the per-share results.
-  const double w = perShareWinCount > 0 ? perShareWins / perShareWinCount : 0.0;
-  const double l = perShareLossCount > 0 ? perShareLosses / perShareLossCount : 0.0;
-  const double ratio = l != 0.0 ? w / std::fabs(l) : 100.0;
-  const double p = closed >= 1 ? static_cast<double>(perShareWinCount) / closed : 0.0;
-  v[MetricKellyF] = ratio > 0.0 && p > 0.0 ? ((ratio + 1.0) * p - 1.0) / ratio : 0.0;
-  const double e = metric.startEquity;
-  v[MetricRiskOfRuin] = 1.0;
-  if (e > 0.0) {
-    const double q = 1.0 - p;
-    const double gain = std::fabs(w / e) * p - std::fabs(l / e) * q;
-    const double a = std::sqrt((w / e) * (w / e) * p + (l / e) * (l / e) * q);
-    if (std::fabs(a) > 0.0) {
-      const double pp = (gain / a + 1.0) * 0.5;
-      v[MetricRiskOfRuin] = pp == 0.0 ? 1.0 : std::min(std::pow((1.0 - pp) / pp, 1.0 / a), 1.0);
-    }
-  }
-
-  // Correlation of the equity curve with time, over the points whose date lies
-  // in the set's span, both ends included within half a second. The sets that
-  // share their span share it.
-  v[MetricCorrCoeff] = 0.0;
-  const GPArray<DateValue>& points = results.metrics[ResultAllSegs].equityPoints;
-  const bool spanValid = fromStatus == DateTime::Valid && toStatus == DateTime::Valid;
-  if (points.count > 0 && spanValid && GlobalStopFlag.load() == 0) {
-    EvalWorkspace::SpanMemo& known = ws.Correlation;
-    if (!known.known || known.from != from || known.to != to || known.fromStatus != fromStatus ||
-        known.toStatus != toStatus) {
-      const EvalWorkspace::SpanMemo* ahead = nullptr;
-      for (std::int32_t i = 0; i < ws.CorrelationsAheadCount && ahead == nullptr; ++i) {
-        const EvalWorkspace::SpanMemo& m = ws.CorrelationsAhead[i];
-        if (m.from == from && m.to == to && m.fromStatus == fromStatus && m.toStatus == toStatus) ahead = &m;
-      }
-      if (ahead != nullptr) {
-        known = *ahead;
-      } else {
-        if (ws.PointsInOrder < 0) ws.PointsInOrder = InDateOrder(points) ? 1 : 0;
-        known = {true, from, to, fromStatus, toStatus,
-                 CurveCorrelation(points, from - kHalfSecond, to + kHalfSecond, ws.PointsInOrder == 1,
-                                  ws.Sizing.method >= 2, ws.CurveLogs)};
-      }
-    }
-    v[MetricCorrCoeff] = known.value;
-  }
-
-  // Only the all-segments set keeps its trades; the others keep their storage for the next run.
-  if (!(segment == 3 && side == 2)) metric.trades.count = 0;
-  if (closed >= 1 || (curves && std::fabs(profit) > kTiny)) metric.hasResults = 1;
   return true;
 }
