@@ -565,6 +565,9 @@ void NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const 
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Two doubles handled by one instruction, each lane as a plain double.
+using Lanes = double __attribute__((vector_size(16)));
+
 // What a set's pass over its trades reads: the set's trades, at the places
 // `orderItems` in `tradeItems` (every one in order without them), and where
 // to note the figures of the sets riding along.
@@ -643,10 +646,14 @@ template <bool kOrdered, bool kOnePass, bool kRiding>
   std::int32_t riskCount = 0, rWinCount = 0, rLossCount = 0;
   // The sums of the profits, percentages and R-multiples are taken in list
   // order from 0, so their spreads start from them.
-  double leverageSum = 0.0, leverageMax = 0.0, barsSum = 0.0, quantitySum = 0.0, pctSum = 0.0, profitSum = 0.0;
+  double leverageSum = 0.0, leverageMax = 0.0, quantitySum = 0.0;
+  // Sums taken at the same trades go two to a register, each in a lane of
+  // its own: each lane adds as its own sum would.
+  Lanes profitAndPct = {0.0, 0.0};
   std::int32_t winRun = 0, lossRun = 0;
-  double grossProfit = 0.0, grossLoss = 0.0, winBars = 0.0, lossBars = 0.0, winPct = 0.0, lossPct = 0.0;
-  double winLength = 0.0, lossLength = 0.0, lengthSum = 0.0;
+  Lanes grossProfitAndWinPct = {0.0, 0.0}, winBarsAndLength = {0.0, 0.0};
+  Lanes grossLossAndLossPct = {0.0, 0.0}, lossBarsAndLength = {0.0, 0.0};
+  Lanes barsAndLength = {0.0, 0.0};  // the sums of the trades' bars and lengths
   bool lengthValid = true;
   // The running sum of the trade lengths' sizes. Rounding keeps the order of
   // sums, so neither any length nor any running sum of them is larger in size:
@@ -654,8 +661,9 @@ template <bool kOrdered, bool kOnePass, bool kRiding>
   // out. Infinite where the test is made at every trade.
   double lengthBound = in.lengthBound;
   std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
-  double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
-  double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
+  Lanes adverse = {0.0, 0.0}, favourable = {0.0, 0.0};  // each excursion's sum and its percentages'
+  Lanes entryAndExitEff = {0.0, 0.0};
+  double totalEff = 0.0;
   // The pass's sums and counts so far.
   auto TallyOf = [&] {
     SetTally s;
@@ -668,14 +676,16 @@ template <bool kOrdered, bool kOnePass, bool kRiding>
     s.longProfit = longProfit, s.shortProfit = shortProfit, s.longCount = longCount, s.shortCount = shortCount;
     s.riskSum = riskSum, s.riskPctSum = riskPctSum, s.rSum = rSum, s.rWinSum = rWinSum, s.rLossSum = rLossSum;
     s.riskCount = riskCount, s.rWinCount = rWinCount, s.rLossCount = rLossCount;
-    s.leverageSum = leverageSum, s.leverageMax = leverageMax, s.barsSum = barsSum, s.quantitySum = quantitySum;
-    s.pctSum = pctSum, s.profitSum = profitSum;
-    s.grossProfit = grossProfit, s.grossLoss = grossLoss, s.winBars = winBars, s.lossBars = lossBars;
-    s.winPct = winPct, s.lossPct = lossPct, s.winLength = winLength, s.lossLength = lossLength;
-    s.lengthSum = lengthSum, s.lengthValid = lengthValid;
+    s.leverageSum = leverageSum, s.leverageMax = leverageMax, s.quantitySum = quantitySum;
+    s.profitSum = profitAndPct[0], s.pctSum = profitAndPct[1];
+    s.grossProfit = grossProfitAndWinPct[0], s.winPct = grossProfitAndWinPct[1];
+    s.grossLoss = grossLossAndLossPct[0], s.lossPct = grossLossAndLossPct[1];
+    s.winBars = winBarsAndLength[0], s.winLength = winBarsAndLength[1];
+    s.lossBars = lossBarsAndLength[0], s.lossLength = lossBarsAndLength[1];
+    s.barsSum = barsAndLength[0], s.lengthSum = barsAndLength[1], s.lengthValid = lengthValid;
     s.wins = wins, s.losses = losses, s.sized = sized, s.sizedOpen = sizedOpen;
-    s.advSum = advSum, s.advPctSum = advPctSum, s.favSum = favSum, s.favPctSum = favPctSum;
-    s.entryEff = entryEff, s.exitEff = exitEff, s.totalEff = totalEff;
+    s.advSum = adverse[0], s.advPctSum = adverse[1], s.favSum = favourable[0], s.favPctSum = favourable[1];
+    s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = totalEff;
     return s;
   };
   std::int32_t k = 0;
@@ -701,16 +711,14 @@ template <bool kOrdered, bool kOnePass, bool kRiding>
       const bool isSized = t.quantity > 0.0f;
       auto excursions = [&](bool closedTrade) {
         if (t.adverseExcursion < 0.0f) {
-          advSum += t.adverseExcursion;
           const double a = std::fabs(t.adverseExcursion), pct = equity > 0.0 ? a * 100.0 / equity : 0.0;
-          advPctSum += pct;
+          adverse += Lanes{static_cast<double>(t.adverseExcursion), pct};
           extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
           extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
         }
         if (t.favourableExcursion > 0.0f) {
           const double f = t.favourableExcursion, pct = equity > 0.0 ? f * 100.0 / equity : 0.0;
-          favSum += f;
-          favPctSum += pct;
+          favourable += Lanes{f, pct};
           extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
           extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
           if (closedTrade) {
@@ -777,7 +785,6 @@ template <bool kOrdered, bool kOnePass, bool kRiding>
           leverageMax = std::max(leverageMax, leverage);
         }
         const std::int32_t w = t.exitBar - t.entryBar + 1;
-        barsSum += w;
         maxBars = std::max(maxBars, w);
         minBars = std::min(minBars, w);
         extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
@@ -791,38 +798,32 @@ template <bool kOrdered, bool kOnePass, bool kRiding>
           AppendInPlace(profits, net);
           AppendInPlace(percents, pct);
         }
-        profitSum += net;
-        pctSum += pct;
+        profitAndPct += Lanes{net, pct};
         winRun = net > 0.0 ? winRun + 1 : 0;
         lossRun = net < 0.0 ? lossRun + 1 : 0;
         extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
         extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
         const double days = t.exitDate.Value() - t.entryDate.Value();
         if (net > 0.0) {
-          grossProfit += net;
-          winBars += w;
-          winPct += pct;
-          winLength += days;
+          grossProfitAndWinPct += Lanes{net, pct};
+          winBarsAndLength += Lanes{static_cast<double>(w), days};
           ++wins;
           extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
           extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
         } else {
-          grossLoss += net;
-          lossBars += w;
-          lossPct += pct;
-          lossLength += days;
+          grossLossAndLossPct += Lanes{net, pct};
+          lossBarsAndLength += Lanes{static_cast<double>(w), days};
           ++losses;
           extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
           extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
         }
-        lengthSum += days;
+        barsAndLength += Lanes{static_cast<double>(w), days};
         lengthBound += std::fabs(days);
-        if (!(lengthBound <= kSpanLimit) && (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit))
+        if (!(lengthBound <= kSpanLimit) && (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
           lengthValid = false;
         // A trade whose bars have no range adds 0, which leaves each sum as it
         // was: a sum that starts at +0 never becomes -0.
-        entryEff += figures.entryEfficiency;
-        exitEff += figures.exitEfficiency;
+        entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
         totalEff += figures.totalEfficiency;
         ++sized;
       }
