@@ -256,6 +256,12 @@ struct EvalWorkspace {
   // only once the sum of their sizes passes it (no length or running sum can
   // pass it before); tests clear it to compare with the test at every trade.
   bool BoundTradeLengths = true;
+  // Whether a set whose trades are the first of the run's list, from the
+  // same equity (the training segment's, one side's in a one-sided run),
+  // takes its figures where the all-trades set's pass reaches its last trade
+  // instead of a pass of its own; tests clear it to compare the two.
+  bool SetsRideAlong = true;
+  std::int32_t SetsRidden = 0;  // sets of the last results pass that rode along
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

@@ -151,7 +151,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   const std::int32_t c = trades.count;
   ws.TradingDays.known = ws.Correlation.known = false;
   ws.PointsInOrder = ws.DayStartsState = -1;
-  ws.OpenBarsTaken = 0;
+  ws.OpenBarsTaken = ws.SetsRidden = 0;
   const std::int32_t grow = std::max(1, static_cast<std::int32_t>(c * 0.2));
   const double longShare = a.MarketSides == 0 ? 1.0 : a.MarketSides == 1 ? 0.0 : 0.75;
   const double shortShare = a.MarketSides == 1 ? 1.0 : a.MarketSides == 0 ? 0.0 : 0.75;
@@ -271,12 +271,33 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     CorrelateSetSpans(results, ws);
     const std::int32_t order[][3] = {{0, 2, ResultTrain},   {1, 2, ResultTest},    {2, 2, ResultValidate},
                                      {3, 0, ResultAllLong}, {3, 1, ResultAllShort}, {3, 2, ResultAllSegs}};
+    // A set whose trades are the first of the run's list (the training
+    // segment's, one side's in a one-sided run) rides along the all-trades
+    // set's pass, in order of its count.
+    SetRider riders[kMaxSetRiders];
+    std::int32_t riderCount = 0;
+    bool rides[kResultSetCount] = {};
     for (const auto& [seg, side, set] : order) {
-      const SetTradeView view{trades, set == ResultAllSegs ? nullptr : &ws.SetTradeOrder[set],
+      if (set == ResultAllSegs || !ws.SetsRideAlong || !ws.OneSetPass) continue;
+      CMetric& metric = results.metrics[static_cast<std::size_t>(set)];
+      if (!LeadsTheRunsTrades(results, all, metric, ws.SetTradeOrder[set])) continue;
+      std::int32_t at = riderCount++;
+      for (; at > 0 && riders[at - 1].count > ws.SetTradeOrder[set].count; --at) riders[at] = riders[at - 1];
+      riders[at] = SetRider{&metric, seg, side, ws.SetTradeOrder[set].count};
+      rides[set] = true;
+    }
+    for (const auto& [seg, side, set] : order) {
+      if (rides[set]) continue;
+      const bool whole = set == ResultAllSegs;
+      const SetTradeView view{trades, whole ? nullptr : &ws.SetTradeOrder[set],
                               figures ? &ws.SharedTradeFigures : nullptr};
       finished[set] = ComputeSegmentStats(results, markets, ws, bars, inputCount, seg, side,
-                                          results.metrics[static_cast<std::size_t>(set)], view, run);
+                                          results.metrics[static_cast<std::size_t>(set)], view, run,
+                                          whole ? riders : nullptr, whole ? riderCount : 0);
     }
+    for (const SetRider& rider : riders)
+      if (rider.metric != nullptr) finished[rider.metric - results.metrics.data()] = rider.finished;
+    ws.SetsRidden = riderCount;
     ws.CorrelationsAheadCount = 0;
   }
   keepUnfinishedTrades();

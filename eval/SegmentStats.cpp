@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "core/SharedGlobals.h"
@@ -252,292 +254,50 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                       run);
 }
 
-bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
-                         const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
-                         std::int32_t side, CMetric& metric, const SetTradeView& view, const RunContext& run) {
-  GPArrayF<double>& v = metric.values;
-  if (v.count < kMetricCount) return false;
-  const std::int32_t n = markets.GetNumMarkets();
-  const std::int32_t tradeCount = view.order != nullptr ? view.order->count : view.all.count;
-  // The lists are read through pointers taken once: the passes below poll
-  // the stop flag at every trade, after which the lists' places would be
-  // read again.
-  const std::int32_t* const orderItems = view.order != nullptr ? view.order->items : nullptr;
-  const TradeData* const tradeItems = view.all.items;
-  const TradeFigures* const figureItems = view.figures != nullptr ? view.figures->items : nullptr;
-  const CalcData* const states = ws.MarketStates.items;
-  auto placeOf = [orderItems](std::int32_t k) { return orderItems != nullptr ? orderItems[k] : k; };
 
-  // Segment bars and buy-and-hold.
-  double buyHold = 0.0, totalBars = 0.0;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const MarketData& m = markets.GetMarket(i);
-    if (m.dataSeries != 0 && !IsCurve(m)) continue;
-    std::int32_t f, l;
-    SegmentOf(ws.MarketStates[i], segment, f, l);
-    if (IsCurve(m) || f < 0 || l < f) continue;
-    buyHold += (m.close[l] - m.open[f]) * m.symbol.PointValue;
-    totalBars += l - f + 1;
-  }
-  v[MetricBuyHoldPLPerShare] = buyHold;
+namespace {
 
-  // Open trades and time in the market: a pass of its own, or taken along by
-  // the pass over the closed trades below (nothing there reads them).
-  const SegmentBounds bounds(segment);
+// What a set's pass over its trades sums and counts, read by the figures
+// worked out after it.
+struct SetTally {
+  // The time in the market and the open trades, counted over the set's own segment.
   double openProfit = 0.0, barsInSegment = 0.0;
-  std::int32_t openCount = 0, maxBars = 0, minBars = INT32_MAX;
-  auto countTime = [&](const TradeData& t) {
-    const CalcData& c = states[t.marketIndex];
-    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
-    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
-    barsInSegment += inSegment;
-    if (t.isOpen != 0) {
-      openProfit += t.netProfit;
-      ++openCount;
-      maxBars = std::max(maxBars, inSegment);
-    }
-  };
-  auto noteTime = [&] {
-    v[MetricOpenProfit] = openProfit;
-    if (totalBars > 0.0) v[MetricTimeInMarketPct] = barsInSegment / totalBars;
-    const std::int32_t closed = tradeCount - openCount;
-    v[MetricComplexity] = complexity;
-    v[MetricNumTrades] = closed;
-    if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
-  };
-  const bool onePass = ws.OneSetPass;
-  if (!onePass) {
-    for (std::int32_t k = 0; k < tradeCount; ++k) {
-      const TradeData& t = tradeItems[placeOf(k)];
-      if (run.TimedOut()) {
-        run.SetError(kErrTimedOut);
-        return false;
-      }
-      if (GlobalStopFlag.load() != 0) return false;
-      countTime(t);
-    }
-    noteTime();
-  }
-  metric.tradeCount = tradeCount;
-  results.curveCursor = 0;
-  const bool curves = results.hasCurveMarkets != 0;
-  double lastCurve = curves ? CurveValueAt(results, metric.startDate) : 0.0;
-  double equity = metric.startEquity;
-  v[MetricMinShares] = v[MetricMinMFE] = v[MetricMinMFEPct] = kNoMinimum;
-
-  // Second pass.
-  GPArrayF<double>& profits = ws.Profits;
-  GPArrayF<double>& percents = ws.Percents;
-  GPArrayF<double>& rMultiples = ws.RMultiples;
-  profits.count = percents.count = rMultiples.count = 0;
-  // Room for every trade, so that the adds below stay in place.
-  for (GPArrayF<double>* list : {&profits, &percents, &rMultiples})
-    if (list->capacity < tradeCount) list->Allocate(tradeCount);
-  // Where each list has that room, the adds write at counts kept in locals
-  // (the profits and percentages at the count of sized trades), given to the
-  // lists after the pass.
-  const bool byLocalCounts = ws.ListsByLocalCounts && profits.capacity >= tradeCount &&
-                             percents.capacity >= tradeCount && rMultiples.capacity >= tradeCount;
-  double* const profitItems = profits.items;
-  double* const percentItems = percents.items;
-  double* const rItems = rMultiples.items;
-  std::int32_t rCount = 0;
+  std::int32_t openCount = 0, openMaxBars = 0;
+  // The longest and shortest of the sized closed trades.
+  std::int32_t maxBars = 0, minBars = INT32_MAX;
+  std::int32_t profitCount = 0, rCount = 0;  // the lengths of the profit (and percentage) and R-multiple lists
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
   double longProfit = 0.0, shortProfit = 0.0;
   std::int32_t longCount = 0, shortCount = 0;
   double riskSum = 0.0, riskPctSum = 0.0, rSum = 0.0, rWinSum = 0.0, rLossSum = 0.0;
   std::int32_t riskCount = 0, rWinCount = 0, rLossCount = 0;
-  // The sums of the profits, percentages and R-multiples are taken in list
-  // order from 0, so their spreads start from them.
   double leverageSum = 0.0, leverageMax = 0.0, barsSum = 0.0, quantitySum = 0.0, pctSum = 0.0, profitSum = 0.0;
-  std::int32_t winRun = 0, lossRun = 0;
   double grossProfit = 0.0, grossLoss = 0.0, winBars = 0.0, lossBars = 0.0, winPct = 0.0, lossPct = 0.0;
   double winLength = 0.0, lossLength = 0.0, lengthSum = 0.0;
   bool lengthValid = true;
-  // The running sum of the trade lengths' sizes. Rounding keeps the order of
-  // sums, so neither any length nor any running sum of them is larger in size:
-  // while it is within the limit, the lengths' test cannot fail and is left
-  // out. Infinite where the test is made at every trade.
-  double lengthBound = ws.BoundTradeLengths ? 0.0 : std::numeric_limits<double>::infinity();
   std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
-  // The running highs and lows stay in the set's values, read through their
-  // place taken once (the stop polls below would have it read again), as is
-  // the run's continue flag.
-  double* const extremes = v.items;
-  const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
-  // Read once: the writes to the running highs and lows could otherwise be
-  // taken to change the average loss.
-  const bool idealTradesUsed = markets.idealTradesUsed != 0;
-  const double fallbackRisk = results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0;
-  // The pass, compiled for a set read through its places and for one read
-  // in the list's order, each with and without its count of time in the
-  // market. False where the set ends unfinished.
-  auto walk = [&](auto ordered, auto withTime) __attribute__((always_inline)) -> bool {
-    constexpr bool kOrdered = decltype(ordered)::value, kOnePass = decltype(withTime)::value;
-    for (std::int32_t k = 0; k < tradeCount; ++k) {
-      const std::int32_t place = kOrdered ? orderItems[k] : k;
-      const TradeData& t = tradeItems[place];
-      // A stop met here ends the set as it would in the open trades' own pass:
-      // their figures would not cover every trade.
-      if (GlobalStopFlag.load() != 0) return !kOnePass;
-      if (RunContext::Cleared(continueFlag)) {
-        run.SetError(kErrTimedOut);
-        return false;
-      }
-      if (kOnePass) countTime(t);
-      const MarketData& m = markets.GetMarket(t.marketIndex);
-      const double pv = m.symbol.PointValue;
-      const bool isSized = t.quantity > 0.0f;
-      auto excursions = [&](bool closedTrade) {
-        if (t.adverseExcursion < 0.0f) {
-          advSum += t.adverseExcursion;
-          const double a = std::fabs(t.adverseExcursion), pct = equity > 0.0 ? a * 100.0 / equity : 0.0;
-          advPctSum += pct;
-          extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
-          extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
-        }
-        if (t.favourableExcursion > 0.0f) {
-          const double f = t.favourableExcursion, pct = equity > 0.0 ? f * 100.0 / equity : 0.0;
-          favSum += f;
-          favPctSum += pct;
-          extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
-          extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
-          if (closedTrade) {
-            extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
-            extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
-          }
-        }
-      };
-      // The excursions read only the equity before the trade: one call for open and closed trades.
-      if (isSized) excursions(t.isOpen == 0);
-      if (t.isOpen != 0) {
-        perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
-        if (isSized) ++sizedOpen;
-        continue;
-      }
-      if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
-      const TradeFigures figures = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t);
-      const double perShare = figures.perShare;
-      if (perShare > 0.0) {
-        perShareWins += perShare;
-        ++perShareWinCount;
-      } else {
-        perShareLosses += perShare;
-        ++perShareLossCount;
-      }
-      perShareTotal += perShare;
-      const double net = t.netProfit;
-      if (isSized) {
-        if (side == 2) {
-          if (t.direction == 0) {
-            longProfit += net;
-            ++longCount;
-          } else if (t.direction == 1) {
-            shortProfit += net;
-            ++shortCount;
-          }
-        }
-        double risk = std::fabs(t.risk);
-        if (risk > 0.0) {
-          ++riskCount;
-          riskSum += risk;
-          if (equity > 0.0) riskPctSum += risk * 100.0 / equity;
-        } else {
-          risk = fallbackRisk;
-        }
-        if (risk > 0.0) {
-          const double r = net / t.quantity / risk;
-          if (byLocalCounts)
-            rItems[rCount++] = r;
-          else
-            AppendInPlace(rMultiples, r);
-          rSum += r;
-          if (net > 0.0) {
-            rWinSum += r;
-            ++rWinCount;
-          } else if (net < 0.0) {
-            rLossSum += std::fabs(r);
-            ++rLossCount;
-          }
-        }
-        if (equity > 0.0) {
-          const double leverage = std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv / equity;
-          leverageSum += leverage;
-          leverageMax = std::max(leverageMax, leverage);
-        }
-        const std::int32_t w = t.exitBar - t.entryBar + 1;
-        barsSum += w;
-        maxBars = std::max(maxBars, w);
-        minBars = std::min(minBars, w);
-        extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
-        extremes[MetricMinShares] = std::min(extremes[MetricMinShares], static_cast<double>(t.quantity));
-        quantitySum += t.quantity;
-        const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
-        if (byLocalCounts) {
-          profitItems[sized] = net;
-          percentItems[sized] = pct;
-        } else {
-          AppendInPlace(profits, net);
-          AppendInPlace(percents, pct);
-        }
-        profitSum += net;
-        pctSum += pct;
-        winRun = net > 0.0 ? winRun + 1 : 0;
-        lossRun = net < 0.0 ? lossRun + 1 : 0;
-        extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
-        extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
-        const double days = t.exitDate.Value() - t.entryDate.Value();
-        if (net > 0.0) {
-          grossProfit += net;
-          winBars += w;
-          winPct += pct;
-          winLength += days;
-          ++wins;
-          extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
-          extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
-        } else {
-          grossLoss += net;
-          lossBars += w;
-          lossPct += pct;
-          lossLength += days;
-          ++losses;
-          extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
-          extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
-        }
-        lengthSum += days;
-        lengthBound += std::fabs(days);
-        if (!(lengthBound <= kSpanLimit) && (std::fabs(days) > kSpanLimit || std::fabs(lengthSum) > kSpanLimit))
-          lengthValid = false;
-        // A trade whose bars have no range adds 0, which leaves each sum as it
-        // was: a sum that starts at +0 never becomes -0.
-        entryEff += figures.entryEfficiency;
-        exitEff += figures.exitEfficiency;
-        totalEff += figures.totalEfficiency;
-        ++sized;
-      }
-      equity += net;
-      if (curves) {
-        const double now = CurveValueAt(results, t.exitDate);
-        equity += now - lastCurve;
-        lastCurve = now;
-      }
-    }
-    return true;
-  };
-  const std::true_type yes;
-  const std::false_type no;
-  const bool walked = orderItems != nullptr ? (onePass ? walk(yes, yes) : walk(yes, no))
-                                            : (onePass ? walk(no, yes) : walk(no, no));
-  if (!walked) return false;
 
-  if (byLocalCounts) {
-    profits.count = percents.count = sized;
-    rMultiples.count = rCount;
-  }
-  if (onePass) noteTime();
+  // The set's figures from the tally, its `tradeCount` trades and its
+  // buy-and-hold; the workspace's lists hold the set's profits, percentages
+  // and R-multiples first.
+  void Finish(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws, const GPArrayF<SortedBars>& bars,
+              std::int32_t complexity, std::int32_t segment, std::int32_t side, CMetric& metric,
+              std::int32_t tradeCount, double buyHold);
+};
+
+void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
+                      const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
+                      std::int32_t side, CMetric& metric, std::int32_t tradeCount, double buyHold) {
+  GPArrayF<double>& v = metric.values;
+  GPArrayF<double>& profits = ws.Profits;
+  GPArrayF<double>& percents = ws.Percents;
+  GPArrayF<double>& rMultiples = ws.RMultiples;
+  profits.count = percents.count = profitCount;
+  rMultiples.count = rCount;
+  const bool curves = results.hasCurveMarkets != 0;
   const std::int32_t closed = tradeCount - openCount;
   if (markets.idealTradesUsed != 0) {
     const std::int32_t ideal = segment == 0   ? markets.idealTradesTraining
@@ -653,7 +413,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     v[MetricAveMFEPct] = favPctSum / k;
   }
   v[MetricNumSkipped] = closed - sized;
-  v[MetricMaxBars] = maxBars;
+  v[MetricMaxBars] = std::max(maxBars, openMaxBars);
   v[MetricMinBars] = minBars;
   if (wins > 0) {
     v[MetricNumWins] = wins;
@@ -750,5 +510,492 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // Only the all-segments set keeps its trades; the others keep their storage for the next run.
   if (!(segment == 3 && side == 2)) metric.trades.count = 0;
   if (closed >= 1 || (curves && std::fabs(profit) > kTiny)) metric.hasResults = 1;
+}
+
+// The running highs and lows a set's pass keeps in its values.
+constexpr GPMetric kRunningExtremes[] = {
+    MetricMaxMAE,    MetricMaxMAEPct,        MetricMaxMFE,          MetricMaxMFEPct, MetricMinMFE,
+    MetricMinMFEPct, MetricMaxShares,        MetricMinShares,       MetricMaxWin,    MetricMaxWinPct,
+    MetricMaxLoss,   MetricMaxLossPct,       MetricMaxConsecWins,   MetricMaxConsecLosses};
+constexpr std::int32_t kRunningExtremeCount = static_cast<std::int32_t>(std::size(kRunningExtremes));
+
+// A segment's buy-and-hold profit per share over its bars, with the count of its bars.
+double SegmentBuyHold(const GPMarkets& markets, const EvalWorkspace& ws, std::int32_t segment, double& totalBars) {
+  double buyHold = 0.0;
+  totalBars = 0.0;
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+    const MarketData& m = markets.GetMarket(i);
+    if (m.dataSeries != 0 && !IsCurve(m)) continue;
+    std::int32_t f, l;
+    SegmentOf(ws.MarketStates[i], segment, f, l);
+    if (IsCurve(m) || f < 0 || l < f) continue;
+    buyHold += (m.close[l] - m.open[f]) * m.symbol.PointValue;
+    totalBars += l - f + 1;
+  }
+  return buyHold;
+}
+
+// The time in the market and the open trades of a set of the first `count`
+// trades of the run's list, counted over its own segment into `tally` as its
+// own pass counts them, with the figures read from them.
+void NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const CalcData* states, std::int32_t segment,
+                             double totalBars, std::int32_t complexity, SetTally& tally, GPArrayF<double>& v) {
+  const SegmentBounds bounds(segment);
+  tally.openProfit = tally.barsInSegment = 0.0;
+  tally.openCount = tally.openMaxBars = 0;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const TradeData& t = trades[k];
+    const CalcData& c = states[t.marketIndex];
+    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
+    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
+    tally.barsInSegment += inSegment;
+    if (t.isOpen != 0) {
+      tally.openProfit += t.netProfit;
+      ++tally.openCount;
+      tally.openMaxBars = std::max(tally.openMaxBars, inSegment);
+    }
+  }
+  v[MetricOpenProfit] = tally.openProfit;
+  if (totalBars > 0.0) v[MetricTimeInMarketPct] = tally.barsInSegment / totalBars;
+  const std::int32_t closed = count - tally.openCount;
+  v[MetricComplexity] = complexity;
+  v[MetricNumTrades] = closed;
+  if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Two doubles handled by one instruction, each lane as a plain double.
+using Lanes = double __attribute__((vector_size(16)));
+
+// What a set's pass over its trades reads: the set's trades, at the places
+// `orderItems` in `tradeItems` (every one in order without them), and where
+// to note the figures of the sets riding along.
+struct SetPassInput {
+  GPResults* results;
+  const GPMarkets* markets;
+  const RunContext* run;
+  const std::int32_t* orderItems;
+  const TradeData* tradeItems;
+  const TradeFigures* figureItems;
+  const CalcData* states;
+  SegmentBounds bounds;
+  std::int32_t tradeCount, side;
+  double* extremes;  // the set's values, where the running highs and lows are kept
+  double startEquity, startCurve, fallbackRisk, lengthBound;
+  bool idealTradesUsed, byLocalCounts, curves;
+  GPArrayF<double>* profits;
+  GPArrayF<double>* percents;
+  GPArrayF<double>* rMultiples;
+  const SetRider* riders;
+  std::int32_t riderCount;
+  SetTally* tallies;
+  double (*riderExtremes)[kRunningExtremeCount];
+};
+
+// A set's pass over its trades from `tally` (its time in the market counted
+// already where not kOnePass), compiled for a set read through its places
+// and for one read in the list's order, with and without its count of time
+// in the market, and with the stops of riders where kRiding: each variant on
+// its own. False where the set ends unfinished.
+template <bool kOrdered, bool kOnePass, bool kRiding>
+[[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
+  // Every input is read once: the pass polls the stop flag at every trade,
+  // after which what lies in memory would be read again.
+  GPResults& results = *in.results;
+  const GPMarkets& markets = *in.markets;
+  const RunContext& run = *in.run;
+  const std::int32_t* const orderItems = in.orderItems;
+  const TradeData* const tradeItems = in.tradeItems;
+  const TradeFigures* const figureItems = in.figureItems;
+  const CalcData* const states = in.states;
+  const SegmentBounds bounds = in.bounds;
+  const std::int32_t tradeCount = in.tradeCount, side = in.side;
+  // The running highs and lows stay in the set's values.
+  double* const extremes = in.extremes;
+  const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
+  const bool idealTradesUsed = in.idealTradesUsed, byLocalCounts = in.byLocalCounts, curves = in.curves;
+  const double fallbackRisk = in.fallbackRisk;
+  double equity = in.startEquity, lastCurve = in.startCurve;
+  GPArrayF<double>& profits = *in.profits;
+  GPArrayF<double>& percents = *in.percents;
+  GPArrayF<double>& rMultiples = *in.rMultiples;
+  double* const profitItems = profits.items;
+  double* const percentItems = percents.items;
+  double* const rItems = rMultiples.items;
+  double openProfit = tally.openProfit, barsInSegment = tally.barsInSegment;
+  std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
+  std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
+  auto countTime = [&](const TradeData& t) {
+    const CalcData& c = states[t.marketIndex];
+    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
+    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
+    barsInSegment += inSegment;
+    if (t.isOpen != 0) {
+      openProfit += t.netProfit;
+      ++openCount;
+      openMaxBars = std::max(openMaxBars, inSegment);
+    }
+  };
+  std::int32_t rCount = 0;
+  double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
+  std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
+  double longProfit = 0.0, shortProfit = 0.0;
+  std::int32_t longCount = 0, shortCount = 0;
+  double riskSum = 0.0, riskPctSum = 0.0, rSum = 0.0, rWinSum = 0.0, rLossSum = 0.0;
+  std::int32_t riskCount = 0, rWinCount = 0, rLossCount = 0;
+  // The sums of the profits, percentages and R-multiples are taken in list
+  // order from 0, so their spreads start from them.
+  double leverageSum = 0.0, leverageMax = 0.0, quantitySum = 0.0;
+  // Sums taken at the same trades go two to a register, each in a lane of
+  // its own: each lane adds as its own sum would.
+  Lanes profitAndPct = {0.0, 0.0};
+  std::int32_t winRun = 0, lossRun = 0;
+  Lanes grossProfitAndWinPct = {0.0, 0.0}, winBarsAndLength = {0.0, 0.0};
+  Lanes grossLossAndLossPct = {0.0, 0.0}, lossBarsAndLength = {0.0, 0.0};
+  Lanes barsAndLength = {0.0, 0.0};  // the sums of the trades' bars and lengths
+  bool lengthValid = true;
+  // The running sum of the trade lengths' sizes. Rounding keeps the order of
+  // sums, so neither any length nor any running sum of them is larger in size:
+  // while it is within the limit, the lengths' test cannot fail and is left
+  // out. Infinite where the test is made at every trade.
+  double lengthBound = in.lengthBound;
+  std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
+  Lanes adverse = {0.0, 0.0}, favourable = {0.0, 0.0};  // each excursion's sum and its percentages'
+  Lanes entryAndExitEff = {0.0, 0.0};
+  double totalEff = 0.0;
+  // The pass's sums and counts so far.
+  auto TallyOf = [&] {
+    SetTally s;
+    s.openProfit = openProfit, s.barsInSegment = barsInSegment;
+    s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
+    s.profitCount = byLocalCounts ? sized : profits.count;
+    s.rCount = byLocalCounts ? rCount : rMultiples.count;
+    s.perShareTotal = perShareTotal, s.perShareWins = perShareWins, s.perShareLosses = perShareLosses;
+    s.perShareWinCount = perShareWinCount, s.perShareLossCount = perShareLossCount, s.matches = matches;
+    s.longProfit = longProfit, s.shortProfit = shortProfit, s.longCount = longCount, s.shortCount = shortCount;
+    s.riskSum = riskSum, s.riskPctSum = riskPctSum, s.rSum = rSum, s.rWinSum = rWinSum, s.rLossSum = rLossSum;
+    s.riskCount = riskCount, s.rWinCount = rWinCount, s.rLossCount = rLossCount;
+    s.leverageSum = leverageSum, s.leverageMax = leverageMax, s.quantitySum = quantitySum;
+    s.profitSum = profitAndPct[0], s.pctSum = profitAndPct[1];
+    s.grossProfit = grossProfitAndWinPct[0], s.winPct = grossProfitAndWinPct[1];
+    s.grossLoss = grossLossAndLossPct[0], s.lossPct = grossLossAndLossPct[1];
+    s.winBars = winBarsAndLength[0], s.winLength = winBarsAndLength[1];
+    s.lossBars = lossBarsAndLength[0], s.lossLength = lossBarsAndLength[1];
+    s.barsSum = barsAndLength[0], s.lengthSum = barsAndLength[1], s.lengthValid = lengthValid;
+    s.wins = wins, s.losses = losses, s.sized = sized, s.sizedOpen = sizedOpen;
+    s.advSum = adverse[0], s.advPctSum = adverse[1], s.favSum = favourable[0], s.favPctSum = favourable[1];
+    s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = totalEff;
+    return s;
+  };
+  std::int32_t k = 0;
+  for (std::int32_t r = 0;; ++r) {
+    // Up to the next set riding along, whose figures are the pass's there.
+    const std::int32_t stop = kRiding && r < in.riderCount ? in.riders[r].count : tradeCount;
+    for (; k < stop; ++k) {
+      const std::int32_t place = kOrdered ? orderItems[k] : k;
+      const TradeData& t = tradeItems[place];
+      // A stop met here ends the set as it would in the open trades' own pass:
+      // their figures would not cover every trade.
+      if (GlobalStopFlag.load() != 0) {
+        tally = TallyOf();
+        return !kOnePass;
+      }
+      if (RunContext::Cleared(continueFlag)) {
+        run.SetError(kErrTimedOut);
+        return false;
+      }
+      if (kOnePass) countTime(t);
+      const MarketData& m = markets.GetMarket(t.marketIndex);
+      const double pv = m.symbol.PointValue;
+      const bool isSized = t.quantity > 0.0f;
+      auto excursions = [&](bool closedTrade) {
+        if (t.adverseExcursion < 0.0f) {
+          const double a = std::fabs(t.adverseExcursion), pct = equity > 0.0 ? a * 100.0 / equity : 0.0;
+          adverse += Lanes{static_cast<double>(t.adverseExcursion), pct};
+          extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
+          extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
+        }
+        if (t.favourableExcursion > 0.0f) {
+          const double f = t.favourableExcursion, pct = equity > 0.0 ? f * 100.0 / equity : 0.0;
+          favourable += Lanes{f, pct};
+          extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
+          extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
+          if (closedTrade) {
+            extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
+            extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+          }
+        }
+      };
+      // The excursions read only the equity before the trade: one call for open and closed trades.
+      if (isSized) excursions(t.isOpen == 0);
+      if (t.isOpen != 0) {
+        perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
+        if (isSized) ++sizedOpen;
+        continue;
+      }
+      if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
+      const TradeFigures figures = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t);
+      const double perShare = figures.perShare;
+      if (perShare > 0.0) {
+        perShareWins += perShare;
+        ++perShareWinCount;
+      } else {
+        perShareLosses += perShare;
+        ++perShareLossCount;
+      }
+      perShareTotal += perShare;
+      const double net = t.netProfit;
+      if (isSized) {
+        if (side == 2) {
+          if (t.direction == 0) {
+            longProfit += net;
+            ++longCount;
+          } else if (t.direction == 1) {
+            shortProfit += net;
+            ++shortCount;
+          }
+        }
+        double risk = std::fabs(t.risk);
+        if (risk > 0.0) {
+          ++riskCount;
+          riskSum += risk;
+          if (equity > 0.0) riskPctSum += risk * 100.0 / equity;
+        } else {
+          risk = fallbackRisk;
+        }
+        if (risk > 0.0) {
+          const double r = net / t.quantity / risk;
+          if (byLocalCounts)
+            rItems[rCount++] = r;
+          else
+            AppendInPlace(rMultiples, r);
+          rSum += r;
+          if (net > 0.0) {
+            rWinSum += r;
+            ++rWinCount;
+          } else if (net < 0.0) {
+            rLossSum += std::fabs(r);
+            ++rLossCount;
+          }
+        }
+        if (equity > 0.0) {
+          const double leverage = std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv / equity;
+          leverageSum += leverage;
+          leverageMax = std::max(leverageMax, leverage);
+        }
+        const std::int32_t w = t.exitBar - t.entryBar + 1;
+        maxBars = std::max(maxBars, w);
+        minBars = std::min(minBars, w);
+        extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
+        extremes[MetricMinShares] = std::min(extremes[MetricMinShares], static_cast<double>(t.quantity));
+        quantitySum += t.quantity;
+        const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
+        if (byLocalCounts) {
+          profitItems[sized] = net;
+          percentItems[sized] = pct;
+        } else {
+          AppendInPlace(profits, net);
+          AppendInPlace(percents, pct);
+        }
+        profitAndPct += Lanes{net, pct};
+        winRun = net > 0.0 ? winRun + 1 : 0;
+        lossRun = net < 0.0 ? lossRun + 1 : 0;
+        extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
+        extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
+        const double days = t.exitDate.Value() - t.entryDate.Value();
+        if (net > 0.0) {
+          grossProfitAndWinPct += Lanes{net, pct};
+          winBarsAndLength += Lanes{static_cast<double>(w), days};
+          ++wins;
+          extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
+          extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
+        } else {
+          grossLossAndLossPct += Lanes{net, pct};
+          lossBarsAndLength += Lanes{static_cast<double>(w), days};
+          ++losses;
+          extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
+          extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
+        }
+        barsAndLength += Lanes{static_cast<double>(w), days};
+        lengthBound += std::fabs(days);
+        if (!(lengthBound <= kSpanLimit) && (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
+          lengthValid = false;
+        // A trade whose bars have no range adds 0, which leaves each sum as it
+        // was: a sum that starts at +0 never becomes -0.
+        entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
+        totalEff += figures.totalEfficiency;
+        ++sized;
+      }
+      equity += net;
+      if (curves) {
+        const double now = CurveValueAt(results, t.exitDate);
+        equity += now - lastCurve;
+        lastCurve = now;
+      }
+    }
+    if (!kRiding || r == in.riderCount) break;
+    in.tallies[r] = TallyOf();
+    for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) in.riderExtremes[r][i] = extremes[kRunningExtremes[i]];
+  }
+  tally = TallyOf();
+  return true;
+}
+
+
+}  // namespace
+
+bool LeadsTheRunsTrades(const GPResults& results, const CMetric& all, const CMetric& set,
+                        const GPArrayF<std::int32_t>& order) {
+  if (results.hasCurveMarkets != 0 || set.values.count < kMetricCount || all.values.count < kMetricCount) return false;
+  if (!SameBits(set.startEquity, all.startEquity)) return false;
+  for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) {
+    const GPMetric id = kRunningExtremes[i];
+    if (id == MetricMinShares || id == MetricMinMFE || id == MetricMinMFEPct) continue;  // set afresh by each pass
+    if (!SameBits(set.values[id], all.values[id])) return false;
+  }
+  for (std::int32_t k = 0; k < order.count; ++k)
+    if (order.items[k] != k) return false;
+  return true;
+}
+
+bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
+                         const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
+                         std::int32_t side, CMetric& metric, const SetTradeView& view, const RunContext& run,
+                         SetRider* riders, std::int32_t riderCount) {
+  GPArrayF<double>& v = metric.values;
+  if (v.count < kMetricCount) return false;
+  riderCount = std::clamp(riderCount, 0, kMaxSetRiders);
+  // Where each rider's pass would end, the pass's sums and counts and its
+  // running highs and lows: written there before they are read, so left
+  // unset until then.
+  union RiderTallies {
+    RiderTallies() {}
+    SetTally items[kMaxSetRiders];
+  } riderTallies;
+  SetTally* const tallies = riderTallies.items;
+  double riderExtremes[kMaxSetRiders][kRunningExtremeCount];
+  const std::int32_t tradeCount = view.order != nullptr ? view.order->count : view.all.count;
+  // The lists are read through pointers taken once: the passes below poll
+  // the stop flag at every trade, after which the lists' places would be
+  // read again.
+  const std::int32_t* const orderItems = view.order != nullptr ? view.order->items : nullptr;
+  const TradeData* const tradeItems = view.all.items;
+  const TradeFigures* const figureItems = view.figures != nullptr ? view.figures->items : nullptr;
+  const CalcData* const states = ws.MarketStates.items;
+  auto placeOf = [orderItems](std::int32_t k) { return orderItems != nullptr ? orderItems[k] : k; };
+
+  // Segment bars and buy-and-hold.
+  double totalBars;
+  const double buyHold = SegmentBuyHold(markets, ws, segment, totalBars);
+  v[MetricBuyHoldPLPerShare] = buyHold;
+
+  // Open trades and time in the market: a pass of its own, or taken along by
+  // the pass over the closed trades below (nothing there reads them).
+  const SegmentBounds bounds(segment);
+  SetTally tally;
+  auto countTime = [&](const TradeData& t) {
+    const CalcData& c = states[t.marketIndex];
+    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
+    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
+    tally.barsInSegment += inSegment;
+    if (t.isOpen != 0) {
+      tally.openProfit += t.netProfit;
+      ++tally.openCount;
+      tally.openMaxBars = std::max(tally.openMaxBars, inSegment);
+    }
+  };
+  auto noteTime = [&] {
+    v[MetricOpenProfit] = tally.openProfit;
+    if (totalBars > 0.0) v[MetricTimeInMarketPct] = tally.barsInSegment / totalBars;
+    const std::int32_t closed = tradeCount - tally.openCount;
+    v[MetricComplexity] = complexity;
+    v[MetricNumTrades] = closed;
+    if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
+  };
+  const bool onePass = ws.OneSetPass;
+  if (!onePass) {
+    for (std::int32_t k = 0; k < tradeCount; ++k) {
+      const TradeData& t = tradeItems[placeOf(k)];
+      if (run.TimedOut()) {
+        run.SetError(kErrTimedOut);
+        return false;
+      }
+      if (GlobalStopFlag.load() != 0) return false;
+      countTime(t);
+    }
+    noteTime();
+  }
+  metric.tradeCount = tradeCount;
+  results.curveCursor = 0;
+  const bool curves = results.hasCurveMarkets != 0;
+  v[MetricMinShares] = v[MetricMinMFE] = v[MetricMinMFEPct] = kNoMinimum;
+
+  // Second pass.
+  GPArrayF<double>& profits = ws.Profits;
+  GPArrayF<double>& percents = ws.Percents;
+  GPArrayF<double>& rMultiples = ws.RMultiples;
+  profits.count = percents.count = rMultiples.count = 0;
+  // Room for every trade, so that the adds below stay in place.
+  for (GPArrayF<double>* list : {&profits, &percents, &rMultiples})
+    if (list->capacity < tradeCount) list->Allocate(tradeCount);
+  // Where each list has that room, the adds write at counts kept in locals
+  // (the profits and percentages at the count of sized trades), given to the
+  // lists after the pass.
+  const bool byLocalCounts = ws.ListsByLocalCounts && profits.capacity >= tradeCount &&
+                             percents.capacity >= tradeCount && rMultiples.capacity >= tradeCount;
+  // Riders only where the pass reads the whole list.
+  if (orderItems != nullptr) riderCount = 0;
+  const SetPassInput in{&results,
+                        &markets,
+                        &run,
+                        orderItems,
+                        tradeItems,
+                        figureItems,
+                        states,
+                        bounds,
+                        tradeCount,
+                        side,
+                        v.items,
+                        metric.startEquity,
+                        curves ? CurveValueAt(results, metric.startDate) : 0.0,
+                        results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0,
+                        // The running sum of the trade lengths' sizes. Rounding keeps the order of
+                        // sums, so neither any length nor any running sum of them is larger in size:
+                        // while it is within the limit, the lengths' test cannot fail and is left
+                        // out. Infinite where the test is made at every trade.
+                        ws.BoundTradeLengths ? 0.0 : std::numeric_limits<double>::infinity(),
+                        markets.idealTradesUsed != 0,
+                        byLocalCounts,
+                        curves,
+                        &profits,
+                        &percents,
+                        &rMultiples,
+                        riders,
+                        riderCount,
+                        tallies,
+                        riderExtremes};
+  const bool walked = orderItems != nullptr ? (onePass ? PassOverTrades<true, true, false>(in, tally)
+                                                       : PassOverTrades<true, false, false>(in, tally))
+                      : riderCount > 0      ? (onePass ? PassOverTrades<false, true, true>(in, tally)
+                                                       : PassOverTrades<false, false, true>(in, tally))
+                                            : (onePass ? PassOverTrades<false, true, false>(in, tally)
+                                                       : PassOverTrades<false, false, false>(in, tally));
+  if (!walked) return false;
+  if (onePass) noteTime();
+  tally.Finish(results, markets, ws, bars, complexity, segment, side, metric, tradeCount, buyHold);
+  for (std::int32_t r = 0; r < riderCount; ++r) {
+    SetRider& rider = riders[r];
+    CMetric& own = *rider.metric;
+    double ownBars;
+    const double ownBuyHold = SegmentBuyHold(markets, ws, rider.segment, ownBars);
+    own.values[MetricBuyHoldPLPerShare] = ownBuyHold;
+    NoteTimeOfLeadingTrades(tradeItems, rider.count, states, rider.segment, ownBars, complexity, tallies[r], own.values);
+    own.tradeCount = rider.count;
+    for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) own.values[kRunningExtremes[i]] = riderExtremes[r][i];
+    results.curveCursor = 0;
+    tallies[r].Finish(results, markets, ws, bars, complexity, rider.segment, rider.side, own, rider.count, ownBuyHold);
+    rider.finished = true;
+  }
   return true;
 }

@@ -46,12 +46,33 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                          const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
                          std::int32_t side, CMetric& metric, const RunContext& run);
 
+// A set whose closed trades are the first `count` trades of the run's list
+// (see LeadsTheRunsTrades): its pass would be the start of the all-trades
+// set's, so its figures are taken where that pass reaches its last trade.
+struct SetRider {
+  CMetric* metric = nullptr;
+  std::int32_t segment = 3, side = 2, count = 0;
+  bool finished = false;  // its figures written
+};
+inline constexpr std::int32_t kMaxSetRiders = 5;
+
 // The same for a set whose trades are read through `trades` instead of its
-// own list. False when it stopped early (the run timed out or was stopped
-// before the figures were written): the set's list then stays as it was.
+// own list, with the figures of up to kMaxSetRiders `riders` (in order of
+// their counts) where the set is the run's whole list. False when it stopped
+// early (the run timed out or was stopped before the figures were written):
+// the set's list then stays as it was, and so do the riders'.
 bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& workspace,
                          const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
-                         std::int32_t side, CMetric& metric, const SetTradeView& trades, const RunContext& run);
+                         std::int32_t side, CMetric& metric, const SetTradeView& trades, const RunContext& run,
+                         SetRider* riders = nullptr, std::int32_t riderCount = 0);
+
+// Whether `set`, whose closed trades are at the places `order` in the run's
+// list, would make the same pass over its trades as the start of the pass of
+// `all`, the set of the whole list: its trades are the list's first ones, in
+// order, and it starts from the same equity and running highs and lows, with
+// no equity-curve markets.
+bool LeadsTheRunsTrades(const GPResults& results, const CMetric& all, const CMetric& set,
+                        const GPArrayF<std::int32_t>& order);
 
 // The figures of every closed trade of `trades`, by place (the open ones are
 // left as they are). False when storage was refused.

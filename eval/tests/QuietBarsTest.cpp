@@ -119,7 +119,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
-  std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0;
+  std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -221,6 +221,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.RunsOfOpenBars = way != 0;
         ws.HoldOpenTradeExtremes = way != 2;
         ws.OneSetPass = ws.SpreadsInOnePass = ws.ListsByLocalCounts = ws.BoundTradeLengths = way != 0;
+        ws.SetsRideAlong = ws.SweepNestedSpans = way != 0;
         // Where one market trades: runs of one trade's open bars in way 1,
         // runs of any trades' bars in way 3, whatever the trades' length.
         ws.ShortTradeBars = way == 1 ? 0 : way == 3 ? std::numeric_limits<std::int32_t>::max() : ws.ShortTradeBars;
@@ -253,9 +254,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           sessionEndsClosed += ws.SessionEndsClosed;
           partnersPlaced += ws.FlatEntryPartnersPlaced;
           walkedExpiredDropped += ws.WalkedExpiredDropped;
+          setsRidden += ws.SetsRidden;
         } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
+          EXPECT_EQ(ws.SetsRidden, 0);
         }
         if (way == 4) {
           expiredDroppedPassed -= ws.QuietBarsPassed;
@@ -328,6 +331,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
+  EXPECT_GT(setsRidden, 200);            // and sets' figures taken along the all-trades set's pass
 }
 
 }  // namespace
