@@ -459,9 +459,21 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
   std::int32_t known = n;
   if (b0.marketIndex != market || b0.fillBar != bar || b1.marketIndex != market || b1.fillBar != bar) known = 0;
   if (known == 0) {
-    // Another market's order came in behind them: the placement ahead leaves
-    // those due now where they stand, once the market's expired ones are
-    // dropped as the bar's first step would (DropHeldExpired).
+    // Another market's order came in behind them. Mostly all behind them is
+    // dead, and the placement ahead cuts them off with the rest.
+    bool expiredInTail = false;
+    const std::int32_t live = LiveEndBeforeHeldExits(market, bar, n, expiredInTail);
+    if (live >= 0) {
+      closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+      if (expiredInTail) ++ws_.HeldExpiredDropped;
+      q.back = live;
+      MakeRoomAhead(q, n);
+      WriteHeldExitsAhead(last, market, bar, q.front, q.back);
+      return true;
+    }
+    // Otherwise the placement ahead leaves those due now where they stand,
+    // once the market's expired ones are dropped as the bar's first step
+    // would (DropHeldExpired).
     std::int32_t expired = -1;
     if (HeldExitsBlock(bar, n, expired) < 0) return RequeueHeldExitsAgain(bar);
     if (expired >= 0) {
@@ -483,6 +495,47 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
   MakeRoomAhead(q, n);
   WriteHeldExitsAhead(last, market, bar, q.front, q.back);
   return true;
+}
+
+inline std::int32_t TradeSimulation::LiveEndBeforeHeldExits(std::int32_t market, std::int32_t bar, std::int32_t n,
+                                                            bool& expiredInTail) const {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const TradeOrder* const items = q.items;
+  const std::int32_t front = q.front;
+  // The tail: other markets' dead orders, and the market's due now or
+  // expired (dead once its close is noted). The first step's drop of the
+  // expired ones and the placement's cut of the dead tail leave the queue as
+  // cutting the tail alone does.
+  std::int32_t to = q.back, due = 0, lowest = 0, highest = -1;
+  bool expired = false;
+  for (; to >= front; --to) {
+    const TradeOrder& x = items[to];
+    if (x.marketIndex == market) {
+      if (x.fillBar > bar) break;
+      if (x.fillBar < bar) {
+        expired = true;
+        continue;
+      }
+      if (due++ == 0) highest = to;
+      lowest = to;
+      continue;
+    }
+    if (!DeadInlined(x)) break;
+  }
+  // Ahead of the tail only the exits due now may stand: an expired order
+  // there would be dropped from among the live ones.
+  for (std::int32_t i = to; i >= front; --i) {
+    const TradeOrder& x = items[i];
+    if (x.marketIndex != market) continue;
+    if (x.fillBar != bar) return -1;
+    if (due++ == 0) highest = i;
+    lowest = i;
+  }
+  // The exits in one block, as HeldExitsBlock asks; with expired ones to
+  // drop, a live front, as DropHeldExpired asks.
+  if (to < front || due != n || highest - lowest != n - 1 || (expired && DeadInlined(items[front]))) return -1;
+  expiredInTail = expired;
+  return to;
 }
 
 std::int32_t TradeSimulation::HeldExitsBlock(std::int32_t bar, std::int32_t n, std::int32_t& expired) const {

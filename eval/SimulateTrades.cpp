@@ -427,6 +427,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     double low = 0.0, high = 0.0;  // the exits' band
     const double *open = nullptr, *high_ = nullptr, *low_ = nullptr, *close = nullptr;
     SignalRow longs, shorts;  // read where a held market may enter
+    // The bar whose path left the band and ended the run, -1 none: a run
+    // begun there would find it so, as the band stays while the position does.
+    std::int32_t bandLeft = -1;
   };
   std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
   // The note of a held bar passed over.
@@ -443,10 +446,18 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     return PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high) &&
            (r.longs.At(bar) | r.shorts.At(bar)) == 0 && notes.count < notes.capacity;
   };
-  // A later bar of such a run: out of line, apart from the walk's registers;
-  // the placement's checks and writes are a call of their own.
+  // A later bar of such a run: out of line, apart from the walk's registers.
+  // A bar whose path leaves the exits' band is noted as such: no run begins there.
   auto requeueHeldAgain = [&](std::int32_t market, std::int32_t bar) __attribute__((noinline)) {
-    if (!requeuedBarClear(market, bar) || !w.sim.RequeueHeldExitsOnBar(bar)) return false;
+    RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+    if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high)) {
+      r.bandLeft = bar;
+      return false;
+    }
+    const GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+    if ((r.longs.At(bar) | r.shorts.At(bar)) != 0 || notes.count >= notes.capacity ||
+        !w.sim.RequeueHeldExitsOnBar(bar))
+      return false;
     noteHeld(market, bar);
     return true;
   };
@@ -478,10 +489,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   auto beginRequeuedRun = [&](std::int32_t market, CalcData& c, const MarketData& m,
                               std::int32_t bar) __attribute__((noinline)) {
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
-    if (market >= static_cast<std::int32_t>(requeuedRuns.size()) || !PathEveryBar(m, c.lastBar) ||
-        m.symbol.SymbolType == kSymbolCustomIndicator)
-      return 0;
+    if (market >= static_cast<std::int32_t>(requeuedRuns.size())) return 0;
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+    if (r.bandLeft == bar || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
     // Mostly the bar that does not begin a run is one that reaches an exit:
     // the band of the exits remembered, the same as theirs in the queue where
     // a run may begin, sends it to be walked at once.
