@@ -156,6 +156,7 @@ template std::int32_t ResultsWalk::TakeOpenBars<false>(const BarPosInfo*, std::i
                                                        std::int32_t, std::int32_t, PointCursor&,
                                                        const std::atomic<std::int32_t>*);
 
+template <bool kCovered>
 std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
                                                 std::int32_t segment, PointCursor& cursor,
                                                 const std::atomic<std::int32_t>* proceed) {
@@ -181,15 +182,18 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     const MarketData& m = markets.GetMarket(e.market);
     if (IsCurve(m)) break;
     const DateTime& date = m.dates.items[bar];
-    const std::int32_t month = at.months.KeyOf(date);
+    double day;
+    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
     // A trade's entry or exit bar is taken here too, as Walk takes it: the
     // trade sized (from the run's equity) or valued, a closed one listed,
     // the event's further trades after it.
     const bool edge = bar == t.entryBar || bar == t.exitBar;
     if (edge) r.runEquity = runEquity;
     const TradeStep step = edge ? EdgeStep(t, m, state, bar) : OpenStep(t, m, bar);
-    AddRunStep(e, t, index, step, date, month, i, segment, own, partSet, stats, sets, runEquity, at, [] {});
+    AddRunStep<kCovered>(e, t, index, step, date, day, month, i, segment, own, partSet, stats, sets, runEquity, at,
+                         [] {});
   }
+  at.equity = stats[ResultAllSegs].equity;
   NoteDrawdownDates(eventItems, start);
   r.runEquity = runEquity;
   at.count += i - start;
@@ -197,3 +201,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   ws.OpenBarsTaken += i - start;
   return i;
 }
+
+template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<true>(const BarPosInfo*, std::int32_t, std::int32_t,
+                                                              std::int32_t, PointCursor&,
+                                                              const std::atomic<std::int32_t>*);
+template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<false>(const BarPosInfo*, std::int32_t, std::int32_t,
+                                                               std::int32_t, PointCursor&,
+                                                               const std::atomic<std::int32_t>*);
