@@ -170,7 +170,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
-  for (; i < eventCount && at.point != at.end; ++i) {
+  // The market of the events before, found not to be an equity curve: most
+  // events are of the market before theirs, which is not looked up again.
+  std::int32_t lastMarket = -1;
+  const MarketData* held = nullptr;
+  // Each event adds one point: the run ends where the points are full.
+  const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
+  for (; i < end; ++i) {
     if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar, index = e.trade1;
@@ -179,8 +185,12 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     TradeData& t = tradeItems[index];
     if (bar < state.firstBar || bar > state.lastBar) break;
     if (state.SegmentOf(bar, segment) != segment) break;
-    const MarketData& m = markets.GetMarket(e.market);
-    if (IsCurve(m)) break;
+    if (e.market != lastMarket) [[unlikely]] {
+      held = &markets.GetMarket(e.market);
+      if (IsCurve(*held)) break;
+      lastMarket = e.market;
+    }
+    const MarketData& m = *held;
     const DateTime& date = m.dates.items[bar];
     double day;
     const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
