@@ -229,7 +229,10 @@ class EquityStats {
     if (kNoteDate) lastDrawdownDate = date;  // where a drawdown still open at the end closes
     const std::int32_t trade = e.sizedTrade, market = e.market;
     if (!noted) {
-      if (trade >= 0 && (kMarketCovered || market < lastTradeByMarket.count) && trade != lastTradeByMarket[market]) {
+      // Where the market is known covered, the trade mostly found noted
+      // already is looked at first.
+      if (kMarketCovered ? trade != lastTradeByMarket[market] && trade >= 0
+                         : trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
         ++drawdownTrades;
         lastTradeByMarket[market] = trade;
       }

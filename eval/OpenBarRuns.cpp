@@ -156,6 +156,7 @@ template std::int32_t ResultsWalk::TakeOpenBars<false>(const BarPosInfo*, std::i
                                                        std::int32_t, std::int32_t, PointCursor&,
                                                        const std::atomic<std::int32_t>*);
 
+template <bool kCovered>
 std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
                                                 std::int32_t segment, PointCursor& cursor,
                                                 const std::atomic<std::int32_t>* proceed) {
@@ -169,7 +170,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
-  for (; i < eventCount && at.point != at.end; ++i) {
+  // The market of the events before, found not to be an equity curve: most
+  // events are of the market before theirs, which is not looked up again.
+  std::int32_t lastMarket = -1;
+  const MarketData* held = nullptr;
+  // Each event adds one point: the run ends where the points are full.
+  const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
+  for (; i < end; ++i) {
     if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar, index = e.trade1;
@@ -178,18 +185,25 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     TradeData& t = tradeItems[index];
     if (bar < state.firstBar || bar > state.lastBar) break;
     if (state.SegmentOf(bar, segment) != segment) break;
-    const MarketData& m = markets.GetMarket(e.market);
-    if (IsCurve(m)) break;
+    if (e.market != lastMarket) [[unlikely]] {
+      held = &markets.GetMarket(e.market);
+      if (IsCurve(*held)) break;
+      lastMarket = e.market;
+    }
+    const MarketData& m = *held;
     const DateTime& date = m.dates.items[bar];
-    const std::int32_t month = at.months.KeyOf(date);
+    double day;
+    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
     // A trade's entry or exit bar is taken here too, as Walk takes it: the
     // trade sized (from the run's equity) or valued, a closed one listed,
     // the event's further trades after it.
     const bool edge = bar == t.entryBar || bar == t.exitBar;
     if (edge) r.runEquity = runEquity;
     const TradeStep step = edge ? EdgeStep(t, m, state, bar) : OpenStep(t, m, bar);
-    AddRunStep(e, t, index, step, date, month, i, segment, own, partSet, stats, sets, runEquity, at, [] {});
+    AddRunStep<kCovered>(e, t, index, step, date, day, month, i, segment, own, partSet, stats, sets, runEquity, at,
+                         [] {});
   }
+  at.equity = stats[ResultAllSegs].equity;
   NoteDrawdownDates(eventItems, start);
   r.runEquity = runEquity;
   at.count += i - start;
@@ -197,3 +211,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   ws.OpenBarsTaken += i - start;
   return i;
 }
+
+template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<true>(const BarPosInfo*, std::int32_t, std::int32_t,
+                                                              std::int32_t, PointCursor&,
+                                                              const std::atomic<std::int32_t>*);
+template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<false>(const BarPosInfo*, std::int32_t, std::int32_t,
+                                                               std::int32_t, PointCursor&,
+                                                               const std::atomic<std::int32_t>*);

@@ -154,11 +154,11 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   // trades, too short to repay holding their extremes. (A trading market with
   // a secondary series counts as two here; either way gives the same results.)
   // Their updates leave out whether a set covers the event's market: every
-  // set must cover them all.
+  // set must cover them all, as the runs of any markets' updates know too.
+  const bool covered = std::all_of(std::begin(ws.Stats), std::end(ws.Stats),
+                                   [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
   const bool fewMarkets =
-      ws.HoldOpenTradeExtremes && markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets &&
-      std::all_of(std::begin(ws.Stats), std::end(ws.Stats),
-                  [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
+      ws.HoldOpenTradeExtremes && markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets && covered;
   // The points are written through a cursor; the list's count is set from
   // it at the end. Without branches: any status but valid, and any step
   // back (or NaN), shows in the end.
@@ -234,7 +234,8 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
       const std::int32_t next =
           !sameTrade ? (fewMarkets ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed)
-                                   : TakeOpenBarsOfMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed))
+                        : covered  ? TakeOpenBarsOfMarkets<true>(eventItems, i + 1, eventCount, segment, cursor, proceed)
+                                   : TakeOpenBarsOfMarkets<false>(eventItems, i + 1, eventCount, segment, cursor, proceed))
           : tradeItems[firstTrade].direction == 0
               ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed)
               : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed);

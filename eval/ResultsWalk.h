@@ -170,27 +170,34 @@ struct ResultsWalk {
   // (its own set `own` and part set `partSet`, -1 none): the step added to
   // the sets as Walk adds it, a closed trade listed, and the event's further
   // trades taken after it (`beforeFurther` first), from the run's equity;
-  // then the event's point.
-  template <class BeforeFurther>
+  // then the event's point. The updates and the point read the date where it
+  // lies, its status counted already, its day `day`. With kCovered every set
+  // covers every market.
+  template <bool kCovered, class BeforeFurther>
   [[gnu::always_inline]] void AddRunStep(const BarPosInfo& e, const TradeData& t, std::int32_t index,
-                                         const TradeStep& step, const platform::DateTime& date, std::int32_t month,
-                                         std::int32_t i, std::int32_t segment, std::int32_t own,
+                                         const TradeStep& step, const platform::DateTime& date, double day,
+                                         std::int32_t month, std::int32_t i, std::int32_t segment, std::int32_t own,
                                          std::int32_t partSet, EquityStats* stats, CMetric* sets, double& runEquity,
                                          PointCursor& at, BeforeFurther beforeFurther) {
-    EquityEvent event = EquityEvent::At(date, month, e.market, i);
-    event.before = at.equity;
+    EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
+    event.before = stats[ResultAllSegs].equity;
     event.change = step.change;
     event.favourable = step.favourable;
     event.adverse = step.adverse;
     event.trade = index;
     event.sizedTrade = t.quantity > 0.0f ? index : -1;
-    stats[ResultAllSegs].Update<false>(event, sets[ResultAllSegs]);
+    bool noted = false;
+    stats[ResultAllSegs].Update<false, true, true, kCovered>(event, date, sets[ResultAllSegs], noted);
     const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+    noted = false;
     if (t.direction == 0)
-      stats[ResultAllLong].Update<false>(event, sets[ResultAllLong]);
+      stats[ResultAllLong].Update<false, true, true, kCovered>(event, date, sets[ResultAllLong], noted);
     else
-      stats[ResultAllShort].Update<false>(event, sets[ResultAllShort]);
-    if (partSet >= 0) stats[partSet].Update<false>(event, sets[partSet]);
+      stats[ResultAllShort].Update<false, true, true, kCovered>(event, date, sets[ResultAllShort], noted);
+    if (partSet >= 0) {
+      noted = false;
+      stats[partSet].Update<false, true, true, kCovered>(event, date, sets[partSet], noted);
+    }
     runEquity += step.change;
     if (step.closed) [[unlikely]] {
       if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
@@ -198,11 +205,11 @@ struct ResultsWalk {
       if (e.trade2 >= 0) {
         beforeFurther();
         r.runEquity = runEquity;
-        ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
+        ProcessBarEvents(e, 1, segment, date, month, i, event.before + step.change);
         runEquity = r.runEquity;
       }
     }
-    at.Add(stats[ResultAllSegs].equity, date);
+    at.AddCounted(stats[ResultAllSegs].equity, date);
   }
 
   // The events from `i` on that take the open bars of trade `index` (long
@@ -223,7 +230,9 @@ struct ResultsWalk {
   // follow each other from one market to the next, entry and exit bars among
   // them. Each event makes the updates Walk makes for it, in the same order,
   // with the sets they go to found once. Returns the first event not taken;
-  // takes none where the run is stopped or the points are full.
+  // takes none where the run is stopped or the points are full. With
+  // kCovered every set covers every market (EquityStats::CoversMarkets).
+  template <bool kCovered>
   [[gnu::noinline]] std::int32_t TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i,
                                                        std::int32_t eventCount, std::int32_t segment,
                                                        PointCursor& cursor, const std::atomic<std::int32_t>* proceed);

@@ -430,19 +430,21 @@ struct PlainEquityFigures {
 // deep and shallow drawdowns, dates that are not valid and long gaps: the
 // statistics agree bit for bit with the plain figures, and so do those of a
 // set updated as a run of one trade's events updates it, which carries
-// whether the drawdown's trade is noted from one update to the next.
+// whether the drawdown's trade is noted from one update to the next, and of
+// one updated as the runs of several markets' trades update it.
 TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
   for (std::uint32_t seed = 1; seed <= 24; ++seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     const double starts[] = {100000.0, 1000.0, 0.0, -5000.0};
     double equity = starts[seed % 4];
-    EquityStats stats(1), inRun(1);
+    EquityStats stats(1), inRun(1), apart(1);
     PlainEquityFigures plain;
-    CMetric metric, runMetric;
+    CMetric metric, runMetric, apartMetric;
     metric.Reset();
     runMetric.Reset();
-    bool noted = false;
+    apartMetric.Reset();
+    bool noted = false, notedApart = false;
     double day = DateTime(2020, 1, 1).Value();
     for (std::int32_t i = 0; i < 600; ++i) {
       day += u(rng) < 0.05 ? 40.0 * u(rng) : 1.0;
@@ -464,15 +466,27 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
       }
       stats.Update(e, metric);
       inRun.Update(e, runMetric, noted);
+      // Its date given apart, the market known covered, and the date an open
+      // drawdown closes at noted after the update.
+      const DateTime date = e.date;
+      e.date = DateTime();
+      apart.Update<false, true, false, true>(e, date, apartMetric, notedApart);
+      apart.NoteLastUpdate(i, date);
+      e.date = date;
       plain.Update(e);
       equity += change;
     }
     stats.Finish(metric);
     inRun.Finish(runMetric);
+    apart.Finish(apartMetric);
     ASSERT_EQ(runMetric.values.count, metric.values.count);
-    for (std::int32_t k = 0; k < metric.values.count; ++k)
+    ASSERT_EQ(apartMetric.values.count, metric.values.count);
+    for (std::int32_t k = 0; k < metric.values.count; ++k) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(runMetric.values[k]), std::bit_cast<std::uint64_t>(metric.values[k]))
           << seed << ", metric " << k;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(apartMetric.values[k]), std::bit_cast<std::uint64_t>(metric.values[k]))
+          << seed << ", metric " << k;
+    }
     if (plain.inDrawdown) plain.EndDrawdown();
     ASSERT_GT(plain.drawdowns, 0) << seed;
     EXPECT_EQ(metric.values[MetricNumDrawdowns], plain.drawdowns) << seed;
@@ -577,13 +591,26 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
                             DateTime(2022, 7, 1, 12, 0, 0), DateTime(9999, 11, 30, 12, 0, 0), DateTime(9999, 12, 2),
                             DateTime(9999, 12, 31, 23, 59, 58)})
     dates.push_back(d);
-  MonthFinder months;
+  dates.emplace_back(DateTime(2022, 7, 3).Value(), DateTime::Null);
+  // A second finder, asked for the day and statuses too, agrees and gives
+  // the valid dates' values as days, NaN for the others, and every status.
+  MonthFinder months, withDays;
+  std::int32_t statuses = 0, expectedStatuses = 0;
   for (const DateTime& d : dates) {
     DateTime::Fields f{};
     const std::int32_t expected =
         d.GetStatus() == DateTime::Valid && d.GetFields(f) ? f.year * 12 + f.month : MonthFinder::kNone;
     EXPECT_EQ(months.KeyOf(d), expected) << d.Value();
+    double day = 0.0;
+    EXPECT_EQ(withDays.KeyOf(d, statuses, day), expected) << d.Value();
+    if (d.GetStatus() == DateTime::Valid)
+      EXPECT_EQ(day, d.Value());
+    else
+      EXPECT_TRUE(std::isnan(day)) << d.Value();
+    expectedStatuses |= d.GetStatus();
+    EXPECT_EQ(statuses, expectedStatuses) << d.Value();
   }
+  EXPECT_EQ(statuses, DateTime::Invalid | DateTime::Null);
 }
 
 TEST(EquityStats, ADrawdownCountsATradeAgainWhenAnotherOfItsMarketCameBetweenOrANewDrawdownBegan) {
