@@ -280,6 +280,35 @@ struct SetTally {
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
 
+  // Trade `t`'s bars in the set's segment, and its profit where it is open,
+  // added to the four figures given (the tally's own, or a pass's locals).
+  [[gnu::always_inline]] static void CountTime(const TradeData& t, const CalcData* states,
+                                               const SegmentBounds& bounds, double& openProfit,
+                                               double& barsInSegment, std::int32_t& openCount,
+                                               std::int32_t& openMaxBars) {
+    const CalcData& c = states[t.marketIndex];
+    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
+    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
+    barsInSegment += inSegment;
+    if (t.isOpen != 0) {
+      openProfit += t.netProfit;
+      ++openCount;
+      openMaxBars = std::max(openMaxBars, inSegment);
+    }
+  }
+  void CountTime(const TradeData& t, const CalcData* states, const SegmentBounds& bounds) {
+    CountTime(t, states, bounds, openProfit, barsInSegment, openCount, openMaxBars);
+  }
+  // The figures read from the time counted over the set's `tradeCount` trades.
+  void NoteTime(GPArrayF<double>& v, double totalBars, std::int32_t tradeCount, std::int32_t complexity) const {
+    v[MetricOpenProfit] = openProfit;
+    if (totalBars > 0.0) v[MetricTimeInMarketPct] = barsInSegment / totalBars;
+    const std::int32_t closed = tradeCount - openCount;
+    v[MetricComplexity] = complexity;
+    v[MetricNumTrades] = closed;
+    if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
+  }
+
   // The set's figures from the tally, its `tradeCount` trades and its
   // buy-and-hold; the workspace's lists hold the set's profits, percentages
   // and R-multiples first.
@@ -543,24 +572,8 @@ void NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const 
   const SegmentBounds bounds(segment);
   tally.openProfit = tally.barsInSegment = 0.0;
   tally.openCount = tally.openMaxBars = 0;
-  for (std::int32_t k = 0; k < count; ++k) {
-    const TradeData& t = trades[k];
-    const CalcData& c = states[t.marketIndex];
-    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
-    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
-    tally.barsInSegment += inSegment;
-    if (t.isOpen != 0) {
-      tally.openProfit += t.netProfit;
-      ++tally.openCount;
-      tally.openMaxBars = std::max(tally.openMaxBars, inSegment);
-    }
-  }
-  v[MetricOpenProfit] = tally.openProfit;
-  if (totalBars > 0.0) v[MetricTimeInMarketPct] = tally.barsInSegment / totalBars;
-  const std::int32_t closed = count - tally.openCount;
-  v[MetricComplexity] = complexity;
-  v[MetricNumTrades] = closed;
-  if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
+  for (std::int32_t k = 0; k < count; ++k) tally.CountTime(trades[k], states, bounds);
+  tally.NoteTime(v, totalBars, count, complexity);
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -627,15 +640,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding>
   std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
   std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
   auto countTime = [&](const TradeData& t) {
-    const CalcData& c = states[t.marketIndex];
-    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
-    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
-    barsInSegment += inSegment;
-    if (t.isOpen != 0) {
-      openProfit += t.netProfit;
-      ++openCount;
-      openMaxBars = std::max(openMaxBars, inSegment);
-    }
+    SetTally::CountTime(t, states, bounds, openProfit, barsInSegment, openCount, openMaxBars);
   };
   std::int32_t rCount = 0;
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
@@ -894,25 +899,6 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // the pass over the closed trades below (nothing there reads them).
   const SegmentBounds bounds(segment);
   SetTally tally;
-  auto countTime = [&](const TradeData& t) {
-    const CalcData& c = states[t.marketIndex];
-    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
-    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
-    tally.barsInSegment += inSegment;
-    if (t.isOpen != 0) {
-      tally.openProfit += t.netProfit;
-      ++tally.openCount;
-      tally.openMaxBars = std::max(tally.openMaxBars, inSegment);
-    }
-  };
-  auto noteTime = [&] {
-    v[MetricOpenProfit] = tally.openProfit;
-    if (totalBars > 0.0) v[MetricTimeInMarketPct] = tally.barsInSegment / totalBars;
-    const std::int32_t closed = tradeCount - tally.openCount;
-    v[MetricComplexity] = complexity;
-    v[MetricNumTrades] = closed;
-    if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
-  };
   const bool onePass = ws.OneSetPass;
   if (!onePass) {
     for (std::int32_t k = 0; k < tradeCount; ++k) {
@@ -922,9 +908,9 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
         return false;
       }
       if (GlobalStopFlag.load() != 0) return false;
-      countTime(t);
+      tally.CountTime(t, states, bounds);
     }
-    noteTime();
+    tally.NoteTime(v, totalBars, tradeCount, complexity);
   }
   metric.tradeCount = tradeCount;
   results.curveCursor = 0;
@@ -982,7 +968,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                                             : (onePass ? PassOverTrades<false, true, false>(in, tally)
                                                        : PassOverTrades<false, false, false>(in, tally));
   if (!walked) return false;
-  if (onePass) noteTime();
+  if (onePass) tally.NoteTime(v, totalBars, tradeCount, complexity);
   tally.Finish(results, markets, ws, bars, complexity, segment, side, metric, tradeCount, buyHold);
   for (std::int32_t r = 0; r < riderCount; ++r) {
     SetRider& rider = riders[r];
