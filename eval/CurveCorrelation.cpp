@@ -5,6 +5,7 @@
 
 #include "eval/EvalWorkspace.h"
 #include "results/GPResults.h"
+#include "rules/LanePairs.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using platform::DateTime;
 constexpr double kHalfSecond = 5.787037037037037e-6;
 
 // Two doubles handled by one instruction, each lane as a plain double.
-using Lanes = double __attribute__((vector_size(16)));
+using Lanes = indicators::LanePair;
 
 // The correlation with time of the points whose date lies in (from, to), of
 // the logarithms of their values when `logWhenPositive` and all are positive.

@@ -75,25 +75,23 @@ struct EquityEvent {
   std::int32_t month = MonthFinder::kNone;
   std::int32_t market = -1, barIndex = -1, trade = -1, sizedTrade = -1;
 
-  // An event on `date` without a trade or figures yet.
-  static EquityEvent At(const platform::DateTime& date, std::int32_t month, std::int32_t market,
-                        std::int32_t barIndex) {
-    EquityEvent e;
-    e.date = date;
-    e.day = date.GetStatus() == platform::DateTime::Valid ? date.Value() : std::numeric_limits<double>::quiet_NaN();
-    e.month = month;
-    e.market = market;
-    e.barIndex = barIndex;
-    return e;
-  }
-  // The same for updates given the date apart, which leave the event's
-  // unread, on day `day` (as At finds it).
+  // An event on day `day` (as At finds it) without a trade or figures yet,
+  // for updates given the date apart, which leave the event's unread.
   static EquityEvent Apart(double day, std::int32_t month, std::int32_t market, std::int32_t barIndex) {
     EquityEvent e;
     e.day = day;
     e.month = month;
     e.market = market;
     e.barIndex = barIndex;
+    return e;
+  }
+  // An event on `date` without a trade or figures yet.
+  static EquityEvent At(const platform::DateTime& date, std::int32_t month, std::int32_t market,
+                        std::int32_t barIndex) {
+    EquityEvent e = Apart(
+        date.GetStatus() == platform::DateTime::Valid ? date.Value() : std::numeric_limits<double>::quiet_NaN(),
+        month, market, barIndex);
+    e.date = date;
     return e;
   }
   // `trade` is the place of the event's trade in `trades` (-1 none).

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
@@ -50,20 +49,11 @@ struct ResultsWalk {
   // dates (Update<false>): the dates the sets' open drawdowns close at, each
   // its last update's, written once instead of at every update.
   void NoteDrawdownDates(const BarPosInfo* eventItems, std::int32_t from) {
-    for (EquityStats& s : ws.Stats) NoteDrawdownDate(eventItems, from, s);
-  }
-  // The same where the run updated only the sets `updated` (-1 none): no
-  // other set's last update can be one of the run's.
-  void NoteDrawdownDates(const BarPosInfo* eventItems, std::int32_t from,
-                         std::initializer_list<std::int32_t> updated) {
-    for (std::int32_t set : updated)
-      if (set >= 0) NoteDrawdownDate(eventItems, from, ws.Stats[set]);
-  }
-  void NoteDrawdownDate(const BarPosInfo* eventItems, std::int32_t from, EquityStats& s) {
-    s.NoteDrawdownDate(from, [&](std::int32_t k) -> const platform::DateTime& {
-      const BarPosInfo& e = eventItems[k];
-      return markets.GetMarket(e.market).dates.items[e.bar];
-    });
+    for (EquityStats& s : ws.Stats)
+      s.NoteDrawdownDate(from, [&](std::int32_t k) -> const platform::DateTime& {
+        const BarPosInfo& e = eventItems[k];
+        return markets.GetMarket(e.market).dates.items[e.bar];
+      });
   }
 
   // Defined beside EdgeStep, its only caller, into which it is inlined.
@@ -148,12 +138,8 @@ struct ResultsWalk {
     // what is noted of its date; the caller sees that there is room.
     [[gnu::always_inline]] void Add(double now, const platform::DateTime& date) {
       equity = now;
-      point->value = static_cast<float>(now);
-      point->date = date;
-      ++point;
       statuses |= date.GetStatus();
-      descents += !(date.Value() >= lastDay);
-      lastDay = date.Value();
+      AddCounted(now, date);
     }
     // The same where the date's status is counted already, and the walk's
     // equity is noted once after a run of points.

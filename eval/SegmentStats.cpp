@@ -21,6 +21,7 @@
 #include "results/GPResults.h"
 #include "results/MetricIds.h"
 #include "results/SampleStdDev.h"
+#include "rules/LanePairs.h"
 
 namespace {
 
@@ -253,7 +254,6 @@ void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   ComputeSegmentStats(results, markets, ws, bars, complexity, segment, side, metric, SetTradeView{metric.trades},
                       run);
 }
-
 
 namespace {
 
@@ -579,7 +579,7 @@ void NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Two doubles handled by one instruction, each lane as a plain double.
-using Lanes = double __attribute__((vector_size(16)));
+using Lanes = indicators::LanePair;
 
 // What a set's pass over its trades reads: the set's trades, at the places
 // `orderItems` in `tradeItems` (every one in order without them), and where
@@ -847,7 +847,6 @@ template <bool kOrdered, bool kOnePass, bool kRiding>
   return true;
 }
 
-
 }  // namespace
 
 bool LeadsTheRunsTrades(const GPResults& results, const CMetric& all, const CMetric& set,
@@ -946,10 +945,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                         metric.startEquity,
                         curves ? CurveValueAt(results, metric.startDate) : 0.0,
                         results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0,
-                        // The running sum of the trade lengths' sizes. Rounding keeps the order of
-                        // sums, so neither any length nor any running sum of them is larger in size:
-                        // while it is within the limit, the lengths' test cannot fail and is left
-                        // out. Infinite where the test is made at every trade.
+                        // the lengths' running bound (see PassOverTrades): infinite tests every trade
                         ws.BoundTradeLengths ? 0.0 : std::numeric_limits<double>::infinity(),
                         markets.idealTradesUsed != 0,
                         byLocalCounts,
