@@ -439,25 +439,20 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     ++heldPassed;
   };
   // Whether such a bar may be passed as far as the market's own record
-  // tells: its path inside the exits' band, no entry signal, and room for its note.
+  // tells: its path inside the exits' band, no entry signal, and room for its
+  // note. A bar whose path leaves the band is noted as such: no run begins there.
   auto requeuedBarClear = [&](std::int32_t market, std::int32_t bar) {
-    const RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
-    const GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-    return PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high) &&
-           (r.longs.At(bar) | r.shorts.At(bar)) == 0 && notes.count < notes.capacity;
-  };
-  // A later bar of such a run: out of line, apart from the walk's registers.
-  // A bar whose path leaves the exits' band is noted as such: no run begins there.
-  auto requeueHeldAgain = [&](std::int32_t market, std::int32_t bar) __attribute__((noinline)) {
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
     if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high)) {
       r.bandLeft = bar;
       return false;
     }
     const GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-    if ((r.longs.At(bar) | r.shorts.At(bar)) != 0 || notes.count >= notes.capacity ||
-        !w.sim.RequeueHeldExitsOnBar(bar))
-      return false;
+    return (r.longs.At(bar) | r.shorts.At(bar)) == 0 && notes.count < notes.capacity;
+  };
+  // A later bar of such a run: out of line, apart from the walk's registers.
+  auto requeueHeldAgain = [&](std::int32_t market, std::int32_t bar) __attribute__((noinline)) {
+    if (!requeuedBarClear(market, bar) || !w.sim.RequeueHeldExitsOnBar(bar)) return false;
     noteHeld(market, bar);
     return true;
   };
