@@ -610,56 +610,63 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const std::int32_t most = b.MaxEntriesPerDay;
     const EntryWindow hours = window;
     std::int32_t today = c.entriesToday, date = c.barDate;
-    // Whether bar x's path reaches none of the entries (its extremes stand for
-    // it, as for the walk's look at the bar's orders, where all are numbers)
-    // and its close enters the same sides.
-    auto quietBar = [&](std::int32_t x) __attribute__((always_inline)) {
-      const double o = open[x], h = high[x], l = low[x], cl = close[x];
-      const double sum = (o + h) + (l + cl);
-      if (!(sum == sum)) return false;
-      // By value, in registers (a maxsd or minsd each): of two equal prices
-      // either serves, a zero's sign changing none of the reach tests.
-      auto higher = [](double a, double b) { return a > b ? a : b; };
-      auto lower = [](double a, double b) { return a < b ? a : b; };
-      const double top = higher(higher(o, h), higher(l, cl));
-      const double bottom = lower(lower(o, h), lower(l, cl));
-      for (std::int32_t j = 0; j < k; ++j)
-        if (ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell, pending[j].price, bottom,
-                          top, t))
-          return false;
-      if (clock.date.items[x] != date) today = 0;
-      date = clock.date.items[x];
-      const std::int32_t time = clock.time.items[x];
-      const bool underLimit = !limited || today < most || LastBarOfSession(m, t, time);
-      const bool may = underLimit && hours.Open(time);
-      const SidesAllowed allowed = filtered ? filterAllows(market, x, cl) : SidesAllowed{};
-      const bool enterLong = may && longSignals.At(x) != 0 && allowed.longs;
-      const bool enterShort = may && shortSignals.At(x) != 0 && allowed.shorts;
-      return enterLong == longs && enterShort == shorts;
-    };
-    std::int32_t x = bar;
-    if (x < c.lastBar && quietBar(x)) {
-      // The pending entries' pricers, made once a bar gets as far as pricing them.
-      auto pricerOf = [&](const TradeSimulation::PendingEntry& p) {
-        const std::int32_t s = p.side == kLong ? 0 : 1;
-        return w.sim.EntryPricerOf(p.side, checkStop[s], checkLimit[s]);
+    // The pass with the entries' count fixed (K, one or one of each side), so
+    // that their loops unroll and their prices stay in registers; the end
+    // (exclusive) of the bars passed.
+    auto passBars = [&]<std::int32_t K>() {
+      // Whether bar x's path reaches none of the entries (its extremes stand for
+      // it, as for the walk's look at the bar's orders, where all are numbers)
+      // and its close enters the same sides.
+      auto quietBar = [&](std::int32_t x) __attribute__((always_inline)) {
+        const double o = open[x], h = high[x], l = low[x], cl = close[x];
+        const double sum = (o + h) + (l + cl);
+        if (!(sum == sum)) return false;
+        // By value, in registers (a maxsd or minsd each): of two equal prices
+        // either serves, a zero's sign changing none of the reach tests.
+        auto higher = [](double a, double b) { return a > b ? a : b; };
+        auto lower = [](double a, double b) { return a < b ? a : b; };
+        const double top = higher(higher(o, h), higher(l, cl));
+        const double bottom = lower(lower(o, h), lower(l, cl));
+        for (std::int32_t j = 0; j < K; ++j)
+          if (ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell, pending[j].price, bottom,
+                            top, t))
+            return false;
+        if (clock.date.items[x] != date) today = 0;
+        date = clock.date.items[x];
+        const std::int32_t time = clock.time.items[x];
+        const bool underLimit = !limited || today < most || LastBarOfSession(m, t, time);
+        const bool may = underLimit && hours.Open(time);
+        const SidesAllowed allowed = filtered ? filterAllows(market, x, cl) : SidesAllowed{};
+        const bool enterLong = may && longSignals.At(x) != 0 && allowed.longs;
+        const bool enterShort = may && shortSignals.At(x) != 0 && allowed.shorts;
+        return enterLong == longs && enterShort == shorts;
       };
-      const TradeSimulation::EntryPricer pricers[2] = {pricerOf(pending[0]),
-                                                       k == 2 ? pricerOf(pending[1]) : TradeSimulation::EntryPricer()};
-      // The long and the short go in the order they stand in.
-      const std::int32_t sell = shortFirst ? 0 : 1;
-      do {
-        // Their checks let both be placed.
-        double price[2];
-        std::int32_t kind[2];
-        bool placed = true;
-        for (std::int32_t j = 0; j < k && placed; ++j)
-          placed = pricers[j].Price(x, close[x], price[j], kind[j]) && kind[j] == pending[j].priceKind;
-        if (!placed || (k == 2 && SellFirst(kind[sell], price[sell], kind[1 - sell], price[1 - sell]) != shortFirst))
-          break;
-        for (std::int32_t j = 0; j < k; ++j) pending[j].price = price[j];
-      } while (++x < c.lastBar && quietBar(x));
-    }
+      std::int32_t x = bar;
+      if (x < c.lastBar && quietBar(x)) {
+        // The pending entries' pricers, made once a bar gets as far as pricing them.
+        auto pricerOf = [&](const TradeSimulation::PendingEntry& p) {
+          const std::int32_t s = p.side == kLong ? 0 : 1;
+          return w.sim.EntryPricerOf(p.side, checkStop[s], checkLimit[s]);
+        };
+        using Pricer = TradeSimulation::EntryPricer;
+        const Pricer pricers[2] = {pricerOf(pending[0]), K == 2 ? pricerOf(pending[1]) : Pricer()};
+        // The long and the short go in the order they stand in.
+        const std::int32_t sell = shortFirst ? 0 : 1;
+        do {
+          // Their checks let both be placed.
+          double price[2];
+          std::int32_t kind[2];
+          bool placed = true;
+          for (std::int32_t j = 0; j < K && placed; ++j)
+            placed = pricers[j].Price(x, close[x], price[j], kind[j]) && kind[j] == pending[j].priceKind;
+          if (!placed || (K == 2 && SellFirst(kind[sell], price[sell], kind[1 - sell], price[1 - sell]) != shortFirst))
+            break;
+          for (std::int32_t j = 0; j < K; ++j) pending[j].price = price[j];
+        } while (++x < c.lastBar && quietBar(x));
+      }
+      return x;
+    };
+    const std::int32_t x = k == 2 ? passBars.template operator()<2>() : passBars.template operator()<1>();
     // Where the short goes ahead, the last two closes are placed: the expired
     // long behind the entries is that of the close before the last.
     const std::int32_t passed = x - bar, placed = shortFirst ? 2 : 1;
