@@ -575,6 +575,25 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     ws.CurMarket = current;
     c.barsInTrade += last - from + 1;
   };
+  // The same for a lone market's run, ended at a bar that is walked or
+  // begins another run (each of which writes the bar's record afresh): only
+  // what those read of it, where every bar has its four-step path (whose
+  // close is the bar's). The stop sizes are not among it: that bar fills no
+  // entry (a quiet run's market has no order, a held one's only its exits)
+  // and its close works them out before it places an order.
+  auto endRunBriefly = [&](CalcData& c, const MarketData& m) {
+    QuietRun& quiet = ws.QuietRuns.items[0];
+    const std::int32_t from = quiet.from, last = quiet.next - 1;
+    quiet.next = -1;
+    quiet.exits = 0;
+    if (last < from) return;
+    const MarketClock& clock = ws.Clocks.items[0];
+    for (std::int32_t x = from; x <= last && c.entriesToday != 0; ++x)
+      if (clock.date.items[x] != (x == from ? c.barDate : clock.date.items[x - 1])) c.entriesToday = 0;
+    c.barDate = clock.date.items[last];
+    c.stepPrice = m.close.items[last];
+    c.barsInTrade += last - from + 1;
+  };
 
   // Flat entry bars. A lone flat market whose only orders are the stop and
   // limit entries of its last close changes, on a bar that reaches none of
@@ -716,6 +735,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     auto pathEveryBar = [&](std::int32_t market, const MarketData& m, const CalcData& c) {
       return market < pathsKnown ? everyPath[static_cast<std::size_t>(market)] : PathEveryBar(m, c.lastBar);
     };
+    const bool briefRunEnds = ws.BriefRunEnds && n == 1 && everyPath[0] &&
+                              markets.GetMarket(0).symbol.SymbolType != kSymbolCustomIndicator;
     for (std::int32_t e = 0; e < bars.count; ++e) {
       const SortedBars entry = bars.items[e];
       QuietRun& quiet = ws.QuietRuns.items[entry.market];
@@ -745,7 +766,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       bool heldRunEndsHere = false;
       if (quiet.next >= 0) {
         heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
-        endQuietRun(entry.market, c, m);
+        if (briefRunEnds)
+          endRunBriefly(c, m);
+        else
+          endQuietRun(entry.market, c, m);
       }
       // The bar after a flat market's exit mostly finds only the other exit
       // of the trade queued, expired: the bar's first step would drop it and

@@ -191,9 +191,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 12  the pass over a lone flat market's bars with its entries pending;
       // 13  the direct close at a session's or week's end;
       // 14  the look at a lone flat market's bar for reached orders ahead of that pass;
-      // 15  a flat close's second entry written beside its first without the general placement.
-      // Ways 3, 9, 10, 11, 14 and 15 must leave the same counts of renewals too.
-      constexpr int kWays = 16;
+      // 15  a flat close's second entry written beside its first without the general placement;
+      // 16  the part of a lone market's record its run leaves to the next bar.
+      // Ways 3, 9, 10, 11, 14, 15 and 16 must leave the same counts of renewals too.
+      constexpr int kWays = 17;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -215,6 +216,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.CloseSessionEndsDirectly = way != 0 && way != 13;
         ws.WalkReachedEntryBars = way != 14;
         ws.PlaceFlatEntryPartners = all && way != 15;
+        ws.BriefRunEnds = way != 16;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -312,6 +314,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       EXPECT_EQ(flatPassed[1], flatPassed[14]);  // the bars it walks at once are none the pass would take
       EXPECT_EQ(counts[1], counts[15]);
       EXPECT_EQ(flatPassed[1], flatPassed[15]);
+      EXPECT_EQ(counts[1], counts[16]);
+      EXPECT_EQ(held[1], held[16]);
+      EXPECT_EQ(flatPassed[1], flatPassed[16]);
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
