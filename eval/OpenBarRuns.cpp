@@ -204,6 +204,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
                          [] {});
   }
   at.equity = stats[ResultAllSegs].equity;
+  if (i > start) NoteRunSets(i - 1, partSet);
   NoteDrawdownDates(eventItems, start);
   r.runEquity = runEquity;
   at.count += i - start;

@@ -152,6 +152,14 @@ struct ResultsWalk {
     }
   };
 
+  // The place of the last update of the sets every event of a run of any
+  // trades' bars updates (the all-segments set and the part set `partSet`, -1
+  // none), event `last`, noted after their updates (see AddRunStep).
+  void NoteRunSets(std::int32_t last, std::int32_t partSet) {
+    ws.Stats[ResultAllSegs].NoteLastUpdate(last);
+    if (partSet >= 0) ws.Stats[partSet].NoteLastUpdate(last);
+  }
+
   // One event of a run of any trades' bars, in the walk's segment `segment`
   // (its own set `own` and part set `partSet`, -1 none): the step added to
   // the sets as Walk adds it, a closed trade listed, and the event's further
@@ -172,8 +180,10 @@ struct ResultsWalk {
     event.adverse = step.adverse;
     event.trade = index;
     event.sizedTrade = t.quantity > 0.0f ? index : -1;
+    // The all-segments set and the part set are updated at every event of
+    // the run: the caller notes the place of their last update (NoteRunSets).
     bool noted = false;
-    stats[ResultAllSegs].Update<false, true, true, kCovered>(event, date, sets[ResultAllSegs], noted);
+    stats[ResultAllSegs].Update<false, true, false, kCovered>(event, date, sets[ResultAllSegs], noted);
     const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
     noted = false;
     if (t.direction == 0)
@@ -182,13 +192,14 @@ struct ResultsWalk {
       stats[ResultAllShort].Update<false, true, true, kCovered>(event, date, sets[ResultAllShort], noted);
     if (partSet >= 0) {
       noted = false;
-      stats[partSet].Update<false, true, true, kCovered>(event, date, sets[partSet], noted);
+      stats[partSet].Update<false, true, false, kCovered>(event, date, sets[partSet], noted);
     }
     runEquity += step.change;
     if (step.closed) [[unlikely]] {
       if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
       AppendInPlace(ws.SetTradeOrder[sideSet], index);
       if (e.trade2 >= 0) {
+        NoteRunSets(i, partSet);
         beforeFurther();
         r.runEquity = runEquity;
         ProcessBarEvents(e, 1, segment, date, month, i, event.before + step.change);
