@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "eval/BarStretch.h"
+#include "eval/TradeEdgeStep.h"
 
 // The walk's runs of open bars: the events that follow each other on the open
 // bars of a trade (or, where markets take turns, on any bars of any trades),
@@ -199,7 +200,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     // the event's further trades after it.
     const bool edge = bar == t.entryBar || bar == t.exitBar;
     if (edge) r.runEquity = runEquity;
-    const TradeStep step = edge ? EdgeStep(t, m, state, bar) : OpenStep(t, m, bar);
+    const TradeStep step = edge ? EdgeStepInPlace(t, m, state, bar) : OpenStep(t, m, bar);
     AddRunStep<kCovered>(e, t, index, step, date, day, month, i, segment, own, partSet, stats, sets, runEquity, at,
                          [] {});
   }

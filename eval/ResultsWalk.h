@@ -56,7 +56,7 @@ struct ResultsWalk {
       });
   }
 
-  // Defined beside EdgeStep, its only caller, into which it is inlined.
+  // Defined beside EdgeStepInPlace (TradeEdgeStep.h), its only caller, into which it is inlined.
   [[gnu::always_inline]] void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value);
 
   // A trade's money change on the bar of an event and its favourable and
@@ -92,6 +92,9 @@ struct ResultsWalk {
   // it enters and valuing it where it leaves, its excursions from the bar's
   // path. Out of line: most bars take OpenStep.
   [[gnu::noinline]] TradeStep EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar);
+  // The same written in place (TradeEdgeStep.h), for the runs of any trades,
+  // where bred strategies' trades mostly enter and leave on one bar.
+  [[gnu::always_inline]] TradeStep EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar);
 
   // Trade `t` (at `index`) takes its step: into the all-segments set, its
   // side's set and its segment's, each closed trade listed in the last two.
