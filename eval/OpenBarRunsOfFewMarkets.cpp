@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "eval/BarStretch.h"
+#include "eval/TradeEdgeStep.h"
 
 // The runs of any trades' bars where few markets trade: each market's
 // stretch of bars in the walk's segment found once, and the excursions of
@@ -194,7 +195,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       // valued, with its excursions as the bars before made them.
       if (hold.trade == index) release(hold);
       r.runEquity = runEquity;
-      const TradeStep step = EdgeStep(t, m, states[market], bar);
+      const TradeStep step = EdgeStepInPlace(t, m, states[market], bar);
       addStep(e, index, hold, step, stats + sideSet, sets + sideSet, t.quantity > 0.0f ? index : -1);
       continue;
     }

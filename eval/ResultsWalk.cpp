@@ -106,7 +106,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       EquityEvent event = EquityEvent::At(date, month, e.market, i);
       event.before = equity;
       const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
-      const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStep(t, m, state, e.bar);
+      const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStepInPlace(t, m, state, e.bar);
       event.change = step.change;
       event.favourable = step.favourable;
       event.adverse = step.adverse;
