@@ -53,7 +53,6 @@ template <bool kRuns, bool kRunsOfMarkets>
 void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
                        const RunContext& run) {
   std::int32_t segment = 3;
-  MonthFinder months;
   bool firstEvent = true;
   mirror = -1;
   // The run's flag is polled at every event as before; only its place is read once.
@@ -80,13 +79,11 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
                                    [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
   const bool fewMarkets =
       ws.HoldOpenTradeExtremes && markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets && covered;
-  // The points are written through a cursor; the list's count is set from
-  // it at the end. Without branches: any status but valid, and any step
-  // back (or NaN), shows in the end.
-  DateValue* point = points.items + points.count;
-  DateValue* pointsEnd = points.items + points.capacity;
-  std::int32_t statuses = 0, descents = 0, count = 0;
-  double lastDay = lastPointDay;
+  // The points are written through a cursor, with the walk's equity and
+  // month finder, which the runs take and leave as it is; the list's count is
+  // set from it at the end. Without branches: any status but valid, and any
+  // step back (or NaN), shows in the end.
+  PointCursor at{points.items + points.count, points.items + points.capacity, 0, 0, 0, lastPointDay, equity, {}};
   for (std::int32_t i = 0; i < eventCount && going(); ++i) {
     const BarPosInfo& e = eventItems[i];
     const MarketData& m = markets.GetMarket(e.market);
@@ -98,13 +95,13 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       if (segment < 3 && stats[segment].SameMarkets(stats[ResultAllSegs])) mirror = segment;
     }
     const DateTime& date = m.dates.items[e.bar];
-    const std::int32_t month = months.KeyOf(date);
+    const std::int32_t month = at.months.KeyOf(date);
     const std::int32_t firstTrade = e.trade1;
     bool takesOpenBars = false;  // whether the event was a trade's (and left it open, with kRuns)
     if (!IsCurve(m) && firstTrade >= 0 && firstTrade < tradeCount) {
       TradeData& t = tradeItems[firstTrade];
       EquityEvent event = EquityEvent::At(date, month, e.market, i);
-      event.before = equity;
+      event.before = at.equity;
       const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
       const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStepInPlace(t, m, state, e.bar);
       event.change = step.change;
@@ -125,53 +122,48 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       if (step.closed) [[unlikely]] {
         if (own >= 0) AppendInPlace(orders[own], firstTrade);
         AppendInPlace(orders[sideSet], firstTrade);
-        if (e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, equity + step.change);
+        if (e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
       }
     } else {
-      ProcessBarEvents(e, 0, segment, date, month, i, equity);
+      ProcessBarEvents(e, 0, segment, date, month, i, at.equity);
     }
-    equity = stats[ResultAllSegs].equity;
+    at.equity = stats[ResultAllSegs].equity;
     // The point's fields are written in place: a point made whole on the
     // stack and copied at once would be read back wider than it was written.
-    if (point != pointsEnd) [[likely]] {
-      point->value = static_cast<float>(equity);
-      point->date = date;
-      ++point;
+    if (at.point != at.end) [[likely]] {
+      at.point->value = static_cast<float>(at.equity);
+      at.point->date = date;
+      ++at.point;
     } else {
-      points.count = static_cast<std::int32_t>(point - points.items);
-      AppendGrowing(points, DateValue{static_cast<float>(equity), date});
-      point = points.items + points.count;
-      pointsEnd = points.items + points.capacity;
+      points.count = static_cast<std::int32_t>(at.point - points.items);
+      AppendGrowing(points, DateValue{static_cast<float>(at.equity), date});
+      at.point = points.items + points.count;
+      at.end = points.items + points.capacity;
     }
-    statuses |= date.GetStatus();
-    descents += !(date.Value() >= lastDay);
-    lastDay = date.Value();
-    ++count;
+    at.statuses |= date.GetStatus();
+    at.descents += !(date.Value() >= at.lastDay);
+    at.lastDay = date.Value();
+    ++at.count;
     if (curves) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
     // The open bars of the trade that follow, where the next event is one.
     const bool sameTrade = kRuns && takesOpenBars && i + 1 < eventCount && eventItems[i + 1].market == e.market &&
                            eventItems[i + 1].trade1 == firstTrade;
     if (sameTrade || (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount)) {
-      PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
       const std::int32_t next =
-          !sameTrade ? (fewMarkets ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed)
-                        : covered  ? TakeOpenBarsOfMarkets<true>(eventItems, i + 1, eventCount, segment, cursor, proceed)
-                                   : TakeOpenBarsOfMarkets<false>(eventItems, i + 1, eventCount, segment, cursor, proceed))
+          !sameTrade ? (fewMarkets ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, at, proceed)
+                        : covered  ? TakeOpenBarsOfMarkets<true>(eventItems, i + 1, eventCount, segment, at, proceed)
+                                   : TakeOpenBarsOfMarkets<false>(eventItems, i + 1, eventCount, segment, at, proceed))
           : tradeItems[firstTrade].direction == 0
-              ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed)
-              : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed);
-      point = cursor.point;
-      statuses = cursor.statuses, descents = cursor.descents, count = cursor.count;
-      lastDay = cursor.lastDay, equity = cursor.equity;
-      months = cursor.months;
+              ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, at, proceed)
+              : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, at, proceed);
       i = next - 1;
     }
   }
-  points.count = static_cast<std::int32_t>(point - points.items);
+  points.count = static_cast<std::int32_t>(at.point - points.items);
   PartFromMirror();
-  pointsInOrder = pointsInOrder && statuses == DateTime::Valid && descents == 0;
-  lastPointDay = lastDay;
-  added = count;
+  pointsInOrder = pointsInOrder && at.statuses == DateTime::Valid && at.descents == 0;
+  lastPointDay = at.lastDay;
+  added = at.count;
 }
 
 template void ResultsWalk::Walk<false, false>(const GPArrayF<BarPosInfo>&, double, GPArray<DateValue>&,
