@@ -69,7 +69,10 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   EquityStats* const stats = ws.Stats;
   CMetric* const sets = r.metrics.data();
   GPArrayF<std::int32_t>* const orders = ws.SetTradeOrder;
-  const bool curves = r.hasCurveMarkets != 0;
+  // The walks with runs are taken only where no market is an equity curve
+  // (ComputeRunResults): theirs need not look.
+  constexpr bool kNoCurves = kRuns || kRunsOfMarkets;
+  const bool curves = !kNoCurves && r.hasCurveMarkets != 0;
   // Where one market is loaded, its runs of any trades are those of short
   // trades, too short to repay holding their extremes. (A trading market with
   // a secondary series counts as two here; either way gives the same results.)
@@ -98,7 +101,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     const std::int32_t month = at.months.KeyOf(date);
     const std::int32_t firstTrade = e.trade1;
     bool takesOpenBars = false;  // whether the event was a trade's (and left it open, with kRuns)
-    if (!IsCurve(m) && firstTrade >= 0 && firstTrade < tradeCount) {
+    if ((kNoCurves || !IsCurve(m)) && firstTrade >= 0 && firstTrade < tradeCount) {
       TradeData& t = tradeItems[firstTrade];
       EquityEvent event = EquityEvent::At(date, month, e.market, i);
       event.before = at.equity;

@@ -253,7 +253,8 @@ struct ResultsWalk {
   // With kRuns, the events of a trade's open bars that follow an event of the
   // trade are taken by TakeOpenBars, as with one market trading; with
   // kRunsOfMarkets, those of any market's trades that follow a trade's event
-  // are taken by TakeOpenBarsOfMarkets, as where markets take turns.
+  // are taken by TakeOpenBarsOfMarkets, as where markets take turns. With
+  // either, no market may be an equity curve.
   template <bool kRuns, bool kRunsOfMarkets>
   [[gnu::noinline]] void Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
                               const RunContext& run);
