@@ -1,6 +1,7 @@
 #include "eval/ResultsWalk.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "eval/BarStretch.h"
 #include "eval/TradeEdgeStep.h"
@@ -61,70 +62,85 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   std::uint32_t stretchFirst = 0x80000000u, stretchSpan = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  for (; i < end; ++i) {
-    if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
-    const BarPosInfo& e = eventItems[i];
-    const std::int32_t bar = e.bar;
-    if (e.market != market || e.trade1 != index) break;
-    // OpenStep's figures, in its order, from the close before.
-    double prev;
-    if (static_cast<std::uint32_t>(bar) - stretchFirst > stretchSpan) [[unlikely]] {
-      if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
-      if (state.SegmentOf(bar, segment) != segment) break;
-      if (i == start && exitBar - bar > kStretchFrom) {
-        BarStretch run{first, last};
-        run.Outside(bar, entryBar, entryBar);
-        run.Outside(bar, exitBar, exitBar);
-        const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
-        const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
-        for (std::int32_t k = 0; k < 3; ++k)
-          if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
-        run.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
-        if (run.lo <= run.hi) {
-          stretchFirst = static_cast<std::uint32_t>(run.lo);
-          stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
+  // The loop in four forms, as the trade's excursions go by its extremes or
+  // not and as there is a part set or none: neither changes during the run.
+  auto takeEvents = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
+    for (; i < end; ++i) {
+      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      const BarPosInfo& e = eventItems[i];
+      const std::int32_t bar = e.bar;
+      if (e.market != market || e.trade1 != index) break;
+      // OpenStep's figures, in its order, from the close before.
+      double prev;
+      if (static_cast<std::uint32_t>(bar) - stretchFirst > stretchSpan) [[unlikely]] {
+        if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
+        if (state.SegmentOf(bar, segment) != segment) break;
+        if (i == start && exitBar - bar > kStretchFrom) {
+          BarStretch run{first, last};
+          run.Outside(bar, entryBar, entryBar);
+          run.Outside(bar, exitBar, exitBar);
+          const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
+          const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
+          for (std::int32_t k = 0; k < 3; ++k)
+            if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+          run.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+          if (run.lo <= run.hi) {
+            stretchFirst = static_cast<std::uint32_t>(run.lo);
+            stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
+          }
         }
+        prev = bar > 0 ? close[bar - 1] : entry;
+      } else {
+        prev = close[bar - 1];
       }
-      prev = bar > 0 ? close[bar - 1] : entry;
-    } else {
-      prev = close[bar - 1];
+      const DateTime& date = dates[bar];
+      double day;
+      const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
+      const double h = high[bar], l = low[bar];
+      // The updates read the date where it lies, as the point does.
+      EquityEvent event = EquityEvent::Apart(day, month, market, i);
+      event.before = stats[ResultAllSegs].equity;
+      event.change = s * (close[bar] - prev) * pv * q;
+      event.favourable = (kLong ? h - prev : prev - l) * pv * q;
+      event.adverse = (kLong ? l - prev : prev - h) * pv * q;
+      if constexpr (decltype(byTheExtremes)::value) {
+        highest = h > highest ? h : highest;
+        lowest = l < lowest ? l : lowest;
+      } else {
+        adverseExcursion = static_cast<float>(
+            std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
+        favourableExcursion = static_cast<float>(
+            std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
+      }
+      event.trade = index;
+      event.sizedTrade = sizedTrade;
+      // Every event of the run updates the same sets: after the first, one in
+      // the month of the event before it turns no set's month.
+      // The place of each set's last update is noted once, after the loop.
+      if (month == runMonth) [[likely]] {
+        stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
+        stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
+        if (decltype(toPartSet)::value) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
+      } else {
+        stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], notedAll);
+        stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], notedSide);
+        if (decltype(toPartSet)::value) stats[partSet].Update<false, true, false>(event, date, sets[partSet], notedSegment);
+        runMonth = month;
+      }
+      runEquity += event.change;
+      at.AddCounted(stats[ResultAllSegs].equity, date);
     }
-    const DateTime& date = dates[bar];
-    double day;
-    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
-    const double h = high[bar], l = low[bar];
-    // The updates read the date where it lies, as the point does.
-    EquityEvent event = EquityEvent::Apart(day, month, market, i);
-    event.before = stats[ResultAllSegs].equity;
-    event.change = s * (close[bar] - prev) * pv * q;
-    event.favourable = (kLong ? h - prev : prev - l) * pv * q;
-    event.adverse = (kLong ? l - prev : prev - h) * pv * q;
-    if (byExtremes) [[likely]] {
-      highest = h > highest ? h : highest;
-      lowest = l < lowest ? l : lowest;
-    } else {
-      adverseExcursion = static_cast<float>(
-          std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
-      favourableExcursion = static_cast<float>(
-          std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
-    }
-    event.trade = index;
-    event.sizedTrade = sizedTrade;
-    // Every event of the run updates the same sets: after the first, one in
-    // the month of the event before it turns no set's month.
-    // The place of each set's last update is noted once, after the loop.
-    if (month == runMonth) [[likely]] {
-      stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
-      stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
-      if (partSet >= 0) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
-    } else {
-      stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], notedAll);
-      stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], notedSide);
-      if (partSet >= 0) stats[partSet].Update<false, true, false>(event, date, sets[partSet], notedSegment);
-      runMonth = month;
-    }
-    runEquity += event.change;
-    at.AddCounted(stats[ResultAllSegs].equity, date);
+  };
+  if (byExtremes) {
+    if (partSet >= 0)
+      takeEvents(std::true_type{}, std::true_type{});
+    else
+      takeEvents(std::true_type{}, std::false_type{});
+  } else {
+    if (partSet >= 0)
+      takeEvents(std::false_type{}, std::true_type{});
+    else
+      takeEvents(std::false_type{}, std::false_type{});
   }
   at.equity = stats[ResultAllSegs].equity;
   if (byExtremes) {
