@@ -65,6 +65,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // The loop in four forms, as the trade's excursions go by its extremes or
   // not and as there is a part set or none: neither changes during the run.
   auto takeEvents = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
+    constexpr bool kByExtremes = decltype(byTheExtremes)::value, kPartSet = decltype(toPartSet)::value;
     for (; i < end; ++i) {
       if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
       const BarPosInfo& e = eventItems[i];
@@ -103,7 +104,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       event.change = s * (close[bar] - prev) * pv * q;
       event.favourable = (kLong ? h - prev : prev - l) * pv * q;
       event.adverse = (kLong ? l - prev : prev - h) * pv * q;
-      if constexpr (decltype(byTheExtremes)::value) {
+      if constexpr (kByExtremes) {
         highest = h > highest ? h : highest;
         lowest = l < lowest ? l : lowest;
       } else {
@@ -120,11 +121,11 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       if (month == runMonth) [[likely]] {
         stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
         stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
-        if (decltype(toPartSet)::value) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
+        if (kPartSet) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
       } else {
         stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], notedAll);
         stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], notedSide);
-        if (decltype(toPartSet)::value) stats[partSet].Update<false, true, false>(event, date, sets[partSet], notedSegment);
+        if (kPartSet) stats[partSet].Update<false, true, false>(event, date, sets[partSet], notedSegment);
         runMonth = month;
       }
       runEquity += event.change;

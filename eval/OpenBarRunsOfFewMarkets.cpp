@@ -1,6 +1,7 @@
 #include "eval/ResultsWalk.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "eval/BarStretch.h"
 #include "eval/TradeEdgeStep.h"
@@ -103,8 +104,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // AddRunStep's updates, for the step's trade found either way; they and
   // the point read the date where it lies. A step of a held trade's open bar
   // never closes it, which its callers below leave the compiler to see.
-  auto addStep = [&](const BarPosInfo& e, std::int32_t index, MarketHold& hold, const TradeStep& step,
-                     EquityStats* sideStats, CMetric* sideMetric, std::int32_t sizedTrade) __attribute__((always_inline)) {
+  auto addStep = [&](auto toPartSet, const BarPosInfo& e, std::int32_t index, MarketHold& hold,
+                     const TradeStep& step, EquityStats* sideStats, CMetric* sideMetric,
+                     std::int32_t sizedTrade) __attribute__((always_inline)) {
     const DateTime& date = hold.dates[e.bar];
     double day;
     const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
@@ -121,7 +123,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     stats[ResultAllSegs].Update<false, true, false, true>(event, date, sets[ResultAllSegs], noted);
     noted = false;
     sideStats->Update<false, true, true, true>(event, date, *sideMetric, noted);
-    if (partSet >= 0) {
+    if (decltype(toPartSet)::value) {
       noted = false;
       stats[partSet].Update<false, true, false, true>(event, date, sets[partSet], noted);
     }
@@ -156,85 +158,93 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     hold.worst = worst < hold.worst ? worst : hold.worst;
     return step;
   };
-  for (; i < end; ++i) {
-    if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
-    const BarPosInfo& e = eventItems[i];
-    const std::int32_t bar = e.bar, index = e.trade1, market = e.market;
-    MarketHold& hold = holds[market];
-    // Most events are of a held trade's open bars, which need no other test:
-    // taken on a path of their own.
-    if (index == hold.openTrade && static_cast<std::uint32_t>(bar) - hold.openLo <= hold.openSpan) [[likely]] {
-      addStep(e, index, hold, heldStep(hold, bar, hold.close[bar - 1]), hold.sideStats, hold.sideMetric,
-              hold.sizedTrade);
-      continue;
+  // The loop in two forms, as there is a part set or none, which does not
+  // change during the run.
+  auto takeEvents = [&](auto toPartSet) __attribute__((always_inline)) {
+    for (; i < end; ++i) {
+      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      const BarPosInfo& e = eventItems[i];
+      const std::int32_t bar = e.bar, index = e.trade1, market = e.market;
+      MarketHold& hold = holds[market];
+      // Most events are of a held trade's open bars, which need no other test:
+      // taken on a path of their own.
+      if (index == hold.openTrade && static_cast<std::uint32_t>(bar) - hold.openLo <= hold.openSpan) [[likely]] {
+        addStep(toPartSet, e, index, hold, heldStep(hold, bar, hold.close[bar - 1]), hold.sideStats, hold.sideMetric,
+                hold.sizedTrade);
+        continue;
+      }
+      if (index < 0 || index >= tradeCount) break;
+      const MarketData& m = markets.GetMarket(market);
+      if (bar < hold.lo || bar > hold.hi) {
+        // TakeOpenBarsOfMarkets's tests, and the stretch of the market's bars
+        // around this one on which they all hold: within the run's bars, in
+        // no segment but the walk's own.
+        const CalcData& state = states[market];
+        if (bar < state.firstBar || bar > state.lastBar) break;
+        if (state.SegmentOf(bar, segment) != segment) break;
+        if (IsCurve(m)) break;
+        hold.dates = m.dates.items;
+        hold.close = m.close.items;
+        BarStretch run{state.firstBar, state.lastBar};
+        const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
+        const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
+        for (std::int32_t k = 0; k < 3; ++k)
+          if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+        Keep(run, hold.lo, hold.hi);
+      }
+      TradeData& t = tradeItems[index];
+      const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+      const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
+      if (bar == t.entryBar || bar == t.exitBar) {
+        // Taken as Walk takes it: the trade sized (from the run's equity) or
+        // valued, with its excursions as the bars before made them.
+        if (hold.trade == index) release(hold);
+        r.runEquity = runEquity;
+        const TradeStep step = EdgeStepInPlace(t, m, states[market], bar);
+        addStep(toPartSet, e, index, hold, step, stats + sideSet, sets + sideSet, t.quantity > 0.0f ? index : -1);
+        continue;
+      }
+      if (hold.trade != index) {
+        release(hold);
+        const bool isLong = t.direction == 0;
+        const double pv = m.symbol.PointValue;
+        hold.trade = index;
+        hold.sizedTrade = sizedTrade;
+        hold.sideStats = stats + sideSet, hold.sideMetric = sets + sideSet;
+        hold.s = isLong ? 1.0 : -1.0;
+        hold.signedPv = hold.s * pv;
+        hold.favourable = isLong ? m.high.items : m.low.items;
+        hold.adverse = isLong ? m.low.items : m.high.items;
+        hold.entry = t.entryPrice, hold.q = t.quantity;
+        hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
+        hold.best = -std::numeric_limits<double>::infinity();
+        hold.worst = std::numeric_limits<double>::infinity();
+      }
+      if (!hold.byExtremes) {
+        addStep(toPartSet, e, index, hold, OpenStep(t, m, bar), stats + sideSet, sets + sideSet, sizedTrade);
+        continue;
+      }
+      // The bars the trade's next events may take without this path: the
+      // first bar, with no close before it, is left to it.
+      BarStretch open{hold.lo, hold.hi};
+      open.Outside(bar, t.entryBar, t.entryBar);
+      open.Outside(bar, t.exitBar, t.exitBar);
+      open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+      if (open.lo <= open.hi) {
+        hold.openTrade = index;
+        hold.openLo = static_cast<std::uint32_t>(open.lo);
+        hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
+      } else {
+        noOpenBars(hold);
+      }
+      addStep(toPartSet, e, index, hold, heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : hold.entry),
+              hold.sideStats, hold.sideMetric, hold.sizedTrade);
     }
-    if (index < 0 || index >= tradeCount) break;
-    const MarketData& m = markets.GetMarket(market);
-    if (bar < hold.lo || bar > hold.hi) {
-      // TakeOpenBarsOfMarkets's tests, and the stretch of the market's bars
-      // around this one on which they all hold: within the run's bars, in
-      // no segment but the walk's own.
-      const CalcData& state = states[market];
-      if (bar < state.firstBar || bar > state.lastBar) break;
-      if (state.SegmentOf(bar, segment) != segment) break;
-      if (IsCurve(m)) break;
-      hold.dates = m.dates.items;
-      hold.close = m.close.items;
-      BarStretch run{state.firstBar, state.lastBar};
-      const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
-      const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
-      for (std::int32_t k = 0; k < 3; ++k)
-        if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
-      Keep(run, hold.lo, hold.hi);
-    }
-    TradeData& t = tradeItems[index];
-    const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-    const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
-    if (bar == t.entryBar || bar == t.exitBar) {
-      // Taken as Walk takes it: the trade sized (from the run's equity) or
-      // valued, with its excursions as the bars before made them.
-      if (hold.trade == index) release(hold);
-      r.runEquity = runEquity;
-      const TradeStep step = EdgeStepInPlace(t, m, states[market], bar);
-      addStep(e, index, hold, step, stats + sideSet, sets + sideSet, t.quantity > 0.0f ? index : -1);
-      continue;
-    }
-    if (hold.trade != index) {
-      release(hold);
-      const bool isLong = t.direction == 0;
-      const double pv = m.symbol.PointValue;
-      hold.trade = index;
-      hold.sizedTrade = sizedTrade;
-      hold.sideStats = stats + sideSet, hold.sideMetric = sets + sideSet;
-      hold.s = isLong ? 1.0 : -1.0;
-      hold.signedPv = hold.s * pv;
-      hold.favourable = isLong ? m.high.items : m.low.items;
-      hold.adverse = isLong ? m.low.items : m.high.items;
-      hold.entry = t.entryPrice, hold.q = t.quantity;
-      hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
-      hold.best = -std::numeric_limits<double>::infinity();
-      hold.worst = std::numeric_limits<double>::infinity();
-    }
-    if (!hold.byExtremes) {
-      addStep(e, index, hold, OpenStep(t, m, bar), stats + sideSet, sets + sideSet, sizedTrade);
-      continue;
-    }
-    // The bars the trade's next events may take without this path: the
-    // first bar, with no close before it, is left to it.
-    BarStretch open{hold.lo, hold.hi};
-    open.Outside(bar, t.entryBar, t.entryBar);
-    open.Outside(bar, t.exitBar, t.exitBar);
-    open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
-    if (open.lo <= open.hi) {
-      hold.openTrade = index;
-      hold.openLo = static_cast<std::uint32_t>(open.lo);
-      hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
-    } else {
-      noOpenBars(hold);
-    }
-    addStep(e, index, hold, heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : hold.entry), hold.sideStats,
-            hold.sideMetric, hold.sizedTrade);
-  }
+  };
+  if (partSet >= 0)
+    takeEvents(std::true_type{});
+  else
+    takeEvents(std::false_type{});
   at.equity = stats[ResultAllSegs].equity;
   for (std::int32_t k = 0; k < marketCount; ++k) release(holds[k]);
   if (i > start) NoteRunSets(i - 1, partSet);
