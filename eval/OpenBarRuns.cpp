@@ -154,11 +154,11 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   t.adverseExcursion = adverseExcursion;
   t.favourableExcursion = favourableExcursion;
   if (i > start) {
-    // Every set the run updated made its last update at the run's last event.
-    const DateTime& last = dates[eventItems[i - 1].bar];
-    stats[ResultAllSegs].NoteLastUpdate(i - 1, last);
-    stats[sideSet].NoteLastUpdate(i - 1, last);
-    if (partSet >= 0) stats[partSet].NoteLastUpdate(i - 1, last);
+    // Every set the run updated made its last update at the run's last event
+    // (the walk notes the dates its open drawdowns close at, at its end).
+    stats[ResultAllSegs].NoteLastUpdate(i - 1);
+    stats[sideSet].NoteLastUpdate(i - 1);
+    if (partSet >= 0) stats[partSet].NoteLastUpdate(i - 1);
   }
   r.runEquity = runEquity;
   at.count += i - start;
@@ -223,7 +223,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   }
   at.equity = stats[ResultAllSegs].equity;
   if (i > start) NoteRunSets(i - 1, partSet);
-  NoteDrawdownDates(eventItems, start);
   r.runEquity = runEquity;
   at.count += i - start;
   cursor = at;

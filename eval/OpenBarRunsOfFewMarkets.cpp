@@ -248,7 +248,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   at.equity = stats[ResultAllSegs].equity;
   for (std::int32_t k = 0; k < marketCount; ++k) release(holds[k]);
   if (i > start) NoteRunSets(i - 1, partSet);
-  NoteDrawdownDates(eventItems, start);
   r.runEquity = runEquity;
   at.count += i - start;
   cursor = at;

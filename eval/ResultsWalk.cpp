@@ -72,6 +72,10 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   // The walks with runs are taken only where no market is an equity curve
   // (ComputeRunResults): theirs need not look.
   constexpr bool kNoCurves = kRuns || kRunsOfMarkets;
+  // The walks with runs note the dates the sets' open drawdowns close at once,
+  // at the end (NoteDrawdownDates), instead of at every update in a drawdown:
+  // their runs' updates leave them unwritten too.
+  constexpr bool kNoteDates = !(kRuns || kRunsOfMarkets);
   const bool curves = !kNoCurves && r.hasCurveMarkets != 0;
   // Where one market is loaded, its runs of any trades are those of short
   // trades, too short to repay holding their extremes. (A trading market with
@@ -116,10 +120,10 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       // segment's, each closed trade listed in the last two.
       const std::int32_t own = segment < 3 ? segment : -1;
       if (own != mirror) PartFromMirror();
-      stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+      stats[ResultAllSegs].Update<kNoteDates>(event, sets[ResultAllSegs]);
       const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-      stats[sideSet].Update(event, sets[sideSet]);
-      if (own >= 0 && own != mirror) stats[own].Update(event, sets[own]);
+      stats[sideSet].Update<kNoteDates>(event, sets[sideSet]);
+      if (own >= 0 && own != mirror) stats[own].Update<kNoteDates>(event, sets[own]);
       r.runEquity += step.change;
       takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
       if (step.closed) [[unlikely]] {
@@ -163,6 +167,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     }
   }
   points.count = static_cast<std::int32_t>(at.point - points.items);
+  if (!kNoteDates) NoteDrawdownDates(eventItems, 0);
   PartFromMirror();
   pointsInOrder = pointsInOrder && at.statuses == DateTime::Valid && at.descents == 0;
   lastPointDay = at.lastDay;
