@@ -188,10 +188,15 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
-  // The market of the events before, found not to be an equity curve: most
-  // events are of the market before theirs, which is not looked up again.
+  // The market of the events before, found not to be an equity curve, and
+  // the stretch of its bars around the last one tested on which the tests of
+  // its bars below all hold (within the run's bars, in no segment but the
+  // walk's own): most events are of the market before theirs, on a bar of
+  // the stretch, which are not looked up or tested again.
   std::int32_t lastMarket = -1;
   const MarketData* held = nullptr;
+  CalcData* heldState = nullptr;
+  std::int64_t stretchLo = 1, stretchHi = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
   for (; i < end; ++i) {
@@ -199,15 +204,29 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
     const BarPosInfo& e = eventItems[i];
     const std::int32_t bar = e.bar, index = e.trade1;
     if (index < 0 || index >= tradeCount) break;
-    CalcData& state = states[e.market];
     TradeData& t = tradeItems[index];
-    if (bar < state.firstBar || bar > state.lastBar) break;
-    if (state.SegmentOf(bar, segment) != segment) break;
-    if (e.market != lastMarket) [[unlikely]] {
-      held = &markets.GetMarket(e.market);
-      if (IsCurve(*held)) break;
-      lastMarket = e.market;
+    if (e.market != lastMarket || bar < stretchLo || bar > stretchHi) [[unlikely]] {
+      CalcData& tested = states[e.market];
+      if (bar < tested.firstBar || bar > tested.lastBar) break;
+      if (tested.SegmentOf(bar, segment) != segment) break;
+      if (e.market != lastMarket) {
+        // The stretch is found where the market's events follow each other,
+        // not where markets take turns.
+        held = &markets.GetMarket(e.market);
+        if (IsCurve(*held)) break;
+        lastMarket = e.market;
+        heldState = &tested;
+        stretchLo = 1, stretchHi = 0;
+      } else {
+        BarStretch run{tested.firstBar, tested.lastBar};
+        const std::int32_t segFirst[3] = {tested.seg0First, tested.seg1First, tested.seg2First};
+        const std::int32_t segLast[3] = {tested.seg0Last, tested.seg1Last, tested.seg2Last};
+        for (std::int32_t k = 0; k < 3; ++k)
+          if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+        stretchLo = run.lo, stretchHi = run.hi;
+      }
     }
+    CalcData& state = *heldState;
     const MarketData& m = *held;
     const DateTime& date = m.dates.items[bar];
     double day;
