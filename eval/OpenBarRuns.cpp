@@ -199,47 +199,55 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   std::int64_t stretchLo = 1, stretchHi = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  for (; i < end; ++i) {
-    if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
-    const BarPosInfo& e = eventItems[i];
-    const std::int32_t bar = e.bar, index = e.trade1;
-    if (index < 0 || index >= tradeCount) break;
-    TradeData& t = tradeItems[index];
-    if (e.market != lastMarket || bar < stretchLo || bar > stretchHi) [[unlikely]] {
-      CalcData& tested = states[e.market];
-      if (bar < tested.firstBar || bar > tested.lastBar) break;
-      if (tested.SegmentOf(bar, segment) != segment) break;
-      if (e.market != lastMarket) {
-        // The stretch is found where the market's events follow each other,
-        // not where markets take turns.
-        held = &markets.GetMarket(e.market);
-        if (IsCurve(*held)) break;
-        lastMarket = e.market;
-        heldState = &tested;
-        stretchLo = 1, stretchHi = 0;
-      } else {
-        BarStretch run{tested.firstBar, tested.lastBar};
-        const std::int32_t segFirst[3] = {tested.seg0First, tested.seg1First, tested.seg2First};
-        const std::int32_t segLast[3] = {tested.seg0Last, tested.seg1Last, tested.seg2Last};
-        for (std::int32_t k = 0; k < 3; ++k)
-          if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
-        stretchLo = run.lo, stretchHi = run.hi;
+  // The loop in two forms, as there is a part set or none, which does not
+  // change during the run.
+  auto takeEvents = [&](auto toPartSet) __attribute__((always_inline)) {
+    for (; i < end; ++i) {
+      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      const BarPosInfo& e = eventItems[i];
+      const std::int32_t bar = e.bar, index = e.trade1;
+      if (index < 0 || index >= tradeCount) break;
+      TradeData& t = tradeItems[index];
+      if (e.market != lastMarket || bar < stretchLo || bar > stretchHi) [[unlikely]] {
+        CalcData& tested = states[e.market];
+        if (bar < tested.firstBar || bar > tested.lastBar) break;
+        if (tested.SegmentOf(bar, segment) != segment) break;
+        if (e.market != lastMarket) {
+          // The stretch is found where the market's events follow each other,
+          // not where markets take turns.
+          held = &markets.GetMarket(e.market);
+          if (IsCurve(*held)) break;
+          lastMarket = e.market;
+          heldState = &tested;
+          stretchLo = 1, stretchHi = 0;
+        } else {
+          BarStretch run{tested.firstBar, tested.lastBar};
+          const std::int32_t segFirst[3] = {tested.seg0First, tested.seg1First, tested.seg2First};
+          const std::int32_t segLast[3] = {tested.seg0Last, tested.seg1Last, tested.seg2Last};
+          for (std::int32_t k = 0; k < 3; ++k)
+            if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+          stretchLo = run.lo, stretchHi = run.hi;
+        }
       }
+      CalcData& state = *heldState;
+      const MarketData& m = *held;
+      const DateTime& date = m.dates.items[bar];
+      double day;
+      const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
+      // A trade's entry or exit bar is taken here too, as Walk takes it: the
+      // trade sized (from the run's equity) or valued, a closed one listed,
+      // the event's further trades after it.
+      const bool edge = bar == t.entryBar || bar == t.exitBar;
+      if (edge) r.runEquity = runEquity;
+      const TradeStep step = edge ? EdgeStepInPlace(t, m, state, bar) : OpenStep(t, m, bar);
+      AddRunStep<kCovered, decltype(toPartSet)::value>(e, t, index, step, date, day, month, i, segment, own, partSet,
+                                                       stats, sets, runEquity, at, [] {});
     }
-    CalcData& state = *heldState;
-    const MarketData& m = *held;
-    const DateTime& date = m.dates.items[bar];
-    double day;
-    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
-    // A trade's entry or exit bar is taken here too, as Walk takes it: the
-    // trade sized (from the run's equity) or valued, a closed one listed,
-    // the event's further trades after it.
-    const bool edge = bar == t.entryBar || bar == t.exitBar;
-    if (edge) r.runEquity = runEquity;
-    const TradeStep step = edge ? EdgeStepInPlace(t, m, state, bar) : OpenStep(t, m, bar);
-    AddRunStep<kCovered>(e, t, index, step, date, day, month, i, segment, own, partSet, stats, sets, runEquity, at,
-                         [] {});
-  }
+  };
+  if (partSet >= 0)
+    takeEvents(std::true_type{});
+  else
+    takeEvents(std::false_type{});
   at.equity = stats[ResultAllSegs].equity;
   if (i > start) NoteRunSets(i - 1, partSet);
   r.runEquity = runEquity;

@@ -169,8 +169,8 @@ struct ResultsWalk {
   // trades taken after it (`beforeFurther` first), from the run's equity;
   // then the event's point. The updates and the point read the date where it
   // lies, its status counted already, its day `day`. With kCovered every set
-  // covers every market.
-  template <bool kCovered, class BeforeFurther>
+  // covers every market; kPartSet is whether there is a part set.
+  template <bool kCovered, bool kPartSet, class BeforeFurther>
   [[gnu::always_inline]] void AddRunStep(const BarPosInfo& e, const TradeData& t, std::int32_t index,
                                          const TradeStep& step, const platform::DateTime& date, double day,
                                          std::int32_t month, std::int32_t i, std::int32_t segment, std::int32_t own,
@@ -193,7 +193,7 @@ struct ResultsWalk {
       stats[ResultAllLong].Update<false, true, true, kCovered>(event, date, sets[ResultAllLong], noted);
     else
       stats[ResultAllShort].Update<false, true, true, kCovered>(event, date, sets[ResultAllShort], noted);
-    if (partSet >= 0) {
+    if (kPartSet) {
       noted = false;
       stats[partSet].Update<false, true, false, kCovered>(event, date, sets[partSet], noted);
     }
