@@ -90,10 +90,11 @@ struct ResultsWalk {
 
   // The step of trade `t` on its entry or exit bar (or both), sizing it where
   // it enters and valuing it where it leaves, its excursions from the bar's
-  // path. Out of line: most bars take OpenStep.
+  // path. Out of line, for the rarer events of ProcessBarEvents.
   [[gnu::noinline]] TradeStep EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar);
-  // The same written in place (TradeEdgeStep.h), for the runs of any trades,
-  // where bred strategies' trades mostly enter and leave on one bar.
+  // The same written in place (TradeEdgeStep.h), for the walk and its runs:
+  // a trade's entry and exit bars are a good share of their events, most of
+  // them where bred strategies' trades enter and leave on one bar.
   [[gnu::always_inline]] TradeStep EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar);
 
   // Trade `t` (at `index`) takes its step: into the all-segments set, its
