@@ -9,8 +9,11 @@
 #include "results/TradeData.h"
 
 std::int32_t MonthFinder::Find(const platform::DateTime& t) {
-  // The span kept is a second clear of the month's bounds, which the fields
-  // round to the nearest second.
+  // The span kept ends a second clear of the month's end, which the fields
+  // round to the nearest second, and starts at the month's start itself (a
+  // whole day number, from which no date rounds to an earlier month): the
+  // dates of a month's first day at midnight, which several markets' events
+  // share, are found in it instead of from their fields each time.
   constexpr double kSecond = 1.0 / 86400.0;
   if (t.GetStatus() != platform::DateTime::Valid) return kNone;
   const double v = t.Value();
@@ -25,7 +28,7 @@ std::int32_t MonthFinder::Find(const platform::DateTime& t) {
     if (afterYear >= 100 && afterYear <= 9999) {
       const double after = nextStart_ + platform::DaysInMonth(year, month);
       if (v < after - kSecond) {
-        inFrom_ = nextStart_ + kSecond;
+        inFrom_ = nextStart_;
         inTo_ = after - kSecond;
         nextStart_ = after;
         key_ = key;
@@ -40,7 +43,7 @@ std::int32_t MonthFinder::Find(const platform::DateTime& t) {
   const platform::DateTime first(f.year, f.month, 1), next(f.month == 12 ? f.year + 1 : f.year, f.month % 12 + 1, 1);
   if (v >= 1.0 && first.GetStatus() == platform::DateTime::Valid &&
       next.GetStatus() == platform::DateTime::Valid && first.Value() >= 1.0) {
-    inFrom_ = first.Value() + kSecond;
+    inFrom_ = first.Value();
     inTo_ = next.Value() - kSecond;
     nextStart_ = next.Value();
     key_ = key;

@@ -38,7 +38,7 @@ class MonthFinder {
   static constexpr std::int32_t kNone = -13;
   std::int32_t KeyOf(const platform::DateTime& t) {
     const double v = t.Value();
-    if (t.GetStatus() == platform::DateTime::Valid && v > inFrom_ && v < inTo_) return key_;
+    if (t.GetStatus() == platform::DateTime::Valid && v >= inFrom_ && v < inTo_) return key_;
     return Find(t);
   }
   // The same, with the date's status added to `statuses` (Valid being 0, a
@@ -46,7 +46,7 @@ class MonthFinder {
   // not valid) into `day`.
   std::int32_t KeyOf(const platform::DateTime& t, std::int32_t& statuses, double& day) {
     const double v = t.Value();
-    if (t.GetStatus() == platform::DateTime::Valid && v > inFrom_ && v < inTo_) {
+    if (t.GetStatus() == platform::DateTime::Valid && v >= inFrom_ && v < inTo_) {
       day = v;
       return key_;
     }

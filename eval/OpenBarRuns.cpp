@@ -1,8 +1,10 @@
 #include "eval/ResultsWalk.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "eval/BarStretch.h"
+#include "eval/TradeEdgeStep.h"
 
 // The walk's runs of open bars: the events that follow each other on the open
 // bars of a trade (or, where markets take turns, on any bars of any trades),
@@ -60,70 +62,86 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   std::uint32_t stretchFirst = 0x80000000u, stretchSpan = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  for (; i < end; ++i) {
-    if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
-    const BarPosInfo& e = eventItems[i];
-    const std::int32_t bar = e.bar;
-    if (e.market != market || e.trade1 != index) break;
-    // OpenStep's figures, in its order, from the close before.
-    double prev;
-    if (static_cast<std::uint32_t>(bar) - stretchFirst > stretchSpan) [[unlikely]] {
-      if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
-      if (state.SegmentOf(bar, segment) != segment) break;
-      if (i == start && exitBar - bar > kStretchFrom) {
-        BarStretch run{first, last};
-        run.Outside(bar, entryBar, entryBar);
-        run.Outside(bar, exitBar, exitBar);
-        const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
-        const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
-        for (std::int32_t k = 0; k < 3; ++k)
-          if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
-        run.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
-        if (run.lo <= run.hi) {
-          stretchFirst = static_cast<std::uint32_t>(run.lo);
-          stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
+  // The loop in four forms, as the trade's excursions go by its extremes or
+  // not and as there is a part set or none: neither changes during the run.
+  auto takeEvents = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
+    constexpr bool kByExtremes = decltype(byTheExtremes)::value, kPartSet = decltype(toPartSet)::value;
+    for (; i < end; ++i) {
+      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      const BarPosInfo& e = eventItems[i];
+      const std::int32_t bar = e.bar;
+      if (e.market != market || e.trade1 != index) break;
+      // OpenStep's figures, in its order, from the close before.
+      double prev;
+      if (static_cast<std::uint32_t>(bar) - stretchFirst > stretchSpan) [[unlikely]] {
+        if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
+        if (state.SegmentOf(bar, segment) != segment) break;
+        if (i == start && exitBar - bar > kStretchFrom) {
+          BarStretch run{first, last};
+          run.Outside(bar, entryBar, entryBar);
+          run.Outside(bar, exitBar, exitBar);
+          const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
+          const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
+          for (std::int32_t k = 0; k < 3; ++k)
+            if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+          run.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+          if (run.lo <= run.hi) {
+            stretchFirst = static_cast<std::uint32_t>(run.lo);
+            stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
+          }
         }
+        prev = bar > 0 ? close[bar - 1] : entry;
+      } else {
+        prev = close[bar - 1];
       }
-      prev = bar > 0 ? close[bar - 1] : entry;
-    } else {
-      prev = close[bar - 1];
+      const DateTime& date = dates[bar];
+      double day;
+      const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
+      const double h = high[bar], l = low[bar];
+      // The updates read the date where it lies, as the point does.
+      EquityEvent event = EquityEvent::Apart(day, month, market, i);
+      event.before = stats[ResultAllSegs].equity;
+      event.change = s * (close[bar] - prev) * pv * q;
+      event.favourable = (kLong ? h - prev : prev - l) * pv * q;
+      event.adverse = (kLong ? l - prev : prev - h) * pv * q;
+      if constexpr (kByExtremes) {
+        highest = h > highest ? h : highest;
+        lowest = l < lowest ? l : lowest;
+      } else {
+        adverseExcursion = static_cast<float>(
+            std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
+        favourableExcursion = static_cast<float>(
+            std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
+      }
+      event.trade = index;
+      event.sizedTrade = sizedTrade;
+      // Every event of the run updates the same sets: after the first, one in
+      // the month of the event before it turns no set's month.
+      // The place of each set's last update is noted once, after the loop.
+      if (month == runMonth) [[likely]] {
+        stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
+        stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
+        if (kPartSet) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
+      } else {
+        stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], notedAll);
+        stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], notedSide);
+        if (kPartSet) stats[partSet].Update<false, true, false>(event, date, sets[partSet], notedSegment);
+        runMonth = month;
+      }
+      runEquity += event.change;
+      at.AddCounted(stats[ResultAllSegs].equity, date);
     }
-    const DateTime& date = dates[bar];
-    double day;
-    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
-    const double h = high[bar], l = low[bar];
-    // The updates read the date where it lies, as the point does.
-    EquityEvent event = EquityEvent::Apart(day, month, market, i);
-    event.before = stats[ResultAllSegs].equity;
-    event.change = s * (close[bar] - prev) * pv * q;
-    event.favourable = (kLong ? h - prev : prev - l) * pv * q;
-    event.adverse = (kLong ? l - prev : prev - h) * pv * q;
-    if (byExtremes) [[likely]] {
-      highest = h > highest ? h : highest;
-      lowest = l < lowest ? l : lowest;
-    } else {
-      adverseExcursion = static_cast<float>(
-          std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
-      favourableExcursion = static_cast<float>(
-          std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
-    }
-    event.trade = index;
-    event.sizedTrade = sizedTrade;
-    // Every event of the run updates the same sets: after the first, one in
-    // the month of the event before it turns no set's month.
-    // The place of each set's last update is noted once, after the loop.
-    if (month == runMonth) [[likely]] {
-      stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
-      stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
-      if (partSet >= 0) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
-    } else {
-      stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], notedAll);
-      stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], notedSide);
-      if (partSet >= 0) stats[partSet].Update<false, true, false>(event, date, sets[partSet], notedSegment);
-      runMonth = month;
-    }
-    runEquity += event.change;
-    at.AddCounted(stats[ResultAllSegs].equity, date);
+  };
+  if (byExtremes) {
+    if (partSet >= 0)
+      takeEvents(std::true_type{}, std::true_type{});
+    else
+      takeEvents(std::true_type{}, std::false_type{});
+  } else {
+    if (partSet >= 0)
+      takeEvents(std::false_type{}, std::true_type{});
+    else
+      takeEvents(std::false_type{}, std::false_type{});
   }
   at.equity = stats[ResultAllSegs].equity;
   if (byExtremes) {
@@ -136,11 +154,11 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   t.adverseExcursion = adverseExcursion;
   t.favourableExcursion = favourableExcursion;
   if (i > start) {
-    // Every set the run updated made its last update at the run's last event.
-    const DateTime& last = dates[eventItems[i - 1].bar];
-    stats[ResultAllSegs].NoteLastUpdate(i - 1, last);
-    stats[sideSet].NoteLastUpdate(i - 1, last);
-    if (partSet >= 0) stats[partSet].NoteLastUpdate(i - 1, last);
+    // Every set the run updated made its last update at the run's last event
+    // (the walk notes the dates its open drawdowns close at, at its end).
+    stats[ResultAllSegs].NoteLastUpdate(i - 1);
+    stats[sideSet].NoteLastUpdate(i - 1);
+    if (partSet >= 0) stats[partSet].NoteLastUpdate(i - 1);
   }
   r.runEquity = runEquity;
   at.count += i - start;
@@ -170,41 +188,68 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
-  // The market of the events before, found not to be an equity curve: most
-  // events are of the market before theirs, which is not looked up again.
+  // The market of the events before, found not to be an equity curve, and
+  // the stretch of its bars around the last one tested on which the tests of
+  // its bars below all hold (within the run's bars, in no segment but the
+  // walk's own): most events are of the market before theirs, on a bar of
+  // the stretch, which are not looked up or tested again.
   std::int32_t lastMarket = -1;
   const MarketData* held = nullptr;
+  CalcData* heldState = nullptr;
+  std::int64_t stretchLo = 1, stretchHi = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  for (; i < end; ++i) {
-    if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
-    const BarPosInfo& e = eventItems[i];
-    const std::int32_t bar = e.bar, index = e.trade1;
-    if (index < 0 || index >= tradeCount) break;
-    CalcData& state = states[e.market];
-    TradeData& t = tradeItems[index];
-    if (bar < state.firstBar || bar > state.lastBar) break;
-    if (state.SegmentOf(bar, segment) != segment) break;
-    if (e.market != lastMarket) [[unlikely]] {
-      held = &markets.GetMarket(e.market);
-      if (IsCurve(*held)) break;
-      lastMarket = e.market;
+  // The loop in two forms, as there is a part set or none, which does not
+  // change during the run.
+  auto takeEvents = [&](auto toPartSet) __attribute__((always_inline)) {
+    for (; i < end; ++i) {
+      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      const BarPosInfo& e = eventItems[i];
+      const std::int32_t bar = e.bar, index = e.trade1;
+      if (index < 0 || index >= tradeCount) break;
+      TradeData& t = tradeItems[index];
+      if (e.market != lastMarket || bar < stretchLo || bar > stretchHi) [[unlikely]] {
+        CalcData& tested = states[e.market];
+        if (bar < tested.firstBar || bar > tested.lastBar) break;
+        if (tested.SegmentOf(bar, segment) != segment) break;
+        if (e.market != lastMarket) {
+          // The stretch is found where the market's events follow each other,
+          // not where markets take turns.
+          held = &markets.GetMarket(e.market);
+          if (IsCurve(*held)) break;
+          lastMarket = e.market;
+          heldState = &tested;
+          stretchLo = 1, stretchHi = 0;
+        } else {
+          BarStretch run{tested.firstBar, tested.lastBar};
+          const std::int32_t segFirst[3] = {tested.seg0First, tested.seg1First, tested.seg2First};
+          const std::int32_t segLast[3] = {tested.seg0Last, tested.seg1Last, tested.seg2Last};
+          for (std::int32_t k = 0; k < 3; ++k)
+            if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+          stretchLo = run.lo, stretchHi = run.hi;
+        }
+      }
+      CalcData& state = *heldState;
+      const MarketData& m = *held;
+      const DateTime& date = m.dates.items[bar];
+      double day;
+      const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
+      // A trade's entry or exit bar is taken here too, as Walk takes it: the
+      // trade sized (from the run's equity) or valued, a closed one listed,
+      // the event's further trades after it.
+      const bool edge = bar == t.entryBar || bar == t.exitBar;
+      if (edge) r.runEquity = runEquity;
+      const TradeStep step = edge ? EdgeStepInPlace(t, m, state, bar) : OpenStep(t, m, bar);
+      AddRunStep<kCovered, decltype(toPartSet)::value>(e, t, index, step, date, day, month, i, segment, own, partSet,
+                                                       stats, sets, runEquity, at, [] {});
     }
-    const MarketData& m = *held;
-    const DateTime& date = m.dates.items[bar];
-    double day;
-    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
-    // A trade's entry or exit bar is taken here too, as Walk takes it: the
-    // trade sized (from the run's equity) or valued, a closed one listed,
-    // the event's further trades after it.
-    const bool edge = bar == t.entryBar || bar == t.exitBar;
-    if (edge) r.runEquity = runEquity;
-    const TradeStep step = edge ? EdgeStep(t, m, state, bar) : OpenStep(t, m, bar);
-    AddRunStep<kCovered>(e, t, index, step, date, day, month, i, segment, own, partSet, stats, sets, runEquity, at,
-                         [] {});
-  }
+  };
+  if (partSet >= 0)
+    takeEvents(std::true_type{});
+  else
+    takeEvents(std::false_type{});
   at.equity = stats[ResultAllSegs].equity;
-  NoteDrawdownDates(eventItems, start);
+  if (i > start) NoteRunSets(i - 1, partSet);
   r.runEquity = runEquity;
   at.count += i - start;
   cursor = at;

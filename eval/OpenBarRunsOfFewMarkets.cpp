@@ -1,8 +1,10 @@
 #include "eval/ResultsWalk.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "eval/BarStretch.h"
+#include "eval/TradeEdgeStep.h"
 
 // The runs of any trades' bars where few markets trade: each market's
 // stretch of bars in the walk's segment found once, and the excursions of
@@ -99,19 +101,78 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   const std::int32_t start = i;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  for (; i < end; ++i) {
-    if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
-    const BarPosInfo& e = eventItems[i];
-    const std::int32_t bar = e.bar, index = e.trade1, market = e.market;
-    MarketHold& hold = holds[market];
+  // AddRunStep's updates, for the step's trade found either way; they and
+  // the point read the date where it lies. A step of a held trade's open bar
+  // never closes it, which its callers below leave the compiler to see.
+  auto addStep = [&](auto toPartSet, const BarPosInfo& e, std::int32_t index, MarketHold& hold,
+                     const TradeStep& step, EquityStats* sideStats, CMetric* sideMetric,
+                     std::int32_t sizedTrade) __attribute__((always_inline)) {
+    const DateTime& date = hold.dates[e.bar];
+    double day;
+    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
+    EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
+    event.before = stats[ResultAllSegs].equity;
+    event.change = step.change;
+    event.favourable = step.favourable;
+    event.adverse = step.adverse;
+    event.trade = index;
+    event.sizedTrade = sizedTrade;
+    // The all-segments set and the part set are updated at every event: the
+    // place of their last update is noted once, after the loop.
+    bool noted = false;
+    stats[ResultAllSegs].Update<false, true, false, true>(event, date, sets[ResultAllSegs], noted);
+    noted = false;
+    sideStats->Update<false, true, true, true>(event, date, *sideMetric, noted);
+    if (decltype(toPartSet)::value) {
+      noted = false;
+      stats[partSet].Update<false, true, false, true>(event, date, sets[partSet], noted);
+    }
+    runEquity += step.change;
+    if (step.closed) [[unlikely]] {
+      if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
+      AppendInPlace(ws.SetTradeOrder[sideStats - stats], index);
+      if (e.trade2 >= 0) {
+        // The event's further trades read their trades, and the sets, as the
+        // walk left them.
+        release(hold);
+        NoteRunSets(i, partSet);
+        r.runEquity = runEquity;
+        ProcessBarEvents(e, 1, segment, date, month, i, event.before + step.change);
+        runEquity = r.runEquity;
+      }
+    }
+    at.AddCounted(stats[ResultAllSegs].equity, date);
+  };
+  // OpenStep's figures for a held trade's bar, in its order, from the close
+  // `prev` before, the excursions left to the extremes.
+  auto heldStep = [](MarketHold& hold, std::int32_t bar, double prev) __attribute__((always_inline)) {
     TradeStep step;
-    EquityStats* sideStats;
-    CMetric* sideMetric;
-    std::int32_t sizedTrade;
-    double prev;
-    bool byHold = true;  // whether the step is the held trade's, taken by its extremes
-    if (index != hold.openTrade ||
-        static_cast<std::uint32_t>(bar) - hold.openLo > hold.openSpan) [[unlikely]] {
+    const double s = hold.s, pv = hold.signedPv, q = hold.q;
+    const double up = hold.favourable[bar], down = hold.adverse[bar];
+    step.change = (hold.close[bar] - prev) * pv * q;
+    step.favourable = (up - prev) * pv * q;
+    step.adverse = (down - prev) * pv * q;
+    // A NaN price leaves the extremes, as it would leave the excursions.
+    const double best = s * up, worst = s * down;
+    hold.best = best > hold.best ? best : hold.best;
+    hold.worst = worst < hold.worst ? worst : hold.worst;
+    return step;
+  };
+  // The loop in two forms, as there is a part set or none, which does not
+  // change during the run.
+  auto takeEvents = [&](auto toPartSet) __attribute__((always_inline)) {
+    for (; i < end; ++i) {
+      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      const BarPosInfo& e = eventItems[i];
+      const std::int32_t bar = e.bar, index = e.trade1, market = e.market;
+      MarketHold& hold = holds[market];
+      // Most events are of a held trade's open bars, which need no other test:
+      // taken on a path of their own.
+      if (index == hold.openTrade && static_cast<std::uint32_t>(bar) - hold.openLo <= hold.openSpan) [[likely]] {
+        addStep(toPartSet, e, index, hold, heldStep(hold, bar, hold.close[bar - 1]), hold.sideStats, hold.sideMetric,
+                hold.sizedTrade);
+        continue;
+      }
       if (index < 0 || index >= tradeCount) break;
       const MarketData& m = markets.GetMarket(market);
       if (bar < hold.lo || bar > hold.hi) {
@@ -132,110 +193,61 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         Keep(run, hold.lo, hold.hi);
       }
       TradeData& t = tradeItems[index];
+      const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+      const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
       if (bar == t.entryBar || bar == t.exitBar) {
         // Taken as Walk takes it: the trade sized (from the run's equity) or
         // valued, with its excursions as the bars before made them.
         if (hold.trade == index) release(hold);
         r.runEquity = runEquity;
-        step = EdgeStep(t, m, states[market], bar);
-        byHold = false;
-      } else {
-        if (hold.trade != index) {
-          release(hold);
-          const bool isLong = t.direction == 0;
-          const std::int32_t sideSet = isLong ? ResultAllLong : ResultAllShort;
-          const double pv = m.symbol.PointValue;
-          hold.trade = index;
-          hold.sizedTrade = t.quantity > 0.0f ? index : -1;
-          hold.sideStats = stats + sideSet, hold.sideMetric = sets + sideSet;
-          hold.s = isLong ? 1.0 : -1.0;
-          hold.signedPv = hold.s * pv;
-          hold.favourable = isLong ? m.high.items : m.low.items;
-          hold.adverse = isLong ? m.low.items : m.high.items;
-          hold.entry = t.entryPrice, hold.q = t.quantity;
-          hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
-          hold.best = -std::numeric_limits<double>::infinity();
-          hold.worst = std::numeric_limits<double>::infinity();
-        }
-        if (hold.byExtremes) {
-          // The bars the trade's next events may take without this path: the
-          // first bar, with no close before it, is left to it.
-          BarStretch open{hold.lo, hold.hi};
-          open.Outside(bar, t.entryBar, t.entryBar);
-          open.Outside(bar, t.exitBar, t.exitBar);
-          open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
-          if (open.lo <= open.hi) {
-            hold.openTrade = index;
-            hold.openLo = static_cast<std::uint32_t>(open.lo);
-            hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
-          } else {
-            noOpenBars(hold);
-          }
-          prev = bar > 0 ? hold.close[bar - 1] : hold.entry;
-        } else {
-          step = OpenStep(t, m, bar);
-          byHold = false;
-        }
+        const TradeStep step = EdgeStepInPlace(t, m, states[market], bar);
+        addStep(toPartSet, e, index, hold, step, stats + sideSet, sets + sideSet, t.quantity > 0.0f ? index : -1);
+        continue;
       }
-      if (!byHold) {
-        const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-        sideStats = stats + sideSet, sideMetric = sets + sideSet;
-        sizedTrade = t.quantity > 0.0f ? index : -1;
-      }
-    } else {
-      prev = hold.close[bar - 1];
-    }
-    if (byHold) [[likely]] {
-      // OpenStep's figures, in its order, the excursions left to the extremes.
-      const double s = hold.s, pv = hold.signedPv, q = hold.q;
-      const double up = hold.favourable[bar], down = hold.adverse[bar];
-      step.change = (hold.close[bar] - prev) * pv * q;
-      step.favourable = (up - prev) * pv * q;
-      step.adverse = (down - prev) * pv * q;
-      // A NaN price leaves the extremes, as it would leave the excursions.
-      const double best = s * up, worst = s * down;
-      hold.best = best > hold.best ? best : hold.best;
-      hold.worst = worst < hold.worst ? worst : hold.worst;
-      sideStats = hold.sideStats, sideMetric = hold.sideMetric;
-      sizedTrade = hold.sizedTrade;
-    }
-    // AddRunStep's updates, for the step's trade found either way; they and
-    // the point read the date where it lies.
-    const DateTime& date = hold.dates[bar];
-    double day;
-    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
-    EquityEvent event = EquityEvent::Apart(day, month, market, i);
-    event.before = stats[ResultAllSegs].equity;
-    event.change = step.change;
-    event.favourable = step.favourable;
-    event.adverse = step.adverse;
-    event.trade = index;
-    event.sizedTrade = sizedTrade;
-    bool noted = false;
-    stats[ResultAllSegs].Update<false, true, true, true>(event, date, sets[ResultAllSegs], noted);
-    noted = false;
-    sideStats->Update<false, true, true, true>(event, date, *sideMetric, noted);
-    if (partSet >= 0) {
-      noted = false;
-      stats[partSet].Update<false, true, true, true>(event, date, sets[partSet], noted);
-    }
-    runEquity += step.change;
-    if (step.closed) [[unlikely]] {
-      if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
-      AppendInPlace(ws.SetTradeOrder[sideStats - stats], index);
-      if (e.trade2 >= 0) {
-        // The event's further trades read their trades as the walk left them.
+      if (hold.trade != index) {
         release(hold);
-        r.runEquity = runEquity;
-        ProcessBarEvents(e, 1, segment, date, month, i, event.before + step.change);
-        runEquity = r.runEquity;
+        const bool isLong = t.direction == 0;
+        const double pv = m.symbol.PointValue;
+        hold.trade = index;
+        hold.sizedTrade = sizedTrade;
+        hold.sideStats = stats + sideSet, hold.sideMetric = sets + sideSet;
+        hold.s = isLong ? 1.0 : -1.0;
+        hold.signedPv = hold.s * pv;
+        hold.favourable = isLong ? m.high.items : m.low.items;
+        hold.adverse = isLong ? m.low.items : m.high.items;
+        hold.entry = t.entryPrice, hold.q = t.quantity;
+        hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
+        hold.best = -std::numeric_limits<double>::infinity();
+        hold.worst = std::numeric_limits<double>::infinity();
       }
+      if (!hold.byExtremes) {
+        addStep(toPartSet, e, index, hold, OpenStep(t, m, bar), stats + sideSet, sets + sideSet, sizedTrade);
+        continue;
+      }
+      // The bars the trade's next events may take without this path: the
+      // first bar, with no close before it, is left to it.
+      BarStretch open{hold.lo, hold.hi};
+      open.Outside(bar, t.entryBar, t.entryBar);
+      open.Outside(bar, t.exitBar, t.exitBar);
+      open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+      if (open.lo <= open.hi) {
+        hold.openTrade = index;
+        hold.openLo = static_cast<std::uint32_t>(open.lo);
+        hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
+      } else {
+        noOpenBars(hold);
+      }
+      addStep(toPartSet, e, index, hold, heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : hold.entry),
+              hold.sideStats, hold.sideMetric, hold.sizedTrade);
     }
-    at.AddCounted(stats[ResultAllSegs].equity, date);
-  }
+  };
+  if (partSet >= 0)
+    takeEvents(std::true_type{});
+  else
+    takeEvents(std::false_type{});
   at.equity = stats[ResultAllSegs].equity;
   for (std::int32_t k = 0; k < marketCount; ++k) release(holds[k]);
-  NoteDrawdownDates(eventItems, start);
+  if (i > start) NoteRunSets(i - 1, partSet);
   r.runEquity = runEquity;
   at.count += i - start;
   cursor = at;

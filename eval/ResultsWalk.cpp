@@ -3,92 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "eval/PositionSizing.h"
+#include "eval/TradeEdgeStep.h"
 
 using platform::DateTime;
 
 
-inline void ResultsWalk::SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value) {
-  const double pv = m.symbol.PointValue;
-  if (size) {
-    t.quantity = static_cast<float>(
-        PositionSize(ws.Sizing, m, t.entryPrice, t.risk, r.runEquity, startEquity, c.maxUnitLoss));
-    const double q = t.quantity, commission = std::fabs(m.costs);
-    double costs = 0.0;
-    if (m.symbol.CostType == kCostPerShare)
-      costs = commission * q;
-    else if (m.symbol.CostType == kCostPerTrade)
-      costs = q > 0.0 ? commission : 0.0;
-    else if (m.symbol.CostType == kCostPercentOfTrade)
-      costs = std::fabs(static_cast<double>(t.entryPrice) * m.costs * q * pv) * 0.01;
-    t.costs = static_cast<float>(costs);
-  }
-  if (value) {
-    const double s = t.direction == 0 ? 1.0 : -1.0;
-    double net = (static_cast<double>(t.exitPrice) - t.entryPrice) * s * t.quantity * pv;
-    if (t.isOpen == 0) net -= t.costs;
-    t.netProfit = static_cast<float>(net);
-    if (t.quantity > 0.0f && net / t.quantity < 0.0) c.maxUnitLoss = std::max(c.maxUnitLoss, std::fabs(net / t.quantity));
-  }
-}
-
 ResultsWalk::TradeStep ResultsWalk::EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar) {
-  TradeStep step;
-  const double pv = m.symbol.PointValue;
-  const bool isLong = t.direction == 0;
-  const double s = isLong ? 1.0 : -1.0;
-  const double entry = t.entryPrice, exit = t.exitPrice;
-  const bool entryBar = t.entryBar == bar, exitBar = t.exitBar == bar;
-  double* path = c.barPath.data();
-  m.GetIntrabarPath(bar, path);
-  auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hi, double& lo) {
-    hi = lo = seed;
-    for (std::int32_t k = std::max(0, from); k <= std::min(3, to); ++k) {
-      hi = std::max(hi, path[k]);
-      lo = std::min(lo, path[k]);
-    }
-  };
-  if (entryBar && exitBar) {
-    SizeAndValueTrade(t, m, c, true, true);
-    const double q = t.quantity;
-    double hi, lo;
-    extremes(t.entryPathStep, t.exitPathStep, entry, hi, lo);
-    hi = std::max(hi, exit);
-    lo = std::min(lo, exit);
-    t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
-    t.adverseExcursion = static_cast<float>(std::min((isLong ? lo - entry : entry - hi) * pv * q,
-                                                     static_cast<double>(t.netProfit)));
-    step.change = t.netProfit;
-    step.favourable = t.favourableExcursion;
-    step.adverse = t.adverseExcursion;
-    step.closed = true;
-  } else if (entryBar) {
-    SizeAndValueTrade(t, m, c, true, false);
-    const double q = t.quantity;
-    step.change = (m.close[bar] - entry) * s * pv * q;
-    double hi, lo;
-    extremes(t.entryPathStep, 3, entry, hi, lo);
-    t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
-    t.adverseExcursion = static_cast<float>((isLong ? lo - entry : entry - hi) * pv * q);
-    step.favourable = t.favourableExcursion;
-    step.adverse = t.adverseExcursion;
-  } else {
-    SizeAndValueTrade(t, m, c, false, true);
-    const double q = t.quantity;
-    const double prev = bar > 0 ? m.close[bar - 1] : entry;
-    // An open trade's profit carries no costs; neither does its last step.
-    step.change = (exit - prev) * s * pv * q - (t.isOpen == 0 ? t.costs : 0.0f);
-    double hi, lo;
-    extremes(0, t.exitPathStep, exit, hi, lo);
-    const double worst = std::min(static_cast<double>(t.adverseExcursion), (isLong ? lo - entry : entry - hi) * pv * q);
-    t.adverseExcursion = static_cast<float>(std::min(worst, static_cast<double>(t.netProfit)));
-    t.favourableExcursion = static_cast<float>(
-        std::max(static_cast<double>(t.favourableExcursion), (isLong ? hi - entry : entry - lo) * pv * q));
-    step.favourable = (isLong ? hi - prev : prev - lo) * pv * q;
-    step.adverse = std::min(step.change, (isLong ? lo - prev : prev - hi) * pv * q);
-    step.closed = true;
-  }
-  return step;
+  return EdgeStepInPlace(t, m, c, bar);
 }
 
 void ResultsWalk::ProcessBarEvents(const BarPosInfo& e, std::int32_t slot, std::int32_t segment,
@@ -132,7 +53,6 @@ template <bool kRuns, bool kRunsOfMarkets>
 void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
                        const RunContext& run) {
   std::int32_t segment = 3;
-  MonthFinder months;
   bool firstEvent = true;
   mirror = -1;
   // The run's flag is polled at every event as before; only its place is read once.
@@ -149,7 +69,14 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   EquityStats* const stats = ws.Stats;
   CMetric* const sets = r.metrics.data();
   GPArrayF<std::int32_t>* const orders = ws.SetTradeOrder;
-  const bool curves = r.hasCurveMarkets != 0;
+  // The walks with runs are taken only where no market is an equity curve
+  // (ComputeRunResults): theirs need not look.
+  constexpr bool kNoCurves = kRuns || kRunsOfMarkets;
+  // The walks with runs note the dates the sets' open drawdowns close at once,
+  // at the end (NoteDrawdownDates), instead of at every update in a drawdown:
+  // their runs' updates leave them unwritten too.
+  constexpr bool kNoteDates = !(kRuns || kRunsOfMarkets);
+  const bool curves = !kNoCurves && r.hasCurveMarkets != 0;
   // Where one market is loaded, its runs of any trades are those of short
   // trades, too short to repay holding their extremes. (A trading market with
   // a secondary series counts as two here; either way gives the same results.)
@@ -159,13 +86,11 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
                                    [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
   const bool fewMarkets =
       ws.HoldOpenTradeExtremes && markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets && covered;
-  // The points are written through a cursor; the list's count is set from
-  // it at the end. Without branches: any status but valid, and any step
-  // back (or NaN), shows in the end.
-  DateValue* point = points.items + points.count;
-  DateValue* pointsEnd = points.items + points.capacity;
-  std::int32_t statuses = 0, descents = 0, count = 0;
-  double lastDay = lastPointDay;
+  // The points are written through a cursor, with the walk's equity and
+  // month finder, which the runs take and leave as it is; the list's count is
+  // set from it at the end. Without branches: any status but valid, and any
+  // step back (or NaN), shows in the end.
+  PointCursor at{points.items + points.count, points.items + points.capacity, 0, 0, 0, lastPointDay, equity, {}};
   for (std::int32_t i = 0; i < eventCount && going(); ++i) {
     const BarPosInfo& e = eventItems[i];
     const MarketData& m = markets.GetMarket(e.market);
@@ -177,15 +102,15 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       if (segment < 3 && stats[segment].SameMarkets(stats[ResultAllSegs])) mirror = segment;
     }
     const DateTime& date = m.dates.items[e.bar];
-    const std::int32_t month = months.KeyOf(date);
+    const std::int32_t month = at.months.KeyOf(date);
     const std::int32_t firstTrade = e.trade1;
     bool takesOpenBars = false;  // whether the event was a trade's (and left it open, with kRuns)
-    if (!IsCurve(m) && firstTrade >= 0 && firstTrade < tradeCount) {
+    if ((kNoCurves || !IsCurve(m)) && firstTrade >= 0 && firstTrade < tradeCount) {
       TradeData& t = tradeItems[firstTrade];
       EquityEvent event = EquityEvent::At(date, month, e.market, i);
-      event.before = equity;
+      event.before = at.equity;
       const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
-      const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStep(t, m, state, e.bar);
+      const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStepInPlace(t, m, state, e.bar);
       event.change = step.change;
       event.favourable = step.favourable;
       event.adverse = step.adverse;
@@ -195,62 +120,58 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       // segment's, each closed trade listed in the last two.
       const std::int32_t own = segment < 3 ? segment : -1;
       if (own != mirror) PartFromMirror();
-      stats[ResultAllSegs].Update(event, sets[ResultAllSegs]);
+      stats[ResultAllSegs].Update<kNoteDates>(event, sets[ResultAllSegs]);
       const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-      stats[sideSet].Update(event, sets[sideSet]);
-      if (own >= 0 && own != mirror) stats[own].Update(event, sets[own]);
+      stats[sideSet].Update<kNoteDates>(event, sets[sideSet]);
+      if (own >= 0 && own != mirror) stats[own].Update<kNoteDates>(event, sets[own]);
       r.runEquity += step.change;
       takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
       if (step.closed) [[unlikely]] {
         if (own >= 0) AppendInPlace(orders[own], firstTrade);
         AppendInPlace(orders[sideSet], firstTrade);
-        if (e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, equity + step.change);
+        if (e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
       }
     } else {
-      ProcessBarEvents(e, 0, segment, date, month, i, equity);
+      ProcessBarEvents(e, 0, segment, date, month, i, at.equity);
     }
-    equity = stats[ResultAllSegs].equity;
+    at.equity = stats[ResultAllSegs].equity;
     // The point's fields are written in place: a point made whole on the
     // stack and copied at once would be read back wider than it was written.
-    if (point != pointsEnd) [[likely]] {
-      point->value = static_cast<float>(equity);
-      point->date = date;
-      ++point;
+    if (at.point != at.end) [[likely]] {
+      at.point->value = static_cast<float>(at.equity);
+      at.point->date = date;
+      ++at.point;
     } else {
-      points.count = static_cast<std::int32_t>(point - points.items);
-      AppendGrowing(points, DateValue{static_cast<float>(equity), date});
-      point = points.items + points.count;
-      pointsEnd = points.items + points.capacity;
+      points.count = static_cast<std::int32_t>(at.point - points.items);
+      AppendGrowing(points, DateValue{static_cast<float>(at.equity), date});
+      at.point = points.items + points.count;
+      at.end = points.items + points.capacity;
     }
-    statuses |= date.GetStatus();
-    descents += !(date.Value() >= lastDay);
-    lastDay = date.Value();
-    ++count;
+    at.statuses |= date.GetStatus();
+    at.descents += !(date.Value() >= at.lastDay);
+    at.lastDay = date.Value();
+    ++at.count;
     if (curves) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
     // The open bars of the trade that follow, where the next event is one.
     const bool sameTrade = kRuns && takesOpenBars && i + 1 < eventCount && eventItems[i + 1].market == e.market &&
                            eventItems[i + 1].trade1 == firstTrade;
     if (sameTrade || (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount)) {
-      PointCursor cursor{point, pointsEnd, statuses, descents, count, lastDay, equity, months};
       const std::int32_t next =
-          !sameTrade ? (fewMarkets ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, cursor, proceed)
-                        : covered  ? TakeOpenBarsOfMarkets<true>(eventItems, i + 1, eventCount, segment, cursor, proceed)
-                                   : TakeOpenBarsOfMarkets<false>(eventItems, i + 1, eventCount, segment, cursor, proceed))
+          !sameTrade ? (fewMarkets ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, at, proceed)
+                        : covered  ? TakeOpenBarsOfMarkets<true>(eventItems, i + 1, eventCount, segment, at, proceed)
+                                   : TakeOpenBarsOfMarkets<false>(eventItems, i + 1, eventCount, segment, at, proceed))
           : tradeItems[firstTrade].direction == 0
-              ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed)
-              : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, cursor, proceed);
-      point = cursor.point;
-      statuses = cursor.statuses, descents = cursor.descents, count = cursor.count;
-      lastDay = cursor.lastDay, equity = cursor.equity;
-      months = cursor.months;
+              ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, at, proceed)
+              : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, at, proceed);
       i = next - 1;
     }
   }
-  points.count = static_cast<std::int32_t>(point - points.items);
+  points.count = static_cast<std::int32_t>(at.point - points.items);
+  if (!kNoteDates) NoteDrawdownDates(eventItems, 0);
   PartFromMirror();
-  pointsInOrder = pointsInOrder && statuses == DateTime::Valid && descents == 0;
-  lastPointDay = lastDay;
-  added = count;
+  pointsInOrder = pointsInOrder && at.statuses == DateTime::Valid && at.descents == 0;
+  lastPointDay = at.lastDay;
+  added = at.count;
 }
 
 template void ResultsWalk::Walk<false, false>(const GPArrayF<BarPosInfo>&, double, GPArray<DateValue>&,

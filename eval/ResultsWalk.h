@@ -56,7 +56,7 @@ struct ResultsWalk {
       });
   }
 
-  // Defined beside EdgeStep, its only caller, into which it is inlined.
+  // Defined beside EdgeStepInPlace (TradeEdgeStep.h), its only caller, into which it is inlined.
   [[gnu::always_inline]] void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value);
 
   // A trade's money change on the bar of an event and its favourable and
@@ -90,8 +90,12 @@ struct ResultsWalk {
 
   // The step of trade `t` on its entry or exit bar (or both), sizing it where
   // it enters and valuing it where it leaves, its excursions from the bar's
-  // path. Out of line: most bars take OpenStep.
+  // path. Out of line, for the rarer events of ProcessBarEvents.
   [[gnu::noinline]] TradeStep EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar);
+  // The same written in place (TradeEdgeStep.h), for the walk and its runs:
+  // a trade's entry and exit bars are a good share of their events, most of
+  // them where bred strategies' trades enter and leave on one bar.
+  [[gnu::always_inline]] TradeStep EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar);
 
   // Trade `t` (at `index`) takes its step: into the all-segments set, its
   // side's set and its segment's, each closed trade listed in the last two.
@@ -152,14 +156,22 @@ struct ResultsWalk {
     }
   };
 
+  // The place of the last update of the sets every event of a run of any
+  // trades' bars updates (the all-segments set and the part set `partSet`, -1
+  // none), event `last`, noted after their updates (see AddRunStep).
+  void NoteRunSets(std::int32_t last, std::int32_t partSet) {
+    ws.Stats[ResultAllSegs].NoteLastUpdate(last);
+    if (partSet >= 0) ws.Stats[partSet].NoteLastUpdate(last);
+  }
+
   // One event of a run of any trades' bars, in the walk's segment `segment`
   // (its own set `own` and part set `partSet`, -1 none): the step added to
   // the sets as Walk adds it, a closed trade listed, and the event's further
   // trades taken after it (`beforeFurther` first), from the run's equity;
   // then the event's point. The updates and the point read the date where it
   // lies, its status counted already, its day `day`. With kCovered every set
-  // covers every market.
-  template <bool kCovered, class BeforeFurther>
+  // covers every market; kPartSet is whether there is a part set.
+  template <bool kCovered, bool kPartSet, class BeforeFurther>
   [[gnu::always_inline]] void AddRunStep(const BarPosInfo& e, const TradeData& t, std::int32_t index,
                                          const TradeStep& step, const platform::DateTime& date, double day,
                                          std::int32_t month, std::int32_t i, std::int32_t segment, std::int32_t own,
@@ -172,23 +184,26 @@ struct ResultsWalk {
     event.adverse = step.adverse;
     event.trade = index;
     event.sizedTrade = t.quantity > 0.0f ? index : -1;
+    // The all-segments set and the part set are updated at every event of
+    // the run: the caller notes the place of their last update (NoteRunSets).
     bool noted = false;
-    stats[ResultAllSegs].Update<false, true, true, kCovered>(event, date, sets[ResultAllSegs], noted);
+    stats[ResultAllSegs].Update<false, true, false, kCovered>(event, date, sets[ResultAllSegs], noted);
     const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
     noted = false;
     if (t.direction == 0)
       stats[ResultAllLong].Update<false, true, true, kCovered>(event, date, sets[ResultAllLong], noted);
     else
       stats[ResultAllShort].Update<false, true, true, kCovered>(event, date, sets[ResultAllShort], noted);
-    if (partSet >= 0) {
+    if (kPartSet) {
       noted = false;
-      stats[partSet].Update<false, true, true, kCovered>(event, date, sets[partSet], noted);
+      stats[partSet].Update<false, true, false, kCovered>(event, date, sets[partSet], noted);
     }
     runEquity += step.change;
     if (step.closed) [[unlikely]] {
       if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
       AppendInPlace(ws.SetTradeOrder[sideSet], index);
       if (e.trade2 >= 0) {
+        NoteRunSets(i, partSet);
         beforeFurther();
         r.runEquity = runEquity;
         ProcessBarEvents(e, 1, segment, date, month, i, event.before + step.change);
@@ -239,7 +254,8 @@ struct ResultsWalk {
   // With kRuns, the events of a trade's open bars that follow an event of the
   // trade are taken by TakeOpenBars, as with one market trading; with
   // kRunsOfMarkets, those of any market's trades that follow a trade's event
-  // are taken by TakeOpenBarsOfMarkets, as where markets take turns.
+  // are taken by TakeOpenBarsOfMarkets, as where markets take turns. With
+  // either, no market may be an equity curve.
   template <bool kRuns, bool kRunsOfMarkets>
   [[gnu::noinline]] void Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
                               const RunContext& run);

@@ -571,8 +571,9 @@ namespace {
 
 // The month of each date of a sequence, from a finder that keeps what it
 // found, agrees with the date's own fields: dates moving on bar by bar,
-// within a second of a month's start, leaping months, stepping back, through
-// the Februaries of century years, invalid and at the end of the calendar.
+// within a second of a month's start, each day's twice, leaping months,
+// stepping back, through the Februaries of century years, invalid and at the
+// end of the calendar.
 TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
   constexpr double kSecond = 1.0 / 86400.0;
   std::vector<DateTime> dates;
@@ -584,6 +585,12 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
     for (double offset : {-1.5, -1.0, -0.4, 0.0, 0.4, 1.0, 1.5, 2.0})
       dates.emplace_back(start + offset * kSecond);
   }
+  // Days at midnight asked twice each, as the events of several markets on
+  // one day are, and a month's start asked again after dates just below it.
+  for (double d = DateTime(2023, 1, 26).Value(); d < DateTime(2023, 4, 4).Value(); d += 1.0)
+    dates.insert(dates.end(), 2, DateTime(d));
+  for (double offset : {0.0, -0.4, 0.0, -0.6, 0.0, 0.0})
+    dates.emplace_back(DateTime(2023, 5, 1).Value() + offset * kSecond);
   for (int year : {1900, 2000, 2100})  // the Februaries of century years, leap or not
     for (double d = DateTime(year, 1, 25).Value(); d < DateTime(year, 3, 5).Value(); d += 0.5) dates.emplace_back(d);
   for (const DateTime& d : {DateTime(2022, 3, 10), DateTime(2022, 7, 2), DateTime(2022, 8, 31, 23, 59, 59),

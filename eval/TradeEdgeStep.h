@@ -1,0 +1,93 @@
+#pragma once
+// A trade's step on its entry or exit bar, written where the results pass's
+// runs that take such bars at most events can inline it.
+
+#include <algorithm>
+#include <cmath>
+
+#include "eval/PositionSizing.h"
+#include "eval/ResultsWalk.h"
+
+inline void ResultsWalk::SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value) {
+  const double pv = m.symbol.PointValue;
+  if (size) {
+    t.quantity = static_cast<float>(
+        PositionSize(ws.Sizing, m, t.entryPrice, t.risk, r.runEquity, startEquity, c.maxUnitLoss));
+    const double q = t.quantity, commission = std::fabs(m.costs);
+    double costs = 0.0;
+    if (m.symbol.CostType == kCostPerShare)
+      costs = commission * q;
+    else if (m.symbol.CostType == kCostPerTrade)
+      costs = q > 0.0 ? commission : 0.0;
+    else if (m.symbol.CostType == kCostPercentOfTrade)
+      costs = std::fabs(static_cast<double>(t.entryPrice) * m.costs * q * pv) * 0.01;
+    t.costs = static_cast<float>(costs);
+  }
+  if (value) {
+    const double s = t.direction == 0 ? 1.0 : -1.0;
+    double net = (static_cast<double>(t.exitPrice) - t.entryPrice) * s * t.quantity * pv;
+    if (t.isOpen == 0) net -= t.costs;
+    t.netProfit = static_cast<float>(net);
+    if (t.quantity > 0.0f && net / t.quantity < 0.0) c.maxUnitLoss = std::max(c.maxUnitLoss, std::fabs(net / t.quantity));
+  }
+}
+
+inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c,
+                                                            std::int32_t bar) {
+  TradeStep step;
+  const double pv = m.symbol.PointValue;
+  const bool isLong = t.direction == 0;
+  const double s = isLong ? 1.0 : -1.0;
+  const double entry = t.entryPrice, exit = t.exitPrice;
+  const bool entryBar = t.entryBar == bar, exitBar = t.exitBar == bar;
+  double* path = c.barPath.data();
+  m.GetIntrabarPath(bar, path);
+  auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hi, double& lo) {
+    hi = lo = seed;
+    for (std::int32_t k = std::max(0, from); k <= std::min(3, to); ++k) {
+      hi = std::max(hi, path[k]);
+      lo = std::min(lo, path[k]);
+    }
+  };
+  if (entryBar && exitBar) {
+    SizeAndValueTrade(t, m, c, true, true);
+    const double q = t.quantity;
+    double hi, lo;
+    extremes(t.entryPathStep, t.exitPathStep, entry, hi, lo);
+    hi = std::max(hi, exit);
+    lo = std::min(lo, exit);
+    t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
+    t.adverseExcursion = static_cast<float>(std::min((isLong ? lo - entry : entry - hi) * pv * q,
+                                                     static_cast<double>(t.netProfit)));
+    step.change = t.netProfit;
+    step.favourable = t.favourableExcursion;
+    step.adverse = t.adverseExcursion;
+    step.closed = true;
+  } else if (entryBar) {
+    SizeAndValueTrade(t, m, c, true, false);
+    const double q = t.quantity;
+    step.change = (m.close[bar] - entry) * s * pv * q;
+    double hi, lo;
+    extremes(t.entryPathStep, 3, entry, hi, lo);
+    t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
+    t.adverseExcursion = static_cast<float>((isLong ? lo - entry : entry - hi) * pv * q);
+    step.favourable = t.favourableExcursion;
+    step.adverse = t.adverseExcursion;
+  } else {
+    SizeAndValueTrade(t, m, c, false, true);
+    const double q = t.quantity;
+    const double prev = bar > 0 ? m.close[bar - 1] : entry;
+    // An open trade's profit carries no costs; neither does its last step.
+    step.change = (exit - prev) * s * pv * q - (t.isOpen == 0 ? t.costs : 0.0f);
+    double hi, lo;
+    extremes(0, t.exitPathStep, exit, hi, lo);
+    const double worst = std::min(static_cast<double>(t.adverseExcursion), (isLong ? lo - entry : entry - hi) * pv * q);
+    t.adverseExcursion = static_cast<float>(std::min(worst, static_cast<double>(t.netProfit)));
+    t.favourableExcursion = static_cast<float>(
+        std::max(static_cast<double>(t.favourableExcursion), (isLong ? hi - entry : entry - lo) * pv * q));
+    step.favourable = (isLong ? hi - prev : prev - lo) * pv * q;
+    step.adverse = std::min(step.change, (isLong ? lo - prev : prev - hi) * pv * q);
+    step.closed = true;
+  }
+  return step;
+}
