@@ -262,6 +262,10 @@ struct EvalWorkspace {
   // instead of a pass of its own; tests clear it to compare the two.
   bool SetsRideAlong = true;
   std::int32_t SetsRidden = 0;  // sets of the last results pass that rode along
+  // Whether the trade significance sums Student's t series itself (the
+  // library's value, bit for bit, see StudentDistribution.h) rather than
+  // asking the library each time; tests clear it to compare the two.
+  bool SumStudentSeries = true;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

@@ -18,6 +18,7 @@
 #include "eval/MarketBarMerge.h"
 #include "eval/RunContext.h"
 #include "eval/RunResults.h"
+#include "eval/StudentDistribution.h"
 #include "results/GPResults.h"
 #include "results/MetricIds.h"
 #include "results/SampleStdDev.h"
@@ -488,7 +489,11 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
     else if (count > 0)
       t = mean != 0.0 ? 9999.0 * (mean > 0.0 ? 1.0 : -1.0) : -9999.0;
     const std::int32_t df = count - complexity;
-    v[MetricTradeSig] = df >= 1 ? 100.0 * alglib::studenttdistribution(df, t) : 0.0;
+    if (df >= 1)
+      v[MetricTradeSig] =
+          100.0 * (ws.SumStudentSeries ? StudentTDistribution(df, t) : alglib::studenttdistribution(df, t));
+    else
+      v[MetricTradeSig] = 0.0;
   }
 
   // Kelly f and risk of ruin from the per-share results.
