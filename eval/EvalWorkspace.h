@@ -271,6 +271,10 @@ struct EvalWorkspace {
   // lists written at local counts) where the run is one; tests clear it to
   // compare with the form that tests those at every trade.
   bool PlainSetPasses = true;
+  // Whether the results pass takes the trades' losses per unit in the walk
+  // that measures their shared figures rather than a walk of its own; tests
+  // clear it to compare the two.
+  bool LossesWithFigures = true;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

@@ -240,12 +240,25 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 
 // Flattened: the figures of a trade are worked out in the loop itself, not by a call per trade.
 [[gnu::flatten]] bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                                          GPArrayF<TradeFigures>& figures) {
+                                          GPArrayF<TradeFigures>& figures, LossesPerUnit* losses) {
   if (!FitCount(figures, trades.count)) return false;
+  if (losses == nullptr) {
+    for (std::int32_t i = 0; i < trades.count; ++i) {
+      const TradeData& t = trades.items[i];
+      if (t.isOpen == 0) figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
+    }
+    return true;
+  }
+  LossesPerUnit sum;
   for (std::int32_t i = 0; i < trades.count; ++i) {
     const TradeData& t = trades.items[i];
-    if (t.isOpen == 0) figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
+    if (t.isOpen != 0) continue;
+    figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
+    if (t.quantity <= 0.0f || t.netProfit > 0.0f) continue;
+    sum.sum += static_cast<double>(t.netProfit) / t.quantity;
+    ++sum.count;
   }
+  *losses = sum;
   return true;
 }
 
