@@ -11,8 +11,8 @@
 
 // The highest of highs[from..to] into `hi` and the lowest of lows[from..to]
 // into `lo`, each from its seed where the stretch is empty or all NaN.
-// Two bars to a step, one per lane of a register, the lanes joined at the
-// end: the extreme value is the same whichever lane finds it. Only a zero
+// Two bars to a register, one per lane, the lanes joined at the end: the
+// extreme value is the same whichever lane finds it. Only a zero
 // can differ, in its sign, by which one is found first; a zero extreme is
 // found again bar by bar.
 inline void HighestLowest(const double* highs, const double* lows, std::int32_t from, std::int32_t to, double& hi,
@@ -25,10 +25,23 @@ inline void HighestLowest(const double* highs, const double* lows, std::int32_t 
   if (to - from >= 7) {
     // maxpd(x, h) is x > h ? x : h, lane by lane: the fold's max, which a NaN bar leaves; minpd likewise.
     __m128d h = _mm_set1_pd(-DBL_MAX), l = _mm_set1_pd(DBL_MAX);
-    for (; k + 1 <= to; k += 2) {
+    // Four bars a turn, in two registers of each: the chains of the two do
+    // not wait on each other, and neither holds a NaN, so joining them lane
+    // by lane keeps each lane's extreme.
+    __m128d h2 = h, l2 = l;
+    for (; k + 3 <= to; k += 4) {
+      h = _mm_max_pd(_mm_loadu_pd(highs + k), h);
+      h2 = _mm_max_pd(_mm_loadu_pd(highs + k + 2), h2);
+      l = _mm_min_pd(_mm_loadu_pd(lows + k), l);
+      l2 = _mm_min_pd(_mm_loadu_pd(lows + k + 2), l2);
+    }
+    if (k + 1 <= to) {
       h = _mm_max_pd(_mm_loadu_pd(highs + k), h);
       l = _mm_min_pd(_mm_loadu_pd(lows + k), l);
+      k += 2;
     }
+    h = _mm_max_pd(h2, h);
+    l = _mm_min_pd(l2, l);
     double hs[2], ls[2];
     _mm_storeu_pd(hs, h);
     _mm_storeu_pd(ls, l);

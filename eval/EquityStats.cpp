@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eval/AppendInPlace.h"
 #include "results/CMetric.h"
 #include "results/MetricIds.h"
 #include "results/SampleStdDev.h"
@@ -135,13 +136,13 @@ void EquityStats::TurnMonth(std::int32_t key, double before, double day, CMetric
   }
   if (monthStartEquity > 0.0) {
     lastMonthReturn = (equity - monthStartEquity) * 100.0 / monthStartEquity;
-    monthlyReturns.Add(lastMonthReturn);
+    AppendInPlace(monthlyReturns, lastMonthReturn);
   }
   // Months without an update count as returns of 0 only between two real
   // months: a date with no calendar fields is no month to count from or to,
   // and counting from it would add a zero for every month since year 0.
   if (key != MonthFinder::kNone && month != MonthFinder::kNone)
-    for (std::int32_t gap = key - month - 1; gap > 0; --gap) monthlyReturns.Add(0.0);
+    for (std::int32_t gap = key - month - 1; gap > 0; --gap) AppendInPlace(monthlyReturns, 0.0);
   monthStartEquity = equity;
   month = key;
 }
@@ -170,19 +171,20 @@ void EquityStats::Finish(CMetric& metric) {
   metric.values[MetricEquityHigh] = equityHigh;
   metric.values[MetricEquityLow] = equityLow;
   if (lastBarIndex >= 0 && monthStartEquity > 0.0)
-    monthlyReturns.Add((equity - monthStartEquity) * 100.0 / monthStartEquity);
+    AppendInPlace(monthlyReturns, (equity - monthStartEquity) * 100.0 / monthStartEquity);
 
   const std::int32_t n = monthlyReturns.count;
-  double sum = 0.0;
-  for (double r : monthlyReturns) sum += r;
-  const double mean = n > 0 ? sum / n : 0.0;
-  const double sd = SampleStdDev(monthlyReturns, sum);
-  metric.values[MetricSharpeRatio] = sd > 0.0 ? mean / sd : mean > 0.0 ? 100.0 : mean < 0.0 ? -100.0 : 0.0;
-  double downside = 0.0;
+  // The returns' sum and the sum of their downside squares, each added in
+  // the returns' order, in one pass over them.
+  double sum = 0.0, downside = 0.0;
   for (double r : monthlyReturns) {
+    sum += r;
     const double d = std::min(0.0, r / 100.0);
     downside += d * d;
   }
+  const double mean = n > 0 ? sum / n : 0.0;
+  const double sd = SampleStdDev(monthlyReturns, sum);
+  metric.values[MetricSharpeRatio] = sd > 0.0 ? mean / sd : mean > 0.0 ? 100.0 : mean < 0.0 ? -100.0 : 0.0;
   downside = n > 0 ? std::sqrt(downside / n) : 0.0;
   metric.values[MetricSortinoRatio] = downside > 0.0 ? mean * 0.01 / downside : mean > 0.0 ? 100.0 : 0.0;
   monthlyReturns.count = 0;

@@ -268,6 +268,19 @@ struct EvalWorkspace {
   // instead of a pass of its own; tests clear it to compare the two.
   bool SetsRideAlong = true;
   std::int32_t SetsRidden = 0;  // sets of the last results pass that rode along
+  // Whether the trade significance sums Student's t series itself (the
+  // library's value, bit for bit, see StudentDistribution.h) rather than
+  // asking the library each time; tests clear it to compare the two.
+  bool SumStudentSeries = true;
+  // Whether a set's pass is taken in a form compiled for the usual run (no
+  // ideal trades or equity-curve markets, the shared trade figures made, the
+  // lists written at local counts) where the run is one; tests clear it to
+  // compare with the form that tests those at every trade.
+  bool PlainSetPasses = true;
+  // Whether the results pass takes the trades' losses per unit in the walk
+  // that measures their shared figures rather than a walk of its own; tests
+  // clear it to compare the two.
+  bool LossesWithFigures = true;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   // The rule series: two child series per tree depth, the series of a tree, the

@@ -258,16 +258,20 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   if (GlobalStopFlag.load() == 0) {
     for (std::int32_t s : {ResultAllSegs, ResultAllLong, ResultAllShort, ResultTrain, ResultTest, ResultValidate})
       ws.Stats[s].Finish(results.metrics[static_cast<std::size_t>(s)]);
-    double lossPerUnit = 0.0;
-    std::int32_t losses = 0;
-    for (const TradeData& t : trades) {
-      if (t.isOpen != 0 || t.quantity <= 0.0f || t.netProfit > 0.0f) continue;
-      lossPerUnit += static_cast<double>(t.netProfit) / t.quantity;
-      ++losses;
+    // Each closed trade's shared figures, once for the three sets it is in,
+    // with the losses per unit taken in the same walk over the trades.
+    LossesPerUnit losses;
+    const bool figures =
+        MeasureTradeFigures(trades, markets, ws.SharedTradeFigures, ws.LossesWithFigures ? &losses : nullptr);
+    if (!figures || !ws.LossesWithFigures) {
+      losses = LossesPerUnit{};
+      for (const TradeData& t : trades) {
+        if (t.isOpen != 0 || t.quantity <= 0.0f || t.netProfit > 0.0f) continue;
+        losses.sum += static_cast<double>(t.netProfit) / t.quantity;
+        ++losses.count;
+      }
     }
-    results.aveLossPerUnit = losses > 0 ? std::fabs(lossPerUnit / losses) : 0.0;
-    // Each closed trade's shared figures, once for the three sets it is in.
-    const bool figures = MeasureTradeFigures(trades, markets, ws.SharedTradeFigures);
+    results.aveLossPerUnit = losses.count > 0 ? std::fabs(losses.sum / losses.count) : 0.0;
     CorrelateSetSpans(results, ws);
     const std::int32_t order[][3] = {{0, 2, ResultTrain},   {1, 2, ResultTest},    {2, 2, ResultValidate},
                                      {3, 0, ResultAllLong}, {3, 1, ResultAllShort}, {3, 2, ResultAllSegs}};

@@ -18,6 +18,7 @@
 #include "eval/MarketBarMerge.h"
 #include "eval/RunContext.h"
 #include "eval/RunResults.h"
+#include "eval/StudentDistribution.h"
 #include "results/GPResults.h"
 #include "results/MetricIds.h"
 #include "results/SampleStdDev.h"
@@ -239,12 +240,25 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 
 // Flattened: the figures of a trade are worked out in the loop itself, not by a call per trade.
 [[gnu::flatten]] bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                                          GPArrayF<TradeFigures>& figures) {
+                                          GPArrayF<TradeFigures>& figures, LossesPerUnit* losses) {
   if (!FitCount(figures, trades.count)) return false;
+  if (losses == nullptr) {
+    for (std::int32_t i = 0; i < trades.count; ++i) {
+      const TradeData& t = trades.items[i];
+      if (t.isOpen == 0) figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
+    }
+    return true;
+  }
+  LossesPerUnit sum;
   for (std::int32_t i = 0; i < trades.count; ++i) {
     const TradeData& t = trades.items[i];
-    if (t.isOpen == 0) figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
+    if (t.isOpen != 0) continue;
+    figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
+    if (t.quantity <= 0.0f || t.netProfit > 0.0f) continue;
+    sum.sum += static_cast<double>(t.netProfit) / t.quantity;
+    ++sum.count;
   }
+  *losses = sum;
   return true;
 }
 
@@ -488,7 +502,11 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
     else if (count > 0)
       t = mean != 0.0 ? 9999.0 * (mean > 0.0 ? 1.0 : -1.0) : -9999.0;
     const std::int32_t df = count - complexity;
-    v[MetricTradeSig] = df >= 1 ? 100.0 * alglib::studenttdistribution(df, t) : 0.0;
+    if (df >= 1)
+      v[MetricTradeSig] =
+          100.0 * (ws.SumStudentSeries ? StudentTDistribution(df, t) : alglib::studenttdistribution(df, t));
+    else
+      v[MetricTradeSig] = 0.0;
   }
 
   // Kelly f and risk of ruin from the per-share results.
@@ -610,8 +628,11 @@ struct SetPassInput {
 // already where not kOnePass), compiled for a set read through its places
 // and for one read in the list's order, with and without its count of time
 // in the market, and with the stops of riders where kRiding: each variant on
-// its own. False where the set ends unfinished.
-template <bool kOrdered, bool kOnePass, bool kRiding>
+// its own. kPlain compiles the pass for the usual run, whose input says so
+// (no ideal trades or equity-curve markets, the shared figures given, the
+// lists written at local counts), without the tests of those. False where
+// the set ends unfinished.
+template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain>
 [[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
   // Every input is read once: the pass polls the stop flag at every trade,
   // after which what lies in memory would be read again.
@@ -621,13 +642,15 @@ template <bool kOrdered, bool kOnePass, bool kRiding>
   const std::int32_t* const orderItems = in.orderItems;
   const TradeData* const tradeItems = in.tradeItems;
   const TradeFigures* const figureItems = in.figureItems;
+  const bool shared = kPlain || figureItems != nullptr;
   const CalcData* const states = in.states;
   const SegmentBounds bounds = in.bounds;
   const std::int32_t tradeCount = in.tradeCount, side = in.side;
   // The running highs and lows stay in the set's values.
   double* const extremes = in.extremes;
   const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
-  const bool idealTradesUsed = in.idealTradesUsed, byLocalCounts = in.byLocalCounts, curves = in.curves;
+  const bool idealTradesUsed = !kPlain && in.idealTradesUsed, byLocalCounts = kPlain || in.byLocalCounts,
+             curves = !kPlain && in.curves;
   const double fallbackRisk = in.fallbackRisk;
   double equity = in.startEquity, lastCurve = in.startCurve;
   GPArrayF<double>& profits = *in.profits;
@@ -740,7 +763,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding>
         continue;
       }
       if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
-      const TradeFigures figures = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t);
+      const TradeFigures figures = shared ? figureItems[place] : FiguresOf(m, t);
       const double perShare = figures.perShare;
       if (perShare > 0.0) {
         perShareWins += perShare;
@@ -957,12 +980,19 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                         riderCount,
                         tallies,
                         riderExtremes};
-  const bool walked = orderItems != nullptr ? (onePass ? PassOverTrades<true, true, false>(in, tally)
-                                                       : PassOverTrades<true, false, false>(in, tally))
-                      : riderCount > 0      ? (onePass ? PassOverTrades<false, true, true>(in, tally)
-                                                       : PassOverTrades<false, false, true>(in, tally))
-                                            : (onePass ? PassOverTrades<false, true, false>(in, tally)
-                                                       : PassOverTrades<false, false, false>(in, tally));
+  // The usual run's pass, where it may be taken, without the tests its input makes needless.
+  const bool plain = ws.PlainSetPasses && onePass && byLocalCounts && figureItems != nullptr && !curves &&
+                     markets.idealTradesUsed == 0;
+  const bool walked =
+      plain ? (orderItems != nullptr ? PassOverTrades<true, true, false, true>(in, tally)
+               : riderCount > 0      ? PassOverTrades<false, true, true, true>(in, tally)
+                                     : PassOverTrades<false, true, false, true>(in, tally))
+      : orderItems != nullptr ? (onePass ? PassOverTrades<true, true, false, false>(in, tally)
+                                         : PassOverTrades<true, false, false, false>(in, tally))
+      : riderCount > 0        ? (onePass ? PassOverTrades<false, true, true, false>(in, tally)
+                                         : PassOverTrades<false, false, true, false>(in, tally))
+                              : (onePass ? PassOverTrades<false, true, false, false>(in, tally)
+                                         : PassOverTrades<false, false, false, false>(in, tally));
   if (!walked) return false;
   if (onePass) tally.NoteTime(v, totalBars, tradeCount, complexity);
   tally.Finish(results, markets, ws, bars, complexity, segment, side, metric, tradeCount, buyHold);

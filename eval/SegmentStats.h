@@ -74,10 +74,18 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
 bool LeadsTheRunsTrades(const GPResults& results, const CMetric& all, const CMetric& set,
                         const GPArrayF<std::int32_t>& order);
 
+// The net profits per unit of the sized closed trades that made none, added
+// in list order, and their count.
+struct LossesPerUnit {
+  double sum = 0.0;
+  std::int32_t count = 0;
+};
+
 // The figures of every closed trade of `trades`, by place (the open ones are
-// left as they are). False when storage was refused.
+// left as they are), and, where `losses` is given, the trades' losses per
+// unit in the same walk. False when storage was refused (nothing counted).
 bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                         GPArrayF<TradeFigures>& figures);
+                         GPArrayF<TradeFigures>& figures, LossesPerUnit* losses = nullptr);
 
 // Days the set's bars cover: calendar days with a bar for daily and intraday
 // markets, the elapsed time between bars for longer bars and equity curves.

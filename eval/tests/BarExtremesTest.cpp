@@ -40,7 +40,7 @@ TEST(BarExtremes, MatchTheBarByBarFold) {
   int zeros = 0;
   for (const std::vector<double>& pool : pools) {
     for (int round = 0; round < 400; ++round) {
-      const int n = 1 + static_cast<int>(rng() % 40);
+      const int n = 1 + static_cast<int>(rng() % 60);
       std::vector<double> highs(static_cast<std::size_t>(n)), lows(static_cast<std::size_t>(n));
       for (int k = 0; k < n; ++k) {
         highs[static_cast<std::size_t>(k)] = pool[rng() % pool.size()];
