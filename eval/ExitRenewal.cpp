@@ -418,10 +418,11 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
 
 bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   if (!ws_.RequeueHeldDirectly) return RequeueHeldExitsAgain(bar);
+  const std::int32_t market = ws_.CurMarket;
+  SettleHeldExits();  // the ring's close (MoveHeldRing) found its block elsewhere
   // What RequeueHeldExitsOffBack finds on its way, asked at once: the n exits
   // due now at the back, a live order of another market before them, which
   // the placement ahead stops behind, and the room at the front.
-  const std::int32_t market = ws_.CurMarket;
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* const items = q.items;
@@ -438,7 +439,64 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   q.front = first;
   q.back = to;
   WriteHeldExitsAhead(last, market, bar, first, to);
+  if (ws_.DeferHeldExitWrites) EnterHeldRing();
   return true;
+}
+
+void TradeSimulation::EnterHeldRing() {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  // What the queue's look asks that no close of the ring changes.
+  if (batch_.active || !ws_.SkipQuietBars || q.capacity - q.Count() < closeRoom_) return;
+  std::uint32_t seen = 0;
+  std::int32_t p = 0;
+  for (std::int32_t i = q.front; i <= q.back;) {
+    const TradeOrder& x = q.items[i];
+    const std::int32_t m = x.marketIndex;
+    if (m < 0 || m >= kLevelMarkets || ((seen >> m) & 1u) != 0) return;
+    const std::int32_t k = steady_[static_cast<std::size_t>(m)].count;
+    if (k < 1 || i + k - 1 > q.back) return;
+    // A stop and a target at most: the first and the last are the block.
+    // A held market's block is due after the close it was placed at: live.
+    const TradeOrder& y = q.items[i + k - 1];
+    const std::int32_t queued = queuedBar_[static_cast<std::size_t>(m)];
+    if (y.marketIndex != m || y.fillBar != x.fillBar || queued >= x.fillBar ||
+        (x.fillBar <= closedBar_[static_cast<std::size_t>(m)] && DeadInlined(y)))
+      return;
+    ring_.block[static_cast<std::size_t>(p++)] = HeldBlock{m, k, x.fillBar, i, false};
+    seen |= 1u << m;
+    i += k;
+  }
+  if (p < 2) return;  // the front would be the market's own
+  ring_.blocks = p;
+  ring_.head = 0;
+  ring_.moves = 0;
+}
+
+void TradeSimulation::WriteDeferredHeldExits() {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* const items = q.items;
+  for (std::int32_t k = 0; k < ring_.blocks; ++k) {
+    const HeldBlock& b = ring_.block[static_cast<std::size_t>(k)];
+    if (!b.moved) continue;
+    // As WriteHeldExitsAhead at the block's last close, and what that close's placement notes.
+    const std::size_t m = static_cast<std::size_t>(b.market);
+    SteadyExits& last = steady_[m];
+    const std::int32_t action = last.side == kLong ? kSell : kBuy, bar = b.fillBar - 1;
+    for (std::int32_t j = 0; j < b.count; ++j)
+      WriteExitOrder<true>(items[b.slot + j], last.exits[static_cast<std::size_t>(j)], action, bar, b.fillBar, 3,
+                           b.market);
+    closedBar_[m] = bar;
+    levels_[m].bar = -1;
+    queuedBar_[m] = bar;
+    last.renewedBar = -1;
+  }
+  if (ring_.moves > 0) {
+    levelsFront_ = q.front;
+    levelsBack_ = q.back;
+    ws_.ExitsRequeued += ring_.moves;
+    ws_.HeldExitsDeferred += ring_.moves;
+  }
+  ring_.blocks = 0;
 }
 
 bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {

@@ -452,7 +452,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   };
   // A later bar of such a run: out of line, apart from the walk's registers.
   auto requeueHeldAgain = [&](std::int32_t market, std::int32_t bar) __attribute__((noinline)) {
-    if (!requeuedBarClear(market, bar) || !w.sim.RequeueHeldExitsOnBar(bar)) return false;
+    if (!requeuedBarClear(market, bar) || (!w.sim.MoveHeldRing(market, bar) && !w.sim.RequeueHeldExitsOnBar(bar)))
+      return false;
     noteHeld(market, bar);
     return true;
   };
@@ -467,6 +468,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // (and nothing changed) where the bar has to be walked.
   auto keepHeld = [&](std::int32_t market, std::int32_t bar, std::int32_t exits) {
     if (exits < 0) return requeueHeldAgain(market, bar);  // exits placed ahead of the front at each close
+    w.sim.SettleHeldExits();
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
     // Another market's orders may have come in between the exits; a bar
@@ -695,6 +697,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
   // A lone market's: its bars follow one another with nothing in between.
   const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
+  // Several markets' held runs may leave their exits to be written (DeferHeldExitWrites).
+  const bool heldRings = skipHeld && n > 1;
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;
@@ -724,6 +728,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
+      // Held bars' closes may have left exits to be written: the bar looks at the queue.
+      if (heldRings) w.sim.SettleHeldExits();
       if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
       if (w.CancelCheck()) break;
       ws.TradeClosed = 0;
@@ -896,6 +902,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
       }
     }
+    w.sim.SettleHeldExits();
     // Runs of quiet bars the walk ended in.
     for (std::int32_t i = 0; i < n; ++i)
       if (ws.QuietRuns.items[i].next >= 0) endQuietRun(i, ws.MarketStates.items[i], markets.GetMarket(i));
