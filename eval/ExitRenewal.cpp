@@ -193,8 +193,9 @@ inline bool TradeSimulation::SteadyExitsRequeueable(const SteadyExits& last, std
       (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
     return false;
   // Expired exits of the market at the front are the renewals' (DraftExitOrders).
+  // A ring's front is another market's block (its slots may wait to be written).
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (ws_.RenewStandingExits && !q.IsEmpty()) {
+  if (ws_.RenewStandingExits && !q.IsEmpty() && ring_.blocks == 0) {
     const TradeOrder& f = q.items[q.front];
     if (f.marketIndex == market && f.category == kCategoryExit && f.signalBar < bar) return false;
   }
@@ -360,7 +361,7 @@ bool TradeSimulation::RequeueHeldExits(std::int32_t side, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (!steadySide_[side] || market < 0 || market >= kLevelMarkets || batch_.active) return false;
   if (!SteadyExitsRequeueable(steady_[static_cast<std::size_t>(market)], side, bar)) return false;
-  return RequeueHeldExitsOnBar(bar);
+  return MoveHeldRing(market, bar) || RequeueHeldExitsOnBar(bar);
 }
 
 bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
@@ -658,8 +659,16 @@ std::int32_t TradeSimulation::TrailingSteadyExits(std::int32_t side, std::int32_
   // first bar drops: a later bar whose exits stand at the back then finds
   // none of them.
   std::int32_t expired = -1;
-  first = HeldExitsBlock(bar, n, expired);
-  if (first < 0 || (expired >= 0 && expired < first)) return 0;
+  if (ring_.blocks != 0) {
+    // The walk kept the ring for the market's block at its back, the
+    // market's only orders (RingTakesHeldRunStart), as written.
+    const HeldBlock& b = ring_.block[static_cast<std::size_t>((ring_.head == 0 ? ring_.blocks : ring_.head) - 1)];
+    if (b.market != market || b.moved || b.fillBar != bar || b.count != n) return 0;
+    first = b.slot;
+  } else {
+    first = HeldExitsBlock(bar, n, expired);
+    if (first < 0 || (expired >= 0 && expired < first)) return 0;
+  }
   const std::int32_t action = side == kLong ? kSell : kBuy;
   for (std::int32_t j = 0; j < n; ++j) {
     const TradeOrder& x = q.items[first + j];

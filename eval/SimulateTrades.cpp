@@ -516,8 +516,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // follow one another with nothing in between), or the first of a run passed
   // over as the merged bars come, or none where the bar is to be walked. Out
   // of line: most held bars do not begin a run.
-  auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
-                          std::int32_t bar) __attribute__((noinline)) {
+  auto beginHeldRunHere = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
+                              std::int32_t bar) {
     const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (exits <= 0 && n > 1 && !q.IsEmpty()) return beginRequeuedRun(market, c, m, bar);
@@ -542,6 +542,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     if (!keepHeld(market, bar, exits)) return 0;
     quiet = QuietRun{bar, bar + 1, end, exits};
     return 1;
+  };
+  auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
+                          std::int32_t bar) __attribute__((noinline)) {
+    const std::int32_t passed = beginHeldRunHere(e, market, c, m, bar);
+    if (passed == 0) w.sim.SettleHeldExits();  // the ring kept for the run's beginning: the bar is walked
+    return passed;
   };
 
   // Leaves the market's record as the walk of its quiet or held bars would have.
@@ -728,8 +734,15 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
-      // Held bars' closes may have left exits to be written: the bar looks at the queue.
-      if (heldRings) w.sim.SettleHeldExits();
+      // Held bars' closes may have left exits to be written: the bar looks at
+      // the queue, but for a run of held bars beginning where the ring tells it all.
+      if (heldRings && w.sim.HeldRingOpen()) {
+        const CalcData& c = ws.MarketStates.items[entry.market];
+        if (quiet.next >= 0 || c.position == kFlat || success == 0 || entry.bar >= c.lastBar ||
+            entry.bar < c.firstBar || ws.InvalidFlags[entry.market] != 0 ||
+            !w.sim.RingTakesHeldRunStart(entry.market, entry.bar))
+          w.sim.SettleHeldExits();
+      }
       if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
       if (w.CancelCheck()) break;
       ws.TradeClosed = 0;

@@ -177,6 +177,17 @@ class TradeSimulation {
   void SettleHeldExits() {
     if (ring_.blocks != 0) WriteDeferredHeldExits();
   }
+  bool HeldRingOpen() const { return ring_.blocks != 0; }
+  // Whether the ring may stay while the walk looks at `bar` of `market`, held
+  // and in no run, for a run of held bars to begin there: the market's block
+  // stands at the ring's back as its last close wrote it, due now, and that
+  // close renewed nothing, so that the run's beginning asks the queue only
+  // what the ring tells (TrailingSteadyExits, SteadyExitsRequeueable).
+  bool RingTakesHeldRunStart(std::int32_t market, std::int32_t bar) const {
+    const HeldBlock& b = ring_.block[static_cast<std::size_t>((ring_.head == 0 ? ring_.blocks : ring_.head) - 1)];
+    return b.market == market && b.fillBar == bar && !b.moved &&
+           steady_[static_cast<std::size_t>(market)].renewedBar != bar - 1;
+  }
   // The close of a held bar of the current market (`market`) whose exits'
   // block stands at the back of the ring the queue is taken as: RequeueHeldExitsOnBar's
   // placement ahead without the orders' writes. False (and nothing changed)
