@@ -703,8 +703,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
   // A lone market's: its bars follow one another with nothing in between.
   const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
-  // Several markets' held runs may leave their exits to be written (DeferHeldExitWrites).
-  const bool heldRings = skipHeld && n > 1;
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;
@@ -719,13 +717,53 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     auto pathEveryBar = [&](std::int32_t market, const MarketData& m, const CalcData& c) {
       return market < pathsKnown ? everyPath[static_cast<std::size_t>(market)] : PathEveryBar(m, c.lastBar);
     };
+    // The entries after `e` while the ring of held markets' exits stays
+    // (TradeSimulation::MoveHeldRing): their held bars, whose closes move it,
+    // and quiet bars, which do not look at the queue. At the first other
+    // entry the exits are written, but where a run of held bars begins there
+    // that asks the queue only what the ring tells (RingTakesHeldRunStart).
+    // The last entry taken; a cancel or time-out found on the way sets
+    // `ringStopped`. Out of line: a lone market's walk has no ring.
+    bool ringStopped = false;
+    auto passHeldRing = [&](std::int32_t e) __attribute__((noinline)) {
+      for (; e + 1 < bars.count; ++e) {
+        const SortedBars next = bars.items[e + 1];
+        QuietRun& quiet = ws.QuietRuns.items[next.market];
+        if (next.bar == quiet.next && next.bar < quiet.end) {
+          if (quiet.exits < 0) {
+            if (!requeuedBarClear(next.market, next.bar) || !w.sim.MoveHeldRing(next.market, next.bar)) break;
+            noteHeld(next.market, next.bar);
+          } else if (quiet.exits != 0) {
+            break;
+          }
+          ws.TradeClosed = 0;
+          ws.CurMarket = next.market;
+          ++quiet.next;
+          if ((++skipped & 1023) == 0 &&
+              (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0) ||
+               w.CancelCheck())) {
+            ringStopped = true;
+            ++e;
+            break;
+          }
+          continue;
+        }
+        const CalcData& c = ws.MarketStates.items[next.market];
+        if (quiet.next < 0 && c.position != kFlat && success != 0 && next.bar < c.lastBar && next.bar >= c.firstBar &&
+            ws.InvalidFlags[next.market] == 0 && w.sim.RingTakesHeldRunStart(next.market, next.bar))
+          return e;
+        break;
+      }
+      w.sim.SettleHeldExits();
+      return e;
+    };
     for (std::int32_t e = 0; e < bars.count; ++e) {
       const SortedBars entry = bars.items[e];
       QuietRun& quiet = ws.QuietRuns.items[entry.market];
       if (entry.bar == quiet.next && entry.bar < quiet.end) {
         ws.TradeClosed = 0;
         ws.CurMarket = entry.market;
-        if (quiet.exits == 0 || keepHeld(entry.market, entry.bar, quiet.exits)) {
+        if (quiet.exits == 0) {
           ++quiet.next;
           // A cancel or time-out still ends the walk within a thousand bars.
           if ((++skipped & 1023) != 0) continue;
@@ -733,15 +771,18 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           if (w.CancelCheck()) break;
           continue;
         }
-      }
-      // Held bars' closes may have left exits to be written: the bar looks at
-      // the queue, but for a run of held bars beginning where the ring tells it all.
-      if (heldRings && w.sim.HeldRingOpen()) {
-        const CalcData& c = ws.MarketStates.items[entry.market];
-        if (quiet.next >= 0 || c.position == kFlat || success == 0 || entry.bar >= c.lastBar ||
-            entry.bar < c.firstBar || ws.InvalidFlags[entry.market] != 0 ||
-            !w.sim.RingTakesHeldRunStart(entry.market, entry.bar))
-          w.sim.SettleHeldExits();
+        if (keepHeld(entry.market, entry.bar, quiet.exits)) {
+          ++quiet.next;
+          if ((++skipped & 1023) == 0) {
+            if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
+            if (w.CancelCheck()) break;
+          }
+          if (w.sim.HeldRingOpen()) {
+            e = passHeldRing(e);
+            if (ringStopped) break;
+          }
+          continue;
+        }
       }
       if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
       if (w.CancelCheck()) break;
@@ -812,7 +853,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         if (passed > 0) {
           e += passed - 1;
           skipped += passed;
-          if (passed == 1) continue;
+          if (passed == 1) {
+            if (w.sim.HeldRingOpen()) {
+              e = passHeldRing(e);
+              if (ringStopped) break;
+            }
+            continue;
+          }
           if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
           if (w.CancelCheck()) break;
           continue;
