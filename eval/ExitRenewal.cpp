@@ -473,6 +473,27 @@ void TradeSimulation::EnterHeldRing() {
   ring_.moves = 0;
 }
 
+void TradeSimulation::ShiftHeldRing(std::int32_t backBlock, std::int32_t n) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* const items = q.items;
+  const std::int32_t back = q.back - n;  // the back block leaves its slots
+  const std::int32_t rest = back - q.front + 1;
+  const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
+  const std::int32_t shift = top - back;  // > 0: the front is below n
+  // Back to front, so that no block is written over before it moves.
+  for (std::int32_t k = 1; k < ring_.blocks; ++k) {
+    std::int32_t at = backBlock - k;
+    if (at < 0) at += ring_.blocks;
+    HeldBlock& b = ring_.block[static_cast<std::size_t>(at)];
+    if (!b.moved)
+      for (std::int32_t j = b.count - 1; j >= 0; --j) items[b.slot + j + shift] = items[b.slot + j];
+    b.slot += shift;
+  }
+  // As the move leaves them before the block goes ahead.
+  q.front += shift;
+  q.back = top + n;
+}
+
 void TradeSimulation::WriteDeferredHeldExits() {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* const items = q.items;

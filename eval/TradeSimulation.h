@@ -605,6 +605,11 @@ class TradeSimulation {
   // Takes the queue as a ring where it is one (after a close placed its exits ahead).
   void EnterHeldRing();
   void WriteDeferredHeldExits();
+  // Where the front lacks the room for the back block's `n` orders: the rest
+  // of the ring closes up toward the back as MakeRoomAhead moves them, once
+  // the back block is off the queue. Only blocks that stand as written move;
+  // the others are yet to be written, at their new slots.
+  void ShiftHeldRing(std::int32_t backBlock, std::int32_t n);
   bool steadySide_[2] = {false, false};
 };
 
@@ -652,7 +657,9 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
 // live (no close of the ring leaves a block dead); the front is another's,
 // and nothing of the market's was queued at this bar (EnterHeldRing saw to
 // it for a block not yet moved; a moved one was queued at an earlier bar).
-// What the placement ahead notes of the market waits for the ring's end.
+// What the placement ahead notes of the market waits for the ring's end, and
+// a front without the room makes the rest close up first, as the queue's
+// look would (RequeueHeldExitsOffBack, MakeRoomAhead).
 inline bool TradeSimulation::MoveHeldRing(std::int32_t market, std::int32_t bar) {
   HeldRing& r = ring_;
   if (r.blocks == 0) return false;
@@ -660,7 +667,9 @@ inline bool TradeSimulation::MoveHeldRing(std::int32_t market, std::int32_t bar)
   HeldBlock& b = r.block[static_cast<std::size_t>(at)];
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t n = b.count;
-  if (b.market != market || b.fillBar != bar || q.front < n) return false;
+  if (b.market != market || b.fillBar != bar) return false;
+  if (q.front < n) [[unlikely]]
+    ShiftHeldRing(at, n);
   q.front -= n;
   q.back -= n;
   b.fillBar = bar + 1;
