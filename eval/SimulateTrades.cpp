@@ -427,6 +427,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     double low = 0.0, high = 0.0;  // the exits' band
     const double *open = nullptr, *high_ = nullptr, *low_ = nullptr, *close = nullptr;
     SignalRow longs, shorts;  // read where a held market may enter
+    bool reads = false;       // whether it may: mostly it waits for its exit
     // The bar whose path left the band and ended the run, -1 none: a run
     // begun there would find it so, as the band stays while the position does.
     std::int32_t bandLeft = -1;
@@ -448,7 +449,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       return false;
     }
     const GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-    return (r.longs.At(bar) | r.shorts.At(bar)) == 0 && notes.count < notes.capacity;
+    return (!r.reads || (r.longs.At(bar) | r.shorts.At(bar)) == 0) && notes.count < notes.capacity;
   };
   // A later bar of such a run: out of line, apart from the walk's registers.
   auto requeueHeldAgain = [&](std::int32_t market, std::int32_t bar) __attribute__((noinline)) {
@@ -505,6 +506,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit
     r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
     r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+    r.reads = reads && (longsTraded || shortsTraded);
     c.stepStartPosition = c.position;  // as at the bar's close
     if (!requeueHeld(market, bar)) return 0;
     ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, c.lastBar, -exits};
