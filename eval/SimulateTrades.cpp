@@ -442,7 +442,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // Whether such a bar may be passed as far as the market's own record
   // tells: its path inside the exits' band, no entry signal, and room for its
   // note. A bar whose path leaves the band is noted as such: no run begins there.
-  auto requeuedBarClear = [&](std::int32_t market, std::int32_t bar) {
+  // Inlined into each of its three callers: the ring's loop asks it at most of its bars.
+  auto requeuedBarClear = [&](std::int32_t market, std::int32_t bar) __attribute__((always_inline)) {
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
     if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high)) {
       r.bandLeft = bar;
