@@ -729,6 +729,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // `ringStopped`. Out of line: a lone market's walk has no ring.
     bool ringStopped = false;
     auto passHeldRing = [&](std::int32_t e) __attribute__((noinline)) {
+      // What the walk's look at each entry taken notes of it, noted once for the last.
+      std::int32_t taken = -1;
+      auto note = [&] {
+        if (taken < 0) return;
+        ws.TradeClosed = 0;
+        ws.CurMarket = taken;
+      };
       for (; e + 1 < bars.count; ++e) {
         const SortedBars next = bars.items[e + 1];
         QuietRun& quiet = ws.QuietRuns.items[next.market];
@@ -739,8 +746,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           } else if (quiet.exits != 0) {
             break;
           }
-          ws.TradeClosed = 0;
-          ws.CurMarket = next.market;
+          taken = next.market;
           ++quiet.next;
           if ((++skipped & 1023) == 0 &&
               (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0) ||
@@ -753,10 +759,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
         const CalcData& c = ws.MarketStates.items[next.market];
         if (quiet.next < 0 && c.position != kFlat && success != 0 && next.bar < c.lastBar && next.bar >= c.firstBar &&
-            ws.InvalidFlags[next.market] == 0 && w.sim.RingTakesHeldRunStart(next.market, next.bar))
+            ws.InvalidFlags[next.market] == 0 && w.sim.RingTakesHeldRunStart(next.market, next.bar)) {
+          note();
           return e;
+        }
         break;
       }
+      note();
       w.sim.SettleHeldExits();
       return e;
     };
