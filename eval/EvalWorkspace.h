@@ -187,6 +187,12 @@ struct EvalWorkspace {
   // close place them, where they stand at the queue's back, with one look at
   // its ends rather than the general checks; tests clear it to compare the two.
   bool RequeueHeldDirectly = true;
+  // Whether, while the queue holds nothing but such runs' exits (a block per
+  // market), a held bar's close only moves the queue's bounds and notes where
+  // its exits go, and they are written once something else looks at the
+  // queue; tests clear it to compare with writing them at each close.
+  bool DeferHeldExitWrites = true;
+  std::int32_t HeldExitsDeferred = 0;  // closes of the last walk whose exits were written so
   std::int32_t HeldBarsPassed = 0;  // by the last walk
   std::int32_t HeldExpiredDropped = 0;  // of them, those whose market's expired orders went first
   std::int32_t SeriesMarket = 0;

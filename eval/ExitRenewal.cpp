@@ -193,8 +193,9 @@ inline bool TradeSimulation::SteadyExitsRequeueable(const SteadyExits& last, std
       (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
     return false;
   // Expired exits of the market at the front are the renewals' (DraftExitOrders).
+  // A ring's front is another market's block (its slots may wait to be written).
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (ws_.RenewStandingExits && !q.IsEmpty()) {
+  if (ws_.RenewStandingExits && !q.IsEmpty() && ring_.blocks == 0) {
     const TradeOrder& f = q.items[q.front];
     if (f.marketIndex == market && f.category == kCategoryExit && f.signalBar < bar) return false;
   }
@@ -360,7 +361,7 @@ bool TradeSimulation::RequeueHeldExits(std::int32_t side, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (!steadySide_[side] || market < 0 || market >= kLevelMarkets || batch_.active) return false;
   if (!SteadyExitsRequeueable(steady_[static_cast<std::size_t>(market)], side, bar)) return false;
-  return RequeueHeldExitsOnBar(bar);
+  return MoveHeldRing(market, bar) || RequeueHeldExitsOnBar(bar);
 }
 
 bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
@@ -418,10 +419,11 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
 
 bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   if (!ws_.RequeueHeldDirectly) return RequeueHeldExitsAgain(bar);
+  const std::int32_t market = ws_.CurMarket;
+  SettleHeldExits();  // the ring's close (MoveHeldRing) found its block elsewhere
   // What RequeueHeldExitsOffBack finds on its way, asked at once: the n exits
   // due now at the back, a live order of another market before them, which
   // the placement ahead stops behind, and the room at the front.
-  const std::int32_t market = ws_.CurMarket;
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* const items = q.items;
@@ -438,7 +440,85 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   q.front = first;
   q.back = to;
   WriteHeldExitsAhead(last, market, bar, first, to);
+  if (ws_.DeferHeldExitWrites) EnterHeldRing();
   return true;
+}
+
+void TradeSimulation::EnterHeldRing() {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  // What the queue's look asks that no close of the ring changes.
+  if (batch_.active || !ws_.SkipQuietBars || q.capacity - q.Count() < closeRoom_) return;
+  std::uint32_t seen = 0;
+  std::int32_t p = 0;
+  for (std::int32_t i = q.front; i <= q.back;) {
+    const TradeOrder& x = q.items[i];
+    const std::int32_t m = x.marketIndex;
+    if (m < 0 || m >= kLevelMarkets || ((seen >> m) & 1u) != 0) return;
+    const std::int32_t k = steady_[static_cast<std::size_t>(m)].count;
+    if (k < 1 || i + k - 1 > q.back) return;
+    // A stop and a target at most: the first and the last are the block.
+    // A held market's block is due after the close it was placed at: live.
+    const TradeOrder& y = q.items[i + k - 1];
+    const std::int32_t queued = queuedBar_[static_cast<std::size_t>(m)];
+    if (y.marketIndex != m || y.fillBar != x.fillBar || queued >= x.fillBar ||
+        (x.fillBar <= closedBar_[static_cast<std::size_t>(m)] && DeadInlined(y)))
+      return;
+    ring_.block[static_cast<std::size_t>(p++)] = HeldBlock{m, k, x.fillBar, i, false};
+    seen |= 1u << m;
+    i += k;
+  }
+  if (p < 2) return;  // the front would be the market's own
+  ring_.blocks = p;
+  ring_.head = 0;
+  ring_.moves = 0;
+}
+
+void TradeSimulation::ShiftHeldRing(std::int32_t backBlock, std::int32_t n) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* const items = q.items;
+  const std::int32_t back = q.back - n;  // the back block leaves its slots
+  const std::int32_t rest = back - q.front + 1;
+  const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
+  const std::int32_t shift = top - back;  // > 0: the front is below n
+  // Back to front, so that no block is written over before it moves.
+  for (std::int32_t k = 1; k < ring_.blocks; ++k) {
+    std::int32_t at = backBlock - k;
+    if (at < 0) at += ring_.blocks;
+    HeldBlock& b = ring_.block[static_cast<std::size_t>(at)];
+    if (!b.moved)
+      for (std::int32_t j = b.count - 1; j >= 0; --j) items[b.slot + j + shift] = items[b.slot + j];
+    b.slot += shift;
+  }
+  // As the move leaves them before the block goes ahead.
+  q.front += shift;
+  q.back = top + n;
+}
+
+void TradeSimulation::WriteDeferredHeldExits() {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* const items = q.items;
+  for (std::int32_t k = 0; k < ring_.blocks; ++k) {
+    const HeldBlock& b = ring_.block[static_cast<std::size_t>(k)];
+    if (!b.moved) continue;
+    // As WriteHeldExitsAhead at the block's last close, and what that close's placement notes.
+    const std::size_t m = static_cast<std::size_t>(b.market);
+    SteadyExits& last = steady_[m];
+    const std::int32_t action = last.side == kLong ? kSell : kBuy, bar = b.fillBar - 1;
+    for (std::int32_t j = 0; j < b.count; ++j)
+      WriteExitOrder<true>(items[b.slot + j], last.exits[static_cast<std::size_t>(j)], action, bar, b.fillBar, 3,
+                           b.market);
+    closedBar_[m] = bar;
+    levels_[m].bar = -1;
+    queuedBar_[m] = bar;
+    last.renewedBar = -1;
+  }
+  if (ring_.moves > 0) {
+    levelsFront_ = q.front;
+    levelsBack_ = q.back;
+    ws_.ExitsRequeued += ring_.moves;
+    ws_.HeldExitsDeferred += ring_.moves;
+  }
+  ring_.blocks = 0;
 }
 
 bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
@@ -600,8 +680,16 @@ std::int32_t TradeSimulation::TrailingSteadyExits(std::int32_t side, std::int32_
   // first bar drops: a later bar whose exits stand at the back then finds
   // none of them.
   std::int32_t expired = -1;
-  first = HeldExitsBlock(bar, n, expired);
-  if (first < 0 || (expired >= 0 && expired < first)) return 0;
+  if (ring_.blocks != 0) {
+    // The walk kept the ring for the market's block at its back, the
+    // market's only orders (RingTakesHeldRunStart), as written.
+    const HeldBlock& b = ring_.block[static_cast<std::size_t>((ring_.head == 0 ? ring_.blocks : ring_.head) - 1)];
+    if (b.market != market || b.moved || b.fillBar != bar || b.count != n) return 0;
+    first = b.slot;
+  } else {
+    first = HeldExitsBlock(bar, n, expired);
+    if (first < 0 || (expired >= 0 && expired < first)) return 0;
+  }
   const std::int32_t action = side == kLong ? kSell : kBuy;
   for (std::int32_t j = 0; j < n; ++j) {
     const TradeOrder& x = q.items[first + j];

@@ -427,6 +427,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     double low = 0.0, high = 0.0;  // the exits' band
     const double *open = nullptr, *high_ = nullptr, *low_ = nullptr, *close = nullptr;
     SignalRow longs, shorts;  // read where a held market may enter
+    bool reads = false;       // whether it may: mostly it waits for its exit
     // The bar whose path left the band and ended the run, -1 none: a run
     // begun there would find it so, as the band stays while the position does.
     std::int32_t bandLeft = -1;
@@ -441,18 +442,20 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // Whether such a bar may be passed as far as the market's own record
   // tells: its path inside the exits' band, no entry signal, and room for its
   // note. A bar whose path leaves the band is noted as such: no run begins there.
-  auto requeuedBarClear = [&](std::int32_t market, std::int32_t bar) {
+  // Inlined into each of its three callers: the ring's loop asks it at most of its bars.
+  auto requeuedBarClear = [&](std::int32_t market, std::int32_t bar) __attribute__((always_inline)) {
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
     if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high)) {
       r.bandLeft = bar;
       return false;
     }
     const GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-    return (r.longs.At(bar) | r.shorts.At(bar)) == 0 && notes.count < notes.capacity;
+    return (!r.reads || (r.longs.At(bar) | r.shorts.At(bar)) == 0) && notes.count < notes.capacity;
   };
   // A later bar of such a run: out of line, apart from the walk's registers.
   auto requeueHeldAgain = [&](std::int32_t market, std::int32_t bar) __attribute__((noinline)) {
-    if (!requeuedBarClear(market, bar) || !w.sim.RequeueHeldExitsOnBar(bar)) return false;
+    if (!requeuedBarClear(market, bar) || (!w.sim.MoveHeldRing(market, bar) && !w.sim.RequeueHeldExitsOnBar(bar)))
+      return false;
     noteHeld(market, bar);
     return true;
   };
@@ -467,6 +470,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // (and nothing changed) where the bar has to be walked.
   auto keepHeld = [&](std::int32_t market, std::int32_t bar, std::int32_t exits) {
     if (exits < 0) return requeueHeldAgain(market, bar);  // exits placed ahead of the front at each close
+    w.sim.SettleHeldExits();
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
     // Another market's orders may have come in between the exits; a bar
@@ -503,6 +507,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit
     r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
     r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+    r.reads = reads && (longsTraded || shortsTraded);
     c.stepStartPosition = c.position;  // as at the bar's close
     if (!requeueHeld(market, bar)) return 0;
     ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, c.lastBar, -exits};
@@ -514,8 +519,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // follow one another with nothing in between), or the first of a run passed
   // over as the merged bars come, or none where the bar is to be walked. Out
   // of line: most held bars do not begin a run.
-  auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
-                          std::int32_t bar) __attribute__((noinline)) {
+  auto beginHeldRunHere = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
+                              std::int32_t bar) {
     const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (exits <= 0 && n > 1 && !q.IsEmpty()) return beginRequeuedRun(market, c, m, bar);
@@ -540,6 +545,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     if (!keepHeld(market, bar, exits)) return 0;
     quiet = QuietRun{bar, bar + 1, end, exits};
     return 1;
+  };
+  auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
+                          std::int32_t bar) __attribute__((noinline)) {
+    const std::int32_t passed = beginHeldRunHere(e, market, c, m, bar);
+    if (passed == 0) w.sim.SettleHeldExits();  // the ring kept for the run's beginning: the bar is walked
+    return passed;
   };
 
   // Leaves the market's record as the walk of its quiet or held bars would have.
@@ -737,18 +748,79 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     };
     const bool briefRunEnds = ws.BriefRunEnds && n == 1 && everyPath[0] &&
                               markets.GetMarket(0).symbol.SymbolType != kSymbolCustomIndicator;
+    // The entries after `e` while the ring of held markets' exits stays
+    // (TradeSimulation::MoveHeldRing): their held bars, whose closes move it,
+    // and quiet bars, which do not look at the queue. At the first other
+    // entry the exits are written, but where a run of held bars begins there
+    // that asks the queue only what the ring tells (RingTakesHeldRunStart).
+    // The last entry taken; a cancel or time-out found on the way sets
+    // `ringStopped`. Out of line: a lone market's walk has no ring.
+    bool ringStopped = false;
+    auto passHeldRing = [&](std::int32_t e) __attribute__((noinline)) {
+      // What the walk's look at each entry taken notes of it, noted once for the last.
+      std::int32_t taken = -1;
+      auto note = [&] {
+        if (taken < 0) return;
+        ws.TradeClosed = 0;
+        ws.CurMarket = taken;
+      };
+      for (; e + 1 < bars.count; ++e) {
+        const SortedBars next = bars.items[e + 1];
+        QuietRun& quiet = ws.QuietRuns.items[next.market];
+        if (next.bar == quiet.next && next.bar < quiet.end) {
+          if (quiet.exits < 0) {
+            if (!requeuedBarClear(next.market, next.bar) || !w.sim.MoveHeldRing(next.market, next.bar)) break;
+            noteHeld(next.market, next.bar);
+          } else if (quiet.exits != 0) {
+            break;
+          }
+          taken = next.market;
+          ++quiet.next;
+          if ((++skipped & 1023) == 0 &&
+              (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0) ||
+               w.CancelCheck())) {
+            ringStopped = true;
+            ++e;
+            break;
+          }
+          continue;
+        }
+        const CalcData& c = ws.MarketStates.items[next.market];
+        if (quiet.next < 0 && c.position != kFlat && success != 0 && next.bar < c.lastBar && next.bar >= c.firstBar &&
+            ws.InvalidFlags[next.market] == 0 && w.sim.RingTakesHeldRunStart(next.market, next.bar)) {
+          note();
+          return e;
+        }
+        break;
+      }
+      note();
+      w.sim.SettleHeldExits();
+      return e;
+    };
     for (std::int32_t e = 0; e < bars.count; ++e) {
       const SortedBars entry = bars.items[e];
       QuietRun& quiet = ws.QuietRuns.items[entry.market];
       if (entry.bar == quiet.next && entry.bar < quiet.end) {
         ws.TradeClosed = 0;
         ws.CurMarket = entry.market;
-        if (quiet.exits == 0 || keepHeld(entry.market, entry.bar, quiet.exits)) {
+        if (quiet.exits == 0) {
           ++quiet.next;
           // A cancel or time-out still ends the walk within a thousand bars.
           if ((++skipped & 1023) != 0) continue;
           if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
           if (w.CancelCheck()) break;
+          continue;
+        }
+        if (keepHeld(entry.market, entry.bar, quiet.exits)) {
+          ++quiet.next;
+          if ((++skipped & 1023) == 0) {
+            if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
+            if (w.CancelCheck()) break;
+          }
+          if (w.sim.HeldRingOpen()) {
+            e = passHeldRing(e);
+            if (ringStopped) break;
+          }
           continue;
         }
       }
@@ -824,7 +896,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         if (passed > 0) {
           e += passed - 1;
           skipped += passed;
-          if (passed == 1) continue;
+          if (passed == 1) {
+            if (w.sim.HeldRingOpen()) {
+              e = passHeldRing(e);
+              if (ringStopped) break;
+            }
+            continue;
+          }
           if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
           if (w.CancelCheck()) break;
           continue;
@@ -927,6 +1005,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
       }
     }
+    w.sim.SettleHeldExits();
     // Runs of quiet bars the walk ended in.
     for (std::int32_t i = 0; i < n; ++i)
       if (ws.QuietRuns.items[i].next >= 0) endQuietRun(i, ws.MarketStates.items[i], markets.GetMarket(i));

@@ -171,6 +171,29 @@ class TradeSimulation {
   // `asked`, the usual bar's look found the queue's ends and bounds as the
   // placement needs them, and they are not asked again.
   [[gnu::noinline]] bool RequeueHeldExitsOffBack(std::int32_t bar, bool asked = false);
+  // Writes the exits that held bars' closes moved ahead without writing them
+  // (DeferHeldExitWrites): asked before anything but such a close looks at
+  // the queue or its markets' records of it.
+  void SettleHeldExits() {
+    if (ring_.blocks != 0) WriteDeferredHeldExits();
+  }
+  bool HeldRingOpen() const { return ring_.blocks != 0; }
+  // Whether the ring may stay while the walk looks at `bar` of `market`, held
+  // and in no run, for a run of held bars to begin there: the market's block
+  // stands at the ring's back as its last close wrote it, due now, and that
+  // close renewed nothing, so that the run's beginning asks the queue only
+  // what the ring tells (TrailingSteadyExits, SteadyExitsRequeueable).
+  bool RingTakesHeldRunStart(std::int32_t market, std::int32_t bar) const {
+    const HeldBlock& b = ring_.block[static_cast<std::size_t>((ring_.head == 0 ? ring_.blocks : ring_.head) - 1)];
+    return b.market == market && b.fillBar == bar && !b.moved &&
+           steady_[static_cast<std::size_t>(market)].renewedBar != bar - 1;
+  }
+  // The close of a held bar of the current market (`market`) whose exits'
+  // block stands at the back of the ring the queue is taken as: RequeueHeldExitsOnBar's
+  // placement ahead without the orders' writes. False (and nothing changed)
+  // where there is no ring or the queue's look would take another way. Inlined
+  // into the walk's look at such a bar.
+  [[gnu::always_inline]] bool MoveHeldRing(std::int32_t market, std::int32_t bar);
   // Drops the current market's expired orders, the first of them at `from`,
   // as the first step of its bar at `bar` drops them where it reaches no other.
   void DropExpiredAsFirstStep(std::int32_t bar, std::int32_t from);
@@ -563,6 +586,30 @@ class TradeSimulation {
     std::int32_t renewedBar = -1, front = 0, back = -1;
   };
   std::array<SteadyExits, kLevelMarkets> steady_{};
+  // The queue as blocks of held markets' exits, front to back, while it holds
+  // nothing else: each block one market's remembered exits, all due on one
+  // bar, none dead, no market twice. A held bar's close then finds its block
+  // at the back and the one before it another market's live order, as the
+  // queue's look would, and the placement ahead only moves the bounds: the
+  // block's orders are written where they go once the ring is left.
+  struct HeldBlock {
+    std::int32_t market = 0, count = 0, fillBar = 0, slot = 0;
+    bool moved = false;  // its orders are yet to be written at `slot`
+  };
+  struct HeldRing {
+    std::int32_t blocks = 0;  // 0: the queue is read as it stands
+    std::int32_t head = 0;    // the front block
+    std::int32_t moves = 0;   // closes that moved a block
+    std::array<HeldBlock, kLevelMarkets> block{};
+  } ring_;
+  // Takes the queue as a ring where it is one (after a close placed its exits ahead).
+  void EnterHeldRing();
+  void WriteDeferredHeldExits();
+  // Where the front lacks the room for the back block's `n` orders: the rest
+  // of the ring closes up toward the back as MakeRoomAhead moves them, once
+  // the back block is off the queue. Only blocks that stand as written move;
+  // the others are yet to be written, at their new slots.
+  void ShiftHeldRing(std::int32_t backBlock, std::int32_t n);
   bool steadySide_[2] = {false, false};
 };
 
@@ -602,6 +649,34 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
   queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: the last renewal's bar lies before it
   last.renewedBar = bar;
   ++ws_.ExitsRenewed;
+  return true;
+}
+
+// The queue's look of RequeueHeldExitsOnBar, read from the ring: the block at
+// the back is the market's, due now, and the one before it another market's,
+// live (no close of the ring leaves a block dead); the front is another's,
+// and nothing of the market's was queued at this bar (EnterHeldRing saw to
+// it for a block not yet moved; a moved one was queued at an earlier bar).
+// What the placement ahead notes of the market waits for the ring's end, and
+// a front without the room makes the rest close up first, as the queue's
+// look would (RequeueHeldExitsOffBack, MakeRoomAhead).
+inline bool TradeSimulation::MoveHeldRing(std::int32_t market, std::int32_t bar) {
+  HeldRing& r = ring_;
+  if (r.blocks == 0) return false;
+  const std::int32_t at = (r.head == 0 ? r.blocks : r.head) - 1;
+  HeldBlock& b = r.block[static_cast<std::size_t>(at)];
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t n = b.count;
+  if (b.market != market || b.fillBar != bar) return false;
+  if (q.front < n) [[unlikely]]
+    ShiftHeldRing(at, n);
+  q.front -= n;
+  q.back -= n;
+  b.fillBar = bar + 1;
+  b.slot = q.front;
+  b.moved = true;
+  r.head = at;
+  ++r.moves;
   return true;
 }
 

@@ -120,6 +120,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
+  std::int64_t heldExitsDeferred = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -193,9 +194,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 13  the direct close at a session's or week's end;
       // 14  the look at a lone flat market's bar for reached orders ahead of that pass;
       // 15  a flat close's second entry written beside its first without the general placement;
-      // 16  the part of a lone market's record its run leaves to the next bar.
-      // Ways 3, 9, 10, 11, 14, 15 and 16 must leave the same counts of renewals too.
-      constexpr int kWays = 17;
+      // 16  the part of a lone market's record its run leaves to the next bar;
+      // 17  held bars' exits written at each close that places them ahead, not once the queue is looked at.
+      // Ways 3, 9, 10, 11, 14, 15, 16 and 17 must leave the same counts of renewals too.
+      constexpr int kWays = 18;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -218,6 +220,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.WalkReachedEntryBars = way != 14;
         ws.PlaceFlatEntryPartners = all && way != 15;
         ws.BriefRunEnds = way != 16;
+        ws.DeferHeldExitWrites = way != 17;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -259,6 +262,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           partnersPlaced += ws.FlatEntryPartnersPlaced;
           walkedExpiredDropped += ws.WalkedExpiredDropped;
           setsRidden += ws.SetsRidden;
+          heldExitsDeferred += ws.HeldExitsDeferred;
         } else if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
@@ -283,6 +287,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         }
         if (way == 0 || way == 15) {
           EXPECT_EQ(ws.FlatEntryPartnersPlaced, 0);
+        }
+        if (way == 9 || way == 17) {
+          EXPECT_EQ(ws.HeldExitsDeferred, 0);
         }
         if (way == 0 || way == 5) {
           EXPECT_EQ(ws.LoneEntriesFilled, 0);
@@ -319,6 +326,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       EXPECT_EQ(counts[1], counts[16]);
       EXPECT_EQ(held[1], held[16]);
       EXPECT_EQ(flatPassed[1], flatPassed[16]);
+      EXPECT_EQ(counts[1], counts[17]);
+      EXPECT_EQ(held[1], held[17]);
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
@@ -339,6 +348,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
   EXPECT_GT(setsRidden, 200);            // and sets' figures taken along the all-trades set's pass
+  EXPECT_GT(heldExitsDeferred, 500);     // and held bars' exits placed ahead without being written at once
 }
 
 }  // namespace
