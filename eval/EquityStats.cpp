@@ -81,8 +81,8 @@ void EquityStats::TakeStateOf(EquityStats& source, const CMetric& from, CMetric&
   source.lastTradeByMarket = std::move(sourceTrades);
   monthlyReturns = std::move(returns);
   lastTradeByMarket = std::move(lastTrades);
-  monthlyReturns.count = 0;
-  for (double r : source.monthlyReturns) monthlyReturns.Add(r);
+  // A refused block is counted among the arrays' errors, as a refused Add is.
+  monthlyReturns.AssignElements(source.monthlyReturns);
   std::copy(source.lastTradeByMarket.begin(), source.lastTradeByMarket.end(), lastTradeByMarket.begin());
   // What the updates wrote into the metric, each figure where it was written.
   if (started != 0) metric.startEquity = from.startEquity;
