@@ -112,11 +112,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
     EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
     event.before = stats[ResultAllSegs].equity;
-    event.change = step.change;
-    event.favourable = step.favourable;
-    event.adverse = step.adverse;
-    event.trade = index;
-    event.sizedTrade = sizedTrade;
+    SetStep(event, step, index, sizedTrade);
     // The all-segments set and the part set are updated at every event: the
     // place of their last update is noted once, after the loop.
     bool noted = false;

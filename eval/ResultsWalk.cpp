@@ -111,11 +111,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       event.before = at.equity;
       const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
       const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStepInPlace(t, m, state, e.bar);
-      event.change = step.change;
-      event.favourable = step.favourable;
-      event.adverse = step.adverse;
-      event.trade = firstTrade;
-      event.sizedTrade = t.quantity > 0.0f ? firstTrade : -1;
+      SetStep(event, step, firstTrade, t.quantity > 0.0f ? firstTrade : -1);
       // Into the all-segments set, the trade's side's set and its
       // segment's, each closed trade listed in the last two.
       const std::int32_t own = segment < 3 ? segment : -1;

@@ -66,6 +66,16 @@ struct ResultsWalk {
     double change = 0.0, favourable = 0.0, adverse = 0.0;
     bool closed = false;
   };
+  // `event` takes `step`'s figures as a step of trade `index`, sized where
+  // `sizedTrade` is `index` (-1 where it is not).
+  [[gnu::always_inline]] static void SetStep(EquityEvent& event, const TradeStep& step, std::int32_t index,
+                                             std::int32_t sizedTrade) {
+    event.change = step.change;
+    event.favourable = step.favourable;
+    event.adverse = step.adverse;
+    event.trade = index;
+    event.sizedTrade = sizedTrade;
+  }
 
   // The step of trade `t` on a bar that neither enters nor leaves it: the
   // position marked to market from the close before, the trade's excursions
@@ -101,11 +111,7 @@ struct ResultsWalk {
   // side's set and its segment's, each closed trade listed in the last two.
   [[gnu::always_inline]] void TakeTradeStep(const TradeData& t, std::int32_t index, std::int32_t segment,
                                             const TradeStep& step, EquityEvent& event) {
-    event.change = step.change;
-    event.favourable = step.favourable;
-    event.adverse = step.adverse;
-    event.trade = index;
-    event.sizedTrade = t.quantity > 0.0f ? index : -1;
+    SetStep(event, step, index, t.quantity > 0.0f ? index : -1);
     if ((segment < 3 ? segment : -1) != mirror) PartFromMirror();
     EquityStats* stats = ws.Stats;
     CMetric* sets = r.metrics.data();
@@ -179,11 +185,7 @@ struct ResultsWalk {
                                          PointCursor& at, BeforeFurther beforeFurther) {
     EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
     event.before = stats[ResultAllSegs].equity;
-    event.change = step.change;
-    event.favourable = step.favourable;
-    event.adverse = step.adverse;
-    event.trade = index;
-    event.sizedTrade = t.quantity > 0.0f ? index : -1;
+    SetStep(event, step, index, t.quantity > 0.0f ? index : -1);
     // The all-segments set and the part set are updated at every event of
     // the run: the caller notes the place of their last update (NoteRunSets).
     bool noted = false;
