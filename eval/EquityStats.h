@@ -164,12 +164,6 @@ class EquityStats {
   }
   void Finish(CMetric& metric);
   void NoteLastUpdate(std::int32_t barIndex) { lastBarIndex = barIndex; }
-  // The same after updates without kNoteDate, the last of them on `date`:
-  // the date a drawdown still open closes at (see NoteDrawdownDate).
-  void NoteLastUpdate(std::int32_t barIndex, const platform::DateTime& date) {
-    lastBarIndex = barIndex;
-    if (inDrawdown != 0) lastDrawdownDate = date;
-  }
 
   // After updates made without kNoteDate from event `from` on: a set still in
   // a drawdown whose last update was one of them gets that update's date,

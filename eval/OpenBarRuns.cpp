@@ -156,9 +156,8 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   if (i > start) {
     // Every set the run updated made its last update at the run's last event
     // (the walk notes the dates its open drawdowns close at, at its end).
-    stats[ResultAllSegs].NoteLastUpdate(i - 1);
+    NoteRunSets(i - 1, partSet);
     stats[sideSet].NoteLastUpdate(i - 1);
-    if (partSet >= 0) stats[partSet].NoteLastUpdate(i - 1);
   }
   r.runEquity = runEquity;
   at.count += i - start;
@@ -215,8 +214,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
         if (e.market != lastMarket) {
           // The stretch is found where the market's events follow each other,
           // not where markets take turns.
-          held = &markets.GetMarket(e.market);
-          if (IsCurve(*held)) break;
+          held = &markets.GetMarket(e.market);  // no equity curve: Walk's runs are taken without them
           lastMarket = e.market;
           heldState = &tested;
           stretchLo = 1, stretchHi = 0;

@@ -177,8 +177,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         // no segment but the walk's own.
         const CalcData& state = states[market];
         if (bar < state.firstBar || bar > state.lastBar) break;
-        if (state.SegmentOf(bar, segment) != segment) break;
-        if (IsCurve(m)) break;
+        if (state.SegmentOf(bar, segment) != segment) break;  // (no market is an equity curve here: see Walk)
         hold.dates = m.dates.items;
         hold.close = m.close.items;
         BarStretch run{state.firstBar, state.lastBar};

@@ -144,15 +144,9 @@ struct ResultsWalk {
     double lastDay, equity;
     MonthFinder months;
 
-    // The point of an event on `date` after which the equity is `now`, with
-    // what is noted of its date; the caller sees that there is room.
-    [[gnu::always_inline]] void Add(double now, const platform::DateTime& date) {
-      equity = now;
-      statuses |= date.GetStatus();
-      AddCounted(now, date);
-    }
-    // The same where the date's status is counted already, and the walk's
-    // equity is noted once after a run of points.
+    // The point of an event on `date` after which the equity is `now`, the
+    // date's status counted already; the caller sees that there is room, and
+    // notes the walk's equity once after a run of points.
     [[gnu::always_inline]] void AddCounted(double now, const platform::DateTime& date) {
       point->value = static_cast<float>(now);
       point->date = date;

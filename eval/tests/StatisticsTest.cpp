@@ -445,6 +445,7 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
     runMetric.Reset();
     apartMetric.Reset();
     bool noted = false, notedApart = false;
+    std::vector<DateTime> apartDates;  // of the updates of `apart`, in order
     double day = DateTime(2020, 1, 1).Value();
     for (std::int32_t i = 0; i < 600; ++i) {
       day += u(rng) < 0.05 ? 40.0 * u(rng) : 1.0;
@@ -467,17 +468,19 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
       stats.Update(e, metric);
       inRun.Update(e, runMetric, noted);
       // Its date given apart, the market known covered, and the date an open
-      // drawdown closes at noted after the update.
+      // drawdown closes at noted once at the end, as the walks with runs note it.
       const DateTime date = e.date;
       e.date = DateTime();
       apart.Update<false, true, false, true>(e, date, apartMetric, notedApart);
-      apart.NoteLastUpdate(i, date);
+      apart.NoteLastUpdate(i);
+      apartDates.push_back(date);
       e.date = date;
       plain.Update(e);
       equity += change;
     }
     stats.Finish(metric);
     inRun.Finish(runMetric);
+    apart.NoteDrawdownDate(0, [&](std::int32_t k) -> const DateTime& { return apartDates[static_cast<std::size_t>(k)]; });
     apart.Finish(apartMetric);
     ASSERT_EQ(runMetric.values.count, metric.values.count);
     ASSERT_EQ(apartMetric.values.count, metric.values.count);
