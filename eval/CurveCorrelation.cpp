@@ -87,8 +87,7 @@ double FromSums(std::int32_t count, double sxy, double sxx, double syy) {
   return count == 0 ? 0.0 : sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
 }
 
-// The points from `lo` to `hi` (valid and in date order) with the spans they
-// lie in: lane 0 the outer span's, lane 1 the inner span's.
+// A stretch of points from `lo` to `hi` (valid and in date order).
 struct Sweep {
   const DateValue* lo;
   const DateValue* hi;

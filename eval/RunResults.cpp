@@ -263,14 +263,9 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     LossesPerUnit losses;
     const bool figures =
         MeasureTradeFigures(trades, markets, ws.SharedTradeFigures, ws.LossesWithFigures ? &losses : nullptr);
-    if (!figures || !ws.LossesWithFigures) {
-      losses = LossesPerUnit{};
-      for (const TradeData& t : trades) {
-        if (t.isOpen != 0 || t.quantity <= 0.0f || t.netProfit > 0.0f) continue;
-        losses.sum += static_cast<double>(t.netProfit) / t.quantity;
-        ++losses.count;
-      }
-    }
+    if (!figures || !ws.LossesWithFigures)
+      for (const TradeData& t : trades)
+        if (t.isOpen == 0) losses.Add(t);
     results.aveLossPerUnit = losses.count > 0 ? std::fabs(losses.sum / losses.count) : 0.0;
     CorrelateSetSpans(results, ws);
     const std::int32_t order[][3] = {{0, 2, ResultTrain},   {1, 2, ResultTest},    {2, 2, ResultValidate},

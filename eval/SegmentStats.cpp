@@ -242,23 +242,23 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 [[gnu::flatten]] bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
                                           GPArrayF<TradeFigures>& figures, LossesPerUnit* losses) {
   if (!FitCount(figures, trades.count)) return false;
-  if (losses == nullptr) {
+  // Compiled with the losses' sum and without, so that the walk without
+  // asks nothing more at each trade.
+  LossesPerUnit sum;
+  auto walk = [&](auto withLosses) {
     for (std::int32_t i = 0; i < trades.count; ++i) {
       const TradeData& t = trades.items[i];
-      if (t.isOpen == 0) figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
+      if (t.isOpen != 0) continue;
+      figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
+      if constexpr (decltype(withLosses)::value) sum.Add(t);
     }
-    return true;
+  };
+  if (losses == nullptr) {
+    walk(std::false_type{});
+  } else {
+    walk(std::true_type{});
+    *losses = sum;
   }
-  LossesPerUnit sum;
-  for (std::int32_t i = 0; i < trades.count; ++i) {
-    const TradeData& t = trades.items[i];
-    if (t.isOpen != 0) continue;
-    figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
-    if (t.quantity <= 0.0f || t.netProfit > 0.0f) continue;
-    sum.sum += static_cast<double>(t.netProfit) / t.quantity;
-    ++sum.count;
-  }
-  *losses = sum;
   return true;
 }
 
@@ -952,8 +952,10 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // lists after the pass.
   const bool byLocalCounts = ws.ListsByLocalCounts && profits.capacity >= tradeCount &&
                              percents.capacity >= tradeCount && rMultiples.capacity >= tradeCount;
-  // Riders only where the pass reads the whole list.
-  if (orderItems != nullptr) riderCount = 0;
+  // Riders only where the pass reads the whole list and counts the time in
+  // the market as it goes: a pass without that count ends with no rider's
+  // figures taken.
+  if (orderItems != nullptr || !onePass) riderCount = 0;
   const SetPassInput in{&results,
                         &markets,
                         &run,
@@ -989,8 +991,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                                      : PassOverTrades<false, true, false, true>(in, tally))
       : orderItems != nullptr ? (onePass ? PassOverTrades<true, true, false, false>(in, tally)
                                          : PassOverTrades<true, false, false, false>(in, tally))
-      : riderCount > 0        ? (onePass ? PassOverTrades<false, true, true, false>(in, tally)
-                                         : PassOverTrades<false, false, true, false>(in, tally))
+      : riderCount > 0        ? PassOverTrades<false, true, true, false>(in, tally)
                               : (onePass ? PassOverTrades<false, true, false, false>(in, tally)
                                          : PassOverTrades<false, false, false, false>(in, tally));
   if (!walked) return false;

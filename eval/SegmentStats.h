@@ -58,7 +58,8 @@ inline constexpr std::int32_t kMaxSetRiders = 5;
 
 // The same for a set whose trades are read through `trades` instead of its
 // own list, with the figures of up to kMaxSetRiders `riders` (in order of
-// their counts) where the set is the run's whole list. False when it stopped
+// their counts) where the set is the run's whole list and the workspace's
+// one-set pass is on (OneSetPass). False when it stopped
 // early (the run timed out or was stopped before the figures were written):
 // the set's list then stays as it was, and so do the riders'.
 bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& workspace,
@@ -79,6 +80,12 @@ bool LeadsTheRunsTrades(const GPResults& results, const CMetric& all, const CMet
 struct LossesPerUnit {
   double sum = 0.0;
   std::int32_t count = 0;
+  // Closed trade `t`, counted where it is sized and made no profit.
+  void Add(const TradeData& t) {
+    if (t.quantity <= 0.0f || t.netProfit > 0.0f) return;
+    sum += static_cast<double>(t.netProfit) / t.quantity;
+    ++count;
+  }
 };
 
 // The figures of every closed trade of `trades`, by place (the open ones are
