@@ -400,20 +400,25 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
          queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars;
 }
 
-[[gnu::always_inline]] inline void TradeSimulation::WriteHeldExitsAhead(SteadyExits& last, std::int32_t market,
-                                                                       std::int32_t bar, std::int32_t first,
-                                                                       std::int32_t back) {
+[[gnu::always_inline]] inline void TradeSimulation::WriteHeldBlock(SteadyExits& last, std::int32_t market,
+                                                                  std::int32_t bar, std::int32_t first) {
   TradeOrder* const items = ws_.PendingOrders.items;
   const std::int32_t action = last.side == kLong ? kSell : kBuy;
   // Remembered exits are stops and limits (RememberSteadyExits keeps no
-  // other), none of them for the open only.
+  // other), none of them for the open only; a stop and a target at most.
   WriteExitOrder<true>(items[first], last.exits[0], action, bar, bar + 1, 3, market);
   if (last.count == 2) WriteExitOrder<true>(items[first + 1], last.exits[1], action, bar, bar + 1, 3, market);
   levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged
-  levelsFront_ = first;
-  levelsBack_ = back;
   queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: none of the market's of this bar was
   last.renewedBar = -1;
+}
+
+[[gnu::always_inline]] inline void TradeSimulation::WriteHeldExitsAhead(SteadyExits& last, std::int32_t market,
+                                                                       std::int32_t bar, std::int32_t first,
+                                                                       std::int32_t back) {
+  WriteHeldBlock(last, market, bar, first);
+  levelsFront_ = first;
+  levelsBack_ = back;
   ++ws_.ExitsRequeued;
 }
 
@@ -478,7 +483,7 @@ void TradeSimulation::ShiftHeldRing(std::int32_t backBlock, std::int32_t n) {
   TradeOrder* const items = q.items;
   const std::int32_t back = q.back - n;  // the back block leaves its slots
   const std::int32_t rest = back - q.front + 1;
-  const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
+  const std::int32_t top = RoomAheadTop(q.capacity, rest, n);
   const std::int32_t shift = top - back;  // > 0: the front is below n
   // Back to front, so that no block is written over before it moves.
   for (std::int32_t k = 1; k < ring_.blocks; ++k) {
@@ -495,22 +500,14 @@ void TradeSimulation::ShiftHeldRing(std::int32_t backBlock, std::int32_t n) {
 }
 
 void TradeSimulation::WriteDeferredHeldExits() {
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  TradeOrder* const items = q.items;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   for (std::int32_t k = 0; k < ring_.blocks; ++k) {
     const HeldBlock& b = ring_.block[static_cast<std::size_t>(k)];
     if (!b.moved) continue;
     // As WriteHeldExitsAhead at the block's last close, and what that close's placement notes.
-    const std::size_t m = static_cast<std::size_t>(b.market);
-    SteadyExits& last = steady_[m];
-    const std::int32_t action = last.side == kLong ? kSell : kBuy, bar = b.fillBar - 1;
-    for (std::int32_t j = 0; j < b.count; ++j)
-      WriteExitOrder<true>(items[b.slot + j], last.exits[static_cast<std::size_t>(j)], action, bar, b.fillBar, 3,
-                           b.market);
-    closedBar_[m] = bar;
-    levels_[m].bar = -1;
-    queuedBar_[m] = bar;
-    last.renewedBar = -1;
+    const std::int32_t bar = b.fillBar - 1;
+    WriteHeldBlock(steady_[static_cast<std::size_t>(b.market)], b.market, bar, b.slot);
+    closedBar_[static_cast<std::size_t>(b.market)] = bar;
   }
   if (ring_.moves > 0) {
     levelsFront_ = q.front;
@@ -683,7 +680,7 @@ std::int32_t TradeSimulation::TrailingSteadyExits(std::int32_t side, std::int32_
   if (ring_.blocks != 0) {
     // The walk kept the ring for the market's block at its back, the
     // market's only orders (RingTakesHeldRunStart), as written.
-    const HeldBlock& b = ring_.block[static_cast<std::size_t>((ring_.head == 0 ? ring_.blocks : ring_.head) - 1)];
+    const HeldBlock& b = ring_.block[static_cast<std::size_t>(ring_.BackBlock())];
     if (b.market != market || b.moved || b.fillBar != bar || b.count != n) return 0;
     first = b.slot;
   } else {

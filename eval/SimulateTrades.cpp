@@ -517,8 +517,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // Begins a run of held bars at `bar` of the current market where one can
   // begin: the merged bars passed over at once (a lone market's held bars
   // follow one another with nothing in between), or the first of a run passed
-  // over as the merged bars come, or none where the bar is to be walked. Out
-  // of line: most held bars do not begin a run.
+  // over as the merged bars come, or none where the bar is to be walked.
   auto beginHeldRunHere = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
                               std::int32_t bar) {
     const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
@@ -546,6 +545,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     quiet = QuietRun{bar, bar + 1, end, exits};
     return 1;
   };
+  // Out of line: most held bars do not begin a run.
   auto beginHeldRun = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
                           std::int32_t bar) __attribute__((noinline)) {
     const std::int32_t passed = beginHeldRunHere(e, market, c, m, bar);
@@ -748,6 +748,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     };
     const bool briefRunEnds = ws.BriefRunEnds && n == 1 && everyPath[0] &&
                               markets.GetMarket(0).symbol.SymbolType != kSymbolCustomIndicator;
+    // Whether a market's valid bar `bar` may begin a run of held bars: the
+    // walk's look and the ring's below ask it alike.
+    auto mayBeginHeldRun = [&](const CalcData& c, std::int32_t bar) __attribute__((always_inline)) {
+      return skipHeld && c.position != kFlat && success != 0 && bar < c.lastBar;
+    };
     // The entries after `e` while the ring of held markets' exits stays
     // (TradeSimulation::MoveHeldRing): their held bars, whose closes move it,
     // and quiet bars, which do not look at the queue. At the first other
@@ -785,9 +790,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           }
           continue;
         }
+        // Only where the walk's look at the entry is sure to come to the
+        // run's beginning (which writes the exits where it begins none).
         const CalcData& c = ws.MarketStates.items[next.market];
-        if (quiet.next < 0 && c.position != kFlat && success != 0 && next.bar < c.lastBar && next.bar >= c.firstBar &&
-            ws.InvalidFlags[next.market] == 0 && w.sim.RingTakesHeldRunStart(next.market, next.bar)) {
+        if (quiet.next < 0 && ws.InvalidFlags[next.market] == 0 && next.bar >= c.firstBar &&
+            mayBeginHeldRun(c, next.bar) && w.sim.RingTakesHeldRunStart(next.market, next.bar)) {
           note();
           return e;
         }
@@ -891,7 +898,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
-      if (skipHeld && c.position != kFlat && success != 0 && bar < c.lastBar && !heldRunEndsHere) {
+      if (mayBeginHeldRun(c, bar) && !heldRunEndsHere) {
         const std::int32_t passed = beginHeldRun(e, entry.market, c, m, bar);
         if (passed > 0) {
           e += passed - 1;

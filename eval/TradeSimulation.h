@@ -35,13 +35,19 @@ inline constexpr std::int32_t kLong = 0;
 inline constexpr std::int32_t kShort = 1;
 inline constexpr std::int32_t kFlat = 2;
 
+// Where `rest` orders close up toward the back to open `n` slots ahead of
+// them, the slot of the last: half of the spare room before them, as the
+// gathering's move lays them out.
+inline std::int32_t RoomAheadTop(std::int32_t capacity, std::int32_t rest, std::int32_t n) {
+  return rest + n - 1 + (capacity - rest - n) / 2;
+}
+
 // Opens `n` slots ahead of the queue's front. Where the front lacks the room,
-// the orders first close up toward the back, half of the spare room before
-// them, as the gathering's move lays them out.
+// the orders first close up toward the back (RoomAheadTop).
 [[gnu::always_inline]] inline void MakeRoomAhead(GPQueueF<TradeOrder>& q, std::int32_t n) {
   if (q.front < n) {
     const std::int32_t rest = q.Count();
-    const std::int32_t top = rest + n - 1 + (q.capacity - rest - n) / 2;
+    const std::int32_t top = RoomAheadTop(q.capacity, rest, n);
     const std::int32_t shift = top - q.back;  // > 0: the front is below n
     for (std::int32_t i = q.back; i >= q.front; --i) q.items[i + shift] = q.items[i];
     q.front += shift;
@@ -184,7 +190,7 @@ class TradeSimulation {
   // close renewed nothing, so that the run's beginning asks the queue only
   // what the ring tells (TrailingSteadyExits, SteadyExitsRequeueable).
   bool RingTakesHeldRunStart(std::int32_t market, std::int32_t bar) const {
-    const HeldBlock& b = ring_.block[static_cast<std::size_t>((ring_.head == 0 ? ring_.blocks : ring_.head) - 1)];
+    const HeldBlock& b = ring_.block[static_cast<std::size_t>(ring_.BackBlock())];
     return b.market == market && b.fillBar == bar && !b.moved &&
            steady_[static_cast<std::size_t>(market)].renewedBar != bar - 1;
   }
@@ -235,7 +241,8 @@ class TradeSimulation {
   // step's drop of the expired ones; or to be tried at every step.
   enum class BarOrderWork { None, DropExpired, Try };
   BarOrderWork OrderWorkOnBar(std::int32_t bar);
-  // For the walk's pass over quiet bars: drops the current market's orders,
+  // For the walk's pass over quiet bars and its walked bars that find only
+  // expired orders of their market queued: drops the current market's orders,
   // every one of them expired before `bar`, as the bar's first step would.
   void DropExpiredOrders(std::int32_t bar) {
     expiredFrom_ = ws_.PendingOrders.front;
@@ -442,8 +449,11 @@ class TradeSimulation {
   // Whether the queue stands otherwise than both ways of a held bar's
   // placement ahead need it for the market's `n` remembered exits.
   [[gnu::always_inline]] bool HeldQueueUnsettled(std::int32_t market, std::int32_t bar, std::int32_t n) const;
-  // Writes the market's remembered exits from slot `first` on and notes the
-  // queue, up to `back`, as their placement ahead leaves it.
+  // Writes the market's remembered exits, placed at `bar`'s close, from slot
+  // `first` on, and notes what their placement notes of the market.
+  [[gnu::always_inline]] void WriteHeldBlock(SteadyExits& last, std::int32_t market, std::int32_t bar,
+                                             std::int32_t first);
+  // The same, with the queue, up to `back`, noted as their placement ahead leaves it.
   [[gnu::always_inline]] void WriteHeldExitsAhead(SteadyExits& last, std::int32_t market, std::int32_t bar,
                                                   std::int32_t first, std::int32_t back);
   // Whether `bar` of the current market is the last of its session.
@@ -601,6 +611,8 @@ class TradeSimulation {
     std::int32_t head = 0;    // the front block
     std::int32_t moves = 0;   // closes that moved a block
     std::array<HeldBlock, kLevelMarkets> block{};
+    // The block at the back: the one before the front block, round the ring.
+    std::int32_t BackBlock() const { return (head == 0 ? blocks : head) - 1; }
   } ring_;
   // Takes the queue as a ring where it is one (after a close placed its exits ahead).
   void EnterHeldRing();
@@ -663,7 +675,7 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
 inline bool TradeSimulation::MoveHeldRing(std::int32_t market, std::int32_t bar) {
   HeldRing& r = ring_;
   if (r.blocks == 0) return false;
-  const std::int32_t at = (r.head == 0 ? r.blocks : r.head) - 1;
+  const std::int32_t at = r.BackBlock();
   HeldBlock& b = r.block[static_cast<std::size_t>(at)];
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t n = b.count;
