@@ -238,8 +238,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
       const bool edge = bar == t.entryBar || bar == t.exitBar;
       if (edge) r.runEquity = runEquity;
       const TradeStep step = edge ? EdgeStepInPlace(t, m, state, bar) : OpenStep(t, m, bar);
-      AddRunStep<kCovered, decltype(toPartSet)::value>(e, t, index, step, date, day, month, i, segment, own, partSet,
-                                                       stats, sets, runEquity, at, [] {});
+      const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+      AddRunStep<kCovered, decltype(toPartSet)::value>(e, index, t.quantity > 0.0f ? index : -1, stats + sideSet,
+                                                       sets + sideSet, step, date, day, month, i, segment, own,
+                                                       partSet, stats, sets, runEquity, at, [] {});
     }
   };
   if (partSet >= 0)

@@ -101,43 +101,19 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   const std::int32_t start = i;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  // AddRunStep's updates, for the step's trade found either way; they and
-  // the point read the date where it lies. A step of a held trade's open bar
-  // never closes it, which its callers below leave the compiler to see.
+  // AddRunStep for the step's trade found either way, its date read where it
+  // lies; the event's further trades read their trades as the walk left
+  // them. A step of a held trade's open bar never closes it, which its
+  // callers below leave the compiler to see.
   auto addStep = [&](auto toPartSet, const BarPosInfo& e, std::int32_t index, MarketHold& hold,
                      const TradeStep& step, EquityStats* sideStats, CMetric* sideMetric,
                      std::int32_t sizedTrade) __attribute__((always_inline)) {
     const DateTime& date = hold.dates[e.bar];
     double day;
     const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
-    EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
-    event.before = stats[ResultAllSegs].equity;
-    SetStep(event, step, index, sizedTrade);
-    // The all-segments set and the part set are updated at every event: the
-    // place of their last update is noted once, after the loop.
-    bool noted = false;
-    stats[ResultAllSegs].Update<false, true, false, true>(event, date, sets[ResultAllSegs], noted);
-    noted = false;
-    sideStats->Update<false, true, true, true>(event, date, *sideMetric, noted);
-    if (decltype(toPartSet)::value) {
-      noted = false;
-      stats[partSet].Update<false, true, false, true>(event, date, sets[partSet], noted);
-    }
-    runEquity += step.change;
-    if (step.closed) [[unlikely]] {
-      if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
-      AppendInPlace(ws.SetTradeOrder[sideStats - stats], index);
-      if (e.trade2 >= 0) {
-        // The event's further trades read their trades, and the sets, as the
-        // walk left them.
-        release(hold);
-        NoteRunSets(i, partSet);
-        r.runEquity = runEquity;
-        ProcessBarEvents(e, 1, segment, date, month, i, event.before + step.change);
-        runEquity = r.runEquity;
-      }
-    }
-    at.AddCounted(stats[ResultAllSegs].equity, date);
+    AddRunStep<true, decltype(toPartSet)::value>(e, index, sizedTrade, sideStats, sideMetric, step, date, day, month, i,
+                                                 segment, own, partSet, stats, sets, runEquity, at,
+                                                 [&] { release(hold); });
   };
   // OpenStep's figures for a held trade's bar, in its order, from the close
   // `prev` before, the excursions left to the extremes.

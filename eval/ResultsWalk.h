@@ -165,31 +165,30 @@ struct ResultsWalk {
   }
 
   // One event of a run of any trades' bars, in the walk's segment `segment`
-  // (its own set `own` and part set `partSet`, -1 none): the step added to
-  // the sets as Walk adds it, a closed trade listed, and the event's further
-  // trades taken after it (`beforeFurther` first), from the run's equity;
-  // then the event's point. The updates and the point read the date where it
-  // lies, its status counted already, its day `day`. With kCovered every set
-  // covers every market; kPartSet is whether there is a part set.
+  // (its own set `own` and part set `partSet`, -1 none): the step of trade
+  // `index` (sized where `sizedTrade` is `index`, of the side whose set and
+  // metric are `sideStats` and `sideMetric`) added to the sets as Walk adds
+  // it, a closed trade listed, and the event's further trades taken after it
+  // (`beforeFurther` first), from the run's equity; then the event's point.
+  // The updates and the point read the date where it lies, its status
+  // counted already, its day `day`. With kCovered every set covers every
+  // market; kPartSet is whether there is a part set.
   template <bool kCovered, bool kPartSet, class BeforeFurther>
-  [[gnu::always_inline]] void AddRunStep(const BarPosInfo& e, const TradeData& t, std::int32_t index,
-                                         const TradeStep& step, const platform::DateTime& date, double day,
-                                         std::int32_t month, std::int32_t i, std::int32_t segment, std::int32_t own,
+  [[gnu::always_inline]] void AddRunStep(const BarPosInfo& e, std::int32_t index, std::int32_t sizedTrade,
+                                         EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
+                                         const platform::DateTime& date, double day, std::int32_t month,
+                                         std::int32_t i, std::int32_t segment, std::int32_t own,
                                          std::int32_t partSet, EquityStats* stats, CMetric* sets, double& runEquity,
                                          PointCursor& at, BeforeFurther beforeFurther) {
     EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
     event.before = stats[ResultAllSegs].equity;
-    SetStep(event, step, index, t.quantity > 0.0f ? index : -1);
+    SetStep(event, step, index, sizedTrade);
     // The all-segments set and the part set are updated at every event of
     // the run: the caller notes the place of their last update (NoteRunSets).
     bool noted = false;
     stats[ResultAllSegs].Update<false, true, false, kCovered>(event, date, sets[ResultAllSegs], noted);
-    const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
     noted = false;
-    if (t.direction == 0)
-      stats[ResultAllLong].Update<false, true, true, kCovered>(event, date, sets[ResultAllLong], noted);
-    else
-      stats[ResultAllShort].Update<false, true, true, kCovered>(event, date, sets[ResultAllShort], noted);
+    sideStats->Update<false, true, true, kCovered>(event, date, *sideMetric, noted);
     if (kPartSet) {
       noted = false;
       stats[partSet].Update<false, true, false, kCovered>(event, date, sets[partSet], noted);
@@ -197,7 +196,7 @@ struct ResultsWalk {
     runEquity += step.change;
     if (step.closed) [[unlikely]] {
       if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
-      AppendInPlace(ws.SetTradeOrder[sideSet], index);
+      AppendInPlace(ws.SetTradeOrder[sideStats - stats], index);
       if (e.trade2 >= 0) {
         NoteRunSets(i, partSet);
         beforeFurther();
