@@ -553,8 +553,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     return passed;
   };
 
-  // Leaves the market's record as the walk of its quiet or held bars would have.
-  auto endQuietRun = [&](std::int32_t market, CalcData& c, const MarketData& m) {
+  // Leaves the market's record as the walk of its quiet or held bars would
+  // have. Where `brief`, for a lone market's run ended at a bar that is
+  // walked or begins another run (each of which writes the bar's record
+  // afresh): only what those read of it, where every bar has its four-step
+  // path (whose close is the bar's). The stop sizes are not among it: that
+  // bar fills no entry (a quiet run's market has no order, a held one's only
+  // its exits) and its close works them out before it places an order.
+  auto endRun = [&](auto brief, std::int32_t market, CalcData& c, const MarketData& m) {
     QuietRun& quiet = ws.QuietRuns.items[market];
     const std::int32_t from = quiet.from, last = quiet.next - 1;
     quiet.next = -1;
@@ -563,6 +569,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const MarketClock& clock = ws.Clocks.items[market];
     for (std::int32_t x = from; x <= last && c.entriesToday != 0; ++x)
       if (clock.date.items[x] != (x == from ? c.barDate : clock.date.items[x - 1])) c.entriesToday = 0;
+    if constexpr (decltype(brief)::value) {
+      c.barDate = clock.date.items[last];
+      c.stepPrice = m.close.items[last];
+      c.barsInTrade += last - from + 1;
+      return;
+    }
     c.prevBarDate = last > from ? clock.date.items[last - 1] : c.barDate;
     c.barDate = clock.date.items[last];
     c.barTime = clock.time.items[last];
@@ -586,24 +598,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     ws.CurMarket = current;
     c.barsInTrade += last - from + 1;
   };
-  // The same for a lone market's run, ended at a bar that is walked or
-  // begins another run (each of which writes the bar's record afresh): only
-  // what those read of it, where every bar has its four-step path (whose
-  // close is the bar's). The stop sizes are not among it: that bar fills no
-  // entry (a quiet run's market has no order, a held one's only its exits)
-  // and its close works them out before it places an order.
-  auto endRunBriefly = [&](CalcData& c, const MarketData& m) {
-    QuietRun& quiet = ws.QuietRuns.items[0];
-    const std::int32_t from = quiet.from, last = quiet.next - 1;
-    quiet.next = -1;
-    quiet.exits = 0;
-    if (last < from) return;
-    const MarketClock& clock = ws.Clocks.items[0];
-    for (std::int32_t x = from; x <= last && c.entriesToday != 0; ++x)
-      if (clock.date.items[x] != (x == from ? c.barDate : clock.date.items[x - 1])) c.entriesToday = 0;
-    c.barDate = clock.date.items[last];
-    c.stepPrice = m.close.items[last];
-    c.barsInTrade += last - from + 1;
+  auto endQuietRun = [&](std::int32_t market, CalcData& c, const MarketData& m) {
+    endRun(std::false_type{}, market, c, m);
   };
 
   // Flat entry bars. A lone flat market whose only orders are the stop and
@@ -846,7 +842,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       if (quiet.next >= 0) {
         heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
         if (briefRunEnds)
-          endRunBriefly(c, m);
+          endRun(std::true_type{}, 0, c, m);
         else
           endQuietRun(entry.market, c, m);
       }
@@ -874,8 +870,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // Where it is walked all the same (an entry due at its close), the drop
       // leaves its steps nothing of the market's to try.
       if (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead && success != 0) {
-        w.sim.DropExpiredOrders(bar);
-        if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
+        w.sim.DropExpiredOrders(bar);  // an empty queue is set back to its start below, before the steps
         ++ws.WalkedExpiredDropped;
       }
       using Work = TradeSimulation::BarOrderWork;
