@@ -744,6 +744,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     };
     const bool briefRunEnds = ws.BriefRunEnds && n == 1 && everyPath[0] &&
                               markets.GetMarket(0).symbol.SymbolType != kSymbolCustomIndicator;
+    // Whether the run was stopped, timed out or cancelled, asked where the walk
+    // may end between bars.
+    auto stopAsked = [&] {
+      return w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0) ||
+             w.CancelCheck();
+    };
     // Whether a market's valid bar `bar` may begin a run of held bars: the
     // walk's look and the ring's below ask it alike.
     auto mayBeginHeldRun = [&](const CalcData& c, std::int32_t bar) __attribute__((always_inline)) {
@@ -777,9 +783,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           }
           taken = next.market;
           ++quiet.next;
-          if ((++skipped & 1023) == 0 &&
-              (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0) ||
-               w.CancelCheck())) {
+          if ((++skipped & 1023) == 0 && stopAsked()) {
             ringStopped = true;
             ++e;
             break;
@@ -810,15 +814,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           ++quiet.next;
           // A cancel or time-out still ends the walk within a thousand bars.
           if ((++skipped & 1023) != 0) continue;
-          if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
-          if (w.CancelCheck()) break;
+          if (stopAsked()) break;
           continue;
         }
         if (keepHeld(entry.market, entry.bar, quiet.exits)) {
           ++quiet.next;
           if ((++skipped & 1023) == 0) {
-            if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
-            if (w.CancelCheck()) break;
+            if (stopAsked()) break;
           }
           if (w.sim.HeldRingOpen()) {
             e = passHeldRing(e);
@@ -827,8 +829,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
-      if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
-      if (w.CancelCheck()) break;
+      if (stopAsked()) break;
       ws.TradeClosed = 0;
       if (ws.InvalidFlags[entry.market] != 0) continue;
       CalcData& c = ws.MarketStates.items[entry.market];
@@ -888,8 +889,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         const std::int32_t passed = work == Work::Try && workKnown ? 0 : passFlatEntries(e, entry.market, c, m, bar);
         if (passed > 0) {
           e += passed - 1;
-          if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
-          if (w.CancelCheck()) break;
+          if (stopAsked()) break;
           continue;
         }
       }
@@ -905,8 +905,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             }
             continue;
           }
-          if (w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0)) break;
-          if (w.CancelCheck()) break;
+          if (stopAsked()) break;
           continue;
         }
       }
