@@ -283,6 +283,10 @@ struct EvalWorkspace {
   // lists written at local counts) where the run is one; tests clear it to
   // compare with the form that tests those at every trade.
   bool PlainSetPasses = true;
+  // Whether, in a run of one market, that plain pass reads the market's
+  // point value and segment bounds once rather than for each trade; tests
+  // clear it to compare the two.
+  bool OneMarketPasses = true;
   // Whether the results pass takes the trades' losses per unit in the walk
   // that measures their shared figures rather than a walk of its own; tests
   // clear it to compare the two.

@@ -262,7 +262,8 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     // with the losses per unit taken in the same walk over the trades.
     LossesPerUnit losses;
     const bool figures =
-        MeasureTradeFigures(trades, markets, ws.SharedTradeFigures, ws.LossesWithFigures ? &losses : nullptr);
+        MeasureTradeFigures(trades, markets, ws.SharedTradeFigures, ws.LossesWithFigures ? &losses : nullptr,
+                            ws.OneMarketPasses);
     if (!figures || !ws.LossesWithFigures)
       for (const TradeData& t : trades)
         if (t.isOpen == 0) losses.Add(t);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
@@ -79,24 +80,39 @@ void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std
   last = c.*b.last;
 }
 
-TradeFigures FiguresOf(const MarketData& m, const TradeData& t) {
+// What a trade's figures read of its market.
+struct FigureTerms {
+  double pv, costs;
+  std::int32_t costType, barCount;
+  const double* highs;
+  const double* lows;
+  explicit FigureTerms(const MarketData& m)
+      : pv(m.symbol.PointValue),
+        costs(m.costs),
+        costType(m.symbol.CostType),
+        barCount(m.barCount),
+        highs(m.high.items),
+        lows(m.low.items) {}
+};
+
+TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t) {
   TradeFigures f;
-  const double pv = m.symbol.PointValue;
+  const double pv = m.pv;
   const bool isSized = t.quantity > 0.0f;
   const double commission = std::fabs(m.costs);
   double cost = 0.0;
-  if (m.symbol.CostType == kCostPerShare)
+  if (m.costType == kCostPerShare)
     cost = commission;
-  else if (m.symbol.CostType == kCostPerTrade)
+  else if (m.costType == kCostPerTrade)
     cost = isSized ? commission / t.quantity : 0.0;
-  else if (m.symbol.CostType == kCostPercentOfTrade)
+  else if (m.costType == kCostPercentOfTrade)
     cost = isSized ? std::fabs(static_cast<double>(t.entryPrice) * m.costs * pv) * 0.01 : 0.0;
   f.perShare = t.direction == 0   ? (static_cast<double>(t.exitPrice) - t.entryPrice) * pv - cost
                : t.direction == 1 ? (static_cast<double>(t.entryPrice) - t.exitPrice) * pv - cost
                                   : 0.0;
   if (!isSized) return f;
   double hi, lo;
-  HighestLowest(m.high.items, m.low.items, std::max(0, t.entryBar), std::min(t.exitBar, m.barCount - 1), hi, lo);
+  HighestLowest(m.highs, m.lows, std::max(0, t.entryBar), std::min(t.exitBar, m.barCount - 1), hi, lo);
   const double range = hi - lo;
   if (range > kTiny) {
     if (t.direction == 0) {
@@ -111,6 +127,8 @@ TradeFigures FiguresOf(const MarketData& m, const TradeData& t) {
   }
   return f;
 }
+
+TradeFigures FiguresOf(const MarketData& m, const TradeData& t) { return FiguresOf(FigureTerms(m), t); }
 
 }  // namespace
 
@@ -240,23 +258,36 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 
 // Flattened: the figures of a trade are worked out in the loop itself, not by a call per trade.
 [[gnu::flatten]] bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                                          GPArrayF<TradeFigures>& figures, LossesPerUnit* losses) {
+                                          GPArrayF<TradeFigures>& figures, LossesPerUnit* losses, bool oneMarket) {
   if (!FitCount(figures, trades.count)) return false;
   // Compiled with the losses' sum and without, so that the walk without
-  // asks nothing more at each trade.
+  // asks nothing more at each trade, and for one market, whose terms are
+  // read once, and for any.
   LossesPerUnit sum;
-  auto walk = [&](auto withLosses) {
+  auto walk = [&](auto withLosses, auto single) {
+    std::optional<FigureTerms> only;
+    if constexpr (decltype(single)::value) only.emplace(markets.GetMarket(0));
     for (std::int32_t i = 0; i < trades.count; ++i) {
       const TradeData& t = trades.items[i];
       if (t.isOpen != 0) continue;
-      figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
+      if constexpr (decltype(single)::value)
+        figures.items[i] = FiguresOf(*only, t);
+      else
+        figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
       if constexpr (decltype(withLosses)::value) sum.Add(t);
     }
   };
+  oneMarket = oneMarket && markets.GetNumMarkets() == 1;
   if (losses == nullptr) {
-    walk(std::false_type{});
+    if (oneMarket)
+      walk(std::false_type{}, std::true_type{});
+    else
+      walk(std::false_type{}, std::false_type{});
   } else {
-    walk(std::true_type{});
+    if (oneMarket)
+      walk(std::true_type{}, std::true_type{});
+    else
+      walk(std::true_type{}, std::false_type{});
     *losses = sum;
   }
   return true;
@@ -301,7 +332,12 @@ struct SetTally {
                                                double& barsInSegment, std::int32_t& openCount,
                                                std::int32_t& openMaxBars) {
     const CalcData& c = states[t.marketIndex];
-    const std::int32_t f = c.*bounds.first, l = c.*bounds.last;
+    CountTimeIn(t, c.*bounds.first, c.*bounds.last, openProfit, barsInSegment, openCount, openMaxBars);
+  }
+  // The same, with the segment's first and last bar `f` and `l` of the trade's market given.
+  [[gnu::always_inline]] static void CountTimeIn(const TradeData& t, std::int32_t f, std::int32_t l,
+                                                 double& openProfit, double& barsInSegment,
+                                                 std::int32_t& openCount, std::int32_t& openMaxBars) {
     const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
     barsInSegment += inSegment;
     if (t.isOpen != 0) {
@@ -630,10 +666,13 @@ struct SetPassInput {
 // in the market, and with the stops of riders where kRiding: each variant on
 // its own. kPlain compiles the pass for the usual run, whose input says so
 // (no ideal trades or equity-curve markets, the shared figures given, the
-// lists written at local counts), without the tests of those. False where
-// the set ends unfinished.
-template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain>
+// lists written at local counts), without the tests of those; kOneMarket,
+// with kPlain, for a run of one market, whose point value and segment bounds
+// are read once instead of looked up for each trade. False where the set
+// ends unfinished.
+template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMarket = false>
 [[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
+  static_assert(kPlain || !kOneMarket, "the one-market form is one of the plain pass");
   // Every input is read once: the pass polls the stop flag at every trade,
   // after which what lies in memory would be read again.
   GPResults& results = *in.results;
@@ -662,8 +701,16 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain>
   double openProfit = tally.openProfit, barsInSegment = tally.barsInSegment;
   std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
   std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
+  // With one market every trade is of market 0: its record is read here once.
+  const MarketData* const only = kOneMarket ? &markets.GetMarket(0) : nullptr;
+  const double onlyPointValue = kOneMarket ? only->symbol.PointValue : 0.0;
+  const std::int32_t onlyFirst = kOneMarket ? states[0].*bounds.first : 0;
+  const std::int32_t onlyLast = kOneMarket ? states[0].*bounds.last : 0;
   auto countTime = [&](const TradeData& t) {
-    SetTally::CountTime(t, states, bounds, openProfit, barsInSegment, openCount, openMaxBars);
+    if constexpr (kOneMarket)
+      SetTally::CountTimeIn(t, onlyFirst, onlyLast, openProfit, barsInSegment, openCount, openMaxBars);
+    else
+      SetTally::CountTime(t, states, bounds, openProfit, barsInSegment, openCount, openMaxBars);
   };
   std::int32_t rCount = 0;
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
@@ -734,8 +781,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain>
         return false;
       }
       if (kOnePass) countTime(t);
-      const MarketData& m = markets.GetMarket(t.marketIndex);
-      const double pv = m.symbol.PointValue;
+      const MarketData& m = kOneMarket ? *only : markets.GetMarket(t.marketIndex);
+      const double pv = kOneMarket ? onlyPointValue : m.symbol.PointValue;
       const bool isSized = t.quantity > 0.0f;
       auto excursions = [&](bool closedTrade) {
         if (t.adverseExcursion < 0.0f) {
@@ -985,10 +1032,16 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // The usual run's pass, where it may be taken, without the tests its input makes needless.
   const bool plain = ws.PlainSetPasses && onePass && byLocalCounts && figureItems != nullptr && !curves &&
                      markets.idealTradesUsed == 0;
+  // A run of one market has every trade in it (a trade names its market by
+  // its place among the run's markets).
+  const bool oneMarket = ws.OneMarketPasses && markets.GetNumMarkets() == 1;
   const bool walked =
-      plain ? (orderItems != nullptr ? PassOverTrades<true, true, false, true>(in, tally)
-               : riderCount > 0      ? PassOverTrades<false, true, true, true>(in, tally)
-                                     : PassOverTrades<false, true, false, true>(in, tally))
+      plain && oneMarket ? (orderItems != nullptr ? PassOverTrades<true, true, false, true, true>(in, tally)
+                            : riderCount > 0      ? PassOverTrades<false, true, true, true, true>(in, tally)
+                                                  : PassOverTrades<false, true, false, true, true>(in, tally))
+      : plain ? (orderItems != nullptr ? PassOverTrades<true, true, false, true>(in, tally)
+                 : riderCount > 0      ? PassOverTrades<false, true, true, true>(in, tally)
+                                       : PassOverTrades<false, true, false, true>(in, tally))
       : orderItems != nullptr ? (onePass ? PassOverTrades<true, true, false, false>(in, tally)
                                          : PassOverTrades<true, false, false, false>(in, tally))
       : riderCount > 0        ? PassOverTrades<false, true, true, false>(in, tally)

@@ -90,9 +90,11 @@ struct LossesPerUnit {
 
 // The figures of every closed trade of `trades`, by place (the open ones are
 // left as they are), and, where `losses` is given, the trades' losses per
-// unit in the same walk. False when storage was refused (nothing counted).
+// unit in the same walk. With `oneMarket`, a run of one market has its terms
+// read once instead of at each trade. False when storage was refused
+// (nothing counted).
 bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                         GPArrayF<TradeFigures>& figures, LossesPerUnit* losses = nullptr);
+                         GPArrayF<TradeFigures>& figures, LossesPerUnit* losses = nullptr, bool oneMarket = false);
 
 // Days the set's bars cover: calendar days with a bar for daily and intraday
 // markets, the elapsed time between bars for longer bars and equity curves.

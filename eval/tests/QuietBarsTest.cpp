@@ -228,7 +228,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.HoldOpenTradeExtremes = way != 2;
         ws.OneSetPass = ws.SpreadsInOnePass = ws.ListsByLocalCounts = ws.BoundTradeLengths = way != 0;
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
-        ws.LossesWithFigures = way != 0;
+        ws.LossesWithFigures = ws.OneMarketPasses = way != 0;
         // Where one market trades: runs of one trade's open bars in way 1,
         // runs of any trades' bars in way 3, whatever the trades' length.
         ws.ShortTradeBars = way == 1 ? 0 : way == 3 ? std::numeric_limits<std::int32_t>::max() : ws.ShortTradeBars;

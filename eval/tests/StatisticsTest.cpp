@@ -235,8 +235,17 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
     all[5].isOpen = 1;
     GPArrayF<std::int32_t> order;
     for (std::int32_t place : {4, 0, 5, 3, 2}) order.Add(place);
-    GPArrayF<TradeFigures> figures;
+    GPArrayF<TradeFigures> figures, oneMarketFigures;
     ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures));
+    // The run's one market read once gives each trade's figures bit for bit.
+    ASSERT_EQ(b.markets.GetNumMarkets(), 1);
+    ASSERT_TRUE(MeasureTradeFigures(all, b.markets, oneMarketFigures, nullptr, true));
+    ASSERT_EQ(oneMarketFigures.count, figures.count);
+    for (std::int32_t i = 0; i < all.count; ++i) {
+      if (all[i].isOpen == 0) {
+        EXPECT_EQ(std::memcmp(&oneMarketFigures[i], &figures[i], sizeof(TradeFigures)), 0) << "trade " << i;
+      }
+    }
     auto fresh = [&](CMetric& set) {
       set.Reset();
       set.startEquity = b.Set().startEquity;
