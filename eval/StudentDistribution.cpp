@@ -16,7 +16,38 @@ constexpr double kPi = 3.1415926535897932384626433832795;
 // values ALGLIB converts from its integers.
 double SeriesSum(double first, double rk, double z) {
   double f = 1.0, tz = 1.0;
-  for (double j = first; j <= rk - 2.0 && tz / f > kEpsilon; j += 2.0) {
+  double j = first;
+  const double last = rk - 2.0;
+  // Four steps a turn, with the stop test made once, after the fourth: each
+  // step's factor (j - 1) / (z j) lies in [0, 1] (z >= 1), so a term is never
+  // above the one before it and the sum never falls, and tz / f, rounded,
+  // never rises. The test passing after the fourth step passes after each
+  // step before it; where it fails there, the steps are looked at one by one
+  // for the first that ends the series. The turn takes the steps at j to
+  // j + 6, within the limit; every j is a whole number, exact as a double.
+  // Before the first turn tz / f is 1, which passes.
+  while (j + 6.0 <= last) {
+    const double j1 = j + 2.0, j2 = j1 + 2.0, j3 = j2 + 2.0;
+    const double t1 = tz * ((j - 1.0) / (z * j));
+    const double f1 = f + t1;
+    const double t2 = t1 * ((j1 - 1.0) / (z * j1));
+    const double f2 = f1 + t2;
+    const double t3 = t2 * ((j2 - 1.0) / (z * j2));
+    const double f3 = f2 + t3;
+    const double t4 = t3 * ((j3 - 1.0) / (z * j3));
+    const double f4 = f3 + t4;
+    if (!(t4 / f4 > kEpsilon)) {
+      // The series stops after the first step whose test fails.
+      if (!(t1 / f1 > kEpsilon)) return f1;
+      if (!(t2 / f2 > kEpsilon)) return f2;
+      if (!(t3 / f3 > kEpsilon)) return f3;
+      return f4;
+    }
+    tz = t4;
+    f = f4;
+    j = j3 + 2.0;
+  }
+  for (; j <= last && tz / f > kEpsilon; j += 2.0) {
     tz = tz * ((j - 1.0) / (z * j));
     f = f + tz;
   }
