@@ -781,132 +781,145 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
         return false;
       }
       if (kOnePass) countTime(t);
-      const MarketData& m = kOneMarket ? *only : markets.GetMarket(t.marketIndex);
-      const double pv = kOneMarket ? onlyPointValue : m.symbol.PointValue;
-      const bool isSized = t.quantity > 0.0f;
-      auto excursions = [&](bool closedTrade) {
-        if (t.adverseExcursion < 0.0f) {
-          const double a = std::fabs(t.adverseExcursion), pct = equity > 0.0 ? a * 100.0 / equity : 0.0;
-          adverse += Lanes{static_cast<double>(t.adverseExcursion), pct};
-          extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
-          extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
-        }
-        if (t.favourableExcursion > 0.0f) {
-          const double f = t.favourableExcursion, pct = equity > 0.0 ? f * 100.0 / equity : 0.0;
-          favourable += Lanes{f, pct};
-          extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
-          extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
-          if (closedTrade) {
-            extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
-            extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+      // The trade's figures, with whether the equity before it is positive
+      // (which only its percentages read) in `positive`.
+      auto measure = [&](auto positive) __attribute__((always_inline)) {
+        const MarketData& m = kOneMarket ? *only : markets.GetMarket(t.marketIndex);
+        const double pv = kOneMarket ? onlyPointValue : m.symbol.PointValue;
+        const bool isSized = t.quantity > 0.0f;
+        auto excursions = [&](bool closedTrade) {
+          if (t.adverseExcursion < 0.0f) {
+            const double a = std::fabs(t.adverseExcursion), pct = positive ? a * 100.0 / equity : 0.0;
+            adverse += Lanes{static_cast<double>(t.adverseExcursion), pct};
+            extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
+            extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
           }
+          if (t.favourableExcursion > 0.0f) {
+            const double f = t.favourableExcursion, pct = positive ? f * 100.0 / equity : 0.0;
+            favourable += Lanes{f, pct};
+            extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
+            extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
+            if (closedTrade) {
+              extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
+              extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+            }
+          }
+        };
+        // The excursions read only the equity before the trade: one call for open and closed trades.
+        if (isSized) excursions(t.isOpen == 0);
+        if (t.isOpen != 0) {
+          perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
+          if (isSized) ++sizedOpen;
+          return;
+        }
+        if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
+        const TradeFigures figures = shared ? figureItems[place] : FiguresOf(m, t);
+        const double perShare = figures.perShare;
+        if (perShare > 0.0) {
+          perShareWins += perShare;
+          ++perShareWinCount;
+        } else {
+          perShareLosses += perShare;
+          ++perShareLossCount;
+        }
+        perShareTotal += perShare;
+        const double net = t.netProfit;
+        if (isSized) {
+          if (side == 2) {
+            if (t.direction == 0) {
+              longProfit += net;
+              ++longCount;
+            } else if (t.direction == 1) {
+              shortProfit += net;
+              ++shortCount;
+            }
+          }
+          double risk = std::fabs(t.risk);
+          if (risk > 0.0) {
+            ++riskCount;
+            riskSum += risk;
+            if (positive) riskPctSum += risk * 100.0 / equity;
+          } else {
+            risk = fallbackRisk;
+          }
+          if (risk > 0.0) {
+            const double r = net / t.quantity / risk;
+            if (byLocalCounts)
+              rItems[rCount++] = r;
+            else
+              AppendInPlace(rMultiples, r);
+            rSum += r;
+            if (net > 0.0) {
+              rWinSum += r;
+              ++rWinCount;
+            } else if (net < 0.0) {
+              rLossSum += std::fabs(r);
+              ++rLossCount;
+            }
+          }
+          if (positive) {
+            const double leverage = std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv / equity;
+            leverageSum += leverage;
+            leverageMax = std::max(leverageMax, leverage);
+          }
+          const std::int32_t w = t.exitBar - t.entryBar + 1;
+          maxBars = std::max(maxBars, w);
+          minBars = std::min(minBars, w);
+          extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
+          extremes[MetricMinShares] = std::min(extremes[MetricMinShares], static_cast<double>(t.quantity));
+          quantitySum += t.quantity;
+          const double pct = positive ? net * 100.0 / equity : 0.0;
+          if (byLocalCounts) {
+            profitItems[sized] = net;
+            percentItems[sized] = pct;
+          } else {
+            AppendInPlace(profits, net);
+            AppendInPlace(percents, pct);
+          }
+          profitAndPct += Lanes{net, pct};
+          winRun = net > 0.0 ? winRun + 1 : 0;
+          lossRun = net < 0.0 ? lossRun + 1 : 0;
+          extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
+          extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
+          const double days = t.exitDate.Value() - t.entryDate.Value();
+          if (net > 0.0) {
+            grossProfitAndWinPct += Lanes{net, pct};
+            winBarsAndLength += Lanes{static_cast<double>(w), days};
+            ++wins;
+            extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
+            extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
+          } else {
+            grossLossAndLossPct += Lanes{net, pct};
+            lossBarsAndLength += Lanes{static_cast<double>(w), days};
+            ++losses;
+            extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
+            extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
+          }
+          barsAndLength += Lanes{static_cast<double>(w), days};
+          lengthBound += std::fabs(days);
+          if (!(lengthBound <= kSpanLimit) && (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
+            lengthValid = false;
+          // A trade whose bars have no range adds 0, which leaves each sum as it
+          // was: a sum that starts at +0 never becomes -0.
+          entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
+          totalEff += figures.totalEfficiency;
+          ++sized;
+        }
+        equity += net;
+        if (curves) {
+          const double now = CurveValueAt(results, t.exitDate);
+          equity += now - lastCurve;
+          lastCurve = now;
         }
       };
-      // The excursions read only the equity before the trade: one call for open and closed trades.
-      if (isSized) excursions(t.isOpen == 0);
-      if (t.isOpen != 0) {
-        perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
-        if (isSized) ++sizedOpen;
-        continue;
-      }
-      if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
-      const TradeFigures figures = shared ? figureItems[place] : FiguresOf(m, t);
-      const double perShare = figures.perShare;
-      if (perShare > 0.0) {
-        perShareWins += perShare;
-        ++perShareWinCount;
+      // The plain form asks once per trade and is compiled for each answer.
+      if constexpr (kPlain) {
+        if (equity > 0.0)
+          measure(std::true_type{});
+        else
+          measure(std::false_type{});
       } else {
-        perShareLosses += perShare;
-        ++perShareLossCount;
-      }
-      perShareTotal += perShare;
-      const double net = t.netProfit;
-      if (isSized) {
-        if (side == 2) {
-          if (t.direction == 0) {
-            longProfit += net;
-            ++longCount;
-          } else if (t.direction == 1) {
-            shortProfit += net;
-            ++shortCount;
-          }
-        }
-        double risk = std::fabs(t.risk);
-        if (risk > 0.0) {
-          ++riskCount;
-          riskSum += risk;
-          if (equity > 0.0) riskPctSum += risk * 100.0 / equity;
-        } else {
-          risk = fallbackRisk;
-        }
-        if (risk > 0.0) {
-          const double r = net / t.quantity / risk;
-          if (byLocalCounts)
-            rItems[rCount++] = r;
-          else
-            AppendInPlace(rMultiples, r);
-          rSum += r;
-          if (net > 0.0) {
-            rWinSum += r;
-            ++rWinCount;
-          } else if (net < 0.0) {
-            rLossSum += std::fabs(r);
-            ++rLossCount;
-          }
-        }
-        if (equity > 0.0) {
-          const double leverage = std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv / equity;
-          leverageSum += leverage;
-          leverageMax = std::max(leverageMax, leverage);
-        }
-        const std::int32_t w = t.exitBar - t.entryBar + 1;
-        maxBars = std::max(maxBars, w);
-        minBars = std::min(minBars, w);
-        extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
-        extremes[MetricMinShares] = std::min(extremes[MetricMinShares], static_cast<double>(t.quantity));
-        quantitySum += t.quantity;
-        const double pct = equity > 0.0 ? net * 100.0 / equity : 0.0;
-        if (byLocalCounts) {
-          profitItems[sized] = net;
-          percentItems[sized] = pct;
-        } else {
-          AppendInPlace(profits, net);
-          AppendInPlace(percents, pct);
-        }
-        profitAndPct += Lanes{net, pct};
-        winRun = net > 0.0 ? winRun + 1 : 0;
-        lossRun = net < 0.0 ? lossRun + 1 : 0;
-        extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
-        extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
-        const double days = t.exitDate.Value() - t.entryDate.Value();
-        if (net > 0.0) {
-          grossProfitAndWinPct += Lanes{net, pct};
-          winBarsAndLength += Lanes{static_cast<double>(w), days};
-          ++wins;
-          extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
-          extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
-        } else {
-          grossLossAndLossPct += Lanes{net, pct};
-          lossBarsAndLength += Lanes{static_cast<double>(w), days};
-          ++losses;
-          extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
-          extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
-        }
-        barsAndLength += Lanes{static_cast<double>(w), days};
-        lengthBound += std::fabs(days);
-        if (!(lengthBound <= kSpanLimit) && (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
-          lengthValid = false;
-        // A trade whose bars have no range adds 0, which leaves each sum as it
-        // was: a sum that starts at +0 never becomes -0.
-        entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
-        totalEff += figures.totalEfficiency;
-        ++sized;
-      }
-      equity += net;
-      if (curves) {
-        const double now = CurveValueAt(results, t.exitDate);
-        equity += now - lastCurve;
-        lastCurve = now;
+        measure(equity > 0.0);
       }
     }
     if (!kRiding || r == in.riderCount) break;
