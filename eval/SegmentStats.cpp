@@ -8,6 +8,9 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
@@ -635,6 +638,25 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // Two doubles handled by one instruction, each lane as a plain double.
 using Lanes = indicators::LanePair;
 
+// Lane by lane, std::max(e, x) and std::min(e, x) of a running high or low
+// `e` and a new value `x`: x where it is above (below) e, else e, so a NaN
+// or an equal x leaves e. maxpd and minpd take their second operand in those
+// cases, as the comparisons written out do.
+inline Lanes HigherLanes(Lanes x, Lanes e) {
+#if defined(__SSE2__)
+  return _mm_max_pd(x, e);
+#else
+  return Lanes{e[0] < x[0] ? x[0] : e[0], e[1] < x[1] ? x[1] : e[1]};
+#endif
+}
+inline Lanes LowerLanes(Lanes x, Lanes e) {
+#if defined(__SSE2__)
+  return _mm_min_pd(x, e);
+#else
+  return Lanes{x[0] < e[0] ? x[0] : e[0], x[1] < e[1] ? x[1] : e[1]};
+#endif
+}
+
 // What a set's pass over its trades reads: the set's trades, at the places
 // `orderItems` in `tradeItems` (every one in order without them), and where
 // to note the figures of the sets riding along.
@@ -685,8 +707,40 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   const CalcData* const states = in.states;
   const SegmentBounds bounds = in.bounds;
   const std::int32_t tradeCount = in.tradeCount, side = in.side;
-  // The running highs and lows stay in the set's values.
+  // The running highs and lows stay in the set's values; the plain form
+  // keeps them in locals instead, those of one trade's two figures side by
+  // side in the lanes of one register, and gives them back to the values
+  // wherever the pass ends or pauses for a rider.
   double* const extremes = in.extremes;
+  auto pairOf = [extremes](GPMetric a, GPMetric b) { return Lanes{extremes[a], extremes[b]}; };
+  Lanes maeHigh{}, mfeHigh{}, mfeLow{}, winHigh{}, lossLow{}, runsHigh{};
+  double sharesHigh = 0.0, sharesLow = 0.0;
+  if constexpr (kPlain) {
+    maeHigh = pairOf(MetricMaxMAE, MetricMaxMAEPct);
+    mfeHigh = pairOf(MetricMaxMFE, MetricMaxMFEPct);
+    mfeLow = pairOf(MetricMinMFE, MetricMinMFEPct);
+    winHigh = pairOf(MetricMaxWin, MetricMaxWinPct);
+    lossLow = pairOf(MetricMaxLoss, MetricMaxLossPct);
+    runsHigh = pairOf(MetricMaxConsecWins, MetricMaxConsecLosses);
+    sharesHigh = extremes[MetricMaxShares];
+    sharesLow = extremes[MetricMinShares];
+  }
+  auto giveBackExtremes = [&] {
+    if constexpr (kPlain) {
+      auto put = [extremes](GPMetric a, GPMetric b, Lanes v) {
+        extremes[a] = v[0];
+        extremes[b] = v[1];
+      };
+      put(MetricMaxMAE, MetricMaxMAEPct, maeHigh);
+      put(MetricMaxMFE, MetricMaxMFEPct, mfeHigh);
+      put(MetricMinMFE, MetricMinMFEPct, mfeLow);
+      put(MetricMaxWin, MetricMaxWinPct, winHigh);
+      put(MetricMaxLoss, MetricMaxLossPct, lossLow);
+      put(MetricMaxConsecWins, MetricMaxConsecLosses, runsHigh);
+      extremes[MetricMaxShares] = sharesHigh;
+      extremes[MetricMinShares] = sharesLow;
+    }
+  };
   const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
   const bool idealTradesUsed = !kPlain && in.idealTradesUsed, byLocalCounts = kPlain || in.byLocalCounts,
              curves = !kPlain && in.curves;
@@ -773,10 +827,12 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
       // A stop met here ends the set as it would in the open trades' own pass:
       // their figures would not cover every trade.
       if (GlobalStopFlag.load() != 0) {
+        giveBackExtremes();
         tally = TallyOf();
         return !kOnePass;
       }
       if (RunContext::Cleared(continueFlag)) {
+        giveBackExtremes();
         run.SetError(kErrTimedOut);
         return false;
       }
@@ -791,17 +847,27 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           if (t.adverseExcursion < 0.0f) {
             const double a = std::fabs(t.adverseExcursion), pct = positive ? a * 100.0 / equity : 0.0;
             adverse += Lanes{static_cast<double>(t.adverseExcursion), pct};
-            extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
-            extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
+            if constexpr (kPlain) {
+              maeHigh = HigherLanes(Lanes{a, pct}, maeHigh);
+            } else {
+              extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
+              extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
+            }
           }
           if (t.favourableExcursion > 0.0f) {
             const double f = t.favourableExcursion, pct = positive ? f * 100.0 / equity : 0.0;
             favourable += Lanes{f, pct};
-            extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
-            extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
-            if (closedTrade) {
-              extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
-              extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+            if constexpr (kPlain) {
+              const Lanes both = {f, pct};
+              mfeHigh = HigherLanes(both, mfeHigh);
+              if (closedTrade) mfeLow = LowerLanes(both, mfeLow);
+            } else {
+              extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
+              extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
+              if (closedTrade) {
+                extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
+                extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+              }
             }
           }
         };
@@ -865,8 +931,13 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           const std::int32_t w = t.exitBar - t.entryBar + 1;
           maxBars = std::max(maxBars, w);
           minBars = std::min(minBars, w);
-          extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
-          extremes[MetricMinShares] = std::min(extremes[MetricMinShares], static_cast<double>(t.quantity));
+          if constexpr (kPlain) {
+            sharesHigh = std::max(sharesHigh, static_cast<double>(t.quantity));
+            sharesLow = std::min(sharesLow, static_cast<double>(t.quantity));
+          } else {
+            extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
+            extremes[MetricMinShares] = std::min(extremes[MetricMinShares], static_cast<double>(t.quantity));
+          }
           quantitySum += t.quantity;
           const double pct = positive ? net * 100.0 / equity : 0.0;
           if (byLocalCounts) {
@@ -879,21 +950,33 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           profitAndPct += Lanes{net, pct};
           winRun = net > 0.0 ? winRun + 1 : 0;
           lossRun = net < 0.0 ? lossRun + 1 : 0;
-          extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
-          extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
+          if constexpr (kPlain) {
+            runsHigh = HigherLanes(Lanes{static_cast<double>(winRun), static_cast<double>(lossRun)}, runsHigh);
+          } else {
+            extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
+            extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
+          }
           const double days = t.exitDate.Value() - t.entryDate.Value();
           if (net > 0.0) {
             grossProfitAndWinPct += Lanes{net, pct};
             winBarsAndLength += Lanes{static_cast<double>(w), days};
             ++wins;
-            extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
-            extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
+            if constexpr (kPlain) {
+              winHigh = HigherLanes(Lanes{net, pct}, winHigh);
+            } else {
+              extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
+              extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
+            }
           } else {
             grossLossAndLossPct += Lanes{net, pct};
             lossBarsAndLength += Lanes{static_cast<double>(w), days};
             ++losses;
-            extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
-            extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
+            if constexpr (kPlain) {
+              lossLow = LowerLanes(Lanes{net, pct}, lossLow);
+            } else {
+              extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
+              extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
+            }
           }
           barsAndLength += Lanes{static_cast<double>(w), days};
           lengthBound += std::fabs(days);
@@ -924,8 +1007,10 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     }
     if (!kRiding || r == in.riderCount) break;
     in.tallies[r] = TallyOf();
+    giveBackExtremes();
     for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) in.riderExtremes[r][i] = extremes[kRunningExtremes[i]];
   }
+  giveBackExtremes();
   tally = TallyOf();
   return true;
 }
