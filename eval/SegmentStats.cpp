@@ -742,6 +742,10 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     }
   };
   const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
+  // The plain form polls a flag that is never cleared where the run has none,
+  // so that it need not ask at each trade whether there is one.
+  static constexpr std::atomic<std::int32_t> kNeverCleared{1};
+  const std::atomic<std::int32_t>* const polled = continueFlag != nullptr ? continueFlag : &kNeverCleared;
   const bool idealTradesUsed = !kPlain && in.idealTradesUsed, byLocalCounts = kPlain || in.byLocalCounts,
              curves = !kPlain && in.curves;
   const double fallbackRisk = in.fallbackRisk;
@@ -780,6 +784,9 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   // its own: each lane adds as its own sum would.
   Lanes profitAndPct = {0.0, 0.0};
   std::int32_t winRun = 0, lossRun = 0;
+  // The plain form's runs of wins and losses, side by side as doubles (whole
+  // numbers, exact): what winRun and lossRun count.
+  Lanes runs = {0.0, 0.0};
   Lanes grossProfitAndWinPct = {0.0, 0.0}, winBarsAndLength = {0.0, 0.0};
   Lanes grossLossAndLossPct = {0.0, 0.0}, lossBarsAndLength = {0.0, 0.0};
   Lanes barsAndLength = {0.0, 0.0};  // the sums of the trades' bars and lengths
@@ -831,7 +838,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
         tally = TallyOf();
         return !kOnePass;
       }
-      if (RunContext::Cleared(continueFlag)) {
+      if (kPlain ? polled->load(std::memory_order_relaxed) == 0 : RunContext::Cleared(continueFlag)) {
         giveBackExtremes();
         run.SetError(kErrTimedOut);
         return false;
@@ -879,7 +886,9 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           return;
         }
         if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
-        const TradeFigures figures = shared ? figureItems[place] : FiguresOf(m, t);
+        // The plain form reads the shared figures where they lie.
+        TradeFigures own;
+        const TradeFigures& figures = kPlain ? figureItems[place] : (own = shared ? figureItems[place] : FiguresOf(m, t));
         const double perShare = figures.perShare;
         if (perShare > 0.0) {
           perShareWins += perShare;
@@ -948,11 +957,14 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             AppendInPlace(percents, pct);
           }
           profitAndPct += Lanes{net, pct};
-          winRun = net > 0.0 ? winRun + 1 : 0;
-          lossRun = net < 0.0 ? lossRun + 1 : 0;
           if constexpr (kPlain) {
-            runsHigh = HigherLanes(Lanes{static_cast<double>(winRun), static_cast<double>(lossRun)}, runsHigh);
+            // A win goes on with the run of wins and ends that of losses, and the other way round.
+            const Lanes wonLost = {net, -net};
+            runs = wonLost > Lanes{0.0, 0.0} ? runs + 1.0 : Lanes{0.0, 0.0};
+            runsHigh = HigherLanes(runs, runsHigh);
           } else {
+            winRun = net > 0.0 ? winRun + 1 : 0;
+            lossRun = net < 0.0 ? lossRun + 1 : 0;
             extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
             extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
           }
