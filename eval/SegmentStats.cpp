@@ -624,12 +624,21 @@ double SegmentBuyHold(const GPMarkets& markets, const EvalWorkspace& ws, std::in
 // The time in the market and the open trades of a set of the first `count`
 // trades of the run's list, counted over its own segment into `tally` as its
 // own pass counts them, with the figures read from them.
+// With `oneMarket` every trade is of market 0, whose segment bounds are read once.
 void NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const CalcData* states, std::int32_t segment,
-                             double totalBars, std::int32_t complexity, SetTally& tally, GPArrayF<double>& v) {
+                             double totalBars, std::int32_t complexity, SetTally& tally, GPArrayF<double>& v,
+                             bool oneMarket) {
   const SegmentBounds bounds(segment);
   tally.openProfit = tally.barsInSegment = 0.0;
   tally.openCount = tally.openMaxBars = 0;
-  for (std::int32_t k = 0; k < count; ++k) tally.CountTime(trades[k], states, bounds);
+  if (oneMarket) {
+    const std::int32_t f = states[0].*bounds.first, l = states[0].*bounds.last;
+    for (std::int32_t k = 0; k < count; ++k)
+      SetTally::CountTimeIn(trades[k], f, l, tally.openProfit, tally.barsInSegment, tally.openCount,
+                            tally.openMaxBars);
+  } else {
+    for (std::int32_t k = 0; k < count; ++k) tally.CountTime(trades[k], states, bounds);
+  }
   tally.NoteTime(v, totalBars, count, complexity);
 }
 
@@ -1038,7 +1047,18 @@ bool LeadsTheRunsTrades(const GPResults& results, const CMetric& all, const CMet
     if (id == MetricMinShares || id == MetricMinMFE || id == MetricMinMFEPct) continue;  // set afresh by each pass
     if (!SameBits(set.values[id], all.values[id])) return false;
   }
-  for (std::int32_t k = 0; k < order.count; ++k)
+  // Four places a turn, each compared with its own index.
+  std::int32_t k = 0;
+#if defined(__SSE2__)
+  __m128i expected = _mm_setr_epi32(0, 1, 2, 3);
+  const __m128i step = _mm_set1_epi32(4);
+  for (; k + 4 <= order.count; k += 4) {
+    const __m128i places = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order.items + k));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(places, expected)) != 0xFFFF) return false;
+    expected = _mm_add_epi32(expected, step);
+  }
+#endif
+  for (; k < order.count; ++k)
     if (order.items[k] != k) return false;
   return true;
 }
@@ -1166,7 +1186,8 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     double ownBars;
     const double ownBuyHold = SegmentBuyHold(markets, ws, rider.segment, ownBars);
     own.values[MetricBuyHoldPLPerShare] = ownBuyHold;
-    NoteTimeOfLeadingTrades(tradeItems, rider.count, states, rider.segment, ownBars, complexity, tallies[r], own.values);
+    NoteTimeOfLeadingTrades(tradeItems, rider.count, states, rider.segment, ownBars, complexity, tallies[r], own.values,
+                            oneMarket);
     own.tradeCount = rider.count;
     for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) own.values[kRunningExtremes[i]] = riderExtremes[r][i];
     results.curveCursor = 0;
