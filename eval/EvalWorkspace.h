@@ -174,7 +174,8 @@ struct EvalWorkspace {
   // Whether a lone market's run of quiet or held bars, ended at a bar that
   // is walked or begins another run (each of which writes the bar's record
   // afresh), leaves only what those read of it: the date, the day's entries,
-  // the close and the bars in the trade. Tests clear it to compare with the
+  // the close and the bars in the trade; so do the closes of a pass over its
+  // flat entry bars, with the stop sizes. Tests clear it to compare with the
   // whole record of the run's last close.
   bool BriefRunEnds = true;
   GPArrayF<QuietRun> QuietRuns;      // per market

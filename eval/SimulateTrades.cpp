@@ -698,9 +698,18 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const std::int32_t passed = x - bar, placed = shortFirst ? 2 : 1;
     if (passed < placed || e + passed > bars.count || bars.items[e + passed - 1].bar != x - 1) return 0;
     // The record as at a close, and the close's entries placed as it places them.
+    // The bar after the pass is walked (or begins another pass), which writes
+    // the record afresh: the closes leave only what those read of it, and the
+    // stop sizes the entries placed here and a fill on that bar read.
+    const bool brief = ws.BriefRunEnds && e + passed < bars.count && bars.items[e + passed].bar == x;
     auto closeAt = [&](std::int32_t from, std::int32_t last) {
       ws.QuietRuns.items[market] = QuietRun{from, last + 1, last + 1};
-      endQuietRun(market, c, m);
+      if (brief) {
+        endRun(std::true_type{}, market, c, m);
+        w.sim.UpdateStopSizes(m, last);
+      } else {
+        endQuietRun(market, c, m);
+      }
       w.sim.BeginClosePlacement(last);  // flat: notes the close and gathers nothing
       if (longs) w.sim.PlaceEntryOrder(m, 3, last, kLong, checkStop[0], checkLimit[0]);
       if (shorts) w.sim.PlaceEntryOrder(m, 3, last, kShort, checkStop[1], checkLimit[1]);
