@@ -178,6 +178,10 @@ struct EvalWorkspace {
   // flat entry bars, with the stop sizes. Tests clear it to compare with the
   // whole record of the run's last close.
   bool BriefRunEnds = true;
+  // Whether a market's bar that ends its quiet run is walked at once: the
+  // run's beginning found an entry due there (or the market's last bar), and
+  // the market has no order queued. Tests clear it to look for another run there.
+  bool QuietRunEndsDue = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first

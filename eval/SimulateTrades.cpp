@@ -849,8 +849,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // A lone market's held run ends on the first bar that leaves its exits'
       // band or is due an entry: the same look at that bar would find it so.
       bool heldRunEndsHere = false;
+      // A quiet run ends where an entry is due, or at the market's last bar:
+      // the market has no order queued there (its quiet bars placed none),
+      // and the look for another run would end that one at once.
+      bool quietRunEndsHere = false;
       if (quiet.next >= 0) {
         heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
+        quietRunEndsHere = ws.QuietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
         if (briefRunEnds)
           endRun(std::true_type{}, 0, c, m);
         else
@@ -859,9 +864,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // The bar after a flat market's exit mostly finds only the other exit
       // of the trade queued, expired: the bar's first step would drop it and
       // leave the bar quiet, which it is dropped for here.
-      const QueuedOfMarket queued = skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, entry.market, bar)
-                                                                      : QueuedOfMarket::Pending;
-      if (success != 0 && bar < c.lastBar &&
+      const QueuedOfMarket queued = quietRunEndsHere ? QueuedOfMarket::None
+                                    : skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, entry.market, bar)
+                                                                       : QueuedOfMarket::Pending;
+      if (!quietRunEndsHere && success != 0 && bar < c.lastBar &&
           (queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
           pathEveryBar(entry.market, m, c)) {
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
