@@ -182,6 +182,10 @@ struct EvalWorkspace {
   // run's beginning found an entry due there (or the market's last bar), and
   // the market has no order queued. Tests clear it to look for another run there.
   bool QuietRunEndsDue = true;
+  // Whether a walked bar goes on to its close once its steps before it have
+  // nothing left to try (the queue empty, or the market's orders only to be
+  // passed by). Tests clear it to take every step.
+  bool SkipIdleSteps = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first

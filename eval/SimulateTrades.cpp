@@ -966,8 +966,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           // fill nothing: the rest of the bar passes them by, unless an
           // entry could still fill.
           if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && skipQuiet && success != 0 &&
-              ws.PassExitsOfFlat && NoEntriesOf(ws.PendingOrders, entry.market))
+              ws.PassExitsOfFlat && NoEntriesOf(ws.PendingOrders, entry.market)) {
             work = Work::DropExpired;  // tried at the open alone, which is past
+            if (ws.SkipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
+          } else if (step == 0 && ws.PendingOrders.IsEmpty() && ws.SkipIdleSteps) {
+            step = 2;  // the open left nothing to try before the close (mostly an entry filled there)
+          }
         }
         if (w.CancelCheck()) break;
         if (step != 3) continue;
