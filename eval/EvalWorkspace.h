@@ -186,6 +186,10 @@ struct EvalWorkspace {
   // nothing left to try (the queue empty, or the market's orders only to be
   // passed by). Tests clear it to take every step.
   bool SkipIdleSteps = true;
+  // Whether the bar that ends a lone market's run of held bars takes the
+  // band of its exits from the run's beginning instead of gathering it at
+  // its first step. Tests clear it to gather it.
+  bool HeldBandAtRunEnd = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first

@@ -404,10 +404,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // The end (exclusive) of the run of held bars from `bar` of a market whose
   // only orders are its `exits` standing exits: the first bar where one may be
   // reached or an entry may be due, or its last bar.
+  // `low` and `high`: the exits' band.
   auto heldEnd = [&](std::int32_t market, const CalcData& c, const MarketData& m, std::int32_t bar,
-                     std::int32_t exits) {
+                     std::int32_t exits, double& low, double& high) {
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
-    double low = 0.0, high = 0.0;
     if (!HeldExitBand(q.items + q.front, exits, bar, ws.Terms.items[market], low, high)) return bar;
     std::int32_t to = c.lastBar;
     if (b.WaitForExit == 0) {  // a held market reads no entry signal while it waits for its exit
@@ -524,7 +524,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (exits <= 0 && n > 1 && !q.IsEmpty()) return beginRequeuedRun(market, c, m, bar);
     if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
-    const std::int32_t end = heldEnd(market, c, m, bar, exits);
+    double low = 0.0, high = 0.0;
+    const std::int32_t end = heldEnd(market, c, m, bar, exits, low, high);
     if (end <= bar) return 0;
     c.stepStartPosition = c.position;  // as at the bar's close
     QuietRun& quiet = ws.QuietRuns.items[market];
@@ -538,6 +539,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       NoteHeldBars(notes.items + notes.count, market, bar, end, trade);
       notes.count += k;
       quiet = QuietRun{bar, end, end, exits};
+      w.sim.NoteHeldBand(low, high);
       heldPassed += k;
       return k;
     }
@@ -860,6 +862,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           endRun(std::true_type{}, 0, c, m);
         else
           endQuietRun(entry.market, c, m);
+        // Its exits, their bars moved on to it and nothing else queued, are
+        // the band that the bar's first step would gather from the queue.
+        if (heldRunEndsHere && ws.HeldBandAtRunEnd) w.sim.TakeHeldBand(bar);
       }
       // The bar after a flat market's exit mostly finds only the other exit
       // of the trade queued, expired: the bar's first step would drop it and

@@ -241,6 +241,17 @@ class TradeSimulation {
   // step's drop of the expired ones; or to be tried at every step.
   enum class BarOrderWork { None, DropExpired, Try };
   BarOrderWork OrderWorkOnBar(std::int32_t bar);
+  // The band of the exits of a lone market's run of held bars (HeldExitBand's),
+  // noted where the run begins; and taken at the bar that ends it, as the band
+  // of the current market's orders there, which its first step's look at
+  // them would gather: the same exits, their bars moved on to it, none
+  // expired, and no other order of the market queued.
+  void NoteHeldBand(double low, double high) { heldBand_ = {low, high}; }
+  void TakeHeldBand(std::int32_t bar) {
+    const std::int32_t market = ws_.CurMarket;
+    if (market >= 0 && market < kLevelMarkets)
+      levels_[static_cast<std::size_t>(market)] = OrderLevels{bar, false, false, heldBand_[0], heldBand_[1]};
+  }
   // For the walk's pass over quiet bars and its walked bars that find only
   // expired orders of their market queued: drops the current market's orders,
   // every one of them expired before `bar`, as the bar's first step would.
@@ -553,6 +564,7 @@ class TradeSimulation {
   // and the queue's bounds after the last change made here.
   std::array<OrderLevels, kLevelMarkets> levels_{};
   std::int32_t levelsFront_ = 0, levelsBack_ = -1;
+  std::array<double, 2> heldBand_{};  // NoteHeldBand's low and high
   // Where a step's look found the current market's first expired order.
   std::int32_t expiredFrom_ = 0;
   // Per market, the latest signal bar of the orders queued here: a close
