@@ -174,9 +174,22 @@ struct EvalWorkspace {
   // Whether a lone market's run of quiet or held bars, ended at a bar that
   // is walked or begins another run (each of which writes the bar's record
   // afresh), leaves only what those read of it: the date, the day's entries,
-  // the close and the bars in the trade. Tests clear it to compare with the
+  // the close and the bars in the trade; so do the closes of a pass over its
+  // flat entry bars, with the stop sizes. Tests clear it to compare with the
   // whole record of the run's last close.
   bool BriefRunEnds = true;
+  // Whether a market's bar that ends its quiet run is walked at once: the
+  // run's beginning found an entry due there (or the market's last bar), and
+  // the market has no order queued. Tests clear it to look for another run there.
+  bool QuietRunEndsDue = true;
+  // Whether a walked bar goes on to its close once its steps before it have
+  // nothing left to try (the queue empty, or the market's orders only to be
+  // passed by). Tests clear it to take every step.
+  bool SkipIdleSteps = true;
+  // Whether the bar that ends a lone market's run of held bars takes the
+  // band of its exits from the run's beginning instead of gathering it at
+  // its first step. Tests clear it to gather it.
+  bool HeldBandAtRunEnd = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first

@@ -130,19 +130,5 @@ void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std
 }
 
 bool TradeSimulation::KeepHeldExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last) {
-  if (!KeepHeldExits(side, bar)) return false;
-  // Each later close finds them as the one before left them, and moves their
-  // bars on again: what stays is the last close's.
-  const std::int32_t market = ws_.CurMarket;
-  SteadyExits& kept = steady_[static_cast<std::size_t>(market)];
-  TradeOrder* slots = ws_.PendingOrders.items + ws_.PendingOrders.front;
-  for (std::int32_t j = 0; j < kept.count; ++j) {
-    slots[j].signalBar = last;
-    slots[j].fillBar = last + 1;
-  }
-  ws_.ExitsKept += last - bar;
-  ws_.ExitsRenewed += last - bar;
-  queuedBar_[static_cast<std::size_t>(market)] = last;
-  kept.renewedBar = last;
-  return true;
+  return steadySide_[side] && KeepSteadyExits(side, 3, bar, last);
 }

@@ -404,10 +404,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // The end (exclusive) of the run of held bars from `bar` of a market whose
   // only orders are its `exits` standing exits: the first bar where one may be
   // reached or an entry may be due, or its last bar.
+  // `low` and `high`: the exits' band.
   auto heldEnd = [&](std::int32_t market, const CalcData& c, const MarketData& m, std::int32_t bar,
-                     std::int32_t exits) {
+                     std::int32_t exits, double& low, double& high) {
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
-    double low = 0.0, high = 0.0;
     if (!HeldExitBand(q.items + q.front, exits, bar, ws.Terms.items[market], low, high)) return bar;
     std::int32_t to = c.lastBar;
     if (b.WaitForExit == 0) {  // a held market reads no entry signal while it waits for its exit
@@ -524,7 +524,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (exits <= 0 && n > 1 && !q.IsEmpty()) return beginRequeuedRun(market, c, m, bar);
     if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
-    const std::int32_t end = heldEnd(market, c, m, bar, exits);
+    double low = 0.0, high = 0.0;
+    const std::int32_t end = heldEnd(market, c, m, bar, exits, low, high);
     if (end <= bar) return 0;
     c.stepStartPosition = c.position;  // as at the bar's close
     QuietRun& quiet = ws.QuietRuns.items[market];
@@ -538,6 +539,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       NoteHeldBars(notes.items + notes.count, market, bar, end, trade);
       notes.count += k;
       quiet = QuietRun{bar, end, end, exits};
+      w.sim.NoteHeldBand(low, high);
       heldPassed += k;
       return k;
     }
@@ -698,9 +700,18 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const std::int32_t passed = x - bar, placed = shortFirst ? 2 : 1;
     if (passed < placed || e + passed > bars.count || bars.items[e + passed - 1].bar != x - 1) return 0;
     // The record as at a close, and the close's entries placed as it places them.
+    // The bar after the pass is walked (or begins another pass), which writes
+    // the record afresh: the closes leave only what those read of it, and the
+    // stop sizes the entries placed here and a fill on that bar read.
+    const bool brief = ws.BriefRunEnds && e + passed < bars.count && bars.items[e + passed].bar == x;
     auto closeAt = [&](std::int32_t from, std::int32_t last) {
       ws.QuietRuns.items[market] = QuietRun{from, last + 1, last + 1};
-      endQuietRun(market, c, m);
+      if (brief) {
+        endRun(std::true_type{}, market, c, m);
+        w.sim.UpdateStopSizes(m, last);
+      } else {
+        endQuietRun(market, c, m);
+      }
       w.sim.BeginClosePlacement(last);  // flat: notes the close and gathers nothing
       if (longs) w.sim.PlaceEntryOrder(m, 3, last, kLong, checkStop[0], checkLimit[0]);
       if (shorts) w.sim.PlaceEntryOrder(m, 3, last, kShort, checkStop[1], checkLimit[1]);
@@ -840,19 +851,28 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // A lone market's held run ends on the first bar that leaves its exits'
       // band or is due an entry: the same look at that bar would find it so.
       bool heldRunEndsHere = false;
+      // A quiet run ends where an entry is due, or at the market's last bar:
+      // the market has no order queued there (its quiet bars placed none),
+      // and the look for another run would end that one at once.
+      bool quietRunEndsHere = false;
       if (quiet.next >= 0) {
         heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
+        quietRunEndsHere = ws.QuietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
         if (briefRunEnds)
           endRun(std::true_type{}, 0, c, m);
         else
           endQuietRun(entry.market, c, m);
+        // Its exits, their bars moved on to it and nothing else queued, are
+        // the band that the bar's first step would gather from the queue.
+        if (heldRunEndsHere && ws.HeldBandAtRunEnd) w.sim.TakeHeldBand(bar);
       }
       // The bar after a flat market's exit mostly finds only the other exit
       // of the trade queued, expired: the bar's first step would drop it and
       // leave the bar quiet, which it is dropped for here.
-      const QueuedOfMarket queued = skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, entry.market, bar)
-                                                                      : QueuedOfMarket::Pending;
-      if (success != 0 && bar < c.lastBar &&
+      const QueuedOfMarket queued = quietRunEndsHere ? QueuedOfMarket::None
+                                    : skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, entry.market, bar)
+                                                                       : QueuedOfMarket::Pending;
+      if (!quietRunEndsHere && success != 0 && bar < c.lastBar &&
           (queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
           pathEveryBar(entry.market, m, c)) {
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
@@ -951,8 +971,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           // fill nothing: the rest of the bar passes them by, unless an
           // entry could still fill.
           if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && skipQuiet && success != 0 &&
-              ws.PassExitsOfFlat && NoEntriesOf(ws.PendingOrders, entry.market))
+              ws.PassExitsOfFlat && NoEntriesOf(ws.PendingOrders, entry.market)) {
             work = Work::DropExpired;  // tried at the open alone, which is past
+            if (ws.SkipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
+          } else if (step == 0 && ws.PendingOrders.IsEmpty() && ws.SkipIdleSteps) {
+            step = 2;  // the open left nothing to try before the close (mostly an entry filled there)
+          }
         }
         if (w.CancelCheck()) break;
         if (step != 3) continue;

@@ -122,7 +122,7 @@ class TradeSimulation {
   [[gnu::always_inline]] void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                               std::int32_t side) {
     if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
-    if (KeepSteadyExits(side, signalStep, bar)) return;
+    if (KeepSteadyExits(side, signalStep, bar, bar)) return;
     // The entry bar's close: no exit to renew or requeue.
     if (Cur().barsInTrade == 0 && (ws_.PendingOrders.IsEmpty() || ws_.PlaceEntryExitsAhead) &&
         PlaceEntryBarExits(signalStep, bar, side))
@@ -145,7 +145,9 @@ class TradeSimulation {
   // (false, and nothing changed, where it would place them); and the closes
   // of the held bars from `bar` to `last` where nothing else changes the queue.
   std::int32_t StandingSteadyExits(std::int32_t side, std::int32_t bar) const;
-  bool KeepHeldExits(std::int32_t side, std::int32_t bar) { return steadySide_[side] && KeepSteadyExits(side, 3, bar); }
+  bool KeepHeldExits(std::int32_t side, std::int32_t bar) {
+    return steadySide_[side] && KeepSteadyExits(side, 3, bar, bar);
+  }
   bool KeepHeldExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last);
   // The same with several markets, where the market's last close placed its
   // steady exits ahead of another market's orders at the front: how many of
@@ -241,6 +243,17 @@ class TradeSimulation {
   // step's drop of the expired ones; or to be tried at every step.
   enum class BarOrderWork { None, DropExpired, Try };
   BarOrderWork OrderWorkOnBar(std::int32_t bar);
+  // The band of the exits of a lone market's run of held bars (HeldExitBand's),
+  // noted where the run begins; and taken at the bar that ends it, as the band
+  // of the current market's orders there, which its first step's look at
+  // them would gather: the same exits, their bars moved on to it, none
+  // expired, and no other order of the market queued.
+  void NoteHeldBand(double low, double high) { heldBand_ = {low, high}; }
+  void TakeHeldBand(std::int32_t bar) {
+    const std::int32_t market = ws_.CurMarket;
+    if (market >= 0 && market < kLevelMarkets)
+      levels_[static_cast<std::size_t>(market)] = OrderLevels{bar, false, false, heldBand_[0], heldBand_[1]};
+  }
   // For the walk's pass over quiet bars and its walked bars that find only
   // expired orders of their market queued: drops the current market's orders,
   // every one of them expired before `bar`, as the bar's first step would.
@@ -357,8 +370,11 @@ class TradeSimulation {
   bool RenewSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
   // Moves on the exits the last renewal wrote, where they still stand as
   // written; false (and nothing changed) otherwise, for RenewSteadyExits or
-  // the full drafting.
-  [[gnu::always_inline]] bool KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  // the full drafting. With `through` past `bar`, the closes of the bars up
+  // to it keep them in turn, each as the one before left them: what stays is
+  // the last close's.
+  [[gnu::always_inline]] bool KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar,
+                                              std::int32_t through);
   // With several markets a steady side's exits of its last close mostly stand
   // behind another market's orders, and the close gathers and moves them. When
   // its drafts would be those remembered from a close that placed them so, they
@@ -553,6 +569,7 @@ class TradeSimulation {
   // and the queue's bounds after the last change made here.
   std::array<OrderLevels, kLevelMarkets> levels_{};
   std::int32_t levelsFront_ = 0, levelsBack_ = -1;
+  std::array<double, 2> heldBand_{};  // NoteHeldBand's low and high
   // Where a step's look found the current market's first expired order.
   std::int32_t expiredFrom_ = 0;
   // Per market, the latest signal bar of the orders queued here: a close
@@ -625,7 +642,8 @@ class TradeSimulation {
   bool steadySide_[2] = {false, false};
 };
 
-inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
+inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar,
+                                             std::int32_t through) {
   const std::int32_t market = ws_.CurMarket;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   // With several markets another one's orders mostly stand at the front: asked first.
@@ -651,16 +669,17 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
   // The exits stand in their slots as written: only their bars move on.
   for (std::int32_t j = 0; j < n; ++j) {
     TradeOrder& x = slots[j];
-    x.signalBar = bar;
-    x.fillBar = bar + 1;
+    x.signalBar = through;
+    x.fillBar = through + 1;
     x.signalStep = signalStep;
     x.triggeredUnfilled = 0;
   }
-  ++ws_.ExitsKept;
-  levels_[static_cast<std::size_t>(market)].bar = -1;  // OrdersChanged: the bounds are where they were
-  queuedBar_[static_cast<std::size_t>(market)] = bar;  // NoteQueued: the last renewal's bar lies before it
-  last.renewedBar = bar;
-  ++ws_.ExitsRenewed;
+  const std::int32_t closes = through - bar + 1;
+  ws_.ExitsKept += closes;
+  levels_[static_cast<std::size_t>(market)].bar = -1;      // OrdersChanged: the bounds are where they were
+  queuedBar_[static_cast<std::size_t>(market)] = through;  // NoteQueued: the last renewal's bar lies before it
+  last.renewedBar = through;
+  ws_.ExitsRenewed += closes;
   return true;
 }
 
