@@ -3,6 +3,8 @@
 // the settings: "Fixed size", "Constant value", "Percentage of equity",
 // "Fixed fractional", "Fixed ratio", "Fixed equity per share".
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 class GPPrices;
@@ -27,5 +29,19 @@ struct SizingSpec {
 // protective stop; then `fallbackRisk`, the market's largest loss per share so
 // far, serves fixed fractional sizing). 0 when the equity is gone. A fixed
 // equity per share of 0 is taken as 0.01 and kept so in `spec`.
-double PositionSize(SizingSpec& spec, const GPPrices& market, double price, double risk, double equity,
+// Out of line: any method, fixed size too.
+double SizeByMethod(SizingSpec& spec, const GPPrices& market, double price, double risk, double equity,
                     double startEquity, double fallbackRisk);
+// Fixed size (and any method number out of range, taken as it) needs none of
+// the entry's figures and is worked out in place, as SizeByMethod works it
+// out: the results pass sizes every trade where it enters, and bred
+// strategies' trades are mostly a bar or two long.
+inline double PositionSize(SizingSpec& spec, const GPPrices& market, double price, double risk, double equity,
+                           double startEquity, double fallbackRisk) {
+  if (spec.method >= 1 && spec.method <= 5)
+    return SizeByMethod(spec, market, price, risk, equity, startEquity, fallbackRisk);
+  if (equity <= 0.0) return 0.0;
+  double h = std::max(spec.parameter, 0.0);
+  if (spec.roundToLot != 0 && spec.lotSize > 0) h = std::floor(h / spec.lotSize) * spec.lotSize;
+  return std::min(static_cast<double>(spec.maxSize), std::max(static_cast<double>(spec.minSize), h));
+}
