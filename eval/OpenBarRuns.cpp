@@ -184,6 +184,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   const std::int32_t tradeCount = trades.count;
   const std::int32_t own = segment < 3 ? segment : -1;
   const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
+  const std::atomic<std::int32_t>* const flag = PolledFlag(proceed);
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
@@ -202,10 +203,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   // change during the run.
   auto takeEvents = [&](auto toPartSet) __attribute__((always_inline)) {
     for (; i < end; ++i) {
-      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      if (!Going(flag)) break;
       const BarPosInfo& e = eventItems[i];
       const std::int32_t bar = e.bar, index = e.trade1;
-      if (index < 0 || index >= tradeCount) break;
+      // (one unsigned test for both bounds: the count is never negative)
+      if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(tradeCount)) break;
       TradeData& t = tradeItems[index];
       if (e.market != lastMarket || bar < stretchLo || bar > stretchHi) [[unlikely]] {
         CalcData& tested = states[e.market];

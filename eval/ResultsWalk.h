@@ -156,6 +156,18 @@ struct ResultsWalk {
     }
   };
 
+  // The continue flag the runs poll at every event: the run's, or one never
+  // cleared where there is none, so that the runs need not ask each time
+  // whether there is one.
+  static const std::atomic<std::int32_t>* PolledFlag(const std::atomic<std::int32_t>* proceed) {
+    static const std::atomic<std::int32_t> kNeverCleared{1};
+    return proceed != nullptr ? proceed : &kNeverCleared;
+  }
+  // Whether a run polling `flag` (PolledFlag) goes on: neither stopped nor timed out.
+  static bool Going(const std::atomic<std::int32_t>* flag) {
+    return GlobalStopFlag.load() == 0 && flag->load(std::memory_order_relaxed) != 0;
+  }
+
   // The place of the last update of the sets every event of a run of any
   // trades' bars updates (the all-segments set and the part set `partSet`, -1
   // none), event `last`, noted after their updates (see AddRunStep).
