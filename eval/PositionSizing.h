@@ -36,12 +36,15 @@ double SizeByMethod(SizingSpec& spec, const GPPrices& market, double price, doub
 // the entry's figures and is worked out in place, as SizeByMethod works it
 // out: the results pass sizes every trade where it enters, and bred
 // strategies' trades are mostly a bar or two long.
-inline double PositionSize(SizingSpec& spec, const GPPrices& market, double price, double risk, double equity,
-                           double startEquity, double fallbackRisk) {
-  if (spec.method >= 1 && spec.method <= 5)
-    return SizeByMethod(spec, market, price, risk, equity, startEquity, fallbackRisk);
-  if (equity <= 0.0) return 0.0;
+inline bool SizesFixed(const SizingSpec& spec) { return !(spec.method >= 1 && spec.method <= 5); }
+// The size of every entry where the sizing is fixed (SizesFixed) and there is equity left.
+inline double FixedSize(const SizingSpec& spec) {
   double h = std::max(spec.parameter, 0.0);
   if (spec.roundToLot != 0 && spec.lotSize > 0) h = std::floor(h / spec.lotSize) * spec.lotSize;
   return std::min(static_cast<double>(spec.maxSize), std::max(static_cast<double>(spec.minSize), h));
+}
+inline double PositionSize(SizingSpec& spec, const GPPrices& market, double price, double risk, double equity,
+                           double startEquity, double fallbackRisk) {
+  if (!SizesFixed(spec)) return SizeByMethod(spec, market, price, risk, equity, startEquity, fallbackRisk);
+  return equity <= 0.0 ? 0.0 : FixedSize(spec);
 }

@@ -37,6 +37,10 @@ struct ResultsWalk {
   bool pointsInOrder = true;
   double lastPointDay = 0.0;
   std::int32_t added = 0;
+  // Where the sizing is fixed (SizesFixed): the size every trade the pass
+  // enters takes while there is equity, which no entry's figures change.
+  bool sizesFixed = false;
+  double fixedSize = 0.0;
 
   void PartFromMirror() {
     if (mirror < 0) return;
