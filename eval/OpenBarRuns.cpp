@@ -197,6 +197,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   const MarketData* held = nullptr;
   CalcData* heldState = nullptr;
   std::int64_t stretchLo = 1, stretchHi = 0;
+  // Each side's set and metric, found by whether a trade is short.
+  EquityStats* const sideStats[2] = {stats + ResultAllLong, stats + ResultAllShort};
+  CMetric* const sideMetrics[2] = {sets + ResultAllLong, sets + ResultAllShort};
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
   // The loop in two forms, as there is a part set or none, which does not
@@ -240,9 +243,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
       const bool edge = bar == t.entryBar || bar == t.exitBar;
       if (edge) r.runEquity = runEquity;
       const TradeStep step = edge ? EdgeStepInPlace(t, m, state, bar) : OpenStep(t, m, bar);
-      const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-      AddRunStep<kCovered, decltype(toPartSet)::value>(e, index, t.quantity > 0.0f ? index : -1, stats + sideSet,
-                                                       sets + sideSet, step, date, day, month, i, segment, own,
+      const std::int32_t side = t.direction != 0;
+      AddRunStep<kCovered, decltype(toPartSet)::value>(e, index, t.quantity > 0.0f ? index : -1, sideStats[side],
+                                                       sideMetrics[side], step, date, day, month, i, segment, own,
                                                        partSet, stats, sets, runEquity, at, [] {});
     }
   };
