@@ -196,7 +196,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   std::int32_t lastMarket = -1;
   const MarketData* held = nullptr;
   CalcData* heldState = nullptr;
-  std::int64_t stretchLo = 1, stretchHi = 0;
+  // The stretch is kept as its first bar and the span of bars after it, one
+  // unsigned test for both ends; none is a span from the least bar, which no
+  // event is.
+  constexpr std::uint32_t kNoStretch = 0x80000000u;
+  std::uint32_t stretchLo = kNoStretch, stretchSpan = 0;
   // Each side's set and metric, found by whether a trade is short.
   EquityStats* const sideStats[2] = {stats + ResultAllLong, stats + ResultAllShort};
   CMetric* const sideMetrics[2] = {sets + ResultAllLong, sets + ResultAllShort};
@@ -212,7 +216,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
       // (one unsigned test for both bounds: the count is never negative)
       if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(tradeCount)) break;
       TradeData& t = tradeItems[index];
-      if (e.market != lastMarket || bar < stretchLo || bar > stretchHi) [[unlikely]] {
+      if (e.market != lastMarket || static_cast<std::uint32_t>(bar) - stretchLo > stretchSpan) [[unlikely]] {
         CalcData& tested = states[e.market];
         if (bar < tested.firstBar || bar > tested.lastBar) break;
         if (tested.SegmentOf(bar, segment) != segment) break;
@@ -222,14 +226,17 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
           held = &markets.GetMarket(e.market);  // no equity curve: Walk's runs are taken without them
           lastMarket = e.market;
           heldState = &tested;
-          stretchLo = 1, stretchHi = 0;
+          stretchLo = kNoStretch, stretchSpan = 0;
         } else {
           BarStretch run{tested.firstBar, tested.lastBar};
           const std::int32_t segFirst[3] = {tested.seg0First, tested.seg1First, tested.seg2First};
           const std::int32_t segLast[3] = {tested.seg0Last, tested.seg1Last, tested.seg2Last};
           for (std::int32_t k = 0; k < 3; ++k)
             if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
-          stretchLo = run.lo, stretchHi = run.hi;
+          if (run.lo <= run.hi)
+            stretchLo = static_cast<std::uint32_t>(run.lo), stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
+          else
+            stretchLo = kNoStretch, stretchSpan = 0;
         }
       }
       CalcData& state = *heldState;
