@@ -232,6 +232,9 @@ struct EvalWorkspace {
   // trade; tests clear it to compare with the runs that take each bar's
   // excursions and tests on their own.
   bool HoldOpenTradeExtremes = true;
+  // Whether the results pass works out a fixed size once, for every trade it
+  // enters, instead of at each entry; tests clear it to compare.
+  bool SizeFixedOnce = true;
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

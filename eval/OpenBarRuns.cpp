@@ -184,6 +184,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   const std::int32_t tradeCount = trades.count;
   const std::int32_t own = segment < 3 ? segment : -1;
   const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
+  const std::atomic<std::int32_t>* const flag = PolledFlag(proceed);
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
@@ -195,19 +196,27 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   std::int32_t lastMarket = -1;
   const MarketData* held = nullptr;
   CalcData* heldState = nullptr;
-  std::int64_t stretchLo = 1, stretchHi = 0;
+  // The stretch is kept as its first bar and the span of bars after it, one
+  // unsigned test for both ends; none is a span from the least bar, which no
+  // event is.
+  constexpr std::uint32_t kNoStretch = 0x80000000u;
+  std::uint32_t stretchLo = kNoStretch, stretchSpan = 0;
+  // Each side's set and metric, found by whether a trade is short.
+  EquityStats* const sideStats[2] = {stats + ResultAllLong, stats + ResultAllShort};
+  CMetric* const sideMetrics[2] = {sets + ResultAllLong, sets + ResultAllShort};
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
   // The loop in two forms, as there is a part set or none, which does not
   // change during the run.
   auto takeEvents = [&](auto toPartSet) __attribute__((always_inline)) {
     for (; i < end; ++i) {
-      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      if (!Going(flag)) break;
       const BarPosInfo& e = eventItems[i];
       const std::int32_t bar = e.bar, index = e.trade1;
-      if (index < 0 || index >= tradeCount) break;
+      // (one unsigned test for both bounds: the count is never negative)
+      if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(tradeCount)) break;
       TradeData& t = tradeItems[index];
-      if (e.market != lastMarket || bar < stretchLo || bar > stretchHi) [[unlikely]] {
+      if (e.market != lastMarket || static_cast<std::uint32_t>(bar) - stretchLo > stretchSpan) [[unlikely]] {
         CalcData& tested = states[e.market];
         if (bar < tested.firstBar || bar > tested.lastBar) break;
         if (tested.SegmentOf(bar, segment) != segment) break;
@@ -217,14 +226,17 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
           held = &markets.GetMarket(e.market);  // no equity curve: Walk's runs are taken without them
           lastMarket = e.market;
           heldState = &tested;
-          stretchLo = 1, stretchHi = 0;
+          stretchLo = kNoStretch, stretchSpan = 0;
         } else {
           BarStretch run{tested.firstBar, tested.lastBar};
           const std::int32_t segFirst[3] = {tested.seg0First, tested.seg1First, tested.seg2First};
           const std::int32_t segLast[3] = {tested.seg0Last, tested.seg1Last, tested.seg2Last};
           for (std::int32_t k = 0; k < 3; ++k)
             if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
-          stretchLo = run.lo, stretchHi = run.hi;
+          if (run.lo <= run.hi)
+            stretchLo = static_cast<std::uint32_t>(run.lo), stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
+          else
+            stretchLo = kNoStretch, stretchSpan = 0;
         }
       }
       CalcData& state = *heldState;
@@ -238,9 +250,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
       const bool edge = bar == t.entryBar || bar == t.exitBar;
       if (edge) r.runEquity = runEquity;
       const TradeStep step = edge ? EdgeStepInPlace(t, m, state, bar) : OpenStep(t, m, bar);
-      const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-      AddRunStep<kCovered, decltype(toPartSet)::value>(e, index, t.quantity > 0.0f ? index : -1, stats + sideSet,
-                                                       sets + sideSet, step, date, day, month, i, segment, own,
+      const std::int32_t side = t.direction != 0;
+      AddRunStep<kCovered, decltype(toPartSet)::value>(e, index, t.quantity > 0.0f ? index : -1, sideStats[side],
+                                                       sideMetrics[side], step, date, day, month, i, segment, own,
                                                        partSet, stats, sets, runEquity, at, [] {});
     }
   };

@@ -17,7 +17,7 @@ void SizingSpec::FillFrom(const GPSettings& settings) {
   compound = settings.AccumulateEquity;
 }
 
-double PositionSize(SizingSpec& spec, const GPPrices& market, double price, double risk, double equity,
+double SizeByMethod(SizingSpec& spec, const GPPrices& market, double price, double risk, double equity,
                     double startEquity, double fallbackRisk) {
   if (equity <= 0.0) return 0.0;
   const double pv = market.symbol.PointValue;

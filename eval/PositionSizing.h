@@ -3,6 +3,8 @@
 // the settings: "Fixed size", "Constant value", "Percentage of equity",
 // "Fixed fractional", "Fixed ratio", "Fixed equity per share".
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 class GPPrices;
@@ -27,5 +29,22 @@ struct SizingSpec {
 // protective stop; then `fallbackRisk`, the market's largest loss per share so
 // far, serves fixed fractional sizing). 0 when the equity is gone. A fixed
 // equity per share of 0 is taken as 0.01 and kept so in `spec`.
-double PositionSize(SizingSpec& spec, const GPPrices& market, double price, double risk, double equity,
+// Out of line: any method, fixed size too.
+double SizeByMethod(SizingSpec& spec, const GPPrices& market, double price, double risk, double equity,
                     double startEquity, double fallbackRisk);
+// Fixed size (and any method number out of range, taken as it) needs none of
+// the entry's figures and is worked out in place, as SizeByMethod works it
+// out: the results pass sizes every trade where it enters, and bred
+// strategies' trades are mostly a bar or two long.
+inline bool SizesFixed(const SizingSpec& spec) { return !(spec.method >= 1 && spec.method <= 5); }
+// The size of every entry where the sizing is fixed (SizesFixed) and there is equity left.
+inline double FixedSize(const SizingSpec& spec) {
+  double h = std::max(spec.parameter, 0.0);
+  if (spec.roundToLot != 0 && spec.lotSize > 0) h = std::floor(h / spec.lotSize) * spec.lotSize;
+  return std::min(static_cast<double>(spec.maxSize), std::max(static_cast<double>(spec.minSize), h));
+}
+inline double PositionSize(SizingSpec& spec, const GPPrices& market, double price, double risk, double equity,
+                           double startEquity, double fallbackRisk) {
+  if (!SizesFixed(spec)) return SizeByMethod(spec, market, price, risk, equity, startEquity, fallbackRisk);
+  return equity <= 0.0 ? 0.0 : FixedSize(spec);
+}

@@ -37,6 +37,10 @@ struct ResultsWalk {
   bool pointsInOrder = true;
   double lastPointDay = 0.0;
   std::int32_t added = 0;
+  // Where the sizing is fixed (SizesFixed): the size every trade the pass
+  // enters takes while there is equity, which no entry's figures change.
+  bool sizesFixed = false;
+  double fixedSize = 0.0;
 
   void PartFromMirror() {
     if (mirror < 0) return;
@@ -155,6 +159,18 @@ struct ResultsWalk {
       lastDay = date.Value();
     }
   };
+
+  // The continue flag the runs poll at every event: the run's, or one never
+  // cleared where there is none, so that the runs need not ask each time
+  // whether there is one.
+  static const std::atomic<std::int32_t>* PolledFlag(const std::atomic<std::int32_t>* proceed) {
+    static const std::atomic<std::int32_t> kNeverCleared{1};
+    return proceed != nullptr ? proceed : &kNeverCleared;
+  }
+  // Whether a run polling `flag` (PolledFlag) goes on: neither stopped nor timed out.
+  static bool Going(const std::atomic<std::int32_t>* flag) {
+    return GlobalStopFlag.load() == 0 && flag->load(std::memory_order_relaxed) != 0;
+  }
 
   // The place of the last update of the sets every event of a run of any
   // trades' bars updates (the all-segments set and the part set `partSet`, -1

@@ -214,6 +214,10 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   for (EquityStats& s : ws.Stats) s.Start(markets.GetNumMarkets());
   ResultsWalk pass{results, markets, ws, b.StartingEquity, trades};
+  if (ws.SizeFixedOnce && SizesFixed(ws.Sizing)) {
+    pass.sizesFixed = true;
+    pass.fixedSize = FixedSize(ws.Sizing);
+  }
   if (all.equityPoints.count > 0) {
     const DateTime& firstPoint = all.equityPoints[0].date;
     pass.pointsInOrder = firstPoint.GetStatus() == DateTime::Valid;

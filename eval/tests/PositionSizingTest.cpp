@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "data/GPPrices.h"
 #include "eval/PositionSizing.h"
 
@@ -41,6 +43,26 @@ TEST(PositionSize, FixedEquityPerShareOfZeroBecomesOneCent) {
   SizingSpec spec{5, 0.0, 0, 1, 1000000000, 1, 1};
   EXPECT_NEAR(PositionSize(spec, market, 10.0, 0.0, 100.0, 100.0, 0.0), 10000.0, 1e-6);
   EXPECT_DOUBLE_EQ(spec.parameter, 0.01);
+}
+
+// The in-place fixed size is the out-of-line one, to the bit, methods out of
+// range included; any other method goes out of line unchanged.
+TEST(PositionSize, InPlaceFixedSizeMatchesTheGeneralOne) {
+  GPPrices market;
+  market.symbol.PointValue = 50.0;
+  const SizingSpec specs[] = {
+      {0, 1.0, 1, 1, 100, 1, 1},  {0, 7.3, 1, 2, 100, 1, 1},  {0, 7.3, 0, 2, 100, 1, 1},
+      {0, -4.0, 1, 1, 100, 0, 1}, {0, 500.0, 1, 3, 90, 2, 0}, {0, 0.4, 1, 0, 100, 0, 1},
+      {-1, 3.0, 1, 1, 100, 1, 1}, {6, 2.5, 0, 1, 100, 1, 1},  {3, 2.0, 1, 1, 100, 1, 1},
+  };
+  const double equities[] = {100000.0, 1.0, 0.0, -5.0, 1e300};
+  for (const SizingSpec& spec : specs)
+    for (double equity : equities) {
+      SizingSpec inPlace = spec, general = spec;
+      const double a = PositionSize(inPlace, market, 1234.5, 600.0, equity, 100000.0, 0.0);
+      const double b = SizeByMethod(general, market, 1234.5, 600.0, equity, 100000.0, 0.0);
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << spec.method << " " << spec.parameter << " " << equity;
+    }
 }
 
 }  // namespace

@@ -174,9 +174,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       }
 
       // The ways of walking, which must all give the same results:
-      //  0  step by step, with the results pass event by event and each
-      //     set's statistics in their general passes (the trade
-      //     significance from the library);
+      //  0  step by step, with the results pass event by event, each trade
+      //     sized at its entry and each set's statistics in their general
+      //     passes (the trade significance from the library);
       //  1  every shortcut;
       //  2  renewals done the general way throughout, and the runs of any
       //     trades taking each bar's excursions and tests on their own;
@@ -234,7 +234,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.HoldOpenTradeExtremes = way != 2;
         ws.OneSetPass = ws.SpreadsInOnePass = ws.ListsByLocalCounts = ws.BoundTradeLengths = way != 0;
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
-        ws.LossesWithFigures = ws.OneMarketPasses = way != 0;
+        ws.LossesWithFigures = ws.OneMarketPasses = ws.SizeFixedOnce = way != 0;
         // Where one market trades: runs of one trade's open bars in way 1,
         // runs of any trades' bars in way 3, whatever the trades' length.
         ws.ShortTradeBars = way == 1 ? 0 : way == 3 ? std::numeric_limits<std::int32_t>::max() : ws.ShortTradeBars;
