@@ -164,6 +164,55 @@ class EquityStats {
   }
   void Finish(CMetric& metric);
   void NoteLastUpdate(std::int32_t barIndex) { lastBarIndex = barIndex; }
+  // The figures nearly every update of a run of one trade's events reads and
+  // writes, held apart from the set (in registers) through the run: Hold
+  // takes them, Release gives them back before anything else reads the set.
+  // (The longest flat period, which mostly stays, is read where it lies:
+  // held beside the last change's day the two would be kept as one pair.)
+  // The high is written to the set too where it moves, for the rarer steps.
+  // `quiet` is the set's quietDepth where the run's trade is noted, NaN
+  // otherwise: the common update's one test is then `depth <= quiet`.
+  struct Held {
+    double equity, equityLow, equityHigh, lastChangeDay, quiet;
+    bool noted;
+  };
+  Held Hold(bool noted) const {
+    return {equity, equityLow, equityHigh, lastChangeDay,
+            noted ? quietDepth : std::numeric_limits<double>::quiet_NaN(), noted};
+  }
+  void Release(const Held& h) {
+    equity = h.equity;
+    equityLow = h.equityLow;
+    lastChangeDay = h.lastChangeDay;
+  }
+  // Update<false, false, false, kMarketCovered> on the figures held in `h`:
+  // the same steps in the same order, the rarer ones on the set itself,
+  // which reads none of the held figures but the high.
+  template <bool kMarketCovered = false>
+  [[gnu::always_inline]] void UpdateHeld(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
+                                         Held& h) {
+    const double before = h.equity;
+    h.equity = before + event.change;
+    const double low = before + event.adverse;
+    if (low < h.equityLow) h.equityLow = low;
+    const double high = before + event.favourable;
+    if (high >= h.equityHigh) {
+      h.equityHigh = equityHigh = high;
+      if (inDrawdown != 0) [[unlikely]] {
+        EndDrawdown(date, metric);
+        h.noted = false;
+        h.quiet = std::numeric_limits<double>::quiet_NaN();
+      }
+    } else if (!(h.equityHigh - low <= h.quiet)) [[unlikely]] {
+      Drawdown<false, kMarketCovered>(event, date, low, metric, h.noted);
+      h.quiet = h.noted ? quietDepth : std::numeric_limits<double>::quiet_NaN();
+    }
+    if (std::fabs(before - h.equity) > kEquityTolerance) {
+      const double days = event.day - h.lastChangeDay;
+      if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
+      h.lastChangeDay = event.day;
+    }
+  }
 
   // After updates made without kNoteDate from event `from` on: a set still in
   // a drawdown whose last update was one of them gets that update's date,

@@ -219,6 +219,12 @@ struct EvalWorkspace {
   // trade; tests clear it to compare with the runs that take each bar's
   // excursions and tests on their own.
   bool HoldOpenTradeExtremes = true;
+  // Whether the runs of one trade's open bars hold the figures each set's
+  // update reads and writes at nearly every event (its equity, high, low and
+  // flat period) in locals through the run, given back before the rarer
+  // steps read the set; tests clear it to compare with updates made on the
+  // sets themselves.
+  bool HoldRunSetFigures = true;
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

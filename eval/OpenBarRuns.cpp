@@ -62,10 +62,21 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   std::uint32_t stretchFirst = 0x80000000u, stretchSpan = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  // The loop in four forms, as the trade's excursions go by its extremes or
-  // not and as there is a part set or none: neither changes during the run.
-  auto takeEvents = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
+  // The loop in eight forms, as the trade's excursions go by its extremes or
+  // not, as there is a part set or none and as the sets' figures are held
+  // in locals through the run (EquityStats::Held) or not: none changes
+  // during the run. Held figures are taken at the run's first event, where
+  // the sets' months are looked at, and given back at each later month's
+  // first event and at the end.
+  auto takeEvents = [&](auto byTheExtremes, auto toPartSet, auto holdFigures) __attribute__((always_inline)) {
     constexpr bool kByExtremes = decltype(byTheExtremes)::value, kPartSet = decltype(toPartSet)::value;
+    constexpr bool kHeld = decltype(holdFigures)::value;
+    EquityStats::Held heldAll{}, heldSide{}, heldPart{};
+    auto release = [&] {
+      stats[ResultAllSegs].Release(heldAll);
+      stats[sideSet].Release(heldSide);
+      if (kPartSet) stats[partSet].Release(heldPart);
+    };
     for (; i < end; ++i) {
       if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
       const BarPosInfo& e = eventItems[i];
@@ -100,7 +111,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       const double h = high[bar], l = low[bar];
       // The updates read the date where it lies, as the point does.
       EquityEvent event = EquityEvent::Apart(day, month, market, i);
-      event.before = stats[ResultAllSegs].equity;
+      event.before = kHeld ? heldAll.equity : stats[ResultAllSegs].equity;
       event.change = s * (close[bar] - prev) * pv * q;
       event.favourable = (kLong ? h - prev : prev - l) * pv * q;
       event.adverse = (kLong ? l - prev : prev - h) * pv * q;
@@ -119,9 +130,24 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // the month of the event before it turns no set's month.
       // The place of each set's last update is noted once, after the loop.
       if (month == runMonth) [[likely]] {
-        stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
-        stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
-        if (kPartSet) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
+        if constexpr (kHeld) {
+          stats[ResultAllSegs].UpdateHeld(event, date, sets[ResultAllSegs], heldAll);
+          stats[sideSet].UpdateHeld(event, date, sets[sideSet], heldSide);
+          if (kPartSet) stats[partSet].UpdateHeld(event, date, sets[partSet], heldPart);
+        } else {
+          stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
+          stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
+          if (kPartSet) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
+        }
+      } else if constexpr (kHeld) {
+        if (i != start) release();
+        stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], heldAll.noted);
+        stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], heldSide.noted);
+        if (kPartSet) stats[partSet].Update<false, true, false>(event, date, sets[partSet], heldPart.noted);
+        heldAll = stats[ResultAllSegs].Hold(heldAll.noted);
+        heldSide = stats[sideSet].Hold(heldSide.noted);
+        if (kPartSet) heldPart = stats[partSet].Hold(heldPart.noted);
+        runMonth = month;
       } else {
         stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], notedAll);
         stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], notedSide);
@@ -129,19 +155,26 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         runMonth = month;
       }
       runEquity += event.change;
-      at.AddCounted(stats[ResultAllSegs].equity, date);
+      at.AddCounted(kHeld ? heldAll.equity : stats[ResultAllSegs].equity, date);
     }
+    if (kHeld && i > start) release();
+  };
+  auto held = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
+    if (ws.HoldRunSetFigures)
+      takeEvents(byTheExtremes, toPartSet, std::true_type{});
+    else
+      takeEvents(byTheExtremes, toPartSet, std::false_type{});
   };
   if (byExtremes) {
     if (partSet >= 0)
-      takeEvents(std::true_type{}, std::true_type{});
+      held(std::true_type{}, std::true_type{});
     else
-      takeEvents(std::true_type{}, std::false_type{});
+      held(std::true_type{}, std::false_type{});
   } else {
     if (partSet >= 0)
-      takeEvents(std::false_type{}, std::true_type{});
+      held(std::false_type{}, std::true_type{});
     else
-      takeEvents(std::false_type{}, std::false_type{});
+      held(std::false_type{}, std::false_type{});
   }
   at.equity = stats[ResultAllSegs].equity;
   if (byExtremes) {
