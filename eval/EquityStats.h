@@ -164,6 +164,8 @@ class EquityStats {
   }
   void Finish(CMetric& metric);
   void NoteLastUpdate(std::int32_t barIndex) { lastBarIndex = barIndex; }
+  // The month of the last update (one no date has before the first).
+  std::int32_t Month() const { return month; }
   // The figures nearly every update of a run of one trade's events reads and
   // writes, held apart from the set (in registers) through the run: Hold
   // takes them, Release gives them back before anything else reads the set.

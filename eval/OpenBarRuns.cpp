@@ -65,9 +65,9 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // The loop in eight forms, as the trade's excursions go by its extremes or
   // not, as there is a part set or none and as the sets' figures are held
   // in locals through the run (EquityStats::Held) or not: none changes
-  // during the run. Held figures are taken at the run's first event, where
-  // the sets' months are looked at, and given back at each later month's
-  // first event and at the end.
+  // during the run. Held figures are taken before the run and given back
+  // at each month's first event, where the sets' months are looked at, and
+  // at the end.
   auto takeEvents = [&](auto byTheExtremes, auto toPartSet, auto holdFigures) __attribute__((always_inline)) {
     constexpr bool kByExtremes = decltype(byTheExtremes)::value, kPartSet = decltype(toPartSet)::value;
     constexpr bool kHeld = decltype(holdFigures)::value;
@@ -77,6 +77,17 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       stats[sideSet].Release(heldSide);
       if (kPartSet) stats[partSet].Release(heldPart);
     };
+    if constexpr (kHeld) {
+      heldAll = stats[ResultAllSegs].Hold(false);
+      heldSide = stats[sideSet].Hold(false);
+      if (kPartSet) heldPart = stats[partSet].Hold(false);
+      // The trade's event before the run updated every set the run updates:
+      // where they are in one month, the run's events in it turn none, its
+      // first among them.
+      const std::int32_t setsMonth = stats[ResultAllSegs].Month();
+      if (stats[sideSet].Month() == setsMonth && (!kPartSet || stats[partSet].Month() == setsMonth))
+        runMonth = setsMonth;
+    }
     for (; i < end; ++i) {
       if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
       const BarPosInfo& e = eventItems[i];
@@ -140,7 +151,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
           if (kPartSet) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
         }
       } else if constexpr (kHeld) {
-        if (i != start) release();
+        release();
         stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], heldAll.noted);
         stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], heldSide.noted);
         if (kPartSet) stats[partSet].Update<false, true, false>(event, date, sets[partSet], heldPart.noted);
@@ -157,7 +168,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       runEquity += event.change;
       at.AddCounted(kHeld ? heldAll.equity : stats[ResultAllSegs].equity, date);
     }
-    if (kHeld && i > start) release();
+    if (kHeld) release();
   };
   auto held = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
     if (ws.HoldRunSetFigures)
