@@ -4,6 +4,7 @@
 // longest flat period and the monthly returns; writes the drawdown, equity,
 // Sharpe and Sortino metrics when the pass ends.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -195,6 +196,20 @@ class EquityStats {
                                          Held& h) {
     const double before = h.equity;
     h.equity = before + event.change;
+    MoveHeld<kMarketCovered>(event, date, metric, h, before);
+    if (Changed(before, h.equity)) {
+      NoteChangeAfter(event.day - h.lastChangeDay);
+      h.lastChangeDay = event.day;
+    }
+  }
+  // UpdateHeld's steps between its equity and its flat period: the low, the
+  // high and the drawdown, from the equity `before` the event. A set whose
+  // equity and last change's day are another's, as the part set's are the
+  // all-segments set's while both take the same events, takes these alone
+  // from the other's update, and its flat period from the other's.
+  template <bool kMarketCovered = false>
+  [[gnu::always_inline]] void MoveHeld(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
+                                       Held& h, double before) {
     const double low = before + event.adverse;
     if (low < h.equityLow) h.equityLow = low;
     const double high = before + event.favourable;
@@ -209,11 +224,21 @@ class EquityStats {
       Drawdown<false, kMarketCovered>(event, date, low, metric, h.noted);
       h.quiet = h.noted ? quietDepth : std::numeric_limits<double>::quiet_NaN();
     }
-    if (std::fabs(before - h.equity) > kEquityTolerance) {
-      const double days = event.day - h.lastChangeDay;
-      if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
-      h.lastChangeDay = event.day;
-    }
+  }
+  // Whether an update from equity `before` to `after` changes the equity.
+  static bool Changed(double before, double after) { return std::fabs(before - after) > kEquityTolerance; }
+  // A change of equity `days` after the last: the longest flat period starts
+  // at 0 and only grows, replaced by a span between two valid dates where
+  // longer and within the limit of spans. A date that is not valid is kept
+  // as NaN, which makes the span fail both tests.
+  void NoteChangeAfter(double days) {
+    if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
+  }
+  // Whether the set's equity and last change's day are those of `other`,
+  // bit for bit.
+  bool SharesEquityOf(const EquityStats& other) const {
+    return std::bit_cast<std::uint64_t>(equity) == std::bit_cast<std::uint64_t>(other.equity) &&
+           std::bit_cast<std::uint64_t>(lastChangeDay) == std::bit_cast<std::uint64_t>(other.lastChangeDay);
   }
 
   // After updates made without kNoteDate from event `from` on: a set still in

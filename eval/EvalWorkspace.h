@@ -225,6 +225,10 @@ struct EvalWorkspace {
   // steps read the set; tests clear it to compare with updates made on the
   // sets themselves.
   bool HoldRunSetFigures = true;
+  // Whether such a run whose part set's equity and last change's day are
+  // the all-segments set's works them out once for both; tests clear it to
+  // compare with each set's own.
+  bool ShareRunPartEquity = true;
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

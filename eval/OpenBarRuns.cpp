@@ -62,17 +62,24 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   std::uint32_t stretchFirst = 0x80000000u, stretchSpan = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  // The loop in eight forms, as the trade's excursions go by its extremes or
+  // The loop in ten forms, as the trade's excursions go by its extremes or
   // not, as there is a part set or none and as the sets' figures are held
-  // in locals through the run (EquityStats::Held) or not: none changes
-  // during the run. Held figures are taken before the run and given back
-  // at each month's first event, where the sets' months are looked at, and
-  // at the end.
-  auto takeEvents = [&](auto byTheExtremes, auto toPartSet, auto holdFigures) __attribute__((always_inline)) {
+  // in locals through the run (EquityStats::Held) or not, and, where they
+  // are, as the part set's equity is the all-segments set's or not: none
+  // changes during the run. Held figures are taken before the run and given
+  // back at each month's first event, where the sets' months are looked at,
+  // and at the end. A part set sharing the other's equity and last change's
+  // day shares them through the run, as both take the same events.
+  auto takeEvents = [&](auto byTheExtremes, auto toPartSet, auto holdFigures, auto shareEquity)
+                        __attribute__((always_inline)) {
     constexpr bool kByExtremes = decltype(byTheExtremes)::value, kPartSet = decltype(toPartSet)::value;
-    constexpr bool kHeld = decltype(holdFigures)::value;
+    constexpr bool kHeld = decltype(holdFigures)::value, kShared = decltype(shareEquity)::value;
     EquityStats::Held heldAll{}, heldSide{}, heldPart{};
     auto release = [&] {
+      if (kShared) {
+        heldPart.equity = heldAll.equity;
+        heldPart.lastChangeDay = heldAll.lastChangeDay;
+      }
       stats[ResultAllSegs].Release(heldAll);
       stats[sideSet].Release(heldSide);
       if (kPartSet) stats[partSet].Release(heldPart);
@@ -141,7 +148,21 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // the month of the event before it turns no set's month.
       // The place of each set's last update is noted once, after the loop.
       if (month == runMonth) [[likely]] {
-        if constexpr (kHeld) {
+        if constexpr (kShared) {
+          // The part set's flat period is noted after its drawdown here, not
+          // before: neither step reads what the other writes.
+          const double before = heldAll.equity;
+          heldAll.equity = before + event.change;
+          stats[ResultAllSegs].MoveHeld(event, date, sets[ResultAllSegs], heldAll, before);
+          stats[sideSet].UpdateHeld(event, date, sets[sideSet], heldSide);
+          stats[partSet].MoveHeld(event, date, sets[partSet], heldPart, before);
+          if (EquityStats::Changed(before, heldAll.equity)) {
+            const double days = event.day - heldAll.lastChangeDay;
+            stats[ResultAllSegs].NoteChangeAfter(days);
+            stats[partSet].NoteChangeAfter(days);
+            heldAll.lastChangeDay = event.day;
+          }
+        } else if constexpr (kHeld) {
           stats[ResultAllSegs].UpdateHeld(event, date, sets[ResultAllSegs], heldAll);
           stats[sideSet].UpdateHeld(event, date, sets[sideSet], heldSide);
           if (kPartSet) stats[partSet].UpdateHeld(event, date, sets[partSet], heldPart);
@@ -171,10 +192,17 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     if (kHeld) release();
   };
   auto held = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
-    if (ws.HoldRunSetFigures)
-      takeEvents(byTheExtremes, toPartSet, std::true_type{});
-    else
-      takeEvents(byTheExtremes, toPartSet, std::false_type{});
+    if (!ws.HoldRunSetFigures) {
+      takeEvents(byTheExtremes, toPartSet, std::false_type{}, std::false_type{});
+      return;
+    }
+    if constexpr (decltype(toPartSet)::value) {
+      if (ws.ShareRunPartEquity && stats[partSet].SharesEquityOf(stats[ResultAllSegs])) {
+        takeEvents(byTheExtremes, toPartSet, std::true_type{}, std::true_type{});
+        return;
+      }
+    }
+    takeEvents(byTheExtremes, toPartSet, std::true_type{}, std::false_type{});
   };
   if (byExtremes) {
     if (partSet >= 0)

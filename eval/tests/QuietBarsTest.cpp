@@ -196,9 +196,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 15  a flat close's second entry written beside its first without the general placement;
       // 16  the part of a lone market's record its run leaves to the next bar;
       // 17  held bars' exits written at each close that places them ahead, not once the queue is looked at;
-      // 18  the sets' figures held in locals through a run of one trade's open bars.
+      // 18  the sets' figures held in locals through a run of one trade's open bars;
+      // 19  such a run's part set sharing the all-segments set's equity.
       // Ways 3, 9, 10, 11, 14, 15, 16 and 17 must leave the same counts of renewals too.
-      constexpr int kWays = 19;
+      constexpr int kWays = 20;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -223,6 +224,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.BriefRunEnds = way != 16;
         ws.DeferHeldExitWrites = way != 17;
         ws.HoldRunSetFigures = way != 18;
+        ws.ShareRunPartEquity = way != 19;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -231,9 +233,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.OneSetPass = ws.SpreadsInOnePass = ws.ListsByLocalCounts = ws.BoundTradeLengths = way != 0;
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
         ws.LossesWithFigures = way != 0;
-        // Where one market trades: runs of one trade's open bars in ways 1
-        // and 18, runs of any trades' bars in way 3, whatever the trades' length.
-        ws.ShortTradeBars = way == 1 || way == 18 ? 0
+        // Where one market trades: runs of one trade's open bars in ways 1,
+        // 18 and 19, runs of any trades' bars in way 3, whatever the trades' length.
+        ws.ShortTradeBars = way == 1 || way == 18 || way == 19 ? 0
                             : way == 3        ? std::numeric_limits<std::int32_t>::max()
                                               : ws.ShortTradeBars;
         BuildRetErr error;
