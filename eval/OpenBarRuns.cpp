@@ -1,5 +1,7 @@
 #include "eval/ResultsWalk.h"
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -186,13 +188,23 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         if (kPartSet) stats[partSet].Update<false, true, false>(event, date, sets[partSet], notedSegment);
         runMonth = month;
       }
-      runEquity += event.change;
+      // Held, the run's equity is the all-segments set's, which took the
+      // same changes from the same figure: it is taken from it at the end.
+      if (!kHeld) runEquity += event.change;
       at.AddCounted(kHeld ? heldAll.equity : stats[ResultAllSegs].equity, date);
     }
-    if (kHeld) release();
+    if (kHeld) {
+      release();
+      runEquity = heldAll.equity;
+    }
   };
+  // The figures are held where the run's equity is, bit for bit, the
+  // all-segments set's, which took the same changes (and a 0 of each event
+  // without a trade, which changes no figure but a -0).
+  const bool holdFigures = ws.HoldRunSetFigures && std::bit_cast<std::uint64_t>(runEquity) ==
+                                                       std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity);
   auto held = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
-    if (!ws.HoldRunSetFigures) {
+    if (!holdFigures) {
       takeEvents(byTheExtremes, toPartSet, std::false_type{}, std::false_type{});
       return;
     }
