@@ -151,8 +151,8 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // The place of each set's last update is noted once, after the loop.
       if (month == runMonth) [[likely]] {
         if constexpr (kShared) {
-          // The part set's flat period is noted after its drawdown here, not
-          // before: neither step reads what the other writes.
+          // Both sets' flat periods are noted after the three sets' drawdowns
+          // here, not each after its own: no step reads what another writes.
           const double before = heldAll.equity;
           heldAll.equity = before + event.change;
           stats[ResultAllSegs].MoveHeld(event, date, sets[ResultAllSegs], heldAll, before);
