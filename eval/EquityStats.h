@@ -4,6 +4,7 @@
 // longest flat period and the monthly returns; writes the drawdown, equity,
 // Sharpe and Sortino metrics when the pass ends.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -164,6 +165,81 @@ class EquityStats {
   }
   void Finish(CMetric& metric);
   void NoteLastUpdate(std::int32_t barIndex) { lastBarIndex = barIndex; }
+  // The month of the last update (one no date has before the first).
+  std::int32_t Month() const { return month; }
+  // The figures nearly every update of a run of one trade's events reads and
+  // writes, held apart from the set (in registers) through the run: Hold
+  // takes them, Release gives them back before anything else reads the set.
+  // (The longest flat period, which mostly stays, is read where it lies:
+  // held beside the last change's day the two would be kept as one pair.)
+  // The high is written to the set too where it moves, for the rarer steps.
+  // `quiet` is the set's quietDepth where the run's trade is noted, NaN
+  // otherwise: the common update's one test is then `depth <= quiet`.
+  struct Held {
+    double equity, equityLow, equityHigh, lastChangeDay, quiet;
+    bool noted;
+  };
+  Held Hold(bool noted) const {
+    return {equity, equityLow, equityHigh, lastChangeDay,
+            noted ? quietDepth : std::numeric_limits<double>::quiet_NaN(), noted};
+  }
+  void Release(const Held& h) {
+    equity = h.equity;
+    equityLow = h.equityLow;
+    lastChangeDay = h.lastChangeDay;
+  }
+  // Update<false, false, false, kMarketCovered> on the figures held in `h`:
+  // the same steps in the same order, the rarer ones on the set itself,
+  // which reads none of the held figures but the high.
+  template <bool kMarketCovered = false>
+  [[gnu::always_inline]] void UpdateHeld(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
+                                         Held& h) {
+    const double before = h.equity;
+    h.equity = before + event.change;
+    MoveHeld<kMarketCovered>(event, date, metric, h, before);
+    if (Changed(before, h.equity)) {
+      NoteChangeAfter(event.day - h.lastChangeDay);
+      h.lastChangeDay = event.day;
+    }
+  }
+  // UpdateHeld's steps between its equity and its flat period: the low, the
+  // high and the drawdown, from the equity `before` the event. A set whose
+  // equity and last change's day are another's, as the part set's are the
+  // all-segments set's while both take the same events, takes these alone
+  // from the other's update, and its flat period from the other's.
+  template <bool kMarketCovered = false>
+  [[gnu::always_inline]] void MoveHeld(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
+                                       Held& h, double before) {
+    const double low = before + event.adverse;
+    if (low < h.equityLow) h.equityLow = low;
+    const double high = before + event.favourable;
+    if (high >= h.equityHigh) {
+      h.equityHigh = equityHigh = high;
+      if (inDrawdown != 0) [[unlikely]] {
+        EndDrawdown(date, metric);
+        h.noted = false;
+        h.quiet = std::numeric_limits<double>::quiet_NaN();
+      }
+    } else if (!(h.equityHigh - low <= h.quiet)) [[unlikely]] {
+      Drawdown<false, kMarketCovered>(event, date, low, metric, h.noted);
+      h.quiet = h.noted ? quietDepth : std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  // Whether an update from equity `before` to `after` changes the equity.
+  static bool Changed(double before, double after) { return std::fabs(before - after) > kEquityTolerance; }
+  // A change of equity `days` after the last: the longest flat period starts
+  // at 0 and only grows, replaced by a span between two valid dates where
+  // longer and within the limit of spans. A date that is not valid is kept
+  // as NaN, which makes the span fail both tests.
+  void NoteChangeAfter(double days) {
+    if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
+  }
+  // Whether the set's equity and last change's day are those of `other`,
+  // bit for bit.
+  bool SharesEquityOf(const EquityStats& other) const {
+    return std::bit_cast<std::uint64_t>(equity) == std::bit_cast<std::uint64_t>(other.equity) &&
+           std::bit_cast<std::uint64_t>(lastChangeDay) == std::bit_cast<std::uint64_t>(other.lastChangeDay);
+  }
 
   // After updates made without kNoteDate from event `from` on: a set still in
   // a drawdown whose last update was one of them gets that update's date,

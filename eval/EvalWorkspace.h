@@ -235,6 +235,16 @@ struct EvalWorkspace {
   // Whether the results pass works out a fixed size once, for every trade it
   // enters, instead of at each entry; tests clear it to compare.
   bool SizeFixedOnce = true;
+  // Whether the runs of one trade's open bars hold the figures each set's
+  // update reads and writes at nearly every event (its equity, high, low and
+  // flat period) in locals through the run, given back before the rarer
+  // steps read the set; tests clear it to compare with updates made on the
+  // sets themselves.
+  bool HoldRunSetFigures = true;
+  // Whether such a run whose part set's equity and last change's day are
+  // the all-segments set's works them out once for both; tests clear it to
+  // compare with each set's own.
+  bool ShareRunPartEquity = true;
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

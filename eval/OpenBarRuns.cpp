@@ -1,5 +1,7 @@
 #include "eval/ResultsWalk.h"
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -62,10 +64,39 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   std::uint32_t stretchFirst = 0x80000000u, stretchSpan = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  // The loop in four forms, as the trade's excursions go by its extremes or
-  // not and as there is a part set or none: neither changes during the run.
-  auto takeEvents = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
+  // The loop in ten forms, as the trade's excursions go by its extremes or
+  // not, as there is a part set or none and as the sets' figures are held
+  // in locals through the run (EquityStats::Held) or not, and, where they
+  // are, as the part set's equity is the all-segments set's or not: none
+  // changes during the run. Held figures are taken before the run and given
+  // back at each month's first event, where the sets' months are looked at,
+  // and at the end. A part set sharing the other's equity and last change's
+  // day shares them through the run, as both take the same events.
+  auto takeEvents = [&](auto byTheExtremes, auto toPartSet, auto holdFigures, auto shareEquity)
+                        __attribute__((always_inline)) {
     constexpr bool kByExtremes = decltype(byTheExtremes)::value, kPartSet = decltype(toPartSet)::value;
+    constexpr bool kHeld = decltype(holdFigures)::value, kShared = decltype(shareEquity)::value;
+    EquityStats::Held heldAll{}, heldSide{}, heldPart{};
+    auto release = [&] {
+      if (kShared) {
+        heldPart.equity = heldAll.equity;
+        heldPart.lastChangeDay = heldAll.lastChangeDay;
+      }
+      stats[ResultAllSegs].Release(heldAll);
+      stats[sideSet].Release(heldSide);
+      if (kPartSet) stats[partSet].Release(heldPart);
+    };
+    if constexpr (kHeld) {
+      heldAll = stats[ResultAllSegs].Hold(false);
+      heldSide = stats[sideSet].Hold(false);
+      if (kPartSet) heldPart = stats[partSet].Hold(false);
+      // The trade's event before the run updated every set the run updates:
+      // where they are in one month, the run's events in it turn none, its
+      // first among them.
+      const std::int32_t setsMonth = stats[ResultAllSegs].Month();
+      if (stats[sideSet].Month() == setsMonth && (!kPartSet || stats[partSet].Month() == setsMonth))
+        runMonth = setsMonth;
+    }
     for (; i < end; ++i) {
       if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
       const BarPosInfo& e = eventItems[i];
@@ -100,7 +131,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       const double h = high[bar], l = low[bar];
       // The updates read the date where it lies, as the point does.
       EquityEvent event = EquityEvent::Apart(day, month, market, i);
-      event.before = stats[ResultAllSegs].equity;
+      event.before = kHeld ? heldAll.equity : stats[ResultAllSegs].equity;
       event.change = s * (close[bar] - prev) * pv * q;
       event.favourable = (kLong ? h - prev : prev - l) * pv * q;
       event.adverse = (kLong ? l - prev : prev - h) * pv * q;
@@ -119,29 +150,82 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // the month of the event before it turns no set's month.
       // The place of each set's last update is noted once, after the loop.
       if (month == runMonth) [[likely]] {
-        stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
-        stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
-        if (kPartSet) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
+        if constexpr (kShared) {
+          // Both sets' flat periods are noted after the three sets' drawdowns
+          // here, not each after its own: no step reads what another writes.
+          const double before = heldAll.equity;
+          heldAll.equity = before + event.change;
+          stats[ResultAllSegs].MoveHeld(event, date, sets[ResultAllSegs], heldAll, before);
+          stats[sideSet].UpdateHeld(event, date, sets[sideSet], heldSide);
+          stats[partSet].MoveHeld(event, date, sets[partSet], heldPart, before);
+          if (EquityStats::Changed(before, heldAll.equity)) {
+            const double days = event.day - heldAll.lastChangeDay;
+            stats[ResultAllSegs].NoteChangeAfter(days);
+            stats[partSet].NoteChangeAfter(days);
+            heldAll.lastChangeDay = event.day;
+          }
+        } else if constexpr (kHeld) {
+          stats[ResultAllSegs].UpdateHeld(event, date, sets[ResultAllSegs], heldAll);
+          stats[sideSet].UpdateHeld(event, date, sets[sideSet], heldSide);
+          if (kPartSet) stats[partSet].UpdateHeld(event, date, sets[partSet], heldPart);
+        } else {
+          stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
+          stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
+          if (kPartSet) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
+        }
+      } else if constexpr (kHeld) {
+        release();
+        stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], heldAll.noted);
+        stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], heldSide.noted);
+        if (kPartSet) stats[partSet].Update<false, true, false>(event, date, sets[partSet], heldPart.noted);
+        heldAll = stats[ResultAllSegs].Hold(heldAll.noted);
+        heldSide = stats[sideSet].Hold(heldSide.noted);
+        if (kPartSet) heldPart = stats[partSet].Hold(heldPart.noted);
+        runMonth = month;
       } else {
         stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], notedAll);
         stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], notedSide);
         if (kPartSet) stats[partSet].Update<false, true, false>(event, date, sets[partSet], notedSegment);
         runMonth = month;
       }
-      runEquity += event.change;
-      at.AddCounted(stats[ResultAllSegs].equity, date);
+      // Held, the run's equity is the all-segments set's, which took the
+      // same changes from the same figure: it is taken from it at the end.
+      if (!kHeld) runEquity += event.change;
+      at.AddCounted(kHeld ? heldAll.equity : stats[ResultAllSegs].equity, date);
     }
+    if (kHeld) {
+      release();
+      runEquity = heldAll.equity;
+    }
+  };
+  // The figures are held where the run's equity is, bit for bit, the
+  // all-segments set's, which took the same changes (and a 0 of each event
+  // without a trade, which changes no figure but a -0).
+  const bool holdFigures = ws.HoldRunSetFigures && std::bit_cast<std::uint64_t>(runEquity) ==
+                                                       std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity);
+  auto held = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
+    if (!holdFigures) {
+      takeEvents(byTheExtremes, toPartSet, std::false_type{}, std::false_type{});
+      return;
+    }
+    if constexpr (decltype(toPartSet)::value) {
+      if (ws.ShareRunPartEquity && stats[partSet].SharesEquityOf(stats[ResultAllSegs])) {
+        takeEvents(byTheExtremes, toPartSet, std::true_type{}, std::true_type{});
+        return;
+      }
+    }
+    takeEvents(byTheExtremes, toPartSet, std::true_type{}, std::false_type{});
   };
   if (byExtremes) {
     if (partSet >= 0)
-      takeEvents(std::true_type{}, std::true_type{});
+      held(std::true_type{}, std::true_type{});
     else
-      takeEvents(std::true_type{}, std::false_type{});
+      held(std::true_type{}, std::false_type{});
   } else {
     if (partSet >= 0)
-      takeEvents(std::false_type{}, std::true_type{});
+      held(std::false_type{}, std::true_type{});
     else
-      takeEvents(std::false_type{}, std::false_type{});
+      held(std::false_type{}, std::false_type{});
   }
   at.equity = stats[ResultAllSegs].equity;
   if (byExtremes) {

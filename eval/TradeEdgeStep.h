@@ -43,11 +43,16 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
   const bool entryBar = t.entryBar == bar, exitBar = t.exitBar == bar;
   double* path = c.barPath.data();
   m.GetIntrabarPath(bar, path);
+  // The path's steps `from` to `to` in order, each step written out with a
+  // test of its place: a loop of varying length cost more than the steps.
   auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hi, double& lo) {
     hi = lo = seed;
-    for (std::int32_t k = std::max(0, from); k <= std::min(3, to); ++k) {
-      hi = std::max(hi, path[k]);
-      lo = std::min(lo, path[k]);
+#pragma GCC unroll 4
+    for (std::int32_t k = 0; k < 4; ++k) {
+      if (k >= from && k <= to) {
+        hi = std::max(hi, path[k]);
+        lo = std::min(lo, path[k]);
+      }
     }
   };
   if (entryBar && exitBar) {

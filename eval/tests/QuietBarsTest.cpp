@@ -198,9 +198,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 17  held bars' exits written at each close that places them ahead, not once the queue is looked at;
       // 18  the bar that ends a quiet run walked without a look for another run there;
       // 19  a walked bar's steps with nothing left to try before its close passed by;
-      // 20  the band of a lone market's held exits gathered at the bar that ends their run.
+      // 20  the band of a lone market's held exits gathered at the bar that ends their run;
+      // 21  the sets' figures held in locals through a run of one trade's open bars;
+      // 22  such a run's part set sharing the all-segments set's equity.
       // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19 and 20 must leave the same counts of renewals too.
-      constexpr int kWays = 21;
+      constexpr int kWays = 23;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -227,6 +229,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.QuietRunEndsDue = way != 18;
         ws.SkipIdleSteps = way != 0 && way != 19;
         ws.HeldBandAtRunEnd = way != 20;
+        ws.HoldRunSetFigures = way != 21;
+        ws.ShareRunPartEquity = way != 22;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -235,9 +239,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.OneSetPass = ws.SpreadsInOnePass = ws.ListsByLocalCounts = ws.BoundTradeLengths = way != 0;
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
         ws.LossesWithFigures = ws.OneMarketPasses = ws.SizeFixedOnce = way != 0;
-        // Where one market trades: runs of one trade's open bars in way 1,
-        // runs of any trades' bars in way 3, whatever the trades' length.
-        ws.ShortTradeBars = way == 1 ? 0 : way == 3 ? std::numeric_limits<std::int32_t>::max() : ws.ShortTradeBars;
+        // Where one market trades: runs of one trade's open bars in ways 1,
+        // 21 and 22, runs of any trades' bars in way 3, whatever the trades' length.
+        ws.ShortTradeBars = way == 1 || way == 21 || way == 22 ? 0
+                            : way == 3                       ? std::numeric_limits<std::int32_t>::max()
+                                                             : ws.ShortTradeBars;
         BuildRetErr error;
         RunContext context;
         context.error = &error;
