@@ -171,8 +171,8 @@ struct EvalWorkspace {
   // clear it to compare the two.
   bool CloseSessionEndsDirectly = true;
   std::int32_t SessionEndsClosed = 0;  // by the last walk
-  // Whether a lone market's run of quiet or held bars, ended at a bar that
-  // is walked or begins another run (each of which writes the bar's record
+  // Whether a market's run of quiet or held bars, ended at a bar that is
+  // walked or begins another run (each of which writes the bar's record
   // afresh), leaves only what those read of it: the date, the day's entries,
   // the close and the bars in the trade. Tests clear it to compare with the
   // whole record of the run's last close.

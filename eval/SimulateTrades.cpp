@@ -554,12 +554,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   };
 
   // Leaves the market's record as the walk of its quiet or held bars would
-  // have. Where `brief`, for a lone market's run ended at a bar that is
-  // walked or begins another run (each of which writes the bar's record
-  // afresh): only what those read of it, where every bar has its four-step
-  // path (whose close is the bar's). The stop sizes are not among it: that
-  // bar fills no entry (a quiet run's market has no order, a held one's only
-  // its exits) and its close works them out before it places an order.
+  // have. Where `brief`, for a run ended at a bar that is walked or begins
+  // another run (each of which writes the bar's record afresh; no other
+  // market's bar reads it): only what those read of it, where every bar has
+  // its four-step path (whose close is the bar's). The stop sizes are not
+  // among it: that bar fills no entry (a quiet run's market has no order, a
+  // held one's only its exits) and its close works them out before it places
+  // an order.
   auto endRun = [&](auto brief, std::int32_t market, CalcData& c, const MarketData& m) {
     QuietRun& quiet = ws.QuietRuns.items[market];
     const std::int32_t from = quiet.from, last = quiet.next - 1;
@@ -744,6 +745,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     };
     const bool briefRunEnds = ws.BriefRunEnds && n == 1 && everyPath[0] &&
                               markets.GetMarket(0).symbol.SymbolType != kSymbolCustomIndicator;
+    // With several markets, asked of each market's run as it ends.
+    const bool briefRunEndsOfEach = ws.BriefRunEnds && n > 1;
     // Whether the run was stopped, timed out or cancelled, asked where the walk
     // may end between bars.
     auto stopAsked = [&] {
@@ -844,6 +847,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
         if (briefRunEnds)
           endRun(std::true_type{}, 0, c, m);
+        else if (briefRunEndsOfEach && pathEveryBar(entry.market, m, c) &&
+                 m.symbol.SymbolType != kSymbolCustomIndicator)
+          endRun(std::true_type{}, entry.market, c, m);
         else
           endQuietRun(entry.market, c, m);
       }

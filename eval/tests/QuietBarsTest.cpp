@@ -194,7 +194,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 13  the direct close at a session's or week's end;
       // 14  the look at a lone flat market's bar for reached orders ahead of that pass;
       // 15  a flat close's second entry written beside its first without the general placement;
-      // 16  the part of a lone market's record its run leaves to the next bar;
+      // 16  the part of a market's record its run leaves to the next bar;
       // 17  held bars' exits written at each close that places them ahead, not once the queue is looked at.
       // Ways 3, 9, 10, 11, 14, 15, 16 and 17 must leave the same counts of renewals too.
       constexpr int kWays = 18;
