@@ -197,6 +197,10 @@ struct EvalWorkspace {
   // its exits go, and they are written once something else looks at the
   // queue; tests clear it to compare with writing them at each close.
   bool DeferHeldExitWrites = true;
+  // Whether such a run's end, as far as the market's prices and signals
+  // tell, is sought once at its beginning rather than each bar looked at as
+  // it comes; tests clear it to compare the two.
+  bool SeekHeldRunEnds = true;
   std::int32_t HeldExitsDeferred = 0;  // closes of the last walk whose exits were written so
   std::int32_t HeldBarsPassed = 0;  // by the last walk
   std::int32_t HeldExpiredDropped = 0;  // of them, those whose market's expired orders went first

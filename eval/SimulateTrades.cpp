@@ -420,9 +420,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   std::int32_t heldPassed = 0;
   // The close of a held bar passed over where the market's exits are placed
   // ahead of the front at each close, as its last close placed them; false
-  // (and nothing changed) where the bar has to be walked. Such runs are
-  // short (other markets' entries and fills end them), so each bar is looked
-  // at as it comes rather than the run's end sought at its beginning.
+  // (and nothing changed) where the bar has to be walked. Other markets'
+  // bars come between such a run's bars, and the ring of held exits passes
+  // over them with the run's: the run's end, as far as the market's own
+  // prices and signals tell, is sought at its beginning (SeekHeldRunEnds),
+  // so that its later bars ask only whether they come before it.
   struct RequeuedRun {
     double low = 0.0, high = 0.0;  // the exits' band
     const double *open = nullptr, *high_ = nullptr, *low_ = nullptr, *close = nullptr;
@@ -431,7 +433,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // The bar whose path left the band and ended the run, -1 none: a run
     // begun there would find it so, as the band stays while the position does.
     std::int32_t bandLeft = -1;
+    // Where sought: the first bar from the run's beginning whose path leaves
+    // the band or that reads an entry signal, and the first whose path leaves
+    // the band (past the other where that comes first).
+    std::int32_t end = 0, bandEnd = 0;
   };
+  const bool seekRunEnds = ws.SeekHeldRunEnds;
   std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
   // The note of a held bar passed over.
   auto noteHeld = [&](std::int32_t market, std::int32_t bar) {
@@ -445,6 +452,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // Inlined into each of its three callers: the ring's loop asks it at most of its bars.
   auto requeuedBarClear = [&](std::int32_t market, std::int32_t bar) __attribute__((always_inline)) {
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+    if (seekRunEnds) {
+      if (bar >= r.end) {
+        if (bar == r.bandEnd) r.bandLeft = bar;
+        return false;
+      }
+      const GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+      return notes.count < notes.capacity;
+    }
     if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high)) {
       r.bandLeft = bar;
       return false;
@@ -508,6 +523,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
     r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
     r.reads = reads && (longsTraded || shortsTraded);
+    if (seekRunEnds) {
+      // The bars before the run's last all have their path (PathEveryBar).
+      const std::int32_t last = c.lastBar;
+      const std::int32_t signal = r.reads ? NextSignalBar(r.longs, r.shorts, bar, last) : last;
+      r.bandEnd = FirstBarLeavingBand(m, r.low, r.high, bar, std::min(signal + 1, last));
+      r.end = std::min(r.bandEnd, signal);
+    }
     c.stepStartPosition = c.position;  // as at the bar's close
     if (!requeueHeld(market, bar)) return 0;
     ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, c.lastBar, -exits};
