@@ -542,6 +542,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // over as the merged bars come, or none where the bar is to be walked.
   auto beginHeldRunHere = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
                               std::int32_t bar) {
+    // A bar whose path has just ended the market's run of requeued exits,
+    // leaving their band, begins none: those exits do not stand renewed at
+    // the front, and beginRequeuedRun would find it so. Asked first.
+    if (n > 1 && market < static_cast<std::int32_t>(requeuedRuns.size()) &&
+        requeuedRuns[static_cast<std::size_t>(market)].bandLeft == bar)
+      return 0;
     const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (exits <= 0 && n > 1 && !q.IsEmpty()) return beginRequeuedRun(market, c, m, bar);
