@@ -165,11 +165,6 @@ struct EvalWorkspace {
   // which the walk of the bar reads, so that a bar reaching one is walked
   // without the pass being tried; tests clear it to compare the two.
   bool WalkReachedEntryBars = true;
-  // Whether a walked bar of a flat market whose look at the queue found none
-  // of its orders (or only expired ones, dropped ahead) gives its steps
-  // nothing to try without looking at the queue again; tests clear it to
-  // compare with the look.
-  bool FlatBarsWithoutOrders = true;
   // Whether a held market's close that ends its session or week, with none
   // but its own orders queued and none of them of the bar, closes the position
   // at once instead of queueing the exit for the close's step to fill; tests

@@ -757,8 +757,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
   // A lone market's: its bars follow one another with nothing in between.
   const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
-  // Whether a walked flat bar's look for its orders, which drops the expired ones, tells its steps' work.
-  const bool flatWorkKnown = ws.FlatBarsWithoutOrders && ws.DropExpiredAhead;
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;
@@ -959,8 +957,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // them, and after the first step drops the expired ones nothing is left to do.
       if (skipQuiet && success != 0 && !workKnown) {
         if (!ws.PendingOrders.IsEmpty()) {
-          // Where the look above found none of the market's orders left, none is reached.
-          work = queued != QueuedOfMarket::Pending && flatWorkKnown ? Work::None : w.sim.OrderWorkOnBar(bar);
+          work = w.sim.OrderWorkOnBar(bar);
         } else {
           // No order at all: the steps would only set the empty queue back to its start.
           ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;

@@ -196,10 +196,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 15  a flat close's second entry written beside its first without the general placement;
       // 16  the part of a market's record its run leaves to the next bar;
       // 17  held bars' exits written at each close that places them ahead, not once the queue is looked at;
-      // 18  a walked flat bar's steps given nothing to try where the look for its orders found none;
-      // 19  the end of a run of held bars whose exits go ahead at each close sought at its beginning.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18 and 19 must leave the same counts of renewals too.
-      constexpr int kWays = 20;
+      // 18  the end of a run of held bars whose exits go ahead at each close sought at its beginning.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17 and 18 must leave the same counts of renewals too.
+      constexpr int kWays = 19;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -223,8 +222,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.PlaceFlatEntryPartners = all && way != 15;
         ws.BriefRunEnds = way != 16;
         ws.DeferHeldExitWrites = way != 17;
-        ws.FlatBarsWithoutOrders = way != 18;
-        ws.SeekHeldRunEnds = way != 19;
+        ws.SeekHeldRunEnds = way != 18;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -334,8 +332,6 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       EXPECT_EQ(held[1], held[17]);
       EXPECT_EQ(counts[1], counts[18]);
       EXPECT_EQ(held[1], held[18]);
-      EXPECT_EQ(counts[1], counts[19]);
-      EXPECT_EQ(held[1], held[19]);
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
