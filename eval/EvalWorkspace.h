@@ -171,8 +171,8 @@ struct EvalWorkspace {
   // clear it to compare the two.
   bool CloseSessionEndsDirectly = true;
   std::int32_t SessionEndsClosed = 0;  // by the last walk
-  // Whether a lone market's run of quiet or held bars, ended at a bar that
-  // is walked or begins another run (each of which writes the bar's record
+  // Whether a market's run of quiet or held bars, ended at a bar that is
+  // walked or begins another run (each of which writes the bar's record
   // afresh), leaves only what those read of it: the date, the day's entries,
   // the close and the bars in the trade; so do the closes of a pass over its
   // flat entry bars, with the stop sizes. Tests clear it to compare with the
@@ -205,6 +205,10 @@ struct EvalWorkspace {
   // its exits go, and they are written once something else looks at the
   // queue; tests clear it to compare with writing them at each close.
   bool DeferHeldExitWrites = true;
+  // Whether such a run's end, as far as the market's prices and signals
+  // tell, is sought once at its beginning rather than each bar looked at as
+  // it comes; tests clear it to compare the two.
+  bool SeekHeldRunEnds = true;
   std::int32_t HeldExitsDeferred = 0;  // closes of the last walk whose exits were written so
   std::int32_t HeldBarsPassed = 0;  // by the last walk
   std::int32_t HeldExpiredDropped = 0;  // of them, those whose market's expired orders went first

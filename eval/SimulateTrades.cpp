@@ -420,9 +420,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   std::int32_t heldPassed = 0;
   // The close of a held bar passed over where the market's exits are placed
   // ahead of the front at each close, as its last close placed them; false
-  // (and nothing changed) where the bar has to be walked. Such runs are
-  // short (other markets' entries and fills end them), so each bar is looked
-  // at as it comes rather than the run's end sought at its beginning.
+  // (and nothing changed) where the bar has to be walked. Other markets'
+  // bars come between such a run's bars, and the ring of held exits passes
+  // over them with the run's: the run's end, as far as the market's own
+  // prices and signals tell, is sought at its beginning (SeekHeldRunEnds),
+  // so that its later bars ask only whether they come before it.
   struct RequeuedRun {
     double low = 0.0, high = 0.0;  // the exits' band
     const double *open = nullptr, *high_ = nullptr, *low_ = nullptr, *close = nullptr;
@@ -431,7 +433,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // The bar whose path left the band and ended the run, -1 none: a run
     // begun there would find it so, as the band stays while the position does.
     std::int32_t bandLeft = -1;
+    // Where sought: the first bar from the run's beginning whose path leaves
+    // the band or that reads an entry signal, and the first whose path leaves
+    // the band (past the other where that comes first).
+    std::int32_t end = 0, bandEnd = 0;
   };
+  const bool seekRunEnds = ws.SeekHeldRunEnds;
   std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
   // The note of a held bar passed over.
   auto noteHeld = [&](std::int32_t market, std::int32_t bar) {
@@ -445,6 +452,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // Inlined into each of its three callers: the ring's loop asks it at most of its bars.
   auto requeuedBarClear = [&](std::int32_t market, std::int32_t bar) __attribute__((always_inline)) {
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+    if (seekRunEnds) {
+      if (bar >= r.end) {
+        if (bar == r.bandEnd) r.bandLeft = bar;
+        return false;
+      }
+      const GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+      return notes.count < notes.capacity;
+    }
     if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high)) {
       r.bandLeft = bar;
       return false;
@@ -508,6 +523,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
     r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
     r.reads = reads && (longsTraded || shortsTraded);
+    if (seekRunEnds) {
+      // The bars before the run's last all have their path (PathEveryBar).
+      const std::int32_t last = c.lastBar;
+      const std::int32_t signal = r.reads ? NextSignalBar(r.longs, r.shorts, bar, last) : last;
+      r.bandEnd = FirstBarLeavingBand(m, r.low, r.high, bar, std::min(signal + 1, last));
+      r.end = std::min(r.bandEnd, signal);
+    }
     c.stepStartPosition = c.position;  // as at the bar's close
     if (!requeueHeld(market, bar)) return 0;
     ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, c.lastBar, -exits};
@@ -520,6 +542,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // over as the merged bars come, or none where the bar is to be walked.
   auto beginHeldRunHere = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
                               std::int32_t bar) {
+    // A bar whose path has just ended the market's run of requeued exits,
+    // leaving their band, begins none: those exits do not stand renewed at
+    // the front, and beginRequeuedRun would find it so. Asked first.
+    if (n > 1 && market < static_cast<std::int32_t>(requeuedRuns.size()) &&
+        requeuedRuns[static_cast<std::size_t>(market)].bandLeft == bar)
+      return 0;
     const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (exits <= 0 && n > 1 && !q.IsEmpty()) return beginRequeuedRun(market, c, m, bar);
@@ -556,12 +584,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   };
 
   // Leaves the market's record as the walk of its quiet or held bars would
-  // have. Where `brief`, for a lone market's run ended at a bar that is
-  // walked or begins another run (each of which writes the bar's record
-  // afresh): only what those read of it, where every bar has its four-step
-  // path (whose close is the bar's). The stop sizes are not among it: that
-  // bar fills no entry (a quiet run's market has no order, a held one's only
-  // its exits) and its close works them out before it places an order.
+  // have. Where `brief`, for a run ended at a bar that is walked or begins
+  // another run (each of which writes the bar's record afresh; no other
+  // market's bar reads it): only what those read of it, where every bar has
+  // its four-step path (whose close is the bar's). The stop sizes are not
+  // among it: that bar fills no entry (a quiet run's market has no order, a
+  // held one's only its exits) and its close works them out before it places
+  // an order.
   auto endRun = [&](auto brief, std::int32_t market, CalcData& c, const MarketData& m) {
     QuietRun& quiet = ws.QuietRuns.items[market];
     const std::int32_t from = quiet.from, last = quiet.next - 1;
@@ -755,6 +784,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     };
     const bool briefRunEnds = ws.BriefRunEnds && n == 1 && everyPath[0] &&
                               markets.GetMarket(0).symbol.SymbolType != kSymbolCustomIndicator;
+    // With several markets, asked of each market's run as it ends.
+    const bool briefRunEndsOfEach = ws.BriefRunEnds && n > 1;
     // Whether the run was stopped, timed out or cancelled, asked where the walk
     // may end between bars.
     auto stopAsked = [&] {
@@ -860,6 +891,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         quietRunEndsHere = ws.QuietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
         if (briefRunEnds)
           endRun(std::true_type{}, 0, c, m);
+        else if (briefRunEndsOfEach && pathEveryBar(entry.market, m, c) &&
+                 m.symbol.SymbolType != kSymbolCustomIndicator)
+          endRun(std::true_type{}, entry.market, c, m);
         else
           endQuietRun(entry.market, c, m);
         // Its exits, their bars moved on to it and nothing else queued, are

@@ -194,15 +194,16 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 13  the direct close at a session's or week's end;
       // 14  the look at a lone flat market's bar for reached orders ahead of that pass;
       // 15  a flat close's second entry written beside its first without the general placement;
-      // 16  the part of a lone market's record its run leaves to the next bar;
+      // 16  the part of a market's record its run leaves to the next bar;
       // 17  held bars' exits written at each close that places them ahead, not once the queue is looked at;
       // 18  the bar that ends a quiet run walked without a look for another run there;
       // 19  a walked bar's steps with nothing left to try before its close passed by;
       // 20  the band of a lone market's held exits gathered at the bar that ends their run;
       // 21  the sets' figures held in locals through a run of one trade's open bars;
-      // 22  such a run's part set sharing the all-segments set's equity.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19 and 20 must leave the same counts of renewals too.
-      constexpr int kWays = 23;
+      // 22  such a run's part set sharing the all-segments set's equity;
+      // 23  the end of a run of held bars whose exits go ahead at each close sought at its beginning.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20 and 23 must leave the same counts of renewals too.
+      constexpr int kWays = 24;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -231,6 +232,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.HeldBandAtRunEnd = way != 20;
         ws.HoldRunSetFigures = way != 21;
         ws.ShareRunPartEquity = way != 22;
+        ws.SeekHeldRunEnds = way != 23;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -349,6 +351,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       EXPECT_EQ(counts[1], counts[20]);
       EXPECT_EQ(held[1], held[20]);
       EXPECT_EQ(flatPassed[1], flatPassed[20]);
+      EXPECT_EQ(counts[1], counts[23]);
+      EXPECT_EQ(held[1], held[23]);
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
