@@ -325,34 +325,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         EXPECT_EQ(FirstDifference(outcome[0], outcome[way]), -1) << "way " << way;
         EXPECT_EQ(FirstDifference(records[0], records[way]), -1) << "way " << way;
       }
-      EXPECT_EQ(counts[1], counts[3]);
-      EXPECT_EQ(counts[1], counts[9]);
-      EXPECT_EQ(held[1], held[9]);
-      EXPECT_EQ(counts[1], counts[10]);
-      EXPECT_EQ(held[1], held[10]);
-      EXPECT_EQ(counts[1], counts[11]);
-      EXPECT_EQ(held[1], held[11]);
-      EXPECT_EQ(counts[1], counts[14]);
-      EXPECT_EQ(held[1], held[14]);
-      EXPECT_EQ(flatPassed[1], flatPassed[14]);  // the bars it walks at once are none the pass would take
-      EXPECT_EQ(counts[1], counts[15]);
-      EXPECT_EQ(flatPassed[1], flatPassed[15]);
-      EXPECT_EQ(counts[1], counts[16]);
-      EXPECT_EQ(held[1], held[16]);
-      EXPECT_EQ(flatPassed[1], flatPassed[16]);
-      EXPECT_EQ(counts[1], counts[17]);
-      EXPECT_EQ(held[1], held[17]);
-      EXPECT_EQ(counts[1], counts[18]);  // the quiet bars passed among them: the look begins no other run
-      EXPECT_EQ(held[1], held[18]);
-      EXPECT_EQ(flatPassed[1], flatPassed[18]);
-      EXPECT_EQ(counts[1], counts[19]);
-      EXPECT_EQ(held[1], held[19]);
-      EXPECT_EQ(flatPassed[1], flatPassed[19]);
-      EXPECT_EQ(counts[1], counts[20]);
-      EXPECT_EQ(held[1], held[20]);
-      EXPECT_EQ(flatPassed[1], flatPassed[20]);
-      EXPECT_EQ(counts[1], counts[23]);
-      EXPECT_EQ(held[1], held[23]);
+      // The shortcuts that leave the trading walk's steps as they were leave its counts too:
+      // way 14 walks at once only bars the pass would not take, and way 18's look
+      // at a quiet run's end begins no other run.
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23}) EXPECT_EQ(counts[1], counts[way]) << "way " << way;
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23}) EXPECT_EQ(held[1], held[way]) << "way " << way;
+      for (int way : {14, 15, 16, 18, 19, 20}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
