@@ -154,12 +154,8 @@ class EquityStats {
     } else {
       Drawdown<kNoteDate, kMarketCovered>(event, date, low, metric, noted);
     }
-    if (std::fabs(before - equity) > kEquityTolerance) {
-      // The longest flat period starts at 0 and only grows: a span between two
-      // valid dates replaces it when longer and within the limit of spans. A
-      // date that is not valid is kept as NaN, which makes the span fail both tests.
-      const double days = event.day - lastChangeDay;
-      if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
+    if (Changed(before, equity)) {
+      NoteChangeAfter(event.day - lastChangeDay);
       lastChangeDay = event.day;
     }
   }

@@ -56,6 +56,5 @@ double SizeByMethod(SizingSpec& spec, const GPPrices& market, double price, doub
       h = std::max(spec.parameter, 0.0);
       break;
   }
-  if (rounds) h = std::floor(h / spec.lotSize) * spec.lotSize;
-  return std::min(static_cast<double>(spec.maxSize), std::max(static_cast<double>(spec.minSize), h));
+  return WithinSizeLimits(spec, h);
 }

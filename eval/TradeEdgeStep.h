@@ -13,7 +13,7 @@ inline void ResultsWalk::SizeAndValueTrade(TradeData& t, const MarketData& m, Ca
   if (size) {
     t.quantity = static_cast<float>(
         sizesFixed ? (r.runEquity <= 0.0 ? 0.0 : fixedSize)
-                   : PositionSize(ws.Sizing, m, t.entryPrice, t.risk, r.runEquity, startEquity, c.maxUnitLoss));
+                   : SizeByMethod(ws.Sizing, m, t.entryPrice, t.risk, r.runEquity, startEquity, c.maxUnitLoss));
     const double q = t.quantity, commission = std::fabs(m.costs);
     double costs = 0.0;
     if (m.symbol.CostType == kCostPerShare)
