@@ -18,4 +18,12 @@ struct BarStretch {
     else
       lo = 1, hi = 0;
   }
+  // Clear of a market's segments (`state`'s bounds) other than `segment`.
+  template <class MarketState>
+  void OutsideSegmentsBut(std::int64_t bar, const MarketState& state, std::int32_t segment) {
+    const std::int32_t first[3] = {state.seg0First, state.seg1First, state.seg2First};
+    const std::int32_t last[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
+    for (std::int32_t k = 0; k < 3; ++k)
+      if (k != segment) Outside(bar, first[k], last[k]);
+  }
 };

@@ -222,12 +222,12 @@ class EquityStats {
     }
   }
   // Whether an update from equity `before` to `after` changes the equity.
-  static bool Changed(double before, double after) { return std::fabs(before - after) > kEquityTolerance; }
+  [[gnu::always_inline]] static bool Changed(double before, double after) { return std::fabs(before - after) > kEquityTolerance; }
   // A change of equity `days` after the last: the longest flat period starts
   // at 0 and only grows, replaced by a span between two valid dates where
   // longer and within the limit of spans. A date that is not valid is kept
   // as NaN, which makes the span fail both tests.
-  void NoteChangeAfter(double days) {
+  [[gnu::always_inline]] void NoteChangeAfter(double days) {
     if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
   }
   // Whether the set's equity and last change's day are those of `other`,

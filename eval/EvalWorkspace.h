@@ -313,9 +313,9 @@ struct EvalWorkspace {
   // lists written at local counts) where the run is one; tests clear it to
   // compare with the form that tests those at every trade.
   bool PlainSetPasses = true;
-  // Whether, in a run of one market, that plain pass reads the market's
-  // point value and segment bounds once rather than for each trade; tests
-  // clear it to compare the two.
+  // Whether, in a run of one market, the plain set pass, the trade figures'
+  // walk and the riders' time count read the market's point value, costs and
+  // segment bounds once rather than for each trade; tests clear it to compare.
   bool OneMarketPasses = true;
   // Whether the results pass takes the trades' losses per unit in the walk
   // that measures their shared figures rather than a walk of its own; tests

@@ -111,10 +111,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
           BarStretch run{first, last};
           run.Outside(bar, entryBar, entryBar);
           run.Outside(bar, exitBar, exitBar);
-          const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
-          const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
-          for (std::int32_t k = 0; k < 3; ++k)
-            if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+          run.OutsideSegmentsBut(bar, state, segment);
           run.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
           if (run.lo <= run.hi) {
             stretchFirst = static_cast<std::uint32_t>(run.lo);
@@ -268,12 +265,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   const std::int32_t tradeCount = trades.count;
   const std::int32_t own = segment < 3 ? segment : -1;
   const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
-  const std::atomic<std::int32_t>* const flag = PolledFlag(proceed);
+  const std::atomic<std::int32_t>* const flag = RunContext::Polled(proceed);
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
-  // The market of the events before, found not to be an equity curve, and
-  // the stretch of its bars around the last one tested on which the tests of
+  // The market of the events before, and the stretch of its bars around the last one tested on which the tests of
   // its bars below all hold (within the run's bars, in no segment but the
   // walk's own): most events are of the market before theirs, on a bar of
   // the stretch, which are not looked up or tested again.
@@ -313,10 +309,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
           stretchLo = kNoStretch, stretchSpan = 0;
         } else {
           BarStretch run{tested.firstBar, tested.lastBar};
-          const std::int32_t segFirst[3] = {tested.seg0First, tested.seg1First, tested.seg2First};
-          const std::int32_t segLast[3] = {tested.seg0Last, tested.seg1Last, tested.seg2Last};
-          for (std::int32_t k = 0; k < 3; ++k)
-            if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+          run.OutsideSegmentsBut(bar, tested, segment);
           if (run.lo <= run.hi)
             stretchLo = static_cast<std::uint32_t>(run.lo), stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
           else

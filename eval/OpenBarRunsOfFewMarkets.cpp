@@ -157,15 +157,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         hold.dates = m.dates.items;
         hold.close = m.close.items;
         BarStretch run{state.firstBar, state.lastBar};
-        const std::int32_t segFirst[3] = {state.seg0First, state.seg1First, state.seg2First};
-        const std::int32_t segLast[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
-        for (std::int32_t k = 0; k < 3; ++k)
-          if (k != segment) run.Outside(bar, segFirst[k], segLast[k]);
+        run.OutsideSegmentsBut(bar, state, segment);
         Keep(run, hold.lo, hold.hi);
       }
       TradeData& t = tradeItems[index];
       const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-      const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
       if (bar == t.entryBar || bar == t.exitBar) {
         // Taken as Walk takes it: the trade sized (from the run's equity) or
         // valued, with its excursions as the bars before made them.
@@ -175,6 +171,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         addStep(toPartSet, e, index, hold, step, stats + sideSet, sets + sideSet, t.quantity > 0.0f ? index : -1);
         continue;
       }
+      const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
       if (hold.trade != index) {
         release(hold);
         const bool isLong = t.direction == 0;

@@ -163,7 +163,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     }
   }
   points.count = static_cast<std::int32_t>(at.point - points.items);
-  if (!kNoteDates) NoteDrawdownDates(eventItems, 0);
+  if (!kNoteDates) NoteDrawdownDates(eventItems);
   PartFromMirror();
   pointsInOrder = pointsInOrder && at.statuses == DateTime::Valid && at.descents == 0;
   lastPointDay = at.lastDay;

@@ -49,12 +49,12 @@ struct ResultsWalk {
     mirror = -1;
   }
 
-  // After a run of events from `from` on whose updates did not note their
-  // dates (Update<false>): the dates the sets' open drawdowns close at, each
-  // its last update's, written once instead of at every update.
-  void NoteDrawdownDates(const BarPosInfo* eventItems, std::int32_t from) {
+  // At the end of a walk whose updates did not note their dates
+  // (Update<false>): the dates the sets' open drawdowns close at, each its
+  // last update's, written once instead of at every update.
+  void NoteDrawdownDates(const BarPosInfo* eventItems) {
     for (EquityStats& s : ws.Stats)
-      s.NoteDrawdownDate(from, [&](std::int32_t k) -> const platform::DateTime& {
+      s.NoteDrawdownDate(0, [&](std::int32_t k) -> const platform::DateTime& {
         const BarPosInfo& e = eventItems[k];
         return markets.GetMarket(e.market).dates.items[e.bar];
       });
@@ -160,14 +160,7 @@ struct ResultsWalk {
     }
   };
 
-  // The continue flag the runs poll at every event: the run's, or one never
-  // cleared where there is none, so that the runs need not ask each time
-  // whether there is one.
-  static const std::atomic<std::int32_t>* PolledFlag(const std::atomic<std::int32_t>* proceed) {
-    static const std::atomic<std::int32_t> kNeverCleared{1};
-    return proceed != nullptr ? proceed : &kNeverCleared;
-  }
-  // Whether a run polling `flag` (PolledFlag) goes on: neither stopped nor timed out.
+  // Whether a run polling `flag` (RunContext::Polled) goes on: neither stopped nor timed out.
   static bool Going(const std::atomic<std::int32_t>* flag) {
     return GlobalStopFlag.load() == 0 && flag->load(std::memory_order_relaxed) != 0;
   }

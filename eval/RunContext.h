@@ -41,6 +41,12 @@ struct RunContext {
   static bool Cleared(const std::atomic<std::int32_t>* flag) {
     return flag != nullptr && flag->load(std::memory_order_relaxed) == 0;
   }
+  // The flag a loop polls at each step: `flag`, or one never cleared where
+  // there is none, so that the loop need not ask each time whether there is one.
+  static const std::atomic<std::int32_t>* Polled(const std::atomic<std::int32_t>* flag) {
+    static const std::atomic<std::int32_t> kNeverCleared{1};
+    return flag != nullptr ? flag : &kNeverCleared;
+  }
   // The failure code, unless one is set already (a cancel must not hide the cause).
   void SetErrorOnce(std::int32_t code) const {
     if (error != nullptr && error->code == kErrNone) error->code = code;

@@ -712,7 +712,6 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   const std::int32_t* const orderItems = in.orderItems;
   const TradeData* const tradeItems = in.tradeItems;
   const TradeFigures* const figureItems = in.figureItems;
-  const bool shared = kPlain || figureItems != nullptr;
   const CalcData* const states = in.states;
   const SegmentBounds bounds = in.bounds;
   const std::int32_t tradeCount = in.tradeCount, side = in.side;
@@ -750,11 +749,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
       extremes[MetricMinShares] = sharesLow;
     }
   };
-  const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
-  // The plain form polls a flag that is never cleared where the run has none,
-  // so that it need not ask at each trade whether there is one.
-  static constexpr std::atomic<std::int32_t> kNeverCleared{1};
-  const std::atomic<std::int32_t>* const polled = continueFlag != nullptr ? continueFlag : &kNeverCleared;
+  const std::atomic<std::int32_t>* const polled = RunContext::Polled(run.continueFlag);
   const bool idealTradesUsed = !kPlain && in.idealTradesUsed, byLocalCounts = kPlain || in.byLocalCounts,
              curves = !kPlain && in.curves;
   const double fallbackRisk = in.fallbackRisk;
@@ -847,7 +842,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
         tally = TallyOf();
         return !kOnePass;
       }
-      if (kPlain ? polled->load(std::memory_order_relaxed) == 0 : RunContext::Cleared(continueFlag)) {
+      if (polled->load(std::memory_order_relaxed) == 0) {
         giveBackExtremes();
         run.SetError(kErrTimedOut);
         return false;
@@ -897,7 +892,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
         if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
         // The plain form reads the shared figures where they lie.
         TradeFigures own;
-        const TradeFigures& figures = kPlain ? figureItems[place] : (own = shared ? figureItems[place] : FiguresOf(m, t));
+        const TradeFigures& figures = kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t));
         const double perShare = figures.perShare;
         if (perShare > 0.0) {
           perShareWins += perShare;
