@@ -505,7 +505,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (market >= static_cast<std::int32_t>(requeuedRuns.size())) return 0;
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
-    if (r.bandLeft == bar || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
+    // (A bar whose path has just left the band is turned away before this is asked.)
+    if (!PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
     // Mostly the bar that does not begin a run is one that reaches an exit:
     // the band of the exits remembered, the same as theirs in the queue where
     // a run may begin, sends it to be walked at once.
@@ -861,9 +862,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
         if (keepHeld(entry.market, entry.bar, quiet.exits)) {
           ++quiet.next;
-          if ((++skipped & 1023) == 0) {
-            if (stopAsked()) break;
-          }
+          if ((++skipped & 1023) == 0 && stopAsked()) break;
           if (w.sim.HeldRingOpen()) {
             e = passHeldRing(e);
             if (ringStopped) break;
