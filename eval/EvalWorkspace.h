@@ -209,6 +209,13 @@ struct EvalWorkspace {
   // tell, is sought once at its beginning rather than each bar looked at as
   // it comes; tests clear it to compare the two.
   bool SeekHeldRunEnds = true;
+  // Whether, with several markets, a walked close of a market that holds a
+  // position or has just closed one is noted as one that began a placement,
+  // so that the orders it leaves expired (mostly the other exit of a trade
+  // just closed) count as dead to the other markets' placements, which cut
+  // them off the queue's back; tests clear it to compare with noting only
+  // the closes that place orders.
+  bool NoteWalkedCloses = true;
   std::int32_t HeldExitsDeferred = 0;  // closes of the last walk whose exits were written so
   std::int32_t HeldBarsPassed = 0;  // by the last walk
   std::int32_t HeldExpiredDropped = 0;  // of them, those whose market's expired orders went first

@@ -769,6 +769,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
   // A lone market's: its bars follow one another with nothing in between.
   const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
+  const bool noteCloses = skipQuiet && ws.NoteWalkedCloses && n > 1;
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;
@@ -1015,6 +1016,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         if (step != 3) continue;
 
         if (c.position != kFlat || ws.TradeClosed != 0) {
+          if (noteCloses) w.sim.NoteClose(bar);
           const bool noted = ws.BarPositions.count > 0 &&
                              ws.BarPositions.items[ws.BarPositions.count - 1].market == entry.market &&
                              ws.BarPositions.items[ws.BarPositions.count - 1].bar == bar;

@@ -234,6 +234,13 @@ class TradeSimulation {
     return BeginHeldClosePlacement(bar);
   }
   bool BeginHeldClosePlacement(std::int32_t bar);
+  // Notes the current market's walked close as the beginning of a placement
+  // notes it, whether or not the close places anything: the orders it leaves
+  // expired are dead from then on (NoteWalkedCloses).
+  void NoteClose(std::int32_t bar) {
+    const std::int32_t market = ws_.CurMarket;
+    if (market >= 0 && market < kLevelMarkets) closedBar_[static_cast<std::size_t>(market)] = bar;
+  }
   void EndClosePlacement();
 
   // ---- Fills along the price path of the current market's bar ----
@@ -575,9 +582,10 @@ class TradeSimulation {
   // Per market, the latest signal bar of the orders queued here: a close
   // later than it finds none of the market's orders of its own bar queued.
   std::array<std::int32_t, kLevelMarkets> queuedBar_{};
-  // Per market, the last bar whose close began a placement; -1 before the
-  // first. A close that renews its exits in place or places nothing leaves it
-  // behind, which only makes fewer orders look dead.
+  // Per market, the last bar whose close began a placement, or was noted
+  // as one (NoteClose); -1 before the first. A close that renews its exits
+  // in place or places nothing unnoted leaves it behind, which only makes
+  // fewer orders look dead.
   std::array<std::int32_t, kLevelMarkets> closedBar_{};
   // FlatEntryKey of the close whose entry FlatEntrySlot took last, -1 none:
   // the partner of the other side's entry of that close.

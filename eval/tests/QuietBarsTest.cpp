@@ -120,7 +120,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
-  std::int64_t heldExitsDeferred = 0;
+  std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -201,9 +201,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 20  the band of a lone market's held exits gathered at the bar that ends their run;
       // 21  the sets' figures held in locals through a run of one trade's open bars;
       // 22  such a run's part set sharing the all-segments set's equity;
-      // 23  the end of a run of held bars whose exits go ahead at each close sought at its beginning.
+      // 23  the end of a run of held bars whose exits go ahead at each close sought at its beginning;
+      // 24  the walked closes of several markets' positions noted, so that the orders they leave expired are cut off early.
       // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20 and 23 must leave the same counts of renewals too.
-      constexpr int kWays = 24;
+      constexpr int kWays = 25;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -233,6 +234,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.HoldRunSetFigures = way != 21;
         ws.ShareRunPartEquity = way != 22;
         ws.SeekHeldRunEnds = way != 23;
+        ws.NoteWalkedCloses = way != 24;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -282,6 +284,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           EXPECT_EQ(ws.OpenBarsTaken, 0);
           EXPECT_EQ(ws.SetsRidden, 0);
         }
+        if (way == 24) expiredLeftUncut += ws.QuietExpiredDropped;
         if (way == 4) {
           expiredDroppedPassed -= ws.QuietBarsPassed;
           EXPECT_EQ(ws.QuietExpiredDropped, 0);
@@ -352,6 +355,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
   EXPECT_GT(setsRidden, 200);            // and sets' figures taken along the all-trades set's pass
   EXPECT_GT(heldExitsDeferred, 500);     // and held bars' exits placed ahead without being written at once
+  // Without every walked close noted, more expired orders are left for their market's next bar to drop.
+  EXPECT_GT(expiredLeftUncut, quietExpiredDropped);
 }
 
 }  // namespace
