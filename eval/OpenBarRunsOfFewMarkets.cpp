@@ -144,6 +144,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // them while they are in the month of the last updates of the sets every
   // event updates, the part set's figures held too where it shares the
   // other's equity. Returns whether it took any, i at the first it did not.
+  std::int32_t heldSetEvents = 0;
   auto takeHeld = [&](auto toPartSet, const BarPosInfo& e, MarketHold& hold) __attribute__((always_inline)) {
     constexpr bool kPartSet = decltype(toPartSet)::value;
     const std::int32_t setsMonth = stats[ResultAllSegs].Month();
@@ -187,7 +188,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     } else {
       loop(std::false_type{});
     }
-    ws.HeldSetEvents += i - first;
+    heldSetEvents += i - first;
     return i > first;
   };
   // The loop in two forms, as there is a part set or none, which does not
@@ -284,5 +285,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   at.count += i - start;
   cursor = at;
   ws.OpenBarsTaken += i - start;
+  ws.HeldSetEvents += heldSetEvents;
   return i;
 }
