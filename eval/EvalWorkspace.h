@@ -237,6 +237,7 @@ struct EvalWorkspace {
   // on average; tests set it to choose either kind of run.
   std::int32_t ShortTradeBars = 8;
   std::int32_t OpenBarsTaken = 0;  // events of the last results pass taken in such runs
+  std::int32_t HeldSetEvents = 0;  // of them, those taken with the all-segments set's figures held in a few markets' run
   // Whether the runs of any trades, where a few markets trade, find each
   // market's bars that pass the run's tests as a stretch and hold its open
   // trade's excursions as the extremes of its bars until the run leaves the
@@ -256,6 +257,10 @@ struct EvalWorkspace {
   // the all-segments set's works them out once for both; tests clear it to
   // compare with each set's own.
   bool ShareRunPartEquity = true;
+  // Whether the runs of any trades' bars where few markets trade hold the
+  // all-segments set's figures in locals the same way; tests clear it to
+  // compare.
+  bool HoldMarketRunSetFigures = true;
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

@@ -1,5 +1,7 @@
 #include "eval/ResultsWalk.h"
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -130,17 +132,80 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     hold.worst = worst < hold.worst ? worst : hold.worst;
     return step;
   };
+  auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
+  auto heldOpenBar = [](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
+    return e.trade1 == hold.openTrade && static_cast<std::uint32_t>(e.bar) - hold.openLo <= hold.openSpan;
+  };
+  const bool holdFigures = ws.HoldMarketRunSetFigures;
+  // The events of held trades' open bars from `e` (at i) on, in a loop of
+  // their own, with the all-segments set's figures held in locals through
+  // it (see AddHeldRunStep) and the run's equity its equity: where the two
+  // are the same, bit for bit, having taken the same changes. The loop takes
+  // them while they are in the month of the last updates of the sets every
+  // event updates, the part set's figures held too where it shares the
+  // other's equity. Returns whether it took any, i at the first it did not.
+  std::int32_t heldSetEvents = 0;
+  auto takeHeld = [&](auto toPartSet, const BarPosInfo& e, MarketHold& hold) __attribute__((always_inline)) {
+    constexpr bool kPartSet = decltype(toPartSet)::value;
+    const std::int32_t setsMonth = stats[ResultAllSegs].Month();
+    if (std::bit_cast<std::uint64_t>(runEquity) != std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity) ||
+        (kPartSet && stats[partSet].Month() != setsMonth))
+      return false;
+    const std::int32_t first = i;
+    auto loop = [&](auto shareEquity) __attribute__((always_inline)) {
+      constexpr bool kShared = decltype(shareEquity)::value;
+      EquityStats::Held all = stats[ResultAllSegs].Hold(false), part{};
+      if (kShared) part = stats[partSet].Hold(false);
+      const BarPosInfo* next = &e;
+      MarketHold* held = &hold;
+      for (;;) {
+        const std::int32_t b = next->bar;
+        const DateTime& date = held->dates[b];
+        double day;
+        const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
+        if (month != setsMonth) break;
+        AddHeldRunStep<kPartSet, kShared>(*next, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
+                                          heldStep(*held, b, held->close[b - 1]), date, day, month, i, partSet,
+                                          stats, sets, at, all, part);
+        if (++i == end || !going()) break;
+        next = &eventItems[i];
+        held = &holds[next->market];
+        if (!heldOpenBar(*next, *held)) break;
+      }
+      if (kShared) {
+        part.equity = all.equity;
+        part.lastChangeDay = all.lastChangeDay;
+        stats[partSet].Release(part);
+      }
+      stats[ResultAllSegs].Release(all);
+      runEquity = all.equity;
+    };
+    if constexpr (kPartSet) {
+      if (ws.ShareRunPartEquity && stats[partSet].SharesEquityOf(stats[ResultAllSegs]))
+        loop(std::true_type{});
+      else
+        loop(std::false_type{});
+    } else {
+      loop(std::false_type{});
+    }
+    heldSetEvents += i - first;
+    return i > first;
+  };
   // The loop in two forms, as there is a part set or none, which does not
   // change during the run.
   auto takeEvents = [&](auto toPartSet) __attribute__((always_inline)) {
     for (; i < end; ++i) {
-      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      if (!going()) break;
       const BarPosInfo& e = eventItems[i];
       const std::int32_t bar = e.bar, index = e.trade1, market = e.market;
       MarketHold& hold = holds[market];
       // Most events are of a held trade's open bars, which need no other test:
       // taken on a path of their own.
-      if (index == hold.openTrade && static_cast<std::uint32_t>(bar) - hold.openLo <= hold.openSpan) [[likely]] {
+      if (heldOpenBar(e, hold)) [[likely]] {
+        if (holdFigures && takeHeld(toPartSet, e, hold)) {
+          --i;  // the event that ended them is taken from the top
+          continue;
+        }
         addStep(toPartSet, e, index, hold, heldStep(hold, bar, hold.close[bar - 1]), hold.sideStats, hold.sideMetric,
                 hold.sizedTrade);
         continue;
@@ -220,5 +285,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   at.count += i - start;
   cursor = at;
   ws.OpenBarsTaken += i - start;
+  ws.HeldSetEvents += heldSetEvents;
   return i;
 }

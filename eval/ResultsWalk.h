@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
@@ -215,6 +216,51 @@ struct ResultsWalk {
       }
     }
     at.AddCounted(stats[ResultAllSegs].equity, date);
+  }
+
+  // AddRunStep<true, kPartSet> for a step of an open bar, which closes no
+  // trade, in the month of the last updates of the all-segments set and the
+  // part set, the first's figures held in `all` (EquityStats::Held), its
+  // equity the run's. With kShared the part set's are held in `part`, its
+  // equity and last change's day being the all-segments set's, which work
+  // them out for both. Each held update is the general one's steps, the
+  // event's trade not yet noted in the drawdown.
+  template <bool kPartSet, bool kShared>
+  [[gnu::always_inline]] void AddHeldRunStep(const BarPosInfo& e, std::int32_t index, std::int32_t sizedTrade,
+                                             EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
+                                             const platform::DateTime& date, double day, std::int32_t month,
+                                             std::int32_t i, std::int32_t partSet, EquityStats* stats, CMetric* sets,
+                                             PointCursor& at, EquityStats::Held& all, EquityStats::Held& part) {
+    EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
+    event.before = all.equity;
+    SetStep(event, step, index, sizedTrade);
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    all.noted = false, all.quiet = kNone;
+    bool noted = false;
+    if constexpr (kShared) {
+      // The flat periods are noted after the three sets' drawdowns, not each
+      // after its own: no step reads what another writes.
+      part.noted = false, part.quiet = kNone;
+      const double before = all.equity;
+      all.equity = before + event.change;
+      stats[ResultAllSegs].MoveHeld<true>(event, date, sets[ResultAllSegs], all, before);
+      sideStats->Update<false, true, true, true>(event, date, *sideMetric, noted);
+      stats[partSet].MoveHeld<true>(event, date, sets[partSet], part, before);
+      if (EquityStats::Changed(before, all.equity)) {
+        const double days = event.day - all.lastChangeDay;
+        stats[ResultAllSegs].NoteChangeAfter(days);
+        stats[partSet].NoteChangeAfter(days);
+        all.lastChangeDay = event.day;
+      }
+    } else {
+      stats[ResultAllSegs].UpdateHeld<true>(event, date, sets[ResultAllSegs], all);
+      sideStats->Update<false, true, true, true>(event, date, *sideMetric, noted);
+      if (kPartSet) {
+        noted = false;
+        stats[partSet].Update<false, false, false, true>(event, date, sets[partSet], noted);
+      }
+    }
+    at.AddCounted(all.equity, date);
   }
 
   // The events from `i` on that take the open bars of trade `index` (long

@@ -116,7 +116,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       {"one daily market, steady exits and session ends", {{400, 1, 0}}, Case::kTraded, true, true},
       {"one intraday market, steady exits and session ends", {{40, 13, 30}}, Case::kTraded, true, true},
   };
-  std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0;
+  std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0,
+               heldSetEvents = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
@@ -200,11 +201,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 19  a walked bar's steps with nothing left to try before its close passed by;
       // 20  the band of a lone market's held exits gathered at the bar that ends their run;
       // 21  the sets' figures held in locals through a run of one trade's open bars;
-      // 22  such a run's part set sharing the all-segments set's equity;
+      // 22  such a run's part set sharing the all-segments set's equity (and so in the runs of few markets' bars);
       // 23  the end of a run of held bars whose exits go ahead at each close sought at its beginning;
-      // 24  the walked closes of several markets' positions noted, so that the orders they leave expired are cut off early.
+      // 24  the walked closes of several markets' positions noted, so that the orders they leave expired are cut off early;
+      // 25  the all-segments set's figures held in locals through the runs of few markets' held open bars.
       // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20 and 23 must leave the same counts of renewals too.
-      constexpr int kWays = 25;
+      constexpr int kWays = 26;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -235,6 +237,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.ShareRunPartEquity = way != 22;
         ws.SeekHeldRunEnds = way != 23;
         ws.NoteWalkedCloses = way != 24;
+        ws.HoldMarketRunSetFigures = way != 25;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -270,6 +273,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           exitsKept += ws.ExitsKept;
           exitsPlaced += ws.ExitsPlacedDirectly;
           openBarsTaken += ws.OpenBarsTaken;
+          heldSetEvents += ws.HeldSetEvents;
           loneEntriesFilled += ws.LoneEntriesFilled;
           entryExitsAhead += ws.EntryExitsPlacedAhead;
           entriesAmongOthers += ws.EntriesFilledAmongOthers;
@@ -289,6 +293,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           expiredDroppedPassed -= ws.QuietBarsPassed;
           EXPECT_EQ(ws.QuietExpiredDropped, 0);
           EXPECT_EQ(ws.WalkedExpiredDropped, 0);
+        }
+        if (way == 0 || way == 25) {
+          EXPECT_EQ(ws.HeldSetEvents, 0);
         }
         if (way == 0 || way == 10) {
           EXPECT_EQ(ws.EntryExitsPlacedAhead, 0);
@@ -350,6 +357,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(entryExitsAhead, 300);        // and entry bars' exits placed ahead of other markets' orders
   EXPECT_GT(entriesAmongOthers, 300);     // and entries at market filled among other markets' orders
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
+  EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
