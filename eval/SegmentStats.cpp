@@ -804,8 +804,13 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   Lanes adverse = {0.0, 0.0}, favourable = {0.0, 0.0};  // each excursion's sum and its percentages'
   Lanes entryAndExitEff = {0.0, 0.0};
   double totalEff = 0.0;
-  // The pass's sums and counts so far.
-  auto TallyOf = [&] {
+  // The pass's sums and counts so far, taken at one place only, where the
+  // pass ends or pauses for a rider. The one-market form writes them out
+  // there: a call would take the address of every sum, which would then stay
+  // in memory through the pass, beside the lists it writes. The form for any
+  // markets, whose lookups of a trade's market hold more registers, spills
+  // fewer of its sums with the call.
+  auto tallyHere = [&]() __attribute__((always_inline)) {
     SetTally s;
     s.openProfit = openProfit, s.barsInSegment = barsInSegment;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
@@ -828,7 +833,15 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = totalEff;
     return s;
   };
+  auto tallyApart = [&]() __attribute__((noinline)) { return tallyHere(); };
+  auto TallyOf = [&]() __attribute__((always_inline)) {
+    if constexpr (kOneMarket)
+      return tallyHere();
+    else
+      return tallyApart();
+  };
   std::int32_t k = 0;
+  bool stopped = false;
   for (std::int32_t r = 0;; ++r) {
     // Up to the next set riding along, whose figures are the pass's there.
     const std::int32_t stop = kRiding && r < in.riderCount ? in.riders[r].count : tradeCount;
@@ -838,9 +851,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
       // A stop met here ends the set as it would in the open trades' own pass:
       // their figures would not cover every trade.
       if (GlobalStopFlag.load() != 0) {
-        giveBackExtremes();
-        tally = TallyOf();
-        return !kOnePass;
+        stopped = true;
+        break;
       }
       if (polled->load(std::memory_order_relaxed) == 0) {
         giveBackExtremes();
@@ -1021,14 +1033,13 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
         measure(equity > 0.0);
       }
     }
-    if (!kRiding || r == in.riderCount) break;
-    in.tallies[r] = TallyOf();
+    // The set's own figures where the pass ends, a rider's where it pauses.
+    const bool ends = stopped || !kRiding || r == in.riderCount;
     giveBackExtremes();
+    (ends ? tally : in.tallies[r]) = TallyOf();
+    if (ends) return stopped ? !kOnePass : true;
     for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) in.riderExtremes[r][i] = extremes[kRunningExtremes[i]];
   }
-  giveBackExtremes();
-  tally = TallyOf();
-  return true;
 }
 
 }  // namespace
