@@ -201,9 +201,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 20  the band of a lone market's held exits gathered at the bar that ends their run;
       // 21  the sets' figures held in locals through a run of one trade's open bars;
       // 22  such a run's part set sharing the all-segments set's equity;
-      // 23  the end of a run of held bars whose exits go ahead at each close sought at its beginning.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20 and 23 must leave the same counts of renewals too.
-      constexpr int kWays = 24;
+      // 23  the end of a run of held bars whose exits go ahead at each close sought at its beginning;
+      // 24  the few-markets form of the sets' passes (the plain form for any markets instead).
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23 and 24 must leave the same counts of renewals too.
+      constexpr int kWays = 25;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -241,6 +242,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.OneSetPass = ws.SpreadsInOnePass = ws.ListsByLocalCounts = ws.BoundTradeLengths = way != 0;
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
         ws.LossesWithFigures = ws.OneMarketPasses = ws.SizeFixedOnce = way != 0;
+        ws.FewMarketPasses = way != 0 && way != 24;
         // Where one market trades: runs of one trade's open bars in ways 1,
         // 21 and 22, runs of any trades' bars in way 3, whatever the trades' length.
         ws.ShortTradeBars = way == 1 || way == 21 || way == 22 ? 0
@@ -328,9 +330,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23}) EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23}) EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 24})
+        EXPECT_EQ(counts[1], counts[way]) << "way " << way;
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 24}) EXPECT_EQ(held[1], held[way]) << "way " << way;
+      for (int way : {14, 15, 16, 18, 19, 20, 24}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
