@@ -329,6 +329,10 @@ struct EvalWorkspace {
   // walk and the riders' time count read the market's point value, costs and
   // segment bounds once rather than for each trade; tests clear it to compare.
   bool OneMarketPasses = true;
+  // Whether, in a run of a few markets (up to eight), the plain set pass
+  // lists each market's point value and segment bounds once and reads them
+  // there for each trade; tests clear it to compare.
+  bool FewMarketPasses = true;
   // Whether the results pass takes the trades' losses per unit in the walk
   // that measures their shared figures rather than a walk of its own; tests
   // clear it to compare the two.

@@ -666,6 +666,13 @@ inline Lanes LowerLanes(Lanes x, Lanes e) {
 #endif
 }
 
+// A market's terms as the few-markets form of a set's pass lists them.
+struct ListedMarketTerms {
+  double pointValue;
+  std::int32_t first, last;  // the set's segment's first and last bar in the market
+};
+inline constexpr std::int32_t kListedMarkets = 8;
+
 // What a set's pass over its trades reads: the set's trades, at the places
 // `orderItems` in `tradeItems` (every one in order without them), and where
 // to note the figures of the sets riding along.
@@ -699,11 +706,14 @@ struct SetPassInput {
 // (no ideal trades or equity-curve markets, the shared figures given, the
 // lists written at local counts), without the tests of those; kOneMarket,
 // with kPlain, for a run of one market, whose point value and segment bounds
-// are read once instead of looked up for each trade. False where the set
-// ends unfinished.
-template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMarket = false>
+// are read once instead of looked up for each trade; kFewMarkets, with
+// kPlain, for a run of at most kListedMarkets markets, whose point values and
+// segment bounds are listed once among the pass's locals and read there by a
+// trade's market. False where the set ends unfinished.
+template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMarket = false, bool kFewMarkets = false>
 [[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
   static_assert(kPlain || !kOneMarket, "the one-market form is one of the plain pass");
+  static_assert(kPlain || !kFewMarkets, "the few-markets form is one of the plain pass");
   // Every input is read once: the pass polls the stop flag at every trade,
   // after which what lies in memory would be read again.
   GPResults& results = *in.results;
@@ -768,10 +778,20 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   const double onlyPointValue = kOneMarket ? only->symbol.PointValue : 0.0;
   const std::int32_t onlyFirst = kOneMarket ? states[0].*bounds.first : 0;
   const std::int32_t onlyLast = kOneMarket ? states[0].*bounds.last : 0;
+  // With a few markets, each one's terms are listed here, where a trade reads
+  // them off the stack by its market's place: the markets' and their states'
+  // lists need no registers through the pass.
+  ListedMarketTerms listed[kFewMarkets ? kListedMarkets : 1];
+  if constexpr (kFewMarkets)
+    for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i)
+      listed[i] = {markets.GetMarket(i).symbol.PointValue, states[i].*bounds.first, states[i].*bounds.last};
   auto countTime = [&](const TradeData& t) {
-    if constexpr (kOneMarket)
+    if constexpr (kOneMarket) {
       SetTally::CountTimeIn(t, onlyFirst, onlyLast, openProfit, barsInSegment, openCount, openMaxBars);
-    else
+    } else if constexpr (kFewMarkets) {
+      const ListedMarketTerms& terms = listed[t.marketIndex];
+      SetTally::CountTimeIn(t, terms.first, terms.last, openProfit, barsInSegment, openCount, openMaxBars);
+    } else
       SetTally::CountTime(t, states, bounds, openProfit, barsInSegment, openCount, openMaxBars);
   };
   std::int32_t rCount = 0;
@@ -804,8 +824,13 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   Lanes adverse = {0.0, 0.0}, favourable = {0.0, 0.0};  // each excursion's sum and its percentages'
   Lanes entryAndExitEff = {0.0, 0.0};
   double totalEff = 0.0;
-  // The pass's sums and counts so far.
-  auto TallyOf = [&] {
+  // The pass's sums and counts so far, taken at one place only, where the
+  // pass ends or pauses for a rider. The one-market form writes them out
+  // there: a call would take the address of every sum, which would then stay
+  // in memory through the pass, beside the lists it writes. The form for any
+  // markets, whose lookups of a trade's market hold more registers, spills
+  // fewer of its sums with the call.
+  auto tallyHere = [&]() __attribute__((always_inline)) {
     SetTally s;
     s.openProfit = openProfit, s.barsInSegment = barsInSegment;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
@@ -828,7 +853,15 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = totalEff;
     return s;
   };
+  auto tallyApart = [&]() __attribute__((noinline)) { return tallyHere(); };
+  auto TallyOf = [&]() __attribute__((always_inline)) {
+    if constexpr (kOneMarket || kFewMarkets)
+      return tallyHere();
+    else
+      return tallyApart();
+  };
   std::int32_t k = 0;
+  bool stopped = false;
   for (std::int32_t r = 0;; ++r) {
     // Up to the next set riding along, whose figures are the pass's there.
     const std::int32_t stop = kRiding && r < in.riderCount ? in.riders[r].count : tradeCount;
@@ -838,9 +871,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
       // A stop met here ends the set as it would in the open trades' own pass:
       // their figures would not cover every trade.
       if (GlobalStopFlag.load() != 0) {
-        giveBackExtremes();
-        tally = TallyOf();
-        return !kOnePass;
+        stopped = true;
+        break;
       }
       if (polled->load(std::memory_order_relaxed) == 0) {
         giveBackExtremes();
@@ -852,7 +884,9 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
       // (which only its percentages read) in `positive`.
       auto measure = [&](auto positive) __attribute__((always_inline)) {
         const MarketData& m = kOneMarket ? *only : markets.GetMarket(t.marketIndex);
-        const double pv = kOneMarket ? onlyPointValue : m.symbol.PointValue;
+        const double pv = kOneMarket    ? onlyPointValue
+                          : kFewMarkets ? listed[t.marketIndex].pointValue
+                                        : m.symbol.PointValue;
         const bool isSized = t.quantity > 0.0f;
         auto excursions = [&](bool closedTrade) {
           if (t.adverseExcursion < 0.0f) {
@@ -1021,14 +1055,13 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
         measure(equity > 0.0);
       }
     }
-    if (!kRiding || r == in.riderCount) break;
-    in.tallies[r] = TallyOf();
+    // The set's own figures where the pass ends, a rider's where it pauses.
+    const bool ends = stopped || !kRiding || r == in.riderCount;
     giveBackExtremes();
+    (ends ? tally : in.tallies[r]) = TallyOf();
+    if (ends) return stopped ? !kOnePass : true;
     for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) in.riderExtremes[r][i] = extremes[kRunningExtremes[i]];
   }
-  giveBackExtremes();
-  tally = TallyOf();
-  return true;
 }
 
 }  // namespace
@@ -1160,10 +1193,15 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // A run of one market has every trade in it (a trade names its market by
   // its place among the run's markets).
   const bool oneMarket = ws.OneMarketPasses && markets.GetNumMarkets() == 1;
+  const bool fewMarkets = ws.FewMarketPasses && !oneMarket && markets.GetNumMarkets() <= kListedMarkets;
   const bool walked =
       plain && oneMarket ? (orderItems != nullptr ? PassOverTrades<true, true, false, true, true>(in, tally)
                             : riderCount > 0      ? PassOverTrades<false, true, true, true, true>(in, tally)
                                                   : PassOverTrades<false, true, false, true, true>(in, tally))
+      : plain && fewMarkets
+          ? (orderItems != nullptr ? PassOverTrades<true, true, false, true, false, true>(in, tally)
+             : riderCount > 0      ? PassOverTrades<false, true, true, true, false, true>(in, tally)
+                                   : PassOverTrades<false, true, false, true, false, true>(in, tally))
       : plain ? (orderItems != nullptr ? PassOverTrades<true, true, false, true>(in, tally)
                  : riderCount > 0      ? PassOverTrades<false, true, true, true>(in, tally)
                                        : PassOverTrades<false, true, false, true>(in, tally))

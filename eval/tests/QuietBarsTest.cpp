@@ -204,9 +204,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 22  such a run's part set sharing the all-segments set's equity (and so in the runs of few markets' bars);
       // 23  the end of a run of held bars whose exits go ahead at each close sought at its beginning;
       // 24  the walked closes of several markets' positions noted, so that the orders they leave expired are cut off early;
-      // 25  the all-segments set's figures held in locals through the runs of few markets' held open bars.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20 and 23 must leave the same counts of renewals too.
-      constexpr int kWays = 26;
+      // 25  the all-segments set's figures held in locals through the runs of few markets' held open bars;
+      // 26  the few-markets form of the sets' passes (the plain form for any markets instead).
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23 and 26 must leave the same counts of renewals too.
+      constexpr int kWays = 27;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -246,6 +247,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.OneSetPass = ws.SpreadsInOnePass = ws.ListsByLocalCounts = ws.BoundTradeLengths = way != 0;
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
         ws.LossesWithFigures = ws.OneMarketPasses = ws.SizeFixedOnce = way != 0;
+        ws.FewMarketPasses = way != 0 && way != 26;
         // Where one market trades: runs of one trade's open bars in ways 1,
         // 21 and 22, runs of any trades' bars in way 3, whatever the trades' length.
         ws.ShortTradeBars = way == 1 || way == 21 || way == 22 ? 0
@@ -338,9 +340,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23}) EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23}) EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 26})
+        EXPECT_EQ(counts[1], counts[way]) << "way " << way;
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 26}) EXPECT_EQ(held[1], held[way]) << "way " << way;
+      for (int way : {14, 15, 16, 18, 19, 20, 26}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
