@@ -579,8 +579,10 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
   if (trades.count < trades.capacity) [[likely]] {
     trades.items[trades.count++] = kNewTrade;
   } else {
+    // The genome's own block is full: the run goes on in the workspace's.
+    const bool lent = tradeLoan_ == nullptr || tradeLoan_->Lend();
     const std::int32_t before = trades.count;
-    trades.Add(kNewTrade);
+    if (lent) trades.Add(kNewTrade);
     if (trades.count == before) {
       *success = 0;
       if (run_.cancelEvent != nullptr) run_.cancelEvent->Set();

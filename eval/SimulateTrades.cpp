@@ -241,12 +241,15 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   }
   w.CancelCheck();
   CMetric& all = g.Results.metrics[ResultAllSegs];
-  LentStorage<GPArray<TradeData>> tradeList(all.trades, ws.RunTrades);
+  // A genome's block left by its last run mostly holds this run's trades too.
+  const bool inOwnBlock = ws.TradesInOwnBlock && all.trades.capacity > 0 && all.trades.items != nullptr;
+  LentStorage<GPArray<TradeData>> tradeList(all.trades, ws.RunTrades, !inOwnBlock);
+  if (inOwnBlock) w.sim.WriteTradesThrough(&tradeList);
   bool walkable = anyTrading;
   if (anyTrading) {
     // The trade list keeps its storage from the genome's last run.
     all.ResetKeepingStorage();
-    if (all.trades.capacity < 500) all.trades.Allocate(500);
+    if (!inOwnBlock && all.trades.capacity < 500) all.trades.Allocate(500);
     all.trades.growBy = 1000;
     if (all.trades.error != 0 || all.values.count != kMetricCount) {
       run.SetError(kErrOutOfMemory);
@@ -1094,6 +1097,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     run.SetError(kErrOutOfMemory);
     result = 0;
   }
+  ws.TradesWrittenInPlace = tradeList.Lent() ? 0 : 1;
   if (!tradeList.GiveBack()) {
     run.SetError(kErrOutOfMemory);
     result = 0;

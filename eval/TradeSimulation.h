@@ -70,6 +70,9 @@ class TradeSimulation {
   // terms and order facts; the markets' simulation records start flat.
   // False when storage was refused.
   bool PrepareMarkets();
+  // The run's trade list where it is written in the genome's own block: an
+  // entry that finds that block full lends the list the workspace's.
+  void WriteTradesThrough(LentStorage<GPArray<TradeData>>* loan) { tradeLoan_ = loan; }
 
   // ---- Order placement, at a bar's close (and protective stops on the entry bar) ----
   // Only a stop placed on a later entry bar reads the sizes after this close;
@@ -545,6 +548,7 @@ class TradeSimulation {
   EvalWorkspace& ws_;
   const GPMarkets& markets_;
   const RunContext& run_;
+  LentStorage<GPArray<TradeData>>* tradeLoan_ = nullptr;
   std::int32_t stopIndex_[2] = {-1, -1};  // the sides' protective stops
   const GPOrder* stops_[2] = {nullptr, nullptr};
   std::int32_t usesProtectiveStop_ = 0;
