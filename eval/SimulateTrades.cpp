@@ -646,6 +646,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // as that close would. The number of bars passed, 0 where the bar is walked.
   auto passFlatEntries = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
                              std::int32_t bar) __attribute__((noinline)) {
+    // Where a pending side's signal is off at the bar, the bar does not place
+    // it again, and where another side's is on and nothing holds it back, it
+    // places that side too: asked first, ahead of the look at the run's
+    // settings. Where both are off (mostly where such a bar is walked), the
+    // bar places no pending side again: asked ahead of the look at the queue.
+    const bool longSignal = longsTraded && SeriesAt(ws.LongEntrySeries, market, bar) != 0;
+    const bool shortSignal = shortsTraded && SeriesAt(ws.ShortEntrySeries, market, bar) != 0;
+    if (!longSignal && !shortSignal) return 0;
     TradeSimulation::PendingEntry pending[2];
     const std::int32_t k = w.sim.StandingFlatEntries(bar, pending);
     if (k == 0) return 0;
@@ -654,11 +662,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool shortFirst = k == 2 && pending[0].side == kShort;
     const bool longs = pending[0].side == kLong || pending[k - 1].side == kLong;
     const bool shorts = pending[0].side == kShort || pending[k - 1].side == kShort;
-    // Where a pending side's signal is off at the bar, the bar does not place
-    // it again, and where another side's is on and nothing holds it back, it
-    // places that side too: asked first, ahead of the look at the run's settings.
-    const bool longSignal = longsTraded && SeriesAt(ws.LongEntrySeries, market, bar) != 0;
-    const bool shortSignal = shortsTraded && SeriesAt(ws.ShortEntrySeries, market, bar) != 0;
     if ((longs != longSignal && (longs || signalsFree)) || (shorts != shortSignal && (shorts || signalsFree)))
       return 0;
     const MarketTerms& t = ws.Terms.items[market];
