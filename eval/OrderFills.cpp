@@ -267,9 +267,10 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
         if (q.IsEmpty()) q.front = 0, q.back = -1;
         break;
       }
+      // Asked first: mostly the run places no protective stop on an entry bar.
+      if (usesProtectiveStop_ == 0) continue;
       const CalcData& c = Cur();
-      if (c.position != kFlat && c.entryBar == bar && c.entryStep == step && usesProtectiveStop_ != 0 &&
-          stopPlaced[c.position] == 0) {
+      if (c.position != kFlat && c.entryBar == bar && c.entryStep == step && stopPlaced[c.position] == 0) {
         const std::int32_t side = c.position;
         stopPlaced[side] = 1;
         const GPOrder* stop = StopOrder(side);
