@@ -186,6 +186,12 @@ struct EvalWorkspace {
   // nothing left to try (the queue empty, or the market's orders only to be
   // passed by). Tests clear it to take every step.
   bool SkipIdleSteps = true;
+  // Whether a walked bar whose open tried the market's orders goes on to its
+  // close where the rest of its path reaches none of the orders left (the
+  // open's fill mostly leaves only the trade's exits); tests clear it to take
+  // every step.
+  bool SkipStepsAfterOpen = true;
+  std::int32_t BarsClosedAfterOpen = 0;  // by the last walk: bars whose steps after the open were passed by
   // Whether the bar that ends a lone market's run of held bars takes the
   // band of its exits from the run's beginning instead of gathering it at
   // its first step. Tests clear it to gather it.

@@ -778,6 +778,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;
+  ws.BarsClosedAfterOpen = 0;
   std::int32_t skipped = 0;
   if (walkable && result != 0) {
     // Per market of the first few, whether every bar up to its last has its
@@ -1015,6 +1016,16 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             if (ws.SkipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
           } else if (step == 0 && ws.PendingOrders.IsEmpty() && ws.SkipIdleSteps) {
             step = 2;  // the open left nothing to try before the close (mostly an entry filled there)
+          } else if (step == 0 && c.position != c.stepStartPosition && work == Work::Try && ws.SkipStepsAfterOpen &&
+                     skipQuiet && success != 0 && w.sim.OrderWorkAfterOpen(bar) == Work::None) {
+            // The rest of the path reaches none of the orders left by the
+            // open's fill (mostly the exits of a trade it entered): the steps
+            // after it would find nothing to try and only set step prices.
+            // (Where the open filled nothing, its orders are those the look
+            // at the whole path found one of reached.)
+            work = Work::None;
+            step = 2;
+            ++ws.BarsClosedAfterOpen;
           }
         }
         if (w.CancelCheck()) break;

@@ -246,6 +246,9 @@ class TradeSimulation {
   // step's drop of the expired ones; or to be tried at every step.
   enum class BarOrderWork { None, DropExpired, Try };
   BarOrderWork OrderWorkOnBar(std::int32_t bar);
+  // The same over the steps after the open: for a bar whose open tried the
+  // orders (and so dropped the expired ones and filled what it reached).
+  BarOrderWork OrderWorkAfterOpen(std::int32_t bar);
   // The band of the exits of a lone market's run of held bars (HeldExitBand's),
   // noted where the run begins; and taken at the bar that ends it, as the band
   // of the current market's orders there, which its first step's look at
@@ -504,6 +507,9 @@ class TradeSimulation {
   // Drops the current market's expired orders and its market orders for the
   // open only, none of which lies ahead of `from`.
   void PurgeOpenOnly(std::int32_t bar, std::int32_t from = 0);
+  // OrderWorkOnBar's look over the steps of the bar's path from kFirstStep on.
+  template <std::int32_t kFirstStep>
+  BarOrderWork OrderWorkFrom(std::int32_t bar);
 
   // Per market, the band of step prices that reach none of its pending
   // orders at a bar, and whether it has expired orders or orders tried at the

@@ -121,6 +121,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0;
+  std::int64_t closedAfterOpen = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -201,9 +202,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 20  the band of a lone market's held exits gathered at the bar that ends their run;
       // 21  the sets' figures held in locals through a run of one trade's open bars;
       // 22  such a run's part set sharing the all-segments set's equity;
-      // 23  the end of a run of held bars whose exits go ahead at each close sought at its beginning.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20 and 23 must leave the same counts of renewals too.
-      constexpr int kWays = 24;
+      // 23  the end of a run of held bars whose exits go ahead at each close sought at its beginning;
+      // 24  a walked bar's steps after its open passed by where the rest of its path reaches no order.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23 and 24 must leave the same counts of renewals too.
+      constexpr int kWays = 25;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -233,6 +235,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.HoldRunSetFigures = way != 21;
         ws.ShareRunPartEquity = way != 22;
         ws.SeekHeldRunEnds = way != 23;
+        ws.SkipStepsAfterOpen = way != 0 && way != 24;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -277,7 +280,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           walkedExpiredDropped += ws.WalkedExpiredDropped;
           setsRidden += ws.SetsRidden;
           heldExitsDeferred += ws.HeldExitsDeferred;
-        } else if (way == 0) {
+          closedAfterOpen += ws.BarsClosedAfterOpen;
+        } else if (way == 0 || way == 24) {
+          EXPECT_EQ(ws.BarsClosedAfterOpen, 0);
+        }
+        if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
           EXPECT_EQ(ws.SetsRidden, 0);
@@ -328,9 +335,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23}) EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23}) EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 24})
+        EXPECT_EQ(counts[1], counts[way]) << "way " << way;
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 24}) EXPECT_EQ(held[1], held[way]) << "way " << way;
+      for (int way : {14, 15, 16, 18, 19, 20, 24}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
@@ -352,6 +360,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
   EXPECT_GT(setsRidden, 200);            // and sets' figures taken along the all-trades set's pass
   EXPECT_GT(heldExitsDeferred, 500);     // and held bars' exits placed ahead without being written at once
+  EXPECT_GT(closedAfterOpen, 500);       // and walked bars' steps after the open passed by
 }
 
 }  // namespace
