@@ -186,6 +186,12 @@ struct EvalWorkspace {
   // nothing left to try (the queue empty, or the market's orders only to be
   // passed by). Tests clear it to take every step.
   bool SkipIdleSteps = true;
+  // Whether a walked bar whose open tried the market's orders goes on to its
+  // close where the rest of its path reaches none of the orders left (the
+  // open's fill mostly leaves only the trade's exits); tests clear it to take
+  // every step.
+  bool SkipStepsAfterOpen = true;
+  std::int32_t BarsClosedAfterOpen = 0;  // by the last walk: bars whose steps after the open were passed by
   // Whether the bar that ends a lone market's run of held bars takes the
   // band of its exits from the run's beginning instead of gathering it at
   // its first step. Tests clear it to gather it.
@@ -362,6 +368,11 @@ struct EvalWorkspace {
   // genome at their exact size: a new genome's first run needs no large block,
   // and a genome's copies carry none.
   GPArray<TradeData> RunTrades;
+  // Whether a genome's run writes its trades in the block its last run left
+  // it, lending RunTrades only once that block is full (no copy at the end
+  // where it holds them all); tests clear it to compare the two.
+  bool TradesInOwnBlock = true;
+  std::int32_t TradesWrittenInPlace = 0;  // by the last walk: whether its trades stayed in the genome's block
   GPArray<DateValue> RunPoints;
   GPArray<TradeData> SetTrades[6];  // the segment and side sets' own lists, filled only where their statistics did not finish
   GPArrayF<std::int32_t> SetTradeOrder[6];  // the places of the sets' closed trades in the run's list, in closing order
@@ -382,17 +393,33 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets);
 
 // Lends the workspace's `scratch` to `owned` for a run: `owned` gets back its
 // own block holding a copy of what the run put in when GiveBack is called, or
-// on leaving.
+// on leaving. Where `lendNow` is false the run writes in `owned`'s own block
+// (emptied) until Lend is called, mostly never: a list made again mostly
+// fits where it fitted before, and then nothing is copied.
 template <class Array>
 class LentStorage {
  public:
-  LentStorage(Array& owned, Array& scratch) : owned_(owned), scratch_(scratch) {
-    std::swap(owned_, scratch_);
+  LentStorage(Array& owned, Array& scratch, bool lendNow = true) : owned_(owned), scratch_(scratch) {
+    if (lendNow) {
+      std::swap(owned_, scratch_);
+      lent_ = true;
+    }
     owned_.count = 0;
   }
   ~LentStorage() { GiveBack(); }
   LentStorage(const LentStorage&) = delete;
   LentStorage& operator=(const LentStorage&) = delete;
+
+  bool Lent() const { return lent_; }
+  // Lends `scratch` with a copy of what `owned` holds so far, where not lent
+  // yet. False when storage was refused: `owned` then holds nothing.
+  bool Lend() {
+    if (lent_) return true;
+    lent_ = true;
+    std::swap(owned_, scratch_);
+    owned_.growBy = scratch_.growBy;
+    return owned_.AssignElements(scratch_);
+  }
 
   // False when `owned` could not get a block large enough: it then holds
   // nothing, and the run has to fail as out of memory. Once only: later calls
@@ -400,6 +427,7 @@ class LentStorage {
   bool GiveBack() {
     if (given_) return complete_;
     given_ = true;
+    if (!lent_) return complete_;
     std::swap(owned_, scratch_);
     complete_ = owned_.AssignElements(scratch_);
     owned_.growBy = scratch_.growBy;
@@ -409,6 +437,7 @@ class LentStorage {
  private:
   Array& owned_;
   Array& scratch_;
+  bool lent_ = false;
   bool given_ = false;
   bool complete_ = true;
 };

@@ -267,9 +267,10 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
         if (q.IsEmpty()) q.front = 0, q.back = -1;
         break;
       }
+      // Asked first: mostly the run places no protective stop on an entry bar.
+      if (usesProtectiveStop_ == 0) continue;
       const CalcData& c = Cur();
-      if (c.position != kFlat && c.entryBar == bar && c.entryStep == step && usesProtectiveStop_ != 0 &&
-          stopPlaced[c.position] == 0) {
+      if (c.position != kFlat && c.entryBar == bar && c.entryStep == step && stopPlaced[c.position] == 0) {
         const std::int32_t side = c.position;
         stopPlaced[side] = 1;
         const GPOrder* stop = StopOrder(side);
@@ -401,7 +402,8 @@ std::int32_t TradeSimulation::ScanStepWork(std::int32_t step, std::int32_t bar) 
   return work;
 }
 
-TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) {
+template <std::int32_t kFirstStep>
+TradeSimulation::BarOrderWork TradeSimulation::OrderWorkFrom(std::int32_t bar) {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t market = ws_.CurMarket;
   const std::array<double, 4>& path = Cur().barPath;
@@ -410,14 +412,16 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
   // highest and lowest prices stand for all four (unless one is not a number).
   // A sum that is a number has no term that is not one; the rare sum of both
   // infinities only sends the path to the price-by-price tests.
-  const double sum = (path[0] + path[1]) + (path[2] + path[3]);
+  // From the second step on, its price stands in for the open's.
+  const double first = path[kFirstStep];
+  const double sum = (first + path[1]) + (path[2] + path[3]);
   const bool numbers = sum == sum;
   // By value, in registers: of two equal prices either serves, a zero's sign
   // changing none of the reach tests.
   auto higher = [](double a, double b) { return a > b ? a : b; };
   auto lower = [](double a, double b) { return a < b ? a : b; };
-  const double high = higher(higher(path[0], path[1]), higher(path[2], path[3]));
-  const double low = lower(lower(path[0], path[1]), lower(path[2], path[3]));
+  const double high = higher(higher(first, path[1]), higher(path[2], path[3]));
+  const double low = lower(lower(first, path[1]), lower(path[2], path[3]));
   BarOrderWork work = BarOrderWork::None;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];
@@ -430,15 +434,15 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
       if (numbers) {
         if (StopReached(x, x.action == kBuy ? high : low, t)) return BarOrderWork::Try;
       } else {
-        for (double price : path)
-          if (StopReached(x, price, t)) return BarOrderWork::Try;
+        for (std::size_t k = kFirstStep; k < path.size(); ++k)
+          if (StopReached(x, path[k], t)) return BarOrderWork::Try;
       }
     } else if (x.priceKind == kPriceLimit) {
       if (numbers) {
         if (LimitReached(x, x.action == kBuy ? low : high, t)) return BarOrderWork::Try;
       } else {
-        for (double price : path)
-          if (LimitReached(x, price, t)) return BarOrderWork::Try;
+        for (std::size_t k = kFirstStep; k < path.size(); ++k)
+          if (LimitReached(x, path[k], t)) return BarOrderWork::Try;
       }
     } else {
       return BarOrderWork::Try;
@@ -446,6 +450,10 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
   }
   return work;
 }
+
+TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) { return OrderWorkFrom<0>(bar); }
+
+TradeSimulation::BarOrderWork TradeSimulation::OrderWorkAfterOpen(std::int32_t bar) { return OrderWorkFrom<1>(bar); }
 
 void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -579,8 +587,10 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
   if (trades.count < trades.capacity) [[likely]] {
     trades.items[trades.count++] = kNewTrade;
   } else {
+    // The genome's own block is full: the run goes on in the workspace's.
+    const bool lent = tradeLoan_ == nullptr || tradeLoan_->Lend();
     const std::int32_t before = trades.count;
-    trades.Add(kNewTrade);
+    if (lent) trades.Add(kNewTrade);
     if (trades.count == before) {
       *success = 0;
       if (run_.cancelEvent != nullptr) run_.cancelEvent->Set();

@@ -241,12 +241,15 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   }
   w.CancelCheck();
   CMetric& all = g.Results.metrics[ResultAllSegs];
-  LentStorage<GPArray<TradeData>> tradeList(all.trades, ws.RunTrades);
+  // A genome's block left by its last run mostly holds this run's trades too.
+  const bool inOwnBlock = ws.TradesInOwnBlock && all.trades.capacity > 0 && all.trades.items != nullptr;
+  LentStorage<GPArray<TradeData>> tradeList(all.trades, ws.RunTrades, !inOwnBlock);
+  if (inOwnBlock) w.sim.WriteTradesThrough(&tradeList);
   bool walkable = anyTrading;
   if (anyTrading) {
     // The trade list keeps its storage from the genome's last run.
     all.ResetKeepingStorage();
-    if (all.trades.capacity < 500) all.trades.Allocate(500);
+    if (!inOwnBlock && all.trades.capacity < 500) all.trades.Allocate(500);
     all.trades.growBy = 1000;
     if (all.trades.error != 0 || all.values.count != kMetricCount) {
       run.SetError(kErrOutOfMemory);
@@ -643,6 +646,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // as that close would. The number of bars passed, 0 where the bar is walked.
   auto passFlatEntries = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
                              std::int32_t bar) __attribute__((noinline)) {
+    // Where a pending side's signal is off at the bar, the bar does not place
+    // it again, and where another side's is on and nothing holds it back, it
+    // places that side too: asked first, ahead of the look at the run's
+    // settings. Where both are off (mostly where such a bar is walked), the
+    // bar places no pending side again: asked ahead of the look at the queue.
+    const bool longSignal = longsTraded && SeriesAt(ws.LongEntrySeries, market, bar) != 0;
+    const bool shortSignal = shortsTraded && SeriesAt(ws.ShortEntrySeries, market, bar) != 0;
+    if (!longSignal && !shortSignal) return 0;
     TradeSimulation::PendingEntry pending[2];
     const std::int32_t k = w.sim.StandingFlatEntries(bar, pending);
     if (k == 0) return 0;
@@ -651,11 +662,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool shortFirst = k == 2 && pending[0].side == kShort;
     const bool longs = pending[0].side == kLong || pending[k - 1].side == kLong;
     const bool shorts = pending[0].side == kShort || pending[k - 1].side == kShort;
-    // Where a pending side's signal is off at the bar, the bar does not place
-    // it again, and where another side's is on and nothing holds it back, it
-    // places that side too: asked first, ahead of the look at the run's settings.
-    const bool longSignal = longsTraded && SeriesAt(ws.LongEntrySeries, market, bar) != 0;
-    const bool shortSignal = shortsTraded && SeriesAt(ws.ShortEntrySeries, market, bar) != 0;
     if ((longs != longSignal && (longs || signalsFree)) || (shorts != shortSignal && (shorts || signalsFree)))
       return 0;
     const MarketTerms& t = ws.Terms.items[market];
@@ -773,6 +779,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;
+  ws.BarsClosedAfterOpen = 0;
   std::int32_t skipped = 0;
   if (walkable && result != 0) {
     // Per market of the first few, whether every bar up to its last has its
@@ -1010,6 +1017,16 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             if (ws.SkipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
           } else if (step == 0 && ws.PendingOrders.IsEmpty() && ws.SkipIdleSteps) {
             step = 2;  // the open left nothing to try before the close (mostly an entry filled there)
+          } else if (step == 0 && c.position != c.stepStartPosition && work == Work::Try && ws.SkipStepsAfterOpen &&
+                     skipQuiet && success != 0 && w.sim.OrderWorkAfterOpen(bar) == Work::None) {
+            // The rest of the path reaches none of the orders left by the
+            // open's fill (mostly the exits of a trade it entered): the steps
+            // after it would find nothing to try and only set step prices.
+            // (Where the open filled nothing, its orders are those the look
+            // at the whole path found one of reached.)
+            work = Work::None;
+            step = 2;
+            ++ws.BarsClosedAfterOpen;
           }
         }
         if (w.CancelCheck()) break;
@@ -1096,6 +1113,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     run.SetError(kErrOutOfMemory);
     result = 0;
   }
+  ws.TradesWrittenInPlace = tradeList.Lent() ? 0 : 1;
   if (!tradeList.GiveBack()) {
     run.SetError(kErrOutOfMemory);
     result = 0;

@@ -70,6 +70,9 @@ class TradeSimulation {
   // terms and order facts; the markets' simulation records start flat.
   // False when storage was refused.
   bool PrepareMarkets();
+  // The run's trade list where it is written in the genome's own block: an
+  // entry that finds that block full lends the list the workspace's.
+  void WriteTradesThrough(LentStorage<GPArray<TradeData>>* loan) { tradeLoan_ = loan; }
 
   // ---- Order placement, at a bar's close (and protective stops on the entry bar) ----
   // Only a stop placed on a later entry bar reads the sizes after this close;
@@ -250,6 +253,9 @@ class TradeSimulation {
   // step's drop of the expired ones; or to be tried at every step.
   enum class BarOrderWork { None, DropExpired, Try };
   BarOrderWork OrderWorkOnBar(std::int32_t bar);
+  // The same over the steps after the open: for a bar whose open tried the
+  // orders (and so dropped the expired ones and filled what it reached).
+  BarOrderWork OrderWorkAfterOpen(std::int32_t bar);
   // The band of the exits of a lone market's run of held bars (HeldExitBand's),
   // noted where the run begins; and taken at the bar that ends it, as the band
   // of the current market's orders there, which its first step's look at
@@ -508,6 +514,9 @@ class TradeSimulation {
   // Drops the current market's expired orders and its market orders for the
   // open only, none of which lies ahead of `from`.
   void PurgeOpenOnly(std::int32_t bar, std::int32_t from = 0);
+  // OrderWorkOnBar's look over the steps of the bar's path from kFirstStep on.
+  template <std::int32_t kFirstStep>
+  BarOrderWork OrderWorkFrom(std::int32_t bar);
 
   // Per market, the band of step prices that reach none of its pending
   // orders at a bar, and whether it has expired orders or orders tried at the
@@ -552,6 +561,7 @@ class TradeSimulation {
   EvalWorkspace& ws_;
   const GPMarkets& markets_;
   const RunContext& run_;
+  LentStorage<GPArray<TradeData>>* tradeLoan_ = nullptr;
   std::int32_t stopIndex_[2] = {-1, -1};  // the sides' protective stops
   const GPOrder* stops_[2] = {nullptr, nullptr};
   std::int32_t usesProtectiveStop_ = 0;

@@ -121,7 +121,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
-  std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0;
+  std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -205,9 +205,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 23  the end of a run of held bars whose exits go ahead at each close sought at its beginning;
       // 24  the walked closes of several markets' positions noted, so that the orders they leave expired are cut off early;
       // 25  the all-segments set's figures held in locals through the runs of few markets' held open bars;
-      // 26  the few-markets form of the sets' passes (the plain form for any markets instead).
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23 and 26 must leave the same counts of renewals too.
-      constexpr int kWays = 27;
+      // 26  the few-markets form of the sets' passes (the plain form for any markets instead);
+      // 27  a walked bar's steps after its open passed by where the rest of its path reaches no order.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 26 and 27 must leave the same counts of renewals too.
+      constexpr int kWays = 28;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -239,6 +240,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.SeekHeldRunEnds = way != 23;
         ws.NoteWalkedCloses = way != 24;
         ws.HoldMarketRunSetFigures = way != 25;
+        ws.SkipStepsAfterOpen = way != 0 && way != 27;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -285,7 +287,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           walkedExpiredDropped += ws.WalkedExpiredDropped;
           setsRidden += ws.SetsRidden;
           heldExitsDeferred += ws.HeldExitsDeferred;
-        } else if (way == 0) {
+          closedAfterOpen += ws.BarsClosedAfterOpen;
+        } else if (way == 0 || way == 27) {
+          EXPECT_EQ(ws.BarsClosedAfterOpen, 0);
+        }
+        if (way == 0) {
           EXPECT_EQ(ws.EntriesRenewed, 0);
           EXPECT_EQ(ws.OpenBarsTaken, 0);
           EXPECT_EQ(ws.SetsRidden, 0);
@@ -340,10 +346,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 26})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 26, 27})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 26}) EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 26}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 26, 27}) EXPECT_EQ(held[1], held[way]) << "way " << way;
+      for (int way : {14, 15, 16, 18, 19, 20, 26, 27}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
@@ -366,6 +372,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
   EXPECT_GT(setsRidden, 200);            // and sets' figures taken along the all-trades set's pass
   EXPECT_GT(heldExitsDeferred, 500);     // and held bars' exits placed ahead without being written at once
+  EXPECT_GT(closedAfterOpen, 500);       // and walked bars' steps after the open passed by
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
   EXPECT_GT(expiredLeftUncut, quietExpiredDropped);
 }

@@ -225,6 +225,47 @@ TEST(SimulateTrades, ASecondRunOfAGenomeAsksForNoStorage) {
   EXPECT_EQ(requests, 0);
 }
 
+TEST(SimulateTrades, AGenomeRunAgainWritesItsTradesInItsOwnBlockWhileTheyFit) {
+  // The first run leaves the genome a block of exactly its trades; the
+  // second writes in it, going on in the workspace's list once it is full,
+  // and leaves the same trades as a run that lends the workspace's at once.
+  struct Case {
+    std::vector<std::int32_t> first, second;
+    std::int32_t inPlace;  // whether the second run's trades stayed in the genome's block
+  };
+  const Case cases[] = {
+      {{5, 15, 25}, {6, 16}, 1},
+      {{5, 15, 25}, {4, 14, 24}, 1},
+      {{5, 15, 25}, {2, 6, 10, 14, 18, 22, 26}, 0},
+      {{5}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<TradeData> trades[2];
+    for (int way = 0; way < 2; ++way) {
+      SimRun r(RisingBars(30));
+      r.ws.TradesInOwnBlock = way == 1;
+      r.genome.LongOrders = Orders({Order(kEnterAtMarket), BarsExit(1)});
+      r.series.longEntryBars = c.first;
+      ASSERT_EQ(r.Run(), 1);
+      r.series.longEntryBars = c.second;
+      ASSERT_EQ(r.Run(), 1);
+      EXPECT_EQ(r.ws.TradesWrittenInPlace, way == 1 ? c.inPlace : 0);
+      EXPECT_EQ(r.Trades().count, static_cast<std::int32_t>(c.second.size()));
+      trades[way].assign(r.Trades().begin(), r.Trades().end());
+    }
+    ASSERT_EQ(trades[0].size(), trades[1].size());
+    for (std::size_t t = 0; t < trades[0].size(); ++t) {
+      const TradeData &a = trades[0][t], &b = trades[1][t];
+      EXPECT_EQ(a.entryBar, b.entryBar);
+      EXPECT_EQ(a.exitBar, b.exitBar);
+      EXPECT_EQ(a.entryPrice, b.entryPrice);
+      EXPECT_EQ(a.exitPrice, b.exitPrice);
+      EXPECT_EQ(a.netProfit, b.netProfit);
+      EXPECT_EQ(a.isOpen, b.isOpen);
+    }
+  }
+}
+
 TEST(RunResults, SameBarTradeExcursionsAndEquityEndingAtFinalEquity) {
   // A long entered at the open of bar 11 whose protective stop (1 point) is hit
   // in the same bar: only the steps from the entry to the stop count.
