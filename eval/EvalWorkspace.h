@@ -366,7 +366,8 @@ struct EvalWorkspace {
   GPArray<MarketClock> Clocks;  // per market of the run
   // The run's trade list and equity curve are built here and copied into the
   // genome at their exact size: a new genome's first run needs no large block,
-  // and a genome's copies carry none.
+  // and a genome's copies carry none. A genome's later runs write their
+  // trades in its own block and come here only once it is full.
   GPArray<TradeData> RunTrades;
   // Whether a genome's run writes its trades in the block its last run left
   // it, lending RunTrades only once that block is full (no copy at the end

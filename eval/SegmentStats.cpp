@@ -825,8 +825,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   Lanes entryAndExitEff = {0.0, 0.0};
   double totalEff = 0.0;
   // The pass's sums and counts so far, taken at one place only, where the
-  // pass ends or pauses for a rider. The one-market form writes them out
-  // there: a call would take the address of every sum, which would then stay
+  // pass ends or pauses for a rider. The one-market and few-markets forms
+  // write them out there: a call would take the address of every sum, which would then stay
   // in memory through the pass, beside the lists it writes. The form for any
   // markets, whose lookups of a trade's market hold more registers, spills
   // fewer of its sums with the call.

@@ -593,8 +593,8 @@ class TradeSimulation {
   // later than it finds none of the market's orders of its own bar queued.
   std::array<std::int32_t, kLevelMarkets> queuedBar_{};
   // Per market, the last bar whose close began a placement, or was noted
-  // as one (NoteClose); -1 before the first. A close that renews its exits
-  // in place or places nothing unnoted leaves it behind, which only makes
+  // as one (NoteClose); -1 before the first. A close not so noted that renews
+  // its exits in place or places nothing leaves it behind, which only makes
   // fewer orders look dead.
   std::array<std::int32_t, kLevelMarkets> closedBar_{};
   // FlatEntryKey of the close whose entry FlatEntrySlot took last, -1 none:

@@ -207,7 +207,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 25  the all-segments set's figures held in locals through the runs of few markets' held open bars;
       // 26  the few-markets form of the sets' passes (the plain form for any markets instead);
       // 27  a walked bar's steps after its open passed by where the rest of its path reaches no order.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 26 and 27 must leave the same counts of renewals too.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26 and 27 must leave the same counts of renewals too.
       constexpr int kWays = 28;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
@@ -346,10 +346,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 26, 27})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 26, 27}) EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 26, 27}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27}) EXPECT_EQ(held[1], held[way]) << "way " << way;
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over

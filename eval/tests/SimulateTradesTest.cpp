@@ -240,7 +240,7 @@ TEST(SimulateTrades, AGenomeRunAgainWritesItsTradesInItsOwnBlockWhileTheyFit) {
       {{5}, {}, 1},
   };
   for (const Case& c : cases) {
-    std::vector<TradeData> trades[2];
+    std::vector<double> outcome[2];
     for (int way = 0; way < 2; ++way) {
       SimRun r(RisingBars(30));
       r.ws.TradesInOwnBlock = way == 1;
@@ -248,21 +248,13 @@ TEST(SimulateTrades, AGenomeRunAgainWritesItsTradesInItsOwnBlockWhileTheyFit) {
       r.series.longEntryBars = c.first;
       ASSERT_EQ(r.Run(), 1);
       r.series.longEntryBars = c.second;
-      ASSERT_EQ(r.Run(), 1);
+      const std::int32_t result = r.Run();
+      ASSERT_EQ(result, 1);
       EXPECT_EQ(r.ws.TradesWrittenInPlace, way == 1 ? c.inPlace : 0);
       EXPECT_EQ(r.Trades().count, static_cast<std::int32_t>(c.second.size()));
-      trades[way].assign(r.Trades().begin(), r.Trades().end());
+      outcome[way] = Outcome(r.genome, result, r.error);
     }
-    ASSERT_EQ(trades[0].size(), trades[1].size());
-    for (std::size_t t = 0; t < trades[0].size(); ++t) {
-      const TradeData &a = trades[0][t], &b = trades[1][t];
-      EXPECT_EQ(a.entryBar, b.entryBar);
-      EXPECT_EQ(a.exitBar, b.exitBar);
-      EXPECT_EQ(a.entryPrice, b.entryPrice);
-      EXPECT_EQ(a.exitPrice, b.exitPrice);
-      EXPECT_EQ(a.netProfit, b.netProfit);
-      EXPECT_EQ(a.isOpen, b.isOpen);
-    }
+    EXPECT_EQ(outcome[0], outcome[1]);
   }
 }
 
