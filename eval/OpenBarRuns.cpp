@@ -325,8 +325,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
       // trade sized (from the run's equity) or valued, a closed one listed,
       // the event's further trades after it.
       const bool edge = bar == t.entryBar || bar == t.exitBar;
-      if (edge) r.runEquity = runEquity;
-      const TradeStep step = edge ? EdgeStepInPlace(t, m, state, bar) : OpenStep(t, m, bar);
+      const TradeStep step = edge ? EdgeStepInPlace(t, m, state, bar, runEquity) : OpenStep(t, m, bar);
       const std::int32_t side = t.direction != 0;
       AddRunStep<kCovered, decltype(toPartSet)::value>(e, index, t.quantity > 0.0f ? index : -1, sideStats[side],
                                                        sideMetrics[side], step, date, day, month, i, segment, own,

@@ -231,8 +231,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         // Taken as Walk takes it: the trade sized (from the run's equity) or
         // valued, with its excursions as the bars before made them.
         if (hold.trade == index) release(hold);
-        r.runEquity = runEquity;
-        const TradeStep step = EdgeStepInPlace(t, m, states[market], bar);
+        const TradeStep step = EdgeStepInPlace(t, m, states[market], bar, runEquity);
         addStep(toPartSet, e, index, hold, step, stats + sideSet, sets + sideSet, t.quantity > 0.0f ? index : -1);
         continue;
       }

@@ -9,7 +9,7 @@ using platform::DateTime;
 
 
 ResultsWalk::TradeStep ResultsWalk::EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar) {
-  return EdgeStepInPlace(t, m, c, bar);
+  return EdgeStepInPlace(t, m, c, bar, r.runEquity);
 }
 
 void ResultsWalk::ProcessBarEvents(const BarPosInfo& e, std::int32_t slot, std::int32_t segment,
@@ -110,7 +110,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       EquityEvent event = EquityEvent::At(date, month, e.market, i);
       event.before = at.equity;
       const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
-      const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStepInPlace(t, m, state, e.bar);
+      const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStepInPlace(t, m, state, e.bar, r.runEquity);
       SetStep(event, step, firstTrade, t.quantity > 0.0f ? firstTrade : -1);
       // Into the all-segments set, the trade's side's set and its
       // segment's, each closed trade listed in the last two.

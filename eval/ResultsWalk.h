@@ -62,7 +62,11 @@ struct ResultsWalk {
   }
 
   // Defined beside EdgeStepInPlace (TradeEdgeStep.h), its only caller, into which it is inlined.
-  [[gnu::always_inline]] void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value);
+  // A trade entered is sized from `equity`, the run's equity before its
+  // event: passed in, so that the runs, which hold it in a register, need
+  // not write it out for each edge.
+  [[gnu::always_inline]] void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, double equity,
+                                                bool size, bool value);
 
   // A trade's money change on the bar of an event and its favourable and
   // adverse excursions from the equity before it; `closed` where the trade
@@ -110,7 +114,8 @@ struct ResultsWalk {
   // The same written in place (TradeEdgeStep.h), for the walk and its runs:
   // a trade's entry and exit bars are a good share of their events, most of
   // them where bred strategies' trades enter and leave on one bar.
-  [[gnu::always_inline]] TradeStep EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar);
+  [[gnu::always_inline]] TradeStep EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar,
+                                                   double equity);
 
   // Trade `t` (at `index`) takes its step: into the all-segments set, its
   // side's set and its segment's, each closed trade listed in the last two.

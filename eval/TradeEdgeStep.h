@@ -8,12 +8,13 @@
 #include "eval/PositionSizing.h"
 #include "eval/ResultsWalk.h"
 
-inline void ResultsWalk::SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, bool size, bool value) {
+inline void ResultsWalk::SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, double equity, bool size,
+                                           bool value) {
   const double pv = m.symbol.PointValue;
   if (size) {
     t.quantity = static_cast<float>(
-        sizesFixed ? (r.runEquity <= 0.0 ? 0.0 : fixedSize)
-                   : SizeByMethod(ws.Sizing, m, t.entryPrice, t.risk, r.runEquity, startEquity, c.maxUnitLoss));
+        sizesFixed ? (equity <= 0.0 ? 0.0 : fixedSize)
+                   : SizeByMethod(ws.Sizing, m, t.entryPrice, t.risk, equity, startEquity, c.maxUnitLoss));
     const double q = t.quantity, commission = std::fabs(m.costs);
     double costs = 0.0;
     if (m.symbol.CostType == kCostPerShare)
@@ -34,7 +35,7 @@ inline void ResultsWalk::SizeAndValueTrade(TradeData& t, const MarketData& m, Ca
 }
 
 inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c,
-                                                            std::int32_t bar) {
+                                                            std::int32_t bar, double equity) {
   TradeStep step;
   const double pv = m.symbol.PointValue;
   const bool isLong = t.direction == 0;
@@ -56,7 +57,7 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
     }
   };
   if (entryBar && exitBar) {
-    SizeAndValueTrade(t, m, c, true, true);
+    SizeAndValueTrade(t, m, c, equity, true, true);
     const double q = t.quantity;
     double hi, lo;
     extremes(t.entryPathStep, t.exitPathStep, entry, hi, lo);
@@ -70,7 +71,7 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
     step.adverse = t.adverseExcursion;
     step.closed = true;
   } else if (entryBar) {
-    SizeAndValueTrade(t, m, c, true, false);
+    SizeAndValueTrade(t, m, c, equity, true, false);
     const double q = t.quantity;
     step.change = (m.close[bar] - entry) * s * pv * q;
     double hi, lo;
@@ -80,7 +81,7 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
     step.favourable = t.favourableExcursion;
     step.adverse = t.adverseExcursion;
   } else {
-    SizeAndValueTrade(t, m, c, false, true);
+    SizeAndValueTrade(t, m, c, equity, false, true);
     const double q = t.quantity;
     const double prev = bar > 0 ? m.close[bar - 1] : entry;
     // An open trade's profit carries no costs; neither does its last step.
