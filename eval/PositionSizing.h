@@ -37,7 +37,7 @@ double SizeByMethod(SizingSpec& spec, const GPPrices& market, double price, doub
 // out: the results pass sizes every trade where it enters, and bred
 // strategies' trades are mostly a bar or two long.
 inline bool SizesFixed(const SizingSpec& spec) { return !(spec.method >= 1 && spec.method <= 5); }
-// A size `h` rounded down to whole lots where the spec asks, within its least and largest size.
+// A size `h` rounded down to whole lots where the sizing asks for it, within its least and largest size.
 inline double WithinSizeLimits(const SizingSpec& spec, double h) {
   if (spec.roundToLot != 0 && spec.lotSize > 0) h = std::floor(h / spec.lotSize) * spec.lotSize;
   return std::min(static_cast<double>(spec.maxSize), std::max(static_cast<double>(spec.minSize), h));
