@@ -90,6 +90,41 @@ std::vector<double> Records(const EvalWorkspace& ws) {
   return v;
 }
 
+// Each shortcut's switch and the way below that clears it alone; those
+// marked are also cleared in the plain way 0.
+struct OwnWay {
+  bool EvalWorkspace::*flag;
+  int way;
+  bool offInPlainWay;
+};
+constexpr OwnWay kOwnWays[] = {
+    {&EvalWorkspace::SkipQuietBars, 0, false},
+    {&EvalWorkspace::SkipHeldBars, 3, false},
+    {&EvalWorkspace::DropExpiredAhead, 4, false},
+    {&EvalWorkspace::FillLoneEntries, 5, false},
+    {&EvalWorkspace::PassExitsOfFlat, 6, false},
+    {&EvalWorkspace::PlaceEntryBarExits, 7, false},
+    {&EvalWorkspace::KeepOthersInBlocks, 8, true},
+    {&EvalWorkspace::RequeueHeldDirectly, 9, false},
+    {&EvalWorkspace::PlaceEntryExitsAhead, 10, false},
+    {&EvalWorkspace::FillEntriesAmongOthers, 11, false},
+    {&EvalWorkspace::PassFlatEntryBars, 12, true},
+    {&EvalWorkspace::CloseSessionEndsDirectly, 13, true},
+    {&EvalWorkspace::WalkReachedEntryBars, 14, false},
+    {&EvalWorkspace::BriefRunEnds, 16, false},
+    {&EvalWorkspace::DeferHeldExitWrites, 17, false},
+    {&EvalWorkspace::QuietRunEndsDue, 18, false},
+    {&EvalWorkspace::SkipIdleSteps, 19, true},
+    {&EvalWorkspace::HeldBandAtRunEnd, 20, false},
+    {&EvalWorkspace::HoldRunSetFigures, 21, false},
+    {&EvalWorkspace::ShareRunPartEquity, 22, false},
+    {&EvalWorkspace::SeekHeldRunEnds, 23, false},
+    {&EvalWorkspace::NoteWalkedCloses, 24, false},
+    {&EvalWorkspace::HoldMarketRunSetFigures, 25, false},
+    {&EvalWorkspace::FewMarketPasses, 26, true},
+    {&EvalWorkspace::SkipStepsAfterOpen, 27, true},
+};
+
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   const Case cases[] = {
       {"one daily market", {{400, 1, 0}}},
@@ -216,31 +251,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         GPGenome run = g;
         EvalWorkspace ws;
         const bool all = way == 1 || way >= 3;
-        ws.SkipQuietBars = way != 0;
-        ws.SkipHeldBars = way != 3;
-        ws.DropExpiredAhead = way != 4;
-        ws.FillLoneEntries = way != 5;
-        ws.PassExitsOfFlat = way != 6;
-        ws.PlaceEntryBarExits = way != 7;
-        ws.KeepOthersInBlocks = way != 0 && way != 8;
-        ws.RequeueHeldDirectly = way != 9;
-        ws.PlaceEntryExitsAhead = way != 10;
-        ws.FillEntriesAmongOthers = way != 11;
-        ws.PassFlatEntryBars = way != 0 && way != 12;
-        ws.CloseSessionEndsDirectly = way != 0 && way != 13;
-        ws.WalkReachedEntryBars = way != 14;
+        for (const OwnWay& o : kOwnWays) ws.*o.flag = way != o.way && !(o.offInPlainWay && way == 0);
         ws.PlaceFlatEntryPartners = all && way != 15;
-        ws.BriefRunEnds = way != 16;
-        ws.DeferHeldExitWrites = way != 17;
-        ws.QuietRunEndsDue = way != 18;
-        ws.SkipIdleSteps = way != 0 && way != 19;
-        ws.HeldBandAtRunEnd = way != 20;
-        ws.HoldRunSetFigures = way != 21;
-        ws.ShareRunPartEquity = way != 22;
-        ws.SeekHeldRunEnds = way != 23;
-        ws.NoteWalkedCloses = way != 24;
-        ws.HoldMarketRunSetFigures = way != 25;
-        ws.SkipStepsAfterOpen = way != 0 && way != 27;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
         ws.KeepRenewedExits = ws.KeepDraftedExits = ws.PlaceExitsInEmptyQueue = all;
@@ -249,7 +261,6 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.OneSetPass = ws.SpreadsInOnePass = ws.ListsByLocalCounts = ws.BoundTradeLengths = way != 0;
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
         ws.LossesWithFigures = ws.OneMarketPasses = ws.SizeFixedOnce = way != 0;
-        ws.FewMarketPasses = way != 0 && way != 26;
         // Where one market trades: runs of one trade's open bars in ways 1,
         // 21 and 22, runs of any trades' bars in way 3, whatever the trades' length.
         ws.ShortTradeBars = way == 1 || way == 21 || way == 22 ? 0
