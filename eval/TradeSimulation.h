@@ -237,9 +237,9 @@ class TradeSimulation {
     return BeginHeldClosePlacement(bar);
   }
   bool BeginHeldClosePlacement(std::int32_t bar);
-  // Notes the current market's walked close as the beginning of a placement
-  // notes it, whether or not the close places anything: the orders it leaves
-  // expired are dead from then on (NoteWalkedCloses).
+  // Notes the current market's walked close the way the beginning of a
+  // placement does, whether or not the close places anything: the orders it
+  // leaves expired are dead from then on (NoteWalkedCloses).
   void NoteClose(std::int32_t bar) {
     const std::int32_t market = ws_.CurMarket;
     if (market >= 0 && market < kLevelMarkets) closedBar_[static_cast<std::size_t>(market)] = bar;
