@@ -222,6 +222,11 @@ struct EvalWorkspace {
   // them off the queue's back; tests clear it to compare with noting only
   // the closes that place orders.
   bool NoteWalkedCloses = true;
+  // Whether such a close that leaves its market flat cuts the market's dead
+  // orders off the queue's back at once, rather than leaving them to the
+  // next placement ahead; tests clear it to compare the two.
+  bool CutOwnDeadOrders = true;
+  std::int32_t OwnDeadOrdersCut = 0;  // closes of the last walk that cut them so
   std::int32_t HeldExitsDeferred = 0;  // closes of the last walk whose exits were written so
   std::int32_t HeldBarsPassed = 0;  // by the last walk
   std::int32_t HeldExpiredDropped = 0;  // of them, those whose market's expired orders went first

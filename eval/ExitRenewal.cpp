@@ -449,6 +449,19 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   return true;
 }
 
+void TradeSimulation::CutOwnDeadOrders() {
+  const std::int32_t market = ws_.CurMarket;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (market < 0 || market >= kLevelMarkets || batch_.active || q.front != levelsFront_ || q.back != levelsBack_)
+    return;
+  std::int32_t back = q.back;
+  while (back > q.front && q.items[back].marketIndex == market && DeadInlined(q.items[back])) --back;
+  if (back == q.back) return;
+  q.back = back;
+  OrdersChanged(market);
+  ++ws_.OwnDeadOrdersCut;
+}
+
 void TradeSimulation::EnterHeldRing() {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   // What the queue's look asks that no close of the ring changes.

@@ -776,6 +776,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // A lone market's: its bars follow one another with nothing in between.
   const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
   const bool noteCloses = skipQuiet && ws.NoteWalkedCloses && n > 1;
+  const bool cutOwnDead = noteCloses && ws.CutOwnDeadOrders;
+  ws.OwnDeadOrdersCut = 0;
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;
@@ -1033,7 +1035,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         if (step != 3) continue;
 
         if (c.position != kFlat || ws.TradeClosed != 0) {
-          if (noteCloses) w.sim.NoteClose(bar);
+          if (noteCloses) {
+            w.sim.NoteClose(bar);
+            // A trade closed on the bar: its other exits, dead now, mostly
+            // stand at the back, where the next held market's exits are due.
+            if (c.position == kFlat && cutOwnDead) w.sim.CutOwnDeadOrders();
+          }
           const bool noted = ws.BarPositions.count > 0 &&
                              ws.BarPositions.items[ws.BarPositions.count - 1].market == entry.market &&
                              ws.BarPositions.items[ws.BarPositions.count - 1].bar == bar;

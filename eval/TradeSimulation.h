@@ -245,6 +245,12 @@ class TradeSimulation {
     if (market >= 0 && market < kLevelMarkets) closedBar_[static_cast<std::size_t>(market)] = bar;
   }
   void EndClosePlacement();
+  // At a walked close, noted, of a bar that left the current market flat:
+  // cuts its dead orders off the queue's back (mostly the other exit of the
+  // trade it has just closed), as the next placement ahead would, so that the
+  // next held market's close finds its exits at the back. Only where the
+  // queue stands as last noted, and never down to none.
+  void CutOwnDeadOrders();
 
   // ---- Fills along the price path of the current market's bar ----
   // What the current market's orders need over the four steps of the bar

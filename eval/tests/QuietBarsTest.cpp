@@ -123,6 +123,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::HoldMarketRunSetFigures, 25, false},
     {&EvalWorkspace::FewMarketPasses, 26, true},
     {&EvalWorkspace::SkipStepsAfterOpen, 27, true},
+    {&EvalWorkspace::CutOwnDeadOrders, 28, false},
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -156,7 +157,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
-  std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0;
+  std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -241,9 +242,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 24  the walked closes of several markets' positions noted, so that the orders they leave expired are cut off early;
       // 25  the all-segments set's figures held in locals through the runs of few markets' held open bars;
       // 26  the few-markets form of the sets' passes (the plain form for any markets instead);
-      // 27  a walked bar's steps after its open passed by where the rest of its path reaches no order.
+      // 27  a walked bar's steps after its open passed by where the rest of its path reaches no order;
+      // 28  a walked close that leaves its market flat cutting that market's dead orders off the queue's back.
       // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26 and 27 must leave the same counts of renewals too.
-      constexpr int kWays = 28;
+      constexpr int kWays = 29;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -299,6 +301,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           setsRidden += ws.SetsRidden;
           heldExitsDeferred += ws.HeldExitsDeferred;
           closedAfterOpen += ws.BarsClosedAfterOpen;
+          ownDeadCut += ws.OwnDeadOrdersCut;
         } else if (way == 0 || way == 27) {
           EXPECT_EQ(ws.BarsClosedAfterOpen, 0);
         }
@@ -315,6 +318,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         }
         if (way == 0 || way == 25) {
           EXPECT_EQ(ws.HeldSetEvents, 0);
+        }
+        if (way == 0 || way == 28) {
+          EXPECT_EQ(ws.OwnDeadOrdersCut, 0);
         }
         if (way == 0 || way == 10) {
           EXPECT_EQ(ws.EntryExitsPlacedAhead, 0);
@@ -360,7 +366,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27}) EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
@@ -384,6 +390,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(setsRidden, 200);            // and sets' figures taken along the all-trades set's pass
   EXPECT_GT(heldExitsDeferred, 500);     // and held bars' exits placed ahead without being written at once
   EXPECT_GT(closedAfterOpen, 500);       // and walked bars' steps after the open passed by
+  EXPECT_GT(ownDeadCut, 300);            // and closed trades' dead exits cut off by their own market's close
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
   EXPECT_GT(expiredLeftUncut, quietExpiredDropped);
 }
