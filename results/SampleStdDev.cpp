@@ -15,6 +15,7 @@ double SampleStdDev(const GPArrayF<double>& values, double sum) {
   if (n < 2) return 0.0;
   const double mean = sum / n;
   double squares = 0.0;
+#pragma GCC unroll 4
   for (double v : values) squares += (v - mean) * (v - mean);
   return std::sqrt(squares / (n - 1));
 }
@@ -32,6 +33,7 @@ void AddSquares(const double* pa, const double* pb, const double* pc, std::int32
                 Lanes& squares, double& squaresC) {
   Lanes sum = {0.0, 0.0};
   double sumC = 0.0;
+#pragma GCC unroll 4
   for (std::int32_t j = 0; j < n; ++j) {
     const Lanes x = {pa[j], pb[j]};
     const Lanes d = x - means;
