@@ -177,6 +177,7 @@ void EquityStats::Finish(CMetric& metric) {
   // The returns' sum and the sum of their downside squares, each added in
   // the returns' order, in one pass over them.
   double sum = 0.0, downside = 0.0;
+#pragma GCC unroll 4
   for (double r : monthlyReturns) {
     sum += r;
     const double d = std::min(0.0, r / 100.0);
