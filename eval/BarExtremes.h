@@ -29,11 +29,26 @@ inline void HighestLowest(const double* highs, const double* lows, std::int32_t 
     // not wait on each other, and neither holds a NaN, so joining them lane
     // by lane keeps each lane's extreme.
     __m128d h2 = h, l2 = l;
-    for (; k + 3 <= to; k += 4) {
+    // Eight bars a turn where there are as many, then four: a max or min
+    // leaves its result where its bars were loaded, which a turn of one step
+    // per chain copies back into the chain's register; with two steps the
+    // second takes it from there.
+    for (; k + 7 <= to; k += 8) {
       h = _mm_max_pd(_mm_loadu_pd(highs + k), h);
       h2 = _mm_max_pd(_mm_loadu_pd(highs + k + 2), h2);
       l = _mm_min_pd(_mm_loadu_pd(lows + k), l);
       l2 = _mm_min_pd(_mm_loadu_pd(lows + k + 2), l2);
+      h = _mm_max_pd(_mm_loadu_pd(highs + k + 4), h);
+      h2 = _mm_max_pd(_mm_loadu_pd(highs + k + 6), h2);
+      l = _mm_min_pd(_mm_loadu_pd(lows + k + 4), l);
+      l2 = _mm_min_pd(_mm_loadu_pd(lows + k + 6), l2);
+    }
+    if (k + 3 <= to) {
+      h = _mm_max_pd(_mm_loadu_pd(highs + k), h);
+      h2 = _mm_max_pd(_mm_loadu_pd(highs + k + 2), h2);
+      l = _mm_min_pd(_mm_loadu_pd(lows + k), l);
+      l2 = _mm_min_pd(_mm_loadu_pd(lows + k + 2), l2);
+      k += 4;
     }
     if (k + 1 <= to) {
       h = _mm_max_pd(_mm_loadu_pd(highs + k), h);
