@@ -279,8 +279,15 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
     // Without stops on the entry bar this is the close the sizes are of.
     double size = side == kLong ? c.longStopSize : c.shortStopSize;
     if (usesProtectiveStop_ == 0) {
-      double atClose;
-      StopSizes(side, bar, atClose, size);
+      // A money stop's distance is the same from any price: worked out here,
+      // without the call that also reads the close's.
+      const GPOrder* own = StopOrder(side);
+      if (own != nullptr && own->type == kProtectiveStopMoney) {
+        size = t.pointValue > 0.0 ? std::fabs(own->amount) / t.pointValue : 0.0;
+      } else {
+        double atClose;
+        StopSizes(side, bar, atClose, size);
+      }
     }
     if (side == kLong) {
       c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - size, t.tickSize);
