@@ -527,15 +527,9 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   // As DraftExitOrders takes such a close: nothing standing, the drafts
   // gathered, and of a steady side only protective stops and money or percent
   // targets, none limited to a price band. Two stops are merged instead.
-  if (!ws_.PlaceEntryBarExits || !ws_.GatherDraftedExits || orders.count > kBatchRoom || at < 0 ||
+  if (!entryBarDrafts_[side] || !ws_.PlaceEntryBarExits || !ws_.GatherDraftedExits || at < 0 ||
       at >= kLevelMarkets || batch_.active)
     return false;
-  std::int32_t stops = 0;
-  for (std::int32_t i = 1; i < orders.count; ++i) {
-    const GPOrderType type = orders[i].type;
-    stops += type == kProtectiveStopMoney || type == kProtectiveStopPercent || type == kProtectiveStopPrice ? 1 : 0;
-  }
-  if (stops > 1) return false;
   batch_.bar = -1;  // as DraftSteadyExits notes a close without a gathering
   CalcData& c = Cur();
   const MarketTerms& t = Terms();
@@ -592,6 +586,12 @@ void TradeSimulation::FindSteadySides() {
       }
     }
     steadySide_[side] = steady;
+    std::int32_t stops = 0;
+    for (std::int32_t i = 1; i < orders.count; ++i) {
+      const GPOrderType type = orders[i].type;
+      stops += type == kProtectiveStopMoney || type == kProtectiveStopPercent || type == kProtectiveStopPrice ? 1 : 0;
+    }
+    entryBarDrafts_[side] = orders.count <= kBatchRoom && stops <= 1;
   }
 }
 

@@ -470,7 +470,8 @@ class TradeSimulation {
   // EntryPricerOf, inlined into the placement.
   EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // Notes, per side, whether its exits depend on nothing but the entry and
-  // stop prices: protective stops and money or percent targets without a price band.
+  // stop prices: protective stops and money or percent targets without a price
+  // band; and whether its entry bars' exits may be drafted by PlaceEntryBarExits.
   void FindSteadySides();
   // Remembers the exits the current market's close drafted for a steady side,
   // where they could be renewed in place.
@@ -664,6 +665,9 @@ class TradeSimulation {
   // the others are yet to be written, at their new slots.
   void ShiftHeldRing(std::int32_t backBlock, std::int32_t n);
   bool steadySide_[2] = {false, false};
+  // Per side, whether its order list fits the drafts and holds one
+  // protective stop at most: PlaceEntryBarExits may take its entry bars.
+  bool entryBarDrafts_[2] = {false, false};
 };
 
 inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar,
