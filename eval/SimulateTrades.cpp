@@ -125,12 +125,14 @@ struct Walk {
   const RunContext& run;
   TradeSimulation sim;
   bool stopped = false;
+  // The run's cancel event, held here: the walk polls it at every step.
+  decltype(RunContext::cancelEvent) const cancelEvent = run.cancelEvent;
 
   // Polls the cancel event and the global stop flag; a stop sets the event for every other worker.
   bool CancelCheck() {
-    const bool cancel = (run.cancelEvent != nullptr && run.cancelEvent->IsSet()) || GlobalStopFlag.load() != 0;
+    const bool cancel = (cancelEvent != nullptr && cancelEvent->IsSet()) || GlobalStopFlag.load() != 0;
     if (!cancel) return false;
-    if (run.cancelEvent != nullptr) run.cancelEvent->Set();
+    if (cancelEvent != nullptr) cancelEvent->Set();
     stopped = true;
     run.SetErrorOnce(kErrCancelled);
     return true;
@@ -799,7 +801,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool briefRunEndsOfEach = ws.BriefRunEnds && n > 1;
     // Whether the run was stopped, timed out or cancelled, asked where the walk
     // may end between bars.
-    auto stopAsked = [&] {
+    auto stopAsked = [&w, continueFlag] {
       return w.stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0) ||
              w.CancelCheck();
     };
