@@ -97,9 +97,17 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
     const __m128d sum = _mm_add_pd(_mm_add_pd(o, h), _mm_add_pd(l, c));
     return _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(top, highs), _mm_cmpgt_pd(bottom, lows)), _mm_cmpord_pd(sum, sum));
   };
+  // Most bars of a run stay inside: four of them are asked at once.
+  for (; x + 4 <= to; x += 4) {
+    const __m128d first = inside(x), second = inside(x + 2);
+    if (_mm_movemask_pd(_mm_and_pd(first, second)) == 3) continue;
+    const int lanes = _mm_movemask_pd(first);
+    if (lanes != 3) return x + (lanes & 1);  // the first lane inside: the second bar leaves
+    return x + 2 + (_mm_movemask_pd(second) & 1);
+  }
   for (; x + 2 <= to; x += 2) {
     const int lanes = _mm_movemask_pd(inside(x));
-    if (lanes != 3) return x + (lanes & 1);  // the first lane inside: the second bar leaves
+    if (lanes != 3) return x + (lanes & 1);
   }
 #endif
   for (; x < to; ++x)
