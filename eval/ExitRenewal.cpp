@@ -142,7 +142,12 @@ void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const
   if (n > 2 || (n == 2 && exits[0].priceKind == exits[1].priceKind)) return;
   for (std::int32_t j = 0; j < n; ++j)
     if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit)) return;
-  const CalcData& c = ws_.MarketStates.items[market];
+  WriteSteadyExits(s, side, entry, exits, n);
+}
+
+inline void TradeSimulation::WriteSteadyExits(SteadyExits& s, std::int32_t side, double entry, const ExitDraft* exits,
+                                              std::int32_t n) {
+  const CalcData& c = ws_.MarketStates.items[ws_.CurMarket];
   s.side = side;
   s.entryBits = std::bit_cast<std::uint64_t>(entry);
   s.stopBits = std::bit_cast<std::uint64_t>(side == kLong ? c.longStopPrice : c.shortStopPrice);
@@ -280,14 +285,17 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
   const std::int32_t action = side == kLong ? kSell : kBuy;
   for (std::int32_t j = 0; j < n; ++j)
     WriteExitOrder(to[j], exits[j], action, bar, exits[j].fillBar, signalStep, market);
-  RememberSteadyExits(side, entry, exits, n, bar);
-  // All the queue holds, as DraftSteadyExits finds them after a gathering.
+  // Remembered as RememberSteadyExits remembers them, whose checks they passed above.
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
-  if (ws_.KeepDraftedExits && last.side == side && last.count == n) {
+  WriteSteadyExits(last, side, entry, exits, n);
+  // All the queue holds, as DraftSteadyExits finds them after a gathering.
+  if (ws_.KeepDraftedExits) {
     const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
     last.renewedBar = bar;
     last.front = q.front;
     last.back = q.back;
+  } else {
+    last.renewedBar = -1;
   }
   return true;
 }

@@ -477,6 +477,9 @@ class TradeSimulation {
   // where they could be renewed in place.
   void RememberSteadyExits(std::int32_t side, double entry, const ExitDraft* exits, std::int32_t n,
                            std::int32_t bar);
+  // Its record of exits that passed its checks, for the current market.
+  [[gnu::always_inline]] void WriteSteadyExits(SteadyExits& s, std::int32_t side, double entry,
+                                               const ExitDraft* exits, std::int32_t n);
   // Whether a gathering at this close would be under way or could begin with
   // none of the market's orders of the bar to gather; false where that is not
   // known at a glance.
