@@ -16,9 +16,8 @@ inline bool TradeSimulation::NothingToGather(std::int32_t bar) const {
   // What BeginClosePlacement asks before it gathers.
   const CalcData& c = ws_.MarketStates.items[market];
   if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
-  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (q.capacity - std::max(0, q.Count()) < most || most > kBatchRoom) return false;
+  if (q.capacity - std::max(0, q.Count()) < closeRoom_) return false;
   // None of the market's orders queued here is of this bar, and the queue was changed nowhere else.
   return q.front == levelsFront_ && q.back == levelsBack_ && queuedBar_[static_cast<std::size_t>(market)] < bar;
 }
@@ -167,8 +166,7 @@ inline bool TradeSimulation::PlaceSteadyExitsAhead(const SteadyExits& last, std:
   const std::int32_t market = ws_.CurMarket, n = last.count;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
-  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
-  if (q.IsEmpty() || q.capacity - q.Count() < most || most > kBatchRoom ||
+  if (q.IsEmpty() || q.capacity - q.Count() < closeRoom_ ||
       q.items[q.front].marketIndex == market || q.front != levelsFront_ || q.back != levelsBack_ ||
       queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
     return false;
@@ -251,8 +249,7 @@ inline bool TradeSimulation::EmptyQueueTakes(std::int32_t n, std::int32_t most) 
   // What BeginClosePlacement asks: the gathering would begin, with nothing to gather.
   const CalcData& c = ws_.MarketStates.items[market];
   if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
-  const std::int32_t room = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
-  return q.capacity >= room && room <= kBatchRoom;
+  return q.capacity >= closeRoom_;
 }
 
 inline TradeOrder* TradeSimulation::OpenEmptyQueue(std::int32_t n, std::int32_t bar) {
@@ -664,8 +661,7 @@ bool TradeSimulation::DropHeldExpired(std::int32_t bar, std::int32_t n) {
   // bar to be walked finds the queue as it was: another market's order at
   // the front, one that is not dead (the move stops behind it at the latest).
   const TradeOrder& f = q.items[q.front];
-  const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
-  if (f.marketIndex == market || Dead(f) || q.capacity - q.Count() < most || most > kBatchRoom ||
+  if (f.marketIndex == market || Dead(f) || q.capacity - q.Count() < closeRoom_ ||
       queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
     return false;
   DropExpiredAsFirstStep(bar, expired);
