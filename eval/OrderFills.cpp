@@ -151,7 +151,8 @@ bool TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, 
         FillStopOrder(x, market, 0, bar, success) != 0)
       q.front = 0, q.back = -1;
   }
-  if (!cancelled) PurgeOpenOnly(bar);
+  // A queue left empty at its start has nothing to purge.
+  if (!cancelled && !(q.front == 0 && q.back == -1)) PurgeOpenOnly(bar);
   OrdersChanged(at);
   ++ws_.LoneEntriesFilled;
   return true;
