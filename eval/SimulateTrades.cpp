@@ -1060,10 +1060,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
         c.lastBarOfSession = LastBarOfSession(m, ws.Terms.items[entry.market], c.barTime) ? 1 : 0;
         w.sim.UpdateStopSizes(m, bar);
-        const SidesAllowed allowed = filterAllows(entry.market, bar, c.stepPrice);
+        const SidesAllowed allowed = networkFilter ? filterAllows(entry.market, bar, c.stepPrice) : SidesAllowed{};
         const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
-        const bool underLimit =
-            b.LimitEntriesPerDay == 0 || c.entriesToday < b.MaxEntriesPerDay || c.lastBarOfSession != 0;
+        const bool underLimit = !limitPerDay || c.entriesToday < b.MaxEntriesPerDay || c.lastBarOfSession != 0;
         const bool enterLong = c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit;
         const bool blocked = bothMarketEntries && c.longEntrySignal != 0 && longsAllowed;
         const bool enterShort = !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit;
