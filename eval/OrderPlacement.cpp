@@ -224,14 +224,21 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   double unitRisk;
   const GPOrder* stop = StopOrder(side);
   if (stop != nullptr && stop->type == kProtectiveStopMoney) {
-    // The stop's distance is the same at every close: so is the risk.
-    const double d = usesProtectiveStop_ == 0 ? (t.pointValue > 0.0 ? std::fabs(stop->amount) / t.pointValue : 0.0)
-                     : buy                   ? c.longStopSizeAtClose
-                                             : c.shortStopSizeAtClose;
+    // The stop's distance is the same at every close: so is the risk. Worked
+    // out here, it is the same for the same market, which is all the memo asks.
     RiskMemo& memo = moneyRisk_[buy ? 0 : 1];
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
-    if (memo.market != ws_.CurMarket || memo.sizeBits != bits)
-      memo = RiskMemo{ws_.CurMarket, bits, RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
+    if (usesProtectiveStop_ == 0) {
+      if (memo.market != ws_.CurMarket) {
+        const double d = t.pointValue > 0.0 ? std::fabs(stop->amount) / t.pointValue : 0.0;
+        memo = RiskMemo{ws_.CurMarket, std::bit_cast<std::uint64_t>(d),
+                        RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
+      }
+    } else {
+      const double d = buy ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
+      const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+      if (memo.market != ws_.CurMarket || memo.sizeBits != bits)
+        memo = RiskMemo{ws_.CurMarket, bits, RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
+    }
     unitRisk = memo.risk;
   } else {
     // Without stops on the entry bar the sizes of this close are worked out here.
