@@ -132,8 +132,11 @@ class EquityStats {
   // The same with the event's date given apart (the event's own unread),
   // where the caller holds it in place: only the rarer steps read it. With
   // kMarketCovered the caller knows the set to cover the event's market
-  // (CoversMarkets), which the update need not look at then.
-  template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true, bool kMarketCovered = false>
+  // (CoversMarkets), which the update need not look at then. With
+  // kCountedFirst (and kMarketCovered) the caller expects the event's trade
+  // to be counted in a drawdown already without having noted it (see Drawdown).
+  template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true, bool kMarketCovered = false,
+            bool kCountedFirst = false>
   [[gnu::always_inline]] void Update(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
                                      bool& noted) {
     // A new month closes the month before it at the equity before the event;
@@ -152,7 +155,7 @@ class EquityStats {
         noted = false;  // the drawdown's trades are forgotten with it
       }
     } else {
-      Drawdown<kNoteDate, kMarketCovered>(event, date, low, metric, noted);
+      Drawdown<kNoteDate, kMarketCovered, kCountedFirst>(event, date, low, metric, noted);
     }
     if (Changed(before, equity)) {
       NoteChangeAfter(event.day - lastChangeDay);
@@ -184,7 +187,7 @@ class EquityStats {
     equityLow = h.equityLow;
     lastChangeDay = h.lastChangeDay;
   }
-  // Update<false, false, false, kMarketCovered> on the figures held in `h`:
+  // Update<false, false, false, kMarketCovered, kMarketCovered> on the figures held in `h`:
   // the same steps in the same order, the rarer ones on the set itself,
   // which reads none of the held figures but the high.
   template <bool kMarketCovered = false>
@@ -217,7 +220,7 @@ class EquityStats {
         h.quiet = std::numeric_limits<double>::quiet_NaN();
       }
     } else if (!(h.equityHigh - low <= h.quiet)) [[unlikely]] {
-      Drawdown<false, kMarketCovered>(event, date, low, metric, h.noted);
+      Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted);
       h.quiet = h.noted ? quietDepth : std::numeric_limits<double>::quiet_NaN();
     }
   }
@@ -272,7 +275,7 @@ class EquityStats {
   // the event itself can stay in registers.
   void TurnMonth(std::int32_t key, double before, double day, CMetric& metric);
   // `low` is the equity at the event's adverse excursion.
-  template <bool kNoteDate, bool kMarketCovered>
+  template <bool kNoteDate, bool kMarketCovered, bool kCountedFirst = false>
   [[gnu::always_inline]] void Drawdown(const EquityEvent& e, const platform::DateTime& date, double low,
                                        CMetric& metric, bool& noted) {
     const double g = equityHigh - low;
@@ -280,6 +283,17 @@ class EquityStats {
     // depth test below, made first and alone (quietDepth is NaN outside a
     // drawdown, which no depth passes).
     if (noted && g <= quietDepth) {
+      if (kNoteDate) lastDrawdownDate = date;
+      return;
+    }
+    // The same where the caller has not noted the trade but the set covers
+    // its market and has it as the market's last counted (or the event has
+    // no sized trade and the market none counted): the steps below would only
+    // note it. Where markets take turns with their trades' open bars, each
+    // event's trade is mostly found so.
+    if (kMarketCovered && kCountedFirst && !noted && g <= quietDepth &&
+        e.sizedTrade == lastTradeByMarket[e.market]) {
+      noted = true;
       if (kNoteDate) lastDrawdownDate = date;
       return;
     }

@@ -249,7 +249,7 @@ struct ResultsWalk {
       const double before = all.equity;
       all.equity = before + event.change;
       stats[ResultAllSegs].MoveHeld<true>(event, date, sets[ResultAllSegs], all, before);
-      sideStats->Update<false, true, true, true>(event, date, *sideMetric, noted);
+      sideStats->Update<false, true, true, true, true>(event, date, *sideMetric, noted);
       stats[partSet].MoveHeld<true>(event, date, sets[partSet], part, before);
       if (EquityStats::Changed(before, all.equity)) {
         const double days = event.day - all.lastChangeDay;
@@ -259,10 +259,10 @@ struct ResultsWalk {
       }
     } else {
       stats[ResultAllSegs].UpdateHeld<true>(event, date, sets[ResultAllSegs], all);
-      sideStats->Update<false, true, true, true>(event, date, *sideMetric, noted);
+      sideStats->Update<false, true, true, true, true>(event, date, *sideMetric, noted);
       if (kPartSet) {
         noted = false;
-        stats[partSet].Update<false, false, false, true>(event, date, sets[partSet], noted);
+        stats[partSet].Update<false, false, false, true, true>(event, date, sets[partSet], noted);
       }
     }
     at.AddCounted(all.equity, date);
