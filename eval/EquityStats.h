@@ -55,6 +55,11 @@ class MonthFinder {
     day = t.GetStatus() == platform::DateTime::Valid ? v : std::numeric_limits<double>::quiet_NaN();
     return Find(t);
   }
+  // Whether `t` is a valid date in the span of the month kept, whose key
+  // KeyOf gives without a look at its fields.
+  bool Keeps(const platform::DateTime& t) const {
+    return t.GetStatus() == platform::DateTime::Valid && t.Value() >= inFrom_ && t.Value() < inTo_;
+  }
 
  private:
   std::int32_t Find(const platform::DateTime& t);

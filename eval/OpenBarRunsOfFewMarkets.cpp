@@ -143,7 +143,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // are the same, bit for bit, having taken the same changes. The loop takes
   // them while they are in the month of the last updates of the sets every
   // event updates, the part set's figures held too where it shares the
-  // other's equity. Returns whether it took any, i at the first it did not.
+  // other's equity: from the first, found to be in that month, while their
+  // dates are valid and in the span the month finder keeps for it, which
+  // need not be looked up. Returns whether it took any, i at the first it
+  // did not.
   std::int32_t heldSetEvents = 0;
   auto takeHeld = [&](auto toPartSet, const BarPosInfo& e, MarketHold& hold) __attribute__((always_inline)) {
     constexpr bool kPartSet = decltype(toPartSet)::value;
@@ -151,6 +154,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     if (std::bit_cast<std::uint64_t>(runEquity) != std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity) ||
         (kPartSet && stats[partSet].Month() != setsMonth))
       return false;
+    double firstDay;
+    if (at.months.KeyOf(hold.dates[e.bar], at.statuses, firstDay) != setsMonth) return false;
     const std::int32_t first = i;
     auto loop = [&](auto shareEquity) __attribute__((always_inline)) {
       constexpr bool kShared = decltype(shareEquity)::value;
@@ -161,12 +166,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       for (;;) {
         const std::int32_t b = next->bar;
         const DateTime& date = held->dates[b];
-        double day;
-        const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
-        if (month != setsMonth) break;
+        if (!at.months.Keeps(date)) break;
         AddHeldRunStep<kPartSet, kShared>(*next, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
-                                          heldStep(*held, b, held->close[b - 1]), date, day, month, i, partSet,
-                                          stats, sets, at, all, part);
+                                          heldStep(*held, b, held->close[b - 1]), date, date.Value(), setsMonth, i,
+                                          partSet, stats, sets, at, all, part);
         if (++i == end || !going()) break;
         next = &eventItems[i];
         held = &holds[next->market];

@@ -164,6 +164,15 @@ struct ResultsWalk {
       descents += !(date.Value() >= lastDay);
       lastDay = date.Value();
     }
+    // The same for a valid date of day `day`, written from the day held in a
+    // register rather than copied from where the date lies.
+    [[gnu::always_inline]] void AddValid(double now, double day) {
+      point->value = static_cast<float>(now);
+      point->date = platform::DateTime(day, platform::DateTime::Valid);
+      ++point;
+      descents += !(day >= lastDay);
+      lastDay = day;
+    }
   };
 
   // Whether a run polling `flag` (RunContext::Polled) goes on: neither stopped nor timed out.
@@ -224,8 +233,8 @@ struct ResultsWalk {
   }
 
   // AddRunStep<true, kPartSet> for a step of an open bar, which closes no
-  // trade, in the month of the last updates of the all-segments set and the
-  // part set, the first's figures held in `all` (EquityStats::Held), its
+  // trade, on a valid date (of day `day`) in the month of the last updates
+  // of the all-segments set and the part set, the first's figures held in `all` (EquityStats::Held), its
   // equity the run's. With kShared the part set's are held in `part`, its
   // equity and last change's day being the all-segments set's, which work
   // them out for both. Each held update is the general one's steps, the
@@ -265,7 +274,7 @@ struct ResultsWalk {
         stats[partSet].Update<false, false, false, true, true>(event, date, sets[partSet], noted);
       }
     }
-    at.AddCounted(all.equity, date);
+    at.AddValid(all.equity, day);
   }
 
   // The events from `i` on that take the open bars of trade `index` (long

@@ -613,13 +613,21 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
   dates.emplace_back(DateTime(2022, 7, 3).Value(), DateTime::Null);
   // A second finder, asked for the day and statuses too, agrees and gives
   // the valid dates' values as days, NaN for the others, and every status.
+  // A date the first keeps before it is asked is a valid one of the month
+  // it gave last.
   MonthFinder months, withDays;
-  std::int32_t statuses = 0, expectedStatuses = 0;
+  std::int32_t statuses = 0, expectedStatuses = 0, lastKey = MonthFinder::kNone, kept = 0;
   for (const DateTime& d : dates) {
     DateTime::Fields f{};
     const std::int32_t expected =
         d.GetStatus() == DateTime::Valid && d.GetFields(f) ? f.year * 12 + f.month : MonthFinder::kNone;
-    EXPECT_EQ(months.KeyOf(d), expected) << d.Value();
+    if (months.Keeps(d)) {
+      ++kept;
+      EXPECT_EQ(d.GetStatus(), DateTime::Valid) << d.Value();
+      EXPECT_EQ(expected, lastKey) << d.Value();
+    }
+    lastKey = months.KeyOf(d);
+    EXPECT_EQ(lastKey, expected) << d.Value();
     double day = 0.0;
     EXPECT_EQ(withDays.KeyOf(d, statuses, day), expected) << d.Value();
     if (d.GetStatus() == DateTime::Valid)
@@ -630,6 +638,7 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
     EXPECT_EQ(statuses, expectedStatuses) << d.Value();
   }
   EXPECT_EQ(statuses, DateTime::Invalid | DateTime::Null);
+  EXPECT_GT(kept, 0);
 }
 
 TEST(EquityStats, ADrawdownCountsATradeAgainWhenAnotherOfItsMarketCameBetweenOrANewDrawdownBegan) {
