@@ -77,7 +77,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     hold.openLo = 0x80000000u, hold.openSpan = 0;
   };
   MarketHold holds[kHeldMarkets];
+  // The markets, found once each for the events that read more than their hold.
+  const MarketData* marketOf[kHeldMarkets];
   for (std::int32_t k = 0; k < marketCount; ++k) {
+    marketOf[k] = &markets.GetMarket(k);
     holds[k].lo = 1, holds[k].hi = 0;
     holds[k].trade = -1;
     noOpenBars(holds[k]);
@@ -214,7 +217,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         continue;
       }
       if (index < 0 || index >= tradeCount) break;
-      const MarketData& m = markets.GetMarket(market);
+      const MarketData& m = *marketOf[market];
       if (bar < hold.lo || bar > hold.hi) {
         // TakeOpenBarsOfMarkets's tests, and the stretch of the market's bars
         // around this one on which they all hold: within the run's bars, in
