@@ -165,17 +165,19 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       EquityStats::Held all = stats[ResultAllSegs].Hold(false), part{};
       if (kShared) part = stats[partSet].Hold(false);
       const BarPosInfo* next = &e;
+      std::int32_t market = e.market;  // read once for the hold and the updates
       MarketHold* held = &hold;
       for (;;) {
         const std::int32_t b = next->bar;
         const DateTime& date = held->dates[b];
         if (!at.months.Keeps(date)) break;
-        AddHeldRunStep<kPartSet, kShared>(*next, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
+        AddHeldRunStep<kPartSet, kShared>(market, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
                                           heldStep(*held, b, held->close[b - 1]), date, date.Value(), setsMonth, i,
                                           partSet, stats, sets, at, all, part);
         if (++i == end || !going()) break;
         next = &eventItems[i];
-        held = &holds[next->market];
+        market = next->market;
+        held = &holds[market];
         if (!heldOpenBar(*next, *held)) break;
       }
       if (kShared) {

@@ -232,20 +232,21 @@ struct ResultsWalk {
     at.AddCounted(stats[ResultAllSegs].equity, date);
   }
 
-  // AddRunStep<true, kPartSet> for a step of an open bar, which closes no
-  // trade, on a valid date (of day `day`) in the month of the last updates
-  // of the all-segments set and the part set, the first's figures held in `all` (EquityStats::Held), its
-  // equity the run's. With kShared the part set's are held in `part`, its
+  // AddRunStep<true, kPartSet> for a step of an open bar of market
+  // `market`, which closes no trade, on a valid date (of day `day`) in the
+  // month of the last updates of the all-segments set and the part set, the
+  // first's figures held in `all` (EquityStats::Held), its equity the run's.
+  // With kShared the part set's are held in `part`, its
   // equity and last change's day being the all-segments set's, which work
   // them out for both. Each held update is the general one's steps, the
   // event's trade not yet noted in the drawdown.
   template <bool kPartSet, bool kShared>
-  [[gnu::always_inline]] void AddHeldRunStep(const BarPosInfo& e, std::int32_t index, std::int32_t sizedTrade,
+  [[gnu::always_inline]] void AddHeldRunStep(std::int32_t market, std::int32_t index, std::int32_t sizedTrade,
                                              EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
                                              const platform::DateTime& date, double day, std::int32_t month,
                                              std::int32_t i, std::int32_t partSet, EquityStats* stats, CMetric* sets,
                                              PointCursor& at, EquityStats::Held& all, EquityStats::Held& part) {
-    EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
+    EquityEvent event = EquityEvent::Apart(day, month, market, i);
     event.before = all.equity;
     SetStep(event, step, index, sizedTrade);
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
