@@ -60,6 +60,11 @@ class MonthFinder {
   bool Keeps(const platform::DateTime& t) const {
     return t.GetStatus() == platform::DateTime::Valid && t.Value() >= inFrom_ && t.Value() < inTo_;
   }
+  // Whether the month kept is `key` and starts no later than `day`: a date
+  // of valid status from `day` on and before KeptEnd() is in it, and KeyOf
+  // gives `key` for it without a look at anything else.
+  bool KeepsFrom(std::int32_t key, double day) const { return key_ == key && day >= inFrom_; }
+  double KeptEnd() const { return inTo_; }
 
  private:
   std::int32_t Find(const platform::DateTime& t);

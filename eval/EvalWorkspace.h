@@ -65,6 +65,7 @@ struct MarketClock {
   std::int32_t bars = -1;
   double firstDay = 0.0, lastDay = 0.0;
   GPArrayF<std::int32_t> date, time;
+  bool datesInOrder = false;  // every date valid, none before the one before it
 };
 
 struct EvalWorkspace {
@@ -268,6 +269,12 @@ struct EvalWorkspace {
   // the all-segments set's works them out once for both; tests clear it to
   // compare with each set's own.
   bool ShareRunPartEquity = true;
+  // Whether such a run takes the events after each one it tests, on the
+  // trade's next bars within its stretch, in the month of the sets and in
+  // date order, in a loop of their own that looks at each event's market,
+  // trade, bar and date only; tests clear it to compare with the run that
+  // tests each event in full.
+  bool QuickOpenBars = true;
   // Whether the runs of any trades' bars where few markets trade hold the
   // all-segments set's figures in locals the same way; tests clear it to
   // compare.

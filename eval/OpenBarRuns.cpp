@@ -48,6 +48,12 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   double runEquity = r.runEquity;
   PointCursor at = cursor;  // a local copy, held in registers through the loop
   const std::int32_t start = i;
+  // Where the market's dates are all valid and in order, as the run's clock
+  // of its bars found them, the events on the bars after one that is tested
+  // are taken without the tests (below).
+  const MarketClock* const clock = market < ws.Clocks.count ? ws.Clocks.items + market : nullptr;
+  const bool quick = ws.QuickOpenBars && clock != nullptr && clock->key == m.dates.items && clock->datesInOrder &&
+                     last < clock->bars;
   // Each set's drawdown counts the run's trade once: after the first look it need not look again.
   bool notedAll = false, notedSide = false, notedSegment = false;
   std::int32_t runMonth = std::numeric_limits<std::int32_t>::min();  // no month a date has
@@ -97,39 +103,18 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       if (stats[sideSet].Month() == setsMonth && (!kPartSet || stats[partSet].Month() == setsMonth))
         runMonth = setsMonth;
     }
-    for (; i < end; ++i) {
-      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
-      const BarPosInfo& e = eventItems[i];
-      const std::int32_t bar = e.bar;
-      if (e.market != market || e.trade1 != index) break;
-      // OpenStep's figures, in its order, from the close before.
-      double prev;
-      if (static_cast<std::uint32_t>(bar) - stretchFirst > stretchSpan) [[unlikely]] {
-        if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
-        if (state.SegmentOf(bar, segment) != segment) break;
-        if (i == start && exitBar - bar > kStretchFrom) {
-          BarStretch run{first, last};
-          run.Outside(bar, entryBar, entryBar);
-          run.Outside(bar, exitBar, exitBar);
-          run.OutsideSegmentsBut(bar, state, segment);
-          run.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
-          if (run.lo <= run.hi) {
-            stretchFirst = static_cast<std::uint32_t>(run.lo);
-            stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
-          }
-        }
-        prev = bar > 0 ? close[bar - 1] : entry;
-      } else {
-        prev = close[bar - 1];
-      }
-      const DateTime& date = dates[bar];
-      double day;
-      const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
+    // Event `k`, on `bar`, after the close `prev`, its own close `c`, its date's
+    // status counted, its day and month found. With kInOrder its month is the
+    // run's and its date follows the last point's in order, as the caller
+    // sees: the point's order is noted after a chunk of such events.
+    auto take = [&](auto inOrder, std::int32_t k, std::int32_t bar, double prev, double c, const DateTime& date,
+                    double day, std::int32_t month) __attribute__((always_inline)) {
+      constexpr bool kInOrder = decltype(inOrder)::value;
       const double h = high[bar], l = low[bar];
       // The updates read the date where it lies, as the point does.
-      EquityEvent event = EquityEvent::Apart(day, month, market, i);
+      EquityEvent event = EquityEvent::Apart(day, month, market, k);
       event.before = kHeld ? heldAll.equity : stats[ResultAllSegs].equity;
-      event.change = s * (close[bar] - prev) * pv * q;
+      event.change = s * (c - prev) * pv * q;
       event.favourable = (kLong ? h - prev : prev - l) * pv * q;
       event.adverse = (kLong ? l - prev : prev - h) * pv * q;
       if constexpr (kByExtremes) {
@@ -146,7 +131,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // Every event of the run updates the same sets: after the first, one in
       // the month of the event before it turns no set's month.
       // The place of each set's last update is noted once, after the loop.
-      if (month == runMonth) [[likely]] {
+      if (kInOrder || month == runMonth) [[likely]] {
         if constexpr (kShared) {
           // Both sets' flat periods are noted after the three sets' drawdowns
           // here, not each after its own: no step reads what another writes.
@@ -188,7 +173,69 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // Held, the run's equity is the all-segments set's, which took the
       // same changes from the same figure: it is taken from it at the end.
       if (!kHeld) runEquity += event.change;
-      at.AddCounted(kHeld ? heldAll.equity : stats[ResultAllSegs].equity, date);
+      const double now = kHeld ? heldAll.equity : stats[ResultAllSegs].equity;
+      if (kInOrder)
+        at.AddInOrder(now, day);
+      else
+        at.AddCounted(now, date);
+    };
+    while (i < end) {
+      if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
+      const BarPosInfo& e = eventItems[i];
+      const std::int32_t bar = e.bar;
+      if (e.market != market || e.trade1 != index) break;
+      // OpenStep's figures, in its order, from the close before.
+      double prev;
+      if (static_cast<std::uint32_t>(bar) - stretchFirst > stretchSpan) [[unlikely]] {
+        if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
+        if (state.SegmentOf(bar, segment) != segment) break;
+        if (i == start && exitBar - bar > kStretchFrom) {
+          BarStretch run{first, last};
+          run.Outside(bar, entryBar, entryBar);
+          run.Outside(bar, exitBar, exitBar);
+          run.OutsideSegmentsBut(bar, state, segment);
+          run.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+          if (run.lo <= run.hi) {
+            stretchFirst = static_cast<std::uint32_t>(run.lo);
+            stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
+          }
+        }
+        prev = bar > 0 ? close[bar - 1] : entry;
+      } else {
+        prev = close[bar - 1];
+      }
+      const DateTime& date = dates[bar];
+      double day;
+      const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
+      double c = close[bar];
+      take(std::false_type{}, i, bar, prev, c, date, day, month);
+      ++i;
+      // The events that follow on the next bars of the stretch need none of
+      // the tests above but that each is the trade's next bar and its date
+      // before the end of the month kept, which is the sets': the date is
+      // valid and not before the last point's, and so in that month, which
+      // turns no set's. The run's flag is polled again after at most
+      // kQuickEvents of them.
+      const std::uint32_t ahead = static_cast<std::uint32_t>(bar) + 1u - stretchFirst;
+      if (!quick || ahead > stretchSpan || !at.months.KeepsFrom(runMonth, at.lastDay)) continue;
+      constexpr std::uint32_t kQuickEvents = 256;
+      const std::int32_t from = bar + 1;
+      const std::int32_t to = from + static_cast<std::int32_t>(std::min<std::uint32_t>(
+                                         {stretchSpan - ahead + 1u, kQuickEvents, static_cast<std::uint32_t>(end - i)}));
+      const double until = at.months.KeptEnd();
+      const BarPosInfo* f = eventItems + i;
+      std::int32_t next = from;
+      for (; next < to; ++next, ++f) {
+        if (f->market != market || f->trade1 != index || f->bar != next) break;
+        const DateTime& d = dates[next];
+        const double v = d.Value();
+        if (!(v < until)) break;
+        const double now = close[next];
+        take(std::true_type{}, i + (next - from), next, c, now, d, v, runMonth);
+        c = now;
+      }
+      i += next - from;
+      if (next > from) at.lastDay = dates[next - 1].Value();
     }
     if (kHeld) {
       release();

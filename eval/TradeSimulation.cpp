@@ -19,6 +19,10 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
     if (clock.key == m.dates.items && clock.bars == bars && clock.firstDay == first && clock.lastDay == last) continue;
     if (!FitCount(clock.date, bars) || !FitCount(clock.time, bars)) return false;
     for (std::int32_t b = 0; b < bars; ++b) DateTimeToYYYYMMDDAndHHMM(m.dates.items[b], clock.date[b], clock.time[b]);
+    clock.datesInOrder = true;
+    for (std::int32_t b = 0; b < bars && clock.datesInOrder; ++b)
+      clock.datesInOrder = m.dates.items[b].GetStatus() == platform::DateTime::Valid &&
+                           (b == 0 || m.dates.items[b].Value() >= m.dates.items[b - 1].Value());
     clock.key = m.dates.items;
     clock.bars = bars;
     clock.firstDay = first;

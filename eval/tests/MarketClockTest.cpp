@@ -10,13 +10,16 @@ namespace {
 
 // Every bar's clock reads as the date and time conversions read its date,
 // for bars at odd times of day, across a year's end, and for dates that are
-// null or invalid.
+// null or invalid; a market's dates are in order where all are valid and
+// none steps back.
 TEST(MarketClock, ReadsEachBarAsTheDateConversionsDo) {
   std::vector<Bar> prices(8, Bar{100.0, 101.0, 99.0, 100.5});
   MarketData m = MakeMarket(prices, platform::DateTime(2019, 12, 30, 9, 30, 0), 0.4375);
   m.dates[5] = platform::DateTime::MakeNull();
   m.dates[6] = platform::DateTime(0.0, platform::DateTime::Invalid);
-  GPMarkets markets = MakeRunMarkets({m, MakeMarket(prices, platform::DateTime(2021, 6, 1, 23, 59, 0))});
+  MarketData back = MakeMarket(prices, platform::DateTime(2021, 6, 1));
+  back.dates[4] = back.dates[2];
+  GPMarkets markets = MakeRunMarkets({m, MakeMarket(prices, platform::DateTime(2021, 6, 1, 23, 59, 0)), back});
   EvalWorkspace ws;
   ASSERT_TRUE(UpdateClocks(ws, markets));
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
@@ -33,6 +36,9 @@ TEST(MarketClock, ReadsEachBarAsTheDateConversionsDo) {
   EXPECT_EQ(ws.Clocks[0].time[4], 330);
   EXPECT_EQ(ws.Clocks[0].date[5], -10101);
   EXPECT_EQ(ws.Clocks[0].time[5], -101);
+  EXPECT_FALSE(ws.Clocks[0].datesInOrder);
+  EXPECT_TRUE(ws.Clocks[1].datesInOrder);
+  EXPECT_FALSE(ws.Clocks[2].datesInOrder);
 }
 
 }  // namespace

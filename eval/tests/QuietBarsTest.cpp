@@ -124,6 +124,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::FewMarketPasses, 26, true},
     {&EvalWorkspace::SkipStepsAfterOpen, 27, true},
     {&EvalWorkspace::CutOwnDeadOrders, 28, false},
+    {&EvalWorkspace::QuickOpenBars, 29, false},
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -243,9 +244,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 25  the all-segments set's figures held in locals through the runs of few markets' held open bars;
       // 26  the few-markets form of the sets' passes (the plain form for any markets instead);
       // 27  a walked bar's steps after its open passed by where the rest of its path reaches no order;
-      // 28  a walked close that leaves its market flat cutting that market's dead orders off the queue's back.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26 and 27 must leave the same counts of renewals too.
-      constexpr int kWays = 29;
+      // 28  a walked close that leaves its market flat cutting that market's dead orders off the queue's back;
+      // 29  the events after a tested one in a run of one trade's open bars taken without the tests.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27 and 29 must leave the same counts of renewals too.
+      constexpr int kWays = 30;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -264,8 +266,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
         ws.LossesWithFigures = ws.OneMarketPasses = ws.SizeFixedOnce = way != 0;
         // Where one market trades: runs of one trade's open bars in ways 1,
-        // 21 and 22, runs of any trades' bars in way 3, whatever the trades' length.
-        ws.ShortTradeBars = way == 1 || way == 21 || way == 22 ? 0
+        // 21, 22 and 29, runs of any trades' bars in way 3, whatever the trades' length.
+        ws.ShortTradeBars = way == 1 || way == 21 || way == 22 || way == 29 ? 0
                             : way == 3                       ? std::numeric_limits<std::int32_t>::max()
                                                              : ws.ShortTradeBars;
         BuildRetErr error;
@@ -363,10 +365,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27}) EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28}) EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29})
+        EXPECT_EQ(held[1], held[way]) << "way " << way;
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29})
+        EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
   EXPECT_GT(passedOver, 10000);  // the bars were in fact passed over
