@@ -104,9 +104,10 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         runMonth = setsMonth;
     }
     // Event `k`, on `bar`, after the close `prev`, its own close `c`, its date's
-    // status counted, its day and month found. With kInOrder its month is the
-    // run's and its date follows the last point's in order, as the caller
-    // sees: the point's order is noted after a chunk of such events.
+    // status counted, its day and month found; returns the equity after it.
+    // With kInOrder its month is the run's and its date follows the last
+    // point's in order, as the caller sees, which adds its point and notes the
+    // points' order after a chunk of such events.
     auto take = [&](auto inOrder, std::int32_t k, std::int32_t bar, double prev, double c, const DateTime& date,
                     double day, std::int32_t month) __attribute__((always_inline)) {
       constexpr bool kInOrder = decltype(inOrder)::value;
@@ -174,10 +175,8 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // same changes from the same figure: it is taken from it at the end.
       if (!kHeld) runEquity += event.change;
       const double now = kHeld ? heldAll.equity : stats[ResultAllSegs].equity;
-      if (kInOrder)
-        at.AddInOrder(now, day);
-      else
-        at.AddCounted(now, date);
+      if (!kInOrder) at.AddCounted(now, date);
+      return now;
     };
     while (i < end) {
       if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
@@ -224,16 +223,20 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
                                          {stretchSpan - ahead + 1u, kQuickEvents, static_cast<std::uint32_t>(end - i)}));
       const double until = at.months.KeptEnd();
       const BarPosInfo* f = eventItems + i;
+      DateValue* point = at.point;
       std::int32_t next = from;
-      for (; next < to; ++next, ++f) {
+      for (; next < to; ++next, ++f, ++point) {
         if (f->market != market || f->trade1 != index || f->bar != next) break;
         const DateTime& d = dates[next];
         const double v = d.Value();
         if (!(v < until)) break;
         const double now = close[next];
-        take(std::true_type{}, i + (next - from), next, c, now, d, v, runMonth);
+        const double equity = take(std::true_type{}, i + (next - from), next, c, now, d, v, runMonth);
+        point->value = static_cast<float>(equity);
+        point->date = DateTime(v);
         c = now;
       }
+      at.point = point;
       i += next - from;
       if (next > from) at.lastDay = dates[next - 1].Value();
     }

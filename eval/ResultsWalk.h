@@ -173,13 +173,6 @@ struct ResultsWalk {
       descents += !(day >= lastDay);
       lastDay = day;
     }
-    // The same for a valid date on day `day`, known to follow the last
-    // point's: the caller notes the last day after a run of such points.
-    [[gnu::always_inline]] void AddInOrder(double now, double day) {
-      point->value = static_cast<float>(now);
-      point->date = platform::DateTime(day);
-      ++point;
-    }
   };
 
   // Whether a run polling `flag` (RunContext::Polled) goes on: neither stopped nor timed out.
