@@ -83,14 +83,14 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     constexpr bool kByExtremes = decltype(byTheExtremes)::value, kPartSet = decltype(toPartSet)::value;
     constexpr bool kHeld = decltype(holdFigures)::value, kShared = decltype(shareEquity)::value;
     EquityStats::Held heldAll{}, heldSide{}, heldPart{};
-    auto release = [&] {
+    auto release = [&](EquityStats::Held& all, const EquityStats::Held& side, EquityStats::Held& part) {
       if (kShared) {
-        heldPart.equity = heldAll.equity;
-        heldPart.lastChangeDay = heldAll.lastChangeDay;
+        part.equity = all.equity;
+        part.lastChangeDay = all.lastChangeDay;
       }
-      stats[ResultAllSegs].Release(heldAll);
-      stats[sideSet].Release(heldSide);
-      if (kPartSet) stats[partSet].Release(heldPart);
+      stats[ResultAllSegs].Release(all);
+      stats[sideSet].Release(side);
+      if (kPartSet) stats[partSet].Release(part);
     };
     if constexpr (kHeld) {
       heldAll = stats[ResultAllSegs].Hold(false);
@@ -104,23 +104,26 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         runMonth = setsMonth;
     }
     // Event `k`, on `bar`, after the close `prev`, its own close `c`, its date's
-    // status counted, its day and month found; returns the equity after it.
+    // status counted, its day and month found, the sets' held figures in
+    // `all`, `side` and `part` and the trade's extremes in `hi` and `lo`;
+    // returns the equity after it.
     // With kInOrder its month is the run's and its date follows the last
     // point's in order, as the caller sees, which adds its point and notes the
     // points' order after a chunk of such events.
     auto take = [&](auto inOrder, std::int32_t k, std::int32_t bar, double prev, double c, const DateTime& date,
-                    double day, std::int32_t month) __attribute__((always_inline)) {
+                    double day, std::int32_t month, EquityStats::Held& all, EquityStats::Held& side,
+                    EquityStats::Held& part, double& hi, double& lo) __attribute__((always_inline)) {
       constexpr bool kInOrder = decltype(inOrder)::value;
       const double h = high[bar], l = low[bar];
       // The updates read the date where it lies, as the point does.
       EquityEvent event = EquityEvent::Apart(day, month, market, k);
-      event.before = kHeld ? heldAll.equity : stats[ResultAllSegs].equity;
+      event.before = kHeld ? all.equity : stats[ResultAllSegs].equity;
       event.change = s * (c - prev) * pv * q;
       event.favourable = (kLong ? h - prev : prev - l) * pv * q;
       event.adverse = (kLong ? l - prev : prev - h) * pv * q;
       if constexpr (kByExtremes) {
-        highest = h > highest ? h : highest;
-        lowest = l < lowest ? l : lowest;
+        hi = h > hi ? h : hi;
+        lo = l < lo ? l : lo;
       } else {
         adverseExcursion = static_cast<float>(
             std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
@@ -136,34 +139,34 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         if constexpr (kShared) {
           // Both sets' flat periods are noted after the three sets' drawdowns
           // here, not each after its own: no step reads what another writes.
-          const double before = heldAll.equity;
-          heldAll.equity = before + event.change;
-          stats[ResultAllSegs].MoveHeld(event, date, sets[ResultAllSegs], heldAll, before);
-          stats[sideSet].UpdateHeld(event, date, sets[sideSet], heldSide);
-          stats[partSet].MoveHeld(event, date, sets[partSet], heldPart, before);
-          if (EquityStats::Changed(before, heldAll.equity)) {
-            const double days = event.day - heldAll.lastChangeDay;
+          const double before = all.equity;
+          all.equity = before + event.change;
+          stats[ResultAllSegs].MoveHeld(event, date, sets[ResultAllSegs], all, before);
+          stats[sideSet].UpdateHeld(event, date, sets[sideSet], side);
+          stats[partSet].MoveHeld(event, date, sets[partSet], part, before);
+          if (EquityStats::Changed(before, all.equity)) {
+            const double days = event.day - all.lastChangeDay;
             stats[ResultAllSegs].NoteChangeAfter(days);
             stats[partSet].NoteChangeAfter(days);
-            heldAll.lastChangeDay = event.day;
+            all.lastChangeDay = event.day;
           }
         } else if constexpr (kHeld) {
-          stats[ResultAllSegs].UpdateHeld(event, date, sets[ResultAllSegs], heldAll);
-          stats[sideSet].UpdateHeld(event, date, sets[sideSet], heldSide);
-          if (kPartSet) stats[partSet].UpdateHeld(event, date, sets[partSet], heldPart);
+          stats[ResultAllSegs].UpdateHeld(event, date, sets[ResultAllSegs], all);
+          stats[sideSet].UpdateHeld(event, date, sets[sideSet], side);
+          if (kPartSet) stats[partSet].UpdateHeld(event, date, sets[partSet], part);
         } else {
           stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
           stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
           if (kPartSet) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
         }
       } else if constexpr (kHeld) {
-        release();
-        stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], heldAll.noted);
-        stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], heldSide.noted);
-        if (kPartSet) stats[partSet].Update<false, true, false>(event, date, sets[partSet], heldPart.noted);
-        heldAll = stats[ResultAllSegs].Hold(heldAll.noted);
-        heldSide = stats[sideSet].Hold(heldSide.noted);
-        if (kPartSet) heldPart = stats[partSet].Hold(heldPart.noted);
+        release(all, side, part);
+        stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], all.noted);
+        stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], side.noted);
+        if (kPartSet) stats[partSet].Update<false, true, false>(event, date, sets[partSet], part.noted);
+        all = stats[ResultAllSegs].Hold(all.noted);
+        side = stats[sideSet].Hold(side.noted);
+        if (kPartSet) part = stats[partSet].Hold(part.noted);
         runMonth = month;
       } else {
         stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], notedAll);
@@ -174,7 +177,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // Held, the run's equity is the all-segments set's, which took the
       // same changes from the same figure: it is taken from it at the end.
       if (!kHeld) runEquity += event.change;
-      const double now = kHeld ? heldAll.equity : stats[ResultAllSegs].equity;
+      const double now = kHeld ? all.equity : stats[ResultAllSegs].equity;
       if (!kInOrder) at.AddCounted(now, date);
       return now;
     };
@@ -207,7 +210,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       double day;
       const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
       double c = close[bar];
-      take(std::false_type{}, i, bar, prev, c, date, day, month);
+      take(std::false_type{}, i, bar, prev, c, date, day, month, heldAll, heldSide, heldPart, highest, lowest);
       ++i;
       // The events that follow on the next bars of the stretch need none of
       // the tests above but that each is the trade's next bar and its date
@@ -224,6 +227,10 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       const double until = at.months.KeptEnd();
       const BarPosInfo* f = eventItems + i;
       DateValue* point = at.point;
+      // The held figures and the extremes in locals of the chunk's own, which
+      // the compiler keeps in registers through it more readily.
+      EquityStats::Held all = heldAll, side = heldSide, part = heldPart;
+      double hi = highest, lo = lowest;
       std::int32_t next = from;
       for (; next < to; ++next, ++f, ++point) {
         if (f->market != market || f->trade1 != index || f->bar != next) break;
@@ -231,17 +238,20 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         const double v = d.Value();
         if (!(v < until)) break;
         const double now = close[next];
-        const double equity = take(std::true_type{}, i + (next - from), next, c, now, d, v, runMonth);
+        const double equity =
+            take(std::true_type{}, i + (next - from), next, c, now, d, v, runMonth, all, side, part, hi, lo);
         point->value = static_cast<float>(equity);
         point->date = DateTime(v);
         c = now;
       }
       at.point = point;
+      heldAll = all, heldSide = side, heldPart = part;
+      highest = hi, lowest = lo;
       i += next - from;
       if (next > from) at.lastDay = dates[next - 1].Value();
     }
     if (kHeld) {
-      release();
+      release(heldAll, heldSide, heldPart);
       runEquity = heldAll.equity;
     }
   };
