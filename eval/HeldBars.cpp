@@ -85,29 +85,32 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
   const double* close = m.close.items;
   std::int32_t x = from;
 #if defined(__SSE2__)
-  // Two bars to a step, one per lane, each lane's test the bar's own: a lane
-  // holding a price that is not a number has a sum that is not one either,
-  // so the order maxpd and minpd take their operands in changes no answer.
+  // Two bars to a step, one per lane, each lane's test the bar's own. Where
+  // one of two prices is not a number, maxpd and minpd give the second: the
+  // low is taken last into the top and the close into the bottom, so that
+  // either, not a number, fails its comparison; the open and high are asked
+  // apart. (An infinite price, which would make the bar's sum not a number,
+  // lies outside every band.)
   const __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
   auto inside = [&](std::int32_t k) {
     const __m128d o = _mm_loadu_pd(open + k), h = _mm_loadu_pd(hi + k);
     const __m128d l = _mm_loadu_pd(lo + k), c = _mm_loadu_pd(close + k);
-    const __m128d top = _mm_max_pd(_mm_max_pd(o, h), _mm_max_pd(l, c));
+    const __m128d top = _mm_max_pd(_mm_max_pd(o, h), _mm_max_pd(c, l));
     const __m128d bottom = _mm_min_pd(_mm_min_pd(o, h), _mm_min_pd(l, c));
-    const __m128d sum = _mm_add_pd(_mm_add_pd(o, h), _mm_add_pd(l, c));
-    return _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(top, highs), _mm_cmpgt_pd(bottom, lows)), _mm_cmpord_pd(sum, sum));
+    return _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(top, highs), _mm_cmpgt_pd(bottom, lows)), _mm_cmpord_pd(o, h));
   };
-  // Most bars of a run stay inside: four of them are asked at once.
+  // The first lane inside: the second bar leaves.
+  auto leaving = [](std::int32_t k, int lanes) { return k + (lanes & 1); };
+  // Four bars to a step, one look at both pairs.
   for (; x + 4 <= to; x += 4) {
     const __m128d first = inside(x), second = inside(x + 2);
     if (_mm_movemask_pd(_mm_and_pd(first, second)) == 3) continue;
     const int lanes = _mm_movemask_pd(first);
-    if (lanes != 3) return x + (lanes & 1);  // the first lane inside: the second bar leaves
-    return x + 2 + (_mm_movemask_pd(second) & 1);
+    return lanes != 3 ? leaving(x, lanes) : leaving(x + 2, _mm_movemask_pd(second));
   }
   for (; x + 2 <= to; x += 2) {
     const int lanes = _mm_movemask_pd(inside(x));
-    if (lanes != 3) return x + (lanes & 1);
+    if (lanes != 3) return leaving(x, lanes);
   }
 #endif
   for (; x < to; ++x)

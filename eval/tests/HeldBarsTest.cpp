@@ -1,5 +1,5 @@
-// The look for the first bar leaving a held run's band takes bars two at a
-// time: it must find the same bar as the test of each bar on its own, with
+// The look for the first bar leaving a held run's band takes bars two and four
+// at a time: it must find the same bar as the test of each bar on its own, with
 // prices on the band's edges, outside it, infinite or not numbers at all.
 // The notes of a run's bars, written two at a time, must be those written one
 // by one, and nothing past them.
