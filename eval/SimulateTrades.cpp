@@ -529,15 +529,27 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
     r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
     r.reads = reads && (longsTraded || shortsTraded);
-    if (seekRunEnds) {
-      // The bars before the run's last all have their path (PathEveryBar).
-      const std::int32_t last = c.lastBar;
-      const std::int32_t signal = r.reads ? NextSignalBar(r.longs, r.shorts, bar, last) : last;
+    // The bars before the run's last all have their path (PathEveryBar).
+    const std::int32_t last = c.lastBar;
+    const std::int32_t signal = seekRunEnds && r.reads ? NextSignalBar(r.longs, r.shorts, bar, last) : last;
+    // Where the bar is known inside the band, the look ahead for the bar that
+    // leaves it waits until the run has begun (a start the requeue turns away
+    // needs none), and starts past the bar; until then the bar asks only
+    // whether an entry is due at it.
+    const bool seekLater = seekRunEnds && banded;
+    if (seekLater) {
+      r.bandEnd = -1;
+      r.end = signal;
+    } else if (seekRunEnds) {
       r.bandEnd = FirstBarLeavingBand(m, r.low, r.high, bar, std::min(signal + 1, last));
       r.end = std::min(r.bandEnd, signal);
     }
     c.stepStartPosition = c.position;  // as at the bar's close
     if (!requeueHeld(market, bar)) return 0;
+    if (seekLater) {
+      r.bandEnd = FirstBarLeavingBand(m, r.low, r.high, bar + 1, std::min(signal + 1, last));
+      r.end = std::min(r.bandEnd, signal);
+    }
     ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, c.lastBar, -exits};
     return 1;
   };
