@@ -227,6 +227,12 @@ struct EvalWorkspace {
   // orders off the queue's back at once, rather than leaving them to the
   // next placement ahead; tests clear it to compare the two.
   bool CutOwnDeadOrders = true;
+  // Whether a held bar that the requeue of its market's run of requeued
+  // exits has just turned away, ending the run, is walked at once rather
+  // than tried for a new run, whose requeue would find the queue as the
+  // first left it; tests clear it to compare with the try.
+  bool SkipRefusedRunStarts = true;
+  std::int32_t RefusedRunStartsSkipped = 0;  // bars of the last walk walked so
   std::int32_t OwnDeadOrdersCut = 0;  // closes of the last walk that cut them so
   std::int32_t HeldExitsDeferred = 0;  // closes of the last walk whose exits were written so
   std::int32_t HeldBarsPassed = 0;  // by the last walk

@@ -442,8 +442,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // the band or that reads an entry signal, and the first whose path leaves
     // the band (past the other where that comes first).
     std::int32_t end = 0, bandEnd = 0;
+    // The last bar the run's requeue turned away, -1 none.
+    std::int32_t refused = -1;
   };
   const bool seekRunEnds = ws.SeekHeldRunEnds;
+  const bool skipRefused = ws.SkipRefusedRunStarts;
   std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
   // The note of a held bar passed over.
   auto noteHeld = [&](std::int32_t market, std::int32_t bar) {
@@ -474,8 +477,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   };
   // A later bar of such a run: out of line, apart from the walk's registers.
   auto requeueHeldAgain = [&](std::int32_t market, std::int32_t bar) __attribute__((noinline)) {
-    if (!requeuedBarClear(market, bar) || (!w.sim.MoveHeldRing(market, bar) && !w.sim.RequeueHeldExitsOnBar(bar)))
+    if (!requeuedBarClear(market, bar)) return false;
+    if (!w.sim.MoveHeldRing(market, bar) && !w.sim.RequeueHeldExitsOnBar(bar)) {
+      requeuedRuns[static_cast<std::size_t>(market)].refused = bar;
       return false;
+    }
     noteHeld(market, bar);
     return true;
   };
@@ -510,6 +516,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (market >= static_cast<std::int32_t>(requeuedRuns.size())) return 0;
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+    // A bar the requeue of the run under way has just turned away: a new
+    // run's requeue would find the queue as that one left it, and refuse it too.
+    if (skipRefused && r.refused == bar) {
+      ++ws.RefusedRunStartsSkipped;
+      return 0;
+    }
     // (A bar whose path has just left the band is turned away before this is asked.)
     if (!PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
     // Mostly the bar that does not begin a run is one that reaches an exit:
@@ -792,6 +804,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool noteCloses = skipQuiet && ws.NoteWalkedCloses && n > 1;
   const bool cutOwnDead = noteCloses && ws.CutOwnDeadOrders;
   ws.OwnDeadOrdersCut = 0;
+  ws.RefusedRunStartsSkipped = 0;
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;

@@ -125,6 +125,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::SkipStepsAfterOpen, 27, true},
     {&EvalWorkspace::CutOwnDeadOrders, 28, false},
     {&EvalWorkspace::QuickOpenBars, 29, false},
+    {&EvalWorkspace::SkipRefusedRunStarts, 30, false},
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -159,6 +160,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
+  std::int64_t refusedStartsSkipped = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -245,9 +247,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 26  the few-markets form of the sets' passes (the plain form for any markets instead);
       // 27  a walked bar's steps after its open passed by where the rest of its path reaches no order;
       // 28  a walked close that leaves its market flat cutting that market's dead orders off the queue's back;
-      // 29  the events after a tested one in a run of one trade's open bars taken without the tests.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27 and 29 must leave the same counts of renewals too.
-      constexpr int kWays = 30;
+      // 29  the events after a tested one in a run of one trade's open bars taken without the tests;
+      // 30  a held bar whose run's requeue turned it away walked without trying a new run there.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29 and 30 must leave the same counts of renewals too.
+      constexpr int kWays = 31;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -304,6 +307,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           heldExitsDeferred += ws.HeldExitsDeferred;
           closedAfterOpen += ws.BarsClosedAfterOpen;
           ownDeadCut += ws.OwnDeadOrdersCut;
+          refusedStartsSkipped += ws.RefusedRunStartsSkipped;
         } else if (way == 0 || way == 27) {
           EXPECT_EQ(ws.BarsClosedAfterOpen, 0);
         }
@@ -323,6 +327,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         }
         if (way == 0 || way == 28) {
           EXPECT_EQ(ws.OwnDeadOrdersCut, 0);
+        }
+        if (way == 30) {
+          EXPECT_EQ(ws.RefusedRunStartsSkipped, 0);
         }
         if (way == 0 || way == 10) {
           EXPECT_EQ(ws.EntryExitsPlacedAhead, 0);
@@ -365,11 +372,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -395,6 +402,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(heldExitsDeferred, 500);     // and held bars' exits placed ahead without being written at once
   EXPECT_GT(closedAfterOpen, 500);       // and walked bars' steps after the open passed by
   EXPECT_GT(ownDeadCut, 300);            // and closed trades' dead exits cut off by their own market's close
+  EXPECT_GT(refusedStartsSkipped, 500);  // and held bars walked at once after their run's requeue refused them
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
   EXPECT_GT(expiredLeftUncut, quietExpiredDropped);
 }
