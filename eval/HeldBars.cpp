@@ -89,8 +89,8 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
   // one of two prices is not a number, maxpd and minpd give the second: the
   // low is taken last into the top and the close into the bottom, so that
   // either, not a number, fails its comparison; the open and high are asked
-  // apart. (An infinite price, which would make the bar's sum not a number,
-  // lies outside every band.)
+  // apart. (An infinite price lies outside every band: it fails the
+  // comparisons as it is.)
   const __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
   auto inside = [&](std::int32_t k) {
     const __m128d o = _mm_loadu_pd(open + k), h = _mm_loadu_pd(hi + k);
