@@ -19,7 +19,10 @@ TEST(MarketClock, ReadsEachBarAsTheDateConversionsDo) {
   m.dates[6] = platform::DateTime(0.0, platform::DateTime::Invalid);
   MarketData back = MakeMarket(prices, platform::DateTime(2021, 6, 1));
   back.dates[4] = back.dates[2];
-  GPMarkets markets = MakeRunMarkets({m, MakeMarket(prices, platform::DateTime(2021, 6, 1, 23, 59, 0)), back});
+  MarketData repeated = MakeMarket(prices, platform::DateTime(2021, 6, 1));
+  repeated.dates[4] = repeated.dates[3];  // one date twice in a row is still in order
+  GPMarkets markets =
+      MakeRunMarkets({m, MakeMarket(prices, platform::DateTime(2021, 6, 1, 23, 59, 0)), back, repeated});
   EvalWorkspace ws;
   ASSERT_TRUE(UpdateClocks(ws, markets));
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
@@ -39,6 +42,7 @@ TEST(MarketClock, ReadsEachBarAsTheDateConversionsDo) {
   EXPECT_FALSE(ws.Clocks[0].datesInOrder);
   EXPECT_TRUE(ws.Clocks[1].datesInOrder);
   EXPECT_FALSE(ws.Clocks[2].datesInOrder);
+  EXPECT_TRUE(ws.Clocks[3].datesInOrder);
 }
 
 }  // namespace

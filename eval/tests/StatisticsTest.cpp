@@ -607,16 +607,17 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
     for (double d = DateTime(year, 1, 25).Value(); d < DateTime(year, 3, 5).Value(); d += 0.5) dates.emplace_back(d);
   for (const DateTime& d : {DateTime(2022, 3, 10), DateTime(2022, 7, 2), DateTime(2022, 8, 31, 23, 59, 59),
                             DateTime(2022, 9, 1, 0, 0, 1), DateTime(2022, 6, 15), DateTime(DateTime(2022, 6, 15).Value(), DateTime::Invalid),
-                            DateTime(2022, 7, 1, 12, 0, 0), DateTime(9999, 11, 30, 12, 0, 0), DateTime(9999, 12, 2),
+                            DateTime(2022, 6, 20), DateTime(2022, 7, 1, 12, 0, 0), DateTime(9999, 11, 30, 12, 0, 0), DateTime(9999, 12, 2),
                             DateTime(9999, 12, 31, 23, 59, 58)})
     dates.push_back(d);
   dates.emplace_back(DateTime(2022, 7, 3).Value(), DateTime::Null);
   // A second finder, asked for the day and statuses too, agrees and gives
   // the valid dates' values as days, NaN for the others, and every status.
   // A date the first keeps before it is asked is a valid one of the month
-  // it gave last.
+  // it last found (a date without one, invalid, leaves the month kept), as
+  // is a valid date from a day the month kept starts by to its end.
   MonthFinder months, withDays;
-  std::int32_t statuses = 0, expectedStatuses = 0, lastKey = MonthFinder::kNone, kept = 0;
+  std::int32_t statuses = 0, expectedStatuses = 0, lastFound = MonthFinder::kNone, kept = 0, keptFrom = 0;
   for (const DateTime& d : dates) {
     DateTime::Fields f{};
     const std::int32_t expected =
@@ -624,10 +625,15 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
     if (months.Keeps(d)) {
       ++kept;
       EXPECT_EQ(d.GetStatus(), DateTime::Valid) << d.Value();
-      EXPECT_EQ(expected, lastKey) << d.Value();
+      EXPECT_EQ(expected, lastFound) << d.Value();
     }
-    lastKey = months.KeyOf(d);
-    EXPECT_EQ(lastKey, expected) << d.Value();
+    if (d.GetStatus() == DateTime::Valid && months.KeepsFrom(lastFound, d.Value()) && d.Value() < months.KeptEnd()) {
+      ++keptFrom;
+      EXPECT_EQ(expected, lastFound) << d.Value();
+    }
+    const std::int32_t key = months.KeyOf(d);
+    EXPECT_EQ(key, expected) << d.Value();
+    if (key != MonthFinder::kNone) lastFound = key;
     double day = 0.0;
     EXPECT_EQ(withDays.KeyOf(d, statuses, day), expected) << d.Value();
     if (d.GetStatus() == DateTime::Valid)
@@ -639,6 +645,7 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
   }
   EXPECT_EQ(statuses, DateTime::Invalid | DateTime::Null);
   EXPECT_GT(kept, 0);
+  EXPECT_GT(keptFrom, 0);
 }
 
 TEST(EquityStats, ADrawdownCountsATradeAgainWhenAnotherOfItsMarketCameBetweenOrANewDrawdownBegan) {
