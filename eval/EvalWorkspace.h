@@ -65,7 +65,9 @@ struct MarketClock {
   std::int32_t bars = -1;
   double firstDay = 0.0, lastDay = 0.0;
   GPArrayF<std::int32_t> date, time;
-  bool datesInOrder = false;  // every date valid, none before the one before it
+  // Every date valid, none before the one before it. Like the codes above,
+  // kept while the market's date list, count and first and last days stay.
+  bool datesInOrder = false;
 };
 
 struct EvalWorkspace {
@@ -255,6 +257,7 @@ struct EvalWorkspace {
   // on average; tests set it to choose either kind of run.
   std::int32_t ShortTradeBars = 8;
   std::int32_t OpenBarsTaken = 0;  // events of the last results pass taken in such runs
+  std::int32_t QuickOpenBarEvents = 0;  // of them, those taken without the tests (QuickOpenBars)
   std::int32_t HeldSetEvents = 0;  // of them, those taken with the all-segments set's figures held in a few markets' run
   // Whether the runs of any trades, where a few markets trade, find each
   // market's bars that pass the run's tests as a stretch and hold its open

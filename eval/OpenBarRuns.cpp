@@ -108,8 +108,8 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     // `all`, `side` and `part` and the trade's extremes in `hi` and `lo`;
     // returns the equity after it.
     // With kInOrder its month is the run's and its date follows the last
-    // point's in order, as the caller sees, which adds its point and notes the
-    // points' order after a chunk of such events.
+    // point's in order, as the caller sees: the caller then writes its point
+    // itself and notes the last day once after a chunk of such events.
     auto take = [&](auto inOrder, std::int32_t k, std::int32_t bar, double prev, double c, const DateTime& date,
                     double day, std::int32_t month, EquityStats::Held& all, EquityStats::Held& side,
                     EquityStats::Held& part, double& hi, double& lo) __attribute__((always_inline)) {
@@ -209,8 +209,8 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       const DateTime& date = dates[bar];
       double day;
       const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
-      double c = close[bar];
-      take(std::false_type{}, i, bar, prev, c, date, day, month, heldAll, heldSide, heldPart, highest, lowest);
+      const double barClose = close[bar];
+      take(std::false_type{}, i, bar, prev, barClose, date, day, month, heldAll, heldSide, heldPart, highest, lowest);
       ++i;
       // The events that follow on the next bars of the stretch need none of
       // the tests above but that each is the trade's next bar and its date
@@ -218,12 +218,12 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // valid and not before the last point's, and so in that month, which
       // turns no set's. The run's flag is polled again after at most
       // kQuickEvents of them.
-      const std::uint32_t ahead = static_cast<std::uint32_t>(bar) + 1u - stretchFirst;
-      if (!quick || ahead > stretchSpan || !at.months.KeepsFrom(runMonth, at.lastDay)) continue;
+      const std::uint32_t nextInStretch = static_cast<std::uint32_t>(bar) + 1u - stretchFirst;
+      if (!quick || nextInStretch > stretchSpan || !at.months.KeepsFrom(runMonth, at.lastDay)) continue;
       constexpr std::uint32_t kQuickEvents = 256;
       const std::int32_t from = bar + 1;
       const std::int32_t to = from + static_cast<std::int32_t>(std::min<std::uint32_t>(
-                                         {stretchSpan - ahead + 1u, kQuickEvents, static_cast<std::uint32_t>(end - i)}));
+                                         {stretchSpan - nextInStretch + 1u, kQuickEvents, static_cast<std::uint32_t>(end - i)}));
       const double until = at.months.KeptEnd();
       const BarPosInfo* f = eventItems + i;
       DateValue* point = at.point;
@@ -231,23 +231,25 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // the compiler keeps in registers through it more readily.
       EquityStats::Held all = heldAll, side = heldSide, part = heldPart;
       double hi = highest, lo = lowest;
+      double lastClose = barClose;
       std::int32_t next = from;
       for (; next < to; ++next, ++f, ++point) {
         if (f->market != market || f->trade1 != index || f->bar != next) break;
         const DateTime& d = dates[next];
         const double v = d.Value();
         if (!(v < until)) break;
-        const double now = close[next];
+        const double closeNow = close[next];
         const double equity =
-            take(std::true_type{}, i + (next - from), next, c, now, d, v, runMonth, all, side, part, hi, lo);
+            take(std::true_type{}, i + (next - from), next, lastClose, closeNow, d, v, runMonth, all, side, part, hi, lo);
         point->value = static_cast<float>(equity);
         point->date = DateTime(v);
-        c = now;
+        lastClose = closeNow;
       }
       at.point = point;
       heldAll = all, heldSide = side, heldPart = part;
       highest = hi, lowest = lo;
       i += next - from;
+      ws.QuickOpenBarEvents += next - from;
       if (next > from) at.lastDay = dates[next - 1].Value();
     }
     if (kHeld) {

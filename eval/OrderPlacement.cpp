@@ -224,10 +224,11 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   double unitRisk;
   const GPOrder* stop = StopOrder(side);
   if (stop != nullptr && stop->type == kProtectiveStopMoney) {
-    // The stop's distance is the same at every close: so is the risk. Worked
-    // out here, it is the same for the same market, which is all the memo asks.
+    // The stop's distance is the same at every close: so is the risk.
     RiskMemo& memo = moneyRisk_[buy ? 0 : 1];
     if (usesProtectiveStop_ == 0) {
+      // Worked out here from the stop's amount, the distance is the same for
+      // the same market: the memo need only ask for the market.
       if (memo.market != ws_.CurMarket) {
         const double d = t.pointValue > 0.0 ? std::fabs(stop->amount) / t.pointValue : 0.0;
         memo = RiskMemo{ws_.CurMarket, std::bit_cast<std::uint64_t>(d),
@@ -288,9 +289,9 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
     if (usesProtectiveStop_ == 0) {
       // A money stop's distance is the same from any price: worked out here,
       // without the call that also reads the close's.
-      const GPOrder* own = StopOrder(side);
-      if (own != nullptr && own->type == kProtectiveStopMoney) {
-        size = t.pointValue > 0.0 ? std::fabs(own->amount) / t.pointValue : 0.0;
+      const GPOrder* sideStop = StopOrder(side);
+      if (sideStop != nullptr && sideStop->type == kProtectiveStopMoney) {
+        size = t.pointValue > 0.0 ? std::fabs(sideStop->amount) / t.pointValue : 0.0;
       } else {
         double atClose;
         StopSizes(side, bar, atClose, size);

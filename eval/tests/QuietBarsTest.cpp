@@ -160,7 +160,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
-  std::int64_t refusedStartsSkipped = 0;
+  std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -295,6 +295,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           exitsKept += ws.ExitsKept;
           exitsPlaced += ws.ExitsPlacedDirectly;
           openBarsTaken += ws.OpenBarsTaken;
+          quickOpenBarEvents += ws.QuickOpenBarEvents;
           heldSetEvents += ws.HeldSetEvents;
           loneEntriesFilled += ws.LoneEntriesFilled;
           entryExitsAhead += ws.EntryExitsPlacedAhead;
@@ -327,6 +328,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         }
         if (way == 0 || way == 28) {
           EXPECT_EQ(ws.OwnDeadOrdersCut, 0);
+        }
+        if (way == 0 || way == 29) {
+          EXPECT_EQ(ws.QuickOpenBarEvents, 0);
         }
         if (way == 30) {
           EXPECT_EQ(ws.RefusedRunStartsSkipped, 0);
@@ -394,6 +398,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(entryExitsAhead, 300);        // and entry bars' exits placed ahead of other markets' orders
   EXPECT_GT(entriesAmongOthers, 300);     // and entries at market filled among other markets' orders
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
+  EXPECT_GT(quickOpenBarEvents, 1000);  // many of them without the tests
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
