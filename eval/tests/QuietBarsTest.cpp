@@ -128,6 +128,31 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::SkipRefusedRunStarts, 30, false},
 };
 
+// Each shortcut's counter and the ways in which it must stay 0: mostly the
+// plain way 0 and the way that clears the shortcut alone.
+struct ZeroCounter {
+  std::int32_t EvalWorkspace::*count;
+  int way, otherWay;
+};
+constexpr ZeroCounter kZeroCounters[] = {
+    {&EvalWorkspace::EntriesRenewed, 0, 0},
+    {&EvalWorkspace::OpenBarsTaken, 0, 0},
+    {&EvalWorkspace::SetsRidden, 0, 0},
+    {&EvalWorkspace::BarsClosedAfterOpen, 0, 27},
+    {&EvalWorkspace::HeldSetEvents, 0, 25},
+    {&EvalWorkspace::OwnDeadOrdersCut, 0, 28},
+    {&EvalWorkspace::QuickOpenBarEvents, 0, 29},
+    {&EvalWorkspace::RefusedRunStartsSkipped, 30, 30},
+    {&EvalWorkspace::EntryExitsPlacedAhead, 0, 10},
+    {&EvalWorkspace::EntriesFilledAmongOthers, 0, 11},
+    {&EvalWorkspace::FlatEntryBarsPassed, 0, 12},
+    {&EvalWorkspace::SessionEndsClosed, 0, 13},
+    {&EvalWorkspace::FlatEntryPartnersPlaced, 0, 15},
+    {&EvalWorkspace::HeldExitsDeferred, 9, 17},
+    {&EvalWorkspace::LoneEntriesFilled, 0, 5},
+    {&EvalWorkspace::ExitsKept, 0, 2},
+};
+
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   const Case cases[] = {
       {"one daily market", {{400, 1, 0}}},
@@ -309,55 +334,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           closedAfterOpen += ws.BarsClosedAfterOpen;
           ownDeadCut += ws.OwnDeadOrdersCut;
           refusedStartsSkipped += ws.RefusedRunStartsSkipped;
-        } else if (way == 0 || way == 27) {
-          EXPECT_EQ(ws.BarsClosedAfterOpen, 0);
         }
-        if (way == 0) {
-          EXPECT_EQ(ws.EntriesRenewed, 0);
-          EXPECT_EQ(ws.OpenBarsTaken, 0);
-          EXPECT_EQ(ws.SetsRidden, 0);
+        for (const ZeroCounter& z : kZeroCounters) {
+          if (way == z.way || way == z.otherWay) {
+            EXPECT_EQ(ws.*z.count, 0) << "way " << way;
+          }
         }
         if (way == 24) expiredLeftUncut += ws.QuietExpiredDropped;
         if (way == 4) {
           expiredDroppedPassed -= ws.QuietBarsPassed;
           EXPECT_EQ(ws.QuietExpiredDropped, 0);
           EXPECT_EQ(ws.WalkedExpiredDropped, 0);
-        }
-        if (way == 0 || way == 25) {
-          EXPECT_EQ(ws.HeldSetEvents, 0);
-        }
-        if (way == 0 || way == 28) {
-          EXPECT_EQ(ws.OwnDeadOrdersCut, 0);
-        }
-        if (way == 0 || way == 29) {
-          EXPECT_EQ(ws.QuickOpenBarEvents, 0);
-        }
-        if (way == 30) {
-          EXPECT_EQ(ws.RefusedRunStartsSkipped, 0);
-        }
-        if (way == 0 || way == 10) {
-          EXPECT_EQ(ws.EntryExitsPlacedAhead, 0);
-        }
-        if (way == 0 || way == 11) {
-          EXPECT_EQ(ws.EntriesFilledAmongOthers, 0);
-        }
-        if (way == 0 || way == 12) {
-          EXPECT_EQ(ws.FlatEntryBarsPassed, 0);
-        }
-        if (way == 0 || way == 13) {
-          EXPECT_EQ(ws.SessionEndsClosed, 0);
-        }
-        if (way == 0 || way == 15) {
-          EXPECT_EQ(ws.FlatEntryPartnersPlaced, 0);
-        }
-        if (way == 9 || way == 17) {
-          EXPECT_EQ(ws.HeldExitsDeferred, 0);
-        }
-        if (way == 0 || way == 5) {
-          EXPECT_EQ(ws.LoneEntriesFilled, 0);
-        }
-        if (way == 0 || way == 2) {
-          EXPECT_EQ(ws.ExitsKept, 0);
         }
         if (way == 2) {
           // Without kept exits the held bars passed are those whose exits
