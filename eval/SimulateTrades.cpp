@@ -549,19 +549,19 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // needs none), and starts past the bar; until then the bar asks only
     // whether an entry is due at it.
     const bool seekLater = seekRunEnds && banded;
+    auto seekBandEnd = [&](std::int32_t from) __attribute__((always_inline)) {
+      r.bandEnd = FirstBarLeavingBand(m, r.low, r.high, from, std::min(signal + 1, last));
+      r.end = std::min(r.bandEnd, signal);
+    };
     if (seekLater) {
       r.bandEnd = -1;
       r.end = signal;
     } else if (seekRunEnds) {
-      r.bandEnd = FirstBarLeavingBand(m, r.low, r.high, bar, std::min(signal + 1, last));
-      r.end = std::min(r.bandEnd, signal);
+      seekBandEnd(bar);
     }
     c.stepStartPosition = c.position;  // as at the bar's close
     if (!requeueHeld(market, bar)) return 0;
-    if (seekLater) {
-      r.bandEnd = FirstBarLeavingBand(m, r.low, r.high, bar + 1, std::min(signal + 1, last));
-      r.end = std::min(r.bandEnd, signal);
-    }
+    if (seekLater) seekBandEnd(bar + 1);
     ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, c.lastBar, -exits};
     return 1;
   };
