@@ -197,9 +197,9 @@ class EquityStats {
     equityLow = h.equityLow;
     lastChangeDay = h.lastChangeDay;
   }
-  // Update<false, false, false, kMarketCovered, kMarketCovered> on the figures held in `h`:
-  // the same steps in the same order, the rarer ones on the set itself,
-  // which reads none of the held figures but the high.
+  // Update<false, false, false, kMarketCovered, kMarketCovered> on the
+  // figures held in `h`: the same steps in the same order, the rarer ones on
+  // the set itself, which reads none of the held figures but the high.
   template <bool kMarketCovered = false>
   [[gnu::always_inline]] void UpdateHeld(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
                                          Held& h) {

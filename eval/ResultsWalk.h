@@ -236,10 +236,10 @@ struct ResultsWalk {
   // `market`, which closes no trade, on a valid date (of day `day`) in the
   // month of the last updates of the all-segments set and the part set, the
   // first's figures held in `all` (EquityStats::Held), its equity the run's.
-  // With kShared the part set's are held in `part`, its
-  // equity and last change's day being the all-segments set's, which work
-  // them out for both. Each held update is the general one's steps, the
-  // event's trade not yet noted in the drawdown.
+  // With kShared the part set's are held in `part`, its equity and last
+  // change's day being the all-segments set's, which work them out for both.
+  // Each held update is the general one's steps, the event's trade not yet
+  // noted in the drawdown.
   template <bool kPartSet, bool kShared>
   [[gnu::always_inline]] void AddHeldRunStep(std::int32_t market, std::int32_t index, std::int32_t sizedTrade,
                                              EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,

@@ -826,10 +826,10 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   double totalEff = 0.0;
   // The pass's sums and counts so far, taken at one place only, where the
   // pass ends or pauses for a rider. The one-market and few-markets forms
-  // write them out there: a call would take the address of every sum, which would then stay
-  // in memory through the pass, beside the lists it writes. The form for any
-  // markets, whose lookups of a trade's market hold more registers, spills
-  // fewer of its sums with the call.
+  // write them out there: a call would take the address of every sum, which
+  // would then stay in memory through the pass, beside the lists it writes.
+  // The form for any markets, whose lookups of a trade's market hold more
+  // registers, spills fewer of its sums with the call.
   auto tallyHere = [&]() __attribute__((always_inline)) {
     SetTally s;
     s.openProfit = openProfit, s.barsInSegment = barsInSegment;
