@@ -109,6 +109,7 @@ void SortFew(T* items, std::int32_t count, Less less) {
 
 // The outer span's sums alone over the points from `p` to `q`.
 [[gnu::always_inline]] inline void AddOuter(const DateValue* p, const DateValue* q, Lanes& outer) {
+#pragma GCC unroll 4
   for (; p != q; ++p) outer += PointOf(*p);
 }
 
@@ -161,9 +162,17 @@ void CorrelateNested(Sweep outer, const Sweep* inner, std::int32_t count, double
   const DateValue* p = outer.lo;
   for (std::int32_t j = 0; j < count; ++j) {
     AddOuter(p, inner[j].lo, outerSums);
-    Lanes sums = {0.0, 0.0};
-    AddBoth(inner[j].lo, inner[j].hi, outerSums, sums);
-    innerSums[j] = sums;
+    if (inner[j].lo == outer.lo) {
+      // An inner span that starts where the outer one does (the first
+      // segment's) adds the same points from 0 in the same order: its sums
+      // are the outer span's where it ends.
+      AddOuter(inner[j].lo, inner[j].hi, outerSums);
+      innerSums[j] = outerSums;
+    } else {
+      Lanes sums = {0.0, 0.0};
+      AddBoth(inner[j].lo, inner[j].hi, outerSums, sums);
+      innerSums[j] = sums;
+    }
     p = inner[j].hi;
   }
   AddOuter(p, outer.hi, outerSums);
