@@ -134,17 +134,27 @@ void EquityStats::TurnMonth(std::int32_t key, double before, double day, CMetric
     started = 1;
     return;
   }
-  if (monthStartEquity > 0.0) {
-    lastMonthReturn = (equity - monthStartEquity) * 100.0 / monthStartEquity;
-    AppendInPlace(monthlyReturns, lastMonthReturn);
-  }
   // Months without an update count as returns of 0 only between two real
   // months: a date with no calendar fields is no month to count from or to,
   // and counting from it would add a zero for every month since year 0.
-  if (key != MonthFinder::kNone && month != MonthFinder::kNone)
-    for (std::int32_t gap = key - month - 1; gap > 0; --gap) AppendInPlace(monthlyReturns, 0.0);
-  monthStartEquity = equity;
+  const std::int32_t gap = key != MonthFinder::kNone && month != MonthFinder::kNone ? key - month - 1 : 0;
   month = key;
+  const double start = monthStartEquity;
+  monthStartEquity = equity;
+  const bool hasReturn = start > 0.0;
+  if (hasReturn) lastMonthReturn = (equity - start) * 100.0 / start;
+  // The usual turn adds at most the month's return, in place: no call is
+  // left on its way, which then saves no registers.
+  if (gap <= 0 && (!hasReturn || monthlyReturns.count < monthlyReturns.capacity)) {
+    if (hasReturn) monthlyReturns.items[monthlyReturns.count++] = lastMonthReturn;
+    return;
+  }
+  AddMonthReturns(hasReturn, gap);
+}
+
+void EquityStats::AddMonthReturns(bool withReturn, std::int32_t emptyMonths) {
+  if (withReturn) AppendInPlace(monthlyReturns, lastMonthReturn);
+  for (; emptyMonths > 0; --emptyMonths) AppendInPlace(monthlyReturns, 0.0);
 }
 
 void EquityStats::Finish(CMetric& metric) {

@@ -284,6 +284,9 @@ class EquityStats {
   // Out of line, the rarer steps take the event's figures by value, so that
   // the event itself can stay in registers.
   void TurnMonth(std::int32_t key, double before, double day, CMetric& metric);
+  // The month's return where `withReturn` (lastMonthReturn), then
+  // `emptyMonths` returns of 0, each list add growing it where it is full.
+  [[gnu::noinline]] void AddMonthReturns(bool withReturn, std::int32_t emptyMonths);
   // `low` is the equity at the event's adverse excursion.
   template <bool kNoteDate, bool kMarketCovered, bool kCountedFirst = false>
   [[gnu::always_inline]] void Drawdown(const EquityEvent& e, const platform::DateTime& date, double low,
