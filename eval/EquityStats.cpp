@@ -9,13 +9,18 @@
 #include "results/SampleStdDev.h"
 #include "results/TradeData.h"
 
+namespace {
+
+// The span kept ends a second clear of the month's end, which the fields
+// round to the nearest second, and starts at the month's start itself (a
+// whole day number, from which no date rounds to an earlier month): the
+// dates of a month's first day at midnight, which several markets' events
+// share, are found in it instead of from their fields each time.
+constexpr double kSecond = 1.0 / 86400.0;
+
+}  // namespace
+
 std::int32_t MonthFinder::Find(const platform::DateTime& t) {
-  // The span kept ends a second clear of the month's end, which the fields
-  // round to the nearest second, and starts at the month's start itself (a
-  // whole day number, from which no date rounds to an earlier month): the
-  // dates of a month's first day at midnight, which several markets' events
-  // share, are found in it instead of from their fields each time.
-  constexpr double kSecond = 1.0 / 86400.0;
   if (t.GetStatus() != platform::DateTime::Valid) return kNone;
   const double v = t.Value();
   // Dates mostly move on into the month after the one kept, whose start is
@@ -37,6 +42,11 @@ std::int32_t MonthFinder::Find(const platform::DateTime& t) {
       }
     }
   }
+  return FindByFields(t);
+}
+
+std::int32_t MonthFinder::FindByFields(const platform::DateTime& t) {
+  const double v = t.Value();
   platform::DateTime::Fields f{};
   if (!t.GetFields(f)) return kNone;
   const std::int32_t key = f.year * 12 + f.month;

@@ -68,6 +68,9 @@ class MonthFinder {
 
  private:
   std::int32_t Find(const platform::DateTime& t);
+  // Find's look at the date's fields, apart: the month after the one kept
+  // is found without a call, so with no registers to save.
+  [[gnu::noinline]] std::int32_t FindByFields(const platform::DateTime& t);
   double inFrom_ = 0.0, inTo_ = 0.0;
   double nextStart_ = 0.0;  // where the month after the kept one starts; 0 none
   std::int32_t key_ = kNone;

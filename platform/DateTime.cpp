@@ -54,12 +54,6 @@ double FromLinear(double linear) {
 
 }  // namespace
 
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second) {
   SetDateTime(year, month, day, hour, minute, second);
 }

@@ -83,7 +83,12 @@ class DateTime {
   Status status_ = Valid;
 };
 
-// The days of a month (1 to 12) of the proleptic Gregorian calendar.
-int DaysInMonth(int year, int month);
+// The days of a month (1 to 12) of the proleptic Gregorian calendar. Inline:
+// the results pass asks for one at every turn of a month.
+inline int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month != 2) return kDays[month - 1];
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
+}
 
 }  // namespace platform
