@@ -64,12 +64,6 @@ std::int32_t MonthFinder::FindByFields(const platform::DateTime& t) {
   return key;
 }
 
-DaySpan DaySpan::operator+(const DaySpan& other) const {
-  if (status == 2 || other.status == 2) return DaySpan{0.0, 2};
-  if (status == 1 || other.status == 1) return DaySpan{0.0, 1};
-  return Checked(days + other.days);
-}
-
 void EquityStats::Start(std::int32_t marketCount) {
   GPArrayF<double> returns = std::move(monthlyReturns);
   GPArrayF<std::int32_t> lastTrades = std::move(lastTradeByMarket);

@@ -27,7 +27,12 @@ struct DaySpan {
     if (from.GetStatus() != DateTime::Valid || to.GetStatus() != DateTime::Valid) return DaySpan{0.0, 1};
     return Checked(to.Value() - from.Value());
   }
-  DaySpan operator+(const DaySpan& other) const;
+  // Inline: each drawdown's end adds its length to the sum of them.
+  DaySpan operator+(const DaySpan& other) const {
+    if (status == 2 || other.status == 2) return DaySpan{0.0, 2};
+    if (status == 1 || other.status == 1) return DaySpan{0.0, 1};
+    return Checked(days + other.days);
+  }
   bool Valid() const { return status == 0; }
 };
 
