@@ -109,13 +109,13 @@ void SortFew(T* items, std::int32_t count, Less less) {
 
 // The outer span's sums alone over the points from `p` to `q`.
 [[gnu::always_inline]] inline void AddOuter(const DateValue* p, const DateValue* q, Lanes& outer) {
-#pragma GCC unroll 8
+#pragma GCC unroll 16
   for (; p != q; ++p) outer += PointOf(*p);
 }
 
 // Both spans' sums over the points from `p` to `q`.
 [[gnu::always_inline]] inline void AddBoth(const DateValue* p, const DateValue* q, Lanes& outer, Lanes& inner) {
-#pragma GCC unroll 8
+#pragma GCC unroll 16
   for (; p != q; ++p) {
     const Lanes pt = PointOf(*p);
     outer += pt;
@@ -141,7 +141,7 @@ void SortFew(T* items, std::int32_t count, Less less) {
 // Both spans' deviations over the points from `p` to `q`, from their means in `mx` and `my`.
 [[gnu::always_inline]] inline void DeviateBoth(const DateValue* p, const DateValue* q, Lanes mx, Lanes my, Lanes& sxy,
                                                Lanes& sxx, Lanes& syy) {
-#pragma GCC unroll 8
+#pragma GCC unroll 16
   for (; p != q; ++p) {
     const double x = p->date.Value(), y = p->value;
     const Lanes dx = Lanes{x, x} - mx, dy = Lanes{y, y} - my;
@@ -220,9 +220,9 @@ void CurveCorrelationOfTwo(const GPArray<DateValue>& points, const double from[2
     return Lanes{static_cast<double>(a[k].value), static_cast<double>(b[k].value)};
   };
   Lanes sx = {0.0, 0.0}, sy = {0.0, 0.0};
-  // Eight points a turn (each sum still adds them in order): the loops' own
+  // Sixteen points a turn (each sum still adds them in order): the loops' own
   // steps weigh much against a point's few sums.
-#pragma GCC unroll 8
+#pragma GCC unroll 16
   for (std::int32_t k = 0; k < na; ++k) {
     sx += days(k);
     sy += values(k);
@@ -236,7 +236,7 @@ void CurveCorrelationOfTwo(const GPArray<DateValue>& points, const double from[2
   const double bmx = nb > 0 ? bx / nb : 0.0, bmy = nb > 0 ? by / nb : 0.0;
   const Lanes mx = {amx, bmx}, my = {amy, bmy};
   Lanes sxy = {0.0, 0.0}, sxx = {0.0, 0.0}, syy = {0.0, 0.0};
-#pragma GCC unroll 8
+#pragma GCC unroll 16
   for (std::int32_t k = 0; k < na; ++k) {
     const Lanes dx = days(k) - mx, dy = values(k) - my;
     sxy += dx * dy;
