@@ -125,7 +125,7 @@ struct Walk {
   const RunContext& run;
   TradeSimulation sim;
   bool stopped = false;
-  // The run's cancel event, held here: the walk polls it at every step.
+  // The run's cancel event, held here: the walk polls it before every walked bar.
   decltype(RunContext::cancelEvent) const cancelEvent = run.cancelEvent;
 
   // Polls the cancel event and the global stop flag; a stop sets the event for every other worker.
@@ -1058,7 +1058,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             ++ws.BarsClosedAfterOpen;
           }
         }
-        if (w.CancelCheck()) break;
+        // A stop from outside is polled before each walked bar; within the
+        // bar only a fill refused its room (which fails the run and sets the
+        // cancel event) ends the steps at once.
+        if (success == 0 && w.CancelCheck()) break;
         if (step != 3) continue;
 
         if (c.position != kFlat || ws.TradeClosed != 0) {
