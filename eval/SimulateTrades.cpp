@@ -94,7 +94,9 @@ struct SignalRow {
 // may then pass over bars and take up the path of the last one alone. Inlined
 // into the look for a quiet run, asked at most flat bars.
 [[gnu::always_inline]] inline bool PathEveryBar(const MarketData& m, std::int32_t last) {
-  return last < std::min({m.barCount, m.open.count, m.high.count, m.low.count, m.close.count});
+  // Compared one by one: the smallest of a list is taken through memory.
+  return last < m.barCount && last < m.open.count && last < m.high.count && last < m.low.count &&
+         last < m.close.count;
 }
 
 // What the queue holds of the market at `bar`: none of its orders, only
