@@ -630,8 +630,15 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     quiet.exits = 0;
     if (last < from) return;
     const MarketClock& clock = ws.Clocks.items[market];
-    for (std::int32_t x = from; x <= last && c.entriesToday != 0; ++x)
-      if (clock.date.items[x] != (x == from ? c.barDate : clock.date.items[x - 1])) c.entriesToday = 0;
+    // The day's entries drop to 0 where a bar's day is another than the one
+    // before; where the dates are in order, where the last bar's day is
+    // another than the last walked bar's.
+    if (c.entriesToday != 0 && clock.datesInOrder) {
+      if (clock.date.items[last] != c.barDate) c.entriesToday = 0;
+    } else {
+      for (std::int32_t x = from; x <= last && c.entriesToday != 0; ++x)
+        if (clock.date.items[x] != (x == from ? c.barDate : clock.date.items[x - 1])) c.entriesToday = 0;
+    }
     if constexpr (decltype(brief)::value) {
       c.barDate = clock.date.items[last];
       c.stepPrice = m.close.items[last];
