@@ -1004,7 +1004,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             }
             continue;
           }
-          if (stopAsked()) break;
+          // The bar after the run, where it ends (walked), polls for a stop first.
           continue;
         }
       }
