@@ -962,8 +962,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           }
           // What the bar's first step would do to an empty queue.
           if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
-          quiet = QuietRun{bar, bar + 1, end};
-          ++skipped;
+          // A lone market's bars follow one another with nothing in between:
+          // the run's bars are passed over at once, and the bar after it,
+          // walked, polls for a stop first.
+          const std::int32_t k = end - bar;
+          const std::int32_t passed = n == 1 && e + k <= bars.count && bars.items[e + k - 1].bar == end - 1 ? k : 1;
+          quiet = QuietRun{bar, bar + passed, end};
+          skipped += passed;
+          e += passed - 1;
           continue;
         }
       }
