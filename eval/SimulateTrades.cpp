@@ -127,7 +127,7 @@ struct Walk {
   const RunContext& run;
   TradeSimulation sim;
   bool stopped = false;
-  // The run's cancel event, held here: the walk polls it before every walked bar.
+  // The run's cancel event, held here: the walk polls it between the bars it walks.
   decltype(RunContext::cancelEvent) const cancelEvent = run.cancelEvent;
 
   // Polls the cancel event and the global stop flag; a stop sets the event for every other worker.
@@ -819,6 +819,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   ws.WalkedExpiredDropped = 0;
   ws.BarsClosedAfterOpen = 0;
   std::int32_t skipped = 0;
+  std::int32_t untilPoll = 0;  // bars to go to the walk's next poll for a stop
   if (walkable && result != 0) {
     // Per market of the first few, whether every bar up to its last has its
     // path (the same all run): asked at most flat bars.
@@ -916,7 +917,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
-      if (stopAsked()) break;
+      // A stop from outside is polled at every sixteenth bar that gets this
+      // far, the first of them: a cancel or time-out asked before the walk
+      // ends it at once, one asked during it within a few walked bars.
+      if (--untilPoll < 0) {
+        untilPoll = 15;
+        if (stopAsked()) break;
+      }
       ws.TradeClosed = 0;
       if (ws.InvalidFlags[entry.market] != 0) continue;
       CalcData& c = ws.MarketStates.items[entry.market];
@@ -963,8 +970,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           // What the bar's first step would do to an empty queue.
           if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
           // A lone market's bars follow one another with nothing in between:
-          // the run's bars are passed over at once, and the bar after it,
-          // walked, polls for a stop first.
+          // the run's bars are passed over at once (the bars the walk takes
+          // one by one poll for a stop).
           const std::int32_t k = end - bar;
           const std::int32_t passed = n == 1 && e + k <= bars.count && bars.items[e + k - 1].bar == end - 1 ? k : 1;
           quiet = QuietRun{bar, bar + passed, end};
@@ -1010,7 +1017,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             }
             continue;
           }
-          // The bar after the run, where it ends (walked), polls for a stop first.
+          // The bars the walk takes one by one poll for a stop, from the one where the run ends.
           continue;
         }
       }
@@ -1073,7 +1080,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             ++ws.BarsClosedAfterOpen;
           }
         }
-        // A stop from outside is polled before each walked bar; within the
+        // A stop from outside is polled between walked bars; within the
         // bar only a fill refused its room (which fails the run and sets the
         // cancel event) ends the steps at once.
         if (success == 0 && w.CancelCheck()) break;

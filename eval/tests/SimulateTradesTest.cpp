@@ -141,18 +141,21 @@ TEST(SimulateTrades, PositionOpenAtTheEndClosesAtTheLastCloseMarkedOpen) {
 }
 
 TEST(SimulateTrades, CancelAndTimeOut) {
+  // Asked before the walk, either ends it before its first bar: no trade is made.
   SimRun cancelled(RisingBars(30));
   cancelled.series.longEntryBars = {5};
   cancelled.series.cancelOnCompute = &cancelled.cancel;
   EXPECT_EQ(cancelled.Run(), 1);
   EXPECT_EQ(cancelled.error.code, kErrCancelled);
   EXPECT_EQ(cancelled.genome.Results.metrics[ResultAllSegs].hasResults, 0);
+  EXPECT_EQ(cancelled.Trades().count, 0);
 
   SimRun timedOut(RisingBars(30));
   timedOut.series.longEntryBars = {5};
   timedOut.continueFlag = 0;
   EXPECT_EQ(timedOut.Run(), 0);
   EXPECT_EQ(timedOut.error.code, kErrTimedOut);
+  EXPECT_EQ(timedOut.Trades().count, 0);
 }
 
 TEST(SimulateTrades, TradeListRefusedOnItsWayBackFailsTheRun) {
