@@ -708,6 +708,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool limited = limitPerDay, filtered = networkFilter;
     const std::int32_t most = b.MaxEntriesPerDay;
     const EntryWindow hours = window;
+    const bool timed = limited || !hours.Always();
     std::int32_t today = c.entriesToday, date = c.barDate;
     // The pass with the entries' count fixed (K, one or one of each side), so
     // that their loops unroll and their prices stay in registers; the end
@@ -730,11 +731,18 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           if (ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell, pending[j].price, bottom,
                             top, t))
             return false;
-        if (clock.date.items[x] != date) today = 0;
-        date = clock.date.items[x];
-        const std::int32_t time = clock.time.items[x];
-        const bool underLimit = !limited || today < most || LastBarOfSession(m, t, time);
-        const bool may = underLimit && hours.Open(time);
+        // The day's entries and the bar's time, read only where a limit or
+        // the entry window asks them.
+        bool may = true;
+        if (limited) {
+          if (clock.date.items[x] != date) today = 0;
+          date = clock.date.items[x];
+        }
+        if (timed) {
+          const std::int32_t time = clock.time.items[x];
+          const bool underLimit = !limited || today < most || LastBarOfSession(m, t, time);
+          may = underLimit && hours.Open(time);
+        }
         const SidesAllowed allowed = filtered ? filterAllows(market, x, cl) : SidesAllowed{};
         const bool enterLong = may && longSignals.At(x) != 0 && allowed.longs;
         const bool enterShort = may && shortSignals.At(x) != 0 && allowed.shorts;
