@@ -966,9 +966,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const QueuedOfMarket queued = quietRunEndsHere ? QueuedOfMarket::None
                                     : skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, entry.market, bar)
                                                                        : QueuedOfMarket::Pending;
-      if (!quietRunEndsHere && success != 0 && bar < c.lastBar &&
-          (queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
-          pathEveryBar(entry.market, m, c)) {
+      if ((queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
+          !quietRunEndsHere && success != 0 && bar < c.lastBar && pathEveryBar(entry.market, m, c)) {
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
         if (end > bar) {
           if (queued == QueuedOfMarket::Expired) {
