@@ -1007,8 +1007,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
         const std::int32_t passed = work == Work::Try && workKnown ? 0 : passFlatEntries(e, entry.market, c, m, bar);
         if (passed > 0) {
-          e += passed - 1;
-          if (stopAsked()) break;
+          e += passed - 1;  // the bars the walk takes one by one poll for a stop
           continue;
         }
       }
