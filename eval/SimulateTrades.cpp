@@ -708,7 +708,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool limited = limitPerDay, filtered = networkFilter;
     const std::int32_t most = b.MaxEntriesPerDay;
     const EntryWindow hours = window;
-    const bool timed = limited || !hours.Always();
+    const bool timed = limited || !hours.Always(), onlySignals = signalsFree;
     std::int32_t today = c.entriesToday, date = c.barDate;
     // The pass with the entries' count fixed (K, one or one of each side), so
     // that their loops unroll and their prices stay in registers; the end
@@ -731,6 +731,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           if (ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell, pending[j].price, bottom,
                             top, t))
             return false;
+        // Where nothing but its signals decides which sides a close enters.
+        if (onlySignals) return (longSignals.At(x) != 0) == longs && (shortSignals.At(x) != 0) == shorts;
         // The day's entries and the bar's time, read only where a limit or
         // the entry window asks them.
         bool may = true;
