@@ -1030,7 +1030,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
       }
 
-      m.GetIntrabarPath(bar, c.barPath.data());
+      if (!workKnown) m.GetIntrabarPath(bar, c.barPath.data());  // (a known work looked at the path)
       c.prevBarDate = c.barDate;
       const platform::DateTime& when = m.dates.items[bar];
       const MarketClock& clock = ws.Clocks.items[entry.market];
