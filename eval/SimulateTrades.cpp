@@ -1025,12 +1025,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             }
             continue;
           }
-          // The bars the walk takes one by one poll for a stop, from the one where the run ends.
+          // The bar where the run ends is walked: the walked bars poll for a stop.
           continue;
         }
       }
 
-      if (!workKnown) m.GetIntrabarPath(bar, c.barPath.data());  // (a known work looked at the path)
+      if (!workKnown) m.GetIntrabarPath(bar, c.barPath.data());  // a known work was found on the path already taken
       c.prevBarDate = c.barDate;
       const platform::DateTime& when = m.dates.items[bar];
       const MarketClock& clock = ws.Clocks.items[entry.market];
