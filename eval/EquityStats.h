@@ -181,6 +181,13 @@ class EquityStats {
     }
   }
   void Finish(CMetric& metric);
+  // An update's first step on its own: the set's month turned to the event's
+  // where they differ. A run whose updates are held (see Held) turns the
+  // sets' month so, once their equity is given back, before an update on the
+  // held figures: together the two are Update's steps.
+  void TurnToMonth(std::int32_t key, double before, double day, CMetric& metric) {
+    if (key != month) TurnMonth(key, before, day, metric);
+  }
   void NoteLastUpdate(std::int32_t barIndex) { lastBarIndex = barIndex; }
   // The month of the last update (one no date has before the first).
   std::int32_t Month() const { return month; }

@@ -258,6 +258,7 @@ struct EvalWorkspace {
   std::int32_t ShortTradeBars = 8;
   std::int32_t OpenBarsTaken = 0;  // events of the last results pass taken in such runs
   std::int32_t QuickOpenBarEvents = 0;  // of them, those taken without the tests (QuickOpenBars)
+  std::int32_t QuickMonthsTurned = 0;   // of those, the ones that turned the sets' month (QuickMonthTurns)
   std::int32_t HeldSetEvents = 0;  // of them, those taken with the all-segments set's figures held in a few markets' run
   // Whether the runs of any trades, where a few markets trade, find each
   // market's bars that pass the run's tests as a stretch and hold its open
@@ -284,6 +285,10 @@ struct EvalWorkspace {
   // trade, bar and date only; tests clear it to compare with the run that
   // tests each event in full.
   bool QuickOpenBars = true;
+  // Whether those events turn the sets' month themselves where a date starts
+  // the next month, and go on in it, instead of leaving that event to the
+  // tests; tests clear it to compare.
+  bool QuickMonthTurns = true;
   // Whether the runs of any trades' bars where few markets trade hold the
   // all-segments set's figures in locals the same way; tests clear it to
   // compare.

@@ -54,6 +54,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const MarketClock* const clock = market < ws.Clocks.count ? ws.Clocks.items + market : nullptr;
   const bool quick = ws.QuickOpenBars && clock != nullptr && clock->key == m.dates.items && clock->datesInOrder &&
                      last < clock->bars;
+  const bool turnMonths = ws.QuickMonthTurns;
   // Each set's drawdown counts the run's trade once: after the first look it need not look again.
   bool notedAll = false, notedSide = false, notedSegment = false;
   std::int32_t runMonth = std::numeric_limits<std::int32_t>::min();  // no month a date has
@@ -103,6 +104,18 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       if (stats[sideSet].Month() == setsMonth && (!kPartSet || stats[partSet].Month() == setsMonth))
         runMonth = setsMonth;
     }
+    // The sets' month turned to `month` before an event on day `day` whose
+    // updates are then made on the held figures, as the update of a new
+    // month makes them after its turn: the turn reads each set's equity, and
+    // changes none of the figures held.
+    auto turn = [&](std::int32_t month, double day, EquityStats::Held& all, EquityStats::Held& side,
+                    EquityStats::Held& part) {
+      if constexpr (kHeld) release(all, side, part);
+      const double before = kHeld ? all.equity : stats[ResultAllSegs].equity;
+      stats[ResultAllSegs].TurnToMonth(month, before, day, sets[ResultAllSegs]);
+      stats[sideSet].TurnToMonth(month, before, day, sets[sideSet]);
+      if (kPartSet) stats[partSet].TurnToMonth(month, before, day, sets[partSet]);
+    };
     // Event `k`, on `bar`, after the close `prev`, its own close `c`, its date's
     // status counted, its day and month found, the sets' held figures in
     // `all`, `side` and `part` and the trade's extremes in `hi` and `lo`;
@@ -224,7 +237,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       const std::int32_t from = bar + 1;
       const std::int32_t to = from + static_cast<std::int32_t>(std::min<std::uint32_t>(
                                          {stretchSpan - nextInStretch + 1u, kQuickEvents, static_cast<std::uint32_t>(end - i)}));
-      const double until = at.months.KeptEnd();
+      double until = at.months.KeptEnd();
       const BarPosInfo* f = eventItems + i;
       DateValue* point = at.point;
       // The held figures and the extremes in locals of the chunk's own, which
@@ -237,7 +250,22 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         if (f->market != market || f->trade1 != index || f->bar != next) break;
         const DateTime& d = dates[next];
         const double v = d.Value();
-        if (!(v < until)) break;
+        if (!(v < until)) [[unlikely]] {
+          // A date past the month kept, valid and in order as every date of
+          // the market, starts the next month (mostly): where the finder then
+          // keeps that month from the date on, the sets turn to it here and
+          // the chunk goes on in it. Any other date is left to the tests.
+          if (!turnMonths) break;
+          double day;
+          const std::int32_t month = at.months.KeyOf(d, at.statuses, day);
+          if (month == MonthFinder::kNone || !at.months.KeepsFrom(month, v)) break;
+          if (month != runMonth) {
+            turn(month, v, all, side, part);
+            runMonth = month;
+            ++ws.QuickMonthsTurned;
+          }
+          until = at.months.KeptEnd();
+        }
         const double closeNow = close[next];
         const double equity =
             take(std::true_type{}, i + (next - from), next, lastClose, closeNow, d, v, runMonth, all, side, part, hi, lo);

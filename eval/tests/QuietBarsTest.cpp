@@ -126,6 +126,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::CutOwnDeadOrders, 28, false},
     {&EvalWorkspace::QuickOpenBars, 29, false},
     {&EvalWorkspace::SkipRefusedRunStarts, 30, false},
+    {&EvalWorkspace::QuickMonthTurns, 31, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -142,6 +143,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::HeldSetEvents, 0, 25},
     {&EvalWorkspace::OwnDeadOrdersCut, 0, 28},
     {&EvalWorkspace::QuickOpenBarEvents, 0, 29},
+    {&EvalWorkspace::QuickMonthsTurned, 29, 31},
     {&EvalWorkspace::RefusedRunStartsSkipped, 30, 30},
     {&EvalWorkspace::EntryExitsPlacedAhead, 0, 10},
     {&EvalWorkspace::EntriesFilledAmongOthers, 0, 11},
@@ -185,7 +187,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
-  std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0;
+  std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -273,9 +275,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 27  a walked bar's steps after its open passed by where the rest of its path reaches no order;
       // 28  a walked close that leaves its market flat cutting that market's dead orders off the queue's back;
       // 29  the events after a tested one in a run of one trade's open bars taken without the tests;
-      // 30  a held bar whose run's requeue turned it away walked without trying a new run there.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29 and 30 must leave the same counts of renewals too.
-      constexpr int kWays = 31;
+      // 30  a held bar whose run's requeue turned it away walked without trying a new run there;
+      // 31  the sets' month turned by those untested events where a date starts the next month.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30 and 31 must leave the same counts of renewals too.
+      constexpr int kWays = 32;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -294,8 +297,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
         ws.LossesWithFigures = ws.OneMarketPasses = ws.SizeFixedOnce = way != 0;
         // Where one market trades: runs of one trade's open bars in ways 1,
-        // 21, 22 and 29, runs of any trades' bars in way 3, whatever the trades' length.
-        ws.ShortTradeBars = way == 1 || way == 21 || way == 22 || way == 29 ? 0
+        // 21, 22, 29 and 31, runs of any trades' bars in way 3, whatever the trades' length.
+        ws.ShortTradeBars = way == 1 || way == 21 || way == 22 || way == 29 || way == 31 ? 0
                             : way == 3                       ? std::numeric_limits<std::int32_t>::max()
                                                              : ws.ShortTradeBars;
         BuildRetErr error;
@@ -321,6 +324,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           exitsPlaced += ws.ExitsPlacedDirectly;
           openBarsTaken += ws.OpenBarsTaken;
           quickOpenBarEvents += ws.QuickOpenBarEvents;
+          quickMonthsTurned += ws.QuickMonthsTurned;
           heldSetEvents += ws.HeldSetEvents;
           loneEntriesFilled += ws.LoneEntriesFilled;
           entryExitsAhead += ws.EntryExitsPlacedAhead;
@@ -363,11 +367,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -386,6 +390,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(entriesAmongOthers, 300);     // and entries at market filled among other markets' orders
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
   EXPECT_GT(quickOpenBarEvents, 1000);  // many of them without the tests
+  EXPECT_GT(quickMonthsTurned, 100);    // some of those turning the sets' month
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
