@@ -244,7 +244,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // the compiler keeps in registers through it more readily.
       EquityStats::Held all = heldAll, side = heldSide, part = heldPart;
       double hi = highest, lo = lowest;
-      double lastClose = barClose;
       std::int32_t next = from;
       for (; next < to; ++next, ++f, ++point) {
         if (f->market != market || f->trade1 != index || f->bar != next) break;
@@ -266,12 +265,12 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
           }
           until = at.months.KeptEnd();
         }
-        const double closeNow = close[next];
-        const double equity =
-            take(std::true_type{}, i + (next - from), next, lastClose, closeNow, d, v, runMonth, all, side, part, hi, lo);
+        // The close before is read again where it lies, not carried over
+        // from the event before: one register fewer held through the loop.
+        const double equity = take(std::true_type{}, i + (next - from), next, close[next - 1], close[next], d, v,
+                                   runMonth, all, side, part, hi, lo);
         point->value = static_cast<float>(equity);
         point->date = DateTime(v);
-        lastClose = closeNow;
       }
       at.point = point;
       heldAll = all, heldSide = side, heldPart = part;
