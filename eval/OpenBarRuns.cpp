@@ -122,18 +122,21 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     // returns the equity after it.
     // With kInOrder its month is the run's and its date follows the last
     // point's in order, as the caller sees: the caller then writes its point
-    // itself and notes the last day once after a chunk of such events.
-    auto take = [&](auto inOrder, std::int32_t k, std::int32_t bar, double prev, double c, const DateTime& date,
-                    double day, std::int32_t month, EquityStats::Held& all, EquityStats::Held& side,
-                    EquityStats::Held& part, double& hi, double& lo) __attribute__((always_inline)) {
-      constexpr bool kInOrder = decltype(inOrder)::value;
+    // itself and notes the last day once after a chunk of such events. With
+    // kUnitSize the quantity is 1, whose product leaves a figure as it is.
+    auto take = [&](auto inOrder, auto unitSize, std::int32_t k, std::int32_t bar, double prev, double c,
+                    const DateTime& date, double day, std::int32_t month, EquityStats::Held& all,
+                    EquityStats::Held& side, EquityStats::Held& part, double& hi, double& lo)
+                    __attribute__((always_inline)) {
+      constexpr bool kInOrder = decltype(inOrder)::value, kUnitSize = decltype(unitSize)::value;
       const double h = high[bar], l = low[bar];
+      auto money = [&](double points) { return kUnitSize ? points * pv : points * pv * q; };
       // The updates read the date where it lies, as the point does.
       EquityEvent event = EquityEvent::Apart(day, month, market, k);
       event.before = kHeld ? all.equity : stats[ResultAllSegs].equity;
-      event.change = s * (c - prev) * pv * q;
-      event.favourable = (kLong ? h - prev : prev - l) * pv * q;
-      event.adverse = (kLong ? l - prev : prev - h) * pv * q;
+      event.change = money(s * (c - prev));
+      event.favourable = money(kLong ? h - prev : prev - l);
+      event.adverse = money(kLong ? l - prev : prev - h);
       if constexpr (kByExtremes) {
         hi = h > hi ? h : hi;
         lo = l < lo ? l : lo;
@@ -223,7 +226,8 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       double day;
       const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
       const double barClose = close[bar];
-      take(std::false_type{}, i, bar, prev, barClose, date, day, month, heldAll, heldSide, heldPart, highest, lowest);
+      take(std::false_type{}, std::false_type{}, i, bar, prev, barClose, date, day, month, heldAll, heldSide, heldPart,
+           highest, lowest);
       ++i;
       // The events that follow on the next bars of the stretch need none of
       // the tests above but that each is the trade's next bar and its date
@@ -245,33 +249,40 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       EquityStats::Held all = heldAll, side = heldSide, part = heldPart;
       double hi = highest, lo = lowest;
       std::int32_t next = from;
-      for (; next < to; ++next, ++f, ++point) {
-        if (f->market != market || f->trade1 != index || f->bar != next) break;
-        const DateTime& d = dates[next];
-        const double v = d.Value();
-        if (!(v < until)) [[unlikely]] {
-          // A date past the month kept, valid and in order as every date of
-          // the market, starts the next month (mostly): where the finder then
-          // keeps that month from the date on, the sets turn to it here and
-          // the chunk goes on in it. Any other date is left to the tests.
-          if (!turnMonths) break;
-          double day;
-          const std::int32_t month = at.months.KeyOf(d, at.statuses, day);
-          if (month == MonthFinder::kNone || !at.months.KeepsFrom(month, v)) break;
-          if (month != runMonth) {
-            turn(month, v, all, side, part);
-            runMonth = month;
-            ++ws.QuickMonthsTurned;
+      // The loop in two forms, as the trade's quantity is 1 or not.
+      auto chunk = [&](auto unitSize) __attribute__((always_inline)) {
+        for (; next < to; ++next, ++f, ++point) {
+          if (f->market != market || f->trade1 != index || f->bar != next) break;
+          const DateTime& d = dates[next];
+          const double v = d.Value();
+          if (!(v < until)) [[unlikely]] {
+            // A date past the month kept, valid and in order as every date of
+            // the market, starts the next month (mostly): where the finder then
+            // keeps that month from the date on, the sets turn to it here and
+            // the chunk goes on in it. Any other date is left to the tests.
+            if (!turnMonths) break;
+            double day;
+            const std::int32_t month = at.months.KeyOf(d, at.statuses, day);
+            if (month == MonthFinder::kNone || !at.months.KeepsFrom(month, v)) break;
+            if (month != runMonth) {
+              turn(month, v, all, side, part);
+              runMonth = month;
+              ++ws.QuickMonthsTurned;
+            }
+            until = at.months.KeptEnd();
           }
-          until = at.months.KeptEnd();
+          // The close before is read again where it lies, not carried over
+          // from the event before: one register fewer held through the loop.
+          const double equity = take(std::true_type{}, unitSize, i + (next - from), next, close[next - 1],
+                                     close[next], d, v, runMonth, all, side, part, hi, lo);
+          point->value = static_cast<float>(equity);
+          point->date = DateTime(v);
         }
-        // The close before is read again where it lies, not carried over
-        // from the event before: one register fewer held through the loop.
-        const double equity = take(std::true_type{}, i + (next - from), next, close[next - 1], close[next], d, v,
-                                   runMonth, all, side, part, hi, lo);
-        point->value = static_cast<float>(equity);
-        point->date = DateTime(v);
-      }
+      };
+      if (q == 1.0)
+        chunk(std::true_type{});
+      else
+        chunk(std::false_type{});
       at.point = point;
       heldAll = all, heldSide = side, heldPart = part;
       highest = hi, lowest = lo;
