@@ -150,6 +150,12 @@ struct EvalWorkspace {
   // markets' orders; tests clear it to compare with the general pass.
   bool FillEntriesAmongOthers = true;
   std::int32_t EntriesFilledAmongOthers = 0;  // by the last walk
+  // Whether the steps of the bar that ends a lone market's run of held bars
+  // try its stop and limit exits, all the queue holds, directly rather than
+  // through the general look at the queue and its passes; tests clear it to
+  // compare the two.
+  bool TryHeldExitsDirectly = true;
+  std::int32_t HeldExitsTried = 0;  // steps of the last walk that tried them so
   // Whether the pass that tries the current market's orders keeps each run
   // of other markets' orders as one block rather than order by order; tests
   // clear it to compare the two.

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "data/GPMarkets.h"
 #include "data/RealTolerance.h"
@@ -118,11 +119,73 @@ void TradeSimulation::ProcessQueuedOrders(const MarketData& market, std::int32_t
     // the expired ones and keep the rest in their order.
     const std::int32_t work = StepWork(step, bar);
     if (work != kStepTry) {
+      if (work == kStepHeldExits) return TryHeldExits(market, step, bar, success);
       if (!Cancelled(success) && work == kStepExpired) DropExpired(bar);
       return;
     }
   }
   TryOrders(market, step, bar, success);
+}
+
+void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                   std::int32_t* success) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t at = ws_.CurMarket;
+  CalcData& c = Cur();
+  const std::int32_t n = q.Count();
+  // No protective stop of an entry at this step is to be placed among them.
+  bool exits =
+      n <= 2 && c.position != kFlat && !(usesProtectiveStop_ != 0 && c.entryBar == bar && c.entryStep == step);
+  TradeOrder* items = q.items + q.front;
+  for (std::int32_t j = 0; j < n && exits; ++j) {
+    const TradeOrder& x = items[j];
+    exits = x.marketIndex == at && x.category == kCategoryExit && x.fillBar >= bar &&
+            (x.priceKind == kPriceStop || x.priceKind == kPriceLimit);
+  }
+  const MarketTerms& t = Terms();
+  const double price = c.stepPrice;
+  auto reached = [&](const TradeOrder& x) {
+    return x.priceKind == kPriceStop ? StopReached(x, price, t) : LimitReached(x, price, t);
+  };
+  if (!exits) {
+    // The queue is not as the run of held bars left it: the general look.
+    const std::int32_t work = ScanStepWork(step, bar);
+    if (work == kStepTry) return TryOrders(market, step, bar, success);
+    if (!Cancelled(success) && work == kStepExpired) DropExpired(bar);
+    return;
+  }
+  // A step that reaches none of them changes nothing, as the look at the queue finds.
+  if (!reached(items[0]) && !(n == 2 && reached(items[1]))) return;
+  // As the pass: a look at the cancel before each order, and the orders
+  // kept closed up toward the front.
+  std::int32_t kept = 0, j = 0;
+  for (; j < n; ++j) {
+    if (Cancelled(success)) break;
+    TradeOrder& o = items[j];
+    std::int32_t filled = 0;
+    if (reached(o))
+      filled = o.priceKind == kPriceStop ? FillStopOrder(o, market, step, bar, success)
+                                         : FillLimitOrder(o, market, step, bar, success);
+    if (filled == 0 && *success != 0) {
+      if (kept != j) items[kept] = items[j];
+      ++kept;
+    }
+  }
+  if (j == 0) {
+    kept = n;  // cancelled before the first: nothing moved
+  } else if (j < n) {
+    // Cancelled before the second: the pass leaves it untried at the front,
+    // ahead of the first where that was kept.
+    if (kept == 0)
+      items[0] = items[1];
+    else
+      std::swap(items[0], items[1]);
+    ++kept;
+  }
+  q.back = q.front + kept - 1;
+  if (kept == 0) q.front = 0, q.back = -1;
+  OrdersChanged(at);
+  ++ws_.HeldExitsTried;
 }
 
 bool TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success) {
@@ -346,6 +409,7 @@ std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, st
   l.bar = bar;
   l.expired = expired;
   l.atClose = atClose;
+  l.heldExits = false;
   l.high = below < kFar ? below - slack(below) : kFar;
   l.low = above > -kFar ? above + slack(above) : -kFar;
   return expired ? kStepExpired : kStepNone;
@@ -368,6 +432,10 @@ inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t ba
       return kStepExpired;
     }
     if (l.bar != bar) return GatherLevels(l, step, bar);  // notes where the expired orders start
+    if (l.heldExits) {
+      expiredFrom_ = q.front;
+      return kStepHeldExits;
+    }
   }
   expiredFrom_ = ws_.PendingOrders.front;
   return ScanStepWork(step, bar);

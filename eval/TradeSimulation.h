@@ -271,7 +271,8 @@ class TradeSimulation {
   void TakeHeldBand(std::int32_t bar) {
     const std::int32_t market = ws_.CurMarket;
     if (market >= 0 && market < kLevelMarkets)
-      levels_[static_cast<std::size_t>(market)] = OrderLevels{bar, false, false, heldBand_[0], heldBand_[1]};
+      levels_[static_cast<std::size_t>(market)] =
+          OrderLevels{bar, false, false, ws_.TryHeldExitsDirectly, heldBand_[0], heldBand_[1]};
   }
   // For the walk's pass over quiet bars and its walked bars that find only
   // expired orders of their market queued: drops the current market's orders,
@@ -318,6 +319,17 @@ class TradeSimulation {
   // others keep their order, closed up as the pass closes them up. Asked by
   // the pass at the open, after the step's look at the queue.
   bool FillEntryAmongOthers(const MarketData& market, std::int32_t bar, std::int32_t* success);
+  // A step outside the band of the exits a lone market's run of held bars
+  // left (kStepHeldExits). Where they are still all the queue holds, one or
+  // two stop and limit exits due now or later, with the position held, a
+  // step that reaches none changes nothing, and one that reaches one tries
+  // them in queue order as the general pass tries them and closes up the
+  // queue as it leaves it: the pass after a fill finds nothing more to fill
+  // (the position is flat, and exits fill only a held one), and at the open
+  // nothing of theirs is for the open only. Otherwise the general look at
+  // the queue and pass.
+  [[gnu::noinline]] void TryHeldExits(const MarketData& market, std::int32_t step, std::int32_t bar,
+                                      std::int32_t* success);
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
   const GPOrder* StopOrder(std::int32_t side) const { return stops_[side == kLong ? 0 : 1]; }
   TradeData& OpenTradeRecord();
@@ -509,7 +521,10 @@ class TradeSimulation {
   // What the current market's orders need at a step: nothing, only the
   // expired ones dropped, or to be tried. Inlined into the step's one look
   // at its orders: most steps end with its look at the market's band.
-  static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2;
+  // kStepHeldExits: a step outside the band of the exits a lone market's run
+  // of held bars left, all the queue holds where no order changed since
+  // (TakeHeldBand), for TryHeldExits to try.
+  static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2, kStepHeldExits = 3;
   [[gnu::always_inline]] std::int32_t StepWork(std::int32_t step, std::int32_t bar);
   std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
   void PlaceInQueue(const TradeOrder& order);
@@ -535,6 +550,7 @@ class TradeSimulation {
   struct OrderLevels {
     std::int32_t bar = -1;  // the bar they are of; -1 when to be worked out
     bool expired = false, atClose = false;
+    bool heldExits = false;  // noted by TakeHeldBand, unless the queue changed since
     // Step prices strictly between these are clear of every stop and limit
     // by more than the reach tolerance and any rounding.
     double low = 0.0, high = 0.0;

@@ -275,6 +275,87 @@ TEST(ProcessOrders, ExpiredOrdersAreDropped) {
   EXPECT_TRUE(b.ws.PendingOrders.IsEmpty());
 }
 
+// A held market's stop and limit exits, all the queue holds at the end of
+// its run of held bars, are tried directly at a step outside their band:
+// each step leaves the trades, the position and every field of the queued
+// orders as the general look and pass leave them, whether it reaches none of
+// them or one, whichever exit fills first, where an exit of the other action
+// stands among them, and where a cancel stops the step. Queues of another
+// shape (an entry, an expired order, another market's) are left to the pass.
+TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
+  std::mt19937 rng(20261216u);
+  auto level = [&] { return 100.0 + static_cast<double>(static_cast<int>(rng() % 13) - 6) * 0.25; };
+  int direct = 0, filled = 0, cancelled = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::int32_t side = static_cast<std::int32_t>(rng() % 2);
+    const std::int32_t closing = side == kLong ? kSell : kBuy;
+    const int count = 1 + static_cast<int>(rng() % 2);
+    struct Exit {
+      std::int32_t action, kind, bar, category, market;
+      double price;
+    };
+    std::vector<Exit> exits;
+    for (int i = 0; i < count; ++i) {
+      // Mostly the position's own exits; now and then one of the other
+      // action, one due later, or one that sends the step to the pass.
+      const int odd = static_cast<int>(rng() % 12);
+      exits.push_back(Exit{odd == 0 ? 1 - closing : closing, rng() % 2 == 0 ? kPriceStop : kPriceLimit,
+                           odd == 1 ? 2 : odd == 2 ? 0 : 1, odd == 3 ? kCategoryEntry : kCategoryExit,
+                           odd == 4 ? 1 : 0, level()});
+    }
+    const std::int32_t useBidAsk = static_cast<std::int32_t>(rng() % 2);
+    const std::int32_t beyond = static_cast<std::int32_t>(rng() % 2);
+    std::array<double, 4> path;
+    for (double& p : path) p = level();
+    const bool cancel = round % 10 == 0;
+    std::vector<double> left[2];
+    for (const bool on : {false, true}) {
+      GPGenome g = MakeGenome();
+      g.CodeSettings.UseBidAsk = useBidAsk;
+      g.CodeSettings.FillBeyondLimit = beyond;
+      MarketData m = MakeMarket(FlatBars(3));
+      m.symbol.TickSize = 0.25;
+      m.symbol.BidAskSpread = 0.5;
+      SimBench b(std::move(g), MakeRunMarkets({m, MakeMarket(FlatBars(3))}));
+      b.ws.TryHeldExitsDirectly = on;
+      b.Hold(side, 100.0, 0);
+      for (const Exit& x : exits) b.Pending(x.action, x.kind, x.price, x.bar, x.category, x.market);
+      // As a run of held bars ends at bar 1: the queue noted as it stands
+      // (a drop of the open-only orders, of which there are none), and a band
+      // that holds no price, so that every step looks at the orders.
+      b.sim->DropExpiredOrders(0);
+      b.sim->NoteHeldBand(0.0, 0.0);
+      b.sim->TakeHeldBand(1);
+      if (cancel) b.cancel.Set();
+      b.StartBar(0, 1);
+      b.State().barPath = path;
+      std::vector<double>& v = left[on ? 1 : 0];
+      for (std::int32_t step = 0; step < 4; ++step) {
+        b.Step(0, 1, step);
+        v.insert(v.end(), {static_cast<double>(b.State().position), static_cast<double>(b.Trades().count)});
+        for (const TradeData& t : b.Trades()) v.insert(v.end(), {t.exitPrice, static_cast<double>(t.exitPathStep)});
+        for (const TradeOrder& o : Queued(b.ws))
+          v.insert(v.end(), {static_cast<double>(o.action), static_cast<double>(o.priceKind),
+                             static_cast<double>(o.category), o.price, static_cast<double>(o.fillBar),
+                             static_cast<double>(o.marketIndex), static_cast<double>(o.openOnly),
+                             static_cast<double>(o.triggeredUnfilled)});
+        v.push_back(-1.0);
+      }
+      if (on) {
+        direct += b.ws.HeldExitsTried;
+        if (b.ws.HeldExitsTried > 0 && b.State().position == kFlat) ++filled;
+        if (b.ws.HeldExitsTried > 0 && cancel) ++cancelled;
+      } else {
+        ASSERT_EQ(b.ws.HeldExitsTried, 0);
+      }
+    }
+    ASSERT_EQ(left[0], left[1]) << "round " << round;
+  }
+  EXPECT_GT(direct, 1000);
+  EXPECT_GT(filled, 500);
+  EXPECT_GT(cancelled, 50);
+}
+
 // A path with a price that is not a number, or with an infinity, is judged as
 // its four prices one by one would judge it: the highest and lowest stand for
 // them only where all four are numbers.

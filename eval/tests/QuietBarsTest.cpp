@@ -127,6 +127,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::QuickOpenBars, 29, false},
     {&EvalWorkspace::SkipRefusedRunStarts, 30, false},
     {&EvalWorkspace::QuickMonthTurns, 31, false},
+    {&EvalWorkspace::TryHeldExitsDirectly, 32, true},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -153,6 +154,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::HeldExitsDeferred, 9, 17},
     {&EvalWorkspace::LoneEntriesFilled, 0, 5},
     {&EvalWorkspace::ExitsKept, 0, 2},
+    {&EvalWorkspace::HeldExitsTried, 0, 32},
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -187,7 +189,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
-  std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0;
+  std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -276,9 +278,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 28  a walked close that leaves its market flat cutting that market's dead orders off the queue's back;
       // 29  the events after a tested one in a run of one trade's open bars taken without the tests;
       // 30  a held bar whose run's requeue turned it away walked without trying a new run there;
-      // 31  the sets' month turned by those untested events where a date starts the next month.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30 and 31 must leave the same counts of renewals too.
-      constexpr int kWays = 32;
+      // 31  the sets' month turned by those untested events where a date starts the next month;
+      // 32  a lone held market's exits tried directly at the step that leaves their band where their run ends.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31 and 32 must leave the same counts
+      // of renewals too.
+      constexpr int kWays = 33;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -338,6 +342,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           closedAfterOpen += ws.BarsClosedAfterOpen;
           ownDeadCut += ws.OwnDeadOrdersCut;
           refusedStartsSkipped += ws.RefusedRunStartsSkipped;
+          heldExitsTried += ws.HeldExitsTried;
         }
         for (const ZeroCounter& z : kZeroCounters) {
           if (way == z.way || way == z.otherWay) {
@@ -367,11 +372,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -400,6 +405,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(closedAfterOpen, 500);       // and walked bars' steps after the open passed by
   EXPECT_GT(ownDeadCut, 300);            // and closed trades' dead exits cut off by their own market's close
   EXPECT_GT(refusedStartsSkipped, 500);  // and held bars walked at once after their run's requeue refused them
+  EXPECT_GT(heldExitsTried, 100);        // and lone held markets' exits tried directly where their run ends
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
   EXPECT_GT(expiredLeftUncut, quietExpiredDropped);
 }
