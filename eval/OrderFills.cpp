@@ -120,7 +120,9 @@ void TradeSimulation::ProcessQueuedOrders(const MarketData& market, std::int32_t
     const std::int32_t work = StepWork(step, bar);
     if (work != kStepTry) {
       if (work == kStepHeldExits) return TryHeldExits(market, step, bar, success);
-      if (!Cancelled(success) && work == kStepExpired) DropExpired(bar);
+      // The cancel is looked at only where it stops a drop: the walk's own
+      // look after the step finds it all the same.
+      if (work == kStepExpired && !Cancelled(success)) DropExpired(bar);
       return;
     }
   }
@@ -151,7 +153,7 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
     // The queue is not as the run of held bars left it: the general look.
     const std::int32_t work = ScanStepWork(step, bar);
     if (work == kStepTry) return TryOrders(market, step, bar, success);
-    if (!Cancelled(success) && work == kStepExpired) DropExpired(bar);
+    if (work == kStepExpired && !Cancelled(success)) DropExpired(bar);
     return;
   }
   // A step that reaches none of them changes nothing, as the look at the queue finds.
