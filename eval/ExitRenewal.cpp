@@ -151,7 +151,9 @@ inline void TradeSimulation::WriteSteadyExits(SteadyExits& s, std::int32_t side,
   s.entryBits = std::bit_cast<std::uint64_t>(entry);
   s.stopBits = std::bit_cast<std::uint64_t>(side == kLong ? c.longStopPrice : c.shortStopPrice);
   s.count = n;
-  std::copy(exits, exits + n, s.exits.begin());
+  // A stop and a target at most: copied one by one, without a library call.
+  if (n > 0) s.exits[0] = exits[0];
+  if (n > 1) s.exits[1] = exits[1];
 }
 
 // The usual close of a held steady side with several markets, as the
