@@ -156,8 +156,11 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
     if (work == kStepExpired && !Cancelled(success)) DropExpired(bar);
     return;
   }
-  // A step that reaches none of them changes nothing, as the look at the queue finds.
-  if (!reached(items[0]) && !(n == 2 && reached(items[1]))) return;
+  // A step that reaches none of them changes nothing, as the look at the
+  // queue finds. Their prices and the step's stay as they are: each is
+  // looked at once.
+  const bool reach[2] = {reached(items[0]), n == 2 && reached(items[1])};
+  if (!reach[0] && !reach[1]) return;
   // As the pass: a look at the cancel before each order, and the orders
   // kept closed up toward the front.
   std::int32_t kept = 0, j = 0;
@@ -165,7 +168,7 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
     if (Cancelled(success)) break;
     TradeOrder& o = items[j];
     std::int32_t filled = 0;
-    if (reached(o))
+    if (reach[j])
       filled = o.priceKind == kPriceStop ? FillStopOrder(o, market, step, bar, success)
                                          : FillLimitOrder(o, market, step, bar, success);
     if (filled == 0 && *success != 0) {
