@@ -266,6 +266,7 @@ struct EvalWorkspace {
   std::int32_t QuickOpenBarEvents = 0;  // of them, those taken without the tests (QuickOpenBars)
   std::int32_t QuickMonthsTurned = 0;   // of those, the ones that turned the sets' month (QuickMonthTurns)
   std::int32_t HeldSetEvents = 0;  // of them, those taken with the all-segments set's figures held in a few markets' run
+  std::int32_t HeldOwnSteps = 0;   // of those, entries, exits and first open bars (HeldRunsTakeOwnSteps)
   // Whether the runs of any trades, where a few markets trade, find each
   // market's bars that pass the run's tests as a stretch and hold its open
   // trade's excursions as the extremes of its bars until the run leaves the
@@ -299,6 +300,9 @@ struct EvalWorkspace {
   // all-segments set's figures in locals the same way; tests clear it to
   // compare.
   bool HoldMarketRunSetFigures = true;
+  // Whether that held loop takes its markets' entries, exits and a trade's
+  // first open bar too, instead of ending at each; tests clear it to compare.
+  bool HeldRunsTakeOwnSteps = true;
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

@@ -135,6 +135,63 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     hold.worst = worst < hold.worst ? worst : hold.worst;
     return step;
   };
+  // The step of an event of a trade that is not a held trade's open bar, on
+  // a bar of its market's stretch, from the run's equity `equity`: its
+  // entry or exit taken as Walk takes it (the trade sized or valued, with
+  // its excursions as the bars before made them), or an open bar that
+  // starts the hold of its trade where it is not held yet, with the side set
+  // and the sized trade its updates take.
+  struct OwnStep {
+    TradeStep step;
+    EquityStats* sideStats;
+    CMetric* sideMetric;
+    std::int32_t sizedTrade;
+  };
+  auto ownStep = [&](const BarPosInfo& e, std::int32_t market, MarketHold& hold, double equity)
+                     __attribute__((always_inline)) {
+    const std::int32_t bar = e.bar, index = e.trade1;
+    const MarketData& m = *marketOf[market];
+    TradeData& t = tradeItems[index];
+    const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+    if (bar == t.entryBar || bar == t.exitBar) {
+      if (hold.trade == index) release(hold);
+      const TradeStep step = EdgeStepInPlace(t, m, states[market], bar, equity);
+      return OwnStep{step, stats + sideSet, sets + sideSet, t.quantity > 0.0f ? index : -1};
+    }
+    const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
+    if (hold.trade != index) {
+      release(hold);
+      const bool isLong = t.direction == 0;
+      const double pv = m.symbol.PointValue;
+      hold.trade = index;
+      hold.sizedTrade = sizedTrade;
+      hold.sideStats = stats + sideSet, hold.sideMetric = sets + sideSet;
+      hold.s = isLong ? 1.0 : -1.0;
+      hold.signedPv = hold.s * pv;
+      hold.favourable = isLong ? m.high.items : m.low.items;
+      hold.adverse = isLong ? m.low.items : m.high.items;
+      hold.entry = t.entryPrice, hold.q = t.quantity;
+      hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
+      hold.best = -std::numeric_limits<double>::infinity();
+      hold.worst = std::numeric_limits<double>::infinity();
+    }
+    if (!hold.byExtremes) return OwnStep{OpenStep(t, m, bar), stats + sideSet, sets + sideSet, sizedTrade};
+    // The bars the trade's next events may take as held open bars: the
+    // first bar, with no close before it, is left to this path.
+    BarStretch open{hold.lo, hold.hi};
+    open.Outside(bar, t.entryBar, t.entryBar);
+    open.Outside(bar, t.exitBar, t.exitBar);
+    open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+    if (open.lo <= open.hi) {
+      hold.openTrade = index;
+      hold.openLo = static_cast<std::uint32_t>(open.lo);
+      hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
+    } else {
+      noOpenBars(hold);
+    }
+    return OwnStep{heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : hold.entry), hold.sideStats, hold.sideMetric,
+                   hold.sizedTrade};
+  };
   auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
   auto heldOpenBar = [](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
     return e.trade1 == hold.openTrade && static_cast<std::uint32_t>(e.bar) - hold.openLo <= hold.openSpan;
@@ -151,6 +208,17 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // need not be looked up. Returns whether it took any, i at the first it
   // did not.
   std::int32_t heldSetEvents = 0;
+  // Whether the loop takes an event that is not a held open bar too, with
+  // ownStep: one of a listed trade on a bar of its market's stretch, that
+  // leaves no further trade of the event to take (those the general path
+  // takes after a closed trade).
+  const bool ownStepsHeld = ws.HeldRunsTakeOwnSteps;
+  std::int32_t ownSteps = 0;
+  auto takesOwnStep = [&](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
+    const std::int32_t bar = e.bar, index = e.trade1;
+    if (index < 0 || index >= tradeCount || bar < hold.lo || bar > hold.hi) return false;
+    return e.trade2 < 0 || bar != tradeItems[index].exitBar;
+  };
   auto takeHeld = [&](auto toPartSet, const BarPosInfo& e, MarketHold& hold) __attribute__((always_inline)) {
     constexpr bool kPartSet = decltype(toPartSet)::value;
     const std::int32_t setsMonth = stats[ResultAllSegs].Month();
@@ -167,18 +235,52 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       const BarPosInfo* next = &e;
       std::int32_t market = e.market;  // read once for the hold and the updates
       MarketHold* held = &hold;
+      // The held open bars in a loop of their own, and the other events
+      // that follow one of them in another: each loop ends at the first
+      // event it does not take, which the other takes where it can.
       for (;;) {
-        const std::int32_t b = next->bar;
-        const DateTime& date = held->dates[b];
-        if (!at.months.Keeps(date)) break;
-        AddHeldRunStep<kPartSet, kShared>(market, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
-                                          heldStep(*held, b, held->close[b - 1]), date, date.Value(), setsMonth, i,
-                                          partSet, stats, sets, at, all, part);
-        if (++i == end || !going()) break;
-        next = &eventItems[i];
-        market = next->market;
-        held = &holds[market];
-        if (!heldOpenBar(*next, *held)) break;
+        bool onward = false;  // whether the event that ended the loop is to be looked at
+        for (;;) {
+          const std::int32_t b = next->bar;
+          const DateTime& date = held->dates[b];
+          if (!at.months.Keeps(date)) break;
+          AddHeldRunStep<kPartSet, kShared>(market, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
+                                            heldStep(*held, b, held->close[b - 1]), date, date.Value(), setsMonth, i,
+                                            partSet, stats, sets, at, all, part);
+          if (++i == end || !going()) break;
+          next = &eventItems[i];
+          market = next->market;
+          held = &holds[market];
+          if (!heldOpenBar(*next, *held)) {
+            onward = ownStepsHeld;
+            break;
+          }
+        }
+        if (!onward) break;
+        onward = false;
+        for (;;) {
+          if (!takesOwnStep(*next, *held)) break;
+          const std::int32_t index = next->trade1;
+          const DateTime& date = held->dates[next->bar];
+          if (!at.months.Keeps(date)) break;
+          const OwnStep o = ownStep(*next, market, *held, all.equity);
+          AddHeldRunStep<kPartSet, kShared>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step, date,
+                                            date.Value(), setsMonth, i, partSet, stats, sets, at, all, part);
+          if (o.step.closed) {
+            if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
+            AppendInPlace(ws.SetTradeOrder[o.sideStats - stats], index);
+          }
+          ++ownSteps;
+          if (++i == end || !going()) break;
+          next = &eventItems[i];
+          market = next->market;
+          held = &holds[market];
+          if (heldOpenBar(*next, *held)) {
+            onward = true;
+            break;
+          }
+        }
+        if (!onward) break;
       }
       if (kShared) {
         part.equity = all.equity;
@@ -233,52 +335,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         run.OutsideSegmentsBut(bar, state, segment);
         Keep(run, hold.lo, hold.hi);
       }
-      TradeData& t = tradeItems[index];
-      const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-      if (bar == t.entryBar || bar == t.exitBar) {
-        // Taken as Walk takes it: the trade sized (from the run's equity) or
-        // valued, with its excursions as the bars before made them.
-        if (hold.trade == index) release(hold);
-        const TradeStep step = EdgeStepInPlace(t, m, states[market], bar, runEquity);
-        addStep(toPartSet, e, index, hold, step, stats + sideSet, sets + sideSet, t.quantity > 0.0f ? index : -1);
-        continue;
-      }
-      const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
-      if (hold.trade != index) {
-        release(hold);
-        const bool isLong = t.direction == 0;
-        const double pv = m.symbol.PointValue;
-        hold.trade = index;
-        hold.sizedTrade = sizedTrade;
-        hold.sideStats = stats + sideSet, hold.sideMetric = sets + sideSet;
-        hold.s = isLong ? 1.0 : -1.0;
-        hold.signedPv = hold.s * pv;
-        hold.favourable = isLong ? m.high.items : m.low.items;
-        hold.adverse = isLong ? m.low.items : m.high.items;
-        hold.entry = t.entryPrice, hold.q = t.quantity;
-        hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
-        hold.best = -std::numeric_limits<double>::infinity();
-        hold.worst = std::numeric_limits<double>::infinity();
-      }
-      if (!hold.byExtremes) {
-        addStep(toPartSet, e, index, hold, OpenStep(t, m, bar), stats + sideSet, sets + sideSet, sizedTrade);
-        continue;
-      }
-      // The bars the trade's next events may take without this path: the
-      // first bar, with no close before it, is left to it.
-      BarStretch open{hold.lo, hold.hi};
-      open.Outside(bar, t.entryBar, t.entryBar);
-      open.Outside(bar, t.exitBar, t.exitBar);
-      open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
-      if (open.lo <= open.hi) {
-        hold.openTrade = index;
-        hold.openLo = static_cast<std::uint32_t>(open.lo);
-        hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
-      } else {
-        noOpenBars(hold);
-      }
-      addStep(toPartSet, e, index, hold, heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : hold.entry),
-              hold.sideStats, hold.sideMetric, hold.sizedTrade);
+      const OwnStep o = ownStep(e, market, hold, runEquity);
+      addStep(toPartSet, e, index, hold, o.step, o.sideStats, o.sideMetric, o.sizedTrade);
     }
   };
   if (partSet >= 0)
@@ -293,5 +351,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   cursor = at;
   ws.OpenBarsTaken += i - start;
   ws.HeldSetEvents += heldSetEvents;
+  ws.HeldOwnSteps += ownSteps;
   return i;
 }

@@ -128,6 +128,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::SkipRefusedRunStarts, 30, false},
     {&EvalWorkspace::QuickMonthTurns, 31, false},
     {&EvalWorkspace::TryHeldExitsDirectly, 32, true},
+    {&EvalWorkspace::HeldRunsTakeOwnSteps, 33, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -142,6 +143,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::SetsRidden, 0, 0},
     {&EvalWorkspace::BarsClosedAfterOpen, 0, 27},
     {&EvalWorkspace::HeldSetEvents, 0, 25},
+    {&EvalWorkspace::HeldOwnSteps, 0, 33},
     {&EvalWorkspace::OwnDeadOrdersCut, 0, 28},
     {&EvalWorkspace::QuickOpenBarEvents, 0, 29},
     {&EvalWorkspace::QuickMonthsTurned, 29, 31},
@@ -190,6 +192,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
+  std::int64_t heldOwnSteps = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -279,10 +282,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 29  the events after a tested one in a run of one trade's open bars taken without the tests;
       // 30  a held bar whose run's requeue turned it away walked without trying a new run there;
       // 31  the sets' month turned by those untested events where a date starts the next month;
-      // 32  a lone held market's exits tried directly at the step that leaves their band where their run ends.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31 and 32 must leave the same counts
-      // of renewals too.
-      constexpr int kWays = 33;
+      // 32  a lone held market's exits tried directly at the step that leaves their band where their run ends;
+      // 33  the entries, exits and first open bars of few markets' trades taken in the loop of their held open bars.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32 and 33 must leave the same
+      // counts of renewals too.
+      constexpr int kWays = 34;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -330,6 +334,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           quickOpenBarEvents += ws.QuickOpenBarEvents;
           quickMonthsTurned += ws.QuickMonthsTurned;
           heldSetEvents += ws.HeldSetEvents;
+          heldOwnSteps += ws.HeldOwnSteps;
           loneEntriesFilled += ws.LoneEntriesFilled;
           entryExitsAhead += ws.EntryExitsPlacedAhead;
           entriesAmongOthers += ws.EntriesFilledAmongOthers;
@@ -372,11 +377,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -397,6 +402,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(quickOpenBarEvents, 1000);  // many of them without the tests
   EXPECT_GT(quickMonthsTurned, 100);    // some of those turning the sets' month
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
+  EXPECT_GT(heldOwnSteps, 100);     // entries, exits and first open bars among them
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
