@@ -235,11 +235,25 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       const BarPosInfo* next = &e;
       std::int32_t market = e.market;  // read once for the hold and the updates
       MarketHold* held = &hold;
+      // Moves on to the next event, where the points are not full and the
+      // run goes on: its flag, polled before the first event, is polled again
+      // after at most kPolledEvents more, as a run of one trade's quick
+      // events polls it.
+      constexpr std::int32_t kPolledEvents = 256;
+      auto pollAfter = [&] { return end - i > kPolledEvents ? i + kPolledEvents : end; };
+      std::int32_t polled = pollAfter();
+      auto onward = [&] __attribute__((always_inline)) {
+        if (++i != polled) [[likely]]
+          return true;
+        if (i == end || !going()) return false;
+        polled = pollAfter();
+        return true;
+      };
       // The held open bars in a loop of their own, and the other events
       // that follow one of them in another: each loop ends at the first
       // event it does not take, which the other takes where it can.
       for (;;) {
-        bool onward = false;  // whether the event that ended the loop is to be looked at
+        bool further = false;  // whether the event that ended the loop is to be looked at
         for (;;) {
           const std::int32_t b = next->bar;
           const DateTime& date = held->dates[b];
@@ -247,17 +261,17 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           AddHeldRunStep<kPartSet, kShared>(market, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
                                             heldStep(*held, b, held->close[b - 1]), date, date.Value(), setsMonth, i,
                                             partSet, stats, sets, at, all, part);
-          if (++i == end || !going()) break;
+          if (!onward()) break;
           next = &eventItems[i];
           market = next->market;
           held = &holds[market];
           if (!heldOpenBar(*next, *held)) {
-            onward = ownStepsHeld;
+            further = ownStepsHeld;
             break;
           }
         }
-        if (!onward) break;
-        onward = false;
+        if (!further) break;
+        further = false;
         for (;;) {
           if (!takesOwnStep(*next, *held)) break;
           const std::int32_t index = next->trade1;
@@ -271,16 +285,16 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
             AppendInPlace(ws.SetTradeOrder[o.sideStats - stats], index);
           }
           ++ownSteps;
-          if (++i == end || !going()) break;
+          if (!onward()) break;
           next = &eventItems[i];
           market = next->market;
           held = &holds[market];
           if (heldOpenBar(*next, *held)) {
-            onward = true;
+            further = true;
             break;
           }
         }
-        if (!onward) break;
+        if (!further) break;
       }
       if (kShared) {
         part.equity = all.equity;
