@@ -267,6 +267,7 @@ struct EvalWorkspace {
   std::int32_t QuickMonthsTurned = 0;   // of those, the ones that turned the sets' month (QuickMonthTurns)
   std::int32_t HeldSetEvents = 0;  // of them, those taken with the all-segments set's figures held in a few markets' run
   std::int32_t HeldOwnSteps = 0;   // of those, entries, exits and first open bars (HeldRunsTakeOwnSteps)
+  std::int32_t HeldEventsInOrder = 0;  // and those whose dates were known in order (HeldRunsByClocks)
   // Whether the runs of any trades, where a few markets trade, find each
   // market's bars that pass the run's tests as a stretch and hold its open
   // trade's excursions as the extremes of its bars until the run leaves the
@@ -303,6 +304,10 @@ struct EvalWorkspace {
   // Whether that held loop takes its markets' entries, exits and a trade's
   // first open bar too, instead of ending at each; tests clear it to compare.
   bool HeldRunsTakeOwnSteps = true;
+  // Whether that held loop, where every market's clock found its dates valid
+  // and in order, looks at each event's date only for the end of the sets'
+  // month; tests clear it to compare with the loop that tests each date.
+  bool HeldRunsByClocks = true;
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

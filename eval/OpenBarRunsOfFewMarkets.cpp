@@ -197,6 +197,17 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     return e.trade1 == hold.openTrade && static_cast<std::uint32_t>(e.bar) - hold.openLo <= hold.openSpan;
   };
   const bool holdFigures = ws.HoldMarketRunSetFigures;
+  // Whether every market's clock found all its dates valid and in order.
+  // The events are noted as the walk meets the bars, which it takes merged
+  // by day (SortMarketBars): their dates then come in order too, none before
+  // the last point's, and the held loops need look at an event's date only
+  // for the end of the sets' month.
+  bool datesInOrder = ws.HeldRunsByClocks;
+  for (std::int32_t k = 0; k < marketCount && datesInOrder; ++k) {
+    const MarketClock* clock = k < ws.Clocks.count ? ws.Clocks.items + k : nullptr;
+    datesInOrder = clock != nullptr && clock->key == marketOf[k]->dates.items && clock->datesInOrder &&
+                   states[k].lastBar < clock->bars;
+  }
   // The events of held trades' open bars from `e` (at i) on, in a loop of
   // their own, with the all-segments set's figures held in locals through
   // it (see AddHeldRunStep) and the run's equity its equity: where the two
@@ -207,7 +218,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // dates are valid and in the span the month finder keeps for it, which
   // need not be looked up. Returns whether it took any, i at the first it
   // did not.
-  std::int32_t heldSetEvents = 0;
+  std::int32_t heldSetEvents = 0, eventsInOrder = 0;
   // Whether the loop takes an event that is not a held open bar too, with
   // ownStep: one of a listed trade on a bar of its market's stretch, that
   // leaves no further trade of the event to take (those the general path
@@ -227,9 +238,20 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       return false;
     double firstDay;
     if (at.months.KeyOf(hold.dates[e.bar], at.statuses, firstDay) != setsMonth) return false;
+    // In order, the events' days are not below the first one's, which the
+    // month finder's span for the sets' month has to hold (it holds none where
+    // the month's days are not counted forward from 1).
+    const bool inOrder = datesInOrder && at.months.KeepsFrom(setsMonth, firstDay);
     const std::int32_t first = i;
-    auto loop = [&](auto shareEquity) __attribute__((always_inline)) {
-      constexpr bool kShared = decltype(shareEquity)::value;
+    auto loop = [&](auto shareEquity, auto datesKnownInOrder) __attribute__((always_inline)) {
+      constexpr bool kShared = decltype(shareEquity)::value, kInOrder = decltype(datesKnownInOrder)::value;
+      // With kInOrder an event's date is valid and not before the first
+      // event's (see datesInOrder and inOrder): in the sets' month where it is
+      // before the end of the span kept for it.
+      const double monthEnd = at.months.KeptEnd();
+      auto inMonth = [&](const DateTime& date) __attribute__((always_inline)) {
+        return kInOrder ? date.Value() < monthEnd : at.months.Keeps(date);
+      };
       EquityStats::Held all = stats[ResultAllSegs].Hold(false), part{};
       if (kShared) part = stats[partSet].Hold(false);
       const BarPosInfo* next = &e;
@@ -257,10 +279,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         for (;;) {
           const std::int32_t b = next->bar;
           const DateTime& date = held->dates[b];
-          if (!at.months.Keeps(date)) break;
-          AddHeldRunStep<kPartSet, kShared>(market, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
-                                            heldStep(*held, b, held->close[b - 1]), date, date.Value(), setsMonth, i,
-                                            partSet, stats, sets, at, all, part);
+          if (!inMonth(date)) break;
+          AddHeldRunStep<kPartSet, kShared, kInOrder>(market, next->trade1, held->sizedTrade, held->sideStats,
+                                                      held->sideMetric, heldStep(*held, b, held->close[b - 1]), date,
+                                                      date.Value(), setsMonth, i, partSet, stats, sets, at, all, part);
           if (!onward()) break;
           next = &eventItems[i];
           market = next->market;
@@ -276,10 +298,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           if (!takesOwnStep(*next, *held)) break;
           const std::int32_t index = next->trade1;
           const DateTime& date = held->dates[next->bar];
-          if (!at.months.Keeps(date)) break;
+          if (!inMonth(date)) break;
           const OwnStep o = ownStep(*next, market, *held, all.equity);
-          AddHeldRunStep<kPartSet, kShared>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step, date,
-                                            date.Value(), setsMonth, i, partSet, stats, sets, at, all, part);
+          AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
+                                                      date, date.Value(), setsMonth, i, partSet, stats, sets, at, all,
+                                                      part);
           if (o.step.closed) {
             if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
             AppendInPlace(ws.SetTradeOrder[o.sideStats - stats], index);
@@ -303,14 +326,25 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       }
       stats[ResultAllSegs].Release(all);
       runEquity = all.equity;
+      if (kInOrder && i > first) {
+        const BarPosInfo& last = eventItems[i - 1];
+        at.lastDay = holds[last.market].dates[last.bar].Value();
+        eventsInOrder += i - first;
+      }
+    };
+    auto ordered = [&](auto shareEquity) __attribute__((always_inline)) {
+      if (inOrder)
+        loop(shareEquity, std::true_type{});
+      else
+        loop(shareEquity, std::false_type{});
     };
     if constexpr (kPartSet) {
       if (ws.ShareRunPartEquity && stats[partSet].SharesEquityOf(stats[ResultAllSegs]))
-        loop(std::true_type{});
+        ordered(std::true_type{});
       else
-        loop(std::false_type{});
+        ordered(std::false_type{});
     } else {
-      loop(std::false_type{});
+      ordered(std::false_type{});
     }
     heldSetEvents += i - first;
     return i > first;
@@ -366,5 +400,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   ws.OpenBarsTaken += i - start;
   ws.HeldSetEvents += heldSetEvents;
   ws.HeldOwnSteps += ownSteps;
+  ws.HeldEventsInOrder += eventsInOrder;
   return i;
 }

@@ -165,13 +165,18 @@ struct ResultsWalk {
       lastDay = date.Value();
     }
     // The same for a valid date of day `day`, written from the day held in a
-    // register rather than copied from where the date lies.
+    // register rather than copied from where the date lies. With kInOrder the
+    // caller knows the day not to be before the last point's, and notes the
+    // last day itself after a run of points.
+    template <bool kInOrder = false>
     [[gnu::always_inline]] void AddValid(double now, double day) {
       point->value = static_cast<float>(now);
       point->date = platform::DateTime(day, platform::DateTime::Valid);
       ++point;
-      descents += !(day >= lastDay);
-      lastDay = day;
+      if (!kInOrder) {
+        descents += !(day >= lastDay);
+        lastDay = day;
+      }
     }
   };
 
@@ -239,8 +244,9 @@ struct ResultsWalk {
   // With kShared the part set's are held in `part`, its equity and last
   // change's day being the all-segments set's, which work them out for both.
   // Each held update is the general one's steps, the event's trade not yet
-  // noted in the drawdown.
-  template <bool kPartSet, bool kShared>
+  // noted in the drawdown. With kInOrder the point is added as
+  // PointCursor::AddValid<true> adds it.
+  template <bool kPartSet, bool kShared, bool kInOrder = false>
   [[gnu::always_inline]] void AddHeldRunStep(std::int32_t market, std::int32_t index, std::int32_t sizedTrade,
                                              EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
                                              const platform::DateTime& date, double day, std::int32_t month,
@@ -275,7 +281,7 @@ struct ResultsWalk {
         stats[partSet].Update<false, false, false, true, true>(event, date, sets[partSet], noted);
       }
     }
-    at.AddValid(all.equity, day);
+    at.AddValid<kInOrder>(all.equity, day);
   }
 
   // The events from `i` on that take the open bars of trade `index` (long

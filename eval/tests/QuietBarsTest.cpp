@@ -72,6 +72,9 @@ struct Case {
   // The second market's point value where not 0: below one, its trades'
   // excursions are taken bar by bar, not held as their bars' extremes.
   double pointValue = 0.0;
+  // Days every date is moved by: before 1900 the month finder keeps no span
+  // of days for a month, and finds each date's month from its fields.
+  double shiftDays = 0.0;
 };
 
 // The record fields of each market that the walk carries from bar to bar.
@@ -129,6 +132,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::QuickMonthTurns, 31, false},
     {&EvalWorkspace::TryHeldExitsDirectly, 32, true},
     {&EvalWorkspace::HeldRunsTakeOwnSteps, 33, false},
+    {&EvalWorkspace::HeldRunsByClocks, 34, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -144,6 +148,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::BarsClosedAfterOpen, 0, 27},
     {&EvalWorkspace::HeldSetEvents, 0, 25},
     {&EvalWorkspace::HeldOwnSteps, 0, 33},
+    {&EvalWorkspace::HeldEventsInOrder, 0, 34},
     {&EvalWorkspace::OwnDeadOrdersCut, 0, 28},
     {&EvalWorkspace::QuickOpenBarEvents, 0, 29},
     {&EvalWorkspace::QuickMonthsTurned, 29, 31},
@@ -184,6 +189,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
        true},
       {"one daily market, steady exits and session ends", {{400, 1, 0}}, Case::kTraded, true, true},
       {"one intraday market, steady exits and session ends", {{40, 13, 30}}, Case::kTraded, true, true},
+      {"four daily markets before 1900, steady exits",
+       {{300, 1, 0}, {300, 1, 0}, {250, 1, 0}, {300, 1, 0}},
+       Case::kTraded,
+       true,
+       false,
+       0.0,
+       -46000.0},
   };
   std::int64_t passedOver = 0, entriesRenewed = 0, exitsKept = 0, exitsPlaced = 0, heldPassed = 0, openBarsTaken = 0,
                heldSetEvents = 0;
@@ -192,7 +204,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
-  std::int64_t heldOwnSteps = 0;
+  std::int64_t heldOwnSteps = 0, heldInOrder = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -207,6 +219,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       if (c.last == Case::kCurve) last.symbol.SymbolType = kSymbolEquityCurve;
       if (c.last == Case::kSecondSeries) last.dataSeries = 1;
       if (c.pointValue != 0.0) markets.markets[1].symbol.PointValue = c.pointValue;
+      if (c.shiftDays != 0.0) {
+        for (MarketData& m : markets.markets) {
+          for (platform::DateTime& d : m.dates) d = platform::DateTime(d.Value() + c.shiftDays);
+          m.startDate = m.dates[0];
+          m.endDate = m.dates[m.barCount - 1];
+        }
+      }
       markets.UpdateIncluded();
       markets.startDate = markets.markets[0].startDate;
       markets.endDate = markets.markets[0].endDate;
@@ -283,10 +302,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 30  a held bar whose run's requeue turned it away walked without trying a new run there;
       // 31  the sets' month turned by those untested events where a date starts the next month;
       // 32  a lone held market's exits tried directly at the step that leaves their band where their run ends;
-      // 33  the entries, exits and first open bars of few markets' trades taken in the loop of their held open bars.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32 and 33 must leave the same
+      // 33  the entries, exits and first open bars of few markets' trades taken in the loop of their held open bars;
+      // 34  that loop looking at each date only for the month's end where the markets' clocks found the dates in order.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33 and 34 must leave the same
       // counts of renewals too.
-      constexpr int kWays = 34;
+      constexpr int kWays = 35;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -335,6 +355,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           quickMonthsTurned += ws.QuickMonthsTurned;
           heldSetEvents += ws.HeldSetEvents;
           heldOwnSteps += ws.HeldOwnSteps;
+          heldInOrder += ws.HeldEventsInOrder;
           loneEntriesFilled += ws.LoneEntriesFilled;
           entryExitsAhead += ws.EntryExitsPlacedAhead;
           entriesAmongOthers += ws.EntriesFilledAmongOthers;
@@ -377,11 +398,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -403,6 +424,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(quickMonthsTurned, 100);    // some of those turning the sets' month
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
   EXPECT_GT(heldOwnSteps, 100);     // entries, exits and first open bars among them
+  EXPECT_GT(heldInOrder, 100);      // and events whose dates the markets' clocks found in order
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
