@@ -261,13 +261,14 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       // run goes on: its flag, polled before the first event, is polled again
       // after at most kPolledEvents more, as a run of one trade's quick
       // events polls it.
+      std::int32_t k = i;  // the event's place, in a register of the loops' own
       constexpr std::int32_t kPolledEvents = 256;
-      auto pollAfter = [&] { return end - i > kPolledEvents ? i + kPolledEvents : end; };
+      auto pollAfter = [&] { return end - k > kPolledEvents ? k + kPolledEvents : end; };
       std::int32_t polled = pollAfter();
       auto onward = [&] __attribute__((always_inline)) {
-        if (++i != polled) [[likely]]
+        if (++k != polled) [[likely]]
           return true;
-        if (i == end || !going()) return false;
+        if (k == end || !going()) return false;
         polled = pollAfter();
         return true;
       };
@@ -282,9 +283,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           if (!inMonth(date)) break;
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, next->trade1, held->sizedTrade, held->sideStats,
                                                       held->sideMetric, heldStep(*held, b, held->close[b - 1]), date,
-                                                      date.Value(), setsMonth, i, partSet, stats, sets, at, all, part);
+                                                      date.Value(), setsMonth, k, partSet, stats, sets, at, all, part);
           if (!onward()) break;
-          next = &eventItems[i];
+          next = &eventItems[k];
           market = next->market;
           held = &holds[market];
           if (!heldOpenBar(*next, *held)) {
@@ -301,7 +302,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           if (!inMonth(date)) break;
           const OwnStep o = ownStep(*next, market, *held, all.equity);
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
-                                                      date, date.Value(), setsMonth, i, partSet, stats, sets, at, all,
+                                                      date, date.Value(), setsMonth, k, partSet, stats, sets, at, all,
                                                       part);
           if (o.step.closed) {
             if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
@@ -309,7 +310,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           }
           ++ownSteps;
           if (!onward()) break;
-          next = &eventItems[i];
+          next = &eventItems[k];
           market = next->market;
           held = &holds[market];
           if (heldOpenBar(*next, *held)) {
@@ -319,6 +320,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         }
         if (!further) break;
       }
+      i = k;
       if (kShared) {
         part.equity = all.equity;
         part.lastChangeDay = all.lastChangeDay;
