@@ -285,7 +285,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
                                                       held->sideMetric, heldStep(*held, b, held->close[b - 1]), date,
                                                       date.Value(), setsMonth, k, partSet, stats, sets, at, all, part);
           if (!onward()) break;
-          next = &eventItems[k];
+          ++next;  // the event at k
           market = next->market;
           held = &holds[market];
           if (!heldOpenBar(*next, *held)) {
@@ -310,7 +310,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           }
           ++ownSteps;
           if (!onward()) break;
-          next = &eventItems[k];
+          ++next;  // the event at k
           market = next->market;
           held = &holds[market];
           if (heldOpenBar(*next, *held)) {
