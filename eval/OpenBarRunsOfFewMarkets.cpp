@@ -209,7 +209,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
                    states[k].lastBar < clock->bars;
   }
   // The events of held trades' open bars from `e` (at i) on, in a loop of
-  // their own, with the all-segments set's figures held in locals through
+  // their own, and the entries, exits and first open bars among them that
+  // ownStep takes, with the all-segments set's figures held in locals through
   // it (see AddHeldRunStep) and the run's equity its equity: where the two
   // are the same, bit for bit, having taken the same changes. The loop takes
   // them while they are in the month of the last updates of the sets every
@@ -257,11 +258,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       const BarPosInfo* next = &e;
       std::int32_t market = e.market;  // read once for the hold and the updates
       MarketHold* held = &hold;
+      std::int32_t k = i;  // the event's place, in a register of the loops' own
       // Moves on to the next event, where the points are not full and the
       // run goes on: its flag, polled before the first event, is polled again
       // after at most kPolledEvents more, as a run of one trade's quick
       // events polls it.
-      std::int32_t k = i;  // the event's place, in a register of the loops' own
       constexpr std::int32_t kPolledEvents = 256;
       auto pollAfter = [&] { return end - k > kPolledEvents ? k + kPolledEvents : end; };
       std::int32_t polled = pollAfter();
