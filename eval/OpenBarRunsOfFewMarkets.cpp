@@ -153,19 +153,22 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     const MarketData& m = *marketOf[market];
     TradeData& t = tradeItems[index];
     const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+    OwnStep o;
+    o.sideStats = stats + sideSet, o.sideMetric = sets + sideSet;
     if (bar == t.entryBar || bar == t.exitBar) {
       if (hold.trade == index) release(hold);
-      const TradeStep step = EdgeStepInPlace(t, m, states[market], bar, equity);
-      return OwnStep{step, stats + sideSet, sets + sideSet, t.quantity > 0.0f ? index : -1};
+      o.step = EdgeStepInPlace(t, m, states[market], bar, equity);
+      o.sizedTrade = t.quantity > 0.0f ? index : -1;
+      return o;
     }
-    const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
+    o.sizedTrade = t.quantity > 0.0f ? index : -1;
     if (hold.trade != index) {
       release(hold);
       const bool isLong = t.direction == 0;
       const double pv = m.symbol.PointValue;
       hold.trade = index;
-      hold.sizedTrade = sizedTrade;
-      hold.sideStats = stats + sideSet, hold.sideMetric = sets + sideSet;
+      hold.sizedTrade = o.sizedTrade;
+      hold.sideStats = o.sideStats, hold.sideMetric = o.sideMetric;
       hold.s = isLong ? 1.0 : -1.0;
       hold.signedPv = hold.s * pv;
       hold.favourable = isLong ? m.high.items : m.low.items;
@@ -175,7 +178,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       hold.best = -std::numeric_limits<double>::infinity();
       hold.worst = std::numeric_limits<double>::infinity();
     }
-    if (!hold.byExtremes) return OwnStep{OpenStep(t, m, bar), stats + sideSet, sets + sideSet, sizedTrade};
+    if (!hold.byExtremes) {
+      o.step = OpenStep(t, m, bar);
+      return o;
+    }
     // The bars the trade's next events may take as held open bars: the
     // first bar, with no close before it, is left to this path.
     BarStretch open{hold.lo, hold.hi};
@@ -189,8 +195,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     } else {
       noOpenBars(hold);
     }
-    return OwnStep{heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : hold.entry), hold.sideStats, hold.sideMetric,
-                   hold.sizedTrade};
+    o.step = heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : hold.entry);
+    return o;
   };
   auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
   auto heldOpenBar = [](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
