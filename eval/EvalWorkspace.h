@@ -220,6 +220,11 @@ struct EvalWorkspace {
   // its exits go, and they are written once something else looks at the
   // queue; tests clear it to compare with writing them at each close.
   bool DeferHeldExitWrites = true;
+  // Whether such a queue stays so while a flat market none of whose orders
+  // it holds begins a run of quiet bars, which does not look at the queue;
+  // tests clear it to compare with writing the exits first.
+  bool RingOverQuietStarts = true;
+  std::int32_t RingQuietStarts = 0;  // quiet runs of the last walk begun so
   // Whether such a run's end, as far as the market's prices and signals
   // tell, is sought once at its beginning rather than each bar looked at as
   // it comes; tests clear it to compare the two.

@@ -823,6 +823,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool noteCloses = skipQuiet && ws.NoteWalkedCloses && n > 1;
   const bool cutOwnDead = noteCloses && ws.CutOwnDeadOrders;
   ws.OwnDeadOrdersCut = 0;
+  ws.RingQuietStarts = 0;
   ws.RefusedRunStartsSkipped = 0;
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
@@ -844,6 +845,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                               markets.GetMarket(0).symbol.SymbolType != kSymbolCustomIndicator;
     // With several markets, asked of each market's run as it ends.
     const bool briefRunEndsOfEach = ws.BriefRunEnds && n > 1;
+    const bool ringOverFlat = ws.RingOverQuietStarts && signalsFree;
     // Whether the run was stopped, timed out or cancelled, asked where the walk
     // may end between bars.
     auto stopAsked = [&w, continueFlag] {
@@ -897,6 +899,29 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             mayBeginHeldRun(c, next.bar) && w.sim.RingTakesHeldRunStart(next.market, next.bar)) {
           note();
           return e;
+        }
+        // A flat market none of whose orders the ring holds has none queued:
+        // where no entry is due, the walk's look would begin a quiet run
+        // there, which looks at no order. Begun here as it begins it, where
+        // the signals alone say when an entry is due: the run ends at the
+        // next one, as quietEnd finds it.
+        if (ringOverFlat && c.position == kFlat && quiet.next < 0 && ws.InvalidFlags[next.market] == 0 &&
+            next.bar >= c.firstBar && next.bar < c.lastBar && success != 0 && next.market < pathsKnown &&
+            everyPath[static_cast<std::size_t>(next.market)] && w.sim.RingLeavesOut(next.market)) {
+          const SignalRow longs = longsTraded ? SignalRow(ws.LongEntrySeries, next.market) : SignalRow();
+          const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, next.market) : SignalRow();
+          const std::int32_t end = NextSignalBar(longs, shorts, next.bar, c.lastBar);
+          if (end > next.bar) {
+            quiet = QuietRun{next.bar, next.bar + 1, end};
+            taken = next.market;
+            ++ws.RingQuietStarts;
+            if ((++skipped & 1023) == 0 && stopAsked()) {
+              ringStopped = true;
+              ++e;
+              break;
+            }
+            continue;
+          }
         }
         break;
       }

@@ -189,6 +189,13 @@ class TradeSimulation {
     if (ring_.blocks != 0) WriteDeferredHeldExits();
   }
   bool HeldRingOpen() const { return ring_.blocks != 0; }
+  // Whether no block of the ring is `market`'s: the queue the ring stands
+  // for holds none of its orders.
+  bool RingLeavesOut(std::int32_t market) const {
+    for (std::int32_t k = 0; k < ring_.blocks; ++k)
+      if (ring_.block[static_cast<std::size_t>(k)].market == market) return false;
+    return true;
+  }
   // Whether the ring may stay while the walk looks at `bar` of `market`, held
   // and in no run, for a run of held bars to begin there: the market's block
   // stands at the ring's back as its last close wrote it, due now, and that

@@ -75,6 +75,7 @@ struct Case {
   // Days every date is moved by: before 1900 the month finder keeps no span
   // of days for a month, and finds each date's month from its fields.
   double shiftDays = 0.0;
+  bool anyTime = false;  // entries at any time of day, any number a day
 };
 
 // The record fields of each market that the walk carries from bar to bar.
@@ -133,6 +134,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::TryHeldExitsDirectly, 32, true},
     {&EvalWorkspace::HeldRunsTakeOwnSteps, 33, false},
     {&EvalWorkspace::HeldRunsByClocks, 34, false},
+    {&EvalWorkspace::RingOverQuietStarts, 35, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -153,6 +155,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::QuickOpenBarEvents, 0, 29},
     {&EvalWorkspace::QuickMonthsTurned, 29, 31},
     {&EvalWorkspace::RefusedRunStartsSkipped, 30, 30},
+    {&EvalWorkspace::RingQuietStarts, 0, 35},
     {&EvalWorkspace::EntryExitsPlacedAhead, 0, 10},
     {&EvalWorkspace::EntriesFilledAmongOthers, 0, 11},
     {&EvalWorkspace::FlatEntryBarsPassed, 0, 12},
@@ -177,6 +180,14 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       {"three markets of different bar sizes, steady exits", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}, Case::kTraded,
        true},
       {"four daily markets, steady exits", {{300, 1, 0}, {300, 1, 0}, {250, 1, 0}, {300, 1, 0}}, Case::kTraded, true},
+      {"four daily markets, steady exits, entries at any time",
+       {{300, 1, 0}, {300, 1, 0}, {300, 1, 0}, {300, 1, 0}},
+       Case::kTraded,
+       true,
+       false,
+       0.0,
+       0.0,
+       true},
       {"three daily markets, one of a point value below one",
        {{300, 1, 0}, {300, 1, 0}, {300, 1, 0}},
        Case::kTraded,
@@ -204,7 +215,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
-  std::int64_t heldOwnSteps = 0, heldInOrder = 0;
+  std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -257,6 +268,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       b.StartingEquity = 100000.0;
       b.MinSize = 1;
       b.MaxSize = 100;
+      if (c.anyTime) b.LimitEntriesPerDay = b.EntryWindow = 0;
       if (seed % 3 == 0) {
         // Sized from the equity the results pass has reached at each entry.
         b.SizingMethod = 5;
@@ -303,10 +315,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 31  the sets' month turned by those untested events where a date starts the next month;
       // 32  a lone held market's exits tried directly at the step that leaves their band where their run ends;
       // 33  the entries, exits and first open bars of few markets' trades taken in the loop of their held open bars;
-      // 34  that loop looking at each date only for the month's end where the markets' clocks found the dates in order.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33 and 34 must leave the same
-      // counts of renewals too.
-      constexpr int kWays = 35;
+      // 34  that loop looking at each date only for the month's end where the markets' clocks found the dates in order;
+      // 35  a flat market's quiet run begun while held exits' writes wait, without writing them first.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34 and 35 must leave the
+      // same counts of renewals too.
+      constexpr int kWays = 36;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -369,6 +382,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           ownDeadCut += ws.OwnDeadOrdersCut;
           refusedStartsSkipped += ws.RefusedRunStartsSkipped;
           heldExitsTried += ws.HeldExitsTried;
+          ringQuietStarts += ws.RingQuietStarts;
         }
         for (const ZeroCounter& z : kZeroCounters) {
           if (way == z.way || way == z.otherWay) {
@@ -398,11 +412,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -434,6 +448,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(ownDeadCut, 300);            // and closed trades' dead exits cut off by their own market's close
   EXPECT_GT(refusedStartsSkipped, 500);  // and held bars walked at once after their run's requeue refused them
   EXPECT_GT(heldExitsTried, 100);        // and lone held markets' exits tried directly where their run ends
+  EXPECT_GT(ringQuietStarts, 50);        // and flat markets' quiet runs begun while those exits waited
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
   EXPECT_GT(expiredLeftUncut, quietExpiredDropped);
 }
