@@ -873,9 +873,53 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         ws.TradeClosed = 0;
         ws.CurMarket = taken;
       };
-      for (; e + 1 < bars.count; ++e) {
-        const SortedBars next = bars.items[e + 1];
-        QuietRun& quiet = ws.QuietRuns.items[next.market];
+      // Read once: they stay while the ring does.
+      const SortedBars* const merged = bars.items;
+      const std::int32_t count = bars.count;
+      QuietRun* const runs = ws.QuietRuns.items;
+      const RequeuedRun* const ahead = requeuedRuns.data();
+      const std::int32_t* const openTrade = ws.OpenTrade.items;
+      GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+      for (; e + 1 < count; ++e) {
+        // Most entries are quiet bars and held bars inside their run's end
+        // as sought, taken here as the look below takes them, with the
+        // ring's state, the notes and the counts in locals: up to the first
+        // entry that asks more, or whose count asks for the stop check,
+        // which that look takes.
+        if (seekRunEnds && w.sim.HeldRingOpen()) {
+          BarPosInfo* const first = notes.items + notes.count;
+          BarPosInfo* const full = notes.items + notes.capacity;
+          BarPosInfo* out = first;
+          const SortedBars* const from = merged + e + 1;
+          const SortedBars* const stop = merged + std::min(count, e + 1 + (1023 - (skipped & 1023)));
+          const SortedBars* p = from;
+          TradeSimulation::HeldRingCursor ring = w.sim.TakeHeldRing();
+          for (; p < stop; ++p) {
+            const SortedBars next = *p;
+            QuietRun& quiet = runs[next.market];
+            if (next.bar != quiet.next || next.bar >= quiet.end) break;
+            if (quiet.exits < 0) {
+              if (next.bar >= ahead[next.market].end || out == full ||
+                  !TradeSimulation::MoveHeldRingCursor(ring, next.market, next.bar))
+                break;
+              *out++ = BarPosInfo{next.market, next.bar, openTrade[next.market], -1, -1};
+            } else if (quiet.exits != 0) {
+              break;
+            }
+            ++quiet.next;
+          }
+          const std::int32_t done = static_cast<std::int32_t>(p - from);
+          const std::int32_t held = static_cast<std::int32_t>(out - first);
+          w.sim.GiveHeldRing(ring, held);
+          if (done > 0) taken = p[-1].market;
+          e += done;
+          notes.count += held;
+          heldPassed += held;
+          skipped += done;
+          if (e + 1 >= count) break;
+        }
+        const SortedBars next = merged[e + 1];
+        QuietRun& quiet = runs[next.market];
         if (next.bar == quiet.next && next.bar < quiet.end) {
           if (quiet.exits < 0) {
             if (!requeuedBarClear(next.market, next.bar) || !w.sim.MoveHeldRing(next.market, next.bar)) break;

@@ -212,6 +212,23 @@ class TradeSimulation {
   // where there is no ring or the queue's look would take another way. Inlined
   // into the walk's look at such a bar.
   [[gnu::always_inline]] bool MoveHeldRing(std::int32_t market, std::int32_t bar);
+
+ private:
+  struct HeldBlock;
+
+ public:
+  // The ring's state in a loop's locals while it moves the ring bar after
+  // bar: taken where the ring is open, moved as MoveHeldRing moves it (but
+  // for a front without the room, which is left to MoveHeldRing: false), and
+  // given back, with the count of moves, before anything else looks at the
+  // ring or the queue.
+  struct HeldRingCursor {
+    HeldBlock* block;
+    std::int32_t blocks, head, front;
+  };
+  HeldRingCursor TakeHeldRing();
+  [[gnu::always_inline]] static bool MoveHeldRingCursor(HeldRingCursor& k, std::int32_t market, std::int32_t bar);
+  void GiveHeldRing(const HeldRingCursor& k, std::int32_t moves);
   // Drops the current market's expired orders, the first of them at `from`,
   // as the first step of its bar at `bar` drops them where it reaches no other.
   void DropExpiredAsFirstStep(std::int32_t bar, std::int32_t from);
@@ -762,6 +779,32 @@ inline bool TradeSimulation::MoveHeldRing(std::int32_t market, std::int32_t bar)
   b.moved = true;
   r.head = at;
   ++r.moves;
+  return true;
+}
+
+inline TradeSimulation::HeldRingCursor TradeSimulation::TakeHeldRing() {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  return HeldRingCursor{ring_.block.data(), ring_.blocks, ring_.head, q.front};
+}
+
+inline void TradeSimulation::GiveHeldRing(const HeldRingCursor& k, std::int32_t moves) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  ring_.head = k.head;
+  ring_.moves += moves;
+  q.back -= q.front - k.front;  // each move takes both bounds ahead alike
+  q.front = k.front;
+}
+
+inline bool TradeSimulation::MoveHeldRingCursor(HeldRingCursor& k, std::int32_t market, std::int32_t bar) {
+  const std::int32_t at = (k.head == 0 ? k.blocks : k.head) - 1;  // HeldRing::BackBlock
+  HeldBlock& b = k.block[at];
+  const std::int32_t n = b.count;
+  if (b.market != market || b.fillBar != bar || k.front < n) return false;
+  k.front -= n;
+  b.fillBar = bar + 1;
+  b.slot = k.front;
+  b.moved = true;
+  k.head = at;
   return true;
 }
 
