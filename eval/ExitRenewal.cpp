@@ -452,7 +452,7 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   q.front = first;
   q.back = to;
   WriteHeldExitsAhead(last, market, bar, first, to);
-  if (ws_.DeferHeldExitWrites) EnterHeldRing();
+  if (ws_.DeferHeldExitWrites) EnterHeldRing(market, n, bar + 1);
   return true;
 }
 
@@ -469,13 +469,14 @@ void TradeSimulation::CutOwnDeadOrders() {
   ++ws_.OwnDeadOrdersCut;
 }
 
-void TradeSimulation::EnterHeldRing() {
+void TradeSimulation::EnterHeldRing(std::int32_t market, std::int32_t n, std::int32_t fillBar) {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  // What the queue's look asks that no close of the ring changes.
-  if (batch_.active || !ws_.SkipQuietBars || q.capacity - q.Count() < closeRoom_) return;
-  std::uint32_t seen = 0;
-  std::int32_t p = 0;
-  for (std::int32_t i = q.front; i <= q.back;) {
+  // What the queue's look asks that no close of the ring changes, and the
+  // front block, are as the placement ahead has just checked and written them.
+  ring_.block[0] = HeldBlock{market, n, fillBar, q.front, false};
+  std::uint32_t seen = 1u << market;
+  std::int32_t p = 1;
+  for (std::int32_t i = q.front + n; i <= q.back;) {
     const TradeOrder& x = q.items[i];
     const std::int32_t m = x.marketIndex;
     if (m < 0 || m >= kLevelMarkets || ((seen >> m) & 1u) != 0) return;

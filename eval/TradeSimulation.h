@@ -700,7 +700,9 @@ class TradeSimulation {
     std::int32_t BackBlock() const { return (head == 0 ? blocks : head) - 1; }
   } ring_;
   // Takes the queue as a ring where it is one (after a close placed its exits ahead).
-  void EnterHeldRing();
+  // The market's `n` exits due at `fillBar` stand at the front, where the
+  // placement ahead has just written them as the ring's first block.
+  void EnterHeldRing(std::int32_t market, std::int32_t n, std::int32_t fillBar);
   void WriteDeferredHeldExits();
   // Where the front lacks the room for the back block's `n` orders: the rest
   // of the ring closes up toward the back as MakeRoomAhead moves them, once
