@@ -937,12 +937,29 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
         // Only where the walk's look at the entry is sure to come to the
-        // run's beginning (which writes the exits where it begins none).
-        const CalcData& c = ws.MarketStates.items[next.market];
+        // run's beginning, which is begun here as that look begins it.
+        // Where it begins none, it has written the exits, and the look,
+        // trying the same again, walks the bar.
+        CalcData& c = ws.MarketStates.items[next.market];
         if (quiet.next < 0 && ws.InvalidFlags[next.market] == 0 && next.bar >= c.firstBar &&
             mayBeginHeldRun(c, next.bar) && w.sim.RingTakesHeldRunStart(next.market, next.bar)) {
-          note();
-          return e;
+          ws.TradeClosed = 0;
+          ws.CurMarket = next.market;
+          if (beginHeldRun(e + 1, next.market, c, markets.GetMarket(next.market), next.bar) == 0) {
+            note();
+            return e;
+          }
+          taken = next.market;
+          if ((++skipped & 1023) == 0 && stopAsked()) {
+            ringStopped = true;
+            ++e;
+            break;
+          }
+          if (!w.sim.HeldRingOpen()) {  // (its requeue keeps the ring, its block being at the back)
+            ++e;
+            break;
+          }
+          continue;
         }
         // A flat market none of whose orders the ring holds has none queued:
         // where no entry is due, the walk's look would begin a quiet run
