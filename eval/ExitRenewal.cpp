@@ -358,9 +358,12 @@ bool TradeSimulation::PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t 
   OrdersChanged(market);
   NoteQueued(market, bar);
   ++ws_.EntryExitsPlacedAhead;
-  // As DraftSteadyExits remembers the gathered ones; others stand behind
-  // them, so that they do not stand as renewed.
-  RememberSteadyExits(side, entry, exits, n, bar);
+  // As DraftSteadyExits remembers the gathered ones (RememberSteadyExits,
+  // whose checks they passed above); others stand behind them, so that they
+  // do not stand as renewed.
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  WriteSteadyExits(last, side, entry, exits, n);
+  last.renewedBar = -1;
   return true;
 }
 
