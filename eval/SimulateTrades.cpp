@@ -859,11 +859,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     };
     // The entries after `e` while the ring of held markets' exits stays
     // (TradeSimulation::MoveHeldRing): their held bars, whose closes move it,
-    // and quiet bars, which do not look at the queue. At the first other
-    // entry the exits are written, but where a run of held bars begins there
-    // that asks the queue only what the ring tells (RingTakesHeldRunStart).
-    // The last entry taken; a cancel or time-out found on the way sets
-    // `ringStopped`. Out of line: a lone market's walk has no ring.
+    // quiet bars, which do not look at the queue, the beginnings of runs of
+    // held bars that ask the queue only what the ring tells
+    // (RingTakesHeldRunStart), and of flat markets' quiet runs. At the first
+    // other entry the exits are written. The last entry taken; a cancel or
+    // time-out found on the way sets `ringStopped`. Out of line: a lone
+    // market's walk has no ring.
     bool ringStopped = false;
     auto passHeldRing = [&](std::int32_t e) __attribute__((noinline)) {
       // What the walk's look at each entry taken notes of it, noted once for the last.
