@@ -454,8 +454,9 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   const std::int32_t first = front - n;
   q.front = first;
   q.back = to;
+  // Where the queue is taken as a ring, the exits are written once it is left.
+  if (ws_.DeferHeldExitWrites && EnterHeldRing(market, n, bar + 1)) return true;
   WriteHeldExitsAhead(last, market, bar, first, to);
-  if (ws_.DeferHeldExitWrites) EnterHeldRing(market, n, bar + 1);
   return true;
 }
 
@@ -472,34 +473,35 @@ void TradeSimulation::CutOwnDeadOrders() {
   ++ws_.OwnDeadOrdersCut;
 }
 
-void TradeSimulation::EnterHeldRing(std::int32_t market, std::int32_t n, std::int32_t fillBar) {
+bool TradeSimulation::EnterHeldRing(std::int32_t market, std::int32_t n, std::int32_t fillBar) {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   // What the queue's look asks that no close of the ring changes, and the
-  // front block, are as the placement ahead has just checked and written them.
-  ring_.block[0] = HeldBlock{market, n, fillBar, q.front, false};
+  // front block, are as the placement ahead has just checked and placed them.
+  ring_.block[0] = HeldBlock{market, n, fillBar, q.front, true};
   std::uint32_t seen = 1u << market;
   std::int32_t p = 1;
   for (std::int32_t i = q.front + n; i <= q.back;) {
     const TradeOrder& x = q.items[i];
     const std::int32_t m = x.marketIndex;
-    if (m < 0 || m >= kLevelMarkets || ((seen >> m) & 1u) != 0) return;
+    if (m < 0 || m >= kLevelMarkets || ((seen >> m) & 1u) != 0) return false;
     const std::int32_t k = steady_[static_cast<std::size_t>(m)].count;
-    if (k < 1 || i + k - 1 > q.back) return;
+    if (k < 1 || i + k - 1 > q.back) return false;
     // A stop and a target at most: the first and the last are the block.
     // A held market's block is due after the close it was placed at: live.
     const TradeOrder& y = q.items[i + k - 1];
     const std::int32_t queued = queuedBar_[static_cast<std::size_t>(m)];
     if (y.marketIndex != m || y.fillBar != x.fillBar || queued >= x.fillBar ||
         (x.fillBar <= closedBar_[static_cast<std::size_t>(m)] && DeadInlined(y)))
-      return;
+      return false;
     ring_.block[static_cast<std::size_t>(p++)] = HeldBlock{m, k, x.fillBar, i, false};
     seen |= 1u << m;
     i += k;
   }
-  if (p < 2) return;  // the front would be the market's own
+  if (p < 2) return false;  // the front would be the market's own
   ring_.blocks = p;
   ring_.head = 0;
-  ring_.moves = 0;
+  ring_.moves = 1;  // the front block's placement
+  return true;
 }
 
 void TradeSimulation::ShiftHeldRing(std::int32_t backBlock, std::int32_t n) {

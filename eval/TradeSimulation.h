@@ -700,9 +700,11 @@ class TradeSimulation {
     std::int32_t BackBlock() const { return (head == 0 ? blocks : head) - 1; }
   } ring_;
   // Takes the queue as a ring where it is one (after a close placed its exits ahead).
-  // The market's `n` exits due at `fillBar` stand at the front, where the
-  // placement ahead has just written them as the ring's first block.
-  void EnterHeldRing(std::int32_t market, std::int32_t n, std::int32_t fillBar);
+  // The market's `n` exits due at `fillBar` go to the front, where the
+  // placement ahead has just made room for them: the ring's first block,
+  // written with the others once the ring is left. False (and the exits to
+  // be written now) where the queue is no ring.
+  bool EnterHeldRing(std::int32_t market, std::int32_t n, std::int32_t fillBar);
   void WriteDeferredHeldExits();
   // Where the front lacks the room for the back block's `n` orders: the rest
   // of the ring closes up toward the back as MakeRoomAhead moves them, once
