@@ -1100,7 +1100,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           continue;
         }
       }
-      if (mayBeginHeldRun(c, bar) && !heldRunEndsHere) {
+      // A bar whose path has just ended the market's run of requeued exits
+      // begins none: beginHeldRunHere's first look, asked here at once where
+      // no ring is kept for the look to write out.
+      if (mayBeginHeldRun(c, bar) && !heldRunEndsHere &&
+          !(n > 1 && entry.market < static_cast<std::int32_t>(requeuedRuns.size()) &&
+            requeuedRuns[static_cast<std::size_t>(entry.market)].bandLeft == bar && !w.sim.HeldRingOpen())) {
         const std::int32_t passed = beginHeldRun(e, entry.market, c, m, bar);
         if (passed > 0) {
           e += passed - 1;
