@@ -593,7 +593,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
     if (n == 1) {
       if (e + k > bars.count || bars.items[e + k - 1].bar != end - 1 || notes.capacity - notes.count < k ||
-          !w.sim.KeepHeldExitsThrough(c.position, bar, end - 1))
+          !w.sim.KeepStandingExitsThrough(c.position, bar, end - 1))
         return 0;
       const std::int32_t trade = ws.OpenTrade[market];
       NoteHeldBars(notes.items + notes.count, market, bar, end, trade);

@@ -146,12 +146,14 @@ class TradeSimulation {
   // since (0 where that is not so, or not seen at a glance); the close of a
   // held bar that places nothing else, which only moves those exits' bars on
   // (false, and nothing changed, where it would place them); and the closes
-  // of the held bars from `bar` to `last` where nothing else changes the queue.
+  // of the held bars from `bar` to `last` where nothing else changes the queue,
+  // asked where StandingSteadyExits has just found the exits standing: what
+  // it saw is not asked again.
   std::int32_t StandingSteadyExits(std::int32_t side, std::int32_t bar) const;
   bool KeepHeldExits(std::int32_t side, std::int32_t bar) {
     return steadySide_[side] && KeepSteadyExits(side, 3, bar, bar);
   }
-  bool KeepHeldExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last);
+  bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last);
   // The same with several markets, where the market's last close placed its
   // steady exits ahead of another market's orders at the front: how many of
   // its orders are those exits, standing at the queue's back with none other
@@ -437,9 +439,12 @@ class TradeSimulation {
   // or placed one by one; false where they are drafted, with nothing changed
   // but the close noted as the drafting notes it.
   bool RequeueSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
+  struct SteadyExits;
+  // KeepSteadyExits' writes, once the exits are known to stand as written.
+  [[gnu::always_inline]] void MoveKeptExits(SteadyExits& last, TradeOrder* slots, std::int32_t market,
+                                            std::int32_t signalStep, std::int32_t bar, std::int32_t through);
   // The usual such close, where the gathering's move would only put the exits
   // before the front: they are written there directly.
-  struct SteadyExits;
   // `known` orders at the back are known to be the market's exits due at
   // this bar, dead once the close is noted.
   [[gnu::always_inline]] bool PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side,
@@ -741,7 +746,14 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
       (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
       (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
     return false;
+  MoveKeptExits(last, slots, market, signalStep, bar, through);
+  return true;
+}
+
+inline void TradeSimulation::MoveKeptExits(SteadyExits& last, TradeOrder* slots, std::int32_t market,
+                                           std::int32_t signalStep, std::int32_t bar, std::int32_t through) {
   // The exits stand in their slots as written: only their bars move on.
+  const std::int32_t n = last.count;
   for (std::int32_t j = 0; j < n; ++j) {
     TradeOrder& x = slots[j];
     x.signalBar = through;
@@ -755,7 +767,6 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
   queuedBar_[static_cast<std::size_t>(market)] = through;  // NoteQueued: the last renewal's bar lies before it
   last.renewedBar = through;
   ws_.ExitsRenewed += closes;
-  return true;
 }
 
 // The queue's look of RequeueHeldExitsOnBar, read from the ring: the block at
