@@ -836,6 +836,8 @@ inline std::int32_t TradeSimulation::StandingSteadyExits(std::int32_t side, std:
     return 0;
   const std::int32_t n = last.count;
   if (n <= 0 || q.Count() < n) return 0;
+  // With one market every queued order is its own: the count is the whole queue.
+  if (!severalMarkets_) return q.Count() == n ? n : 0;
   for (std::int32_t i = q.front; i <= q.back; ++i)
     if ((q.items[i].marketIndex == market) != (i < q.front + n)) return 0;
   return n;
