@@ -270,15 +270,8 @@ inline TradeOrder* TradeSimulation::OpenEmptyQueue(std::int32_t n, std::int32_t 
   return q.items + q.front;
 }
 
-bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
-                                             std::int32_t signalStep, std::int32_t bar, double entry) {
-  if (!EmptyQueueTakes(n, 2)) return false;
-  // Exits RememberSteadyExits takes: a stop and a limit, due on the next bar,
-  // which the gathering keeps in the order drafted.
-  if (n == 2 && exits[0].priceKind == exits[1].priceKind) return false;
-  for (std::int32_t j = 0; j < n; ++j)
-    if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit))
-      return false;
+inline void TradeSimulation::WriteExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                                    std::int32_t signalStep, std::int32_t bar, double entry) {
   const std::int32_t market = ws_.CurMarket;
   TradeOrder* to = OpenEmptyQueue(n, bar);
   const std::int32_t action = side == kLong ? kSell : kBuy;
@@ -296,6 +289,33 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
   } else {
     last.renewedBar = -1;
   }
+}
+
+bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                             std::int32_t signalStep, std::int32_t bar, double entry) {
+  if (!EmptyQueueTakes(n, 2)) return false;
+  // Exits RememberSteadyExits takes: a stop and a limit, due on the next bar,
+  // which the gathering keeps in the order drafted.
+  if (n == 2 && exits[0].priceKind == exits[1].priceKind) return false;
+  for (std::int32_t j = 0; j < n; ++j)
+    if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit))
+      return false;
+  WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
+  return true;
+}
+
+bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                                     std::int32_t signalStep, std::int32_t bar, double entry) {
+  // The rest of EmptyQueueTakes and of the exits' look above. Its drafts are
+  // limits due on the next bar and a stop, due on this one only where the
+  // position was opened at the bar's steps with stops on the entry bar,
+  // which the look at the position turns away too.
+  const CalcData& c = Cur();
+  if (!ws_.PlaceExitsInEmptyQueue || n < 1 || n > 2 || (n == 2 && exits[0].priceKind == exits[1].priceKind) ||
+      c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) ||
+      ws_.PendingOrders.capacity < closeRoom_)
+    return false;
+  WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
   return true;
 }
 

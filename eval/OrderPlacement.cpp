@@ -567,7 +567,8 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   }
   // Where the exits do not go straight into the queue, the general drafting
   // works out the same drafts again and gathers them.
-  if (ws_.PendingOrders.IsEmpty()) return PlaceExitsInEmptyQueue(drafts.data(), n, side, signalStep, bar, entry);
+  if (ws_.PendingOrders.IsEmpty())
+    return PlaceEntryBarExitsInEmptyQueue(drafts.data(), n, side, signalStep, bar, entry);
   return PlaceEntryExitsAhead(drafts.data(), n, side, signalStep, bar, entry);
 }
 

@@ -456,6 +456,12 @@ class TradeSimulation {
   // nothing changed) where they are gathered.
   bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                               std::int32_t bar, double entry);
+  // The same for PlaceEntryBarExits' drafts, whose checks it has made.
+  bool PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                      std::int32_t signalStep, std::int32_t bar, double entry);
+  // Their writes, once the checks passed.
+  [[gnu::always_inline]] void WriteExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                                     std::int32_t signalStep, std::int32_t bar, double entry);
   // The same for another side's exits, which are not remembered: they change
   // from close to close. A market exit goes first, as the gathering puts it.
   bool PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
