@@ -275,8 +275,9 @@ inline void TradeSimulation::WriteExitsInEmptyQueue(const ExitDraft* exits, std:
   const std::int32_t market = ws_.CurMarket;
   TradeOrder* to = OpenEmptyQueue(n, bar);
   const std::int32_t action = side == kLong ? kSell : kBuy;
-  for (std::int32_t j = 0; j < n; ++j)
-    WriteExitOrder(to[j], exits[j], action, bar, exits[j].fillBar, signalStep, market);
+  // A stop and a limit at most, both due on the next bar, as both callers found them.
+  WriteExitOrder<true>(to[0], exits[0], action, bar, bar + 1, signalStep, market);
+  if (n == 2) WriteExitOrder<true>(to[1], exits[1], action, bar, bar + 1, signalStep, market);
   // Remembered as RememberSteadyExits remembers them, whose checks they passed above.
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   WriteSteadyExits(last, side, entry, exits, n);
