@@ -139,27 +139,3 @@ void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std
 #endif
   for (; x < end; ++x) *notes++ = BarPosInfo{market, x, trade, -1, -1};
 }
-
-bool TradeSimulation::KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t through) {
-  // The rest of what KeepSteadyExits asks. StandingSteadyExits saw to the
-  // market, the side, a count of exits the queue holds at its front, all of
-  // the market, and bounds left as the last close renewed them, at the bar
-  // before: they stand before `bar`, from a close that renewed them.
-  const std::int32_t market = ws_.CurMarket;
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  TradeOrder* slots = q.items + q.front;
-  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
-  if (slots[0].category != kCategoryExit || slots[0].signalBar >= bar || !ws_.RenewStandingExits ||
-      !ws_.KeepRenewedExits || last.renewedBar < 0 || queuedBar_[static_cast<std::size_t>(market)] != last.renewedBar ||
-      q.front != levelsFront_ || q.back != levelsBack_)
-    return false;
-  const CalcData& c = ws_.MarketStates.items[market];
-  const bool isLong = side == kLong;
-  if (c.barsInTrade <= 0 || last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
-      last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) ||
-      (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
-      (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
-    return false;
-  MoveKeptExits(last, slots, market, 3, bar, through);
-  return true;
-}

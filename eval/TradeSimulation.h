@@ -153,7 +153,8 @@ class TradeSimulation {
   bool KeepHeldExits(std::int32_t side, std::int32_t bar) {
     return steadySide_[side] && KeepSteadyExits(side, 3, bar, bar);
   }
-  bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last);
+  // (Inlined into the run's start, its one caller, which has the market's figures at hand.)
+  [[gnu::always_inline]] bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last);
   // The same with several markets, where the market's last close placed its
   // steady exits ahead of another market's orders at the front: how many of
   // its orders are those exits, standing at the queue's back with none other
@@ -773,6 +774,31 @@ inline void TradeSimulation::MoveKeptExits(SteadyExits& last, TradeOrder* slots,
   queuedBar_[static_cast<std::size_t>(market)] = through;  // NoteQueued: the last renewal's bar lies before it
   last.renewedBar = through;
   ws_.ExitsRenewed += closes;
+}
+
+inline bool TradeSimulation::KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t through) {
+  // The rest of what KeepSteadyExits asks. StandingSteadyExits saw to the
+  // market, the side, a count of exits the queue holds at its front, all of
+  // the market, and bounds left as the last close renewed them, at the bar
+  // before: they stand before `bar`, from a close that renewed them.
+  const std::int32_t market = ws_.CurMarket;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* slots = q.items + q.front;
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  if (slots[0].category != kCategoryExit || slots[0].signalBar >= bar || !ws_.RenewStandingExits ||
+      !ws_.KeepRenewedExits || last.renewedBar < 0 || queuedBar_[static_cast<std::size_t>(market)] != last.renewedBar ||
+      q.front != levelsFront_ || q.back != levelsBack_)
+    return false;
+  const CalcData& c = ws_.MarketStates.items[market];
+  const bool isLong = side == kLong;
+  if (c.barsInTrade <= 0 ||
+      last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
+      last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) ||
+      (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
+      (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
+    return false;
+  MoveKeptExits(last, slots, market, 3, bar, through);
+  return true;
 }
 
 // The queue's look of RequeueHeldExitsOnBar, read from the ring: the block at
