@@ -46,7 +46,10 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const bool byExtremes = pv >= 1.0 && q >= 1.0 && entry != 0.0;
   double highest = -std::numeric_limits<double>::infinity(), lowest = std::numeric_limits<double>::infinity();
   double runEquity = r.runEquity;
-  PointCursor at = cursor;  // a local copy, held in registers through the loop
+  // The cursor is used in place: the month finder's look-ups take its
+  // address, so a copy would live in memory all the same, and cost its
+  // copying in and out at every run.
+  PointCursor& at = cursor;
   const std::int32_t start = i;
   // Where the market's dates are all valid and in order, as the run's clock
   // of its bars found them, the events on the bars after one that is tested
@@ -342,7 +345,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   }
   r.runEquity = runEquity;
   at.count += i - start;
-  cursor = at;
   ws.OpenBarsTaken += i - start;
   return i;
 }
