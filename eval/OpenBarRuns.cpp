@@ -54,9 +54,14 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // Where the market's dates are all valid and in order, as the run's clock
   // of its bars found them, the events on the bars after one that is tested
   // are taken without the tests (below).
-  const MarketClock* const clock = market < ws.Clocks.count ? ws.Clocks.items + market : nullptr;
-  const bool quick = ws.QuickOpenBars && clock != nullptr && clock->key == m.dates.items && clock->datesInOrder &&
-                     last < clock->bars;
+  // Found at the market's first run: nothing it asks of changes during the pass.
+  if (market != quickMarket) {
+    const MarketClock* const clock = market < ws.Clocks.count ? ws.Clocks.items + market : nullptr;
+    quickRuns = ws.QuickOpenBars && clock != nullptr && clock->key == m.dates.items && clock->datesInOrder &&
+                last < clock->bars;
+    quickMarket = market;
+  }
+  const bool quick = quickRuns;
   const bool turnMonths = ws.QuickMonthTurns;
   // Each set's drawdown counts the run's trade once: after the first look it need not look again.
   bool notedAll = false, notedSide = false, notedSegment = false;

@@ -42,6 +42,11 @@ struct ResultsWalk {
   // enters takes while there is equity, which no entry's figures change.
   bool sizesFixed = false;
   double fixedSize = 0.0;
+  // The market whose runs of one trade's open bars were last looked at
+  // (TakeOpenBars, -1 none), and whether their events after a tested one
+  // may be taken without the tests.
+  std::int32_t quickMarket = -1;
+  bool quickRuns = false;
 
   void PartFromMirror() {
     if (mirror < 0) return;
