@@ -247,8 +247,9 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       if (!quick || nextInStretch > stretchSpan || !at.months.KeepsFrom(runMonth, at.lastDay)) continue;
       constexpr std::uint32_t kQuickEvents = 256;
       const std::int32_t from = bar + 1;
-      const std::int32_t to = from + static_cast<std::int32_t>(std::min<std::uint32_t>(
-                                         {stretchSpan - nextInStretch + 1u, kQuickEvents, static_cast<std::uint32_t>(end - i)}));
+      const std::int32_t to = from + static_cast<std::int32_t>(std::min(
+                                         std::min(stretchSpan - nextInStretch + 1u, kQuickEvents),
+                                         static_cast<std::uint32_t>(end - i)));
       double until = at.months.KeptEnd();
       const BarPosInfo* f = eventItems + i;
       DateValue* point = at.point;
