@@ -216,11 +216,20 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
         if (state.SegmentOf(bar, segment) != segment) break;
         if (i == start && exitBar - bar > kStretchFrom) {
-          BarStretch run{first, last};
+          // The part clear of the other segments and of bar 0 is the same
+          // for every bar within it, whose ranges all lie on the same sides:
+          // it is kept from the market's run before where it holds the bar.
+          if (market != segmentStretchMarket || segment != segmentStretchSegment || bar < segmentStretch.lo ||
+              bar > segmentStretch.hi) {
+            BarStretch clear{first, last};
+            clear.OutsideSegmentsBut(bar, state, segment);
+            clear.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+            segmentStretch = clear;
+            segmentStretchMarket = market, segmentStretchSegment = segment;
+          }
+          BarStretch run = segmentStretch;
           run.Outside(bar, entryBar, entryBar);
           run.Outside(bar, exitBar, exitBar);
-          run.OutsideSegmentsBut(bar, state, segment);
-          run.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
           if (run.lo <= run.hi) {
             stretchFirst = static_cast<std::uint32_t>(run.lo);
             stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);

@@ -13,6 +13,7 @@
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "eval/AppendInPlace.h"
+#include "eval/BarStretch.h"
 #include "eval/EquityStats.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/MarketBarMerge.h"
@@ -47,6 +48,11 @@ struct ResultsWalk {
   // may be taken without the tests.
   std::int32_t quickMarket = -1;
   bool quickRuns = false;
+  // The stretch of market `segmentStretchMarket`'s bars that such a run last
+  // found clear of bar 0 and of the segments other than the walk's
+  // (`segmentStretchSegment`), for the next runs on its bars to take as it is.
+  std::int32_t segmentStretchMarket = -1, segmentStretchSegment = -1;
+  BarStretch segmentStretch{1, 0};
 
   void PartFromMirror() {
     if (mirror < 0) return;
