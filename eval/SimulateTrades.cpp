@@ -446,6 +446,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     std::int32_t end = 0, bandEnd = 0;
     // The last bar the run's requeue turned away, -1 none.
     std::int32_t refused = -1;
+    // Whether the fields above that stay for the whole walk (the prices,
+    // signal rows and whether the market may begin such runs at all) are set.
+    bool prepared = false, fits = false;
   };
   const bool seekRunEnds = ws.SeekHeldRunEnds;
   const bool skipRefused = ws.SkipRefusedRunStarts;
@@ -525,7 +528,17 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       return 0;
     }
     // (A bar whose path has just left the band is turned away before this is asked.)
-    if (!PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
+    // What stays for the whole walk is worked out at the market's first try.
+    if (!r.prepared) {
+      r.prepared = true;
+      r.fits = PathEveryBar(m, c.lastBar) && m.symbol.SymbolType != kSymbolCustomIndicator;
+      r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
+      const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit
+      r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
+      r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+      r.reads = reads && (longsTraded || shortsTraded);
+    }
+    if (!r.fits) return 0;
     // Mostly the bar that does not begin a run is one that reaches an exit:
     // the band of the exits remembered, the same as theirs in the queue where
     // a run may begin, sends it to be walked at once.
@@ -538,11 +551,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const std::int32_t exits = w.sim.TrailingSteadyExits(c.position, bar, first);
     if (exits <= 0) return 0;
     if (!banded && !HeldExitBand(q.items + first, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
-    r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
-    const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit
-    r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
-    r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
-    r.reads = reads && (longsTraded || shortsTraded);
     // The bars before the run's last all have their path (PathEveryBar).
     const std::int32_t last = c.lastBar;
     const std::int32_t signal = seekRunEnds && r.reads ? NextSignalBar(r.longs, r.shorts, bar, last) : last;
