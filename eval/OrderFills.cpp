@@ -193,6 +193,72 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
   ++ws_.HeldExitsTried;
 }
 
+[[gnu::always_inline]] inline void TradeSimulation::EnterPosition(std::int32_t side, double orderPrice,
+                                                                 double fillPrice, double unitRisk,
+                                                                 std::int32_t orderType, std::int32_t step,
+                                                                 std::int32_t bar, std::int32_t* success) {
+  CalcData& c = Cur();
+  c.position = side;
+  c.entryOrderType = orderType;
+  if (side == kLong) {
+    c.longEntrySignalPrice = orderPrice;
+    c.longEntryPrice = fillPrice;
+    c.longTrailActive = 0;
+    c.longTrailLevel = 0.0;
+    c.longStopPrice = 0.0;
+  } else {
+    c.shortEntrySignalPrice = orderPrice;
+    c.shortEntryPrice = fillPrice;
+    c.shortTrailActive = 0;
+    c.shortTrailLevel = DBL_MAX;
+    c.shortStopPrice = DBL_MAX;
+  }
+  c.entryDate = c.barDateTime;
+  c.entryBar = bar;
+  c.entryStep = step;
+  c.barsInTrade = 0;
+  c.entryStopPrice = 0.0;
+  ++c.entriesToday;
+
+  // The trade is written where the list keeps it, over a copy of a new
+  // trade's fields, rather than made and then copied in.
+  GPArray<TradeData>& trades = g_.Results.metrics[ResultAllSegs].trades;
+  if (trades.count < trades.capacity) [[likely]] {
+    trades.items[trades.count++] = kNewTrade;
+  } else {
+    // The genome's own block is full: the run goes on in the workspace's.
+    const bool lent = tradeLoan_ == nullptr || tradeLoan_->Lend();
+    const std::int32_t before = trades.count;
+    if (lent) trades.Add(kNewTrade);
+    if (trades.count == before) {
+      *success = 0;
+      if (run_.cancelEvent != nullptr) run_.cancelEvent->Set();
+      return;
+    }
+  }
+  const std::int32_t index = trades.count - 1;
+  TradeData& t = trades.items[index];
+  t.direction = side;
+  t.entryPrice = static_cast<float>(fillPrice);
+  t.entrySignalPrice = static_cast<float>(orderPrice);
+  t.risk = static_cast<float>(unitRisk);
+  t.entryDate = c.entryDate;
+  t.entryOrderType = orderType;
+  t.entryBar = bar;
+  t.entryPathStep = step;
+  t.marketIndex = ws_.CurMarket;
+  t.isOpen = 0;
+  t.symbol = ws_.Terms.items[ws_.CurMarket].symbol;
+  ws_.OpenTrade.items[ws_.CurMarket] = index;
+  NoteBarEvent(bar, index, true);
+}
+
+void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
+                                   std::int32_t orderType, const MarketData& /*market*/, std::int32_t step,
+                                   std::int32_t bar, std::int32_t* success) {
+  EnterPosition(side, orderPrice, fillPrice, unitRisk, orderType, step, bar, success);
+}
+
 bool TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t at = ws_.CurMarket;
@@ -206,7 +272,7 @@ bool TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, 
   const MarketTerms& t = Terms();
   const double price = c.stepPrice + (entry.action == kBuy && t.useBidAsk != 0 ? t.spread : 0.0);
   const std::int32_t side = entry.action == kBuy ? kLong : kShort;
-  OpenPosition(side, entry.price, price, entry.unitRisk, entry.orderType, market, 0, bar, success);
+  EnterPosition(side, entry.price, price, entry.unitRisk, entry.orderType, 0, bar, success);
   q.front = 0, q.back = -1;
   // The entry bar's protective stop, alone in the queue, is tried at the open
   // by the pass after, unless the run failed or was cancelled.
@@ -627,65 +693,6 @@ std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const Mark
     return 1;
   }
   return Entry(order.action, order.price, fill, order.unitRisk, order.orderType, market, step, bar, success) ? 1 : 0;
-}
-
-void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
-                                   std::int32_t orderType, const MarketData& /*market*/, std::int32_t step,
-                                   std::int32_t bar, std::int32_t* success) {
-  CalcData& c = Cur();
-  c.position = side;
-  c.entryOrderType = orderType;
-  if (side == kLong) {
-    c.longEntrySignalPrice = orderPrice;
-    c.longEntryPrice = fillPrice;
-    c.longTrailActive = 0;
-    c.longTrailLevel = 0.0;
-    c.longStopPrice = 0.0;
-  } else {
-    c.shortEntrySignalPrice = orderPrice;
-    c.shortEntryPrice = fillPrice;
-    c.shortTrailActive = 0;
-    c.shortTrailLevel = DBL_MAX;
-    c.shortStopPrice = DBL_MAX;
-  }
-  c.entryDate = c.barDateTime;
-  c.entryBar = bar;
-  c.entryStep = step;
-  c.barsInTrade = 0;
-  c.entryStopPrice = 0.0;
-  ++c.entriesToday;
-
-  // The trade is written where the list keeps it, over a copy of a new
-  // trade's fields, rather than made and then copied in.
-  GPArray<TradeData>& trades = g_.Results.metrics[ResultAllSegs].trades;
-  if (trades.count < trades.capacity) [[likely]] {
-    trades.items[trades.count++] = kNewTrade;
-  } else {
-    // The genome's own block is full: the run goes on in the workspace's.
-    const bool lent = tradeLoan_ == nullptr || tradeLoan_->Lend();
-    const std::int32_t before = trades.count;
-    if (lent) trades.Add(kNewTrade);
-    if (trades.count == before) {
-      *success = 0;
-      if (run_.cancelEvent != nullptr) run_.cancelEvent->Set();
-      return;
-    }
-  }
-  const std::int32_t index = trades.count - 1;
-  TradeData& t = trades.items[index];
-  t.direction = side;
-  t.entryPrice = static_cast<float>(fillPrice);
-  t.entrySignalPrice = static_cast<float>(orderPrice);
-  t.risk = static_cast<float>(unitRisk);
-  t.entryDate = c.entryDate;
-  t.entryOrderType = orderType;
-  t.entryBar = bar;
-  t.entryPathStep = step;
-  t.marketIndex = ws_.CurMarket;
-  t.isOpen = 0;
-  t.symbol = ws_.Terms.items[ws_.CurMarket].symbol;
-  ws_.OpenTrade.items[ws_.CurMarket] = index;
-  NoteBarEvent(bar, index, true);
 }
 
 void TradeSimulation::ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
