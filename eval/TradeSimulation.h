@@ -923,7 +923,8 @@ inline double TickRemainder(double x, double tick) {
       constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
       const bool powerOfTwo = (std::bit_cast<std::uint64_t>(tick) & kFraction) == 0;  // tick > 0: normal
       const double r = powerOfTwo ? x - q * tick : std::fma(-q, tick, x);
-      if (r >= 0.0 && r < tick && !std::signbit(r)) return r;
+      // In [0, tick) and not -0: the sign bit clear and below the tick, which a NaN is not.
+      if (std::bit_cast<std::int64_t>(r) >= 0 && r < tick) return r;
     }
   }
   return std::fmod(x, tick);
