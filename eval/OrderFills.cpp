@@ -611,13 +611,13 @@ void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
 }
 
 inline bool TradeSimulation::Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
-                                   std::int32_t orderType, const MarketData& market, std::int32_t step,
+                                   std::int32_t orderType, const MarketData& /*market*/, std::int32_t step,
                                    std::int32_t bar, std::int32_t* success) {
   const std::int32_t side = action == kBuy ? kLong : kShort;
   const std::int32_t position = Cur().position;
   if (position == side) return false;
   if (position != kFlat) ClosePosition(orderPrice, fillPrice, orderType, step, bar);  // a reversal
-  OpenPosition(side, orderPrice, fillPrice, unitRisk, orderType, market, step, bar, success);
+  EnterPosition(side, orderPrice, fillPrice, unitRisk, orderType, step, bar, success);
   return true;
 }
 

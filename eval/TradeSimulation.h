@@ -323,7 +323,7 @@ class TradeSimulation {
                               std::int32_t bar, std::int32_t* success);
   void OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
                     const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
-  // Its body, inlined where a lone market's entry fills at the open.
+  // Its body, inlined where the fills open a position.
   void EnterPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
                      std::int32_t orderType, std::int32_t step, std::int32_t bar, std::int32_t* success);
   void ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
