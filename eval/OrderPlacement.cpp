@@ -205,7 +205,11 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
 
 TradeSimulation::EntryPricer TradeSimulation::EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry,
                                                             std::int32_t checkLimitEntry) const {
-  return MakeEntryPricer(side, checkStopEntry, checkLimitEntry);
+  PricerMemo& memo = pricers_[side == kLong ? 0 : 1];
+  if (memo.market != ws_.CurMarket || memo.checkStop != checkStopEntry || memo.checkLimit != checkLimitEntry)
+    memo = PricerMemo{ws_.CurMarket, checkStopEntry, checkLimitEntry,
+                      MakeEntryPricer(side, checkStopEntry, checkLimitEntry)};
+  return memo.pricer;
 }
 
 void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,

@@ -81,6 +81,7 @@ bool TradeSimulation::PrepareMarkets() {
   closedBar_.fill(-1);
   for (auto& sides : targets_) sides.fill(TargetMemo{});
   moneyRisk_.fill(RiskMemo{});
+  pricers_.fill(PricerMemo{});
   ws_.BarPositions.count = 0;
   ws_.TradeClosed = 0;
   ws_.CurMarket = -1;

@@ -683,6 +683,14 @@ class TradeSimulation {
     double risk = 0.0;
   };
   std::array<RiskMemo, 2> moneyRisk_{};
+  // Per side, the pricer EntryPricerOf made last and the market and checks it
+  // was made for: all else it reads stays the same for the run.
+  struct PricerMemo {
+    std::int32_t market = -1;
+    std::int32_t checkStop = 0, checkLimit = 0;
+    EntryPricer pricer;
+  };
+  mutable std::array<PricerMemo, 2> pricers_{};
   // Per market, the exits its last close drafted for a steady side, in queue
   // order, and the prices they came from: a later close of a position with the
   // same entry and stop prices, past its entry bar, drafts the same again.
