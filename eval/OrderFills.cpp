@@ -629,7 +629,7 @@ std::int32_t TradeSimulation::FillMarketOrder(const TradeOrder& order, const Mar
   if (step == 0) price = c.stepPrice + (order.action == kBuy && Terms().useBidAsk != 0 ? Terms().spread : 0.0);
   if (order.category == kCategoryExit) {
     if (!ClosesPosition(order.action)) return 0;
-    ClosePosition(order.price, price, order.orderType, step, bar);
+    CloseOpenTrade(order.price, price, order.orderType, step, bar);
     return 1;
   }
   return Entry(order.action, order.price, price, order.unitRisk, order.orderType, market, step, bar, success) ? 1
@@ -656,7 +656,7 @@ std::int32_t TradeSimulation::FillStopOrder(TradeOrder& order, const MarketData&
       order.triggeredUnfilled = 1;
       return 0;
     }
-    ClosePosition(order.price, fill, order.orderType, step, bar);
+    CloseOpenTrade(order.price, fill, order.orderType, step, bar);
     return 1;
   }
   if (Entry(order.action, order.price, fill, order.unitRisk, order.orderType, market, step, bar, success)) return 1;
@@ -689,7 +689,7 @@ std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const Mark
   }
   if (order.category == kCategoryExit) {
     if (!ClosesPosition(order.action)) return 0;
-    ClosePosition(order.price, fill, order.orderType, step, bar);
+    CloseOpenTrade(order.price, fill, order.orderType, step, bar);
     return 1;
   }
   return Entry(order.action, order.price, fill, order.unitRisk, order.orderType, market, step, bar, success) ? 1 : 0;

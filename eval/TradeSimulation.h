@@ -328,7 +328,7 @@ class TradeSimulation {
                      std::int32_t orderType, std::int32_t step, std::int32_t bar, std::int32_t* success);
   void ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
                      std::int32_t bar);
-  // Its body, inlined where the session's end closes a position.
+  // Its body, inlined where the session's end or a fill closes a position.
   void CloseOpenTrade(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
                       std::int32_t bar);
 
