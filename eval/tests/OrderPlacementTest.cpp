@@ -118,6 +118,45 @@ TEST(EntryPricer, GivesThePlainRulesPriceAtEveryClose) {
   EXPECT_LT(refused, cases / 2);
 }
 
+// The pricer handed out again for a side is the one of the market and checks
+// asked for: markets of different ticks and point values taken in turn, and
+// the same market with other checks, each priced as the plain rules price it.
+TEST(EntryPricer, FollowsTheMarketAndChecksAskedFor) {
+  GPGenome g = MakeGenome();
+  g.LongOrders = Orders({Order(kEnterOnStopMoney, kSideLong, 150.0)});
+  g.ShortOrders = Orders({Order(kEnterAtLimitPercent, kSideShort, 2.5)});
+  MarketData a = MakeMarket(FlatBars(3)), z = MakeMarket(FlatBars(3));
+  a.symbol.PointValue = 50.0;
+  a.symbol.TickSize = 0.25;
+  z.symbol.PointValue = 20.0;
+  z.symbol.TickSize = 0.1;
+  SimBench b(std::move(g), MakeRunMarkets({a, z}));
+  struct Ask {
+    std::int32_t market;
+    bool checks;
+  };
+  const Ask asks[] = {{0, true}, {1, true}, {0, true}, {0, false}, {1, false}, {1, true}};
+  for (std::int32_t side : {kLong, kShort}) {
+    const GPOrder& entry = side == kLong ? b.genome.LongOrders[0] : b.genome.ShortOrders[0];
+    for (const Ask& ask : asks) {
+      b.ws.CurMarket = ask.market;
+      const TradeSimulation::EntryPricer pricer = b.sim->EntryPricerOf(side, ask.checks ? 1 : 0, ask.checks ? 1 : 0);
+      for (double close : {100.13, 0.37, -3.3, 0.0}) {  // at 0 the percent limit is refused by its check
+        SCOPED_TRACE(testing::Message() << "side " << side << ", market " << ask.market << ", checks " << ask.checks
+                                        << ", close " << close);
+        double want = 0.0, got = 0.0;
+        std::int32_t wantKind = -1, gotKind = -1;
+        const bool ok = PlainEntryPrice(entry, side == kLong, close, 0.0, b.ws.Terms[ask.market], false, ask.checks,
+                                        ask.checks, want, wantKind);
+        ASSERT_EQ(pricer.Price(1, close, got, gotKind), ok);
+        if (!ok) continue;
+        EXPECT_EQ(gotKind, wantKind);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof(double)), 0) << got << " != " << want;
+      }
+    }
+  }
+}
+
 TEST(QueueOrder, SellLimitBelowABuyStopIsTriedFirst) {
   GPGenome g = MakeGenome();
   g.LongOrders = Orders({Order(kEnterOnStopMoney, kSideLong, 5.0)});
