@@ -882,6 +882,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         ws.TradeClosed = 0;
         ws.CurMarket = taken;
       };
+      // Counts an entry taken and, at every 1024th, polls for a stop: a stop
+      // ends the ring past that entry.
+      auto countAndPoll = [&] {
+        if ((++skipped & 1023) != 0 || !stopAsked()) return false;
+        ringStopped = true;
+        ++e;
+        return true;
+      };
       // Read once: they stay while the ring does.
       const SortedBars* const merged = bars.items;
       const std::int32_t count = bars.count;
@@ -938,11 +946,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           }
           taken = next.market;
           ++quiet.next;
-          if ((++skipped & 1023) == 0 && stopAsked()) {
-            ringStopped = true;
-            ++e;
-            break;
-          }
+          if (countAndPoll()) break;
           continue;
         }
         // Only where the walk's look at the entry is sure to come to the
@@ -959,11 +963,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             return e;
           }
           taken = next.market;
-          if ((++skipped & 1023) == 0 && stopAsked()) {
-            ringStopped = true;
-            ++e;
-            break;
-          }
+          if (countAndPoll()) break;
           if (!w.sim.HeldRingOpen()) {  // (its requeue keeps the ring, its block being at the back)
             ++e;
             break;
@@ -985,11 +985,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             quiet = QuietRun{next.bar, next.bar + 1, end};
             taken = next.market;
             ++ws.RingQuietStarts;
-            if ((++skipped & 1023) == 0 && stopAsked()) {
-              ringStopped = true;
-              ++e;
-              break;
-            }
+            if (countAndPoll()) break;
             continue;
           }
         }
