@@ -1244,6 +1244,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
       }
     }
+    // The walk polls at every sixteenth bar it walks: a cancel asked since
+    // its last poll is found here (a time-out at the run's end).
+    if (!w.stopped) w.CancelCheck();
     w.sim.SettleHeldExits();
     // Runs of quiet bars the walk ended in.
     for (std::int32_t i = 0; i < n; ++i)

@@ -150,6 +150,25 @@ TEST(SimulateTrades, CancelAndTimeOut) {
   EXPECT_EQ(cancelled.genome.Results.metrics[ResultAllSegs].hasResults, 0);
   EXPECT_EQ(cancelled.Trades().count, 0);
 
+  // Asked on the walk's last bars, after its last poll at a walked bar, it
+  // is still found before the results pass: here when the notes of the bars
+  // trades open and close on grow, at the last trade.
+  SimRun late(RisingBars(30));
+  late.genome.LongOrders = Orders({Order(kEnterAtMarket), BarsExit(1)});
+  late.series.longEntryBars = {5};
+  ASSERT_EQ(late.Run(), 1);  // room for a fifth of the bars' notes
+  late.series.longEntryBars = {20, 23, 26};
+  {
+    platform::ScopedAllocationRule cancelOnGrowth([&late](std::int64_t count, std::size_t bytes) {
+      if (bytes == static_cast<std::size_t>(count) * sizeof(BarPosInfo)) late.cancel.Set();
+      return false;
+    });
+    EXPECT_EQ(late.Run(), 1);
+  }
+  EXPECT_TRUE(late.cancel.IsSet());
+  EXPECT_EQ(late.error.code, kErrCancelled);
+  EXPECT_EQ(late.genome.Results.metrics[ResultAllSegs].hasResults, 0);
+
   SimRun timedOut(RisingBars(30));
   timedOut.series.longEntryBars = {5};
   timedOut.continueFlag = 0;
