@@ -248,8 +248,9 @@ struct ResultsWalk {
     at.AddCounted(stats[ResultAllSegs].equity, date);
   }
 
-  // AddRunStep<true, kPartSet> for a step of an open bar of market
-  // `market`, which closes no trade, on a valid date (of day `day`) in the
+  // AddRunStep<true, kPartSet> for a step of a held run's event of market
+  // `market` (an open bar, or an entry or exit: the caller lists a trade it
+  // closes in the sets' trade orders), on a valid date (of day `day`) in the
   // month of the last updates of the all-segments set and the part set, the
   // first's figures held in `all` (EquityStats::Held), its equity the run's.
   // With kShared the part set's are held in `part`, its equity and last

@@ -127,7 +127,7 @@ struct Walk {
   const RunContext& run;
   TradeSimulation sim;
   bool stopped = false;
-  // The run's cancel event, held here: the walk polls it between the bars it walks.
+  // The run's cancel event, held here: the walk polls it at every sixteenth bar it walks and at its end.
   decltype(RunContext::cancelEvent) const cancelEvent = run.cancelEvent;
 
   // Polls the cancel event and the global stop flag; a stop sets the event for every other worker.
@@ -1020,7 +1020,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       }
       // A stop from outside is polled at every sixteenth bar that gets this
       // far, the first of them: a cancel or time-out asked before the walk
-      // ends it at once, one asked during it within a few walked bars.
+      // ends it at once, one asked during it within a few walked bars or
+      // at the walk's end.
       if (--untilPoll < 0) {
         untilPoll = 15;
         if (stopAsked()) break;
@@ -1070,8 +1071,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           // What the bar's first step would do to an empty queue.
           if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
           // A lone market's bars follow one another with nothing in between:
-          // the run's bars are passed over at once (the bars the walk takes
-          // one by one poll for a stop).
+          // the run's bars are passed over at once (the walk polls for a
+          // stop at every sixteenth bar it takes one by one, and at its end).
           const std::int32_t k = end - bar;
           const std::int32_t passed = n == 1 && e + k <= bars.count && bars.items[e + k - 1].bar == end - 1 ? k : 1;
           quiet = QuietRun{bar, bar + passed, end};
@@ -1100,7 +1101,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
         const std::int32_t passed = work == Work::Try && workKnown ? 0 : passFlatEntries(e, entry.market, c, m, bar);
         if (passed > 0) {
-          e += passed - 1;  // the bars the walk takes one by one poll for a stop
+          e += passed - 1;  // the walk polls for a stop at the bars it takes one by one
           continue;
         }
       }
@@ -1121,7 +1122,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             }
             continue;
           }
-          // The bar where the run ends is walked: the walked bars poll for a stop.
+          // The bar where the run ends is walked: the walk polls for a stop at the bars it walks.
           continue;
         }
       }
