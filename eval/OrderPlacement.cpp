@@ -212,6 +212,35 @@ TradeSimulation::EntryPricer TradeSimulation::EntryPricerOf(std::int32_t side, s
   return memo.pricer;
 }
 
+// Every field is written: a slot of the queue holds an older order.
+[[gnu::always_inline]] inline void TradeSimulation::WriteEntry(TradeOrder& o, std::int32_t action,
+                                                               std::int32_t priceKind, std::int32_t type,
+                                                               double price, double unitRisk, std::int32_t bar,
+                                                               std::int32_t signalStep) const {
+  o.action = action;
+  o.priceKind = priceKind;
+  o.orderType = type;
+  o.category = kCategoryEntry;
+  o.quantity = 0.0;
+  o.price = price;
+  o.unitRisk = unitRisk;
+  o.signalBar = bar;
+  o.fillBar = bar + 1;
+  o.signalStep = signalStep;
+  o.marketIndex = ws_.CurMarket;
+  o.openOnly = priceKind == kPriceMarket ? 1 : 0;
+  o.triggeredUnfilled = 0;
+}
+
+// The order on this frame, not the placement's: the placement saves fewer
+// registers and keeps a small frame on its usual way, into a slot.
+void TradeSimulation::QueueEntry(std::int32_t action, std::int32_t priceKind, std::int32_t type, double price,
+                                 double unitRisk, std::int32_t bar, std::int32_t signalStep) {
+  TradeOrder o;
+  WriteEntry(o, action, priceKind, type, price, unitRisk, bar, signalStep);
+  QueueOrder(o);
+}
+
 void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
   const CalcData& c = Cur();
@@ -253,29 +282,11 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
     unitRisk = d > 0.0 ? d * t.pointValue + t.commission : 0.0;
   }
 
-  // Every field is written: a slot of the queue holds an older order.
-  auto write = [&](TradeOrder& o) {
-    o.action = buy ? kBuy : kSell;
-    o.priceKind = priceKind;
-    o.orderType = type;
-    o.category = kCategoryEntry;
-    o.quantity = 0.0;
-    o.price = price;
-    o.unitRisk = unitRisk;
-    o.signalBar = bar;
-    o.fillBar = bar + 1;
-    o.signalStep = signalStep;
-    o.marketIndex = ws_.CurMarket;
-    o.openOnly = priceKind == kPriceMarket ? 1 : 0;
-    o.triggeredUnfilled = 0;
-  };
-  if (TradeOrder* slot = FlatEntrySlot(bar, buy ? kBuy : kSell, priceKind, price)) {
-    write(*slot);
-  } else {
-    TradeOrder o;
-    write(o);
-    QueueOrder(o);
-  }
+  const std::int32_t action = buy ? kBuy : kSell;
+  if (TradeOrder* slot = FlatEntrySlot(bar, action, priceKind, price))
+    WriteEntry(*slot, action, priceKind, type, price, unitRisk, bar, signalStep);
+  else
+    QueueEntry(action, priceKind, type, price, unitRisk, bar, signalStep);
   (void)market;
 }
 

@@ -249,6 +249,13 @@ class TradeSimulation {
   std::int32_t CloseAtSessionEnd(const MarketData& market, std::int32_t bar, std::int32_t side,
                                  std::int32_t orderType, bool running);
   void QueueOrder(const TradeOrder& order);
+  // A flat close's entry as PlaceEntryOrder fills it in, into a slot or an order.
+  [[gnu::always_inline]] void WriteEntry(TradeOrder& o, std::int32_t action, std::int32_t priceKind,
+                                         std::int32_t type, double price, double unitRisk, std::int32_t bar,
+                                         std::int32_t signalStep) const;
+  // PlaceEntryOrder's queueing where FlatEntrySlot gives no slot, kept out of line.
+  [[gnu::noinline]] void QueueEntry(std::int32_t action, std::int32_t priceKind, std::int32_t type, double price,
+                                    double unitRisk, std::int32_t bar, std::int32_t signalStep);
   // With a position open, every order queued at a bar's close puts the
   // market's orders of that bar ahead of all others, exits first. Between
   // these two calls the orders are gathered and moved once, at the end, to the
