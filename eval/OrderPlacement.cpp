@@ -232,8 +232,8 @@ TradeSimulation::EntryPricer TradeSimulation::EntryPricerOf(std::int32_t side, s
   o.triggeredUnfilled = 0;
 }
 
-// The order on this frame, not the placement's: the placement saves fewer
-// registers and keeps a small frame on its usual way, into a slot.
+// The order is built on this frame, not the placement's: the placement's
+// usual way, into a slot, keeps a small frame.
 void TradeSimulation::QueueEntry(std::int32_t action, std::int32_t priceKind, std::int32_t type, double price,
                                  double unitRisk, std::int32_t bar, std::int32_t signalStep) {
   TradeOrder o;

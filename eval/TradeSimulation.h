@@ -253,9 +253,11 @@ class TradeSimulation {
   [[gnu::always_inline]] void WriteEntry(TradeOrder& o, std::int32_t action, std::int32_t priceKind,
                                          std::int32_t type, double price, double unitRisk, std::int32_t bar,
                                          std::int32_t signalStep) const;
-  // PlaceEntryOrder's queueing where FlatEntrySlot gives no slot, kept out of line.
-  [[gnu::noinline]] void QueueEntry(std::int32_t action, std::int32_t priceKind, std::int32_t type, double price,
-                                    double unitRisk, std::int32_t bar, std::int32_t signalStep);
+  // PlaceEntryOrder's queueing where FlatEntrySlot gives no slot, kept out of
+  // line and marked rare: flat closes nearly always find a slot.
+  [[gnu::noinline, gnu::cold]] void QueueEntry(std::int32_t action, std::int32_t priceKind, std::int32_t type,
+                                               double price, double unitRisk, std::int32_t bar,
+                                               std::int32_t signalStep);
   // With a position open, every order queued at a bar's close puts the
   // market's orders of that bar ahead of all others, exits first. Between
   // these two calls the orders are gathered and moved once, at the end, to the
