@@ -258,20 +258,21 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   const GPOrder* stop = StopOrder(side);
   if (stop != nullptr && stop->type == kProtectiveStopMoney) {
     // The stop's distance is the same at every close: so is the risk.
-    RiskMemo& memo = moneyRisk_[buy ? 0 : 1];
+    // Kept with the market's state: markets taking turns keep their own.
+    CalcData::RiskMemo& memo = Cur().moneyRisk[buy ? 0 : 1];
     if (usesProtectiveStop_ == 0) {
       // Worked out here from the stop's amount, the distance is the same for
-      // the same market: the memo need only ask for the market.
-      if (memo.market != ws_.CurMarket) {
+      // the same market: the memo need only be set.
+      if (memo.set == 0) {
         const double d = t.pointValue > 0.0 ? std::fabs(stop->amount) / t.pointValue : 0.0;
-        memo = RiskMemo{ws_.CurMarket, std::bit_cast<std::uint64_t>(d),
-                        RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
+        memo = CalcData::RiskMemo{1, std::bit_cast<std::uint64_t>(d),
+                                  RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
       }
     } else {
       const double d = buy ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
       const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
-      if (memo.market != ws_.CurMarket || memo.sizeBits != bits)
-        memo = RiskMemo{ws_.CurMarket, bits, RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
+      if (memo.set == 0 || memo.sizeBits != bits)
+        memo = CalcData::RiskMemo{1, bits, RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
     }
     unitRisk = memo.risk;
   } else {

@@ -80,7 +80,6 @@ bool TradeSimulation::PrepareMarkets() {
   queuedBar_.fill(std::numeric_limits<std::int32_t>::min());
   closedBar_.fill(-1);
   for (auto& sides : targets_) sides.fill(TargetMemo{});
-  moneyRisk_.fill(RiskMemo{});
   pricers_.fill(PricerMemo{});
   ws_.BarPositions.count = 0;
   ws_.TradeClosed = 0;

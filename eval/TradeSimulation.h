@@ -684,14 +684,6 @@ class TradeSimulation {
   std::array<std::array<TargetMemo, 2>, kLevelMarkets> targets_{};
   double RememberedTargetPrice(const GPOrder& order, const MarketTerms& t, std::int32_t at, bool isLong,
                                double entry);
-  // Per side, the unit risk of the last entry placed under a money stop, and
-  // the market and stop distance it was worked out for.
-  struct RiskMemo {
-    std::int32_t market = -1;
-    std::uint64_t sizeBits = 0;
-    double risk = 0.0;
-  };
-  std::array<RiskMemo, 2> moneyRisk_{};
   // Per side, the pricer EntryPricerOf made last and the market and checks it
   // was made for: all else it reads stays the same for the run.
   struct PricerMemo {

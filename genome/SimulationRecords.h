@@ -45,6 +45,14 @@ struct CalcData {
   std::int32_t longEntrySignal = 0, shortEntrySignal = 0;
   std::int32_t lastBarOfSession = 0;
   std::array<double, 4> barPath{};  // open, first extreme, second extreme, close
+  // Per side, the unit risk of the market's last entry placed under a money
+  // stop and the stop distance it was worked out for; set 0 when none yet.
+  struct RiskMemo {
+    std::int32_t set = 0;
+    std::uint64_t sizeBits = 0;
+    double risk = 0.0;
+  };
+  std::array<RiskMemo, 2> moneyRisk{};
 };
 
 // A bar of a market on which trades were opened, open or closed: indices into the

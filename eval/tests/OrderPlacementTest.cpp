@@ -260,6 +260,50 @@ TEST(PlaceExitOrders, FixedTargetsFollowEachEntry) {
   }
 }
 
+// Markets taking turns, each with its own point value, tick and costs: every
+// entry's risk is its own market's and side's, and a new run starts afresh.
+TEST(PlaceEntryOrder, MoneyStopRiskFollowsTheMarketAndSide) {
+  for (const std::int32_t onEntryBar : {0, 1}) {
+    GPGenome g = MakeGenome();
+    g.CodeSettings.StopsOnEntryBar = onEntryBar;
+    g.BuildSettings.StopsOnEntryBar = onEntryBar;
+    g.LongOrders = Orders({Order(kEnterAtMarket), Order(kProtectiveStopMoney, kSideLong, 500.0)});
+    g.ShortOrders = Orders({Order(kEnterAtMarket, kSideShort), Order(kProtectiveStopMoney, kSideShort, 300.0)});
+    MarketData m0 = MakeMarket(FlatBars(2)), m1 = MakeMarket(FlatBars(2));
+    m0.symbol.PointValue = 50.0;
+    m0.symbol.TickSize = 0.25;
+    m0.costs = 12.5;
+    m1.symbol.PointValue = 30.0;  // 500 / 30 is 16.67 points: 17 on the half-point tick
+    m1.symbol.TickSize = 0.5;
+    m1.costs = 1.0;
+    SimBench b(std::move(g), MakeRunMarkets({m0, m1}));
+    struct Entry {
+      std::int32_t market, side;
+      double want;
+    };
+    const Entry entries[] = {{0, kLong, 10.0 * 50.0 + 12.5}, {1, kLong, 17.0 * 30.0 + 1.0},
+                             {0, kShort, 6.0 * 50.0 + 12.5}, {1, kShort, 10.0 * 30.0 + 1.0},
+                             {0, kLong, 10.0 * 50.0 + 12.5}, {1, kLong, 17.0 * 30.0 + 1.0},
+                             {1, kShort, 10.0 * 30.0 + 1.0}, {0, kShort, 6.0 * 50.0 + 12.5}};
+    const auto place = [&b](const Entry& e) {
+      b.ws.PendingOrders.front = 0;
+      b.ws.PendingOrders.back = -1;
+      b.StartBar(e.market, 0);
+      b.State(e.market).stepPrice = 100.0;
+      b.sim->UpdateStopSizes(b.markets.GetMarket(e.market), 0);
+      b.sim->PlaceEntryOrder(b.markets.GetMarket(e.market), 3, 0, e.side, 0, 0);
+      return b.ws.PendingOrders.Count() == 1 ? b.ws.PendingOrders.Front().unitRisk : -1.0;
+    };
+    for (const Entry& e : entries)
+      EXPECT_DOUBLE_EQ(place(e), e.want) << onEntryBar << " " << e.market << " " << e.side;
+    // The next run's stop on the same workspace.
+    b.genome.LongOrders[1].amount = 250.0;
+    ASSERT_TRUE(b.sim->PrepareMarkets());
+    EXPECT_DOUBLE_EQ(place({0, kLong, 5.0 * 50.0 + 12.5}), 5.0 * 50.0 + 12.5) << onEntryBar;
+    EXPECT_DOUBLE_EQ(place({1, kLong, 8.5 * 30.0 + 1.0}), 8.5 * 30.0 + 1.0) << onEntryBar;
+  }
+}
+
 TEST(PlaceEntryOrder, WellFormedCheckDropsABuyStopBelowTheClose) {
   GPGenome g = MakeGenome();
   g.LongOrders = Orders({Order(kEnterOnStopMoney, kSideLong, -2.0)});
