@@ -25,29 +25,26 @@ inline void HighestLowest(const double* highs, const double* lows, std::int32_t 
   if (to - from >= 7) {
     // maxpd(x, h) is x > h ? x : h, lane by lane: the fold's max, which a NaN bar leaves; minpd likewise.
     __m128d h = _mm_set1_pd(-DBL_MAX), l = _mm_set1_pd(DBL_MAX);
-    // Four bars a turn, in two registers of each: the chains of the two do
-    // not wait on each other, and neither holds a NaN, so joining them lane
-    // by lane keeps each lane's extreme.
+    // Two registers of each: the chains of the two do not wait on each
+    // other, and neither holds a NaN, so joining them lane by lane keeps
+    // each lane's extreme.
     __m128d h2 = h, l2 = l;
+    auto four = [&](std::int32_t j) __attribute__((always_inline)) {
+      h = _mm_max_pd(_mm_loadu_pd(highs + j), h);
+      h2 = _mm_max_pd(_mm_loadu_pd(highs + j + 2), h2);
+      l = _mm_min_pd(_mm_loadu_pd(lows + j), l);
+      l2 = _mm_min_pd(_mm_loadu_pd(lows + j + 2), l2);
+    };
     // Eight bars a turn where there are as many, then four: a max or min
     // leaves its result where its bars were loaded, which a turn of one step
     // per chain copies back into the chain's register; with two steps the
     // second takes it from there.
     for (; k + 7 <= to; k += 8) {
-      h = _mm_max_pd(_mm_loadu_pd(highs + k), h);
-      h2 = _mm_max_pd(_mm_loadu_pd(highs + k + 2), h2);
-      l = _mm_min_pd(_mm_loadu_pd(lows + k), l);
-      l2 = _mm_min_pd(_mm_loadu_pd(lows + k + 2), l2);
-      h = _mm_max_pd(_mm_loadu_pd(highs + k + 4), h);
-      h2 = _mm_max_pd(_mm_loadu_pd(highs + k + 6), h2);
-      l = _mm_min_pd(_mm_loadu_pd(lows + k + 4), l);
-      l2 = _mm_min_pd(_mm_loadu_pd(lows + k + 6), l2);
+      four(k);
+      four(k + 4);
     }
     if (k + 3 <= to) {
-      h = _mm_max_pd(_mm_loadu_pd(highs + k), h);
-      h2 = _mm_max_pd(_mm_loadu_pd(highs + k + 2), h2);
-      l = _mm_min_pd(_mm_loadu_pd(lows + k), l);
-      l2 = _mm_min_pd(_mm_loadu_pd(lows + k + 2), l2);
+      four(k);
       k += 4;
     }
     if (k + 1 <= to) {

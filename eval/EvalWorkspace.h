@@ -410,6 +410,12 @@ struct EvalWorkspace {
   // tests clear it to compare the two.
   bool SharePriceSeries = true;
   GPArray<MarketClock> Clocks;  // per market of the run
+  // Whether market `market`'s clock was made from `dates` and found every
+  // date valid and in order, up to bar `lastBar` at least.
+  bool ClockKeepsOrder(std::int32_t market, const void* dates, std::int32_t lastBar) const {
+    const MarketClock* const clock = market < Clocks.count ? Clocks.items + market : nullptr;
+    return clock != nullptr && clock->key == dates && clock->datesInOrder && lastBar < clock->bars;
+  }
   // The run's trade list and equity curve are built here and copied into the
   // genome at their exact size: a new genome's first run needs no large block,
   // and a genome's copies carry none. A genome's later runs write their

@@ -56,9 +56,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // are taken without the tests (below).
   // Found at the market's first run: nothing it asks of changes during the pass.
   if (market != quickMarket) {
-    const MarketClock* const clock = market < ws.Clocks.count ? ws.Clocks.items + market : nullptr;
-    quickRuns = ws.QuickOpenBars && clock != nullptr && clock->key == m.dates.items && clock->datesInOrder &&
-                last < clock->bars;
+    quickRuns = ws.QuickOpenBars && ws.ClockKeepsOrder(market, m.dates.items, last);
     quickMarket = market;
   }
   const bool quick = quickRuns;
@@ -384,7 +382,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
   const std::atomic<std::int32_t>* const flag = RunContext::Polled(proceed);
   double runEquity = r.runEquity;
-  PointCursor at = cursor;  // a local copy, held in registers through the loop
+  PointCursor at = cursor;  // a local copy, written back at the end
   const std::int32_t start = i;
   // The market of the events before, and the stretch of its bars around the last one tested on which the tests of
   // its bars below all hold (within the run's bars, in no segment but the

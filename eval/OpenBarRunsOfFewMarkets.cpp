@@ -102,7 +102,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     noOpenBars(hold);
   };
   double runEquity = r.runEquity;
-  PointCursor at = cursor;  // a local copy, held in registers through the loop
+  PointCursor at = cursor;  // a local copy, written back at the end
   const std::int32_t start = i;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
@@ -209,11 +209,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // the last point's, and the held loops need look at an event's date only
   // for the end of the sets' month.
   bool datesInOrder = ws.HeldRunsByClocks;
-  for (std::int32_t k = 0; k < marketCount && datesInOrder; ++k) {
-    const MarketClock* clock = k < ws.Clocks.count ? ws.Clocks.items + k : nullptr;
-    datesInOrder = clock != nullptr && clock->key == marketOf[k]->dates.items && clock->datesInOrder &&
-                   states[k].lastBar < clock->bars;
-  }
+  for (std::int32_t k = 0; k < marketCount && datesInOrder; ++k)
+    datesInOrder = ws.ClockKeepsOrder(k, marketOf[k]->dates.items, states[k].lastBar);
   // The events of held trades' open bars from `e` (at i) on, in a loop of
   // their own, and the entries, exits and first open bars among them that
   // ownStep takes, with the all-segments set's figures held in locals through
@@ -290,7 +287,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           if (!inMonth(date)) break;
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, next->trade1, held->sizedTrade, held->sideStats,
                                                       held->sideMetric, heldStep(*held, b, held->close[b - 1]), date,
-                                                      date.Value(), setsMonth, k, partSet, stats, sets, at, all, part);
+                                                      setsMonth, k, partSet, stats, sets, at, all, part);
           if (!onward()) break;
           ++next;  // the event at k
           market = next->market;
@@ -309,12 +306,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           if (!inMonth(date)) break;
           const OwnStep o = ownStep(*next, market, *held, all.equity);
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
-                                                      date, date.Value(), setsMonth, k, partSet, stats, sets, at, all,
-                                                      part);
-          if (o.step.closed) {
-            if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
-            AppendInPlace(ws.SetTradeOrder[o.sideStats - stats], index);
-          }
+                                                      date, setsMonth, k, partSet, stats, sets, at, all, part);
+          if (o.step.closed) ListClosed(own, static_cast<std::int32_t>(o.sideStats - stats), index);
           ++ownSteps;
           if (!onward()) break;
           ++next;  // the event at k

@@ -140,10 +140,7 @@ struct ResultsWalk {
     const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
     stats[sideSet].Update(event, sets[sideSet]);
     if (segment < 3 && segment != mirror) stats[segment].Update(event, sets[segment]);
-    if (step.closed) {
-      if (segment < 3) AppendInPlace(ws.SetTradeOrder[segment], index);
-      AppendInPlace(ws.SetTradeOrder[sideSet], index);
-    }
+    if (step.closed) ListClosed(segment < 3 ? segment : -1, sideSet, index);
     r.runEquity += step.change;
   }
 
@@ -235,8 +232,7 @@ struct ResultsWalk {
     }
     runEquity += step.change;
     if (step.closed) [[unlikely]] {
-      if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
-      AppendInPlace(ws.SetTradeOrder[sideStats - stats], index);
+      ListClosed(own, static_cast<std::int32_t>(sideStats - stats), index);
       if (e.trade2 >= 0) {
         NoteRunSets(i, partSet);
         beforeFurther();
@@ -248,9 +244,16 @@ struct ResultsWalk {
     at.AddCounted(stats[ResultAllSegs].equity, date);
   }
 
+  // A closed trade listed in the trade orders of its own segment's set (where
+  // it has one, `own`) and of its side's set.
+  void ListClosed(std::int32_t own, std::int32_t sideSet, std::int32_t index) {
+    if (own >= 0) AppendInPlace(ws.SetTradeOrder[own], index);
+    AppendInPlace(ws.SetTradeOrder[sideSet], index);
+  }
+
   // AddRunStep<true, kPartSet> for a step of a held run's event of market
   // `market` (an open bar, or an entry or exit: the caller lists a trade it
-  // closes in the sets' trade orders), on a valid date (of day `day`) in the
+  // closes with ListClosed), on a valid date in the
   // month of the last updates of the all-segments set and the part set, the
   // first's figures held in `all` (EquityStats::Held), its equity the run's.
   // With kShared the part set's are held in `part`, its equity and last
@@ -261,9 +264,10 @@ struct ResultsWalk {
   template <bool kPartSet, bool kShared, bool kInOrder = false>
   [[gnu::always_inline]] void AddHeldRunStep(std::int32_t market, std::int32_t index, std::int32_t sizedTrade,
                                              EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
-                                             const platform::DateTime& date, double day, std::int32_t month,
+                                             const platform::DateTime& date, std::int32_t month,
                                              std::int32_t i, std::int32_t partSet, EquityStats* stats, CMetric* sets,
                                              PointCursor& at, EquityStats::Held& all, EquityStats::Held& part) {
+    const double day = date.Value();
     EquityEvent event = EquityEvent::Apart(day, month, market, i);
     event.before = all.equity;
     SetStep(event, step, index, sizedTrade);
