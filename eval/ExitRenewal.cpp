@@ -146,7 +146,7 @@ void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const
 
 inline void TradeSimulation::WriteSteadyExits(SteadyExits& s, std::int32_t side, double entry, const ExitDraft* exits,
                                               std::int32_t n) {
-  const CalcData& c = ws_.MarketStates.items[ws_.CurMarket];
+  const CalcData& c = Cur();
   s.side = side;
   s.entryBits = std::bit_cast<std::uint64_t>(entry);
   s.stopBits = std::bit_cast<std::uint64_t>(side == kLong ? c.longStopPrice : c.shortStopPrice);

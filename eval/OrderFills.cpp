@@ -611,8 +611,8 @@ void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
 }
 
 inline bool TradeSimulation::Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
-                                   std::int32_t orderType, const MarketData& /*market*/, std::int32_t step,
-                                   std::int32_t bar, std::int32_t* success) {
+                                   std::int32_t orderType, std::int32_t step, std::int32_t bar,
+                                   std::int32_t* success) {
   const std::int32_t side = action == kBuy ? kLong : kShort;
   const std::int32_t position = Cur().position;
   if (position == side) return false;
@@ -621,7 +621,7 @@ inline bool TradeSimulation::Entry(std::int32_t action, double orderPrice, doubl
   return true;
 }
 
-std::int32_t TradeSimulation::FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
+std::int32_t TradeSimulation::FillMarketOrder(const TradeOrder& order, const MarketData& /*market*/, std::int32_t step,
                                               std::int32_t bar, std::int32_t* success) {
   const CalcData& c = Cur();
   // Pending past the open, a market order fills where the position was just left.
@@ -632,7 +632,7 @@ std::int32_t TradeSimulation::FillMarketOrder(const TradeOrder& order, const Mar
     CloseOpenTrade(order.price, price, order.orderType, step, bar);
     return 1;
   }
-  return Entry(order.action, order.price, price, order.unitRisk, order.orderType, market, step, bar, success) ? 1
+  return Entry(order.action, order.price, price, order.unitRisk, order.orderType, step, bar, success) ? 1
                                                                                                             : 0;
 }
 
@@ -659,7 +659,7 @@ std::int32_t TradeSimulation::FillStopOrder(TradeOrder& order, const MarketData&
     CloseOpenTrade(order.price, fill, order.orderType, step, bar);
     return 1;
   }
-  if (Entry(order.action, order.price, fill, order.unitRisk, order.orderType, market, step, bar, success)) return 1;
+  if (Entry(order.action, order.price, fill, order.unitRisk, order.orderType, step, bar, success)) return 1;
   // Already in that position: wait as a market order for an exit later in the bar.
   order.triggeredUnfilled = 1;
   order.priceKind = kPriceMarket;
@@ -692,7 +692,7 @@ std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const Mark
     CloseOpenTrade(order.price, fill, order.orderType, step, bar);
     return 1;
   }
-  return Entry(order.action, order.price, fill, order.unitRisk, order.orderType, market, step, bar, success) ? 1 : 0;
+  return Entry(order.action, order.price, fill, order.unitRisk, order.orderType, step, bar, success) ? 1 : 0;
 }
 
 void TradeSimulation::ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,

@@ -264,7 +264,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
       // Worked out here from the stop's amount, the distance is the same for
       // the same market: the memo need only be set.
       if (memo.set == 0) {
-        const double d = t.pointValue > 0.0 ? std::fabs(stop->amount) / t.pointValue : 0.0;
+        const double d = StopDistanceAtClose(*stop, close, t.pointValue, ws_.CurMarket, bar);
         memo = CalcData::RiskMemo{1, std::bit_cast<std::uint64_t>(d),
                                   RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
       }
@@ -303,11 +303,11 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
     // Without stops on the entry bar this is the close the sizes are of.
     double size = side == kLong ? c.longStopSize : c.shortStopSize;
     if (usesProtectiveStop_ == 0) {
-      // A money stop's distance is the same from any price: worked out here,
+      // A money stop's distance is the same from any price: worked out alone,
       // without the call that also reads the close's.
       const GPOrder* sideStop = StopOrder(side);
       if (sideStop != nullptr && sideStop->type == kProtectiveStopMoney) {
-        size = t.pointValue > 0.0 ? std::fabs(sideStop->amount) / t.pointValue : 0.0;
+        size = StopDistanceAtClose(*sideStop, c.stepPrice, t.pointValue, ws_.CurMarket, bar);
       } else {
         double atClose;
         StopSizes(side, bar, atClose, size);
