@@ -225,9 +225,10 @@ struct EvalWorkspace {
   // tests clear it to compare with writing the exits first.
   bool RingOverQuietStarts = true;
   std::int32_t RingQuietStarts = 0;  // quiet runs of the last walk begun so
-  // Whether such a run's end, as far as the market's prices and signals
-  // tell, is sought once at its beginning rather than each bar looked at as
-  // it comes; tests clear it to compare the two.
+  // Whether the end of a run of held bars whose exits go ahead, as far as
+  // the market's prices and signals tell, is sought once at its beginning
+  // rather than each bar looked at as it comes; tests clear it to compare
+  // the two.
   bool SeekHeldRunEnds = true;
   // Whether, with several markets, a walked close of a market that holds a
   // position or has just closed one is noted as one that began a placement,
@@ -303,8 +304,8 @@ struct EvalWorkspace {
   // tests; tests clear it to compare.
   bool QuickMonthTurns = true;
   // Whether the runs of any trades' bars where few markets trade hold the
-  // all-segments set's figures in locals the same way; tests clear it to
-  // compare.
+  // all-segments set's figures in locals, as HoldRunSetFigures has the runs
+  // of one trade's open bars do; tests clear it to compare.
   bool HoldMarketRunSetFigures = true;
   // Whether that held loop takes its markets' entries, exits and a trade's
   // first open bar too, instead of ending at each; tests clear it to compare.

@@ -453,6 +453,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool seekRunEnds = ws.SeekHeldRunEnds;
   const bool skipRefused = ws.SkipRefusedRunStarts;
   std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
+  // Whether market `market`'s bar `bar` has just ended its run of requeued
+  // exits, leaving their band.
+  auto leftRequeuedBand = [&](std::int32_t market, std::int32_t bar) {
+    return n > 1 && market < static_cast<std::int32_t>(requeuedRuns.size()) &&
+           requeuedRuns[static_cast<std::size_t>(market)].bandLeft == bar;
+  };
   // The note of a held bar passed over.
   auto noteHeld = [&](std::int32_t market, std::int32_t bar) {
     GPArrayF<BarPosInfo>& notes = ws.BarPositions;
@@ -585,9 +591,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // A bar whose path has just ended the market's run of requeued exits,
     // leaving their band, begins none: those exits do not stand renewed at
     // the front, and beginRequeuedRun would find it so. Asked first.
-    if (n > 1 && market < static_cast<std::int32_t>(requeuedRuns.size()) &&
-        requeuedRuns[static_cast<std::size_t>(market)].bandLeft == bar)
-      return 0;
+    if (leftRequeuedBand(market, bar)) return 0;
     const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (exits <= 0 && n > 1 && !q.IsEmpty()) return beginRequeuedRun(market, c, m, bar);
@@ -1109,8 +1113,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // begins none: beginHeldRunHere's first look, asked here at once where
       // no ring is kept for the look to write out.
       if (mayBeginHeldRun(c, bar) && !heldRunEndsHere &&
-          !(n > 1 && entry.market < static_cast<std::int32_t>(requeuedRuns.size()) &&
-            requeuedRuns[static_cast<std::size_t>(entry.market)].bandLeft == bar && !w.sim.HeldRingOpen())) {
+          !(leftRequeuedBand(entry.market, bar) && !w.sim.HeldRingOpen())) {
         const std::int32_t passed = beginHeldRun(e, entry.market, c, m, bar);
         if (passed > 0) {
           e += passed - 1;

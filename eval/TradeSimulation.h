@@ -137,7 +137,7 @@ class TradeSimulation {
   // A steady side's exits drafted at its entry bar's close, as DraftExitOrders
   // drafts them, and written straight into the queue, empty or with other
   // markets' orders at its front; false where they are not
-  // (PlaceExitsInEmptyQueue's and PlaceEntryExitsAhead's cases), with nothing
+  // (PlaceEntryBarExitsInEmptyQueue's and PlaceEntryExitsAhead's cases), with nothing
   // changed that the general drafting would not change alike.
   bool PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // For the walk's pass over held bars: how many of the current market's
@@ -379,8 +379,8 @@ class TradeSimulation {
   bool ClosesPosition(std::int32_t action) const;
   // Inlined into the fills of entries at market, on a stop and at a limit.
   [[gnu::always_inline]] bool Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
-                                    std::int32_t orderType, const MarketData& market, std::int32_t step,
-                                    std::int32_t bar, std::int32_t* success);
+                                    std::int32_t orderType, std::int32_t step, std::int32_t bar,
+                                    std::int32_t* success);
   // An exit that a close places, before it is made an order. Left
   // uninitialised: a close drafts its exits into a block it does not clear.
   struct ExitDraft {
@@ -479,8 +479,9 @@ class TradeSimulation {
   // from close to close. A market exit goes first, as the gathering puts it.
   bool PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                      std::int32_t signalStep, std::int32_t bar);
-  // Whether the two above may write `n` (1 to `most`) exits of the current
-  // market straight into the empty queue: its close's gathering would begin,
+  // Whether PlaceExitsInEmptyQueue and PlaceDraftedExitsInEmptyQueue may
+  // write `n` (1 to `most`) exits of the current market straight into the
+  // empty queue: its close's gathering would begin,
   // with nothing to gather, and its move would find the room.
   [[gnu::always_inline]] bool EmptyQueueTakes(std::int32_t n, std::int32_t most) const;
   // Lays out `n` slots of the empty queue where the gathering's move puts a
@@ -527,7 +528,7 @@ class TradeSimulation {
   // close's first entry was FlatEntrySlot's, as noted by its bar and market.
   TradeOrder* FlatEntryPartnerSlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
   static std::int32_t FlatEntryKey(std::int32_t bar, std::int32_t market) { return bar * kLevelMarkets + market; }
-  // EntryPricerOf, inlined into the placement.
+  // The pricer EntryPricerOf keeps per side, made anew; inlined into the placement.
   EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // Notes, per side, whether its exits depend on nothing but the entry and
   // stop prices: protective stops and money or percent targets without a price
@@ -874,7 +875,8 @@ inline std::int32_t TradeSimulation::StandingSteadyExits(std::int32_t side, std:
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   // The cheap half of what keeping them asks, so that a bar where they are
   // not kept is walked at once (asked first: the market's last close renewed
-  // them); KeepSteadyExits stays the judge.
+  // them); KeepSteadyExits stays the judge for KeepHeldExits, and
+  // KeepStandingExitsThrough asks only what is not asked here.
   if (last.renewedBar != bar - 1 || last.front != q.front || last.back != q.back || last.side != side ||
       !steadySide_[side])
     return 0;
