@@ -271,6 +271,7 @@ struct EvalWorkspace {
   std::int32_t OpenBarsTaken = 0;  // events of the last results pass taken in such runs
   std::int32_t QuickOpenBarEvents = 0;  // of them, those taken without the tests (QuickOpenBars)
   std::int32_t QuickMonthsTurned = 0;   // of those, the ones that turned the sets' month (QuickMonthTurns)
+  std::int32_t TradeRangesFromRuns = 0;  // trades whose range the pass took from their runs (TradeExtremesFromRuns)
   std::int32_t HeldSetEvents = 0;  // of them, those taken with the all-segments set's figures held in a few markets' run
   std::int32_t HeldOwnSteps = 0;   // of those, entries, exits and first open bars (HeldRunsTakeOwnSteps)
   std::int32_t HeldEventsInOrder = 0;  // and those whose dates were known in order (HeldRunsByClocks)
@@ -303,6 +304,10 @@ struct EvalWorkspace {
   // the next month, and go on in it, instead of leaving that event to the
   // tests; tests clear it to compare.
   bool QuickMonthTurns = true;
+  // Whether such runs that hold their trade's extremes keep them per trade,
+  // for the trade's shared figures to take its range from them instead of
+  // looking over its bars again; tests clear it to compare.
+  bool TradeExtremesFromRuns = true;
   // Whether the runs of any trades' bars where few markets trade hold the
   // all-segments set's figures in locals, as HoldRunSetFigures has the runs
   // of one trade's open bars do; tests clear it to compare.
@@ -431,6 +436,9 @@ struct EvalWorkspace {
   GPArray<TradeData> SetTrades[6];  // the segment and side sets' own lists, filled only where their statistics did not finish
   GPArrayF<std::int32_t> SetTradeOrder[6];  // the places of the sets' closed trades in the run's list, in closing order
   GPArrayF<TradeFigures> SharedTradeFigures;  // per closed trade of the run, the figures its sets share
+  // Per trade of the run, the extremes of the open bars its runs of one
+  // trade's open bars took, where they held them (TradeExtremesFromRuns).
+  GPArrayF<TradeOpenExtremes> OpenBarExtremes;
   // Stress tests: per metric set one metric vector per run, the trades of all
   // runs, the inputs the genome came with and those of a sample, and the
   // working copy of the markets with its merged bars.

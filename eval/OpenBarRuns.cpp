@@ -347,6 +347,17 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         static_cast<float>(std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
     favourableExcursion = static_cast<float>(
         std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
+    if (openExtremes != nullptr) {
+      // After the runs before it, in bar order: an equal extreme of theirs stays.
+      TradeOpenExtremes& x = openExtremes[index];
+      if (x.bars == 0) {
+        x = {h, l, i - start};
+      } else {
+        x.hi = h > x.hi ? h : x.hi;
+        x.lo = l < x.lo ? l : x.lo;
+        x.bars += i - start;
+      }
+    }
   }
   t.adverseExcursion = adverseExcursion;
   t.favourableExcursion = favourableExcursion;

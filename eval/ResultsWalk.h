@@ -53,6 +53,9 @@ struct ResultsWalk {
   // (`segmentStretchSegment`), for the next runs on its bars to take as it is.
   std::int32_t segmentStretchMarket = -1, segmentStretchSegment = -1;
   BarStretch segmentStretch{1, 0};
+  // Where given, by trade, the extremes of the open bars such runs take
+  // where they hold them, each run's added to those before it.
+  TradeOpenExtremes* openExtremes = nullptr;
 
   void PartFromMirror() {
     if (mirror < 0) return;

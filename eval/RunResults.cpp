@@ -151,8 +151,8 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   const std::int32_t c = trades.count;
   ws.TradingDays.known = ws.Correlation.known = false;
   ws.PointsInOrder = ws.DayStartsState = -1;
-  ws.OpenBarsTaken = ws.QuickOpenBarEvents = ws.QuickMonthsTurned = ws.HeldSetEvents = ws.HeldOwnSteps =
-      ws.HeldEventsInOrder = ws.SetsRidden = 0;
+  ws.OpenBarsTaken = ws.QuickOpenBarEvents = ws.QuickMonthsTurned = ws.TradeRangesFromRuns = ws.HeldSetEvents =
+      ws.HeldOwnSteps = ws.HeldEventsInOrder = ws.SetsRidden = 0;
   const std::int32_t grow = std::max(1, static_cast<std::int32_t>(c * 0.2));
   const double longShare = a.MarketSides == 0 ? 1.0 : a.MarketSides == 1 ? 0.0 : 0.75;
   const double shortShare = a.MarketSides == 1 ? 1.0 : a.MarketSides == 0 ? 0.0 : 0.75;
@@ -240,9 +240,14 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   };
   if (!ws.RunsOfOpenBars || results.hasCurveMarkets != 0)
     pass.Walk<false, false>(events, equity, all.equityPoints, run);
-  else if (trading == 1 && !shortTrades())
+  else if (trading == 1 && !shortTrades()) {
+    // The runs' extremes of each trade's open bars, none taken yet.
+    if (ws.TradeExtremesFromRuns && FitCount(ws.OpenBarExtremes, c)) {
+      for (TradeOpenExtremes& x : ws.OpenBarExtremes) x.bars = 0;
+      pass.openExtremes = ws.OpenBarExtremes.items;
+    }
     pass.Walk<true, false>(events, equity, all.equityPoints, run);
-  else
+  } else
     pass.Walk<false, true>(events, equity, all.equityPoints, run);
   // Known only where every point the walk meant to add is there.
   if (all.equityPoints.count == pass.added + 1) ws.PointsInOrder = pass.pointsInOrder ? 1 : 0;
@@ -268,7 +273,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     LossesPerUnit losses;
     const bool figures =
         MeasureTradeFigures(trades, markets, ws.SharedTradeFigures, ws.LossesWithFigures ? &losses : nullptr,
-                            ws.OneMarketPasses);
+                            ws.OneMarketPasses, pass.openExtremes, &ws.TradeRangesFromRuns);
     if (!figures || !ws.LossesWithFigures)
       for (const TradeData& t : trades)
         if (t.isOpen == 0) losses.Add(t);

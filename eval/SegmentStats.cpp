@@ -98,7 +98,12 @@ struct FigureTerms {
         lows(m.low.items) {}
 };
 
-TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t) {
+// With kFromRuns, `open` is the trade's runs' extremes of the bars between
+// its entry and exit (see MeasureTradeFigures), which stand for those bars
+// where the runs took them all.
+template <bool kFromRuns = false>
+TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, const TradeOpenExtremes* open = nullptr,
+                       std::int32_t* reused = nullptr) {
   TradeFigures f;
   const double pv = m.pv;
   const bool isSized = t.quantity > 0.0f;
@@ -115,7 +120,23 @@ TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t) {
                                   : 0.0;
   if (!isSized) return f;
   double hi, lo;
-  HighestLowest(m.highs, m.lows, std::max(0, t.entryBar), std::min(t.exitBar, m.barCount - 1), hi, lo);
+  if (kFromRuns && open->bars > 0 && open->bars == t.exitBar - t.entryBar - 1 && t.entryBar >= 0 &&
+      t.exitBar < m.barCount) {
+    // The fold over the trade's bars in order, the bars between its ends
+    // taken as one: their extremes are the first of the fold's over them,
+    // and a strict comparison keeps an equal one before them.
+    const double entryHigh = m.highs[t.entryBar], exitHigh = m.highs[t.exitBar];
+    const double entryLow = m.lows[t.entryBar], exitLow = m.lows[t.exitBar];
+    hi = entryHigh > -DBL_MAX ? entryHigh : -DBL_MAX;
+    hi = open->hi > hi ? open->hi : hi;
+    hi = exitHigh > hi ? exitHigh : hi;
+    lo = entryLow < DBL_MAX ? entryLow : DBL_MAX;
+    lo = open->lo < lo ? open->lo : lo;
+    lo = exitLow < lo ? exitLow : lo;
+    ++*reused;
+  } else {
+    HighestLowest(m.highs, m.lows, std::max(0, t.entryBar), std::min(t.exitBar, m.barCount - 1), hi, lo);
+  }
   const double range = hi - lo;
   if (range > kTiny) {
     if (t.direction == 0) {
@@ -261,20 +282,21 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 
 // Flattened: the figures of a trade are worked out in the loop itself, not by a call per trade.
 [[gnu::flatten]] bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                                          GPArrayF<TradeFigures>& figures, LossesPerUnit* losses, bool oneMarket) {
+                                          GPArrayF<TradeFigures>& figures, LossesPerUnit* losses, bool oneMarket,
+                                          const TradeOpenExtremes* open, std::int32_t* reused) {
   if (!FitCount(figures, trades.count)) return false;
   // Compiled with the losses' sum and without, so that the walk without
   // asks nothing more at each trade, and for one market, whose terms are
-  // read once, and for any.
+  // read once, and for any; for one market with the runs' extremes too.
   LossesPerUnit sum;
-  auto walk = [&](auto withLosses, auto single) {
+  auto walk = [&](auto withLosses, auto single, auto fromRuns) {
     std::optional<FigureTerms> only;
     if constexpr (decltype(single)::value) only.emplace(markets.GetMarket(0));
     for (std::int32_t i = 0; i < trades.count; ++i) {
       const TradeData& t = trades.items[i];
       if (t.isOpen != 0) continue;
       if constexpr (decltype(single)::value)
-        figures.items[i] = FiguresOf(*only, t);
+        figures.items[i] = FiguresOf<decltype(fromRuns)::value>(*only, t, fromRuns ? open + i : nullptr, reused);
       else
         figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
       if constexpr (decltype(withLosses)::value) sum.Add(t);
@@ -282,15 +304,19 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
   };
   oneMarket = oneMarket && markets.GetNumMarkets() == 1;
   if (losses == nullptr) {
-    if (oneMarket)
-      walk(std::false_type{}, std::true_type{});
+    if (oneMarket && open != nullptr)
+      walk(std::false_type{}, std::true_type{}, std::true_type{});
+    else if (oneMarket)
+      walk(std::false_type{}, std::true_type{}, std::false_type{});
     else
-      walk(std::false_type{}, std::false_type{});
+      walk(std::false_type{}, std::false_type{}, std::false_type{});
   } else {
-    if (oneMarket)
-      walk(std::true_type{}, std::true_type{});
+    if (oneMarket && open != nullptr)
+      walk(std::true_type{}, std::true_type{}, std::true_type{});
+    else if (oneMarket)
+      walk(std::true_type{}, std::true_type{}, std::false_type{});
     else
-      walk(std::true_type{}, std::false_type{});
+      walk(std::true_type{}, std::false_type{}, std::false_type{});
     *losses = sum;
   }
   return true;

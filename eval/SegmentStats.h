@@ -88,13 +88,26 @@ struct LossesPerUnit {
   }
 };
 
+// The highest high and lowest low of the bars between a trade's entry and
+// exit bar that the results pass's runs of its open bars took, as a fold
+// over them in bar order finds them (from -infinity and infinity, NaN
+// bars counting for nothing), and how many bars they took (0: none, and no
+// extremes).
+struct TradeOpenExtremes {
+  double hi, lo;
+  std::int32_t bars;
+};
+
 // The figures of every closed trade of `trades`, by place (the open ones are
 // left as they are), and, where `losses` is given, the trades' losses per
 // unit in the same walk. With `oneMarket`, a run of one market has its terms
-// read once instead of at each trade. False when storage was refused
-// (nothing counted).
+// read once instead of at each trade. With `open` (by place), a trade whose
+// runs took every bar between its entry and exit takes its range from their
+// extremes and its two end bars instead of looking over its bars again;
+// `reused` counts those. False when storage was refused (nothing counted).
 bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                         GPArrayF<TradeFigures>& figures, LossesPerUnit* losses = nullptr, bool oneMarket = false);
+                         GPArrayF<TradeFigures>& figures, LossesPerUnit* losses = nullptr, bool oneMarket = false,
+                         const TradeOpenExtremes* open = nullptr, std::int32_t* reused = nullptr);
 
 // Days the set's bars cover: calendar days with a bar for daily and intraday
 // markets, the elapsed time between bars for longer bars and equity curves.

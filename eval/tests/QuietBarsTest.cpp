@@ -135,6 +135,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::HeldRunsTakeOwnSteps, 33, false},
     {&EvalWorkspace::HeldRunsByClocks, 34, false},
     {&EvalWorkspace::RingOverQuietStarts, 35, false},
+    {&EvalWorkspace::TradeExtremesFromRuns, 36, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -154,6 +155,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::OwnDeadOrdersCut, 0, 28},
     {&EvalWorkspace::QuickOpenBarEvents, 0, 29},
     {&EvalWorkspace::QuickMonthsTurned, 29, 31},
+    {&EvalWorkspace::TradeRangesFromRuns, 0, 36},
     {&EvalWorkspace::RefusedRunStartsSkipped, 30, 30},
     {&EvalWorkspace::RingQuietStarts, 0, 35},
     {&EvalWorkspace::EntryExitsPlacedAhead, 0, 10},
@@ -215,7 +217,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
-  std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0;
+  std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -316,10 +318,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 32  a lone held market's exits tried directly at the step that leaves their band where their run ends;
       // 33  the entries, exits and first open bars of few markets' trades taken in the loop of their held open bars;
       // 34  that loop looking at each date only for the month's end where the markets' clocks found the dates in order;
-      // 35  a flat market's quiet run begun while held exits' writes wait, without writing them first.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34 and 35 must leave the
-      // same counts of renewals too.
-      constexpr int kWays = 36;
+      // 35  a flat market's quiet run begun while held exits' writes wait, without writing them first;
+      // 36  a trade's range taken from the extremes its runs of open bars held.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35 and 36 must leave
+      // the same counts of renewals too.
+      constexpr int kWays = 37;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -338,8 +341,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
         ws.LossesWithFigures = ws.OneMarketPasses = ws.SizeFixedOnce = way != 0;
         // Where one market trades: runs of one trade's open bars in ways 1,
-        // 21, 22, 29 and 31, runs of any trades' bars in way 3, whatever the trades' length.
-        ws.ShortTradeBars = way == 1 || way == 21 || way == 22 || way == 29 || way == 31 ? 0
+        // 21, 22, 29, 31 and 36, runs of any trades' bars in way 3, whatever the trades' length.
+        ws.ShortTradeBars = way == 1 || way == 21 || way == 22 || way == 29 || way == 31 || way == 36 ? 0
                             : way == 3                       ? std::numeric_limits<std::int32_t>::max()
                                                              : ws.ShortTradeBars;
         BuildRetErr error;
@@ -383,6 +386,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           refusedStartsSkipped += ws.RefusedRunStartsSkipped;
           heldExitsTried += ws.HeldExitsTried;
           ringQuietStarts += ws.RingQuietStarts;
+          rangesFromRuns += ws.TradeRangesFromRuns;
         }
         for (const ZeroCounter& z : kZeroCounters) {
           if (way == z.way || way == z.otherWay) {
@@ -412,11 +416,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -436,6 +440,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(openBarsTaken, 1000);   // and open bars taken in runs by the results pass
   EXPECT_GT(quickOpenBarEvents, 1000);  // many of them without the tests
   EXPECT_GT(quickMonthsTurned, 100);    // some of those turning the sets' month
+  EXPECT_GT(rangesFromRuns, 100);       // and trades' ranges taken from the extremes those runs held
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
   EXPECT_GT(heldOwnSteps, 100);     // entries, exits and first open bars among them
   EXPECT_GT(heldInOrder, 100);      // and events whose dates the markets' clocks found in order
