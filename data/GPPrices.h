@@ -8,6 +8,7 @@
 // The series are filled by the price-file reader and the conversion, which
 // size them once; nothing here allocates per bar.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -86,6 +87,11 @@ class GPPrices : public platform::Serializable {
   // outside the series.
   // Inline: the trade walk and the results pass take it at most bars.
   void GetIntrabarPath(std::int32_t bar, double out[4]) const;
+  // The count of bars from bar 0 on that GetIntrabarPath writes a path for
+  // (0 where it writes none), and its writing alone for a bar below it: a
+  // caller that knows the count needs only one test of a bar.
+  std::int32_t IntrabarPathBars() const;
+  void FillIntrabarPath(std::int32_t bar, double out[4]) const;
 
   // first: the first converted bar at or after `from`; last: the last at or
   // before `to`; -1 where there is none, both -1 when either date is not valid.
@@ -151,6 +157,15 @@ inline void GPPrices::GetIntrabarPath(std::int32_t bar, double out[4]) const {
   if (bar < 0 || bar >= barCount || bar >= open.count || bar >= high.count || bar >= low.count ||
       bar >= close.count)
     return;
+  FillIntrabarPath(bar, out);
+}
+
+inline std::int32_t GPPrices::IntrabarPathBars() const {
+  if (symbol.SymbolType == kSymbolCustomIndicator) return 0;
+  return std::max(0, std::min({barCount, open.count, high.count, low.count, close.count}));
+}
+
+inline void GPPrices::FillIntrabarPath(std::int32_t bar, double out[4]) const {
   const double o = open.items[bar];
   const double h = high.items[bar];
   const double l = low.items[bar];

@@ -402,6 +402,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   std::int32_t lastMarket = -1;
   const MarketData* held = nullptr;
   CalcData* heldState = nullptr;
+  std::int32_t heldPathBars = 0;  // its count of bars with a path (GPPrices::IntrabarPathBars)
   // The stretch is kept as its first bar and the span of bars after it, one
   // unsigned test for both ends; none is a span from the least bar, which no
   // event is.
@@ -432,6 +433,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
           held = &markets.GetMarket(e.market);  // no equity curve: Walk's runs are taken without them
           lastMarket = e.market;
           heldState = &tested;
+          heldPathBars = held->IntrabarPathBars();
           stretchLo = kNoStretch, stretchSpan = 0;
         } else {
           BarStretch run{tested.firstBar, tested.lastBar};
@@ -451,7 +453,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
       // trade sized (from the run's equity) or valued, a closed one listed,
       // the event's further trades after it.
       const bool edge = bar == t.entryBar || bar == t.exitBar;
-      const TradeStep step = edge ? EdgeStepInPlace(t, m, state, bar, runEquity) : OpenStep(t, m, bar);
+      const TradeStep step =
+          edge ? EdgeStepInPlace(t, m, state, bar, runEquity, &heldPathBars) : OpenStep(t, m, bar);
       const std::int32_t side = t.direction != 0;
       AddRunStep<kCovered, decltype(toPartSet)::value>(e, index, t.quantity > 0.0f ? index : -1, sideStats[side],
                                                        sideMetrics[side], step, date, day, month, i, segment, own,

@@ -91,6 +91,10 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   // set from it at the end. Without branches: any status but valid, and any
   // step back (or NaN), shows in the end.
   PointCursor at{points.items + points.count, points.items + points.capacity, 0, 0, 0, lastPointDay, equity, {}};
+  // The count of bars with a path of the market of the last entry or exit
+  // (the only one that trades, with runs of one trade's bars).
+  const MarketData* pathMarket = nullptr;
+  std::int32_t pathBars = 0;
   for (std::int32_t i = 0; i < eventCount && going(); ++i) {
     const BarPosInfo& e = eventItems[i];
     const MarketData& m = markets.GetMarket(e.market);
@@ -110,7 +114,9 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       EquityEvent event = EquityEvent::At(date, month, e.market, i);
       event.before = at.equity;
       const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
-      const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStepInPlace(t, m, state, e.bar, r.runEquity);
+      const TradeStep step =
+          open ? OpenStep(t, m, e.bar)
+               : EdgeStepInPlace(t, m, state, e.bar, r.runEquity, PathBarsOf(m, pathMarket, pathBars));
       SetStep(event, step, firstTrade, t.quantity > 0.0f ? firstTrade : -1);
       // Into the all-segments set, the trade's side's set and its
       // segment's, each closed trade listed in the last two.

@@ -127,9 +127,22 @@ struct ResultsWalk {
   [[gnu::noinline]] TradeStep EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar);
   // The same written in place (TradeEdgeStep.h), for the walk and its runs:
   // a trade's entry and exit bars are a good share of their events, most of
-  // them where bred strategies' trades enter and leave on one bar.
+  // them where bred strategies' trades enter and leave on one bar. Where
+  // given, `pathBars` is the market's count of bars with a path
+  // (GPPrices::IntrabarPathBars), which the bar is then tested against alone.
   [[gnu::always_inline]] TradeStep EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar,
-                                                   double equity);
+                                                   double equity, const std::int32_t* pathBars = nullptr);
+
+  // The count of bars with a path of market `m`, found again where the
+  // market is not the one `known` last found it for.
+  [[gnu::always_inline]] static const std::int32_t* PathBarsOf(const MarketData& m, const MarketData*& known,
+                                                               std::int32_t& count) {
+    if (&m != known) [[unlikely]] {
+      known = &m;
+      count = m.IntrabarPathBars();
+    }
+    return &count;
+  }
 
   // Trade `t` (at `index`) takes its step: into the all-segments set, its
   // side's set and its segment's, each closed trade listed in the last two.

@@ -35,7 +35,8 @@ inline void ResultsWalk::SizeAndValueTrade(TradeData& t, const MarketData& m, Ca
 }
 
 inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c,
-                                                            std::int32_t bar, double equity) {
+                                                            std::int32_t bar, double equity,
+                                                            const std::int32_t* pathBars) {
   TradeStep step;
   const double pv = m.symbol.PointValue;
   const bool isLong = t.direction == 0;
@@ -43,7 +44,10 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
   const double entry = t.entryPrice, exit = t.exitPrice;
   const bool entryBar = t.entryBar == bar, exitBar = t.exitBar == bar;
   double* path = c.barPath.data();
-  m.GetIntrabarPath(bar, path);
+  if (pathBars == nullptr)
+    m.GetIntrabarPath(bar, path);
+  else if (static_cast<std::uint32_t>(bar) < static_cast<std::uint32_t>(*pathBars))
+    m.FillIntrabarPath(bar, path);
   // The path's steps `from` to `to` in order, each step written out with a
   // test of its place: a loop of varying length cost more than the steps.
   auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hi, double& lo) {

@@ -44,6 +44,42 @@ TEST(GPPrices, IntrabarPathLeavesOutputAloneWhereThereIsNoBar) {
   for (double v : out) EXPECT_EQ(v, -1);
 }
 
+// The count of bars with a path is the count of bars GetIntrabarPath writes
+// one for, from bar 0 on, however the series and the bar count fall short.
+TEST(GPPrices, IntrabarPathBarsAreThoseWithAPath) {
+  struct Case {
+    const char* name;
+    void (*change)(GPPrices&);
+    std::int32_t bars;
+  };
+  const Case cases[] = {
+      {"whole series", [](GPPrices&) {}, 4},
+      {"bar count short", [](GPPrices& p) { p.barCount = 2; }, 2},
+      {"bar count negative", [](GPPrices& p) { p.barCount = -1; }, 0},
+      {"open short", [](GPPrices& p) { p.open.count = 3; }, 3},
+      {"high short", [](GPPrices& p) { p.high.count = 1; }, 1},
+      {"low short", [](GPPrices& p) { p.low.count = 2; }, 2},
+      {"close short", [](GPPrices& p) { p.close.count = 0; }, 0},
+      {"custom indicator", [](GPPrices& p) { p.symbol.SymbolType = kSymbolCustomIndicator; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GPPrices p = WithBars({{10, 12, 9, 11}, {11, 13, 10, 12}, {12, 14, 11, 13}, {13, 15, 12, 14}});
+    c.change(p);
+    EXPECT_EQ(p.IntrabarPathBars(), c.bars);
+    for (std::int32_t bar = -1; bar <= 5; ++bar) {
+      double out[4] = {-1, -1, -1, -1};
+      p.GetIntrabarPath(bar, out);
+      EXPECT_EQ(out[0] != -1, bar >= 0 && bar < c.bars) << "bar " << bar;
+      if (bar >= 0 && bar < c.bars) {
+        double filled[4] = {-1, -1, -1, -1};
+        p.FillIntrabarPath(bar, filled);
+        EXPECT_EQ(std::to_array(filled), std::to_array(out)) << "bar " << bar;
+      }
+    }
+  }
+}
+
 TEST(GPPrices, FindBarRangeAndByDate) {
   const GPPrices p = WithBars({{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}});
   std::int32_t first = 0, last = 0;
