@@ -50,15 +50,20 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
     m.FillIntrabarPath(bar, path);
   // The path's steps `from` to `to` in order, each step written out with a
   // test of its place: a loop of varying length cost more than the steps.
-  auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hi, double& lo) {
-    hi = lo = seed;
+  // The extremes are kept as values (std::max's choice, without the
+  // reference it returns, which had them go through memory).
+  auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hiOut, double& loOut) {
+    double hi = seed, lo = seed;
 #pragma GCC unroll 4
     for (std::int32_t k = 0; k < 4; ++k) {
       if (k >= from && k <= to) {
-        hi = std::max(hi, path[k]);
-        lo = std::min(lo, path[k]);
+        const double p = path[k];
+        hi = hi < p ? p : hi;
+        lo = p < lo ? p : lo;
       }
     }
+    hiOut = hi;
+    loOut = lo;
   };
   if (entryBar && exitBar) {
     SizeAndValueTrade(t, m, c, equity, true, true);
