@@ -231,7 +231,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   std::int32_t ownSteps = 0;
   auto takesOwnStep = [&](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
     const std::int32_t bar = e.bar, index = e.trade1;
-    if (index < 0 || index >= tradeCount || bar < hold.lo || bar > hold.hi) return false;
+    // Each range in one unsigned comparison (tradeCount is not negative).
+    if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(tradeCount) || bar < hold.lo ||
+        bar > hold.hi)
+      return false;
     return e.trade2 < 0 || bar != tradeItems[index].exitBar;
   };
   auto takeHeld = [&](auto toPartSet, const BarPosInfo& e, MarketHold& hold) __attribute__((always_inline)) {
