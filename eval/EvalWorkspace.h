@@ -205,6 +205,10 @@ struct EvalWorkspace {
   // band of its exits from the run's beginning instead of gathering it at
   // its first step. Tests clear it to gather it.
   bool HeldBandAtRunEnd = true;
+  // Whether that bar's work is read off its path and that band (none where
+  // the path stays inside it, the steps' tries otherwise) instead of the look
+  // at each exit over the path's extremes; tests clear it to take the look.
+  bool HeldBandWorkAtRunEnd = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first

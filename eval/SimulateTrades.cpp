@@ -834,6 +834,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
   const bool noteCloses = skipQuiet && ws.NoteWalkedCloses && n > 1;
   const bool cutOwnDead = noteCloses && ws.CutOwnDeadOrders;
+  // Where a lone market's held run ends, its band gives the bar's work.
+  const bool bandWork = ws.HeldBandAtRunEnd && ws.HeldBandWorkAtRunEnd;
   ws.OwnDeadOrdersCut = 0;
   ws.RingQuietStarts = 0;
   ws.RefusedRunStartsSkipped = 0;
@@ -1044,6 +1046,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // the market has no order queued there (its quiet bars placed none),
       // and the look for another run would end that one at once.
       bool quietRunEndsHere = false;
+      bool bandTaken = false;  // whether that run's band is taken below (TakeHeldBand)
       if (quiet.next >= 0) {
         heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
         quietRunEndsHere = ws.QuietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
@@ -1057,6 +1060,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         // Its exits, their bars moved on to it and nothing else queued, are
         // the band that the bar's first step would gather from the queue.
         if (heldRunEndsHere && ws.HeldBandAtRunEnd) w.sim.TakeHeldBand(bar);
+        bandTaken = heldRunEndsHere && bandWork;
       }
       // The bar after a flat market's exit mostly finds only the other exit
       // of the trade queued, expired: the bar's first step would drop it and
@@ -1142,7 +1146,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // Most bars reach none of the market's orders: their steps need not try
       // them, and after the first step drops the expired ones nothing is left to do.
       if (skipQuiet && success != 0 && !workKnown) {
-        if (!ws.PendingOrders.IsEmpty()) {
+        if (bandTaken) {
+          work = w.sim.HeldBandWork();
+        } else if (!ws.PendingOrders.IsEmpty()) {
           work = w.sim.OrderWorkOnBar(bar);
         } else {
           // No order at all: the steps would only set the empty queue back to its start.

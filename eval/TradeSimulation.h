@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "eval/EvalWorkspace.h"
+#include "eval/HeldBars.h"
 #include "eval/RunContext.h"
 
 class GPGenome;
@@ -309,6 +310,16 @@ class TradeSimulation {
     if (market >= 0 && market < kLevelMarkets)
       levels_[static_cast<std::size_t>(market)] =
           OrderLevels{bar, false, false, ws_.TryHeldExitsDirectly, heldBand_[0], heldBand_[1]};
+  }
+  // The work of the bar that ends the run, once its path is in the record:
+  // none where the path stays inside the band, which reaches none of the
+  // exits, as OrderWorkOnBar finds; else the steps' tries, whose looks at the
+  // band find the step that reaches an exit (mostly one does: the band lies
+  // just inside the exits).
+  BarOrderWork HeldBandWork() const {
+    const std::array<double, 4>& p = ws_.MarketStates.items[ws_.CurMarket].barPath;
+    return PricesInsideBand(p[0], p[1], p[2], p[3], heldBand_[0], heldBand_[1]) ? BarOrderWork::None
+                                                                                 : BarOrderWork::Try;
   }
   // For the walk's pass over quiet bars and its walked bars that find only
   // expired orders of their market queued: drops the current market's orders,

@@ -136,6 +136,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::HeldRunsByClocks, 34, false},
     {&EvalWorkspace::RingOverQuietStarts, 35, false},
     {&EvalWorkspace::TradeExtremesFromRuns, 36, false},
+    {&EvalWorkspace::HeldBandWorkAtRunEnd, 37, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -319,10 +320,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 33  the entries, exits and first open bars of few markets' trades taken in the loop of their held open bars;
       // 34  that loop looking at each date only for the month's end where the markets' clocks found the dates in order;
       // 35  a flat market's quiet run begun while held exits' writes wait, without writing them first;
-      // 36  a trade's range taken from the extremes its runs of open bars held.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35 and 36 must leave
-      // the same counts of renewals too.
-      constexpr int kWays = 37;
+      // 36  a trade's range taken from the extremes its runs of open bars held;
+      // 37  the work of the bar that ends a lone market's run of held bars read off its path and their band.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36 and 37 must
+      // leave the same counts of renewals too.
+      constexpr int kWays = 38;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -416,11 +418,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
