@@ -206,8 +206,9 @@ struct EvalWorkspace {
   // its first step. Tests clear it to gather it.
   bool HeldBandAtRunEnd = true;
   // Whether that bar's work is read off its path and that band (none where
-  // the path stays inside it, the steps' tries otherwise) instead of the look
-  // at each exit over the path's extremes; tests clear it to take the look.
+  // the path stays inside it, the steps' tries otherwise, from the first step
+  // whose price leaves it) instead of the look at each exit over the path's
+  // extremes and a look at each step; tests clear it to take those looks.
   bool HeldBandWorkAtRunEnd = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk

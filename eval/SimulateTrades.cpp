@@ -1097,6 +1097,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       }
       using Work = TradeSimulation::BarOrderWork;
       Work work = Work::Try;
+      std::int32_t firstStep = 0;  // where the steps' tries begin
       bool workKnown = false;
       if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
           bar < c.lastBar && pathEveryBar(entry.market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator) {
@@ -1147,7 +1148,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // them, and after the first step drops the expired ones nothing is left to do.
       if (skipQuiet && success != 0 && !workKnown) {
         if (bandTaken) {
-          work = w.sim.HeldBandWork();
+          work = w.sim.HeldBandWork(firstStep);
         } else if (!ws.PendingOrders.IsEmpty()) {
           work = w.sim.OrderWorkOnBar(bar);
         } else {
@@ -1158,7 +1159,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       }
       // A step with nothing to try changes nothing but the step prices, which the next step sets.
       const std::int32_t afterFirst = work == Work::Try ? 1 : 3;
-      for (std::int32_t step = work == Work::None ? 3 : 0; step < 4; step = step == 0 ? afterFirst : step + 1) {
+      // Nor do the steps before the first that may reach one (firstStep), which are passed by.
+      std::int32_t step = work == Work::None ? 3 : 0;
+      if (firstStep > 0) [[unlikely]]
+        step = firstStep;
+      for (; step < 4; step = step == 0 ? afterFirst : step + 1) {
         c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];
         c.stepStartPosition = c.position;
         c.stepPrice = c.barPath[static_cast<std::size_t>(step)];

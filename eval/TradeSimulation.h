@@ -313,13 +313,19 @@ class TradeSimulation {
   }
   // The work of the bar that ends the run, once its path is in the record:
   // none where the path stays inside the band, which reaches none of the
-  // exits, as OrderWorkOnBar finds; else the steps' tries, whose looks at the
-  // band find the step that reaches an exit (mostly one does: the band lies
-  // just inside the exits).
-  BarOrderWork HeldBandWork() const {
+  // exits, as OrderWorkOnBar finds; else the steps' tries from `first`, the
+  // first step whose price is not inside it: the looks of the steps before,
+  // at the band, would find nothing to do. Mostly that step reaches an exit:
+  // the band lies just inside the exits.
+  BarOrderWork HeldBandWork(std::int32_t& first) const {
     const std::array<double, 4>& p = ws_.MarketStates.items[ws_.CurMarket].barPath;
-    return PricesInsideBand(p[0], p[1], p[2], p[3], heldBand_[0], heldBand_[1]) ? BarOrderWork::None
-                                                                                 : BarOrderWork::Try;
+    const double low = heldBand_[0], high = heldBand_[1];
+    if (PricesInsideBand(p[0], p[1], p[2], p[3], low, high)) return BarOrderWork::None;
+    for (first = 0; first < 3; ++first) {
+      const double price = p[static_cast<std::size_t>(first)];
+      if (!(price > low && price < high)) break;
+    }
+    return BarOrderWork::Try;
   }
   // For the walk's pass over quiet bars and its walked bars that find only
   // expired orders of their market queued: drops the current market's orders,

@@ -321,7 +321,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 34  that loop looking at each date only for the month's end where the markets' clocks found the dates in order;
       // 35  a flat market's quiet run begun while held exits' writes wait, without writing them first;
       // 36  a trade's range taken from the extremes its runs of open bars held;
-      // 37  the work of the bar that ends a lone market's run of held bars read off its path and their band.
+      // 37  the work of the bar that ends a lone market's run of held bars read off its path and their band,
+      //     its steps tried from the first whose price leaves the band.
       // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36 and 37 must
       // leave the same counts of renewals too.
       constexpr int kWays = 38;
