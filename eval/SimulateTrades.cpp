@@ -907,25 +907,24 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         // Most entries are quiet bars and held bars inside their run's end
         // as sought, taken here as the look below takes them, with the
         // ring's state, the notes and the counts in locals: up to the first
-        // entry that asks more, or whose count asks for the stop check,
-        // which that look takes.
+        // entry that asks more, whose count asks for the stop check, or
+        // whose note would find no room, which that look takes.
         if (seekRunEnds && w.sim.HeldRingOpen()) {
           BarPosInfo* const first = notes.items + notes.count;
-          BarPosInfo* const full = notes.items + notes.capacity;
           BarPosInfo* out = first;
           const SortedBars* const from = merged + e + 1;
-          const SortedBars* const stop = merged + std::min(count, e + 1 + (1023 - (skipped & 1023)));
+          // Each entry taken writes one note at most.
+          const std::int32_t room = notes.capacity - notes.count;
+          const SortedBars* const stop = merged + std::min({count, e + 1 + (1023 - (skipped & 1023)), e + 1 + room});
           const SortedBars* p = from;
           TradeSimulation::HeldRingCursor ring = w.sim.TakeHeldRing();
           for (; p < stop; ++p) {
-            const SortedBars next = *p;
-            QuietRun& quiet = runs[next.market];
-            if (next.bar != quiet.next || next.bar >= quiet.end) break;
+            const std::int32_t market = p->market, bar = p->bar;
+            QuietRun& quiet = runs[market];
+            if (bar != quiet.next || bar >= quiet.end) break;
             if (quiet.exits < 0) {
-              if (next.bar >= ahead[next.market].end || out == full ||
-                  !TradeSimulation::MoveHeldRingCursor(ring, next.market, next.bar))
-                break;
-              *out++ = BarPosInfo{next.market, next.bar, openTrade[next.market], -1, -1};
+              if (bar >= ahead[market].end || !TradeSimulation::MoveHeldRingCursor(ring, market, bar)) break;
+              *out++ = BarPosInfo{market, bar, openTrade[market], -1, -1};
             } else if (quiet.exits != 0) {
               break;
             }
