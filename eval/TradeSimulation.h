@@ -227,8 +227,9 @@ class TradeSimulation {
   // given back, with the count of moves, before anything else looks at the
   // ring or the queue.
   struct HeldRingCursor {
-    HeldBlock* block;
-    std::int32_t blocks, head, front;
+    HeldBlock* back;  // the ring's back block, moved next
+    HeldBlock *first, *last;  // the ring's first and last blocks in their array
+    std::int32_t front;
   };
   HeldRingCursor TakeHeldRing();
   [[gnu::always_inline]] static bool MoveHeldRingCursor(HeldRingCursor& k, std::int32_t market, std::int32_t bar);
@@ -861,27 +862,29 @@ inline bool TradeSimulation::MoveHeldRing(std::int32_t market, std::int32_t bar)
 
 inline TradeSimulation::HeldRingCursor TradeSimulation::TakeHeldRing() {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  return HeldRingCursor{ring_.block.data(), ring_.blocks, ring_.head, q.front};
+  HeldBlock* const first = ring_.block.data();
+  return HeldRingCursor{first + ring_.BackBlock(), first, first + ring_.blocks - 1, q.front};
 }
 
 inline void TradeSimulation::GiveHeldRing(const HeldRingCursor& k, std::int32_t moves) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  ring_.head = k.head;
+  // The front block is the one after the back block, round the ring.
+  ring_.head = k.back == k.last ? 0 : static_cast<std::int32_t>(k.back - k.first) + 1;
   ring_.moves += moves;
   q.back -= q.front - k.front;  // each move takes both bounds ahead alike
   q.front = k.front;
 }
 
 inline bool TradeSimulation::MoveHeldRingCursor(HeldRingCursor& k, std::int32_t market, std::int32_t bar) {
-  const std::int32_t at = (k.head == 0 ? k.blocks : k.head) - 1;  // HeldRing::BackBlock
-  HeldBlock& b = k.block[at];
+  HeldBlock& b = *k.back;
   const std::int32_t n = b.count;
   if (b.market != market || b.fillBar != bar || k.front < n) return false;
   k.front -= n;
   b.fillBar = bar + 1;
   b.slot = k.front;
   b.moved = true;
-  k.head = at;
+  // It is the front block now: the back block is the one before it (HeldRing::BackBlock).
+  k.back = k.back == k.first ? k.last : k.back - 1;
   return true;
 }
 
