@@ -441,9 +441,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // begun there would find it so, as the band stays while the position does.
     std::int32_t bandLeft = -1;
     // Where sought: the first bar from the run's beginning whose path leaves
-    // the band or that reads an entry signal, and the first whose path leaves
-    // the band (past the other where that comes first).
-    std::int32_t end = 0, bandEnd = 0;
+    // the band (past the run's end, requeuedEnds, where that comes first).
+    std::int32_t bandEnd = 0;
     // The last bar the run's requeue turned away, -1 none.
     std::int32_t refused = -1;
     // Whether the fields above that stay for the whole walk (the prices,
@@ -453,6 +452,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool seekRunEnds = ws.SeekHeldRunEnds;
   const bool skipRefused = ws.SkipRefusedRunStarts;
   std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
+  // Each run's end where sought: the first bar from its beginning whose path
+  // leaves the band or that reads an entry signal. Apart from the rest, in
+  // one small array, for the ring's pass reads it at most of its bars.
+  std::array<std::int32_t, 8> requeuedEnds{};
   // Whether market `market`'s bar `bar` has just ended its run of requeued
   // exits, leaving their band.
   auto leftRequeuedBand = [&](std::int32_t market, std::int32_t bar) {
@@ -472,7 +475,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   auto requeuedBarClear = [&](std::int32_t market, std::int32_t bar) __attribute__((always_inline)) {
     RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
     if (seekRunEnds) {
-      if (bar >= r.end) {
+      if (bar >= requeuedEnds[static_cast<std::size_t>(market)]) {
         if (bar == r.bandEnd) r.bandLeft = bar;
         return false;
       }
@@ -567,11 +570,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const bool seekLater = seekRunEnds && banded;
     auto seekBandEnd = [&](std::int32_t from) __attribute__((always_inline)) {
       r.bandEnd = FirstBarLeavingBand(m, r.low, r.high, from, std::min(signal + 1, last));
-      r.end = std::min(r.bandEnd, signal);
+      requeuedEnds[static_cast<std::size_t>(market)] = std::min(r.bandEnd, signal);
     };
     if (seekLater) {
       r.bandEnd = -1;
-      r.end = signal;
+      requeuedEnds[static_cast<std::size_t>(market)] = signal;
     } else if (seekRunEnds) {
       seekBandEnd(bar);
     }
@@ -900,7 +903,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const SortedBars* const merged = bars.items;
       const std::int32_t count = bars.count;
       QuietRun* const runs = ws.QuietRuns.items;
-      const RequeuedRun* const ahead = requeuedRuns.data();
+      const std::int32_t* const ahead = requeuedEnds.data();
       const std::int32_t* const openTrade = ws.OpenTrade.items;
       GPArrayF<BarPosInfo>& notes = ws.BarPositions;
       for (; e + 1 < count; ++e) {
@@ -923,7 +926,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             QuietRun& quiet = runs[market];
             if (bar != quiet.next || bar >= quiet.end) break;
             if (quiet.exits < 0) {
-              if (bar >= ahead[market].end || !TradeSimulation::MoveHeldRingCursor(ring, market, bar)) break;
+              if (bar >= ahead[market] || !TradeSimulation::MoveHeldRingCursor(ring, market, bar)) break;
               *out++ = BarPosInfo{market, bar, openTrade[market], -1, -1};
             } else if (quiet.exits != 0) {
               break;
