@@ -960,13 +960,18 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         // Only where the walk's look at the entry is sure to come to the
         // run's beginning, which is begun here as that look begins it.
         // Where it begins none, it has written the exits, and the look,
-        // trying the same again, walks the bar.
+        // trying the same again, walks the bar. The market's block stands
+        // as its last close wrote it, which renewed nothing: the look at
+        // standing exits finds none (StandingSteadyExits), and the run is
+        // one of requeued exits, begun here without that look.
         CalcData& c = ws.MarketStates.items[next.market];
         if (quiet.next < 0 && ws.InvalidFlags[next.market] == 0 && next.bar >= c.firstBar &&
             mayBeginHeldRun(c, next.bar) && w.sim.RingTakesHeldRunStart(next.market, next.bar)) {
           ws.TradeClosed = 0;
           ws.CurMarket = next.market;
-          if (beginHeldRun(e + 1, next.market, c, markets.GetMarket(next.market), next.bar) == 0) {
+          if (leftRequeuedBand(next.market, next.bar) ||
+              beginRequeuedRun(next.market, c, markets.GetMarket(next.market), next.bar) == 0) {
+            w.sim.SettleHeldExits();  // the bar is walked
             note();
             return e;
           }
