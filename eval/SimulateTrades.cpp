@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 
 #include "core/SharedGlobals.h"
 #include "core/UtilitiesDateTime.h"
@@ -927,7 +929,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             if (bar != quiet.next || bar >= quiet.end) break;
             if (quiet.exits < 0) {
               if (bar >= ahead[market] || !TradeSimulation::MoveHeldRingCursor(ring, market, bar)) break;
-              *out++ = BarPosInfo{market, bar, openTrade[market], -1, -1};
+              // The note's market and bar copied from the entry as they lie:
+              // written from its fields, the entry would be loaded whole and
+              // split in registers, at more cost than its two loads above.
+              static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
+                            offsetof(BarPosInfo, bar) == offsetof(SortedBars, bar));
+              std::memcpy(static_cast<void*>(out), p, sizeof(SortedBars));
+              out->trade1 = openTrade[market], out->trade2 = -1, out->trade3 = -1;
+              ++out;
             } else if (quiet.exits != 0) {
               break;
             }
