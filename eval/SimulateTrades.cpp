@@ -942,15 +942,19 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             }
             ++quiet.next;
           }
-          const std::int32_t done = static_cast<std::int32_t>(p - from);
-          const std::int32_t held = static_cast<std::int32_t>(out - first);
-          w.sim.GiveHeldRing(ring, held);
-          if (done > 0) taken = p[-1].market;
-          e += done;
-          notes.count += held;
-          heldPassed += held;
-          skipped += done;
-          if (e + 1 >= count) break;
+          // A stretch that took nothing (mostly one that met a run's
+          // beginning or end at once) leaves all as it was.
+          if (p != from) {
+            const std::int32_t done = static_cast<std::int32_t>(p - from);
+            const std::int32_t held = static_cast<std::int32_t>(out - first);
+            w.sim.GiveHeldRing(ring, held);
+            taken = p[-1].market;
+            e += done;
+            notes.count += held;
+            heldPassed += held;
+            skipped += done;
+            if (e + 1 >= count) break;
+          }
         }
         const SortedBars next = merged[e + 1];
         QuietRun& quiet = runs[next.market];
