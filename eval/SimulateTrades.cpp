@@ -455,8 +455,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool skipRefused = ws.SkipRefusedRunStarts;
   std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
   // Each run's end where sought: the first bar from its beginning whose path
-  // leaves the band or that reads an entry signal. Apart from the rest, in
-  // one small array, for the ring's pass reads it at most of its bars.
+  // leaves the band or that reads an entry signal. Held apart from the rest,
+  // in a small array: the runs' beginnings and requeuedBarClear read it alone.
   std::array<std::int32_t, 8> requeuedEnds{};
   // Whether market `market`'s bar `bar` has just ended its run of requeued
   // exits, leaving their band.
@@ -583,7 +583,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     c.stepStartPosition = c.position;  // as at the bar's close
     if (!requeueHeld(market, bar)) return 0;
     if (seekLater) seekBandEnd(bar + 1);
-    ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, c.lastBar, -exits};
+    // Where sought, the run's end is the quiet run's end: the bar there,
+    // which requeuedBarClear would turn away, is walked without that look,
+    // and the bars before it ask no more than a quiet run's.
+    const std::int32_t end = seekRunEnds ? requeuedEnds[static_cast<std::size_t>(market)] : c.lastBar;
+    ws.QuietRuns.items[market] = QuietRun{bar, bar + 1, end, -exits};
     return 1;
   };
 
@@ -905,7 +909,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const SortedBars* const merged = bars.items;
       const std::int32_t count = bars.count;
       QuietRun* const runs = ws.QuietRuns.items;
-      const std::int32_t* const ahead = requeuedEnds.data();
       const std::int32_t* const openTrade = ws.OpenTrade.items;
       GPArrayF<BarPosInfo>& notes = ws.BarPositions;
       for (; e + 1 < count; ++e) {
@@ -928,7 +931,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             QuietRun& quiet = runs[market];
             if (bar != quiet.next || bar >= quiet.end) break;
             if (quiet.exits < 0) {
-              if (bar >= ahead[market] || !TradeSimulation::MoveHeldRingCursor(ring, market, bar)) break;
+              if (!TradeSimulation::MoveHeldRingCursor(ring, market, bar)) break;
               // The note's market and bar copied from the entry as they lie:
               // written from its fields, the entry would be loaded whole and
               // split in registers, at more cost than its two loads above.
@@ -1068,6 +1071,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       bool quietRunEndsHere = false;
       bool bandTaken = false;  // whether that run's band is taken below (TakeHeldBand)
       if (quiet.next >= 0) {
+        // A run of requeued exits ended at its sought end: the bar is noted
+        // as requeuedBarClear would, which its keeping asked before.
+        if (quiet.exits < 0 && quiet.next == bar && bar < c.lastBar && seekRunEnds) {
+          RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(entry.market)];
+          if (bar == r.bandEnd) r.bandLeft = bar;
+        }
         heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
         quietRunEndsHere = ws.QuietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
         if (briefRunEnds)
