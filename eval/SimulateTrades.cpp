@@ -106,7 +106,8 @@ struct SignalRow {
 enum class QueuedOfMarket { None, Expired, Pending };
 QueuedOfMarket QueuedOf(const GPQueueF<TradeOrder>& q, std::int32_t market, std::int32_t bar) {
   QueuedOfMarket held = QueuedOfMarket::None;
-  for (std::int32_t i = q.front; i <= q.back; ++i) {
+  // From the back: a pending order is mostly an entry its last close placed there.
+  for (std::int32_t i = q.back; i >= q.front; --i) {
     if (q.items[i].marketIndex != market) continue;
     if (q.items[i].fillBar >= bar) return QueuedOfMarket::Pending;
     held = QueuedOfMarket::Expired;
