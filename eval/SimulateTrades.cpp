@@ -1072,21 +1072,23 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       bool quietRunEndsHere = false;
       bool bandTaken = false;  // whether that run's band is taken below (TakeHeldBand)
       if (quiet.next >= 0) {
-        // A run of requeued exits ended at its sought end: the bar is noted
-        // as requeuedBarClear would, which its keeping asked before.
-        if (quiet.exits < 0 && quiet.next == bar && bar < c.lastBar && seekRunEnds) {
-          RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(entry.market)];
-          if (bar == r.bandEnd) r.bandLeft = bar;
-        }
         heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
         quietRunEndsHere = ws.QuietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
-        if (briefRunEnds)
+        if (briefRunEnds) {
           endRun(std::true_type{}, 0, c, m);
-        else if (briefRunEndsOfEach && pathEveryBar(entry.market, m, c) &&
-                 m.symbol.SymbolType != kSymbolCustomIndicator)
-          endRun(std::true_type{}, entry.market, c, m);
-        else
-          endQuietRun(entry.market, c, m);
+        } else {
+          // A run of requeued exits (several markets') ended at its sought
+          // end: the bar is noted as requeuedBarClear would, which its
+          // keeping asked before.
+          if (quiet.exits < 0 && quiet.next == bar && bar < c.lastBar && seekRunEnds) {
+            RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(entry.market)];
+            if (bar == r.bandEnd) r.bandLeft = bar;
+          }
+          if (briefRunEndsOfEach && pathEveryBar(entry.market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator)
+            endRun(std::true_type{}, entry.market, c, m);
+          else
+            endQuietRun(entry.market, c, m);
+        }
         // Its exits, their bars moved on to it and nothing else queued, are
         // the band that the bar's first step would gather from the queue.
         if (heldRunEndsHere && ws.HeldBandAtRunEnd) w.sim.TakeHeldBand(bar);
