@@ -160,6 +160,11 @@ struct EvalWorkspace {
   // of other markets' orders as one block rather than order by order; tests
   // clear it to compare the two.
   bool KeepOthersInBlocks = true;
+  // Whether that pass, once a fill has left the market flat with none of its
+  // entries kept, is not made again; tests clear it to compare with the
+  // pass made again, which finds nothing to fill.
+  bool EndPassesOnceFlat = true;
+  std::int32_t PassesEndedOnceFlat = 0;  // by the last walk
   // Whether the steps of a bar after the one that left its market flat, with
   // none of its entries queued, pass its orders by: its exits fill nothing
   // for a flat market. Tests clear it to compare with the orders tried.

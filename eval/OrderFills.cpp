@@ -344,6 +344,9 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
   std::int32_t stopPlaced[2] = {0, 0};
   while (*success != 0 && !cancelled && !q.IsEmpty()) {
     bool filledAny = false;
+    // Whether the pass kept an entry of the market, which another pass could
+    // fill once a later fill of this one has left the market flat.
+    bool keptEntry = false;
     QueuePass pass(q);
     while (!pass.Done()) {
       if (Cancelled(success)) {
@@ -386,10 +389,12 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
         default:
           break;
       }
-      if (filled == 0 && *success != 0)
+      if (filled == 0 && *success != 0) {
+        keptEntry |= o.category != kCategoryExit;
         pass.Keep();
-      else
+      } else {
         pass.Drop();
+      }
       if (filled != 0) filledAny = true;
       if (closedOnClose) {
         // The market is flat at its close: its other orders are done with.
@@ -417,6 +422,17 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
     }
     pass.Settle();
     if (!filledAny) break;
+    // A pass that left the market flat with none of its entries kept (it ends
+    // early only at a placed protective stop, with a position held, or at a
+    // close on close, which takes all the market's orders off): another pass
+    // would try only the exits this one tried at the same price, which fill
+    // nothing for a flat market and mark no reached stop this pass left
+    // unmarked. Only its look at the cancel is left.
+    if (!keptEntry && Cur().position == kFlat && ws_.EndPassesOnceFlat) {
+      if (*success != 0 && !q.IsEmpty()) cancelled = Cancelled(success);
+      ++ws_.PassesEndedOnceFlat;
+      break;
+    }
   }
   if (step == 0 && !cancelled) PurgeOpenOnly(bar);
   OrdersChanged(ws_.CurMarket);

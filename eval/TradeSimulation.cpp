@@ -104,6 +104,7 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.EntryExitsPlacedAhead = 0;
   ws_.LoneEntriesFilled = 0;
   ws_.EntriesFilledAmongOthers = 0;
+  ws_.PassesEndedOnceFlat = 0;
   ws_.HeldExitsTried = 0;
   ws_.EntriesRenewed = 0;
   ws_.FlatEntryPartnersPlaced = 0;

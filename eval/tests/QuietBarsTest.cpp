@@ -137,6 +137,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::RingOverQuietStarts, 35, false},
     {&EvalWorkspace::TradeExtremesFromRuns, 36, false},
     {&EvalWorkspace::HeldBandWorkAtRunEnd, 37, false},
+    {&EvalWorkspace::EndPassesOnceFlat, 38, true},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -159,6 +160,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::TradeRangesFromRuns, 0, 36},
     {&EvalWorkspace::RefusedRunStartsSkipped, 30, 30},
     {&EvalWorkspace::RingQuietStarts, 0, 35},
+    {&EvalWorkspace::PassesEndedOnceFlat, 0, 38},
     {&EvalWorkspace::EntryExitsPlacedAhead, 0, 10},
     {&EvalWorkspace::EntriesFilledAmongOthers, 0, 11},
     {&EvalWorkspace::FlatEntryBarsPassed, 0, 12},
@@ -218,7 +220,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
-  std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0;
+  std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -322,10 +324,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 35  a flat market's quiet run begun while held exits' writes wait, without writing them first;
       // 36  a trade's range taken from the extremes its runs of open bars held;
       // 37  the work of the bar that ends a lone market's run of held bars read off its path and their band,
-      //     its steps tried from the first whose price leaves the band.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36 and 37 must
+      //     its steps tried from the first whose price leaves the band;
+      // 38  the pass that tries a market's orders ended once a fill left it flat with none of its entries kept.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37 and 38 must
       // leave the same counts of renewals too.
-      constexpr int kWays = 38;
+      constexpr int kWays = 39;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -389,6 +392,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           refusedStartsSkipped += ws.RefusedRunStartsSkipped;
           heldExitsTried += ws.HeldExitsTried;
           ringQuietStarts += ws.RingQuietStarts;
+          passesEnded += ws.PassesEndedOnceFlat;
           rangesFromRuns += ws.TradeRangesFromRuns;
         }
         for (const ZeroCounter& z : kZeroCounters) {
@@ -419,11 +423,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -457,6 +461,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(refusedStartsSkipped, 500);  // and held bars walked at once after their run's requeue refused them
   EXPECT_GT(heldExitsTried, 100);        // and lone held markets' exits tried directly where their run ends
   EXPECT_GT(ringQuietStarts, 50);        // and flat markets' quiet runs begun while those exits waited
+  EXPECT_GT(passesEnded, 1000);          // and passes over the orders not made again after a fill left a market flat
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
   EXPECT_GT(expiredLeftUncut, quietExpiredDropped);
 }
