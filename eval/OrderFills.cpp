@@ -117,8 +117,8 @@ void TradeSimulation::ProcessQueuedOrders(const MarketData& market, std::int32_t
   if (*success != 0 && !q.IsEmpty()) {
     // Most steps reach none of the market's orders: a pass would only drop
     // the expired ones and keep the rest in their order.
-    const std::int32_t work = StepWork(step, bar);
-    if (work != kStepTry) {
+    const std::int32_t work = StepWork(step, bar, success);
+    if (work != kStepTry) {  // kStepFilled: nothing left to do
       if (work == kStepHeldExits) return TryHeldExits(market, step, bar, success);
       // The cancel is looked at only where it stops a drop: the walk's own
       // look after the step finds it all the same.
@@ -300,21 +300,42 @@ bool TradeSimulation::FillEntryAmongOthers(const MarketData& market, std::int32_
   if (!ws_.FillEntriesAmongOthers || !ws_.SkipQuietBars || *success == 0 || at < 0 || at >= kLevelMarkets ||
       c.position != kFlat || usesProtectiveStop_ != 0)
     return false;
-  std::int32_t entry = -1;
+  // The entry, and orders of the market expired before the bar (mostly the
+  // other exit of its last trade), which the pass drops.
+  std::int32_t entry = -1, expired = -1;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
-    if (q.items[i].marketIndex != at) continue;
+    const TradeOrder& x = q.items[i];
+    if (x.marketIndex != at) continue;
+    if (x.fillBar < bar) {
+      if (expired < 0) expired = i;
+      continue;
+    }
     if (entry >= 0) return false;
     entry = i;
   }
   if (entry < 0) return false;
   const TradeOrder& o = q.items[entry];
-  if (o.category != kCategoryEntry || o.priceKind != kPriceMarket || o.fillBar < bar) return false;
+  if (o.category != kCategoryEntry || o.priceKind != kPriceMarket) return false;
   if (Cancelled(success)) return false;
   // The pass fills the entry, keeps the others in their order, and finds
   // nothing more to fill; the open then drops nothing of the market's.
   FillMarketOrder(o, market, 0, bar, success);
-  std::copy(q.items + entry + 1, q.items + q.back + 1, q.items + entry);
-  --q.back;
+  if (expired < 0) {
+    std::copy(q.items + entry + 1, q.items + q.back + 1, q.items + entry);
+    --q.back;
+  } else {
+    // The expired ones go too, those behind the entry only where the pass
+    // goes on past it: a fill refused its room ends the pass there.
+    const bool on = *success != 0;
+    std::int32_t kept = std::min(entry, expired);
+    for (std::int32_t i = kept; i <= q.back; ++i) {
+      const TradeOrder& x = q.items[i];
+      if (i == entry || (x.marketIndex == at && x.fillBar < bar && (on || i < entry))) continue;
+      if (kept != i) q.items[kept] = x;
+      ++kept;
+    }
+    q.back = kept - 1;
+  }
   OrdersChanged(at);
   ++ws_.EntriesFilledAmongOthers;
   return true;
@@ -502,7 +523,19 @@ std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, st
   return expired ? kStepExpired : kStepNone;
 }
 
-inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
+std::int32_t TradeSimulation::GatherLevelsAtOpen(OrderLevels& l, std::int32_t bar, std::int32_t* success) {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t market = ws_.CurMarket;
+  // Another market's order mostly stands at an end of the queue at a flat
+  // market's open: its entry at market, which the look would find to be
+  // tried, is filled without the look.
+  if (q.front < q.back && (q.items[q.front].marketIndex != market || q.items[q.back].marketIndex != market) &&
+      FillEntryAmongOthers(markets_.GetMarket(market), bar, success))
+    return kStepFilled;
+  return GatherLevels(l, 0, bar);
+}
+
+inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar, std::int32_t* success) {
   const std::int32_t market = ws_.CurMarket;
   if (market >= 0 && market < kLevelMarkets) {
     const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -518,7 +551,10 @@ inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t ba
       expiredFrom_ = q.front;
       return kStepExpired;
     }
-    if (l.bar != bar) return GatherLevels(l, step, bar);  // notes where the expired orders start
+    if (l.bar != bar) {  // notes where the expired orders start
+      if (severalMarkets_ && step == 0) return GatherLevelsAtOpen(l, bar, success);
+      return GatherLevels(l, step, bar);
+    }
     if (l.heldExits) {
       expiredFrom_ = q.front;
       return kStepHeldExits;

@@ -372,9 +372,10 @@ class TradeSimulation {
   // changed) where the queue or market is otherwise.
   bool FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success);
   // The same where the market's entry stands among other markets' orders,
-  // its only order, and no protective stop is placed on the entry bar: the
-  // others keep their order, closed up as the pass closes them up. Asked by
-  // the pass at the open, after the step's look at the queue.
+  // its only order but for orders expired before the bar, and no protective
+  // stop is placed on the entry bar: the others keep their order, closed up
+  // as the pass closes them up. Asked at the open by the step's look at the
+  // queue where it would look order by order, or else by the pass.
   bool FillEntryAmongOthers(const MarketData& market, std::int32_t bar, std::int32_t* success);
   // A step outside the band of the exits a lone market's run of held bars
   // left (kStepHeldExits). Where they are still all the queue holds, one or
@@ -591,8 +592,10 @@ class TradeSimulation {
   // kStepHeldExits: a step outside the band of the exits a lone market's run
   // of held bars left, all the queue holds where no order changed since
   // (TakeHeldBand), for TryHeldExits to try.
-  static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2, kStepHeldExits = 3;
-  [[gnu::always_inline]] std::int32_t StepWork(std::int32_t step, std::int32_t bar);
+  // kStepFilled: a flat market's entry among other markets' orders filled
+  // at the open by the look itself (GatherLevelsAtOpen).
+  static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2, kStepHeldExits = 3, kStepFilled = 4;
+  [[gnu::always_inline]] std::int32_t StepWork(std::int32_t step, std::int32_t bar, std::int32_t* success);
   std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
   void PlaceInQueue(const TradeOrder& order);
   // Where an entry of a flat market's close may be written instead of being
@@ -625,6 +628,9 @@ class TradeSimulation {
   static constexpr std::int32_t kLevelMarkets = 8;  // markets beyond are looked at order by order
   // The step's work found order by order, gathering the band on the way.
   std::int32_t GatherLevels(OrderLevels& levels, std::int32_t step, std::int32_t bar);
+  // The same at the open with several markets; or kStepFilled, where
+  // FillEntryAmongOthers filled the entry the look would find.
+  [[gnu::noinline]] std::int32_t GatherLevelsAtOpen(OrderLevels& levels, std::int32_t bar, std::int32_t* success);
   // A market's orders were added, removed or changed here; the queue's bounds
   // are noted so that a change made elsewhere is seen as one to every market.
   void OrdersChanged(std::int32_t market) {
