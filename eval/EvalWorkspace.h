@@ -165,6 +165,11 @@ struct EvalWorkspace {
   // pass made again, which finds nothing to fill.
   bool EndPassesOnceFlat = true;
   std::int32_t PassesEndedOnceFlat = 0;  // by the last walk
+  // Whether the look at the rest of a bar's path after an open that filled
+  // a market's only order among other markets' orders takes it to reach
+  // none of the market's, without looking; tests clear it to compare with
+  // the look.
+  bool EmptiedOpensReachNone = true;
   // Whether the steps of a bar after the one that left its market flat, with
   // none of its entries queued, pass its orders by: its exits fill nothing
   // for a flat market. Tests clear it to compare with the orders tried.

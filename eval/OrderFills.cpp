@@ -337,6 +337,12 @@ bool TradeSimulation::FillEntryAmongOthers(const MarketData& market, std::int32_
     q.back = kept - 1;
   }
   OrdersChanged(at);
+  if (*success != 0) {  // nothing of the market's is left
+    emptiedBar_ = bar;
+    emptiedMarket_ = at;
+    emptiedFront_ = q.front;
+    emptiedBack_ = q.back;
+  }
   ++ws_.EntriesFilledAmongOthers;
   return true;
 }
@@ -645,7 +651,15 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkFrom(std::int32_t bar) {
 
 TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) { return OrderWorkFrom<0>(bar); }
 
-TradeSimulation::BarOrderWork TradeSimulation::OrderWorkAfterOpen(std::int32_t bar) { return OrderWorkFrom<1>(bar); }
+TradeSimulation::BarOrderWork TradeSimulation::OrderWorkAfterOpen(std::int32_t bar) {
+  // Mostly asked after an open that filled the market's only order: the
+  // queue, as that fill left it, holds nothing of the market's to reach.
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (emptiedBar_ == bar && emptiedMarket_ == ws_.CurMarket && q.front == emptiedFront_ && q.back == emptiedBack_ &&
+      ws_.EmptiedOpensReachNone)
+    return BarOrderWork::None;
+  return OrderWorkFrom<1>(bar);
+}
 
 void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;

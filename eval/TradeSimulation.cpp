@@ -109,5 +109,6 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.EntriesRenewed = 0;
   ws_.FlatEntryPartnersPlaced = 0;
   flatEntryKey_ = -1;
+  emptiedBar_ = -1;
   return true;
 }

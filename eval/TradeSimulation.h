@@ -699,6 +699,11 @@ class TradeSimulation {
   // FlatEntryKey of the close whose entry FlatEntrySlot took last, -1 none:
   // the partner of the other side's entry of that close.
   std::int32_t flatEntryKey_ = -1;
+  // The bar (-1 none) and market of the open whose fill of an entry among
+  // other markets' orders (FillEntryAmongOthers) left the market none
+  // queued, and the queue's bounds it left: the look at the rest of that
+  // bar's path finds nothing of the market's while they stand.
+  std::int32_t emptiedBar_ = -1, emptiedMarket_ = -1, emptiedFront_ = 0, emptiedBack_ = -1;
   // Per market and side, the last money or percent target's rounded price and
   // what it was worked out from: the same entry gives the same price.
   struct TargetMemo {
