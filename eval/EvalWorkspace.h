@@ -170,6 +170,10 @@ struct EvalWorkspace {
   // none of the market's, without looking; tests clear it to compare with
   // the look.
   bool EmptiedOpensReachNone = true;
+  // Whether a step whose price leaves the band of its market's orders tries
+  // them at once, without first looking order by order whether it reaches
+  // one; tests clear it to compare with that look.
+  bool TryStepsLeavingBand = true;
   // Whether the steps of a bar after the one that left its market flat, with
   // none of its entries queued, pass its orders by: its exits fill nothing
   // for a flat market. Tests clear it to compare with the orders tried.

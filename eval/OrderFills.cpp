@@ -565,6 +565,11 @@ inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t ba
       expiredFrom_ = q.front;
       return kStepHeldExits;
     }
+    // A price outside the band all but reaches an order at its edge: the
+    // pass is made at once, without a look that would mostly find it so.
+    // Where it reaches none after all, the pass only drops the market's
+    // expired orders, as the look's drop would.
+    if (ws_.TryStepsLeavingBand) return kStepTry;
   }
   expiredFrom_ = ws_.PendingOrders.front;
   return ScanStepWork(step, bar);

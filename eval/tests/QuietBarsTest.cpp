@@ -139,6 +139,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::HeldBandWorkAtRunEnd, 37, false},
     {&EvalWorkspace::EndPassesOnceFlat, 38, true},
     {&EvalWorkspace::EmptiedOpensReachNone, 39, false},
+    {&EvalWorkspace::TryStepsLeavingBand, 40, true},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -327,10 +328,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 37  the work of the bar that ends a lone market's run of held bars read off its path and their band,
       //     its steps tried from the first whose price leaves the band;
       // 38  the pass that tries a market's orders ended once a fill left it flat with none of its entries kept;
-      // 39  the rest of a bar's path taken to reach nothing where its open filled the market's only order among others'.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38 and 39
-      // must leave the same counts of renewals too.
-      constexpr int kWays = 40;
+      // 39  the rest of a bar's path taken to reach nothing where its open filled the market's only order among others';
+      // 40  a step whose price leaves its market's band trying the orders without first looking for one it reaches.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39 and
+      // 40 must leave the same counts of renewals too.
+      constexpr int kWays = 41;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -425,11 +427,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
