@@ -534,8 +534,10 @@ std::int32_t TradeSimulation::GatherLevelsAtOpen(OrderLevels& l, std::int32_t ba
   const std::int32_t market = ws_.CurMarket;
   // Another market's order mostly stands at an end of the queue at a flat
   // market's open: its entry at market, which the look would find to be
-  // tried, is filled without the look.
-  if (q.front < q.back && (q.items[q.front].marketIndex != market || q.items[q.back].marketIndex != market) &&
+  // tried, is filled without the look. (Asked first: held markets' opens
+  // come as often.)
+  if (ws_.MarketStates.items[market].position == kFlat && q.front < q.back &&
+      (q.items[q.front].marketIndex != market || q.items[q.back].marketIndex != market) &&
       FillEntryAmongOthers(markets_.GetMarket(market), bar, success))
     return kStepFilled;
   return GatherLevels(l, 0, bar);
