@@ -328,7 +328,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 37  the work of the bar that ends a lone market's run of held bars read off its path and their band,
       //     its steps tried from the first whose price leaves the band;
       // 38  the pass that tries a market's orders ended once a fill left it flat with none of its entries kept;
-      // 39  the rest of a bar's path taken to reach nothing where its open filled the market's only order among others';
+      // 39  the rest of a bar's path taken to reach nothing where its open filled the market's only order among
+      //     others';
       // 40  a step whose price leaves its market's band trying the orders without first looking for one it reaches.
       // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39 and
       // 40 must leave the same counts of renewals too.
@@ -427,9 +428,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})
+      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
+                      39, 40})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})
+      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+                      40})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
