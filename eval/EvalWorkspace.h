@@ -224,6 +224,8 @@ struct EvalWorkspace {
   // whose price leaves it) instead of the look at each exit over the path's
   // extremes and a look at each step; tests clear it to take those looks.
   bool HeldBandWorkAtRunEnd = true;
+  std::int32_t HeldBandBarsRead = 0;     // bars of the last walk whose work was read so
+  std::int32_t HeldBandStepsPassed = 0;  // of them, those whose steps began after the open
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first
@@ -290,10 +292,11 @@ struct EvalWorkspace {
   std::int32_t OpenBarsTaken = 0;  // events of the last results pass taken in such runs
   std::int32_t QuickOpenBarEvents = 0;  // of them, those taken without the tests (QuickOpenBars)
   std::int32_t QuickMonthsTurned = 0;   // of those, the ones that turned the sets' month (QuickMonthTurns)
-  std::int32_t TradeRangesFromRuns = 0;  // trades whose range the pass took from their runs (TradeExtremesFromRuns)
   std::int32_t HeldSetEvents = 0;  // of them, those taken with the all-segments set's figures held in a few markets' run
   std::int32_t HeldOwnSteps = 0;   // of those, entries, exits and first open bars (HeldRunsTakeOwnSteps)
   std::int32_t HeldEventsInOrder = 0;  // and those whose dates were known in order (HeldRunsByClocks)
+  // Trades of the last pass whose range came from their runs' extremes (TradeExtremesFromRuns).
+  std::int32_t TradeRangesFromRuns = 0;
   // Whether the runs of any trades, where a few markets trade, find each
   // market's bars that pass the run's tests as a stretch and hold its open
   // trade's excursions as the extremes of its bars until the run leaves the
