@@ -231,7 +231,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   std::int32_t ownSteps = 0;
   auto takesOwnStep = [&](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
     const std::int32_t bar = e.bar, index = e.trade1;
-    // Each range in one unsigned comparison (tradeCount is not negative).
+    // The index's range in one unsigned comparison (tradeCount is not negative).
     if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(tradeCount) || bar < hold.lo ||
         bar > hold.hi)
       return false;

@@ -91,8 +91,8 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   // set from it at the end. Without branches: any status but valid, and any
   // step back (or NaN), shows in the end.
   PointCursor at{points.items + points.count, points.items + points.capacity, 0, 0, 0, lastPointDay, equity, {}};
-  // The count of bars with a path of the market of the last entry or exit
-  // (the only one that trades, with runs of one trade's bars).
+  // The count of bars with a path of the market of the last entry or exit,
+  // found again where the next one's market differs (with one market, never).
   const MarketData* pathMarket = nullptr;
   std::int32_t pathBars = 0;
   for (std::int32_t i = 0; i < eventCount && going(); ++i) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "core/SharedGlobals.h"
 #include "core/UtilitiesDateTime.h"
@@ -444,7 +445,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // begun there would find it so, as the band stays while the position does.
     std::int32_t bandLeft = -1;
     // Where sought: the first bar from the run's beginning whose path leaves
-    // the band (past the run's end, requeuedEnds, where that comes first).
+    // the band; where none does before the run's end (requeuedEnds), the
+    // search's end, which may lie one past it.
     std::int32_t bandEnd = 0;
     // The last bar the run's requeue turned away, -1 none.
     std::int32_t refused = -1;
@@ -456,8 +458,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool skipRefused = ws.SkipRefusedRunStarts;
   std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
   // Each run's end where sought: the first bar from its beginning whose path
-  // leaves the band or that reads an entry signal. Held apart from the rest,
-  // in a small array: the runs' beginnings and requeuedBarClear read it alone.
+  // leaves the band or that reads an entry signal. Held apart from the rest
+  // in a small array, which measured cheaper than a field of the run: the
+  // runs' beginnings and requeuedBarClear read it alone.
   std::array<std::int32_t, 8> requeuedEnds{};
   // Whether market `market`'s bar `bar` has just ended its run of requeued
   // exits, leaving their band.
@@ -916,8 +919,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         // Most entries are quiet bars and held bars inside their run's end
         // as sought, taken here as the look below takes them, with the
         // ring's state, the notes and the counts in locals: up to the first
-        // entry that asks more, whose count asks for the stop check, or
-        // whose note would find no room, which that look takes.
+        // entry that asks more or whose count asks for the stop check, and
+        // no more entries than the notes have room for; that look takes the
+        // rest.
         if (seekRunEnds && w.sim.HeldRingOpen()) {
           BarPosInfo* const first = notes.items + notes.count;
           BarPosInfo* out = first;
@@ -937,7 +941,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
               // written from its fields, the entry would be loaded whole and
               // split in registers, at more cost than its two loads above.
               static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
-                            offsetof(BarPosInfo, bar) == offsetof(SortedBars, bar));
+                            offsetof(BarPosInfo, bar) == offsetof(SortedBars, bar) &&
+                            sizeof(SortedBars) <= offsetof(BarPosInfo, trade1) &&
+                            std::is_trivially_copyable_v<SortedBars>);
               std::memcpy(static_cast<void*>(out), p, sizeof(SortedBars));
               out->trade1 = openTrade[market], out->trade2 = -1, out->trade3 = -1;
               ++out;
@@ -1078,8 +1084,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           endRun(std::true_type{}, 0, c, m);
         } else {
           // A run of requeued exits (several markets') ended at its sought
-          // end: the bar is noted as requeuedBarClear would, which its
-          // keeping asked before.
+          // end: the walk, not the run's keeping, comes to that bar, so it
+          // notes the band left there as requeuedBarClear would.
           if (quiet.exits < 0 && quiet.next == bar && bar < c.lastBar && seekRunEnds) {
             RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(entry.market)];
             if (bar == r.bandEnd) r.bandLeft = bar;

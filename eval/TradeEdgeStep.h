@@ -50,8 +50,8 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
     m.FillIntrabarPath(bar, path);
   // The path's steps `from` to `to` in order, each step written out with a
   // test of its place: a loop of varying length cost more than the steps.
-  // The extremes are kept as values (std::max's choice, without the
-  // reference it returns, which had them go through memory).
+  // The extremes are kept as values, in registers: the reference that
+  // std::max returns would send them through memory.
   auto extremes = [&](std::int32_t from, std::int32_t to, double seed, double& hiOut, double& loOut) {
     double hi = seed, lo = seed;
 #pragma GCC unroll 4
