@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -272,6 +273,85 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
     }
     EXPECT_GT(copies.values[MetricAveEntryEfficiency], 0.0);
     EXPECT_NE(copies.values[MetricTotalPLPerShare], 0.0);
+  }
+}
+
+// A trade's range taken from its runs' extremes of the bars between its ends
+// gives the very figures of the look over all its bars, whatever the bars
+// hold: prices that are not numbers, infinities, zeros of either sign (a
+// zero's sign shows in an efficiency where a price is zero). Where the runs
+// did not take every bar between the ends, or there are none, the figures
+// come from the look and nothing is counted.
+TEST(SegmentStats, TradeRangesFromRunsMatchTheLookOverItsBars) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::vector<double> highs, lows;  // of the trade's bars, from its entry's to its exit's
+    float entryPrice = 100.0f, exitPrice = 102.0f;
+    std::int32_t untaken = 0;  // bars between the ends the runs did not take
+    bool pastEnd = false;      // its exit bar lies past the market's last
+    bool reused = true;
+  };
+  const Case cases[] = {
+      {"numbers", {101, 104, 103, 102}, {99, 97, 98, 96}},
+      {"a high not a number", {101, nan, 104, 102}, {99, 97, 98, 96}},
+      {"a low not a number", {101, 104, 103, 102}, {99, 98, nan, 99}},
+      {"all between not numbers", {101, nan, nan, 102}, {99, nan, nan, 98}},
+      {"the entry's high and low not numbers", {nan, 103, 104, 102}, {nan, 97, 98, 99}},
+      {"infinities beyond", {101, inf, 103, 102}, {99, 97, -inf, 96}},
+      {"infinities within", {101, -inf, 103, 102}, {99, inf, 98, 96}},
+      {"high +0 at the entry, -0 between", {0.0, -0.0, -0.0, -1}, {-2, -2, -2, -2}, 0.0f, -0.0f},
+      {"high -0 at the entry, +0 between", {-0.0, 0.0, 0.0, -1}, {-2, -2, -2, -2}, 0.0f, -0.0f},
+      {"low +0 at the entry, -0 between", {2, 2, 2, 2}, {0.0, -0.0, -0.0, 1}, 0.0f, -0.0f},
+      {"low -0 at the entry, +0 between", {2, 2, 2, 2}, {-0.0, 0.0, 0.0, 1}, 0.0f, -0.0f},
+      {"high +0 between, -0 at the exit", {-1, 0.0, -0.0}, {-2, -2, -2}, 0.0f, -0.0f},
+      {"low +0 between, -0 at the exit", {2, 2, 2}, {1, 0.0, -0.0}, 0.0f, -0.0f},
+      {"long, with gaps", {101, 103, nan, 105, 104, 106, nan, 102, 103, 104, 101, 102},
+       {99, 98, nan, 97, 96, nan, 95, 98, 97, 96, 99, 98}},
+      {"one bar between", {101, 105, 102}, {99, 95, 98}},
+      {"runs one bar short", {101, 103, 108, 102}, {99, 98, 92, 99}, 100.0f, 102.0f, 1, false, false},
+      {"no bar between", {101, 102}, {99, 98}, 100.0f, 102.0f, 0, false, false},
+      {"entered and left on one bar", {105}, {95}, 100.0f, 102.0f, 0, false, false},
+      {"exit past the last bar", {101, 104, 103, 102}, {99, 97, 98, 96}, 100.0f, 102.0f, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GPMarkets markets = MakeRunMarkets({MakeMarket(FlatBars(20))});
+    MarketData& m = markets.GetMarket(0);
+    const std::int32_t size = static_cast<std::int32_t>(c.highs.size());
+    TradeData t;
+    t.direction = 0;
+    t.quantity = 1.0f;
+    t.entryPrice = c.entryPrice;
+    t.exitPrice = c.exitPrice;
+    t.entryBar = c.pastEnd ? m.barCount - size + 1 : 5;
+    t.exitBar = t.entryBar + size - 1;
+    for (std::int32_t j = 0; j < size && t.entryBar + j < m.barCount; ++j) {
+      m.high[t.entryBar + j] = c.highs[static_cast<std::size_t>(j)];
+      m.low[t.entryBar + j] = c.lows[static_cast<std::size_t>(j)];
+    }
+    GPArray<TradeData> trades;
+    trades.Add(t);
+    // The runs' extremes: a fold in bar order over the bars they took.
+    TradeOpenExtremes open{-inf, inf, std::max(0, size - 2 - c.untaken)};
+    for (std::int32_t x = t.entryBar + 1; x <= t.entryBar + open.bars; ++x) {
+      open.hi = m.high[x] > open.hi ? m.high[x] : open.hi;
+      open.lo = m.low[x] < open.lo ? m.low[x] : open.lo;
+    }
+    for (const bool withLosses : {false, true}) {
+      LossesPerUnit losses;
+      GPArrayF<TradeFigures> looked, taken;
+      ASSERT_TRUE(MeasureTradeFigures(trades, markets, looked, nullptr, true));
+      std::int32_t reused = 7;
+      ASSERT_TRUE(MeasureTradeFigures(trades, markets, taken, withLosses ? &losses : nullptr, true, &open, &reused));
+      EXPECT_EQ(reused, c.reused ? 8 : 7);
+      ASSERT_EQ(taken.count, 1);
+      EXPECT_EQ(std::memcmp(&taken[0], &looked[0], sizeof(TradeFigures)), 0)
+          << taken[0].entryEfficiency << " " << taken[0].exitEfficiency << " " << taken[0].totalEfficiency
+          << " against " << looked[0].entryEfficiency << " " << looked[0].exitEfficiency << " "
+          << looked[0].totalEfficiency;
+    }
   }
 }
 
