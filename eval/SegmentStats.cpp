@@ -133,7 +133,7 @@ TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, const TradeOpen
     lo = entryLow < DBL_MAX ? entryLow : DBL_MAX;
     lo = open->lo < lo ? open->lo : lo;
     lo = exitLow < lo ? exitLow : lo;
-    ++*reused;
+    if (reused != nullptr) ++*reused;  // the extremes may be given without the count
   } else {
     HighestLowest(m.highs, m.lows, std::max(0, t.entryBar), std::min(t.exitBar, m.barCount - 1), hi, lo);
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/SharedGlobals.h"
@@ -281,7 +282,8 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
 // hold: prices that are not numbers, infinities, zeros of either sign (a
 // zero's sign shows in an efficiency where a price is zero). Where the runs
 // did not take every bar between the ends, or there are none, the figures
-// come from the look and nothing is counted.
+// come from the look and nothing is counted. The extremes may be given
+// without a count.
 TEST(SegmentStats, TradeRangesFromRunsMatchTheLookOverItsBars) {
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   constexpr double inf = std::numeric_limits<double>::infinity();
@@ -339,13 +341,16 @@ TEST(SegmentStats, TradeRangesFromRunsMatchTheLookOverItsBars) {
       open.hi = m.high[x] > open.hi ? m.high[x] : open.hi;
       open.lo = m.low[x] < open.lo ? m.low[x] : open.lo;
     }
-    for (const bool withLosses : {false, true}) {
+    for (const auto& [withLosses, counted] : {std::pair{false, true}, std::pair{true, true}, std::pair{false, false}}) {
+      SCOPED_TRACE(testing::Message() << (withLosses ? "with" : "without") << " losses, "
+                                      << (counted ? "counted" : "not counted"));
       LossesPerUnit losses;
       GPArrayF<TradeFigures> looked, taken;
       ASSERT_TRUE(MeasureTradeFigures(trades, markets, looked, nullptr, true));
       std::int32_t reused = 7;
-      ASSERT_TRUE(MeasureTradeFigures(trades, markets, taken, withLosses ? &losses : nullptr, true, &open, &reused));
-      EXPECT_EQ(reused, c.reused ? 8 : 7);
+      ASSERT_TRUE(MeasureTradeFigures(trades, markets, taken, withLosses ? &losses : nullptr, true, &open,
+                                      counted ? &reused : nullptr));
+      EXPECT_EQ(reused, c.reused && counted ? 8 : 7);
       ASSERT_EQ(taken.count, 1);
       EXPECT_EQ(std::memcmp(&taken[0], &looked[0], sizeof(TradeFigures)), 0)
           << taken[0].entryEfficiency << " " << taken[0].exitEfficiency << " " << taken[0].totalEfficiency
