@@ -3,16 +3,23 @@
 // prices on the band's edges, outside it, infinite or not numbers at all.
 // The notes of a run's bars, written two at a time, must be those written one
 // by one, and nothing past them.
+// At the bar that ends a lone market's held run, the band of its exits stands
+// for them: the work it gives must agree with the look at each exit.
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "data/GPMarkets.h"
 #include "eval/HeldBars.h"
+#include "eval/OrderReach.h"
+#include "eval/tests/EvalFixture.h"
 #include "genome/SimulationRecords.h"
 
 namespace {
@@ -72,6 +79,100 @@ TEST(HeldBars, NotesOfARunAreThoseOfEachBarAndStopAtItsEnd) {
       EXPECT_EQ(n.trade1, want.trade1) << "note " << i;
       EXPECT_EQ(n.trade2, want.trade2) << "note " << i;
       EXPECT_EQ(n.trade3, want.trade3) << "note " << i;
+    }
+  }
+}
+
+// A held position's stop and target at 95 and 105 (either side's), with
+// the band of the two: a path inside it needs no work, as the look at the
+// exits finds; else the steps are tried from the first whose price is not
+// inside it, before which no step reaches an exit. A price on an edge of the
+// band reaches neither exit (the band lies inside them by a margin beyond the
+// reach tolerance), yet its step is tried, which fills nothing.
+TEST(HeldBars, BandWorkAtARunsEndAgreesWithTheLookAtEachExit) {
+  using eval_test::SimBench;
+  using Work = TradeSimulation::BarOrderWork;
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr std::int32_t kNone = 4;  // no step reaches an exit
+  auto bench = [] {
+    return std::make_unique<SimBench>(eval_test::MakeGenome(),
+                                      eval_test::MakeRunMarkets({eval_test::MakeMarket(eval_test::FlatBars(3))}));
+  };
+  auto queueExits = [](SimBench& b, std::int32_t side) {
+    const std::int32_t action = side == kLong ? kSell : kBuy;
+    b.Pending(action, kPriceStop, side == kLong ? 95.0 : 105.0, 1, kCategoryExit);
+    b.Pending(action, kPriceLimit, side == kLong ? 105.0 : 95.0, 1, kCategoryExit);
+  };
+  double low = 0.0, high = 0.0;
+  {
+    const std::unique_ptr<SimBench> bp = bench();
+    SimBench& b = *bp;
+    queueExits(b, kLong);
+    ASSERT_TRUE(HeldExitBand(b.ws.PendingOrders.items + b.ws.PendingOrders.front, 2, 1, b.ws.Terms.items[0], low,
+                             high));
+  }
+  ASSERT_GT(low, 95.0 + kSettingsRealTolerance);
+  ASSERT_LT(high, 105.0 - kSettingsRealTolerance);
+  struct Case {
+    const char* name;
+    std::array<double, 4> path;
+    Work work;
+    std::int32_t first;      // the first step tried (-1: left as it was)
+    std::int32_t reachedAt;  // the first step whose price reaches an exit
+  };
+  const Case cases[] = {
+      {"inside", {100, 101, 99, 100}, Work::None, -1, kNone},
+      {"just inside both edges", {100, std::nextafter(high, 0.0), std::nextafter(low, 200.0), 100}, Work::None, -1,
+       kNone},
+      {"beyond at the open", {106, 107, 104, 106}, Work::Try, 0, 0},
+      {"beyond at the high", {100, 106, 99, 100}, Work::Try, 1, 1},
+      {"beyond at the low", {100, 101, 94, 100}, Work::Try, 2, 2},
+      {"beyond at the close", {100, 101, 99, 94}, Work::Try, 3, 3},
+      {"on an exit", {100, 101, 95, 100}, Work::Try, 2, 2},
+      {"within the reach tolerance of an exit", {100, 105.0 - kSettingsRealTolerance / 2, 99, 100}, Work::Try, 1, 1},
+      {"an infinite high", {100, inf, 99, 100}, Work::Try, 1, 1},
+      {"an infinite low", {100, 101, -inf, 100}, Work::Try, 2, 2},
+      {"an open not a number", {nan, 101, 99, 100}, Work::Try, 0, kNone},
+      {"a high not a number", {100, nan, 99, 100}, Work::Try, 1, kNone},
+      {"a low not a number", {100, 101, nan, 100}, Work::Try, 2, kNone},
+      {"a close not a number", {100, 101, 99, nan}, Work::Try, 3, kNone},
+      {"not a number, then beyond", {100, nan, 94, 100}, Work::Try, 1, 2},
+      {"on the high edge", {100, high, 99, 100}, Work::Try, 1, kNone},
+      {"on the low edge", {100, 101, low, 100}, Work::Try, 2, kNone},
+      {"on the low edge at the close", {100, 101, 99, low}, Work::Try, 3, kNone},
+  };
+  for (const std::int32_t side : {kLong, kShort}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (side == kLong ? ", long" : ", short"));
+      const std::unique_ptr<SimBench> bp = bench();
+      SimBench& b = *bp;
+      queueExits(b, side);
+      b.StartBar(0, 1);
+      b.State().barPath = c.path;
+      double sideLow = 0.0, sideHigh = 0.0;
+      const GPQueueF<TradeOrder>& q = b.ws.PendingOrders;
+      const MarketTerms& terms = b.ws.Terms.items[0];
+      ASSERT_TRUE(HeldExitBand(q.items + q.front, 2, 1, terms, sideLow, sideHigh));
+      ASSERT_EQ(sideLow, low);
+      ASSERT_EQ(sideHigh, high);
+      // The look at each exit, step by step.
+      std::int32_t reachedAt = kNone;
+      for (std::int32_t k = 3; k >= 0; --k) {
+        const double price = c.path[static_cast<std::size_t>(k)];
+        for (std::int32_t i = q.front; i <= q.back; ++i) {
+          const TradeOrder& x = q.items[i];
+          if (x.priceKind == kPriceStop ? StopReached(x, price, terms) : LimitReached(x, price, terms)) reachedAt = k;
+        }
+      }
+      EXPECT_EQ(reachedAt, c.reachedAt);
+      EXPECT_EQ(b.sim->OrderWorkOnBar(1), reachedAt < kNone ? Work::Try : Work::None);
+      b.sim->NoteHeldBand(low, high);
+      std::int32_t first = -1;
+      EXPECT_EQ(b.sim->HeldBandWork(first), c.work);
+      EXPECT_EQ(first, c.first);
+      // No step passed by reaches an exit.
+      EXPECT_LE(c.work == Work::None ? kNone : first, reachedAt);
     }
   }
 }
