@@ -268,6 +268,13 @@ struct EvalWorkspace {
   // first left it; tests clear it to compare with the try.
   bool SkipRefusedRunStarts = true;
   std::int32_t RefusedRunStartsSkipped = 0;  // bars of the last walk walked so
+  // Whether such a bar, where the market's exits due now are its only orders
+  // and stand at the queue's front (nothing of another market's left ahead
+  // of them), is passed over with its close renewing them where they stand,
+  // as the walked close would, rather than walked; tests clear it to compare
+  // with the walk.
+  bool RenewRefusedHeldExits = true;
+  std::int32_t RefusedHeldExitsRenewed = 0;  // bars of the last walk passed so
   std::int32_t OwnDeadOrdersCut = 0;  // closes of the last walk that cut them so
   std::int32_t HeldExitsDeferred = 0;  // closes of the last walk whose exits were written so
   std::int32_t HeldBarsPassed = 0;  // by the last walk

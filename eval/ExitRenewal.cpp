@@ -481,6 +481,27 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   return true;
 }
 
+bool TradeSimulation::RenewHeldExitsAtFront(std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  if (!ws_.RenewRefusedHeldExits || market < 0 || market >= kLevelMarkets || ring_.blocks != 0 || batch_.active)
+    return false;
+  const SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t n = last.count, side = ws_.MarketStates.items[market].position;
+  if (n <= 0 || q.Count() < n || side == kFlat || !steadySide_[side]) return false;
+  // The market's orders are the n at the front, all due now: the bar's steps
+  // drop none of them and, inside their band, reach none.
+  const std::int32_t end = q.front + n;
+  for (std::int32_t i = q.front; i <= q.back; ++i) {
+    const TradeOrder& x = q.items[i];
+    if ((x.marketIndex == market) != (i < end) || (i < end && x.fillBar != bar)) return false;
+  }
+  if (!KeepSteadyExits(side, 3, bar, bar) && !RenewSteadyExits(side, 3, bar)) return false;
+  if (ws_.NoteWalkedCloses) closedBar_[static_cast<std::size_t>(market)] = bar;  // as the walked close notes
+  ++ws_.RefusedHeldExitsRenewed;
+  return true;
+}
+
 void TradeSimulation::CutOwnDeadOrders() {
   const std::int32_t market = ws_.CurMarket;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;

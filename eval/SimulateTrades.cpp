@@ -498,7 +498,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // A later bar of such a run: out of line, apart from the walk's registers.
   auto requeueHeldAgain = [&](std::int32_t market, std::int32_t bar) __attribute__((noinline)) {
     if (!requeuedBarClear(market, bar)) return false;
-    if (!w.sim.MoveHeldRing(market, bar) && !w.sim.RequeueHeldExitsOnBar(bar)) {
+    if (!w.sim.MoveHeldRing(market, bar) && !w.sim.RequeueHeldExitsOnBar(bar) && !w.sim.RenewHeldExitsAtFront(bar)) {
       requeuedRuns[static_cast<std::size_t>(market)].refused = bar;
       return false;
     }
@@ -852,6 +852,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   ws.OwnDeadOrdersCut = 0;
   ws.RingQuietStarts = 0;
   ws.RefusedRunStartsSkipped = 0;
+  ws.RefusedHeldExitsRenewed = 0;
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;

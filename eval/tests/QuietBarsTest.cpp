@@ -140,6 +140,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::EndPassesOnceFlat, 38, true},
     {&EvalWorkspace::EmptiedOpensReachNone, 39, false},
     {&EvalWorkspace::TryStepsLeavingBand, 40, true},
+    {&EvalWorkspace::RenewRefusedHeldExits, 41, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -174,6 +175,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::HeldExitsTried, 0, 32},
     {&EvalWorkspace::HeldBandBarsRead, 0, 37},
     {&EvalWorkspace::HeldBandStepsPassed, 0, 37},
+    {&EvalWorkspace::RefusedHeldExitsRenewed, 0, 41},
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -225,6 +227,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
   std::int64_t bandBarsRead = 0, bandStepsPassed = 0;
+  std::int64_t refusedRenewed = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
@@ -333,10 +336,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 38  the pass that tries a market's orders ended once a fill left it flat with none of its entries kept;
       // 39  the rest of a bar's path taken to reach nothing where its open filled the market's only order among
       //     others';
-      // 40  a step whose price leaves its market's band trying the orders without first looking for one it reaches.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39 and
-      // 40 must leave the same counts of renewals too.
-      constexpr int kWays = 41;
+      // 40  a step whose price leaves its market's band trying the orders without first looking for one it reaches;
+      // 41  a held bar whose run's requeue turned it away, its exits its market's only orders at the front,
+      //     passed with its close renewing them where they stand.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40
+      // and 41 must leave the same counts of renewals too.
+      constexpr int kWays = 42;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -401,6 +406,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           heldExitsTried += ws.HeldExitsTried;
           bandBarsRead += ws.HeldBandBarsRead;
           bandStepsPassed += ws.HeldBandStepsPassed;
+          refusedRenewed += ws.RefusedHeldExitsRenewed;
           ringQuietStarts += ws.RingQuietStarts;
           passesEnded += ws.PassesEndedOnceFlat;
           rangesFromRuns += ws.TradeRangesFromRuns;
@@ -418,8 +424,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         }
         if (way == 2) {
           // Without kept exits the held bars passed are those whose exits
-          // are placed ahead of the front at each close.
-          EXPECT_LE(ws.HeldBarsPassed, ws.ExitsRequeued);
+          // are placed ahead of the front at each close, or renewed at the
+          // front where the placement ahead turned them away.
+          EXPECT_LE(ws.HeldBarsPassed, ws.ExitsRequeued + ws.RefusedHeldExitsRenewed);
           requeuedHeldPassed += ws.HeldBarsPassed;
         } else if (way == 0 || way == 3) {
           EXPECT_EQ(ws.HeldBarsPassed, 0);
@@ -434,12 +441,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
-                      39, 40})
+                      39, 40, 41})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
                       40})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -474,6 +481,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(heldExitsTried, 100);        // and lone held markets' exits tried directly where their run ends
   EXPECT_GT(bandBarsRead, 100);          // and those bars' work read off their path and the exits' band
   EXPECT_GT(bandStepsPassed, 10);        // some of them passing by steps inside the band
+  EXPECT_GT(refusedRenewed, 0);          // and held bars whose refused requeue left their exits renewed at the front
   EXPECT_GT(ringQuietStarts, 50);        // and flat markets' quiet runs begun while those exits waited
   EXPECT_GT(passesEnded, 1000);          // and passes over the orders not made again after a fill left a market flat
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
