@@ -406,6 +406,9 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t n = last.count;
   if (n <= 0 || q.Count() < n || batch_.active) return false;
+  // With the market's own order at the front the placement ahead turns them
+  // away whatever the drop of expired ones finds, and neither changes anything.
+  if (q.items[q.front].marketIndex == market) return false;
   bool atBack = true;
   for (std::int32_t j = 0; j < n && atBack; ++j) {
     const TradeOrder& x = q.items[q.back - j];
