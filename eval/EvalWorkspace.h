@@ -271,8 +271,10 @@ struct EvalWorkspace {
   // Whether such a bar, where the market's exits due now are its only orders
   // and stand at the queue's front (nothing of another market's left ahead
   // of them), is passed over with its close renewing them where they stand,
-  // as the walked close would, rather than walked; tests clear it to compare
-  // with the walk.
+  // as the walked close would, rather than walked; so too a held bar of
+  // several markets whose exits stand so but cannot be kept by their bars
+  // alone (another market's orders came in behind them). Tests clear it to
+  // compare with the walk.
   bool RenewRefusedHeldExits = true;
   std::int32_t RefusedHeldExitsRenewed = 0;  // bars of the last walk passed so
   std::int32_t OwnDeadOrdersCut = 0;  // closes of the last walk that cut them so

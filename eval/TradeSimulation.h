@@ -187,10 +187,10 @@ class TradeSimulation {
   // placement needs them, and they are not asked again.
   [[gnu::noinline]] bool RequeueHeldExitsOffBack(std::int32_t bar, bool asked = false);
   // The close of such a bar that the requeue turned away because the
-  // market's exits, due now and its only orders, stand at the front: they
-  // are kept or renewed where they stand, as the walked close would
-  // (KeepSteadyExits, RenewSteadyExits); false, and nothing changed, where
-  // the bar has to be walked.
+  // market's exits, due now and its only orders, stand at the front, or of
+  // a held bar whose exits stand so but are not kept: they are kept or
+  // renewed where they stand, as the walked close would (KeepSteadyExits,
+  // RenewSteadyExits); false, and nothing changed, where the bar has to be walked.
   [[gnu::noinline]] bool RenewHeldExitsAtFront(std::int32_t bar);
   // Writes the exits that held bars' closes moved ahead without writing them
   // (DeferHeldExitWrites): asked before anything but such a close looks at

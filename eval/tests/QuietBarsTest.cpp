@@ -337,8 +337,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 39  the rest of a bar's path taken to reach nothing where its open filled the market's only order among
       //     others';
       // 40  a step whose price leaves its market's band trying the orders without first looking for one it reaches;
-      // 41  a held bar whose run's requeue turned it away, its exits its market's only orders at the front,
-      //     passed with its close renewing them where they stand.
+      // 41  a held bar whose run's requeue turned it away, or whose exits could not be kept by their bars alone,
+      //     its exits its market's only orders at the front, passed with its close renewing them where they stand.
       // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40
       // and 41 must leave the same counts of renewals too.
       constexpr int kWays = 42;
