@@ -467,7 +467,10 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* const items = q.items;
   const std::int32_t n = last.count, front = q.front, back = q.back, to = back - n;
-  if (front < n || HeldQueueUnsettled(market, bar, n)) return RequeueHeldExitsOffBack(bar);
+  // Where RequeueHeldExitsAgain, which the unsettled queue leads to, turns
+  // them away at once (the market's own order at the front, mostly), it is not called.
+  if (front < n || HeldQueueUnsettled(market, bar, n))
+    return n > 0 && q.Count() >= n && items[front].marketIndex != market && RequeueHeldExitsOffBack(bar);
   const TradeOrder& b0 = items[back];
   const TradeOrder& b1 = items[back - (n - 1)];
   const TradeOrder& before = items[to];
