@@ -308,12 +308,11 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
 bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                                      std::int32_t signalStep, std::int32_t bar, double entry) {
   // The rest of EmptyQueueTakes and of the exits' look above. Its drafts are
-  // limits due on the next bar and a stop, due on this one only where the
-  // position was opened at the bar's steps with stops on the entry bar,
-  // which the look at the position turns away too.
+  // a stop and a limit at most, the limit due on the next bar and the stop
+  // on this one only where the position was opened at the bar's steps with
+  // stops on the entry bar, which the look at the position turns away too.
   const CalcData& c = Cur();
-  if (!ws_.PlaceExitsInEmptyQueue || n < 1 || n > 2 || (n == 2 && exits[0].priceKind == exits[1].priceKind) ||
-      c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) ||
+  if (!ws_.PlaceExitsInEmptyQueue || n < 1 || c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) ||
       ws_.PendingOrders.capacity < closeRoom_)
     return false;
   WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
@@ -348,15 +347,13 @@ bool TradeSimulation::PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t 
   const std::int32_t market = ws_.CurMarket;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   // PlaceEntryBarExits saw to the switches, the market, an inactive gathering
-  // and a non-empty queue. The drafting's own look: no exit of the market
-  // standing at the front, and exits the gathering takes in the order drafted
-  // (a stop and a limit, due on the next bar), which RememberSteadyExits takes too.
-  if (!ws_.PlaceEntryExitsAhead || q.items[q.front].marketIndex == market || n < 1 || n > 2 ||
-      (n == 2 && exits[0].priceKind == exits[1].priceKind))
+  // and a non-empty queue, and drafted a stop and a limit at most. The
+  // drafting's own look: no exit of the market standing at the front, and
+  // exits the gathering takes in the order drafted (all due on the next
+  // bar), which RememberSteadyExits takes too.
+  if (!ws_.PlaceEntryExitsAhead || q.items[q.front].marketIndex == market || n < 1 ||
+      exits[0].fillBar != bar + 1 || exits[n - 1].fillBar != bar + 1)
     return false;
-  for (std::int32_t j = 0; j < n; ++j)
-    if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit))
-      return false;
   // What BeginClosePlacement asks: a gathering that begins with nothing to gather.
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
   const CalcData& c = ws_.MarketStates.items[market];

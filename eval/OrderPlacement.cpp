@@ -549,8 +549,8 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   const std::int32_t at = ws_.CurMarket;
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
   // As DraftExitOrders takes such a close: nothing standing, the drafts
-  // gathered, and of a steady side only protective stops and money or percent
-  // targets, none limited to a price band. Two stops are merged instead.
+  // gathered, and of a steady side only a protective stop and a money or
+  // percent target, none limited to a price band.
   if (!entryBarDrafts_[side] || !ws_.PlaceEntryBarExits || !ws_.GatherDraftedExits || at < 0 ||
       at >= kLevelMarkets || batch_.active)
     return false;
@@ -559,28 +559,19 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   const MarketTerms& t = Terms();
   const bool isLong = side == kLong;
   const double entry = isLong ? c.longEntryPrice : c.shortEntryPrice;
-  std::array<ExitDraft, kBatchRoom> drafts;
-  std::int32_t n = 0;
-  for (std::int32_t i = 1; i < orders.count; ++i) {
-    const GPOrder& order = orders[i];
-    switch (order.type) {
-      case kExitAtTargetMoney:
-      case kExitAtTargetPercent: {
-        const double price = RememberedTargetPrice(order, t, at, isLong, entry);
-        drafts[static_cast<std::size_t>(n++)] = ExitDraft{kPriceLimit, order.type, bar + 1, price};
-        break;
-      }
-      case kProtectiveStopMoney:
-      case kProtectiveStopPercent:
-      case kProtectiveStopPrice: {
-        ExitDraft stop;
-        if (StopExitDraft(order, bar, side, stop)) drafts[static_cast<std::size_t>(n++)] = stop;
-        break;
-      }
-      default:
-        break;
-    }
+  // The two exits are drafted in the order of the list, the stop only where
+  // it is not too close to the entry: at most a stop and a limit.
+  const EntryBarExits& plan = entryBarExits_[side];
+  std::array<ExitDraft, 2> drafts;
+  ExitDraft target{};
+  if (plan.target >= 0) {
+    const GPOrder& order = orders[plan.target];
+    target = ExitDraft{kPriceLimit, order.type, bar + 1, RememberedTargetPrice(order, t, at, isLong, entry)};
   }
+  std::int32_t n = 0;
+  if (plan.targetFirst) drafts[static_cast<std::size_t>(n++)] = target;
+  if (plan.stop >= 0 && StopExitDraft(orders[plan.stop], bar, side, drafts[static_cast<std::size_t>(n)])) ++n;
+  if (plan.target >= 0 && !plan.targetFirst) drafts[static_cast<std::size_t>(n++)] = target;
   // Where the exits do not go straight into the queue, the general drafting
   // works out the same drafts again and gathers them.
   if (ws_.PendingOrders.IsEmpty())
@@ -611,12 +602,24 @@ void TradeSimulation::FindSteadySides() {
       }
     }
     steadySide_[side] = steady;
-    std::int32_t stops = 0;
+    // A side with two targets, or with neither a stop nor a target, leaves its
+    // entry bars to the general drafting: the placements take one or two exits
+    // of distinct kinds.
+    std::int32_t stops = 0, targets = 0;
+    EntryBarExits plan;
     for (std::int32_t i = 1; i < orders.count; ++i) {
       const GPOrderType type = orders[i].type;
-      stops += type == kProtectiveStopMoney || type == kProtectiveStopPercent || type == kProtectiveStopPrice ? 1 : 0;
+      if (type == kProtectiveStopMoney || type == kProtectiveStopPercent || type == kProtectiveStopPrice) {
+        ++stops;
+        plan.stop = i;
+      } else if (type == kExitAtTargetMoney || type == kExitAtTargetPercent) {
+        ++targets;
+        plan.target = i;
+      }
     }
-    entryBarDrafts_[side] = orders.count <= kBatchRoom && stops <= 1;
+    plan.targetFirst = plan.target >= 0 && (plan.stop < 0 || plan.target < plan.stop);
+    entryBarDrafts_[side] = orders.count <= kBatchRoom && stops <= 1 && targets <= 1 && stops + targets > 0;
+    entryBarExits_[side] = plan;
   }
 }
 
