@@ -308,13 +308,8 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
 bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                                      std::int32_t signalStep, std::int32_t bar, double entry) {
   // The rest of EmptyQueueTakes and of the exits' look above. Its drafts are
-  // a stop and a limit at most, the limit due on the next bar and the stop
-  // on this one only where the position was opened at the bar's steps with
-  // stops on the entry bar, which the look at the position turns away too.
-  const CalcData& c = Cur();
-  if (!ws_.PlaceExitsInEmptyQueue || n < 1 || c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) ||
-      ws_.PendingOrders.capacity < closeRoom_)
-    return false;
+  // a stop and a limit at most, due on the next bar, of a position held.
+  if (!ws_.PlaceExitsInEmptyQueue || n < 1 || ws_.PendingOrders.capacity < closeRoom_) return false;
   WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
   return true;
 }
@@ -346,19 +341,15 @@ bool TradeSimulation::PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t 
                                            std::int32_t signalStep, std::int32_t bar, double entry) {
   const std::int32_t market = ws_.CurMarket;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  // PlaceEntryBarExits saw to the switches, the market, an inactive gathering
-  // and a non-empty queue, and drafted a stop and a limit at most. The
-  // drafting's own look: no exit of the market standing at the front, and
-  // exits the gathering takes in the order drafted (all due on the next
-  // bar), which RememberSteadyExits takes too.
-  if (!ws_.PlaceEntryExitsAhead || q.items[q.front].marketIndex == market || n < 1 ||
-      exits[0].fillBar != bar + 1 || exits[n - 1].fillBar != bar + 1)
-    return false;
+  // PlaceEntryBarExits saw to the switches, the market, an inactive gathering,
+  // a position held and a non-empty queue, and drafted a stop and a limit at
+  // most, due on the next bar: exits the gathering takes in the order
+  // drafted, which RememberSteadyExits takes too. The drafting's own look:
+  // no exit of the market standing at the front.
+  if (!ws_.PlaceEntryExitsAhead || q.items[q.front].marketIndex == market || n < 1) return false;
   // What BeginClosePlacement asks: a gathering that begins with nothing to gather.
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
-  const CalcData& c = ws_.MarketStates.items[market];
-  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) ||
-      q.capacity - q.Count() < closeRoom_ || q.front != levelsFront_ || q.back != levelsBack_ ||
+  if (q.capacity - q.Count() < closeRoom_ || q.front != levelsFront_ || q.back != levelsBack_ ||
       queuedBar_[static_cast<std::size_t>(market)] >= bar || !ws_.SkipQuietBars)
     return false;
   // MoveBatchIntoQueue: another market's order at the front leaves no slot

@@ -556,6 +556,11 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
     return false;
   batch_.bar = -1;  // as DraftSteadyExits notes a close without a gathering
   CalcData& c = Cur();
+  // Both placements need the gathering to begin (a position held) and the
+  // stop due on the next bar, not on this one as where stops work on the
+  // entry bar of a position opened at the bar's steps. The general drafting
+  // works out the stop's price as well.
+  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
   const MarketTerms& t = Terms();
   const bool isLong = side == kLong;
   const double entry = isLong ? c.longEntryPrice : c.shortEntryPrice;
