@@ -363,7 +363,7 @@ bool TradeSimulation::PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t 
   MakeRoomAhead(q, n);
   const std::int32_t action = side == kLong ? kSell : kBuy;
   for (std::int32_t j = 0; j < n; ++j)
-    WriteExitOrder(items[q.front + j], exits[j], action, bar, exits[j].fillBar, signalStep, market);
+    WriteExitOrder<true>(items[q.front + j], exits[j], action, bar, bar + 1, signalStep, market);
   OrdersChanged(market);
   NoteQueued(market, bar);
   ++ws_.EntryExitsPlacedAhead;
