@@ -225,7 +225,7 @@ struct EvalWorkspace {
   // extremes and a look at each step; tests clear it to take those looks.
   bool HeldBandWorkAtRunEnd = true;
   std::int32_t HeldBandBarsRead = 0;     // bars of the last walk whose work was read so
-  std::int32_t HeldBandStepsPassed = 0;  // of them, those whose steps began after the open
+  std::int32_t HeldBandLateStarts = 0;   // of them, those whose steps began after the open
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first
@@ -270,8 +270,8 @@ struct EvalWorkspace {
   std::int32_t RefusedRunStartsSkipped = 0;  // bars of the last walk walked so
   // Whether such a bar, where the market's exits due now are its only orders
   // and stand at the queue's front (nothing of another market's left ahead
-  // of them), is passed over with its close renewing them where they stand,
-  // as the walked close would, rather than walked; so too a held bar of
+  // of them), is passed over with its close keeping or renewing them where
+  // they stand, as the walked close would, rather than walked; so too a held bar of
   // several markets whose exits stand so but cannot be kept by their bars
   // alone (another market's orders came in behind them). Tests clear it to
   // compare with the walk.

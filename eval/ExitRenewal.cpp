@@ -275,10 +275,11 @@ inline void TradeSimulation::WriteExitsInEmptyQueue(const ExitDraft* exits, std:
   const std::int32_t market = ws_.CurMarket;
   TradeOrder* to = OpenEmptyQueue(n, bar);
   const std::int32_t action = side == kLong ? kSell : kBuy;
-  // A stop and a limit at most, both due on the next bar, as both callers found them.
+  // A stop and a limit at most, both due on the next bar, as PlaceEntryBarExits
+  // and PlaceExitsInEmptyQueue leave them.
   WriteExitOrder<true>(to[0], exits[0], action, bar, bar + 1, signalStep, market);
   if (n == 2) WriteExitOrder<true>(to[1], exits[1], action, bar, bar + 1, signalStep, market);
-  // Remembered as RememberSteadyExits remembers them, whose checks they passed above.
+  // Remembered as RememberSteadyExits remembers them: the drafting met its checks.
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   WriteSteadyExits(last, side, entry, exits, n);
   // All the queue holds, as DraftSteadyExits finds them after a gathering.
@@ -368,7 +369,7 @@ bool TradeSimulation::PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t 
   NoteQueued(market, bar);
   ++ws_.EntryExitsPlacedAhead;
   // As DraftSteadyExits remembers the gathered ones (RememberSteadyExits,
-  // whose checks they passed above); others stand behind them, so that they
+  // whose checks the drafting met); others stand behind them, so that they
   // do not stand as renewed.
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   WriteSteadyExits(last, side, entry, exits, n);
@@ -491,7 +492,8 @@ bool TradeSimulation::RenewHeldExitsAtFront(std::int32_t bar) {
     if ((x.marketIndex == market) != (i < end) || (i < end && x.fillBar != bar)) return false;
   }
   if (!KeepSteadyExits(side, 3, bar, bar) && !RenewSteadyExits(side, 3, bar)) return false;
-  if (ws_.NoteWalkedCloses) closedBar_[static_cast<std::size_t>(market)] = bar;  // as the walked close notes
+  // As the walked close notes it, which it does only where several markets trade.
+  if (ws_.NoteWalkedCloses && severalMarkets_) closedBar_[static_cast<std::size_t>(market)] = bar;
   ++ws_.RefusedHeldExitsRenewed;
   return true;
 }

@@ -92,7 +92,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   // step back (or NaN), shows in the end.
   PointCursor at{points.items + points.count, points.items + points.capacity, 0, 0, 0, lastPointDay, equity, {}};
   // The count of bars with a path of the market of the last entry or exit,
-  // found again where the next one's market differs (with one market, never).
+  // found again where the next one's market differs (with one market, only at the first).
   const MarketData* pathMarket = nullptr;
   std::int32_t pathBars = 0;
   for (std::int32_t i = 0; i < eventCount && going(); ++i) {

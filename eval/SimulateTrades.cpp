@@ -945,7 +945,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
               static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
                             offsetof(BarPosInfo, bar) == offsetof(SortedBars, bar) &&
                             sizeof(SortedBars) <= offsetof(BarPosInfo, trade1) &&
-                            std::is_trivially_copyable_v<SortedBars>);
+                            std::is_trivially_copyable_v<SortedBars> && std::is_trivially_copyable_v<BarPosInfo>);
               std::memcpy(static_cast<void*>(out), p, sizeof(SortedBars));
               out->trade1 = openTrade[market], out->trade2 = -1, out->trade3 = -1;
               ++out;
@@ -1204,7 +1204,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       std::int32_t step = work == Work::None ? 3 : 0;
       if (firstStep > 0) [[unlikely]] {
         step = firstStep;
-        ++ws.HeldBandStepsPassed;
+        ++ws.HeldBandLateStarts;
       }
       for (; step < 4; step = step == 0 ? afterFirst : step + 1) {
         c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];

@@ -107,7 +107,7 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.PassesEndedOnceFlat = 0;
   ws_.HeldExitsTried = 0;
   ws_.HeldBandBarsRead = 0;
-  ws_.HeldBandStepsPassed = 0;
+  ws_.HeldBandLateStarts = 0;
   ws_.EntriesRenewed = 0;
   ws_.FlatEntryPartnersPlaced = 0;
   flatEntryKey_ = -1;

@@ -174,7 +174,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::ExitsKept, 0, 2},
     {&EvalWorkspace::HeldExitsTried, 0, 32},
     {&EvalWorkspace::HeldBandBarsRead, 0, 37},
-    {&EvalWorkspace::HeldBandStepsPassed, 0, 37},
+    {&EvalWorkspace::HeldBandLateStarts, 0, 37},
     {&EvalWorkspace::RefusedHeldExitsRenewed, 0, 41},
 };
 
@@ -226,7 +226,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
-  std::int64_t bandBarsRead = 0, bandStepsPassed = 0;
+  std::int64_t bandBarsRead = 0, bandLateStarts = 0;
   std::int64_t refusedRenewed = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   for (const Case& c : cases) {
@@ -405,7 +405,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           refusedStartsSkipped += ws.RefusedRunStartsSkipped;
           heldExitsTried += ws.HeldExitsTried;
           bandBarsRead += ws.HeldBandBarsRead;
-          bandStepsPassed += ws.HeldBandStepsPassed;
+          bandLateStarts += ws.HeldBandLateStarts;
           refusedRenewed += ws.RefusedHeldExitsRenewed;
           ringQuietStarts += ws.RingQuietStarts;
           passesEnded += ws.PassesEndedOnceFlat;
@@ -424,10 +424,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         }
         if (way == 2) {
           // Without kept exits the held bars passed are those whose exits
-          // are placed ahead of the front at each close, or renewed at the
-          // front where the placement ahead turned them away.
+          // are placed ahead of the front at each close, or kept or renewed
+          // at the front where they stand there (the placement ahead turned
+          // them away, or other markets' orders came in behind them).
           EXPECT_LE(ws.HeldBarsPassed, ws.ExitsRequeued + ws.RefusedHeldExitsRenewed);
-          requeuedHeldPassed += ws.HeldBarsPassed;
+          requeuedHeldPassed += ws.HeldBarsPassed - ws.RefusedHeldExitsRenewed;
         } else if (way == 0 || way == 3) {
           EXPECT_EQ(ws.HeldBarsPassed, 0);
         }
@@ -480,8 +481,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(refusedStartsSkipped, 500);  // and held bars walked at once after their run's requeue refused them
   EXPECT_GT(heldExitsTried, 100);        // and lone held markets' exits tried directly where their run ends
   EXPECT_GT(bandBarsRead, 100);          // and those bars' work read off their path and the exits' band
-  EXPECT_GT(bandStepsPassed, 10);        // some of them passing by steps inside the band
-  EXPECT_GT(refusedRenewed, 0);          // and held bars whose refused requeue left their exits renewed at the front
+  EXPECT_GT(bandLateStarts, 10);        // some of them passing by steps inside the band
+  EXPECT_GT(refusedRenewed, 1000);       // and held bars whose exits were kept or renewed where they stood at the front
   EXPECT_GT(ringQuietStarts, 50);        // and flat markets' quiet runs begun while those exits waited
   EXPECT_GT(passesEnded, 1000);          // and passes over the orders not made again after a fill left a market flat
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
