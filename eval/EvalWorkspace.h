@@ -224,8 +224,6 @@ struct EvalWorkspace {
   // whose price leaves it) instead of the look at each exit over the path's
   // extremes and a look at each step; tests clear it to take those looks.
   bool HeldBandWorkAtRunEnd = true;
-  std::int32_t HeldBandBarsRead = 0;     // bars of the last walk whose work was read so
-  std::int32_t HeldBandLateStarts = 0;   // of them, those whose steps began after the open
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first

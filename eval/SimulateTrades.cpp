@@ -1189,7 +1189,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       if (skipQuiet && success != 0 && !workKnown) {
         if (bandTaken) {
           work = w.sim.HeldBandWork(firstStep);
-          ++ws.HeldBandBarsRead;
         } else if (!ws.PendingOrders.IsEmpty()) {
           work = w.sim.OrderWorkOnBar(bar);
         } else {
@@ -1202,10 +1201,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const std::int32_t afterFirst = work == Work::Try ? 1 : 3;
       // Nor do the steps before the first that may reach one (firstStep), which are passed by.
       std::int32_t step = work == Work::None ? 3 : 0;
-      if (firstStep > 0) [[unlikely]] {
+      if (firstStep > 0) [[unlikely]]
         step = firstStep;
-        ++ws.HeldBandLateStarts;
-      }
       for (; step < 4; step = step == 0 ? afterFirst : step + 1) {
         c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];
         c.stepStartPosition = c.position;

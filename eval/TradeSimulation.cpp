@@ -106,8 +106,6 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.EntriesFilledAmongOthers = 0;
   ws_.PassesEndedOnceFlat = 0;
   ws_.HeldExitsTried = 0;
-  ws_.HeldBandBarsRead = 0;
-  ws_.HeldBandLateStarts = 0;
   ws_.EntriesRenewed = 0;
   ws_.FlatEntryPartnersPlaced = 0;
   flatEntryKey_ = -1;

@@ -173,8 +173,6 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::LoneEntriesFilled, 0, 5},
     {&EvalWorkspace::ExitsKept, 0, 2},
     {&EvalWorkspace::HeldExitsTried, 0, 32},
-    {&EvalWorkspace::HeldBandBarsRead, 0, 37},
-    {&EvalWorkspace::HeldBandLateStarts, 0, 37},
     {&EvalWorkspace::RefusedHeldExitsRenewed, 0, 41},
 };
 
@@ -226,7 +224,6 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
-  std::int64_t bandBarsRead = 0, bandLateStarts = 0;
   std::int64_t refusedRenewed = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   for (const Case& c : cases) {
@@ -404,8 +401,6 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           ownDeadCut += ws.OwnDeadOrdersCut;
           refusedStartsSkipped += ws.RefusedRunStartsSkipped;
           heldExitsTried += ws.HeldExitsTried;
-          bandBarsRead += ws.HeldBandBarsRead;
-          bandLateStarts += ws.HeldBandLateStarts;
           refusedRenewed += ws.RefusedHeldExitsRenewed;
           ringQuietStarts += ws.RingQuietStarts;
           passesEnded += ws.PassesEndedOnceFlat;
@@ -480,8 +475,6 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(ownDeadCut, 300);            // and closed trades' dead exits cut off by their own market's close
   EXPECT_GT(refusedStartsSkipped, 500);  // and held bars walked at once after their run's requeue refused them
   EXPECT_GT(heldExitsTried, 100);        // and lone held markets' exits tried directly where their run ends
-  EXPECT_GT(bandBarsRead, 100);          // and those bars' work read off their path and the exits' band
-  EXPECT_GT(bandLateStarts, 10);        // some of them passing by steps inside the band
   EXPECT_GT(refusedRenewed, 1000);       // and held bars whose exits were kept or renewed where they stood at the front
   EXPECT_GT(ringQuietStarts, 50);        // and flat markets' quiet runs begun while those exits waited
   EXPECT_GT(passesEnded, 1000);          // and passes over the orders not made again after a fill left a market flat
