@@ -523,8 +523,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // whose note needs more room is walked, which grows the notes.
     if (q.Count() < exits || q.items[q.front + exits - 1].marketIndex != market || notes.count >= notes.capacity)
       return false;
-    if (!w.sim.KeepHeldExits(ws.MarketStates.items[market].position, bar) && !w.sim.RenewHeldExitsAtFront(bar))
-      return false;
+    if (!w.sim.KeepHeldExits(ws.MarketStates.items[market].position, bar)) return false;
     noteHeld(market, bar);
     return true;
   };

@@ -151,8 +151,12 @@ class TradeSimulation {
   // asked where StandingSteadyExits has just found the exits standing: what
   // it saw is not asked again.
   std::int32_t StandingSteadyExits(std::int32_t side, std::int32_t bar) const;
+  // Where they are not kept, they may still be renewed where they stand at
+  // the front (RenewHeldExitsAtFront, which asks nothing of a side that is
+  // not steady): asked here, so that the walk's loop that keeps them holds
+  // one call.
   bool KeepHeldExits(std::int32_t side, std::int32_t bar) {
-    return steadySide_[side] && KeepSteadyExits(side, 3, bar, bar);
+    return steadySide_[side] && (KeepSteadyExits(side, 3, bar, bar) || RenewHeldExitsAtFront(bar));
   }
   // (Inlined into the run's start, its one caller, which has the market's figures at hand.)
   [[gnu::always_inline]] bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last);
