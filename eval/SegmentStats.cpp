@@ -303,20 +303,18 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
     }
   };
   oneMarket = oneMarket && markets.GetNumMarkets() == 1;
+  auto walkOf = [&](auto withLosses) {
+    if (oneMarket && open != nullptr)
+      walk(withLosses, std::true_type{}, std::true_type{});
+    else if (oneMarket)
+      walk(withLosses, std::true_type{}, std::false_type{});
+    else
+      walk(withLosses, std::false_type{}, std::false_type{});
+  };
   if (losses == nullptr) {
-    if (oneMarket && open != nullptr)
-      walk(std::false_type{}, std::true_type{}, std::true_type{});
-    else if (oneMarket)
-      walk(std::false_type{}, std::true_type{}, std::false_type{});
-    else
-      walk(std::false_type{}, std::false_type{}, std::false_type{});
+    walkOf(std::false_type{});
   } else {
-    if (oneMarket && open != nullptr)
-      walk(std::true_type{}, std::true_type{}, std::true_type{});
-    else if (oneMarket)
-      walk(std::true_type{}, std::true_type{}, std::false_type{});
-    else
-      walk(std::true_type{}, std::false_type{}, std::false_type{});
+    walkOf(std::true_type{});
     *losses = sum;
   }
   return true;
