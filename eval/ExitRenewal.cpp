@@ -476,7 +476,7 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   return true;
 }
 
-bool TradeSimulation::RenewHeldExitsAtFront(std::int32_t bar) {
+bool TradeSimulation::RenewHeldExitsAtFront(std::int32_t bar, bool keepTried) {
   const std::int32_t market = ws_.CurMarket;
   if (!ws_.RenewRefusedHeldExits || market < 0 || market >= kLevelMarkets || ring_.blocks != 0 || batch_.active)
     return false;
@@ -491,7 +491,8 @@ bool TradeSimulation::RenewHeldExitsAtFront(std::int32_t bar) {
     const TradeOrder& x = q.items[i];
     if ((x.marketIndex == market) != (i < end) || (i < end && x.fillBar != bar)) return false;
   }
-  if (!KeepSteadyExits(side, 3, bar, bar) && !RenewSteadyExits(side, 3, bar)) return false;
+  const bool kept = !keepTried && KeepSteadyExits(side, 3, bar, bar);
+  if (!kept && !RenewSteadyExits(side, 3, bar)) return false;
   // As the walked close notes it, which it does only where several markets trade.
   if (ws_.NoteWalkedCloses && severalMarkets_) closedBar_[static_cast<std::size_t>(market)] = bar;
   ++ws_.RefusedHeldExitsRenewed;

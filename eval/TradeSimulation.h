@@ -156,7 +156,7 @@ class TradeSimulation {
   // not steady): asked here, so that the walk's loop that keeps them holds
   // one call.
   bool KeepHeldExits(std::int32_t side, std::int32_t bar) {
-    return steadySide_[side] && (KeepSteadyExits(side, 3, bar, bar) || RenewHeldExitsAtFront(bar));
+    return steadySide_[side] && (KeepSteadyExits(side, 3, bar, bar) || RenewHeldExitsAtFront(bar, true));
   }
   // (Inlined into the run's start, its one caller, which has the market's figures at hand.)
   [[gnu::always_inline]] bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last);
@@ -194,8 +194,10 @@ class TradeSimulation {
   // market's exits, due now and its only orders, stand at the front, or of
   // a held bar whose exits stand so but are not kept: they are kept or
   // renewed where they stand, as the walked close would (KeepSteadyExits,
-  // RenewSteadyExits); false, and nothing changed, where the bar has to be walked.
-  [[gnu::noinline]] bool RenewHeldExitsAtFront(std::int32_t bar);
+  // RenewSteadyExits; with `keepTried`, the keeping has just turned them
+  // away and is not asked again); false, and nothing changed, where the bar
+  // has to be walked.
+  [[gnu::noinline]] bool RenewHeldExitsAtFront(std::int32_t bar, bool keepTried = false);
   // Writes the exits that held bars' closes moved ahead without writing them
   // (DeferHeldExitWrites): asked before anything but such a close looks at
   // the queue or its markets' records of it.
