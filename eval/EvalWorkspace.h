@@ -140,6 +140,10 @@ struct EvalWorkspace {
   // quiet bars, or where it is walked all the same, so that its steps find
   // nothing of the market's to try; tests clear it to compare with the walk of that bar.
   bool DropExpiredAhead = true;
+  // Whether that drop, for a lone market, empties the queue at once, its
+  // orders being the whole queue, rather than looking at each; tests clear
+  // it to look at each.
+  bool DropWholeExpiredQueue = true;
   std::int32_t WalkedExpiredDropped = 0;  // walked bars of the last walk whose market's expired orders went so
   // Whether the open that fills a flat market's entry at market, the only
   // order queued, fills it directly rather than through the general pass over

@@ -359,6 +359,20 @@ void TradeSimulation::DropExpired(std::int32_t bar) {
   }
 }
 
+void TradeSimulation::DropMarketExpiredOrders(std::int32_t bar) {
+  if (severalMarkets_ || !ws_.DropWholeExpiredQueue) return DropExpiredOrders(bar);
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const std::int32_t m = ws_.CurMarket;
+  const bool known = m >= 0 && m < kLevelMarkets && levels_[static_cast<std::size_t>(m)].bar == bar;
+  expiredFrom_ = q.front;
+  q.front = 0, q.back = -1;
+  OrdersChanged(m);
+  if (known) {
+    levels_[static_cast<std::size_t>(m)].bar = bar;
+    levels_[static_cast<std::size_t>(m)].expired = false;
+  }
+}
+
 void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                 std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;

@@ -1112,7 +1112,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         const std::int32_t end = quietEnd(entry.market, c, m, bar);
         if (end > bar) {
           if (queued == QueuedOfMarket::Expired) {
-            w.sim.DropExpiredOrders(bar);
+            w.sim.DropMarketExpiredOrders(bar);
             ++ws.QuietExpiredDropped;
           }
           // What the bar's first step would do to an empty queue.
@@ -1131,7 +1131,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // Where it is walked all the same (an entry due at its close), the drop
       // leaves its steps nothing of the market's to try.
       if (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead && success != 0) {
-        w.sim.DropExpiredOrders(bar);  // an empty queue is set back to its start below, before the steps
+        w.sim.DropMarketExpiredOrders(bar);  // an empty queue is set back to its start below, before the steps
         ++ws.WalkedExpiredDropped;
       }
       using Work = TradeSimulation::BarOrderWork;

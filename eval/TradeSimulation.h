@@ -347,6 +347,11 @@ class TradeSimulation {
     expiredFrom_ = ws_.PendingOrders.front;
     DropExpired(bar);
   }
+  // The same where the walk has found every one of the market's queued
+  // orders expired: a lone market's are the whole queue, which the drop
+  // leaves empty at its start, with no look at each order.
+  // (Out of line, as the drop it stands for: the walk's loop keeps one call.)
+  void DropMarketExpiredOrders(std::int32_t bar);
   // An empty queue after the open was left so by this bar's step before,
   // which noted the change: nothing is left to do, asked inline.
   void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success) {

@@ -141,6 +141,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::EmptiedOpensReachNone, 39, false},
     {&EvalWorkspace::TryStepsLeavingBand, 40, true},
     {&EvalWorkspace::RenewRefusedHeldExits, 41, false},
+    {&EvalWorkspace::DropWholeExpiredQueue, 42, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -335,10 +336,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       //     others';
       // 40  a step whose price leaves its market's band trying the orders without first looking for one it reaches;
       // 41  a held bar whose run's requeue turned it away, or whose exits could not be kept by their bars alone,
-      //     its exits its market's only orders at the front, passed with its close renewing them where they stand.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40
-      // and 41 must leave the same counts of renewals too.
-      constexpr int kWays = 42;
+      //     its exits its market's only orders at the front, passed with its close renewing them where they stand;
+      // 42  that drop of a lone market's expired orders emptying the queue at once.
+      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
+      // 41 and 42 must leave the same counts of renewals too.
+      constexpr int kWays = 43;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -437,12 +439,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
-                      39, 40, 41})
+                      39, 40, 41, 42})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40})
+                      40, 42})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41})
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
