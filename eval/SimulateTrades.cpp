@@ -395,6 +395,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const MarketClock& clock = ws.Clocks.items[market];
     const SignalRow longs = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
     const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+    // Where nothing but its signals decides, an entry is due at the first bar either row holds.
+    if (signalsFree) return NextSignalBar(longs, shorts, bar, c.lastBar);
     // The day's entries drop to 0 at the first bar of another day than the last walked bar's.
     std::int32_t today = c.entriesToday, dated = bar;
     for (std::int32_t x = bar; (x = NextSignalBar(longs, shorts, x, c.lastBar)) < c.lastBar; ++x) {
