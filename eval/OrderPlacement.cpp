@@ -203,8 +203,8 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
   return p;
 }
 
-TradeSimulation::EntryPricer TradeSimulation::EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry,
-                                                            std::int32_t checkLimitEntry) const {
+const TradeSimulation::EntryPricer& TradeSimulation::EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry,
+                                                                   std::int32_t checkLimitEntry) const {
   PricerMemo& memo = pricers_[side == kLong ? 0 : 1];
   if (memo.market != ws_.CurMarket || memo.checkStop != checkStopEntry || memo.checkLimit != checkLimitEntry)
     memo = PricerMemo{ws_.CurMarket, checkStopEntry, checkLimitEntry,

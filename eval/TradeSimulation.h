@@ -108,7 +108,9 @@ class TradeSimulation {
     const double* series_ = nullptr;  // the entry's price series on the market
     std::int32_t seriesCount_ = 0;
   };
-  EntryPricer EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
+  // Kept per side until the market or the checks change: read where it is kept, not copied.
+  const EntryPricer& EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry,
+                                   std::int32_t checkLimitEntry) const;
   // For the walk's pass over a flat market's bars: the stop and limit
   // entries of the current market's last close, pending at `bar`, in queue
   // order, when they and its orders expired before it are the whole queue
