@@ -706,8 +706,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // slots. The walk passes over a run of such bars, working out at each close
   // only the entries' prices, and places the entries of the run's last close
   // as that close would. The number of bars passed, 0 where the bar is walked.
-  auto passFlatEntries = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
-                             std::int32_t bar) __attribute__((noinline)) {
+  // With `reachesNone`, the walk's look at the bar's path has found it to reach none of the market's orders.
+  auto passFlatEntries = [&](std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m, std::int32_t bar,
+                             bool reachesNone) __attribute__((noinline)) {
     // Where a pending side's signal is off at the bar, the bar does not place
     // it again, and where another side's is on and nothing holds it back, it
     // places that side too: asked first, ahead of the look at the run's
@@ -743,21 +744,24 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     auto passBars = [&]<std::int32_t K>() {
       // Whether bar x's path reaches none of the entries (its extremes stand for
       // it, as for the walk's look at the bar's orders, where all are numbers)
-      // and its close enters the same sides.
-      auto quietBar = [&](std::int32_t x) __attribute__((always_inline)) {
+      // and its close enters the same sides. With `reachKnown`, that look has
+      // found it to reach none: its extremes are the ones asked here.
+      auto quietBar = [&](std::int32_t x, bool reachKnown = false) __attribute__((always_inline)) {
         const double o = open[x], h = high[x], l = low[x], cl = close[x];
         const double sum = (o + h) + (l + cl);
         if (!(sum == sum)) return false;
-        // By value, in registers (a maxsd or minsd each): of two equal prices
-        // either serves, a zero's sign changing none of the reach tests.
-        auto higher = [](double a, double b) { return a > b ? a : b; };
-        auto lower = [](double a, double b) { return a < b ? a : b; };
-        const double top = higher(higher(o, h), higher(l, cl));
-        const double bottom = lower(lower(o, h), lower(l, cl));
-        for (std::int32_t j = 0; j < K; ++j)
-          if (ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell, pending[j].price, bottom,
-                            top, t))
-            return false;
+        if (!reachKnown) {
+          // By value, in registers (a maxsd or minsd each): of two equal prices
+          // either serves, a zero's sign changing none of the reach tests.
+          auto higher = [](double a, double b) { return a > b ? a : b; };
+          auto lower = [](double a, double b) { return a < b ? a : b; };
+          const double top = higher(higher(o, h), higher(l, cl));
+          const double bottom = lower(lower(o, h), lower(l, cl));
+          for (std::int32_t j = 0; j < K; ++j)
+            if (ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell, pending[j].price, bottom,
+                              top, t))
+              return false;
+        }
         // Where nothing but its signals decides which sides a close enters.
         if (onlySignals) return (longSignals.At(x) != 0) == longs && (shortSignals.At(x) != 0) == shorts;
         // The day's entries and the bar's time, read only where a limit or
@@ -778,7 +782,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         return enterLong == longs && enterShort == shorts;
       };
       std::int32_t x = bar;
-      if (x < c.lastBar && quietBar(x)) {
+      if (x < c.lastBar && quietBar(x, reachesNone)) {
         // The pending entries' pricers, made once a bar gets as far as pricing them.
         // (One of each side where there are two: each is kept in its side's place.)
         using Pricer = TradeSimulation::EntryPricer;
@@ -1151,7 +1155,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           work = w.sim.OrderWorkOnBar(bar);
           workKnown = true;
         }
-        const std::int32_t passed = work == Work::Try && workKnown ? 0 : passFlatEntries(e, entry.market, c, m, bar);
+        const std::int32_t passed =
+            work == Work::Try && workKnown ? 0 : passFlatEntries(e, entry.market, c, m, bar, workKnown);
         if (passed > 0) {
           e += passed - 1;  // the walk polls for a stop at the bars it takes one by one
           continue;
