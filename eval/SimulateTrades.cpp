@@ -27,8 +27,9 @@ constexpr std::int32_t kFriday = 5;  // day of week of a date, 0 = Sunday
 bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
 
 // Whether a bar at `time` closes the market's session (tick and range bars keep no sessions).
-bool LastBarOfSession(const MarketData& m, const MarketTerms& terms, std::int32_t time) {
-  return m.barType != kBarTick && m.barType != kBarRange && time == terms.sessionEnd;
+// Read off its terms, which hold the market's bar type for the run.
+bool LastBarOfSession(const MarketTerms& terms, std::int32_t time) {
+  return terms.barType != kBarTick && terms.barType != kBarRange && time == terms.sessionEnd;
 }
 
 std::int32_t SeriesAt(const ConditionSeries& series, std::int32_t market, std::int32_t bar) {
@@ -384,7 +385,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                       std::int32_t longSignal, std::int32_t shortSignal, std::int32_t today) {
     const std::int32_t time = clock.time.items[bar];
     if (!window.Open(time)) return false;
-    if (limitPerDay && today >= b.MaxEntriesPerDay && !LastBarOfSession(m, ws.Terms.items[market], time)) return false;
+    if (limitPerDay && today >= b.MaxEntriesPerDay && !LastBarOfSession(ws.Terms.items[market], time)) return false;
     const SidesAllowed allowed = filterAllows(market, bar, m.close.items[bar]);  // the close step's price
     return (longSignal != 0 && allowed.longs) || (shortSignal != 0 && allowed.shorts);
   };
@@ -688,7 +689,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     c.shortExitSignal =
         c.position == kShort && shortExitAtMarket && shortsTraded ? SeriesAt(ws.ShortExitSeries, market, last) : 0;
     c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
-    c.lastBarOfSession = LastBarOfSession(m, ws.Terms.items[market], c.barTime) ? 1 : 0;
+    c.lastBarOfSession = LastBarOfSession(ws.Terms.items[market], c.barTime) ? 1 : 0;
     const std::int32_t current = ws.CurMarket;
     ws.CurMarket = market;
     w.sim.UpdateStopSizes(m, last);
@@ -773,7 +774,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
         if (timed) {
           const std::int32_t time = clock.time.items[x];
-          const bool underLimit = !limited || today < most || LastBarOfSession(m, t, time);
+          const bool underLimit = !limited || today < most || LastBarOfSession(t, time);
           may = underLimit && hours.Open(time);
         }
         const SidesAllowed allowed = filtered ? filterAllows(market, x, cl) : SidesAllowed{};
@@ -1275,7 +1276,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                                 ? SeriesAt(ws.ShortExitSeries, entry.market, bar)
                                 : 0;
         c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
-        c.lastBarOfSession = LastBarOfSession(m, ws.Terms.items[entry.market], c.barTime) ? 1 : 0;
+        c.lastBarOfSession = LastBarOfSession(ws.Terms.items[entry.market], c.barTime) ? 1 : 0;
         w.sim.UpdateStopSizes(m, bar);
         const SidesAllowed allowed = networkFilter ? filterAllows(entry.market, bar, c.stepPrice) : SidesAllowed{};
         const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
