@@ -283,6 +283,13 @@ struct EvalWorkspace {
   std::int32_t HeldExitsDeferred = 0;  // closes of the last walk whose exits were written so
   std::int32_t HeldBarsPassed = 0;  // by the last walk
   std::int32_t HeldExpiredDropped = 0;  // of them, those whose market's expired orders went first
+  // Whether a held bar of several markets whose close places its exits ahead
+  // of the front, where the exits due now stand ahead of another market's
+  // live order, takes those off the queue at once, rather than leaving them
+  // there, dead, for the market's next bar to drop; tests clear it to
+  // compare the two.
+  bool CloseUpHeldExits = true;
+  std::int32_t HeldExitsClosedUp = 0;  // closes of the last walk that took them off so
   std::int32_t SeriesMarket = 0;
   ConditionSeries LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
   GPArrayF<std::int32_t> InvalidFlags;  // per market: no usable bar

@@ -602,13 +602,23 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
   if (b0.marketIndex != market || b0.fillBar != bar || b1.marketIndex != market || b1.fillBar != bar) known = 0;
   if (known == 0) {
     // Another market's order came in behind them. Mostly all behind them is
-    // dead, and the placement ahead cuts them off with the rest.
+    // dead, and the placement ahead cuts them off with the rest. Where a
+    // live order stands behind them (mostly a flat market's entry), they
+    // stay there, dead once the close is noted, until the market's next bar
+    // drops them, and every look at the queue until then passes them: the
+    // orders behind them close up over them now instead.
     bool expiredInTail = false;
-    const std::int32_t live = LiveEndBeforeHeldExits(market, bar, n, expiredInTail);
+    std::int32_t ahead = -1;
+    const std::int32_t live = LiveEndBeforeHeldExits(market, bar, n, expiredInTail, ahead);
     if (live >= 0) {
       closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
       if (expiredInTail) ++ws_.HeldExpiredDropped;
       q.back = live;
+      if (ahead >= 0 && ws_.CloseUpHeldExits) {
+        for (std::int32_t i = ahead; i + n <= live; ++i) items[i] = items[i + n];
+        q.back = live - n;
+        ++ws_.HeldExitsClosedUp;
+      }
       MakeRoomAhead(q, n);
       WriteHeldExitsAhead(last, market, bar, q.front, q.back);
       return true;
@@ -640,7 +650,7 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
 }
 
 inline std::int32_t TradeSimulation::LiveEndBeforeHeldExits(std::int32_t market, std::int32_t bar, std::int32_t n,
-                                                            bool& expiredInTail) const {
+                                                            bool& expiredInTail, std::int32_t& ahead) const {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const TradeOrder* const items = q.items;
   const std::int32_t front = q.front;
@@ -677,6 +687,7 @@ inline std::int32_t TradeSimulation::LiveEndBeforeHeldExits(std::int32_t market,
   // drop, a live front, as DropHeldExpired asks.
   if (to < front || due != n || highest - lowest != n - 1 || (expired && DeadInlined(items[front]))) return -1;
   expiredInTail = expired;
+  ahead = highest <= to ? lowest : -1;
   return to;
 }
 

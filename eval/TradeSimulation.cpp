@@ -99,6 +99,7 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.ExitsKept = 0;
   ws_.ExitsRequeued = 0;
   ws_.HeldExpiredDropped = 0;
+  ws_.HeldExitsClosedUp = 0;
   ws_.HeldExitsDeferred = 0;
   ws_.ExitsPlacedDirectly = 0;
   ws_.EntryExitsPlacedAhead = 0;

@@ -539,10 +539,11 @@ class TradeSimulation {
   // Where the queue ends, behind the market's `n` exits due at `bar`, in the
   // orders that the market's close cuts off as dead, with none of the
   // market's orders ahead of them: the last slot the placement ahead keeps
-  // (-1 where the queue is otherwise), and whether the market's expired
-  // orders were among those cut off.
+  // (-1 where the queue is otherwise), whether the market's expired
+  // orders were among those cut off, and the exits' first slot where they
+  // stand ahead of that last slot (-1 where they are among those cut off).
   [[gnu::always_inline]] std::int32_t LiveEndBeforeHeldExits(std::int32_t market, std::int32_t bar, std::int32_t n,
-                                                             bool& expiredInTail) const;
+                                                             bool& expiredInTail, std::int32_t& ahead) const;
   // For a held bar passed over whose exits do not stand at the back: drops
   // the market's expired orders as the bar's first step would, where the
   // placement ahead then places the exits; false (and nothing changed) where

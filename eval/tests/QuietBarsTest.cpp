@@ -142,6 +142,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::TryStepsLeavingBand, 40, true},
     {&EvalWorkspace::RenewRefusedHeldExits, 41, false},
     {&EvalWorkspace::DropWholeExpiredQueue, 42, false},
+    {&EvalWorkspace::CloseUpHeldExits, 43, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -175,6 +176,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::ExitsKept, 0, 2},
     {&EvalWorkspace::HeldExitsTried, 0, 32},
     {&EvalWorkspace::RefusedHeldExitsRenewed, 0, 41},
+    {&EvalWorkspace::HeldExitsClosedUp, 0, 43},
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -225,7 +227,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
-  std::int64_t refusedRenewed = 0;
+  std::int64_t refusedRenewed = 0, heldClosedUp = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
@@ -337,10 +339,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 40  a step whose price leaves its market's band trying the orders without first looking for one it reaches;
       // 41  a held bar whose run's requeue turned it away, or whose exits could not be kept by their bars alone,
       //     its exits its market's only orders at the front, passed with its close renewing them where they stand;
-      // 42  that drop of a lone market's expired orders emptying the queue at once.
-      // Ways 3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-      // 41 and 42 must leave the same counts of renewals too.
-      constexpr int kWays = 43;
+      // 42  that drop of a lone market's expired orders emptying the queue at once;
+      // 43  a held bar of several markets whose close places its exits ahead taking off those due now where they
+      //     stand ahead of another market's live order.
+      // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41 and
+      // 42 must leave the same counts of renewals too, and ways 3 and 9, which take off no held exits where they die,
+      // those of way 43.
+      constexpr int kWays = 44;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -401,9 +406,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           heldExitsDeferred += ws.HeldExitsDeferred;
           closedAfterOpen += ws.BarsClosedAfterOpen;
           ownDeadCut += ws.OwnDeadOrdersCut;
-          refusedStartsSkipped += ws.RefusedRunStartsSkipped;
           heldExitsTried += ws.HeldExitsTried;
           refusedRenewed += ws.RefusedHeldExitsRenewed;
+          heldClosedUp += ws.HeldExitsClosedUp;
           ringQuietStarts += ws.RingQuietStarts;
           passesEnded += ws.PassesEndedOnceFlat;
           rangesFromRuns += ws.TradeRangesFromRuns;
@@ -414,6 +419,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           }
         }
         if (way == 24) expiredLeftUncut += ws.QuietExpiredDropped;
+        // Counted where held exits stay where they die: taken off, they leave
+        // the requeue fewer bars to turn away.
+        if (way == 43) refusedStartsSkipped += ws.RefusedRunStartsSkipped;
         if (way == 4) {
           expiredDroppedPassed -= ws.QuietBarsPassed;
           EXPECT_EQ(ws.QuietExpiredDropped, 0);
@@ -438,13 +446,18 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // The shortcuts that leave the trading walk's steps as they were leave its counts too:
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
-      for (int way : {3, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
-                      39, 40, 41, 42})
+      for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+                      40, 41, 42})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
-      for (int way : {9, 10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 42})
+      // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
+      for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
+      for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
+                      42})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
-      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42})
+      // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
+      EXPECT_EQ(held[43], held[9]);
+      for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
+                      43})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -478,6 +491,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(refusedStartsSkipped, 500);  // and held bars walked at once after their run's requeue refused them
   EXPECT_GT(heldExitsTried, 100);        // and lone held markets' exits tried directly where their run ends
   EXPECT_GT(refusedRenewed, 1000);       // and held bars whose exits were kept or renewed where they stood at the front
+  EXPECT_GT(heldClosedUp, 1000);         // and held exits due now taken off from ahead of another market's live order
   EXPECT_GT(ringQuietStarts, 50);        // and flat markets' quiet runs begun while those exits waited
   EXPECT_GT(passesEnded, 1000);          // and passes over the orders not made again after a fill left a market flat
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
