@@ -383,11 +383,17 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
     return;
   bool cancelled = false;
   std::int32_t stopPlaced[2] = {0, 0};
+  // Whether the open's purge may find an order to drop: a whole pass drops
+  // the market's expired orders and keeps the others, so that only a kept
+  // market order for the open only is left to drop (or an order the pass
+  // did not reach, where it ended early).
+  bool purge = true;
   while (*success != 0 && !cancelled && !q.IsEmpty()) {
     bool filledAny = false;
     // Whether the pass kept an entry of the market, which another pass could
     // fill once a later fill of this one has left the market flat.
     bool keptEntry = false;
+    purge = false;
     QueuePass pass(q);
     while (!pass.Done()) {
       if (Cancelled(success)) {
@@ -432,6 +438,7 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
       }
       if (filled == 0 && *success != 0) {
         keptEntry |= o.category != kCategoryExit;
+        purge |= o.priceKind == kPriceMarket && o.openOnly != 0;
         pass.Keep();
       } else {
         pass.Drop();
@@ -457,7 +464,10 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
         const GPOrder* stop = StopOrder(side);
         if (stop != nullptr) {
           pass.Settle();  // the new order is placed among the others in queue order
-          if (PlaceProtectiveStop(*stop, market, step, bar, side) != 0) break;
+          if (PlaceProtectiveStop(*stop, market, step, bar, side) != 0) {
+            purge = true;
+            break;
+          }
         }
       }
     }
@@ -475,7 +485,7 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
       break;
     }
   }
-  if (step == 0 && !cancelled) PurgeOpenOnly(bar);
+  if (step == 0 && !cancelled && purge) PurgeOpenOnly(bar);
   OrdersChanged(ws_.CurMarket);
 }
 

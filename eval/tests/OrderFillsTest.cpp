@@ -119,6 +119,38 @@ TEST(ProcessOrders, OpenOnlyMarketOrderIsGoneAfterTheOpen) {
   (void)o;
 }
 
+// The open's pass keeps a market order for the open only that fills
+// nothing (an entry of the side already held, an exit of a flat market);
+// the open then drops it, alone or among the market's other orders and
+// another market's, which stay in their order.
+TEST(ProcessOrders, OpenOnlyOrdersTheOpensPassKeepsAreGoneAfterIt) {
+  struct Case {
+    bool held;  // long, with an entry to buy; flat, with an exit to sell
+    bool stop;  // a sell stop exit the bar does not reach
+    bool other;  // another market's order ahead of them
+  };
+  const Case cases[] = {{true, false, false}, {false, false, false}, {true, true, true}, {false, false, true}};
+  for (const Case& k : cases) {
+    SimBench b(MakeGenome(), MakeRunMarkets({MakeMarket({Bar{100, 100, 100, 100}, Bar{100, 101, 99, 100}}),
+                                             MakeMarket({Bar{50, 50, 50, 50}, Bar{50, 53, 49, 52}})}));
+    if (k.held) b.Hold(kLong, 100.0, 0);
+    if (k.other) b.Pending(kBuy, kPriceStop, 60.0, 1, kCategoryEntry, 1);
+    b.Pending(k.held ? kBuy : kSell, kPriceMarket, 100.0, 1, k.held ? kCategoryEntry : kCategoryExit);
+    b.ws.PendingOrders.items[b.ws.PendingOrders.back].openOnly = 1;
+    if (k.stop) b.Pending(kSell, kPriceStop, 90.0, 1, kCategoryExit, 0, kProtectiveStopMoney);
+    b.StartBar(0, 1);
+    b.Step(0, 1, 0);
+    const std::vector<TradeOrder> q = Queued(b.ws);
+    std::vector<double> left;
+    for (const TradeOrder& o : q) left.push_back(o.price);
+    std::vector<double> expected;
+    if (k.other) expected.push_back(60.0);
+    if (k.stop) expected.push_back(90.0);
+    EXPECT_EQ(left, expected) << k.held << k.stop << k.other;
+    EXPECT_EQ(b.Trades().count, k.held ? 1 : 0);
+  }
+}
+
 TEST(ProcessOrders, AnOnCloseExitKeepsTheOtherMarketsOrders) {
   // Two markets on the same days; market 0 leaves on the close of bar 1 while
   // market 1 has a buy stop waiting for bar 1.
