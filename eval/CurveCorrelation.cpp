@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "eval/EvalWorkspace.h"
 #include "results/GPResults.h"
@@ -103,8 +108,43 @@ void SortFew(T* items, std::int32_t count, Less less) {
 // The sums of a span are the lanes of one register, its values' sum in lane 0
 // and its dates' in lane 1: a point is read into one register once and
 // added to each span's as it is.
+static_assert(std::is_standard_layout_v<DateValue> && std::is_standard_layout_v<platform::DateTime> &&
+                  offsetof(DateValue, date) == 8 && sizeof(platform::DateTime) == 16,
+              "a point's value lies in its first 4 bytes and its date's days in bytes 8 to 15");
 [[gnu::always_inline]] inline Lanes PointOf(const DateValue& pt) {
+#if defined(__SSE2__)
+  // One read of the point's first 16 bytes holds both: the value's float is
+  // widened in the low lane, and the date's days stay as they are in the high.
+  Lanes both = _mm_loadu_pd(reinterpret_cast<const double*>(&pt));
+  both[0] = static_cast<double>(_mm_castpd_ps(both)[0]);
+  return both;
+#else
   return Lanes{static_cast<double>(pt.value), pt.date.Value()};
+#endif
+}
+
+// Lane 1 of `v` in both lanes, copied without changing `v`, and lane 0 in both.
+[[gnu::always_inline]] inline Lanes HighInBoth(Lanes v) {
+#if defined(__SSE2__)
+  return Lanes(_mm_shuffle_epi32(__m128i(v), 0xee));
+#else
+  return Lanes{v[1], v[1]};
+#endif
+}
+// The lanes of `v` the other way round, copied without changing `v`.
+[[gnu::always_inline]] inline Lanes Swapped(Lanes v) {
+#if defined(__SSE2__)
+  return Lanes(_mm_shuffle_epi32(__m128i(v), 0x4e));
+#else
+  return Lanes{v[1], v[0]};
+#endif
+}
+[[gnu::always_inline]] inline Lanes LowInBoth(Lanes v) {
+#if defined(__SSE2__)
+  return _mm_unpacklo_pd(v, v);
+#else
+  return Lanes{v[0], v[0]};
+#endif
 }
 
 // The outer span's sums alone over the points from `p` to `q`.
@@ -124,18 +164,21 @@ void SortFew(T* items, std::int32_t count, Less less) {
 }
 
 // The outer span's deviations alone over the points from `p` to `q`, in lane 0.
+// A point's two deviations are the lanes of one register, {dy, dx}: its
+// square holds the point's terms of syy and sxx, and its product with
+// itself turned round holds dy * dx, which is dx * dy, in both lanes.
 [[gnu::always_inline]] inline void DeviateOuter(const DateValue* p, const DateValue* q, double mx, double my,
                                                 Lanes& sxy, Lanes& sxx, Lanes& syy) {
-  double xy = sxy[0], xx = sxx[0], yy = syy[0];
+  const Lanes means = {my, mx};
+  Lanes xy = {sxy[0], sxy[0]}, squares = {syy[0], sxx[0]};
   for (; p != q; ++p) {
-    const double dx = p->date.Value() - mx, dy = static_cast<double>(p->value) - my;
-    xy += dx * dy;
-    xx += dx * dx;
-    yy += dy * dy;
+    const Lanes d = PointOf(*p) - means;
+    xy += d * Swapped(d);
+    squares += d * d;
   }
-  sxy[0] = xy;
-  sxx[0] = xx;
-  syy[0] = yy;
+  sxy[0] = xy[0];
+  sxx[0] = squares[1];
+  syy[0] = squares[0];
 }
 
 // Both spans' deviations over the points from `p` to `q`, from their means in `mx` and `my`.
@@ -143,8 +186,8 @@ void SortFew(T* items, std::int32_t count, Less less) {
                                                Lanes& sxx, Lanes& syy) {
 #pragma GCC unroll 16
   for (; p != q; ++p) {
-    const double x = p->date.Value(), y = p->value;
-    const Lanes dx = Lanes{x, x} - mx, dy = Lanes{y, y} - my;
+    const Lanes pt = PointOf(*p);
+    const Lanes dx = HighInBoth(pt) - mx, dy = LowInBoth(pt) - my;
     sxy += dx * dy;
     sxx += dx * dx;
     syy += dy * dy;
