@@ -420,9 +420,15 @@ struct EvalWorkspace {
   bool SumStudentSeries = true;
   // Whether a set's pass is taken in a form compiled for the usual run (no
   // ideal trades or equity-curve markets, the shared trade figures made, the
-  // lists written at local counts) where the run is one; tests clear it to
-  // compare with the form that tests those at every trade.
+  // lists written at local counts, the trade lengths bounded by the run's)
+  // where the run is one; tests clear it to compare with the form that tests
+  // those at every trade.
   bool PlainSetPasses = true;
+  // Whether the walk that measures the trades' shared figures adds up the
+  // sizes of their lengths, so that where they are far within the span limit
+  // no set's pass tests them (the plain pass, which has no such test, is
+  // taken only then); tests clear it to compare with the passes that test.
+  bool LengthsBoundedByRun = true;
   // Whether, in a run of one market, the plain set pass, the trade figures'
   // walk and the riders' time count read the market's point value, costs and
   // segment bounds once rather than for each trade; tests clear it to compare.

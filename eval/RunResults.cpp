@@ -271,9 +271,11 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     // Each closed trade's shared figures, once for the three sets it is in,
     // with the losses per unit taken in the same walk over the trades.
     LossesPerUnit losses;
+    bool lengthsWithinLimit = false;
     const bool figures =
         MeasureTradeFigures(trades, markets, ws.SharedTradeFigures, ws.LossesWithFigures ? &losses : nullptr,
-                            ws.OneMarketPasses, pass.openExtremes, &ws.TradeRangesFromRuns);
+                            ws.OneMarketPasses, pass.openExtremes, &ws.TradeRangesFromRuns,
+                            ws.LengthsBoundedByRun ? &lengthsWithinLimit : nullptr);
     if (!figures || !ws.LossesWithFigures)
       for (const TradeData& t : trades)
         if (t.isOpen == 0) losses.Add(t);
@@ -300,7 +302,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
       if (rides[set]) continue;
       const bool whole = set == ResultAllSegs;
       const SetTradeView view{trades, whole ? nullptr : &ws.SetTradeOrder[set],
-                              figures ? &ws.SharedTradeFigures : nullptr};
+                              figures ? &ws.SharedTradeFigures : nullptr, figures && lengthsWithinLimit};
       finished[set] = ComputeSegmentStats(results, markets, ws, bars, inputCount, seg, side,
                                           results.metrics[static_cast<std::size_t>(set)], view, run,
                                           whole ? riders : nullptr, whole ? riderCount : 0);

@@ -283,8 +283,11 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 // Flattened: the figures of a trade are worked out in the loop itself, not by a call per trade.
 [[gnu::flatten]] bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
                                           GPArrayF<TradeFigures>& figures, LossesPerUnit* losses, bool oneMarket,
-                                          const TradeOpenExtremes* open, std::int32_t* reused) {
+                                          const TradeOpenExtremes* open, std::int32_t* reused,
+                                          bool* lengthsWithinLimit) {
   if (!FitCount(figures, trades.count)) return false;
+  // The sizes of the sized trades' lengths, added up.
+  double lengthSizes = 0.0;
   // Compiled with the losses' sum and without, so that the walk without
   // asks nothing more at each trade, and for one market, whose terms are
   // read once, and for any; for one market with the runs' extremes too.
@@ -299,6 +302,7 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
         figures.items[i] = FiguresOf<decltype(fromRuns)::value>(*only, t, fromRuns ? open + i : nullptr, reused);
       else
         figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
+      if (t.quantity > 0.0f) lengthSizes += std::fabs(t.exitDate.Value() - t.entryDate.Value());
       if constexpr (decltype(withLosses)::value) sum.Add(t);
     }
   };
@@ -317,6 +321,11 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
     walkOf(std::true_type{});
     *losses = sum;
   }
+  // A set's lengths are some of these, and each of its running sums of them
+  // is within a hair (n * 2^-53 of it, for n trades) of the sum of their
+  // sizes at most: where all of them add up to half the limit or less (not
+  // NaN), no length and no running sum of any set can pass it.
+  if (lengthsWithinLimit != nullptr) *lengthsWithinLimit = lengthSizes <= kSpanLimit / 2.0;
   return true;
 }
 
@@ -728,7 +737,8 @@ struct SetPassInput {
 // in the market, and with the stops of riders where kRiding: each variant on
 // its own. kPlain compiles the pass for the usual run, whose input says so
 // (no ideal trades or equity-curve markets, the shared figures given, the
-// lists written at local counts), without the tests of those; kOneMarket,
+// lists written at local counts, the run's trade lengths known to stay
+// within the span limit), without the tests of those; kOneMarket,
 // with kPlain, for a run of one market, whose point value and segment bounds
 // are read once instead of looked up for each trade; kFewMarkets, with
 // kPlain, for a run of at most kListedMarkets markets, whose point values and
@@ -1053,9 +1063,12 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             }
           }
           barsAndLength += Lanes{static_cast<double>(w), days};
-          lengthBound += std::fabs(days);
-          if (!(lengthBound <= kSpanLimit) && (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
-            lengthValid = false;
+          if constexpr (!kPlain) {
+            lengthBound += std::fabs(days);
+            if (!(lengthBound <= kSpanLimit) &&
+                (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
+              lengthValid = false;
+          }
           // A trade whose bars have no range adds 0, which leaves each sum as it
           // was: a sum that starts at +0 never becomes -0.
           entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
@@ -1213,7 +1226,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                         riderExtremes};
   // The usual run's pass, where it may be taken, without the tests its input makes needless.
   const bool plain = ws.PlainSetPasses && onePass && byLocalCounts && figureItems != nullptr && !curves &&
-                     markets.idealTradesUsed == 0;
+                     markets.idealTradesUsed == 0 && view.lengthsWithinLimit;
   // A run of one market has every trade in it (a trade names its market by
   // its place among the run's markets).
   const bool oneMarket = ws.OneMarketPasses && markets.GetNumMarkets() == 1;

@@ -29,10 +29,14 @@ struct TradeFigures {
 // `all` at the places in `order`, in that order (every trade of `all` without
 // one). `figures`, when given, holds by place in `all` the figures of every
 // closed trade, worked out once for all the sets of a pass.
+// `lengthsWithinLimit` where it is known that no length of a sized closed
+// trade of `all`, nor any running sum of them, passes the span limit (see
+// MeasureTradeFigures): the set's pass may then leave out its test.
 struct SetTradeView {
   const GPArray<TradeData>& all;
   const GPArrayF<std::int32_t>* order = nullptr;
   const GPArrayF<TradeFigures>* figures = nullptr;
+  bool lengthsWithinLimit = false;
 };
 
 // Segment 0 to 3 (3: all), side 0 long, 1 short, 2 both; `complexity` is the
@@ -104,10 +108,14 @@ struct TradeOpenExtremes {
 // read once instead of at each trade. With `open` (by place), a trade whose
 // runs took every bar between its entry and exit takes its range from their
 // extremes and its two end bars instead of looking over its bars again;
-// `reused` counts those. False when storage was refused (nothing counted).
+// `reused` counts those. `lengthsWithinLimit`, where given, tells whether
+// the sizes of the sized closed trades' lengths add up to so little that no
+// set's lengths or running sums of them can pass the span limit (see
+// SetTradeView). False when storage was refused (nothing counted).
 bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
                          GPArrayF<TradeFigures>& figures, LossesPerUnit* losses = nullptr, bool oneMarket = false,
-                         const TradeOpenExtremes* open = nullptr, std::int32_t* reused = nullptr);
+                         const TradeOpenExtremes* open = nullptr, std::int32_t* reused = nullptr,
+                         bool* lengthsWithinLimit = nullptr);
 
 // Days the set's bars cover: calendar days with a bar for daily and intraday
 // markets, the elapsed time between bars for longer bars and equity curves.

@@ -143,6 +143,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::RenewRefusedHeldExits, 41, false},
     {&EvalWorkspace::DropWholeExpiredQueue, 42, false},
     {&EvalWorkspace::CloseUpHeldExits, 43, false},
+    {&EvalWorkspace::LengthsBoundedByRun, 44, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -341,11 +342,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       //     its exits its market's only orders at the front, passed with its close renewing them where they stand;
       // 42  that drop of a lone market's expired orders emptying the queue at once;
       // 43  a held bar of several markets whose close places its exits ahead taking off those due now where they
-      //     stand ahead of another market's live order.
-      // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41 and
-      // 42 must leave the same counts of renewals too, and ways 3 and 9, which take off no held exits where they die,
-      // those of way 43.
-      constexpr int kWays = 44;
+      //     stand ahead of another market's live order;
+      // 44  the sets' plain passes, which leave out the trade lengths' test, taken where the trade figures' walk
+      //     found the sizes of the run's lengths within half the span limit.
+      // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42
+      // and 44 must leave the same counts of renewals too, and ways 3 and 9, which take off no held exits where they
+      // die, those of way 43.
+      constexpr int kWays = 45;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -447,17 +450,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42})
+                      40, 41, 42, 44})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42})
+                      42, 44})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43})
+                      43, 44})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }

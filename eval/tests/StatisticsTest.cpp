@@ -178,38 +178,63 @@ TEST(SegmentStats, AStopLeavesTheSetUnfinished) {
 
 // The average trade length is dropped where a length, or a running sum of
 // them, passes the span limit; with the test left out while the sum of the
-// lengths' sizes is within it, or made at every trade, alike. Lengths of
-// either sign, whose sizes add up past the limit where no running sum does.
+// lengths' sizes is within it, made at every trade, or left out of the whole
+// pass where the trade figures' walk found all the run's lengths' sizes
+// within half of it, alike. Lengths of either sign, whose sizes add up past
+// the limit where no running sum does; an unsized trade's length counts for
+// nothing.
 TEST(SegmentStats, TradeLengthsPastTheSpanLimitDropTheirAverage) {
   struct Case {
     const char* name;
     std::vector<double> days;
     bool valid;
+    bool withinHalf;  // the sizes of the sized trades' lengths add up to half the limit at most
+    bool unsizedLast = false;
   };
-  const Case cases[] = {{"short trades", {1.0, 2.5, 3.0}, true},
-                        {"one trade past the limit", {4e6}, false},
-                        {"a running sum past the limit", {3e6, 1e6}, false},
-                        {"a running sum past the limit and back", {3e6, 1e6, -3e6}, false},
-                        {"sizes past the limit, every running sum within", {3e6, -2.9e6, 3e6}, true},
-                        {"at the limit", {3615897.0}, true}};
+  const Case cases[] = {
+      {"short trades", {1.0, 2.5, 3.0}, true, true},
+      {"one trade past the limit", {4e6}, false, false},
+      {"a running sum past the limit", {3e6, 1e6}, false, false},
+      {"a running sum past the limit and back", {3e6, 1e6, -3e6}, false, false},
+      {"sizes past the limit, every running sum within", {3e6, -2.9e6, 3e6}, true, false},
+      {"at the limit", {3615897.0}, true, false},
+      {"sizes at half the limit", {1e6, -807948.5}, true, true},
+      {"sizes past half the limit", {1e6, -807949.0}, true, false},
+      {"sizes past half the limit with an unsized trade", {1e6, -2e6}, true, true, true},
+  };
   for (const Case& c : cases) {
-    double lengths[2];
-    for (const bool bound : {false, true}) {
+    SCOPED_TRACE(c.name);
+    double lengths[3];
+    for (const int way : {0, 1, 2}) {
       StatsBench b;
-      b.ws.BoundTradeLengths = bound;
+      b.ws.BoundTradeLengths = way != 0;
+      GPArray<TradeData>& all = b.Set().trades;
       for (std::size_t i = 0; i < c.days.size(); ++i) {
         b.AddTrade(10.0, 10 + 5 * static_cast<int>(i));
-        TradeData& t = b.Set().trades[static_cast<std::int32_t>(i)];
+        TradeData& t = all[static_cast<std::int32_t>(i)];
         t.entryDate = DateTime(1000.0);
         t.exitDate = DateTime(1000.0 + c.days[i]);
       }
-      lengths[bound ? 1 : 0] = b.Run(2)[MetricAveTradeLength];
+      if (c.unsizedLast) all[all.count - 1].quantity = 0.0f;
+      if (way < 2) {
+        lengths[way] = b.Run(2)[MetricAveTradeLength];
+        continue;
+      }
+      GPArrayF<TradeFigures> figures;
+      bool withinHalf = !c.withinHalf;
+      ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures, nullptr, false, nullptr, nullptr, &withinHalf));
+      EXPECT_EQ(withinHalf, c.withinHalf);
+      ASSERT_TRUE(ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 3, 2, b.Set(),
+                                      SetTradeView{all, nullptr, &figures, withinHalf}, b.run));
+      lengths[way] = b.Set().values[MetricAveTradeLength];
     }
     double sum = 0.0;
-    for (double d : c.days) sum += d;
-    const double expected = c.valid ? sum / static_cast<double>(c.days.size()) : 0.0;
-    EXPECT_EQ(lengths[0], expected) << c.name;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(lengths[1]), std::bit_cast<std::uint64_t>(lengths[0])) << c.name;
+    std::size_t sized = c.days.size() - (c.unsizedLast ? 1 : 0);
+    for (std::size_t i = 0; i < sized; ++i) sum += c.days[i];
+    const double expected = c.valid ? sum / static_cast<double>(sized) : 0.0;
+    EXPECT_EQ(lengths[0], expected);
+    for (int way : {1, 2})
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(lengths[way]), std::bit_cast<std::uint64_t>(lengths[0])) << way;
   }
 }
 
@@ -238,7 +263,9 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
     GPArrayF<std::int32_t> order;
     for (std::int32_t place : {4, 0, 5, 3, 2}) order.Add(place);
     GPArrayF<TradeFigures> figures, oneMarketFigures;
-    ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures));
+    bool lengthsWithinLimit = false;
+    ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures, nullptr, false, nullptr, nullptr, &lengthsWithinLimit));
+    EXPECT_TRUE(lengthsWithinLimit);
     // The run's one market read once gives each trade's figures bit for bit.
     ASSERT_EQ(b.markets.GetNumMarkets(), 1);
     ASSERT_TRUE(MeasureTradeFigures(all, b.markets, oneMarketFigures, nullptr, true));
@@ -264,7 +291,8 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
       CMetric& byPlace = b.results.metrics[ResultTest];
       fresh(byPlace);
       ASSERT_TRUE(ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 0, 2, byPlace,
-                                      SetTradeView{all, &order, known}, b.run));
+                                      SetTradeView{all, &order, known, known != nullptr && lengthsWithinLimit},
+                                      b.run));
       EXPECT_EQ(byPlace.tradeCount, 5);
       EXPECT_EQ(byPlace.trades.count, 0);
       EXPECT_EQ(all.count, 6);
