@@ -658,10 +658,35 @@ double SegmentBuyHold(const GPMarkets& markets, const EvalWorkspace& ws, std::in
 // trades of the run's list, counted over its own segment into `tally` as its
 // own pass counts them, with the figures read from them.
 // With `oneMarket` every trade is of market 0, whose segment bounds are read once.
-void NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const CalcData* states, std::int32_t segment,
+// With `passSegment` (0 to 3) the tally holds already the time the pass the
+// set rode along counted over that segment's bounds up to the set's last
+// trade: where each of the trades lies between both segments' bounds in its
+// market, both counts add the bars from its entry to its exit, in the same
+// order, and the pass's counts are kept instead of counted again (a look at
+// each trade's two ends costs less than its count). True where they were.
+bool NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const CalcData* states, std::int32_t segment,
                              double totalBars, std::int32_t complexity, SetTally& tally, GPArrayF<double>& v,
-                             bool oneMarket) {
+                             bool oneMarket, std::int32_t passSegment = -1) {
   const SegmentBounds bounds(segment);
+  if (passSegment >= 0) {
+    const SegmentBounds passBounds(passSegment);
+    auto firstOf = [&](const CalcData& c) { return std::max(c.*bounds.first, c.*passBounds.first); };
+    auto lastOf = [&](const CalcData& c) { return std::min(c.*bounds.last, c.*passBounds.last); };
+    bool inside = true;
+    if (oneMarket) {
+      const std::int32_t f = firstOf(states[0]), l = lastOf(states[0]);
+      for (std::int32_t k = 0; k < count && inside; ++k) inside = trades[k].entryBar >= f && trades[k].exitBar <= l;
+    } else {
+      for (std::int32_t k = 0; k < count && inside; ++k) {
+        const CalcData& c = states[trades[k].marketIndex];
+        inside = trades[k].entryBar >= firstOf(c) && trades[k].exitBar <= lastOf(c);
+      }
+    }
+    if (inside) {
+      tally.NoteTime(v, totalBars, count, complexity);
+      return true;
+    }
+  }
   tally.openProfit = tally.barsInSegment = 0.0;
   tally.openCount = tally.openMaxBars = 0;
   if (oneMarket) {
@@ -673,6 +698,7 @@ void NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const 
     for (std::int32_t k = 0; k < count; ++k) tally.CountTime(trades[k], states, bounds);
   }
   tally.NoteTime(v, totalBars, count, complexity);
+  return false;
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -1256,8 +1282,9 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     double ownBars;
     const double ownBuyHold = SegmentBuyHold(markets, ws, rider.segment, ownBars);
     own.values[MetricBuyHoldPLPerShare] = ownBuyHold;
-    NoteTimeOfLeadingTrades(tradeItems, rider.count, states, rider.segment, ownBars, complexity, tallies[r], own.values,
-                            oneMarket);
+    if (NoteTimeOfLeadingTrades(tradeItems, rider.count, states, rider.segment, ownBars, complexity, tallies[r],
+                                own.values, oneMarket, ws.RiderTimeFromPass ? segment : -1))
+      ++ws.RiderTimesKept;
     own.tradeCount = rider.count;
     for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) own.values[kRunningExtremes[i]] = riderExtremes[r][i];
     results.curveCursor = 0;

@@ -144,6 +144,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::DropWholeExpiredQueue, 42, false},
     {&EvalWorkspace::CloseUpHeldExits, 43, false},
     {&EvalWorkspace::LengthsBoundedByRun, 44, false},
+    {&EvalWorkspace::RiderTimeFromPass, 45, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -156,6 +157,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::EntriesRenewed, 0, 0},
     {&EvalWorkspace::OpenBarsTaken, 0, 0},
     {&EvalWorkspace::SetsRidden, 0, 0},
+    {&EvalWorkspace::RiderTimesKept, 0, 45},
     {&EvalWorkspace::BarsClosedAfterOpen, 0, 27},
     {&EvalWorkspace::HeldSetEvents, 0, 25},
     {&EvalWorkspace::HeldOwnSteps, 0, 33},
@@ -225,7 +227,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
                heldSetEvents = 0;
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
-  std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0;
+  std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0, riderTimesKept = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
   std::int64_t refusedRenewed = 0, heldClosedUp = 0;
@@ -344,11 +346,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 43  a held bar of several markets whose close places its exits ahead taking off those due now where they
       //     stand ahead of another market's live order;
       // 44  the sets' plain passes, which leave out the trade lengths' test, taken where the trade figures' walk
-      //     found the sizes of the run's lengths within half the span limit.
-      // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42
-      // and 44 must leave the same counts of renewals too, and ways 3 and 9, which take off no held exits where they
-      // die, those of way 43.
-      constexpr int kWays = 45;
+      //     found the sizes of the run's lengths within half the span limit;
+      // 45  a riding set keeping the time in the market the all-trades set's pass counted where its trades lie
+      //     inside both sets' segments.
+      // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
+      // 42, 44 and 45 must leave the same counts of renewals too, and ways 3 and 9, which take off no held exits where
+      // they die, those of way 43.
+      constexpr int kWays = 46;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -406,6 +410,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           partnersPlaced += ws.FlatEntryPartnersPlaced;
           walkedExpiredDropped += ws.WalkedExpiredDropped;
           setsRidden += ws.SetsRidden;
+          riderTimesKept += ws.RiderTimesKept;
           heldExitsDeferred += ws.HeldExitsDeferred;
           closedAfterOpen += ws.BarsClosedAfterOpen;
           ownDeadCut += ws.OwnDeadOrdersCut;
@@ -450,17 +455,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44})
+                      40, 41, 42, 44, 45})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44})
+                      42, 44, 45})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44})
+                      43, 44, 45})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -488,6 +493,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
   EXPECT_GT(setsRidden, 200);            // and sets' figures taken along the all-trades set's pass
+  EXPECT_GT(riderTimesKept, 100);        // most of them with the time in the market the pass counted
   EXPECT_GT(heldExitsDeferred, 500);     // and held bars' exits placed ahead without being written at once
   EXPECT_GT(closedAfterOpen, 500);       // and walked bars' steps after the open passed by
   EXPECT_GT(ownDeadCut, 300);            // and closed trades' dead exits cut off by their own market's close
