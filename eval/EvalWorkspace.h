@@ -435,6 +435,11 @@ struct EvalWorkspace {
   // no set's pass tests them (the plain pass, which has no such test, is
   // taken only then); tests clear it to compare with the passes that test.
   bool LengthsBoundedByRun = true;
+  // Whether the plain pass (taken only then) writes each sized trade's net
+  // profit and percentage side by side in ProfitPairs, with one write, and
+  // the spreads read them there two at a time; tests clear it to compare
+  // with the passes that write the two lists.
+  bool PairedProfitLists = true;
   // Whether, in a run of one market, the plain set pass, the trade figures'
   // walk and the riders' time count read the market's point value, costs and
   // segment bounds once rather than for each trade; tests clear it to compare.
@@ -449,6 +454,7 @@ struct EvalWorkspace {
   bool LossesWithFigures = true;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
+  GPArrayF<double> ProfitPairs;  // a set's profits and percentages side by side, two to a sized trade
   // The rule series: two child series per tree depth, the series of a tree, the
   // network indicator's output and inputs, the order nodes' series and a
   // scratch series for aligning a secondary market.

@@ -347,6 +347,7 @@ struct SetTally {
   // The longest and shortest of the sized closed trades.
   std::int32_t maxBars = 0, minBars = INT32_MAX;
   std::int32_t profitCount = 0, rCount = 0;  // the lengths of the profit (and percentage) and R-multiple lists
+  bool paired = false;  // the profits and percentages side by side in the workspace's list of pairs
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
   double longProfit = 0.0, shortProfit = 0.0;
@@ -410,7 +411,7 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
   GPArrayF<double>& profits = ws.Profits;
   GPArrayF<double>& percents = ws.Percents;
   GPArrayF<double>& rMultiples = ws.RMultiples;
-  profits.count = percents.count = profitCount;
+  profits.count = percents.count = paired ? 0 : profitCount;
   rMultiples.count = rCount;
   const bool curves = results.hasCurveMarkets != 0;
   const std::int32_t closed = tradeCount - openCount;
@@ -482,7 +483,10 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
 
   // Spreads.
   double profitsStdDev, percentsStdDev, rStdDev;
-  if (ws.SpreadsInOnePass) {
+  if (paired) {
+    SampleStdDevsOfPairs(ws.ProfitPairs.items, profitCount, profitSum, pctSum, rMultiples, rSum, profitsStdDev,
+                         percentsStdDev, rStdDev);
+  } else if (ws.SpreadsInOnePass) {
     SampleStdDevs(profits, profitSum, percents, pctSum, rMultiples, rSum, profitsStdDev, percentsStdDev, rStdDev);
   } else {
     profitsStdDev = SampleStdDev(profits, profitSum);
@@ -565,7 +569,7 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
 
   // Trade significance, over the one sample every figure comes from: the sized closed trades.
   {
-    const std::int32_t count = profits.count;
+    const std::int32_t count = profitCount;
     const double mean = count > 0 ? profitSum / count : 0.0;
     const double sd = profitsStdDev;
     double t = 0.0;
@@ -751,6 +755,7 @@ struct SetPassInput {
   GPArrayF<double>* profits;
   GPArrayF<double>* percents;
   GPArrayF<double>* rMultiples;
+  double* pairItems;  // where the plain pass writes the profits and percentages side by side
   const SetRider* riders;
   std::int32_t riderCount;
   SetTally* tallies;
@@ -829,6 +834,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   GPArrayF<double>& rMultiples = *in.rMultiples;
   double* const profitItems = profits.items;
   double* const percentItems = percents.items;
+  double* const pairItems = in.pairItems;
   double* const rItems = rMultiples.items;
   double openProfit = tally.openProfit, barsInSegment = tally.barsInSegment;
   std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
@@ -895,6 +901,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     s.openProfit = openProfit, s.barsInSegment = barsInSegment;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
     s.profitCount = byLocalCounts ? sized : profits.count;
+    s.paired = kPlain;
     s.rCount = byLocalCounts ? rCount : rMultiples.count;
     s.perShareTotal = perShareTotal, s.perShareWins = perShareWins, s.perShareLosses = perShareLosses;
     s.perShareWinCount = perShareWinCount, s.perShareLossCount = perShareLossCount, s.matches = matches;
@@ -1047,14 +1054,18 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           }
           quantitySum += t.quantity;
           const double pct = positive ? net * 100.0 / equity : 0.0;
-          if (byLocalCounts) {
+          const Lanes netAndPct = {net, pct};
+          if constexpr (kPlain) {
+            // One write of the register that holds both.
+            std::memcpy(pairItems + 2 * static_cast<std::ptrdiff_t>(sized), &netAndPct, sizeof netAndPct);
+          } else if (byLocalCounts) {
             profitItems[sized] = net;
             percentItems[sized] = pct;
           } else {
             AppendInPlace(profits, net);
             AppendInPlace(percents, pct);
           }
-          profitAndPct += Lanes{net, pct};
+          profitAndPct += netAndPct;
           if constexpr (kPlain) {
             // A win goes on with the run of wins and ends that of losses, and the other way round.
             const Lanes wonLost = {net, -net};
@@ -1220,6 +1231,14 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // lists after the pass.
   const bool byLocalCounts = ws.ListsByLocalCounts && profits.capacity >= tradeCount &&
                              percents.capacity >= tradeCount && rMultiples.capacity >= tradeCount;
+  // The plain pass writes the profits and percentages side by side, two to a
+  // trade, in a list with room for them all.
+  GPArrayF<double>& pairs = ws.ProfitPairs;
+  bool paired = false;
+  if (ws.PairedProfitLists && tradeCount <= INT32_MAX / 2) {
+    if (pairs.capacity < 2 * tradeCount) pairs.Allocate(2 * tradeCount);
+    paired = pairs.capacity >= 2 * tradeCount;
+  }
   // Riders only where the pass reads the whole list and counts the time in
   // the market as it goes: a pass without that count ends with no rider's
   // figures taken.
@@ -1246,13 +1265,14 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                         &profits,
                         &percents,
                         &rMultiples,
+                        pairs.items,
                         riders,
                         riderCount,
                         tallies,
                         riderExtremes};
   // The usual run's pass, where it may be taken, without the tests its input makes needless.
   const bool plain = ws.PlainSetPasses && onePass && byLocalCounts && figureItems != nullptr && !curves &&
-                     markets.idealTradesUsed == 0 && view.lengthsWithinLimit;
+                     markets.idealTradesUsed == 0 && view.lengthsWithinLimit && paired;
   // A run of one market has every trade in it (a trade names its market by
   // its place among the run's markets).
   const bool oneMarket = ws.OneMarketPasses && markets.GetNumMarkets() == 1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 double SampleStdDev(const GPArrayF<double>& values) {
   if (values.count < 2) return 0.0;
@@ -27,15 +28,20 @@ namespace {
 using Lanes = double __attribute__((vector_size(16)));
 
 // The squares of the first two lists' deviations from their means added up
-// in lanes, those of a third (where kThird) beside them.
-template <bool kThird>
+// in lanes, those of a third (where kThird) beside them. With kPaired the
+// two lists' values lie side by side from `pa`, read two at a time.
+template <bool kThird, bool kPaired = false>
 void AddSquares(const double* pa, const double* pb, const double* pc, std::int32_t n, Lanes means, double meanC,
                 Lanes& squares, double& squaresC) {
   Lanes sum = {0.0, 0.0};
   double sumC = 0.0;
 #pragma GCC unroll 4
   for (std::int32_t j = 0; j < n; ++j) {
-    const Lanes x = {pa[j], pb[j]};
+    Lanes x;
+    if constexpr (kPaired)
+      std::memcpy(&x, pa + 2 * j, sizeof x);
+    else
+      x = Lanes{pa[j], pb[j]};
     const Lanes d = x - means;
     sum += d * d;
     if constexpr (kThird) sumC += (pc[j] - meanC) * (pc[j] - meanC);
@@ -75,6 +81,29 @@ void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double
   Lanes squares;
   double squaresC;
   AddSquares<true>(a.items, b.items, c.items, n, means, sumC / n, squares, squaresC);
+  outA = std::sqrt(squares[0] / (n - 1));
+  outB = std::sqrt(squares[1] / (n - 1));
+  outC = std::sqrt(squaresC / (n - 1));
+}
+
+void SampleStdDevsOfPairs(const double* pairs, std::int32_t n, double sumA, double sumB, const GPArrayF<double>& c,
+                          double sumC, double& outA, double& outB, double& outC) {
+  // The steps of SampleStdDevs over two lists of one length, and a third.
+  double unused;
+  Lanes squares;
+  if (n != c.count || n < 2) {
+    if (n < 2) {
+      outA = outB = 0.0;
+    } else {
+      AddSquares<false, true>(pairs, nullptr, nullptr, n, Lanes{sumA / n, sumB / n}, 0.0, squares, unused);
+      outA = std::sqrt(squares[0] / (n - 1));
+      outB = std::sqrt(squares[1] / (n - 1));
+    }
+    outC = SampleStdDev(c, sumC);
+    return;
+  }
+  double squaresC;
+  AddSquares<true, true>(pairs, nullptr, c.items, n, Lanes{sumA / n, sumB / n}, sumC / n, squares, squaresC);
   outA = std::sqrt(squares[0] / (n - 1));
   outB = std::sqrt(squares[1] / (n - 1));
   outC = std::sqrt(squaresC / (n - 1));

@@ -15,3 +15,8 @@ void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double
                    double& outB);
 void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double>& b, double sumB,
                    const GPArrayF<double>& c, double sumC, double& outA, double& outB, double& outC);
+
+// The same for lists a and b of `n` values each held side by side, a's j-th
+// value at pairs[2 * j] and b's at pairs[2 * j + 1], bit for bit.
+void SampleStdDevsOfPairs(const double* pairs, std::int32_t n, double sumA, double sumB, const GPArrayF<double>& c,
+                          double sumC, double& outA, double& outB, double& outC);

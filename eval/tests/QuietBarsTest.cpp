@@ -145,6 +145,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::CloseUpHeldExits, 43, false},
     {&EvalWorkspace::LengthsBoundedByRun, 44, false},
     {&EvalWorkspace::RiderTimeFromPass, 45, false},
+    {&EvalWorkspace::PairedProfitLists, 46, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -348,11 +349,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 44  the sets' plain passes, which leave out the trade lengths' test, taken where the trade figures' walk
       //     found the sizes of the run's lengths within half the span limit;
       // 45  a riding set keeping the time in the market the all-trades set's pass counted where its trades lie
-      //     inside both sets' segments.
+      //     inside both sets' segments;
+      // 46  the sets' plain passes, which write the profits and percentages side by side for the spreads to read.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44 and 45 must leave the same counts of renewals too, and ways 3 and 9, which take off no held exits where
-      // they die, those of way 43.
-      constexpr int kWays = 46;
+      // 42, 44, 45 and 46 must leave the same counts of renewals too, and ways 3 and 9, which take off no held exits
+      // where they die, those of way 43.
+      constexpr int kWays = 47;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -455,17 +457,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45})
+                      40, 41, 42, 44, 45, 46})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45})
+                      42, 44, 45, 46})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45})
+                      43, 44, 45, 46})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }

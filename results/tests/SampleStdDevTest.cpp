@@ -24,7 +24,8 @@ double SumOf(const GPArrayF<double>& list) {
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The spreads of lists taken together are bit for bit those of each list on
-// its own, whether the lengths agree or not.
+// its own, whether the lengths agree or not, and so are those of the first
+// two held side by side in one list.
 TEST(SampleStdDev, ListsTakenTogetherGiveEachListsOwnSpread) {
   std::mt19937 rng(5);
   std::normal_distribution<double> wide(0.0, 1e4);
@@ -54,6 +55,13 @@ TEST(SampleStdDev, ListsTakenTogetherGiveEachListsOwnSpread) {
     double two[2], three[3];
     SampleStdDevs(a, sa, b, sb, two[0], two[1]);
     SampleStdDevs(a, sa, b, sb, third, sc, three[0], three[1], three[2]);
+    if (a.count == b.count) {
+      std::vector<double> pairs;
+      for (std::int32_t i = 0; i < a.count; ++i) pairs.insert(pairs.end(), {a[i], b[i]});
+      double paired[3];
+      SampleStdDevsOfPairs(pairs.data(), a.count, sa, sb, third, sc, paired[0], paired[1], paired[2]);
+      for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(paired[i], three[i])) << i;
+    }
     EXPECT_TRUE(SameBits(two[0], SampleStdDev(a, sa)));
     EXPECT_TRUE(SameBits(two[1], SampleStdDev(b, sb)));
     EXPECT_TRUE(SameBits(three[0], SampleStdDev(a, sa)));
