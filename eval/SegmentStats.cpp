@@ -321,10 +321,10 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
     walkOf(std::true_type{});
     *losses = sum;
   }
-  // A set's lengths are some of these, and each of its running sums of them
-  // is within a hair (n * 2^-53 of it, for n trades) of the sum of their
-  // sizes at most: where all of them add up to half the limit or less (not
-  // NaN), no length and no running sum of any set can pass it.
+  // A set's lengths are some of these: each of them, and each running sum of
+  // them in any order, is at most their sizes' sum and a hair more (a part
+  // in 2^53 for each trade). Where all of them add up to half the limit or
+  // less (not NaN), no length and no running sum of any set can pass it.
   if (lengthsWithinLimit != nullptr) *lengthsWithinLimit = lengthSizes <= kSpanLimit / 2.0;
   return true;
 }
@@ -1231,14 +1231,15 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // lists after the pass.
   const bool byLocalCounts = ws.ListsByLocalCounts && profits.capacity >= tradeCount &&
                              percents.capacity >= tradeCount && rMultiples.capacity >= tradeCount;
-  // The plain pass writes the profits and percentages side by side, two to a
-  // trade, in a list with room for them all.
+  // The usual run's pass, where it may be taken, without the tests its input
+  // makes needless. It writes the profits and percentages side by side, two
+  // to a trade, in a list with room for them all.
   GPArrayF<double>& pairs = ws.ProfitPairs;
-  bool paired = false;
-  if (ws.PairedProfitLists && tradeCount <= INT32_MAX / 2) {
-    if (pairs.capacity < 2 * tradeCount) pairs.Allocate(2 * tradeCount);
-    paired = pairs.capacity >= 2 * tradeCount;
-  }
+  bool plain = ws.PlainSetPasses && onePass && byLocalCounts && figureItems != nullptr && !curves &&
+               markets.idealTradesUsed == 0 && view.lengthsWithinLimit && ws.PairedProfitLists &&
+               tradeCount <= INT32_MAX / 2;
+  if (plain && pairs.capacity < 2 * tradeCount) pairs.Allocate(2 * tradeCount);
+  plain = plain && pairs.capacity >= 2 * tradeCount;
   // Riders only where the pass reads the whole list and counts the time in
   // the market as it goes: a pass without that count ends with no rider's
   // figures taken.
@@ -1270,9 +1271,6 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                         riderCount,
                         tallies,
                         riderExtremes};
-  // The usual run's pass, where it may be taken, without the tests its input makes needless.
-  const bool plain = ws.PlainSetPasses && onePass && byLocalCounts && figureItems != nullptr && !curves &&
-                     markets.idealTradesUsed == 0 && view.lengthsWithinLimit && paired;
   // A run of one market has every trade in it (a trade names its market by
   // its place among the run's markets).
   const bool oneMarket = ws.OneMarketPasses && markets.GetNumMarkets() == 1;
