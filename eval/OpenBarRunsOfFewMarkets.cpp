@@ -265,6 +265,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       std::int32_t market = e.market;  // read once for the hold and the updates
       MarketHold* held = &hold;
       std::int32_t k = i;  // the event's place, in a register of the loops' own
+      DateValue* point = at.point;  // the next point, as well
       // Moves on to the next event, where the points are not full and the
       // run goes on: its flag, polled before the first event, is polled again
       // after at most kPolledEvents more, as a run of one trade's quick
@@ -290,7 +291,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           if (!inMonth(date)) break;
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, next->trade1, held->sizedTrade, held->sideStats,
                                                       held->sideMetric, heldStep(*held, b, held->close[b - 1]), date,
-                                                      setsMonth, k, partSet, stats, sets, at, all, part);
+                                                      setsMonth, k, partSet, stats, sets, at, point, all, part);
           if (!onward()) break;
           ++next;  // the event at k
           market = next->market;
@@ -309,7 +310,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           if (!inMonth(date)) break;
           const OwnStep o = ownStep(*next, market, *held, all.equity);
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
-                                                      date, setsMonth, k, partSet, stats, sets, at, all, part);
+                                                      date, setsMonth, k, partSet, stats, sets, at, point, all, part);
           if (o.step.closed) ListClosed(own, static_cast<std::int32_t>(o.sideStats - stats), index);
           ++ownSteps;
           if (!onward()) break;
@@ -324,6 +325,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         if (!further) break;
       }
       i = k;
+      at.point = point;
       if (kShared) {
         part.equity = all.equity;
         part.lastChangeDay = all.lastChangeDay;

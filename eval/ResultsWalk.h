@@ -194,9 +194,15 @@ struct ResultsWalk {
     // last day itself after a run of points.
     template <bool kInOrder = false>
     [[gnu::always_inline]] void AddValid(double now, double day) {
-      point->value = static_cast<float>(now);
-      point->date = platform::DateTime(day, platform::DateTime::Valid);
-      ++point;
+      AddValidAt<kInOrder>(point, now, day);
+    }
+    // The same at `next`, the next point as a loop holds it apart (in a
+    // register), given back before anything else reads `point`.
+    template <bool kInOrder = false>
+    [[gnu::always_inline]] void AddValidAt(DateValue*& next, double now, double day) {
+      next->value = static_cast<float>(now);
+      next->date = platform::DateTime(day, platform::DateTime::Valid);
+      ++next;
       if (!kInOrder) {
         descents += !(day >= lastDay);
         lastDay = day;
@@ -275,14 +281,15 @@ struct ResultsWalk {
   // With kShared the part set's are held in `part`, its equity and last
   // change's day being the all-segments set's, which work them out for both.
   // Each held update is the general one's steps, the event's trade not yet
-  // noted in the drawdown. With kInOrder the point is added as
-  // PointCursor::AddValid<true> adds it.
+  // noted in the drawdown. The point is added at `point` (the cursor's next,
+  // held apart), with kInOrder as PointCursor::AddValid<true> adds it.
   template <bool kPartSet, bool kShared, bool kInOrder = false>
   [[gnu::always_inline]] void AddHeldRunStep(std::int32_t market, std::int32_t index, std::int32_t sizedTrade,
                                              EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
                                              const platform::DateTime& date, std::int32_t month,
                                              std::int32_t i, std::int32_t partSet, EquityStats* stats, CMetric* sets,
-                                             PointCursor& at, EquityStats::Held& all, EquityStats::Held& part) {
+                                             PointCursor& at, DateValue*& point, EquityStats::Held& all,
+                                             EquityStats::Held& part) {
     const double day = date.Value();
     EquityEvent event = EquityEvent::Apart(day, month, market, i);
     event.before = all.equity;
@@ -313,7 +320,7 @@ struct ResultsWalk {
         stats[partSet].Update<false, false, false, true, true>(event, date, sets[partSet], noted);
       }
     }
-    at.AddValid<kInOrder>(all.equity, day);
+    at.AddValidAt<kInOrder>(point, all.equity, day);
   }
 
   // The events from `i` on that take the open bars of trade `index` (long
