@@ -77,10 +77,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     hold.openLo = 0x80000000u, hold.openSpan = 0;
   };
   MarketHold holds[kHeldMarkets];
-  // The markets, found once each for the events that read more than their hold.
+  // The markets, found once each for the events that read more than their
+  // hold, with their counts of bars with a path for the entries and exits.
   const MarketData* marketOf[kHeldMarkets];
+  std::int32_t pathBarsOf[kHeldMarkets];
   for (std::int32_t k = 0; k < marketCount; ++k) {
     marketOf[k] = &markets.GetMarket(k);
+    pathBarsOf[k] = marketOf[k]->IntrabarPathBars();
     holds[k].lo = 1, holds[k].hi = 0;
     holds[k].trade = -1;
     noOpenBars(holds[k]);
@@ -157,7 +160,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     o.sideStats = stats + sideSet, o.sideMetric = sets + sideSet;
     if (bar == t.entryBar || bar == t.exitBar) {
       if (hold.trade == index) release(hold);
-      o.step = EdgeStepInPlace(t, m, states[market], bar, equity);
+      o.step = EdgeStepInPlace(t, m, states[market], bar, equity, &pathBarsOf[market]);
       o.sizedTrade = t.quantity > 0.0f ? index : -1;
       return o;
     }
