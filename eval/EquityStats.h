@@ -157,9 +157,19 @@ class EquityStats {
             bool kCountedFirst = false>
   [[gnu::always_inline]] void Update(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
                                      bool& noted) {
+    Update<kNoteDate, kNewMonth, kNoteIndex, kMarketCovered, kCountedFirst>(event, date, metric, noted, [] {});
+  }
+  // The same, calling `turned` after the update turns the set's month.
+  template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true, bool kMarketCovered = false,
+            bool kCountedFirst = false, class Turned>
+  [[gnu::always_inline]] void Update(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
+                                     bool& noted, Turned turned) {
     // A new month closes the month before it at the equity before the event;
     // the first event starts the set (its month is no month a date has).
-    if (kNewMonth && event.month != month) TurnMonth(event.month, event.before, event.day, metric);
+    if (kNewMonth && event.month != month) {
+      TurnMonth(event.month, event.before, event.day, metric);
+      turned();
+    }
     if (kNoteIndex) lastBarIndex = event.barIndex;
     const double before = equity;
     equity = before + event.change;

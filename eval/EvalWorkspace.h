@@ -359,6 +359,13 @@ struct EvalWorkspace {
   // and in order, looks at each event's date only for the end of the sets'
   // month; tests clear it to compare with the loop that tests each date.
   bool HeldRunsByClocks = true;
+  // Whether that held loop with its dates in order takes the open bars
+  // without looking at the month of their sides' sets, which it asks to be
+  // in the sets' month for every market's held trade before it begins: until
+  // they are, the loop that looks at each event's date and side takes the
+  // events, and ends once they are, to be begun again. Tests clear it to
+  // compare with that loop alone.
+  bool HeldRunsKnowSideMonths = true;
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

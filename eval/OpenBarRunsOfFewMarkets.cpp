@@ -252,9 +252,23 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     // month finder's span for the sets' month has to hold (it holds none where
     // the month's days are not counted forward from 1).
     const bool inOrder = datesInOrder && at.months.KeepsFrom(setsMonth, firstDay);
+    // Whether the sets of the sides of the trades whose open bars the loop
+    // may take are in that month too: their updates then need not look, as
+    // an entry, exit or first open bar that starts another trade's hold
+    // turns its side's month itself. Where they are not yet, the loop ends
+    // once they are, to be begun again so.
+    auto sidesInMonth = [&] {
+      for (std::int32_t m = 0; m < marketCount; ++m) {
+        if (holds[m].openTrade >= 0 && holds[m].sideStats->Month() != setsMonth) return false;
+      }
+      return true;
+    };
+    const bool mayKnowSides = inOrder && ws.HeldRunsKnowSideMonths;
+    const bool sidesKnown = mayKnowSides && sidesInMonth();
     const std::int32_t first = i;
-    auto loop = [&](auto shareEquity, auto datesKnownInOrder) __attribute__((always_inline)) {
+    auto loop = [&](auto shareEquity, auto datesKnownInOrder, auto sidesKnownInMonth) __attribute__((always_inline)) {
       constexpr bool kShared = decltype(shareEquity)::value, kInOrder = decltype(datesKnownInOrder)::value;
+      constexpr bool kSidesInMonth = decltype(sidesKnownInMonth)::value;
       // With kInOrder an event's date is valid and not before the first
       // event's (see datesInOrder and inOrder): in the sets' month where it is
       // before the end of the span kept for it.
@@ -276,10 +290,17 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       constexpr std::int32_t kPolledEvents = 256;
       auto pollAfter = [&] { return end - k > kPolledEvents ? k + kPolledEvents : end; };
       std::int32_t polled = pollAfter();
+      // A side's set that turns its month has the next event polled, to end
+      // the loop once the sides are all in the month.
+      bool sideTurned = false;
+      auto turned = [&] {
+        if (!kSidesInMonth && mayKnowSides) sideTurned = true, polled = k + 1;
+      };
       auto onward = [&] __attribute__((always_inline)) {
         if (++k != polled) [[likely]]
           return true;
         if (k == end || !going()) return false;
+        if (!kSidesInMonth && sideTurned && sidesInMonth()) return false;
         polled = pollAfter();
         return true;
       };
@@ -292,9 +313,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           const std::int32_t b = next->bar;
           const DateTime& date = held->dates[b];
           if (!inMonth(date)) break;
-          AddHeldRunStep<kPartSet, kShared, kInOrder>(market, next->trade1, held->sizedTrade, held->sideStats,
-                                                      held->sideMetric, heldStep(*held, b, held->close[b - 1]), date,
-                                                      setsMonth, k, partSet, stats, sets, at, point, all, part);
+          AddHeldRunStep<kPartSet, kShared, kInOrder, kSidesInMonth>(
+              market, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
+              heldStep(*held, b, held->close[b - 1]), date, setsMonth, k, partSet, stats, sets, at, point, all, part,
+              turned);
           if (!onward()) break;
           ++next;  // the event at k
           market = next->market;
@@ -313,7 +335,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           if (!inMonth(date)) break;
           const OwnStep o = ownStep(*next, market, *held, all.equity);
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
-                                                      date, setsMonth, k, partSet, stats, sets, at, point, all, part);
+                                                      date, setsMonth, k, partSet, stats, sets, at, point, all, part,
+                                                      turned);
           if (o.step.closed) ListClosed(own, static_cast<std::int32_t>(o.sideStats - stats), index);
           ++ownSteps;
           if (!onward()) break;
@@ -342,11 +365,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         eventsInOrder += i - first;
       }
     };
+    // The loop that knows the dates in order knows the sides' months too:
+    // until they are known, the loop that looks at both takes the events.
     auto ordered = [&](auto shareEquity) __attribute__((always_inline)) {
-      if (inOrder)
-        loop(shareEquity, std::true_type{});
+      if (sidesKnown)
+        loop(shareEquity, std::true_type{}, std::true_type{});
       else
-        loop(shareEquity, std::false_type{});
+        loop(shareEquity, std::false_type{}, std::false_type{});
     };
     if constexpr (kPartSet) {
       if (ws.ShareRunPartEquity && stats[partSet].SharesEquityOf(stats[ResultAllSegs]))

@@ -282,14 +282,17 @@ struct ResultsWalk {
   // change's day being the all-segments set's, which work them out for both.
   // Each held update is the general one's steps, the event's trade not yet
   // noted in the drawdown. The point is added at `point` (the cursor's next,
-  // held apart), with kInOrder as PointCursor::AddValid<true> adds it.
-  template <bool kPartSet, bool kShared, bool kInOrder = false>
+  // held apart), with kInOrder as PointCursor::AddValid<true> adds it. With
+  // kSideInMonth the side's set is known to be in that month too, and its
+  // update need not look; without, `sideTurned` is called where the update
+  // turns its month.
+  template <bool kPartSet, bool kShared, bool kInOrder = false, bool kSideInMonth = false, class SideTurned>
   [[gnu::always_inline]] void AddHeldRunStep(std::int32_t market, std::int32_t index, std::int32_t sizedTrade,
                                              EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
                                              const platform::DateTime& date, std::int32_t month,
                                              std::int32_t i, std::int32_t partSet, EquityStats* stats, CMetric* sets,
                                              PointCursor& at, DateValue*& point, EquityStats::Held& all,
-                                             EquityStats::Held& part) {
+                                             EquityStats::Held& part, SideTurned sideTurned) {
     const double day = date.Value();
     EquityEvent event = EquityEvent::Apart(day, month, market, i);
     event.before = all.equity;
@@ -304,7 +307,7 @@ struct ResultsWalk {
       const double before = all.equity;
       all.equity = before + event.change;
       stats[ResultAllSegs].MoveHeld<true>(event, date, sets[ResultAllSegs], all, before);
-      sideStats->Update<false, true, true, true, true>(event, date, *sideMetric, noted);
+      sideStats->Update<false, !kSideInMonth, true, true, true>(event, date, *sideMetric, noted, sideTurned);
       stats[partSet].MoveHeld<true>(event, date, sets[partSet], part, before);
       if (EquityStats::Changed(before, all.equity)) {
         const double days = event.day - all.lastChangeDay;
@@ -314,7 +317,7 @@ struct ResultsWalk {
       }
     } else {
       stats[ResultAllSegs].UpdateHeld<true>(event, date, sets[ResultAllSegs], all);
-      sideStats->Update<false, true, true, true, true>(event, date, *sideMetric, noted);
+      sideStats->Update<false, !kSideInMonth, true, true, true>(event, date, *sideMetric, noted, sideTurned);
       if (kPartSet) {
         noted = false;
         stats[partSet].Update<false, false, false, true, true>(event, date, sets[partSet], noted);

@@ -146,6 +146,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::LengthsBoundedByRun, 44, false},
     {&EvalWorkspace::RiderTimeFromPass, 45, false},
     {&EvalWorkspace::PairedProfitLists, 46, false},
+    {&EvalWorkspace::HeldRunsKnowSideMonths, 47, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -181,6 +182,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::HeldExitsTried, 0, 32},
     {&EvalWorkspace::RefusedHeldExitsRenewed, 0, 41},
     {&EvalWorkspace::HeldExitsClosedUp, 0, 43},
+    {&EvalWorkspace::HeldEventsInOrder, 47, 47},  // the loop that knows the dates in order knows the sides' months
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -343,18 +345,20 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 40  a step whose price leaves its market's band trying the orders without first looking for one it reaches;
       // 41  a held bar whose run's requeue turned it away, or whose exits could not be kept by their bars alone,
       //     its exits its market's only orders at the front, passed with its close renewing them where they stand;
-      // 42  that drop of a lone market's expired orders emptying the queue at once;
+      // 42  the drop of a lone market's expired orders, found to be all it has queued, emptying the queue at once;
       // 43  a held bar of several markets whose close places its exits ahead taking off those due now where they
       //     stand ahead of another market's live order;
       // 44  the sets' plain passes, which leave out the trade lengths' test, taken where the trade figures' walk
       //     found the sizes of the run's lengths within half the span limit;
       // 45  a riding set keeping the time in the market the all-trades set's pass counted where its trades lie
       //     inside both sets' segments;
-      // 46  the sets' plain passes, which write the profits and percentages side by side for the spreads to read.
+      // 46  the sets' plain passes, which write the profits and percentages side by side for the spreads to read;
+      // 47  the held loop of few markets, with its dates in order, taking the open bars without looking at the
+      //     month of their sides' sets once those are all in the sets' month.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45 and 46 must leave the same counts of renewals too, and ways 3 and 9, which take off no held exits
-      // where they die, those of way 43.
-      constexpr int kWays = 47;
+      // 42, 44, 45, 46 and 47 must leave the same counts of renewals too, and ways 3 and 9, which take off no held
+      // exits where they die, those of way 43.
+      constexpr int kWays = 48;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -457,17 +461,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46})
+                      40, 41, 42, 44, 45, 46, 47})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46})
+                      42, 44, 45, 46, 47})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46})
+                      43, 44, 45, 46, 47})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -490,7 +494,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(rangesFromRuns, 100);       // and trades' ranges taken from the extremes those runs held
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
   EXPECT_GT(heldOwnSteps, 100);     // entries, exits and first open bars among them
-  EXPECT_GT(heldInOrder, 100);      // and events whose dates the markets' clocks found in order
+  EXPECT_GT(heldInOrder, 100);      // and events whose dates the markets' clocks found in order, sides in the month
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
