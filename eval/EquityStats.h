@@ -255,7 +255,7 @@ class EquityStats {
         h.quiet = std::numeric_limits<double>::quiet_NaN();
       }
     } else if (!(h.equityHigh - low <= h.quiet)) [[unlikely]] {
-      Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted);
+      Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted, &h.equityHigh);
       h.quiet = h.noted ? quietDepth : std::numeric_limits<double>::quiet_NaN();
     }
   }
@@ -312,11 +312,13 @@ class EquityStats {
   // The month's return where `withReturn` (lastMonthReturn), then
   // `emptyMonths` returns of 0, each list add growing it where it is full.
   [[gnu::noinline]] void AddMonthReturns(bool withReturn, std::int32_t emptyMonths);
-  // `low` is the equity at the event's adverse excursion.
+  // `low` is the equity at the event's adverse excursion; `high`, where
+  // given, the set's high as a caller holding it has it (the same value), so
+  // that the depth is taken from a register rather than the set.
   template <bool kNoteDate, bool kMarketCovered, bool kCountedFirst = false>
   [[gnu::always_inline]] void Drawdown(const EquityEvent& e, const platform::DateTime& date, double low,
-                                       CMetric& metric, bool& noted) {
-    const double g = equityHigh - low;
+                                       CMetric& metric, bool& noted, const double* high = nullptr) {
+    const double g = (high != nullptr ? *high : equityHigh) - low;
     // The common update inside a drawdown, its trade already noted: the
     // depth test below, made first and alone (quietDepth is NaN outside a
     // drawdown, which no depth passes).
