@@ -201,6 +201,10 @@ class EquityStats {
   void NoteLastUpdate(std::int32_t barIndex) { lastBarIndex = barIndex; }
   // The month of the last update (one no date has before the first).
   std::int32_t Month() const { return month; }
+  // Whether the set is in a drawdown. After an update it still is only where
+  // that update was in the drawdown (or began it), and so counted the
+  // update's trade among the drawdown's trades or found it counted.
+  bool InDrawdown() const { return inDrawdown != 0; }
   // The figures nearly every update of a run of one trade's events reads and
   // writes, held apart from the set (in registers) through the run: Hold
   // takes them, Release gives them back before anything else reads the set.

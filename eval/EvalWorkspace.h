@@ -334,6 +334,11 @@ struct EvalWorkspace {
   // the all-segments set's works them out once for both; tests clear it to
   // compare with each set's own.
   bool ShareRunPartEquity = true;
+  // Whether such a run takes its trade as counted already in each set's
+  // drawdown the run starts in: the trade's event before the run updated
+  // every set the run updates, and one still in a drawdown then counted it.
+  // Tests clear it to compare with the run that looks at its first event.
+  bool RunTradeCountedBefore = true;
   // Whether such a run takes the events after each one it tests, on the
   // trade's next bars within its stretch, in the month of the sets and in
   // date order, in a loop of their own that looks at each event's market,

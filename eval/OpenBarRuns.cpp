@@ -61,8 +61,13 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   }
   const bool quick = quickRuns;
   const bool turnMonths = ws.QuickMonthTurns;
-  // Each set's drawdown counts the run's trade once: after the first look it need not look again.
-  bool notedAll = false, notedSide = false, notedSegment = false;
+  // Each set's drawdown counts the run's trade once: after the first look it
+  // need not look again. The trade's event before the run updated every set
+  // the run updates: a set still in a drawdown counted the trade then.
+  const bool countedBefore = ws.RunTradeCountedBefore;
+  bool notedAll = countedBefore && stats[ResultAllSegs].InDrawdown();
+  bool notedSide = countedBefore && stats[sideSet].InDrawdown();
+  bool notedSegment = countedBefore && partSet >= 0 && stats[partSet].InDrawdown();
   std::int32_t runMonth = std::numeric_limits<std::int32_t>::min();  // no month a date has
   // Where the trade has a few bars left, the bars around the first event's on
   // which every test of the bar below holds: within the run's bars, neither
@@ -100,9 +105,9 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       if (kPartSet) stats[partSet].Release(part);
     };
     if constexpr (kHeld) {
-      heldAll = stats[ResultAllSegs].Hold(false);
-      heldSide = stats[sideSet].Hold(false);
-      if (kPartSet) heldPart = stats[partSet].Hold(false);
+      heldAll = stats[ResultAllSegs].Hold(notedAll);
+      heldSide = stats[sideSet].Hold(notedSide);
+      if (kPartSet) heldPart = stats[partSet].Hold(notedSegment);
       // The trade's event before the run updated every set the run updates:
       // where they are in one month, the run's events in it turn none, its
       // first among them.
