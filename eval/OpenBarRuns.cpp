@@ -256,7 +256,12 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // turns no set's. The run's flag is polled again after at most
       // kQuickEvents of them.
       const std::uint32_t nextInStretch = static_cast<std::uint32_t>(bar) + 1u - stretchFirst;
-      if (!quick || nextInStretch > stretchSpan || !at.months.KeepsFrom(runMonth, at.lastDay)) continue;
+      if (!quick || nextInStretch > stretchSpan || !at.months.KeepsFrom(runMonth, at.lastDay)) {
+        // Where the trade's exit bar is next, the run ends: the tests at the
+        // loop's top would only find so.
+        if (bar + 1 == exitBar) break;
+        continue;
+      }
       constexpr std::uint32_t kQuickEvents = 256;
       const std::int32_t from = bar + 1;
       const std::int32_t to = from + static_cast<std::int32_t>(std::min(
@@ -310,6 +315,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       i += next - from;
       ws.QuickOpenBarEvents += next - from;
       if (next > from) at.lastDay = dates[next - 1].Value();
+      if (next == exitBar) break;  // the same, after the chunk
     }
     if (kHeld) {
       release(heldAll, heldSide, heldPart);
