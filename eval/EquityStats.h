@@ -259,8 +259,9 @@ class EquityStats {
         h.quiet = std::numeric_limits<double>::quiet_NaN();
       }
     } else if (!(h.equityHigh - low <= h.quiet)) [[unlikely]] {
+      // Drawdown leaves the trade noted, whichever way it goes.
       Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted, &h.equityHigh);
-      h.quiet = h.noted ? quietDepth : std::numeric_limits<double>::quiet_NaN();
+      h.quiet = quietDepth;
     }
   }
   // Whether an update from equity `before` to `after` changes the equity.
