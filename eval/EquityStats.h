@@ -221,6 +221,8 @@ class EquityStats {
     return {equity, equityLow, equityHigh, lastChangeDay,
             noted ? quietDepth : std::numeric_limits<double>::quiet_NaN(), noted};
   }
+  // Hold(InDrawdown()): outside a drawdown the quiet depth is NaN already.
+  Held HoldNotedInDrawdown() const { return {equity, equityLow, equityHigh, lastChangeDay, quietDepth, inDrawdown != 0}; }
   void Release(const Held& h) {
     equity = h.equity;
     equityLow = h.equityLow;

@@ -65,9 +65,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // need not look again. The trade's event before the run updated every set
   // the run updates: a set still in a drawdown counted the trade then.
   const bool countedBefore = ws.RunTradeCountedBefore;
-  bool notedAll = countedBefore && stats[ResultAllSegs].InDrawdown();
-  bool notedSide = countedBefore && stats[sideSet].InDrawdown();
-  bool notedSegment = countedBefore && partSet >= 0 && stats[partSet].InDrawdown();
+  bool notedAll = false, notedSide = false, notedSegment = false;
   std::int32_t runMonth = std::numeric_limits<std::int32_t>::min();  // no month a date has
   // Where the trade has a few bars left, the bars around the first event's on
   // which every test of the bar below holds: within the run's bars, neither
@@ -105,15 +103,25 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       if (kPartSet) stats[partSet].Release(part);
     };
     if constexpr (kHeld) {
-      heldAll = stats[ResultAllSegs].Hold(notedAll);
-      heldSide = stats[sideSet].Hold(notedSide);
-      if (kPartSet) heldPart = stats[partSet].Hold(notedSegment);
+      if (countedBefore) {
+        heldAll = stats[ResultAllSegs].HoldNotedInDrawdown();
+        heldSide = stats[sideSet].HoldNotedInDrawdown();
+        if (kPartSet) heldPart = stats[partSet].HoldNotedInDrawdown();
+      } else {
+        heldAll = stats[ResultAllSegs].Hold(false);
+        heldSide = stats[sideSet].Hold(false);
+        if (kPartSet) heldPart = stats[partSet].Hold(false);
+      }
       // The trade's event before the run updated every set the run updates:
       // where they are in one month, the run's events in it turn none, its
       // first among them.
       const std::int32_t setsMonth = stats[ResultAllSegs].Month();
       if (stats[sideSet].Month() == setsMonth && (!kPartSet || stats[partSet].Month() == setsMonth))
         runMonth = setsMonth;
+    } else if (countedBefore) {
+      notedAll = stats[ResultAllSegs].InDrawdown();
+      notedSide = stats[sideSet].InDrawdown();
+      if (kPartSet) notedSegment = stats[partSet].InDrawdown();
     }
     // The sets' month turned to `month` before an event on day `day` whose
     // updates are then made on the held figures, as the update of a new
