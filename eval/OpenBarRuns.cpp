@@ -224,14 +224,19 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       // OpenStep's figures, in its order, from the close before.
       double prev;
       if (static_cast<std::uint32_t>(bar) - stretchFirst > stretchSpan) [[unlikely]] {
-        if (bar < first || bar > last || bar == entryBar || bar == exitBar) break;
-        if (state.SegmentOf(bar, segment) != segment) break;
+        if (bar == entryBar || bar == exitBar) break;
+        // The part of the market's bars clear of the other segments and of
+        // bar 0 is the same for every bar within it, whose ranges all lie on
+        // the same sides: it is kept from the market's run before, and a bar
+        // within it passes the tests of its bounds and segment.
+        const bool kept = market == segmentStretchMarket && segment == segmentStretchSegment &&
+                          bar >= segmentStretch.lo && bar <= segmentStretch.hi;
+        if (!kept) {
+          if (bar < first || bar > last) break;
+          if (state.SegmentOf(bar, segment) != segment) break;
+        }
         if (i == start && exitBar - bar > kStretchFrom) {
-          // The part clear of the other segments and of bar 0 is the same
-          // for every bar within it, whose ranges all lie on the same sides:
-          // it is kept from the market's run before where it holds the bar.
-          if (market != segmentStretchMarket || segment != segmentStretchSegment || bar < segmentStretch.lo ||
-              bar > segmentStretch.hi) {
+          if (!kept) {
             BarStretch clear{first, last};
             clear.OutsideSegmentsBut(bar, state, segment);
             clear.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
