@@ -260,10 +260,19 @@ class EquityStats {
         h.noted = false;
         h.quiet = std::numeric_limits<double>::quiet_NaN();
       }
-    } else if (!(h.equityHigh - low <= h.quiet)) [[unlikely]] {
-      // Drawdown leaves the trade noted, whichever way it goes.
-      Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted, &h.equityHigh);
-      h.quiet = quietDepth;
+    } else {
+      const double depth = h.equityHigh - low;
+      if (!(depth <= h.quiet)) [[unlikely]] {
+        // With the trade noted the set is in the drawdown and the quiet
+        // depth held is its own, which the depth passes: of Drawdown's
+        // steps only those of a deeper depth are left. Drawdown leaves the
+        // trade noted, whichever way it goes.
+        if (h.noted)
+          Deepen(depth, date, metric);
+        else
+          Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted, &h.equityHigh);
+        h.quiet = quietDepth;
+      }
     }
   }
   // Whether an update from equity `before` to `after` changes the equity.
@@ -368,6 +377,11 @@ class EquityStats {
     // percentage both records already hold, and which the deepest of all
     // drawdowns is not below) changes nothing, and its division is not made.
     if (g <= quietDepth) return;
+    Deepen(g, date, metric);
+  }
+  // Drawdown's last steps, for a depth `g` beyond the quiet depth of the
+  // drawdown the set is in, its trade noted.
+  [[gnu::always_inline]] void Deepen(double g, const platform::DateTime& date, CMetric& metric) {
     if (g > maxDrawdown) {
       maxDrawdown = g;
       newMaxDrawdown = 1;
