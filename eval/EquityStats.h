@@ -198,6 +198,10 @@ class EquityStats {
   void TurnToMonth(std::int32_t key, double before, double day, CMetric& metric) {
     if (key != month) TurnMonth(key, before, day, metric);
   }
+  // The same for a month `key` the caller knows to differ from the set's.
+  void TurnToOtherMonth(std::int32_t key, double before, double day, CMetric& metric) {
+    TurnMonth(key, before, day, metric);
+  }
   void NoteLastUpdate(std::int32_t barIndex) { lastBarIndex = barIndex; }
   // The month of the last update (one no date has before the first).
   std::int32_t Month() const { return month; }

@@ -127,13 +127,15 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     // updates are then made on the held figures, as the update of a new
     // month makes them after its turn: the turn reads each set's equity, and
     // changes none of the figures held.
+    // At a turn within a chunk every set is in the run's month, which `month`
+    // is not: each set turns, with nothing to test between the calls.
     auto turn = [&](std::int32_t month, double day, EquityStats::Held& all, EquityStats::Held& side,
                     EquityStats::Held& part) {
       if constexpr (kHeld) release(all, side, part);
       const double before = kHeld ? all.equity : stats[ResultAllSegs].equity;
-      stats[ResultAllSegs].TurnToMonth(month, before, day, sets[ResultAllSegs]);
-      stats[sideSet].TurnToMonth(month, before, day, sets[sideSet]);
-      if (kPartSet) stats[partSet].TurnToMonth(month, before, day, sets[partSet]);
+      stats[ResultAllSegs].TurnToOtherMonth(month, before, day, sets[ResultAllSegs]);
+      stats[sideSet].TurnToOtherMonth(month, before, day, sets[sideSet]);
+      if (kPartSet) stats[partSet].TurnToOtherMonth(month, before, day, sets[partSet]);
     };
     // Event `k`, on `bar`, after the close `prev`, its own close `c`, its date's
     // status counted, its day and month found, the sets' held figures in
