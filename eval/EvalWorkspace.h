@@ -279,6 +279,11 @@ struct EvalWorkspace {
   // compare with the walk.
   bool RenewRefusedHeldExits = true;
   std::int32_t RefusedHeldExitsRenewed = 0;  // bars of the last walk passed so
+  // Whether a walked bar of a flat market none of whose orders the queue
+  // holds (its expired ones dropped ahead) is taken to reach none, without
+  // the look at the queue that would find so; tests clear it to compare
+  // with the look.
+  bool FlatBarsReachNone = true;
   std::int32_t OwnDeadOrdersCut = 0;  // closes of the last walk that cut them so
   std::int32_t HeldExitsDeferred = 0;  // closes of the last walk whose exits were written so
   std::int32_t HeldBarsPassed = 0;  // by the last walk

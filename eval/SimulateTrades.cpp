@@ -1144,7 +1144,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         ++ws.WalkedExpiredDropped;
       }
       using Work = TradeSimulation::BarOrderWork;
-      Work work = Work::Try;
+      // Other markets' orders alone (mostly at a flat market's close that
+      // places an entry; its expired ones dropped above) give the bar nothing
+      // to try: the queue is not looked at below.
+      Work work = queued != QueuedOfMarket::Pending && (queued == QueuedOfMarket::None || ws.DropExpiredAhead) &&
+                          success != 0 && ws.FlatBarsReachNone
+                      ? Work::None
+                      : Work::Try;
       std::int32_t firstStep = 0;  // where the steps' tries begin
       bool workKnown = false;
       if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
@@ -1199,7 +1205,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         if (bandTaken) {
           work = w.sim.HeldBandWork(firstStep);
         } else if (!ws.PendingOrders.IsEmpty()) {
-          work = w.sim.OrderWorkOnBar(bar);
+          if (work == Work::Try) [[likely]]
+            work = w.sim.OrderWorkOnBar(bar);
         } else {
           // No order at all: the steps would only set the empty queue back to its start.
           ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;

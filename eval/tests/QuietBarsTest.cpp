@@ -148,6 +148,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::PairedProfitLists, 46, false},
     {&EvalWorkspace::HeldRunsKnowSideMonths, 47, false},
     {&EvalWorkspace::RunTradeCountedBefore, 48, false},
+    {&EvalWorkspace::FlatBarsReachNone, 49, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -356,11 +357,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 46  the sets' plain passes, which write the profits and percentages side by side for the spreads to read;
       // 47  the held loop of few markets, with its dates in order, taking the open bars without looking at the
       //     month of their sides' sets once those are all in the sets' month;
-      // 48  a run of one trade's open bars taking the trade as counted in the drawdowns of the sets it starts in.
+      // 48  a run of one trade's open bars taking the trade as counted in the drawdowns of the sets it starts in;
+      // 49  a walked bar of a flat market with none of its orders queued taken to reach none without a look at the
+      //     queue.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47 and 48 must leave the same counts of renewals too, and ways 3 and 9, which take off no held
-      // exits where they die, those of way 43.
-      constexpr int kWays = 49;
+      // 42, 44, 45, 46, 47, 48 and 49 must leave the same counts of renewals too, and ways 3 and 9, which take off no
+      // held exits where they die, those of way 43.
+      constexpr int kWays = 50;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -463,17 +466,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46, 47, 48})
+                      40, 41, 42, 44, 45, 46, 47, 48, 49})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46, 47, 48})
+                      42, 44, 45, 46, 47, 48, 49})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46, 47, 48})
+                      43, 44, 45, 46, 47, 48, 49})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
