@@ -109,7 +109,8 @@ void SortFew(T* items, std::int32_t count, Less less) {
 // and its dates' in lane 1: a point is read into one register once and
 // added to each span's as it is.
 static_assert(std::is_standard_layout_v<DateValue> && std::is_standard_layout_v<platform::DateTime> &&
-                  offsetof(DateValue, date) == 8 && sizeof(platform::DateTime) == 16,
+                  offsetof(DateValue, value) == 0 && offsetof(DateValue, date) == 8 &&
+                  sizeof(platform::DateTime) == 16,
               "a point's value lies in its first 4 bytes and its date's days in bytes 8 to 15");
 [[gnu::always_inline]] inline Lanes PointOf(const DateValue& pt) {
 #if defined(__SSE2__)

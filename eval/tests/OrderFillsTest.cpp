@@ -151,6 +151,27 @@ TEST(ProcessOrders, OpenOnlyOrdersTheOpensPassKeepsAreGoneAfterIt) {
   }
 }
 
+// The open's pass that ends where its fill placed a protective stop has not
+// reached the orders behind it: the open still drops the market order for the
+// open only among them.
+TEST(ProcessOrders, AnOpenOnlyOrderBehindAStopPlacedAtTheOpenIsGoneAfterIt) {
+  GPGenome g = MakeGenome();
+  g.LongOrders = Orders({Order(kEnterAtMarket), Order(kProtectiveStopMoney, kSideLong, 5.0)});
+  g.BuildSettings.StopsOnEntryBar = g.CodeSettings.StopsOnEntryBar = 1;
+  SimBench b(std::move(g), MakeRunMarkets({MakeMarket({Bar{100, 100, 100, 100}, Bar{100, 101, 99, 100}})}));
+  b.Pending(kBuy, kPriceMarket, 100.0, 1);  // fills at the open and places its stop
+  b.Pending(kBuy, kPriceMarket, 100.0, 1);  // an entry of the side then held, for the open only
+  b.ws.PendingOrders.items[b.ws.PendingOrders.back].openOnly = 1;
+  b.ws.CurMarket = 0;
+  b.sim->UpdateStopSizes(b.markets.GetMarket(0), 0);
+  b.StartBar(0, 1);
+  b.Step(0, 1, 0);
+  ASSERT_EQ(b.Trades().count, 1);
+  const std::vector<TradeOrder> q = Queued(b.ws);
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].orderType, kProtectiveStopMoney);
+}
+
 TEST(ProcessOrders, AnOnCloseExitKeepsTheOtherMarketsOrders) {
   // Two markets on the same days; market 0 leaves on the close of bar 1 while
   // market 1 has a buy stop waiting for bar 1.

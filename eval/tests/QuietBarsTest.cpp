@@ -234,7 +234,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0, riderTimesKept = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
-  std::int64_t refusedStartsSkipped = 0, quickOpenBarEvents = 0, quickMonthsTurned = 0, heldExitsTried = 0;
+  std::int64_t refusedStartsSkipped = 0, refusedStartsSkippedByDefault = 0, quickOpenBarEvents = 0;
+  std::int64_t quickMonthsTurned = 0, heldExitsTried = 0;
   std::int64_t refusedRenewed = 0, heldClosedUp = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   for (const Case& c : cases) {
@@ -441,6 +442,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         // Counted where held exits stay where they die: taken off, they leave
         // the requeue fewer bars to turn away.
         if (way == 43) refusedStartsSkipped += ws.RefusedRunStartsSkipped;
+        if (way == 1) refusedStartsSkippedByDefault += ws.RefusedRunStartsSkipped;
         if (way == 4) {
           expiredDroppedPassed -= ws.QuietBarsPassed;
           EXPECT_EQ(ws.QuietExpiredDropped, 0);
@@ -509,6 +511,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(closedAfterOpen, 500);       // and walked bars' steps after the open passed by
   EXPECT_GT(ownDeadCut, 300);            // and closed trades' dead exits cut off by their own market's close
   EXPECT_GT(refusedStartsSkipped, 500);  // and held bars walked at once after their run's requeue refused them
+  EXPECT_GT(refusedStartsSkippedByDefault, 20);  // some of them with the held exits taken off where they die
   EXPECT_GT(heldExitsTried, 100);        // and lone held markets' exits tried directly where their run ends
   EXPECT_GT(refusedRenewed, 1000);       // and held bars whose exits were kept or renewed where they stood at the front
   EXPECT_GT(heldClosedUp, 1000);         // and held exits due now taken off from ahead of another market's live order
