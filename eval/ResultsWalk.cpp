@@ -121,11 +121,16 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       // Into the all-segments set, the trade's side's set and its
       // segment's, each closed trade listed in the last two.
       const std::int32_t own = segment < 3 ? segment : -1;
+      // The walk with runs of one trade is taken only where every set
+      // covers every market (ComputeRunResults): its updates need not look.
       if (own != mirror) PartFromMirror();
-      stats[ResultAllSegs].Update<kNoteDates>(event, sets[ResultAllSegs]);
+      bool noted = false;
+      stats[ResultAllSegs].Update<kNoteDates, true, true, kRuns>(event, date, sets[ResultAllSegs], noted);
       const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-      stats[sideSet].Update<kNoteDates>(event, sets[sideSet]);
-      if (own >= 0 && own != mirror) stats[own].Update<kNoteDates>(event, sets[own]);
+      noted = false;
+      stats[sideSet].Update<kNoteDates, true, true, kRuns>(event, date, sets[sideSet], noted);
+      noted = false;
+      if (own >= 0 && own != mirror) stats[own].Update<kNoteDates, true, true, kRuns>(event, date, sets[own], noted);
       r.runEquity += step.change;
       takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
       if (step.closed) [[unlikely]] {

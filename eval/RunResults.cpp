@@ -238,9 +238,14 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     for (const TradeData& t : trades) tradeBars += std::max(0, t.exitBar - t.entryBar + 1);
     return tradeBars < static_cast<std::int64_t>(ws.ShortTradeBars) * trades.count;
   };
+  // The runs of one trade's open bars, and the walk that takes them, take
+  // every set to cover every market, as they do but where a set's list of
+  // markets could not be made.
+  const bool covered = std::all_of(std::begin(ws.Stats), std::end(ws.Stats),
+                                   [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
   if (!ws.RunsOfOpenBars || results.hasCurveMarkets != 0)
     pass.Walk<false, false>(events, equity, all.equityPoints, run);
-  else if (trading == 1 && !shortTrades()) {
+  else if (trading == 1 && covered && !shortTrades()) {
     // The runs' extremes of each trade's open bars, none taken yet.
     if (ws.TradeExtremesFromRuns && FitCount(ws.OpenBarExtremes, c)) {
       for (TradeOpenExtremes& x : ws.OpenBarExtremes) x.bars = 0;
