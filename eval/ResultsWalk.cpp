@@ -159,9 +159,11 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     at.lastDay = date.Value();
     ++at.count;
     if (curves) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
-    // The open bars of the trade that follow, where the next event is one.
+    // The open bars of the trade that follow, where the next event is one
+    // (an event on the trade's exit bar is none: the run would take nothing).
     const bool sameTrade = kRuns && takesOpenBars && i + 1 < eventCount && eventItems[i + 1].market == e.market &&
-                           eventItems[i + 1].trade1 == firstTrade;
+                           eventItems[i + 1].trade1 == firstTrade &&
+                           eventItems[i + 1].bar != tradeItems[firstTrade].exitBar;
     if (sameTrade || (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount)) {
       const std::int32_t next =
           !sameTrade ? (fewMarkets ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, at, proceed)
