@@ -109,7 +109,9 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     const std::int32_t month = at.months.KeyOf(date);
     const std::int32_t firstTrade = e.trade1;
     bool takesOpenBars = false;  // whether the event was a trade's (and left it open, with kRuns)
-    if ((kNoCurves || !IsCurve(m)) && firstTrade >= 0 && firstTrade < tradeCount) {
+    // (one unsigned test for both bounds: the count is never negative)
+    if ((kNoCurves || !IsCurve(m)) &&
+        static_cast<std::uint32_t>(firstTrade) < static_cast<std::uint32_t>(tradeCount)) {
       TradeData& t = tradeItems[firstTrade];
       EquityEvent event = EquityEvent::At(date, month, e.market, i);
       event.before = at.equity;
