@@ -228,6 +228,7 @@ struct EvalWorkspace {
   // whose price leaves it) instead of the look at each exit over the path's
   // extremes and a look at each step; tests clear it to take those looks.
   bool HeldBandWorkAtRunEnd = true;
+  std::int32_t HeldExitsTakenAlone = 0;  // closes of the last walk that took held exits as alone (HeldExitsKnownAlone)
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first
@@ -294,6 +295,12 @@ struct EvalWorkspace {
   // there, dead, for the market's next bar to drop; tests clear it to
   // compare the two.
   bool CloseUpHeldExits = true;
+  // Whether such a close, where the market's last close placed its exits as
+  // its only orders, takes them to be its only orders still, without the
+  // look along the queue that would find so; tests clear it to compare with
+  // the look. Its count (HeldExitsTakenAlone) stands higher up, in a gap of
+  // the layout, so that the fields after it keep their places.
+  bool HeldExitsKnownAlone = true;
   std::int32_t HeldExitsClosedUp = 0;  // closes of the last walk that took them off so
   std::int32_t SeriesMarket = 0;
   ConditionSeries LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;

@@ -573,6 +573,7 @@ void TradeSimulation::WriteDeferredHeldExits() {
     const std::int32_t bar = b.fillBar - 1;
     WriteHeldBlock(steady_[static_cast<std::size_t>(b.market)], b.market, bar, b.slot);
     closedBar_[static_cast<std::size_t>(b.market)] = bar;
+    aloneBar_[static_cast<std::size_t>(b.market)] = bar;  // the ring holds no market's orders but its block
   }
   if (ring_.moves > 0) {
     levelsFront_ = q.front;
@@ -608,8 +609,22 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
     // drops them, and every look at the queue until then passes them: the
     // orders behind them close up over them now instead.
     bool expiredInTail = false;
-    std::int32_t ahead = -1;
-    const std::int32_t live = LiveEndBeforeHeldExits(market, bar, n, expiredInTail, ahead);
+    std::int32_t ahead = -1, live = -1;
+    // Where they are the market's only orders, known from its last close, the
+    // look along the queue would find just them, right before a live order
+    // of another market at the back.
+    const TradeOrder& e = items[back];
+    const TradeOrder& x0 = items[back - 1];
+    const TradeOrder& x1 = items[back - n];
+    if (ws_.HeldExitsKnownAlone && aloneBar_[static_cast<std::size_t>(market)] == bar - 1 && n >= 1 && n <= 2 &&
+        back - n >= front && e.marketIndex != market && x0.marketIndex == market && x0.fillBar == bar &&
+        x1.marketIndex == market && x1.fillBar == bar && !DeadInlined(e)) {
+      live = back;
+      ahead = back - n;
+      ++ws_.HeldExitsTakenAlone;
+    } else {
+      live = LiveEndBeforeHeldExits(market, bar, n, expiredInTail, ahead);
+    }
     if (live >= 0) {
       closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
       if (expiredInTail) ++ws_.HeldExpiredDropped;
@@ -621,6 +636,7 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
       }
       MakeRoomAhead(q, n);
       WriteHeldExitsAhead(last, market, bar, q.front, q.back);
+      aloneBar_[static_cast<std::size_t>(market)] = bar;  // any others of the market's were in the tail cut off
       return true;
     }
     // Otherwise the placement ahead leaves those due now where they stand,

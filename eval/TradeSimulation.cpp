@@ -79,6 +79,7 @@ bool TradeSimulation::PrepareMarkets() {
   levelsBack_ = q.back;
   queuedBar_.fill(std::numeric_limits<std::int32_t>::min());
   closedBar_.fill(-1);
+  aloneBar_.fill(std::numeric_limits<std::int32_t>::min());
   for (auto& sides : targets_) sides.fill(TargetMemo{});
   pricers_.fill(PricerMemo{});
   ws_.BarPositions.count = 0;
@@ -100,6 +101,7 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.ExitsRequeued = 0;
   ws_.HeldExpiredDropped = 0;
   ws_.HeldExitsClosedUp = 0;
+  ws_.HeldExitsTakenAlone = 0;
   ws_.HeldExitsDeferred = 0;
   ws_.ExitsPlacedDirectly = 0;
   ws_.EntryExitsPlacedAhead = 0;

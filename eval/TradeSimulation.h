@@ -716,6 +716,10 @@ class TradeSimulation {
   // its exits in place or places nothing leaves it behind, which only makes
   // fewer orders look dead.
   std::array<std::int32_t, kLevelMarkets> closedBar_{};
+  // Per market, the last bar whose close placed its held exits ahead where
+  // they were known to be its only orders; at its next bar they are so
+  // still, as no other market's bar places or drops its orders.
+  std::array<std::int32_t, kLevelMarkets> aloneBar_{};
   // FlatEntryKey of the close whose entry FlatEntrySlot took last, -1 none:
   // the partner of the other side's entry of that close.
   std::int32_t flatEntryKey_ = -1;

@@ -149,6 +149,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::HeldRunsKnowSideMonths, 47, false},
     {&EvalWorkspace::RunTradeCountedBefore, 48, false},
     {&EvalWorkspace::FlatBarsReachNone, 49, false},
+    {&EvalWorkspace::HeldExitsKnownAlone, 50, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -184,6 +185,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::HeldExitsTried, 0, 32},
     {&EvalWorkspace::RefusedHeldExitsRenewed, 0, 41},
     {&EvalWorkspace::HeldExitsClosedUp, 0, 43},
+    {&EvalWorkspace::HeldExitsTakenAlone, 0, 50},
     {&EvalWorkspace::HeldEventsInOrder, 47, 47},  // the loop that knows the dates in order knows the sides' months
 };
 
@@ -236,7 +238,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, refusedStartsSkippedByDefault = 0, quickOpenBarEvents = 0;
   std::int64_t quickMonthsTurned = 0, heldExitsTried = 0;
-  std::int64_t refusedRenewed = 0, heldClosedUp = 0;
+  std::int64_t refusedRenewed = 0, heldClosedUp = 0, heldTakenAlone = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
@@ -360,11 +362,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       //     month of their sides' sets once those are all in the sets' month;
       // 48  a run of one trade's open bars taking the trade as counted in the drawdowns of the sets it starts in;
       // 49  a walked bar of a flat market with none of its orders queued taken to reach none without a look at the
-      //     queue.
+      //     queue;
+      // 50  a held bar of several markets whose close places its exits ahead of another market's live order at the
+      //     back, where its last close placed them as its only orders, taking them so without the look along the queue.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48 and 49 must leave the same counts of renewals too, and ways 3 and 9, which take off no
-      // held exits where they die, those of way 43.
-      constexpr int kWays = 50;
+      // 42, 44, 45, 46, 47, 48, 49 and 50 must leave the same counts of renewals too, and ways 3 and 9, which take off
+      // no held exits where they die, those of way 43.
+      constexpr int kWays = 51;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -429,6 +433,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           heldExitsTried += ws.HeldExitsTried;
           refusedRenewed += ws.RefusedHeldExitsRenewed;
           heldClosedUp += ws.HeldExitsClosedUp;
+          heldTakenAlone += ws.HeldExitsTakenAlone;
           ringQuietStarts += ws.RingQuietStarts;
           passesEnded += ws.PassesEndedOnceFlat;
           rangesFromRuns += ws.TradeRangesFromRuns;
@@ -468,17 +473,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46, 47, 48, 49})
+                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46, 47, 48, 49})
+                      42, 44, 45, 46, 47, 48, 49, 50})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46, 47, 48, 49})
+                      43, 44, 45, 46, 47, 48, 49, 50})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -515,6 +520,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(heldExitsTried, 100);        // and lone held markets' exits tried directly where their run ends
   EXPECT_GT(refusedRenewed, 1000);       // and held bars whose exits were kept or renewed where they stood at the front
   EXPECT_GT(heldClosedUp, 1000);         // and held exits due now taken off from ahead of another market's live order
+  EXPECT_GT(heldTakenAlone, 100);        // some of them known to be their market's only orders
   EXPECT_GT(ringQuietStarts, 50);        // and flat markets' quiet runs begun while those exits waited
   EXPECT_GT(passesEnded, 1000);          // and passes over the orders not made again after a fill left a market flat
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
