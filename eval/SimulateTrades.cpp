@@ -561,12 +561,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // the band of the exits remembered, the same as theirs in the queue where
     // a run may begin, sends it to be walked at once.
     const bool banded = ws.RequeueHeldDirectly;
-    if (banded && (!w.sim.RememberedExitBand(c.position, r.low, r.high) ||
-                   !PricesInsideBand(m.open.items[bar], m.high.items[bar], m.low.items[bar], m.close.items[bar],
-                                     r.low, r.high)))
-      return 0;
     std::int32_t first = 0;
-    const std::int32_t exits = w.sim.TrailingSteadyExits(c.position, bar, first);
+    const std::int32_t exits = banded ? w.sim.RememberedHeldExits(c.position, m, bar, r.low, r.high, first)
+                                      : w.sim.TrailingSteadyExits(c.position, bar, first);
     if (exits <= 0) return 0;
     if (!banded && !HeldExitBand(q.items + first, exits, bar, ws.Terms.items[market], r.low, r.high)) return 0;
     // The bars before the run's last all have their path (PathEveryBar).

@@ -171,11 +171,14 @@ class TradeSimulation {
   // the market's expired exits, which the bar's first step drops, may stand
   // behind the exits: `first` is where they stand.
   std::int32_t TrailingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t& first) const;
-  // The band of prices that reach none of the exits the current market's
-  // last close remembered for `side` (HeldExitBand's, of those exits where
-  // TrailingSteadyExits finds them), so that a bar outside it is walked
-  // without a look at the queue; false where there is none.
-  bool RememberedExitBand(std::int32_t side, double& low, double& high) const;
+  // TrailingSteadyExits where the exits' band is asked first: `low` and
+  // `high` get the band of prices that reach none of the exits the current
+  // market's last close remembered for `side` (HeldExitBand's, of those exits
+  // where TrailingSteadyExits finds them), and 0 where there is none or bar
+  // `bar` of `m` leaves it, which is then walked without a look at the queue.
+  // One call for both, which look at the same remembered exits.
+  std::int32_t RememberedHeldExits(std::int32_t side, const MarketData& m, std::int32_t bar, double& low,
+                                   double& high, std::int32_t& first) const;
   bool RequeueHeldExits(std::int32_t side, std::int32_t bar);
   // The same at a later bar of the current market's run, where all but the
   // queue is as at the bar where RequeueHeldExits began it.
@@ -759,6 +762,10 @@ class TradeSimulation {
     std::int32_t renewedBar = -1, front = 0, back = -1;
   };
   std::array<SteadyExits, kLevelMarkets> steady_{};
+  // TrailingSteadyExits' look at the queue, once the current market's
+  // remembered exits `last` are known to be for `side`.
+  [[gnu::always_inline]] std::int32_t SteadyExitsAtBack(const SteadyExits& last, std::int32_t side,
+                                                       std::int32_t bar, std::int32_t& first) const;
   // The queue as blocks of held markets' exits, front to back, while it holds
   // nothing else: each block one market's remembered exits, all due on one
   // bar, none dead, no market twice. A held bar's close then finds its block
