@@ -5,6 +5,7 @@
 // every evaluation it runs, so that once it has grown an evaluation asks for
 // no storage, and a genome (copied by every tournament) carries none of it.
 
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -68,6 +69,17 @@ struct MarketClock {
   // Every date valid, none before the one before it. Like the codes above,
   // kept while the market's date list, count and first and last days stay.
   bool datesInOrder = false;
+};
+
+// Whether every bar of one market has its open and close within its low and
+// high (BarsBracketed), so that the look for a bar leaving a held band reads
+// highs and lows alone; found once for the markets of a run, and kept while
+// the market's price series, their count and the first and last bars' prices stay.
+struct BracketedBars {
+  bool all = false;
+  const double* keys[4] = {};
+  std::int32_t bars = -1;
+  std::array<std::uint64_t, 8> ends{};  // their bits
 };
 
 struct EvalWorkspace {
@@ -530,9 +542,17 @@ struct EvalWorkspace {
   StratInputList SavedInputs, SampleInputs;
   GPMarkets WorkMarkets;
   GPArrayF<SortedBars> WorkBars;
+  GPArray<BracketedBars> Brackets;  // per market of the run
+  // Whether the look for the bar that leaves a held band reads only the
+  // highs and lows of a market whose every bar has its open and close within
+  // them (Brackets); tests clear it to compare with reading all four prices.
+  // Kept here at the end, apart from the other switches: among them it moved
+  // the workspace's other fields and, with them, the code of unrelated passes.
+  bool ScanBracketedBars = true;
 };
 
-// Makes the clocks of the run's markets current; false when storage was refused.
+// Makes the clocks of the run's markets current, and whether their bars are
+// bracketed (Brackets); false when storage was refused.
 bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets);
 
 // Lends the workspace's `scratch` to `owned` for a run: `owned` gets back its

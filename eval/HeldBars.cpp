@@ -167,6 +167,50 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
   return to;
 }
 
+bool BarsBracketed(const MarketData& m, std::int32_t n) {
+  const double* open = m.open.items;
+  const double* hi = m.high.items;
+  const double* lo = m.low.items;
+  const double* close = m.close.items;
+  bool bracketed = true;
+  // Every comparison with a price that is not a number fails.
+  for (std::int32_t x = 0; x < n; ++x)
+    bracketed &= lo[x] <= open[x] && open[x] <= hi[x] && lo[x] <= close[x] && close[x] <= hi[x];
+  return bracketed;
+}
+
+std::int32_t FirstBracketedBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from,
+                                          std::int32_t to) {
+  // Within +-1e300 a bar inside the band has all four prices within it, so
+  // that their sum, which the bar's own test asks to be a number, is one.
+  if (!(low >= -1e300 && high <= 1e300)) return FirstBarLeavingBand(m, low, high, from, to);
+  const double* hi = m.high.items;
+  const double* lo = m.low.items;
+  std::int32_t x = from;
+#if defined(__SSE2__)
+  const __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
+  auto inside = [&](std::int32_t k) {
+    return _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(hi + k), highs), _mm_cmpgt_pd(_mm_loadu_pd(lo + k), lows));
+  };
+  // The first lane inside: the second bar leaves.
+  auto leaving = [](std::int32_t k, int lanes) { return k + (lanes & 1); };
+  for (; x + 4 <= to; x += 4) {
+    const __m128d first = inside(x), second = inside(x + 2);
+    if (_mm_movemask_pd(_mm_and_pd(first, second)) == 3) continue;
+    const int lanes = _mm_movemask_pd(first);
+    return lanes != 3 ? leaving(x, lanes) : leaving(x + 2, _mm_movemask_pd(second));
+  }
+#endif
+  for (; x < to; ++x)
+    if (!(hi[x] < high && lo[x] > low)) return x;
+  return to;
+}
+
+std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from, std::int32_t to,
+                                 bool bracketed) {
+  return bracketed ? FirstBracketedBarLeavingBand(m, low, high, from, to) : FirstBarLeavingBand(m, low, high, from, to);
+}
+
 void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std::int32_t end, std::int32_t trade) {
   std::int32_t x = from;
 #if defined(__SSE2__)

@@ -31,6 +31,20 @@ inline bool PricesInsideBand(double o, double h, double l, double c, double low,
 // inside (low, high), or `to`. The bars' prices are the four steps of their path.
 std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from, std::int32_t to);
 
+// Whether each of the bars [0, n) of `m` has its open and close within its
+// low and high, none of the four not a number: such a bar is inside a band
+// within +-1e300 (as every exits' band is) exactly where its high and low are.
+bool BarsBracketed(const MarketData& m, std::int32_t n);
+
+// FirstBarLeavingBand for bars BarsBracketed found so, reading their highs
+// and lows alone (a band beyond +-1e300 is left to FirstBarLeavingBand).
+std::int32_t FirstBracketedBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from,
+                                          std::int32_t to);
+
+// The one or the other, as `bracketed` tells.
+std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from, std::int32_t to,
+                                 bool bracketed);
+
 // Writes the notes of a held run's bars [from, end) of `market`, holding
 // `trade`, from `notes` on: one note a bar, its market, bar and trade.
 void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std::int32_t end, std::int32_t trade);

@@ -429,7 +429,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
       to = NextSignalBar(longs, shorts, bar, to);
     }
-    return FirstBarLeavingBand(m, low, high, bar, to);
+    return FirstBarLeavingBand(m, low, high, bar, to, ws.ScanBracketedBars && ws.Brackets.items[market].all);
   };
   std::int32_t heldPassed = 0;
   // The close of a held bar passed over where the market's exits are placed
@@ -456,6 +456,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // Whether the fields above that stay for the whole walk (the prices,
     // signal rows and whether the market may begin such runs at all) are set.
     bool prepared = false, fits = false;
+    bool bracketed = false;  // the look for the bar that leaves the band reads highs and lows alone
   };
   const bool seekRunEnds = ws.SeekHeldRunEnds;
   const bool skipRefused = ws.SkipRefusedRunStarts;
@@ -555,6 +556,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
       r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
       r.reads = reads && (longsTraded || shortsTraded);
+      r.bracketed = ws.ScanBracketedBars && ws.Brackets.items[market].all;
     }
     if (!r.fits) return 0;
     // Mostly the bar that does not begin a run is one that reaches an exit:
@@ -575,7 +577,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // whether an entry is due at it.
     const bool seekLater = seekRunEnds && banded;
     auto seekBandEnd = [&](std::int32_t from) __attribute__((always_inline)) {
-      r.bandEnd = FirstBarLeavingBand(m, r.low, r.high, from, std::min(signal + 1, last));
+      r.bandEnd = FirstBarLeavingBand(m, r.low, r.high, from, std::min(signal + 1, last), r.bracketed);
       requeuedEnds[static_cast<std::size_t>(market)] = std::min(r.bandEnd, signal);
     };
     if (seekLater) {

@@ -1,19 +1,50 @@
 #include "eval/TradeSimulation.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <limits>
 
 #include "core/UtilitiesDateTime.h"
 #include "data/GPMarkets.h"
+#include "eval/HeldBars.h"
 #include "genome/GPGenome.h"
+
+namespace {
+
+// Whether the market's bars are bracketed (BarsBracketed), found again where
+// its price series, their count or the first and last bars' prices changed.
+void UpdateBracketedBars(const MarketData& m, BracketedBars& known) {
+  const GPArrayF<double>* series[4] = {&m.open, &m.high, &m.low, &m.close};
+  std::int32_t bars = m.barCount;
+  for (const GPArrayF<double>* s : series) bars = std::min(bars, s->count);
+  bars = std::max(bars, 0);
+  bool same = known.bars == bars;
+  std::array<std::uint64_t, 8> ends{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const GPArrayF<double>& s = *series[k];
+    same = same && known.keys[k] == s.items;
+    ends[2 * k] = bars > 0 ? std::bit_cast<std::uint64_t>(s.items[0]) : 0;
+    ends[2 * k + 1] = bars > 0 ? std::bit_cast<std::uint64_t>(s.items[bars - 1]) : 0;
+  }
+  if (same && known.ends == ends) return;
+  known.all = BarsBracketed(m, bars);
+  for (std::size_t k = 0; k < 4; ++k) known.keys[k] = series[k]->items;
+  known.bars = bars;
+  known.ends = ends;
+}
+
+}  // namespace
 
 bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
   const std::int32_t n = markets.GetNumMarkets();
   if (ws.Clocks.count < n) ws.Clocks.SetSize(n);
-  if (ws.Clocks.count < n) return false;
+  if (ws.Brackets.count < n) ws.Brackets.SetSize(n);
+  if (ws.Clocks.count < n || ws.Brackets.count < n) return false;
   for (std::int32_t i = 0; i < n; ++i) {
     const MarketData& m = markets.GetMarket(i);
     MarketClock& clock = ws.Clocks[i];
+    UpdateBracketedBars(m, ws.Brackets[i]);
     const std::int32_t bars = std::min(m.barCount, m.dates.count);
     const double first = bars > 0 ? m.dates[0].Value() : 0.0, last = bars > 0 ? m.dates[bars - 1].Value() : 0.0;
     if (clock.key == m.dates.items && clock.bars == bars && clock.firstDay == first && clock.lastDay == last) continue;

@@ -1,6 +1,8 @@
 // The look for the first bar leaving a held run's band takes bars two and four
 // at a time: it must find the same bar as the test of each bar on its own, with
-// prices on the band's edges, outside it, infinite or not numbers at all.
+// prices on the band's edges, outside it, infinite or not numbers at all; so
+// must the look that reads only the highs and lows of bars found to hold their
+// opens and closes.
 // The notes of a run's bars, written two at a time, must be those written one
 // by one, and nothing past them.
 // At the bar that ends a lone market's held run, the band of its exits stands
@@ -8,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "data/GPMarkets.h"
@@ -61,6 +65,76 @@ TEST(HeldBars, FirstBarLeavingBandFindsTheBarEachBarsOwnTestFinds) {
     }
   }
   EXPECT_GT(leftEarly, 200);  // most rounds with odd prices leave the band before their end
+}
+
+// Bars whose opens and closes lie within their highs and lows are found so,
+// and the look that reads only their highs and lows finds the bar each bar's
+// own test finds, highs and lows on the band's edges, beyond it or infinite.
+TEST(HeldBars, BracketedBarsLeaveTheBandWhereEachBarsOwnTestFinds) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double low = 90.0, high = 110.0;
+  const double oddHighs[] = {high, 111.0, kInf, std::nextafter(high, low), 105.0};
+  const double oddLows[] = {low, 89.0, -kInf, std::nextafter(low, high), 95.0};
+  std::mt19937 rng(12);
+  std::uniform_real_distribution<double> inside(95.0, 105.0), unit(0.0, 1.0);
+  std::int64_t leftEarly = 0;
+  for (const double oddChance : {0.0, 0.02, 0.1, 0.4}) {
+    for (int round = 0; round < 200; ++round) {
+      MarketData m;
+      const std::int32_t n = 1 + static_cast<std::int32_t>(rng() % 40);
+      for (std::int32_t x = 0; x < n; ++x) {
+        std::array<double, 4> p = {inside(rng), inside(rng), inside(rng), inside(rng)};
+        std::sort(p.begin(), p.end());
+        double o = p[1], c = p[2];
+        if (rng() % 2 == 0) std::swap(o, c);
+        const double h = unit(rng) < oddChance ? oddHighs[rng() % std::size(oddHighs)] : p[3];
+        const double l = unit(rng) < oddChance ? oddLows[rng() % std::size(oddLows)] : p[0];
+        m.open.Add(o), m.high.Add(h), m.low.Add(l), m.close.Add(c);
+      }
+      m.barCount = n;
+      ASSERT_TRUE(BarsBracketed(m, n));
+      const std::int32_t from = static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(n));
+      const std::int32_t to = from + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(n - from + 1));
+      SCOPED_TRACE(testing::Message() << "chance " << oddChance << ", round " << round);
+      // The second band lies beyond +-1e300, where the look reads all four prices.
+      for (const auto& [bandLow, bandHigh] : {std::pair{low, high}, std::pair{-2e300, 2e300}}) {
+        const std::int32_t expected = FirstLeavingBarByBar(m, bandLow, bandHigh, from, to);
+        EXPECT_EQ(FirstBracketedBarLeavingBand(m, bandLow, bandHigh, from, to), expected);
+        EXPECT_EQ(FirstBarLeavingBand(m, bandLow, bandHigh, from, to, true), expected);
+        leftEarly += expected < to ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(leftEarly, 200);  // most rounds with odd highs or lows leave the band before their end
+}
+
+// One bar whose open or close lies outside its high and low, or with a price
+// that is not a number, among bars that are bracketed, and the market is not.
+TEST(HeldBars, AnyBarOutsideItsOwnRangeLeavesTheMarketNotBracketed) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Bar {
+    double open, high, low, close;
+  };
+  const Bar odd[] = {
+      {kNaN, 105.0, 95.0, 100.0}, {100.0, kNaN, 95.0, 100.0}, {100.0, 105.0, kNaN, 100.0},
+      {100.0, 105.0, 95.0, kNaN}, {106.0, 105.0, 95.0, 100.0}, {94.0, 105.0, 95.0, 100.0},
+      {100.0, 105.0, 95.0, 105.5}, {100.0, 105.0, 95.0, 94.5},  {100.0, 95.0, 105.0, 100.0},
+  };
+  const Bar good{100.0, 105.0, 95.0, 101.0}, edges{105.0, 105.0, 95.0, 95.0};
+  for (const Bar& bad : odd) {
+    for (const std::int32_t at : {0, 3, 6}) {
+      MarketData m;
+      for (std::int32_t x = 0; x < 7; ++x) {
+        const Bar& b = x == at ? bad : (x % 2 == 0 ? good : edges);
+        m.open.Add(b.open), m.high.Add(b.high), m.low.Add(b.low), m.close.Add(b.close);
+      }
+      m.barCount = 7;
+      SCOPED_TRACE(testing::Message() << "bar " << bad.open << " " << bad.high << " " << bad.low << " " << bad.close
+                                      << " at " << at);
+      EXPECT_FALSE(BarsBracketed(m, 7));
+      EXPECT_TRUE(BarsBracketed(m, at));  // the bars before it are
+    }
+  }
 }
 
 TEST(HeldBars, NotesOfARunAreThoseOfEachBarAndStopAtItsEnd) {

@@ -150,6 +150,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::RunTradeCountedBefore, 48, false},
     {&EvalWorkspace::FlatBarsReachNone, 49, false},
     {&EvalWorkspace::HeldExitsKnownAlone, 50, false},
+    {&EvalWorkspace::ScanBracketedBars, 51, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -364,11 +365,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 49  a walked bar of a flat market with none of its orders queued taken to reach none without a look at the
       //     queue;
       // 50  a held bar of several markets whose close places its exits ahead of another market's live order at the
-      //     back, where its last close placed them as its only orders, taking them so without the look along the queue.
+      //     back, where its last close placed them as its only orders, taking them so without the look along the queue;
+      // 51  the look for the bar that leaves a held band reading only the highs and lows of a market whose bars
+      //     have their opens and closes within them.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48, 49 and 50 must leave the same counts of renewals too, and ways 3 and 9, which take off
-      // no held exits where they die, those of way 43.
-      constexpr int kWays = 51;
+      // 42, 44, 45, 46, 47, 48, 49, 50 and 51 must leave the same counts of renewals too, and ways 3 and 9, which take
+      // off no held exits where they die, those of way 43.
+      constexpr int kWays = 52;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -473,17 +476,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50})
+                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46, 47, 48, 49, 50})
+                      42, 44, 45, 46, 47, 48, 49, 50, 51})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46, 47, 48, 49, 50})
+                      43, 44, 45, 46, 47, 48, 49, 50, 51})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
