@@ -10,6 +10,7 @@ bool WorkspaceEvaluation::Prepare(const GPMarkets& markets, std::int32_t slots) 
   SortMarketBars(sortedBars_, markets);
   if (sortedBars_.error != 0) return false;
   while (static_cast<std::int32_t>(workspaces_.size()) < slots) workspaces_.push_back(std::make_unique<EvalWorkspace>());
+  for (const std::unique_ptr<EvalWorkspace>& ws : workspaces_) ForgetMarkets(*ws);
   return true;
 }
 

@@ -554,6 +554,10 @@ struct EvalWorkspace {
 // Makes the clocks of the run's markets current, and whether their bars are
 // bracketed (Brackets); false when storage was refused.
 bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets);
+// Forgets the markets the clocks and brackets were made from, so that the next
+// run makes them afresh: a new run's markets may lie where the last ones lay,
+// with the same count and ends but other bars between.
+void ForgetMarkets(EvalWorkspace& ws);
 
 // Lends the workspace's `scratch` to `owned` for a run: `owned` gets back its
 // own block holding a copy of what the run put in when GiveBack is called, or

@@ -62,6 +62,11 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
   return true;
 }
 
+void ForgetMarkets(EvalWorkspace& ws) {
+  for (std::int32_t i = 0; i < ws.Clocks.count; ++i) ws.Clocks[i].key = nullptr;
+  for (std::int32_t i = 0; i < ws.Brackets.count; ++i) ws.Brackets[i] = BracketedBars{};
+}
+
 TradeSimulation::TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, const GPMarkets& markets,
                                  const RunContext& run)
     : g_(genome), ws_(workspace), markets_(markets), run_(run) {}

@@ -45,4 +45,24 @@ TEST(MarketClock, ReadsEachBarAsTheDateConversionsDo) {
   EXPECT_TRUE(ws.Clocks[3].datesInOrder);
 }
 
+// A market changed in place between its bars' ends, its count and ends kept,
+// looks the same to the clock and brackets made from it: once the workspace
+// forgets its markets, as a new run's preparation does, both are made afresh.
+TEST(MarketClock, AMarketChangedBetweenItsEndsIsLookedAtAfreshOnceForgotten) {
+  std::vector<Bar> prices(8, Bar{100.0, 101.0, 99.0, 100.5});
+  GPMarkets markets = MakeRunMarkets({MakeMarket(prices, platform::DateTime(2021, 6, 1))});
+  EvalWorkspace ws;
+  ASSERT_TRUE(UpdateClocks(ws, markets));
+  EXPECT_TRUE(ws.Brackets[0].all);
+  EXPECT_TRUE(ws.Clocks[0].datesInOrder);
+  MarketData& m = markets.GetMarket(0);
+  m.open[4] = 102.0;  // above its high
+  m.dates[3] = m.dates[1];
+  ForgetMarkets(ws);
+  ASSERT_TRUE(UpdateClocks(ws, markets));
+  EXPECT_FALSE(ws.Brackets[0].all);
+  EXPECT_FALSE(ws.Clocks[0].datesInOrder);
+  EXPECT_EQ(ws.Clocks[0].date[3], DateTimeToYYYYMMDD(m.dates[1]));
+}
+
 }  // namespace
