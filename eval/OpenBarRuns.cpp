@@ -439,11 +439,18 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   CMetric* const sideMetrics[2] = {sets + ResultAllLong, sets + ResultAllShort};
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
+  // The run's flag is polled before its first event and again after at most
+  // kPolledEvents more, as a run of one trade's quick events polls it.
+  constexpr std::int32_t kPolledEvents = 256;
+  std::int32_t polled = i;
   // The loop in two forms, as there is a part set or none, which does not
   // change during the run.
   auto takeEvents = [&](auto toPartSet) __attribute__((always_inline)) {
     for (; i < end; ++i) {
-      if (!Going(flag)) break;
+      if (i == polled) [[unlikely]] {
+        if (!Going(flag)) break;
+        polled = i + kPolledEvents;
+      }
       const BarPosInfo& e = eventItems[i];
       const std::int32_t bar = e.bar, index = e.trade1;
       // (one unsigned test for both bounds: the count is never negative)
