@@ -1001,10 +1001,18 @@ inline double TickRemainder(double x, double tick) {
     if (d < 0x1p52) {
       const double q = static_cast<double>(static_cast<std::int64_t>(d));  // trunc, without a library call
       constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
-      const bool powerOfTwo = (std::bit_cast<std::uint64_t>(tick) & kFraction) == 0;  // tick > 0: normal
-      const double r = powerOfTwo ? x - q * tick : std::fma(-q, tick, x);
-      // In [0, tick) and not -0: the sign bit clear and below the tick, which a NaN is not.
-      if (std::bit_cast<std::int64_t>(r) >= 0 && r < tick) return r;
+      const bool powerOfTwo = (std::bit_cast<std::uint64_t>(tick) & kFraction) == 0;  // tick > 0: normal or infinite
+      if (powerOfTwo) {
+        // A finite power of two divides x exactly (or the quotient is below 1
+        // and q is 0): q is the true quotient and the remainder lies in
+        // [0, tick), never -0. Only an infinite tick fails, with a NaN.
+        const double r = x - q * tick;
+        if (r < tick) return r;
+      } else {
+        const double r = std::fma(-q, tick, x);
+        // In [0, tick) and not -0: the sign bit clear and below the tick, which a NaN is not.
+        if (std::bit_cast<std::int64_t>(r) >= 0 && r < tick) return r;
+      }
     }
   }
   return std::fmod(x, tick);

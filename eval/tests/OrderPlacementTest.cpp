@@ -362,9 +362,14 @@ TEST(PlaceSessionEndExit, ASessionOverMidnightEndsAtItsEndTimeOrBeforeTheNextSes
 TEST(TickRemainder, SameBitsAsFmod) {
   std::mt19937_64 rng(17);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  const double ticks[] = {0.25, 0.01, 0.1, 1.0 / 32.0, 0.0001, 5.0, 0.3, 1e-9, 7.77};
+  // Powers of two at the ends of the range too: quotients that overflow, or
+  // underflow below the smallest normal, and an infinite tick.
+  const double ticks[] = {0.25, 0.01, 0.1, 1.0 / 32.0, 0.0001, 5.0, 0.3, 1e-9, 7.77, 0x1p-1000, 0x1p-1022, 0x1p1000,
+                          std::numeric_limits<double>::infinity()};
   const double special[] = {0.0, -0.0, -3.3, 1e300, std::numeric_limits<double>::infinity(),
-                            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()};
+                            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min(),
+                            std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+                            0x1p52, 0x1p53 - 1.0, -std::numeric_limits<double>::infinity()};
   auto same = [](double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
   };
