@@ -305,8 +305,12 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
     if (usesProtectiveStop_ == 0) {
       // A money stop's distance is the same from any price: worked out alone,
       // without the call that also reads the close's.
+      // The entry's unit risk noted that distance where it was worked out.
+      const CalcData::RiskMemo& memo = c.moneyRisk[side == kLong ? 0 : 1];
       const GPOrder* sideStop = StopOrder(side);
-      if (sideStop != nullptr && sideStop->type == kProtectiveStopMoney) {
+      if (memo.set != 0) {
+        size = std::bit_cast<double>(memo.sizeBits);
+      } else if (sideStop != nullptr && sideStop->type == kProtectiveStopMoney) {
         size = StopDistanceAtClose(*sideStop, c.stepPrice, t.pointValue, ws_.CurMarket, bar);
       } else {
         double atClose;
