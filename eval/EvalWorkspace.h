@@ -74,7 +74,8 @@ struct MarketClock {
 // Whether every bar of one market has its open and close within its low and
 // high (BarsBracketed), so that the look for a bar leaving a held band reads
 // highs and lows alone; found once for the markets of a run, and kept while
-// the market's price series, their count and the first and last bars' prices stay.
+// the market's price series, their count and the first and last bars' prices
+// stay (markets whose prices are written again in place are forgotten first).
 struct BracketedBars {
   bool all = false;
   const double* keys[4] = {};
@@ -558,6 +559,9 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets);
 // run makes them afresh: a new run's markets may lie where the last ones lay,
 // with the same count and ends but other bars between.
 void ForgetMarkets(EvalWorkspace& ws);
+// Forgets the markets the brackets alone were made from: for markets whose
+// prices are written again in place, as the copies of stress samples are.
+void ForgetBrackets(EvalWorkspace& ws);
 
 // Lends the workspace's `scratch` to `owned` for a run: `owned` gets back its
 // own block holding a copy of what the run put in when GiveBack is called, or

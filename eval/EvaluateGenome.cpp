@@ -148,6 +148,9 @@ std::int32_t Evaluate(GPGenome& g, GPGenome* reference, const GPMarkets& markets
     if (j > 0 && randomStart) g.StartSkip = RandomInt(1, std::max(1, b.MaxStartBarChange));
     const GPMarkets& runMarkets = copyMarkets ? ws.WorkMarkets : markets;
     const GPArrayF<SortedBars>& runBars = reconvert ? ws.WorkBars : bars;
+    // The copy's prices were written again in place (copied, randomized), so
+    // whether its bars hold their opens and closes is found afresh.
+    if (copyMarkets) ForgetBrackets(ws);
     result = SimulateTrades(g, ws, runMarkets, runBars, onBuildMarkets, run, series);
     if (result == 0 || samples == 0) continue;
     if (j == 0) {

@@ -636,7 +636,9 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
       }
       MakeRoomAhead(q, n);
       WriteHeldExitsAhead(last, market, bar, q.front, q.back);
-      aloneBar_[static_cast<std::size_t>(market)] = bar;  // any others of the market's were in the tail cut off
+      // Its other orders went with the tail cut off, but for exits due now left
+      // dead ahead where they are not taken off: their fill bar tells them apart.
+      aloneBar_[static_cast<std::size_t>(market)] = bar;
       return true;
     }
     // Otherwise the placement ahead leaves those due now where they stand,

@@ -55,7 +55,8 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   std::int32_t segment = 3;
   bool firstEvent = true;
   mirror = -1;
-  // The run's flag is polled at every event as before; only its place is read once.
+  // The run's flag is polled at every event the walk takes itself (the runs of
+  // open bars poll it every 256 events); only its place is read once.
   const std::atomic<std::int32_t>* proceed = run.continueFlag;
   auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
   // The lists and flags the loop reads, taken once: the pass moves none of

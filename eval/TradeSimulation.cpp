@@ -62,9 +62,13 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
   return true;
 }
 
+void ForgetBrackets(EvalWorkspace& ws) {
+  for (std::int32_t i = 0; i < ws.Brackets.count; ++i) ws.Brackets[i] = BracketedBars{};
+}
+
 void ForgetMarkets(EvalWorkspace& ws) {
   for (std::int32_t i = 0; i < ws.Clocks.count; ++i) ws.Clocks[i].key = nullptr;
-  for (std::int32_t i = 0; i < ws.Brackets.count; ++i) ws.Brackets[i] = BracketedBars{};
+  ForgetBrackets(ws);
 }
 
 TradeSimulation::TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, const GPMarkets& markets,

@@ -7,6 +7,7 @@
 
 #include "core/RandomInt.h"
 #include "eval/EvaluateGenome.h"
+#include "eval/HeldBars.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RuleSeries.h"
 #include "eval/WorkerEvaluation.h"
@@ -120,6 +121,46 @@ TEST(Evaluate, StressSamplesTakeTheValueAtTheConfidenceLevel) {
   ASSERT_EQ(b.Evaluate(none), 1);
   EXPECT_EQ(plain.Results.metrics[ResultAllSegs].values[MetricNetProfit],
             none.Results.metrics[ResultAllSegs].values[MetricNetProfit]);
+}
+
+// Stress samples rewrite the workspace's copy of the markets in place: a
+// market with opens outside their bars' range (a data fault the random prices
+// mend) scores alike whether held bands are looked at through highs and lows
+// where the bars hold their opens and closes, or through all four prices,
+// strategy after strategy on one workspace, whose note of whether the bars
+// hold them is that of the bars last walked.
+TEST(Evaluate, StressSamplesOfBarsOutsideTheirRangeScoreAlikeWithAndWithoutTheHighsAndLowsLook) {
+  BuildDefaultTable();
+  std::vector<Bar> prices = WaveBars();
+  for (std::size_t i = 20; i + 20 < prices.size(); i += 7) prices[i][0] = prices[i][2] - 3.0;  // open below the low
+  const GPMarkets markets = MakeRunMarkets({MakeMarket(prices)});
+  GPArrayF<SortedBars> bars;
+  SortMarketBars(bars, markets);
+  EvalWorkspace fast, plain;
+  plain.ScanBracketedBars = false;
+  for (std::int32_t k = 0; k < 40; ++k) {
+    const double stop = 0.5 + 0.25 * (k % 20);
+    SCOPED_TRACE(testing::Message() << "strategy " << k);
+    GPGenome g = AverageStrategy();
+    g.LongOrders[2].amount = stop;
+    g.CodeSettings.StressTest = g.CodeSettings.RandomizePrices = 1;
+    g.CodeSettings.PriceChangeProb = 10;
+    g.CodeSettings.MCIterations = 6;
+    g.CodeSettings.ConfidenceLevel = 50;
+    GPGenome other = g;
+    BuildRetErr error[2];
+    RunContext run[2];
+    run[0].error = &error[0];
+    run[1].error = &error[1];
+    platform::SeedRand(31u + static_cast<std::uint32_t>(k));
+    const std::int32_t a = ::Evaluate(g, nullptr, markets, nullptr, bars, 1, fast, run[0]);
+    platform::SeedRand(31u + static_cast<std::uint32_t>(k));
+    const std::int32_t b = ::Evaluate(other, nullptr, markets, nullptr, bars, 1, plain, run[1]);
+    ASSERT_EQ(Outcome(g, a, error[0]), Outcome(other, b, error[1]));
+    // What the workspace holds of the last sample's bars is what they are.
+    const MarketData& last = fast.WorkMarkets.GetMarket(0);
+    EXPECT_EQ(fast.Brackets[0].all, BarsBracketed(last, last.barCount));
+  }
 }
 
 TEST(Evaluate, InputsComeBackAfterSamplesAndAfterAFailedSample) {
