@@ -55,6 +55,24 @@ bool ExitBand(std::int32_t n, const MarketTerms& t, double& low, double& high, E
   return low < high;
 }
 
+#if defined(__SSE2__)
+// Steps over the bars from `x`, four to a step, `inside(k)` testing bars k and
+// k + 1 one to a lane: the first bar that leaves, or -1 with `x` at the first
+// bar left for a shorter step.
+template <class Inside>
+[[gnu::always_inline]] inline std::int32_t FirstLeavingOfFours(Inside inside, std::int32_t& x, std::int32_t to) {
+  // The first lane inside: the second bar leaves.
+  auto leaving = [](std::int32_t k, int lanes) { return k + (lanes & 1); };
+  for (; x + 4 <= to; x += 4) {
+    const __m128d first = inside(x), second = inside(x + 2);
+    if (_mm_movemask_pd(_mm_and_pd(first, second)) == 3) continue;
+    const int lanes = _mm_movemask_pd(first);
+    return lanes != 3 ? leaving(x, lanes) : leaving(x + 2, _mm_movemask_pd(second));
+  }
+  return -1;
+}
+#endif
+
 }  // namespace
 
 bool HeldExitBand(const TradeOrder* exits, std::int32_t n, std::int32_t bar, const MarketTerms& t, double& low,
@@ -148,18 +166,12 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
     const __m128d bottom = _mm_min_pd(_mm_min_pd(o, h), _mm_min_pd(l, c));
     return _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(top, highs), _mm_cmpgt_pd(bottom, lows)), _mm_cmpord_pd(o, h));
   };
-  // The first lane inside: the second bar leaves.
-  auto leaving = [](std::int32_t k, int lanes) { return k + (lanes & 1); };
-  // Four bars to a step, one look at both pairs.
-  for (; x + 4 <= to; x += 4) {
-    const __m128d first = inside(x), second = inside(x + 2);
-    if (_mm_movemask_pd(_mm_and_pd(first, second)) == 3) continue;
-    const int lanes = _mm_movemask_pd(first);
-    return lanes != 3 ? leaving(x, lanes) : leaving(x + 2, _mm_movemask_pd(second));
-  }
+  // Four bars to a step, one look at both pairs, then two.
+  const std::int32_t left = FirstLeavingOfFours(inside, x, to);
+  if (left >= 0) return left;
   for (; x + 2 <= to; x += 2) {
     const int lanes = _mm_movemask_pd(inside(x));
-    if (lanes != 3) return leaving(x, lanes);
+    if (lanes != 3) return x + (lanes & 1);
   }
 #endif
   for (; x < to; ++x)
@@ -192,14 +204,8 @@ std::int32_t FirstBracketedBarLeavingBand(const MarketData& m, double low, doubl
   auto inside = [&](std::int32_t k) {
     return _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(hi + k), highs), _mm_cmpgt_pd(_mm_loadu_pd(lo + k), lows));
   };
-  // The first lane inside: the second bar leaves.
-  auto leaving = [](std::int32_t k, int lanes) { return k + (lanes & 1); };
-  for (; x + 4 <= to; x += 4) {
-    const __m128d first = inside(x), second = inside(x + 2);
-    if (_mm_movemask_pd(_mm_and_pd(first, second)) == 3) continue;
-    const int lanes = _mm_movemask_pd(first);
-    return lanes != 3 ? leaving(x, lanes) : leaving(x + 2, _mm_movemask_pd(second));
-  }
+  const std::int32_t left = FirstLeavingOfFours(inside, x, to);
+  if (left >= 0) return left;
 #endif
   for (; x < to; ++x)
     if (!(hi[x] < high && lo[x] > low)) return x;
