@@ -89,22 +89,21 @@ void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double
 void SampleStdDevsOfPairs(const double* pairs, std::int32_t n, double sumA, double sumB, const GPArrayF<double>& c,
                           double sumC, double& outA, double& outB, double& outC) {
   // The steps of SampleStdDevs over two lists of one length, and a third.
-  double unused;
-  Lanes squares;
-  if (n != c.count || n < 2) {
-    if (n < 2) {
-      outA = outB = 0.0;
-    } else {
-      AddSquares<false, true>(pairs, nullptr, nullptr, n, Lanes{sumA / n, sumB / n}, 0.0, squares, unused);
-      outA = std::sqrt(squares[0] / (n - 1));
-      outB = std::sqrt(squares[1] / (n - 1));
-    }
+  if (n < 2) {
+    outA = outB = 0.0;
     outC = SampleStdDev(c, sumC);
     return;
   }
+  const Lanes means = {sumA / n, sumB / n};
+  Lanes squares;
   double squaresC;
-  AddSquares<true, true>(pairs, nullptr, c.items, n, Lanes{sumA / n, sumB / n}, sumC / n, squares, squaresC);
+  if (n == c.count) {
+    AddSquares<true, true>(pairs, nullptr, c.items, n, means, sumC / n, squares, squaresC);
+    outC = std::sqrt(squaresC / (n - 1));
+  } else {
+    AddSquares<false, true>(pairs, nullptr, nullptr, n, means, 0.0, squares, squaresC);
+    outC = SampleStdDev(c, sumC);
+  }
   outA = std::sqrt(squares[0] / (n - 1));
   outB = std::sqrt(squares[1] / (n - 1));
-  outC = std::sqrt(squaresC / (n - 1));
 }
