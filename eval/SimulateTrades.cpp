@@ -1235,9 +1235,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           // A step that closed the position leaves the market's exits, none
           // of them expired (the open dropped those), to steps where they
           // fill nothing: the rest of the bar passes them by, unless an
-          // entry could still fill.
+          // entry could still fill. A bar that ends a lone market's held run
+          // began with only the run's exits queued, and its steps place no
+          // entry (only closes do): it has none to look for.
           if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && skipQuiet && success != 0 &&
-              ws.PassExitsOfFlat && NoEntriesOf(ws.PendingOrders, entry.market)) {
+              ws.PassExitsOfFlat && (heldRunEndsHere || NoEntriesOf(ws.PendingOrders, entry.market))) {
             work = Work::DropExpired;  // tried at the open alone, which is past
             if (ws.SkipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
           } else if (step == 0 && ws.PendingOrders.IsEmpty() && ws.SkipIdleSteps) {
