@@ -107,6 +107,34 @@ class QueuePass {
 
 }  // namespace
 
+inline double TradeSimulation::StopFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step,
+                                             std::int32_t bar) {
+  const CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  double p = c.stepPrice;
+  if (order.action == kBuy) {
+    if (t.useBidAsk != 0) p += t.spread;
+    const double low = c.position == kShort && c.barsInTrade == 0 ? c.shortEntryPrice : market.low.items[bar];
+    return step == 0 ? p : std::max(order.price, low);
+  }
+  const double high = c.position == kLong && c.barsInTrade == 0 ? c.longEntryPrice : market.high.items[bar];
+  return step == 0 ? p : std::min(order.price, high);
+}
+
+inline double TradeSimulation::LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step,
+                                              std::int32_t bar) {
+  const CalcData& c = Cur();
+  const MarketTerms& t = Terms();
+  double p = c.stepPrice;
+  if (order.action == kBuy) {
+    if (t.useBidAsk != 0) p += t.spread;
+    if (step == 0) return t.limitNoBetter != 0 ? std::min(order.price, market.high.items[bar]) : p;
+    return std::min(order.price, c.stepStartPosition == kLong ? c.lastExitPrice : market.high.items[bar]);
+  }
+  if (step == 0) return t.limitNoBetter != 0 ? std::max(order.price, market.low.items[bar]) : p;
+  return std::max(order.price, c.stepStartPosition == kShort ? c.lastExitPrice : market.low.items[bar]);
+}
+
 void TradeSimulation::ProcessQueuedOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                           std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -168,9 +196,18 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
     if (Cancelled(success)) break;
     TradeOrder& o = items[j];
     std::int32_t filled = 0;
-    if (reach[j])
-      filled = o.priceKind == kPriceStop ? FillStopOrder(o, market, step, bar, success)
-                                         : FillLimitOrder(o, market, step, bar, success);
+    // Its look just found it reached: filled as FillStopOrder and
+    // FillLimitOrder fill an exit past their own look.
+    if (reach[j]) {
+      const bool stop = o.priceKind == kPriceStop;
+      const double fill = stop ? StopFillPrice(o, market, step, bar) : LimitFillPrice(o, market, step, bar);
+      if (ClosesPosition(o.action)) {
+        CloseOpenTrade(o.price, fill, o.orderType, step, bar);
+        filled = 1;
+      } else if (stop) {
+        o.triggeredUnfilled = 1;
+      }
+    }
     if (filled == 0 && *success != 0) {
       if (kept != j) items[kept] = items[j];
       ++kept;
@@ -736,18 +773,8 @@ std::int32_t TradeSimulation::FillMarketOrder(const TradeOrder& order, const Mar
 std::int32_t TradeSimulation::FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step,
                                             std::int32_t bar, std::int32_t* success) {
   const CalcData& c = Cur();
-  const MarketTerms& t = Terms();
-  double p = c.stepPrice;
-  double fill;
-  if (!StopReached(order, p, t)) return 0;
-  if (order.action == kBuy) {
-    if (t.useBidAsk != 0) p += t.spread;
-    const double low = c.position == kShort && c.barsInTrade == 0 ? c.shortEntryPrice : market.low.items[bar];
-    fill = step == 0 ? p : std::max(order.price, low);
-  } else {
-    const double high = c.position == kLong && c.barsInTrade == 0 ? c.longEntryPrice : market.high.items[bar];
-    fill = step == 0 ? p : std::min(order.price, high);
-  }
+  if (!StopReached(order, c.stepPrice, Terms())) return 0;
+  const double fill = StopFillPrice(order, market, step, bar);
   if (order.category == kCategoryExit) {
     if (!ClosesPosition(order.action)) {
       order.triggeredUnfilled = 1;
@@ -767,23 +794,8 @@ std::int32_t TradeSimulation::FillStopOrder(TradeOrder& order, const MarketData&
 
 std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                              std::int32_t bar, std::int32_t* success) {
-  const CalcData& c = Cur();
-  const MarketTerms& t = Terms();
-  double p = c.stepPrice;
-  double fill;
-  if (!LimitReached(order, p, t)) return 0;
-  if (order.action == kBuy) {
-    if (t.useBidAsk != 0) p += t.spread;
-    if (step == 0)
-      fill = t.limitNoBetter != 0 ? std::min(order.price, market.high.items[bar]) : p;
-    else
-      fill = std::min(order.price, c.stepStartPosition == kLong ? c.lastExitPrice : market.high.items[bar]);
-  } else {
-    if (step == 0)
-      fill = t.limitNoBetter != 0 ? std::max(order.price, market.low.items[bar]) : p;
-    else
-      fill = std::max(order.price, c.stepStartPosition == kShort ? c.lastExitPrice : market.low.items[bar]);
-  }
+  if (!LimitReached(order, Cur().stepPrice, Terms())) return 0;
+  const double fill = LimitFillPrice(order, market, step, bar);
   if (order.category == kCategoryExit) {
     if (!ClosesPosition(order.action)) return 0;
     CloseOpenTrade(order.price, fill, order.orderType, step, bar);

@@ -370,6 +370,9 @@ class TradeSimulation {
                              std::int32_t* success);
   std::int32_t FillLimitOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                               std::int32_t bar, std::int32_t* success);
+  // The fill prices of a stop and a limit the step's price has reached.
+  double StopFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar);
+  double LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar);
   void OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
                     const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   // Its body, inlined where the fills open a position.
