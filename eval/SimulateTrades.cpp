@@ -597,6 +597,18 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     return 1;
   };
 
+  // Per market of the first few, whether its held runs may be passed over
+  // as far as its prices tell (every bar up to its last has its path, and
+  // they are a market's): 1 yes, 2 no, 0 not asked yet. The same all run,
+  // and asked at every try to begin one.
+  std::array<std::int8_t, 8> heldPathKnown{};
+  auto heldPath = [&](std::int32_t market, const CalcData& c, const MarketData& m) {
+    auto work = [&] { return PathEveryBar(m, c.lastBar) && m.symbol.SymbolType != kSymbolCustomIndicator; };
+    if (market >= static_cast<std::int32_t>(heldPathKnown.size())) return work();
+    std::int8_t& known = heldPathKnown[static_cast<std::size_t>(market)];
+    if (known == 0) known = work() ? 1 : 2;
+    return known == 1;
+  };
   // Begins a run of held bars at `bar` of the current market where one can
   // begin: the merged bars passed over at once (a lone market's held bars
   // follow one another with nothing in between), or the first of a run passed
@@ -610,7 +622,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const std::int32_t exits = w.sim.StandingSteadyExits(c.position, bar);
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (exits <= 0 && n > 1 && !q.IsEmpty()) return beginRequeuedRun(market, c, m, bar);
-    if (exits <= 0 || !PathEveryBar(m, c.lastBar) || m.symbol.SymbolType == kSymbolCustomIndicator) return 0;
+    if (exits <= 0 || !heldPath(market, c, m)) return 0;
     double low = 0.0, high = 0.0;
     const std::int32_t end = heldEnd(market, c, m, bar, exits, low, high);
     if (end <= bar) return 0;
