@@ -299,12 +299,11 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
 bool TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t at = ws_.CurMarket;
-  if (!ws_.FillLoneEntries || !ws_.SkipQuietBars || q.IsEmpty() || q.front != q.back || *success == 0) return false;
+  // (The caller has seen the queue hold one order, an entry at market.)
+  if (!ws_.FillLoneEntries || !ws_.SkipQuietBars || *success == 0) return false;
   const TradeOrder entry = q.items[q.front];
   CalcData& c = Cur();
-  if (entry.marketIndex != at || entry.category != kCategoryEntry || entry.priceKind != kPriceMarket ||
-      entry.fillBar < bar || c.position != kFlat || Cancelled(success))
-    return false;
+  if (entry.marketIndex != at || entry.fillBar < bar || c.position != kFlat || Cancelled(success)) return false;
   // The pass fills the entry at the open, and its settling leaves the queue empty.
   const MarketTerms& t = Terms();
   const double price = c.stepPrice + (entry.action == kBuy && t.useBidAsk != 0 ? t.spread : 0.0);

@@ -393,8 +393,9 @@ class TradeSimulation {
   // The open of a flat market's bar whose one queued order, all the queue
   // holds, is its entry at market: the entry filled and the protective stop
   // of the entry bar placed and tried, as the general pass does it, without
-  // the look at the step's work and the pass's machinery. False (and nothing
-  // changed) where the queue or market is otherwise.
+  // the look at the step's work and the pass's machinery. Asked where the
+  // queue holds one order, an entry at market; false (and nothing changed)
+  // where it is another market's or expired, or the market is not flat.
   bool FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success);
   // The same where the market's entry stands among other markets' orders,
   // its only order but for orders expired before the bar, and no protective
