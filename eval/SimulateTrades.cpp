@@ -903,7 +903,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // Whether a market's valid bar `bar` may begin a run of held bars: the
     // walk's look and the ring's below ask it alike.
     auto mayBeginHeldRun = [&](const CalcData& c, std::int32_t bar) __attribute__((always_inline)) {
-      return skipHeld && c.position != kFlat && success != 0 && bar < c.lastBar;
+      return c.position != kFlat && skipHeld && success != 0 && bar < c.lastBar;
     };
     // The entries after `e` while the ring of held markets' exits stays
     // (TradeSimulation::MoveHeldRing): their held bars, whose closes move it,
