@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/SharedGlobals.h"
 #include "core/UtilitiesDateTime.h"
@@ -81,11 +85,24 @@ struct SignalRow {
   const std::int32_t both = std::min(na, nb);
   std::int32_t x = std::max(from, 0);
   // Eight bars at a time: most of a quiet run holds no signal at all.
+#if defined(__SSE2__)
+  // One lane a bar; the first lane whose two rows are not both 0 is the bar.
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 8 <= both; x += 8) {
+    auto load = [](const std::int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i first = _mm_or_si128(load(a.items + x), load(b.items + x));
+    const __m128i second = _mm_or_si128(load(a.items + x + 4), load(b.items + x + 4));
+    // Two mask bits a bar, set where it holds none.
+    const int quiet = _mm_movemask_epi8(_mm_packs_epi32(_mm_cmpeq_epi32(first, zero), _mm_cmpeq_epi32(second, zero)));
+    if (quiet != 0xFFFF) return x + std::countr_one(static_cast<unsigned>(quiet)) / 2;
+  }
+#else
   for (; x + 8 <= both; x += 8) {
     std::int32_t any = 0;
     for (std::int32_t k = 0; k < 8; ++k) any |= a.items[x + k] | b.items[x + k];
     if (any != 0) break;
   }
+#endif
   for (; x < both; ++x)
     if ((a.items[x] | b.items[x]) != 0) return x;
   const SignalRow& longer = na > nb ? a : b;
