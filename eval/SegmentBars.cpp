@@ -93,8 +93,9 @@ void SetSegmentBars(GPGenome& genome, GPArray<CalcData>& states, const GPMarkets
   for (std::int32_t i = 0; i < n; ++i) {
     const MarketData& m = markets.GetMarket(i);
     if (m.dataSeries != 0 && !IsCurve(m)) continue;
-    std::int32_t first = -1, last = -1;
-    m.FindBarRange(m.startDate, m.endDate, first, last);
+    // The market's bars found above, read back from its record.
+    const CalcData& c = states[i];
+    const std::int32_t first = IsCurve(m) ? c.firstBar : c.firstBar - barsBack, last = c.lastBar;
     if (first >= 0 && m.dates.items[first].GetStatus() == DateTime::Valid && m.dates.items[first] < start)
       start = m.dates.items[first];
     if (last >= 0 && m.dates.items[last].GetStatus() == DateTime::Valid && m.dates.items[last] > end)
