@@ -445,6 +445,46 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
   ++ws_.ExitsRequeued;
 }
 
+[[gnu::always_inline]] inline bool TradeSimulation::HeldExitsAloneBeforeBack(std::int32_t market, std::int32_t bar,
+                                                                          std::int32_t n, std::int32_t front,
+                                                                          std::int32_t back) const {
+  const TradeOrder* const items = ws_.PendingOrders.items;
+  if (!ws_.HeldExitsKnownAlone || aloneBar_[static_cast<std::size_t>(market)] != bar - 1 || n < 1 || n > 2 ||
+      back - n < front)
+    return false;
+  const TradeOrder& e = items[back];
+  const TradeOrder& x0 = items[back - 1];
+  const TradeOrder& x1 = items[back - n];
+  return e.marketIndex != market && x0.marketIndex == market && x0.fillBar == bar && x1.marketIndex == market &&
+         x1.fillBar == bar && !DeadInlined(e);
+}
+
+template <bool kLiveAtBack>
+[[gnu::always_inline]] inline void TradeSimulation::PlaceHeldExitsBeforeLive(SteadyExits& last, std::int32_t market,
+                                                                            std::int32_t bar, std::int32_t n,
+                                                                            std::int32_t live, std::int32_t ahead,
+                                                                            bool expiredInTail) {
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* const items = q.items;
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  if (expiredInTail) ++ws_.HeldExpiredDropped;
+  q.back = live;
+  if (ahead >= 0 && ws_.CloseUpHeldExits) {
+    if constexpr (kLiveAtBack) {
+      items[ahead] = items[live];  // the one live order, right behind the exits
+    } else {
+      for (std::int32_t i = ahead; i + n <= live; ++i) items[i] = items[i + n];
+    }
+    q.back = live - n;
+    ++ws_.HeldExitsClosedUp;
+  }
+  MakeRoomAhead(q, n);
+  WriteHeldExitsAhead(last, market, bar, q.front, q.back);
+  // Its other orders went with the tail cut off, but for exits due now left
+  // dead ahead where they are not taken off: their fill bar tells them apart.
+  aloneBar_[static_cast<std::size_t>(market)] = bar;
+}
+
 bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   if (!ws_.RequeueHeldDirectly) return RequeueHeldExitsAgain(bar);
   const std::int32_t market = ws_.CurMarket;
@@ -464,8 +504,16 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   const TradeOrder& b1 = items[back - (n - 1)];
   const TradeOrder& before = items[to];
   if (b0.marketIndex != market || b0.fillBar != bar || b1.marketIndex != market || b1.fillBar != bar ||
-      before.marketIndex == market || DeadInlined(before))
+      before.marketIndex == market || DeadInlined(before)) {
+    // Mostly a flat market's entry came in behind them: taken here as
+    // RequeueHeldExitsOffBack takes it, without its call and second look at the ends.
+    if (b0.marketIndex != market && HeldExitsAloneBeforeBack(market, bar, n, front, back)) {
+      ++ws_.HeldExitsTakenAlone;
+      PlaceHeldExitsBeforeLive<true>(last, market, bar, n, back, to, false);
+      return true;
+    }
     return RequeueHeldExitsOffBack(bar, true);
+  }
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
   const std::int32_t first = front - n;
   q.front = first;
@@ -613,32 +661,14 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
     // Where they are the market's only orders, known from its last close, the
     // look along the queue would find just them, right before a live order
     // of another market at the back.
-    const TradeOrder& e = items[back];
-    const TradeOrder& x0 = items[back - 1];
-    const TradeOrder& x1 = items[back - n];
-    if (ws_.HeldExitsKnownAlone && aloneBar_[static_cast<std::size_t>(market)] == bar - 1 && n >= 1 && n <= 2 &&
-        back - n >= front && e.marketIndex != market && x0.marketIndex == market && x0.fillBar == bar &&
-        x1.marketIndex == market && x1.fillBar == bar && !DeadInlined(e)) {
-      live = back;
-      ahead = back - n;
+    if (HeldExitsAloneBeforeBack(market, bar, n, front, back)) {
       ++ws_.HeldExitsTakenAlone;
-    } else {
-      live = LiveEndBeforeHeldExits(market, bar, n, expiredInTail, ahead);
+      PlaceHeldExitsBeforeLive<true>(last, market, bar, n, back, back - n, false);
+      return true;
     }
+    live = LiveEndBeforeHeldExits(market, bar, n, expiredInTail, ahead);
     if (live >= 0) {
-      closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
-      if (expiredInTail) ++ws_.HeldExpiredDropped;
-      q.back = live;
-      if (ahead >= 0 && ws_.CloseUpHeldExits) {
-        for (std::int32_t i = ahead; i + n <= live; ++i) items[i] = items[i + n];
-        q.back = live - n;
-        ++ws_.HeldExitsClosedUp;
-      }
-      MakeRoomAhead(q, n);
-      WriteHeldExitsAhead(last, market, bar, q.front, q.back);
-      // Its other orders went with the tail cut off, but for exits due now left
-      // dead ahead where they are not taken off: their fill bar tells them apart.
-      aloneBar_[static_cast<std::size_t>(market)] = bar;
+      PlaceHeldExitsBeforeLive<false>(last, market, bar, n, live, ahead, expiredInTail);
       return true;
     }
     // Otherwise the placement ahead leaves those due now where they stand,

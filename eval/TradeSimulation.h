@@ -186,7 +186,8 @@ class TradeSimulation {
   // The usual such bar: the exits due now stand at the back behind a live
   // order of another market, and the front has the room, so that they are
   // placed ahead with one look at the queue's ends; RequeueHeldExitsOffBack
-  // otherwise. Its other ways are calls it ends in: the usual bar saves no registers.
+  // otherwise, but for exits right before another market's live order at
+  // the back that are known to be the market's only orders, taken here.
   bool RequeueHeldExitsOnBar(std::int32_t bar);
   // The same where the front lacks the room, orders behind the exits are
   // dead or the exits do not stand at the back (another market's order came
@@ -551,6 +552,19 @@ class TradeSimulation {
   // stand ahead of that last slot (-1 where they are among those cut off).
   [[gnu::always_inline]] std::int32_t LiveEndBeforeHeldExits(std::int32_t market, std::int32_t bar, std::int32_t n,
                                                              bool& expiredInTail, std::int32_t& ahead) const;
+  // Whether the market's `n` exits due at `bar`, a stop and a target at most,
+  // stand right before another market's live order at the back, its only
+  // orders as known from its last close (HeldExitsKnownAlone), with the
+  // queue's bounds `front` and `back`.
+  [[gnu::always_inline]] bool HeldExitsAloneBeforeBack(std::int32_t market, std::int32_t bar, std::int32_t n,
+                                                       std::int32_t front, std::int32_t back) const;
+  // Cuts the queue off behind slot `live`, takes the exits at `ahead` (-1 none)
+  // off from before it, and places them ahead, as the held bar's close does.
+  // kLiveAtBack: the exits stand right before `live`, the queue's back.
+  template <bool kLiveAtBack>
+  [[gnu::always_inline]] void PlaceHeldExitsBeforeLive(SteadyExits& last, std::int32_t market, std::int32_t bar,
+                                                       std::int32_t n, std::int32_t live, std::int32_t ahead,
+                                                       bool expiredInTail);
   // For a held bar passed over whose exits do not stand at the back: drops
   // the market's expired orders as the bar's first step would, where the
   // placement ahead then places the exits; false (and nothing changed) where
