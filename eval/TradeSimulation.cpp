@@ -106,11 +106,13 @@ bool TradeSimulation::PrepareMarkets() {
     if (t.symbol != m.symbol.Symbol) t.symbol = SymbolName(m.symbol.Symbol);
   }
   // Room for a few orders per market and for the regrouping to move orders
-  // ahead of the front without moving the rest; kept from run to run.
+  // ahead of the front without moving the rest; kept from run to run. Held
+  // exits placed ahead at every close take the front down a block a bar:
+  // the more room, the fewer times the orders close up toward the back.
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   q.front = 0;
   q.back = -1;
-  const std::int32_t room = 64 + 16 * n;
+  const std::int32_t room = 256 + 16 * n;
   if (q.capacity < room) q.SetSize(room);
   if (q.capacity < room) return false;
   q.growBy = std::max(q.growBy, room / 2);
