@@ -552,21 +552,25 @@ struct PlainEquityFigures {
 // deep and shallow drawdowns, dates that are not valid and long gaps: the
 // statistics agree bit for bit with the plain figures, and so do those of a
 // set updated as a run of one trade's events updates it, which carries
-// whether the drawdown's trade is noted from one update to the next, and of
-// one updated as the runs of several markets' trades update it.
+// whether the drawdown's trade is noted from one update to the next, of one
+// updated as the runs of several markets' trades update it, and of one whose
+// figures are held apart through the updates of each month, as a run of one
+// trade's events holds them (EquityStats::Held).
 TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
   for (std::uint32_t seed = 1; seed <= 24; ++seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     const double starts[] = {100000.0, 1000.0, 0.0, -5000.0};
     double equity = starts[seed % 4];
-    EquityStats stats(1), inRun(1), apart(1);
+    EquityStats stats(1), inRun(1), apart(1), held(1);
     PlainEquityFigures plain;
-    CMetric metric, runMetric, apartMetric;
+    CMetric metric, runMetric, apartMetric, heldMetric;
     metric.Reset();
     runMetric.Reset();
     apartMetric.Reset();
+    heldMetric.Reset();
     bool noted = false, notedApart = false;
+    EquityStats::Held figures = held.Hold(false);
     std::vector<DateTime> apartDates;  // of the updates of `apart`, in order
     double day = DateTime(2020, 1, 1).Value();
     for (std::int32_t i = 0; i < 600; ++i) {
@@ -596,6 +600,14 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
       apart.Update<false, true, false, true>(e, date, apartMetric, notedApart);
       apart.NoteLastUpdate(i);
       apartDates.push_back(date);
+      // Given back where the month turns, and taken again after the turn.
+      if (e.month != held.Month()) {
+        held.Release(figures);
+        held.TurnToOtherMonth(e.month, e.before, e.day, heldMetric);
+        figures = held.Hold(figures.noted);
+      }
+      held.UpdateHeld(e, date, heldMetric, figures);
+      held.NoteLastUpdate(i);
       e.date = date;
       plain.Update(e);
       equity += change;
@@ -604,13 +616,19 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
     inRun.Finish(runMetric);
     apart.NoteDrawdownDate(0, [&](std::int32_t k) -> const DateTime& { return apartDates[static_cast<std::size_t>(k)]; });
     apart.Finish(apartMetric);
+    held.Release(figures);
+    held.NoteDrawdownDate(0, [&](std::int32_t k) -> const DateTime& { return apartDates[static_cast<std::size_t>(k)]; });
+    held.Finish(heldMetric);
     ASSERT_EQ(runMetric.values.count, metric.values.count);
     ASSERT_EQ(apartMetric.values.count, metric.values.count);
+    ASSERT_EQ(heldMetric.values.count, metric.values.count);
     for (std::int32_t k = 0; k < metric.values.count; ++k) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(runMetric.values[k]), std::bit_cast<std::uint64_t>(metric.values[k]))
           << seed << ", metric " << k;
       EXPECT_EQ(std::bit_cast<std::uint64_t>(apartMetric.values[k]), std::bit_cast<std::uint64_t>(metric.values[k]))
           << seed << ", metric " << k;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(heldMetric.values[k]), std::bit_cast<std::uint64_t>(metric.values[k]))
+          << seed << ", held, metric " << k;
     }
     if (plain.inDrawdown) plain.EndDrawdown();
     ASSERT_GT(plain.drawdowns, 0) << seed;
