@@ -154,6 +154,20 @@ TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, const TradeOpen
 
 TradeFigures FiguresOf(const MarketData& m, const TradeData& t) { return FiguresOf(FigureTerms(m), t); }
 
+// Adds to `f` the terms of closed trade `t` of a market of point value `pv` that the passes read widened.
+[[gnu::always_inline]] inline void AddPassTerms(TradeFigures& f, const TradeData& t, double pv) {
+  f.net = t.netProfit;
+  f.quantity = t.quantity;
+  f.risk = std::fabs(t.risk);
+  f.adverse = t.adverseExcursion;
+  f.favourable = t.favourableExcursion;
+  f.days = t.exitDate.Value() - t.entryDate.Value();
+  if (t.quantity > 0.0f) {
+    f.perUnit = f.net / t.quantity;
+    f.leverageBase = std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv;
+  }
+}
+
 }  // namespace
 
 double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, const CMetric& metric) {
@@ -298,11 +312,18 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
     for (std::int32_t i = 0; i < trades.count; ++i) {
       const TradeData& t = trades.items[i];
       if (t.isOpen != 0) continue;
-      if constexpr (decltype(single)::value)
-        figures.items[i] = FiguresOf<decltype(fromRuns)::value>(*only, t, fromRuns ? open + i : nullptr, reused);
-      else
-        figures.items[i] = FiguresOf(markets.GetMarket(t.marketIndex), t);
-      if (t.quantity > 0.0f) lengthSizes += std::fabs(t.exitDate.Value() - t.entryDate.Value());
+      // Made whole in a local and written once.
+      TradeFigures f;
+      if constexpr (decltype(single)::value) {
+        f = FiguresOf<decltype(fromRuns)::value>(*only, t, fromRuns ? open + i : nullptr, reused);
+        AddPassTerms(f, t, only->pv);
+      } else {
+        const MarketData& m = markets.GetMarket(t.marketIndex);
+        f = FiguresOf(m, t);
+        AddPassTerms(f, t, m.symbol.PointValue);
+      }
+      figures.items[i] = f;
+      if (t.quantity > 0.0f) lengthSizes += std::fabs(f.days);
       if constexpr (decltype(withLosses)::value) sum.Add(t);
     }
   };
@@ -955,10 +976,11 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
                           : kFewMarkets ? listed[t.marketIndex].pointValue
                                         : m.symbol.PointValue;
         const bool isSized = t.quantity > 0.0f;
-        auto excursions = [&](bool closedTrade) {
-          if (t.adverseExcursion < 0.0f) {
-            const double a = std::fabs(t.adverseExcursion), pct = positive ? a * 100.0 / equity : 0.0;
-            adverse += Lanes{static_cast<double>(t.adverseExcursion), pct};
+        // The trade's adverse and favourable excursions `adv` and `fav`, widened.
+        auto excursions = [&](bool closedTrade, double adv, double fav) __attribute__((always_inline)) {
+          if (adv < 0.0) {
+            const double a = std::fabs(adv), pct = positive ? a * 100.0 / equity : 0.0;
+            adverse += Lanes{adv, pct};
             if constexpr (kPlain) {
               maeHigh = HigherLanes(Lanes{a, pct}, maeHigh);
             } else {
@@ -966,8 +988,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
               extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
             }
           }
-          if (t.favourableExcursion > 0.0f) {
-            const double f = t.favourableExcursion, pct = positive ? f * 100.0 / equity : 0.0;
+          if (fav > 0.0) {
+            const double f = fav, pct = positive ? f * 100.0 / equity : 0.0;
             favourable += Lanes{f, pct};
             if constexpr (kPlain) {
               const Lanes both = {f, pct};
@@ -983,17 +1005,22 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             }
           }
         };
-        // The excursions read only the equity before the trade: one call for open and closed trades.
-        if (isSized) excursions(t.isOpen == 0);
+        // The excursions read only the equity before the trade: one call for
+        // open and closed trades, but in the plain form, which reads a closed
+        // trade's from its shared figures.
+        if (!kPlain && isSized) excursions(t.isOpen == 0, t.adverseExcursion, t.favourableExcursion);
         if (t.isOpen != 0) {
+          if (kPlain && isSized) excursions(false, t.adverseExcursion, t.favourableExcursion);
           perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
           if (isSized) ++sizedOpen;
           return;
         }
         if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
-        // The plain form reads the shared figures where they lie.
+        // The plain form reads the shared figures where they lie, and the
+        // trade's terms widened there.
         TradeFigures own;
         const TradeFigures& figures = kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t));
+        if (kPlain && isSized) excursions(true, figures.adverse, figures.favourable);
         const double perShare = figures.perShare;
         if (perShare > 0.0) {
           perShareWins += perShare;
@@ -1003,7 +1030,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           ++perShareLossCount;
         }
         perShareTotal += perShare;
-        const double net = t.netProfit;
+        const double net = kPlain ? figures.net : t.netProfit;
         if (isSized) {
           if (side == 2) {
             if (t.direction == 0) {
@@ -1014,7 +1041,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
               ++shortCount;
             }
           }
-          double risk = std::fabs(t.risk);
+          double risk = kPlain ? figures.risk : std::fabs(t.risk);
           if (risk > 0.0) {
             ++riskCount;
             riskSum += risk;
@@ -1023,7 +1050,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             risk = fallbackRisk;
           }
           if (risk > 0.0) {
-            const double r = net / t.quantity / risk;
+            const double r = (kPlain ? figures.perUnit : net / t.quantity) / risk;
             if (byLocalCounts)
               rItems[rCount++] = r;
             else
@@ -1038,21 +1065,24 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             }
           }
           if (positive) {
-            const double leverage = std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv / equity;
+            const double leverage =
+                (kPlain ? figures.leverageBase : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
+                equity;
             leverageSum += leverage;
             leverageMax = std::max(leverageMax, leverage);
           }
           const std::int32_t w = t.exitBar - t.entryBar + 1;
           maxBars = std::max(maxBars, w);
           minBars = std::min(minBars, w);
+          const double quantity = kPlain ? figures.quantity : t.quantity;
           if constexpr (kPlain) {
-            sharesHigh = std::max(sharesHigh, static_cast<double>(t.quantity));
-            sharesLow = std::min(sharesLow, static_cast<double>(t.quantity));
+            sharesHigh = std::max(sharesHigh, quantity);
+            sharesLow = std::min(sharesLow, quantity);
           } else {
-            extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], static_cast<double>(t.quantity));
-            extremes[MetricMinShares] = std::min(extremes[MetricMinShares], static_cast<double>(t.quantity));
+            extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], quantity);
+            extremes[MetricMinShares] = std::min(extremes[MetricMinShares], quantity);
           }
-          quantitySum += t.quantity;
+          quantitySum += quantity;
           const double pct = positive ? net * 100.0 / equity : 0.0;
           const Lanes netAndPct = {net, pct};
           if constexpr (kPlain) {
@@ -1077,7 +1107,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
             extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
           }
-          const double days = t.exitDate.Value() - t.entryDate.Value();
+          const double days = kPlain ? figures.days : t.exitDate.Value() - t.entryDate.Value();
           if (net > 0.0) {
             grossProfitAndWinPct += Lanes{net, pct};
             winBarsAndLength += Lanes{static_cast<double>(w), days};
