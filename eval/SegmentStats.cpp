@@ -859,6 +859,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   double* const rItems = rMultiples.items;
   double openProfit = tally.openProfit, barsInSegment = tally.barsInSegment;
   std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
+  const std::int32_t openAtStart = openCount;
   std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
   // With one market every trade is of market 0: its record is read here once.
   const MarketData* const only = kOneMarket ? &markets.GetMarket(0) : nullptr;
@@ -917,6 +918,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   // would then stay in memory through the pass, beside the lists it writes.
   // The form for any markets, whose lookups of a trade's market hold more
   // registers, spills fewer of its sums with the call.
+  std::int32_t k = 0;  // the trades measured so far
   auto tallyHere = [&]() __attribute__((always_inline)) {
     SetTally s;
     s.openProfit = openProfit, s.barsInSegment = barsInSegment;
@@ -925,7 +927,10 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     s.paired = kPlain;
     s.rCount = byLocalCounts ? rCount : rMultiples.count;
     s.perShareTotal = perShareTotal, s.perShareWins = perShareWins, s.perShareLosses = perShareLosses;
-    s.perShareWinCount = perShareWinCount, s.perShareLossCount = perShareLossCount, s.matches = matches;
+    s.perShareWinCount = perShareWinCount, s.matches = matches;
+    // The plain form counts only the wins: every closed trade it has measured
+    // is one or the other, and every sized one a win or a loss.
+    s.perShareLossCount = kPlain ? k - (openCount - openAtStart) - perShareWinCount : perShareLossCount;
     s.longProfit = longProfit, s.shortProfit = shortProfit, s.longCount = longCount, s.shortCount = shortCount;
     s.riskSum = riskSum, s.riskPctSum = riskPctSum, s.rSum = rSum, s.rWinSum = rWinSum, s.rLossSum = rLossSum;
     s.riskCount = riskCount, s.rWinCount = rWinCount, s.rLossCount = rLossCount;
@@ -936,7 +941,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     s.winBars = winBarsAndLength[0], s.winLength = winBarsAndLength[1];
     s.lossBars = lossBarsAndLength[0], s.lossLength = lossBarsAndLength[1];
     s.barsSum = barsAndLength[0], s.lengthSum = barsAndLength[1], s.lengthValid = lengthValid;
-    s.wins = wins, s.losses = losses, s.sized = sized, s.sizedOpen = sizedOpen;
+    s.wins = wins, s.losses = kPlain ? sized - wins : losses, s.sized = sized, s.sizedOpen = sizedOpen;
     s.advSum = adverse[0], s.advPctSum = adverse[1], s.favSum = favourable[0], s.favPctSum = favourable[1];
     s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = totalEff;
     return s;
@@ -948,7 +953,6 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     else
       return tallyApart();
   };
-  std::int32_t k = 0;
   bool stopped = false;
   for (std::int32_t r = 0;; ++r) {
     // Up to the next set riding along, whose figures are the pass's there.
@@ -1027,7 +1031,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           ++perShareWinCount;
         } else {
           perShareLosses += perShare;
-          ++perShareLossCount;
+          if constexpr (!kPlain) ++perShareLossCount;
         }
         perShareTotal += perShare;
         const double net = kPlain ? figures.net : t.netProfit;
@@ -1121,7 +1125,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           } else {
             grossLossAndLossPct += Lanes{net, pct};
             lossBarsAndLength += Lanes{static_cast<double>(w), days};
-            ++losses;
+            if constexpr (!kPlain) ++losses;
             if constexpr (kPlain) {
               lossLow = LowerLanes(Lanes{net, pct}, lossLow);
             } else {
