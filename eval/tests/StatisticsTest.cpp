@@ -241,7 +241,9 @@ TEST(SegmentStats, TradeLengthsPastTheSpanLimitDropTheirAverage) {
 // A set read through places in the run's trade list, in its own order and
 // with the trades' shared figures found beforehand or not, gives the very
 // figures of a list holding copies of those trades; its own list stays empty.
-// Under each kind of cost, with a short, an unsized and an open trade.
+// Under each kind of cost, with a short, an unsized and an open trade, trades
+// of their own sizes and excursions, one without a risk of its own, on a
+// market whose point is worth more than one.
 TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
   for (std::int32_t costType : {kCostPerShare, kCostPerTrade, kCostPercentOfTrade}) {
     SCOPED_TRACE(costType);
@@ -260,6 +262,14 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
     all[3].quantity = 0.0f;  // unsized: no efficiencies
     all[2].exitBar += 9;
     all[5].isOpen = 1;
+    m.symbol.PointValue = 2.5;
+    for (int i = 0; i < 6; ++i) {
+      all[i].quantity *= static_cast<float>(1 + i % 3);
+      all[i].adverseExcursion = -3.25f * static_cast<float>(i + 1);
+      all[i].favourableExcursion = i == 2 ? 0.0f : 7.5f + static_cast<float>(i);
+    }
+    all[4].risk = 0.0f;  // takes the run's average loss per unit
+    b.results.aveLossPerUnit = 12.5;
     GPArrayF<std::int32_t> order;
     for (std::int32_t place : {4, 0, 5, 3, 2}) order.Add(place);
     GPArrayF<TradeFigures> figures, oneMarketFigures;
@@ -301,6 +311,8 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
         EXPECT_EQ(std::memcmp(&byPlace.values[k], &copies.values[k], sizeof(double)), 0) << "metric " << k;
     }
     EXPECT_GT(copies.values[MetricAveEntryEfficiency], 0.0);
+    EXPECT_GT(copies.values[MetricAveMAE], 0.0);
+    EXPECT_GT(copies.values[MetricAveLeverage], 0.0);
     EXPECT_NE(copies.values[MetricTotalPLPerShare], 0.0);
   }
 }
