@@ -818,7 +818,9 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   double* const extremes = in.extremes;
   auto pairOf = [extremes](GPMetric a, GPMetric b) { return Lanes{extremes[a], extremes[b]}; };
   Lanes maeHigh{}, mfeHigh{}, mfeLow{}, winHigh{}, lossLow{}, runsHigh{};
-  double sharesHigh = 0.0, sharesLow = 0.0;
+  double sharesLow = 0.0;
+  // The plain form's highest size and leverage, side by side.
+  Lanes sharesAndLeverageHigh = {0.0, 0.0};
   if constexpr (kPlain) {
     maeHigh = pairOf(MetricMaxMAE, MetricMaxMAEPct);
     mfeHigh = pairOf(MetricMaxMFE, MetricMaxMFEPct);
@@ -826,7 +828,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     winHigh = pairOf(MetricMaxWin, MetricMaxWinPct);
     lossLow = pairOf(MetricMaxLoss, MetricMaxLossPct);
     runsHigh = pairOf(MetricMaxConsecWins, MetricMaxConsecLosses);
-    sharesHigh = extremes[MetricMaxShares];
+    sharesAndLeverageHigh[0] = extremes[MetricMaxShares];
     sharesLow = extremes[MetricMinShares];
   }
   auto giveBackExtremes = [&] {
@@ -841,7 +843,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
       put(MetricMaxWin, MetricMaxWinPct, winHigh);
       put(MetricMaxLoss, MetricMaxLossPct, lossLow);
       put(MetricMaxConsecWins, MetricMaxConsecLosses, runsHigh);
-      extremes[MetricMaxShares] = sharesHigh;
+      extremes[MetricMaxShares] = sharesAndLeverageHigh[0];
       extremes[MetricMinShares] = sharesLow;
     }
   };
@@ -912,6 +914,9 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   Lanes adverse = {0.0, 0.0}, favourable = {0.0, 0.0};  // each excursion's sum and its percentages'
   Lanes entryAndExitEff = {0.0, 0.0};
   double totalEff = 0.0;
+  // The plain form's sums of the risks and their percentages, and of the
+  // total efficiencies and sizes, side by side.
+  Lanes riskAndPct = {0.0, 0.0}, effAndQuantity = {0.0, 0.0};
   // The pass's sums and counts so far, taken at one place only, where the
   // pass ends or pauses for a rider. The one-market and few-markets forms
   // write them out there: a call would take the address of every sum, which
@@ -932,9 +937,11 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     // is one or the other, and every sized one a win or a loss.
     s.perShareLossCount = kPlain ? k - (openCount - openAtStart) - perShareWinCount : perShareLossCount;
     s.longProfit = longProfit, s.shortProfit = shortProfit, s.longCount = longCount, s.shortCount = shortCount;
-    s.riskSum = riskSum, s.riskPctSum = riskPctSum, s.rSum = rSum, s.rWinSum = rWinSum, s.rLossSum = rLossSum;
+    s.riskSum = kPlain ? riskAndPct[0] : riskSum, s.riskPctSum = kPlain ? riskAndPct[1] : riskPctSum;
+    s.rSum = rSum, s.rWinSum = rWinSum, s.rLossSum = rLossSum;
     s.riskCount = riskCount, s.rWinCount = rWinCount, s.rLossCount = rLossCount;
-    s.leverageSum = leverageSum, s.leverageMax = leverageMax, s.quantitySum = quantitySum;
+    s.leverageSum = leverageSum, s.leverageMax = kPlain ? sharesAndLeverageHigh[1] : leverageMax;
+    s.quantitySum = kPlain ? effAndQuantity[1] : quantitySum;
     s.profitSum = profitAndPct[0], s.pctSum = profitAndPct[1];
     s.grossProfit = grossProfitAndWinPct[0], s.winPct = grossProfitAndWinPct[1];
     s.grossLoss = grossLossAndLossPct[0], s.lossPct = grossLossAndLossPct[1];
@@ -943,7 +950,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     s.barsSum = barsAndLength[0], s.lengthSum = barsAndLength[1], s.lengthValid = lengthValid;
     s.wins = wins, s.losses = kPlain ? sized - wins : losses, s.sized = sized, s.sizedOpen = sizedOpen;
     s.advSum = adverse[0], s.advPctSum = adverse[1], s.favSum = favourable[0], s.favPctSum = favourable[1];
-    s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = totalEff;
+    s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = kPlain ? effAndQuantity[0] : totalEff;
     return s;
   };
   auto tallyApart = [&]() __attribute__((noinline)) { return tallyHere(); };
@@ -1048,8 +1055,14 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           double risk = kPlain ? figures.risk : std::fabs(t.risk);
           if (risk > 0.0) {
             ++riskCount;
-            riskSum += risk;
-            if (positive) riskPctSum += risk * 100.0 / equity;
+            if constexpr (kPlain) {
+              // The percentages' sum, from +0 and of no negative terms, is
+              // never -0: an added +0 leaves it as it is.
+              riskAndPct += Lanes{risk, positive ? risk * 100.0 / equity : 0.0};
+            } else {
+              riskSum += risk;
+              if (positive) riskPctSum += risk * 100.0 / equity;
+            }
           } else {
             risk = fallbackRisk;
           }
@@ -1068,25 +1081,26 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
               ++rLossCount;
             }
           }
+          double leverage = -std::numeric_limits<double>::infinity();  // below every high
           if (positive) {
-            const double leverage =
+            leverage =
                 (kPlain ? figures.leverageBase : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
                 equity;
             leverageSum += leverage;
-            leverageMax = std::max(leverageMax, leverage);
+            if constexpr (!kPlain) leverageMax = std::max(leverageMax, leverage);
           }
           const std::int32_t w = t.exitBar - t.entryBar + 1;
           maxBars = std::max(maxBars, w);
           minBars = std::min(minBars, w);
           const double quantity = kPlain ? figures.quantity : t.quantity;
           if constexpr (kPlain) {
-            sharesHigh = std::max(sharesHigh, quantity);
+            sharesAndLeverageHigh = HigherLanes(Lanes{quantity, leverage}, sharesAndLeverageHigh);
             sharesLow = std::min(sharesLow, quantity);
           } else {
             extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], quantity);
             extremes[MetricMinShares] = std::min(extremes[MetricMinShares], quantity);
           }
-          quantitySum += quantity;
+          if constexpr (!kPlain) quantitySum += quantity;
           const double pct = positive ? net * 100.0 / equity : 0.0;
           const Lanes netAndPct = {net, pct};
           if constexpr (kPlain) {
@@ -1143,7 +1157,10 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           // A trade whose bars have no range adds 0, which leaves each sum as it
           // was: a sum that starts at +0 never becomes -0.
           entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
-          totalEff += figures.totalEfficiency;
+          if constexpr (kPlain)
+            effAndQuantity += indicators::LoadPair(&figures.totalEfficiency);
+          else
+            totalEff += figures.totalEfficiency;
           ++sized;
         }
         equity += net;
