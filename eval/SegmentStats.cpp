@@ -916,7 +916,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   double totalEff = 0.0;
   // The plain form's sums of the risks and their percentages, and of the
   // total efficiencies and sizes, side by side.
-  Lanes riskAndPct = {0.0, 0.0}, effAndQuantity = {0.0, 0.0};
+  Lanes riskAndPct = {0.0, 0.0}, effAndQuantity = {0.0, 0.0}, rAndLeverage = {0.0, 0.0};
   // The pass's sums and counts so far, taken at one place only, where the
   // pass ends or pauses for a rider. The one-market and few-markets forms
   // write them out there: a call would take the address of every sum, which
@@ -938,9 +938,10 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     s.perShareLossCount = kPlain ? k - (openCount - openAtStart) - perShareWinCount : perShareLossCount;
     s.longProfit = longProfit, s.shortProfit = shortProfit, s.longCount = longCount, s.shortCount = shortCount;
     s.riskSum = kPlain ? riskAndPct[0] : riskSum, s.riskPctSum = kPlain ? riskAndPct[1] : riskPctSum;
-    s.rSum = rSum, s.rWinSum = rWinSum, s.rLossSum = rLossSum;
+    s.rSum = kPlain ? rAndLeverage[0] : rSum, s.rWinSum = rWinSum, s.rLossSum = rLossSum;
     s.riskCount = riskCount, s.rWinCount = rWinCount, s.rLossCount = rLossCount;
-    s.leverageSum = leverageSum, s.leverageMax = kPlain ? sharesAndLeverageHigh[1] : leverageMax;
+    s.leverageSum = kPlain ? rAndLeverage[1] : leverageSum;
+    s.leverageMax = kPlain ? sharesAndLeverageHigh[1] : leverageMax;
     s.quantitySum = kPlain ? effAndQuantity[1] : quantitySum;
     s.profitSum = profitAndPct[0], s.pctSum = profitAndPct[1];
     s.grossProfit = grossProfitAndWinPct[0], s.winPct = grossProfitAndWinPct[1];
@@ -1066,13 +1067,17 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           } else {
             risk = fallbackRisk;
           }
+          double rTerm = 0.0;  // the plain form's R-multiple, where the trade has one
           if (risk > 0.0) {
             const double r = (kPlain ? figures.perUnit : net / t.quantity) / risk;
             if (byLocalCounts)
               rItems[rCount++] = r;
             else
               AppendInPlace(rMultiples, r);
-            rSum += r;
+            if constexpr (kPlain)
+              rTerm = r;
+            else
+              rSum += r;
             if (net > 0.0) {
               rWinSum += r;
               ++rWinCount;
@@ -1086,9 +1091,14 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             leverage =
                 (kPlain ? figures.leverageBase : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
                 equity;
-            leverageSum += leverage;
-            if constexpr (!kPlain) leverageMax = std::max(leverageMax, leverage);
+            if constexpr (!kPlain) {
+              leverageSum += leverage;
+              leverageMax = std::max(leverageMax, leverage);
+            }
           }
+          // Neither sum, from +0, is ever -0: the +0 added for a trade without
+          // an R-multiple or leverage leaves it as it is.
+          if constexpr (kPlain) rAndLeverage += Lanes{rTerm, positive ? leverage : 0.0};
           const std::int32_t w = t.exitBar - t.entryBar + 1;
           maxBars = std::max(maxBars, w);
           minBars = std::min(minBars, w);
