@@ -309,13 +309,14 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
   auto walk = [&](auto withLosses, auto single, auto fromRuns) {
     std::optional<FigureTerms> only;
     if constexpr (decltype(single)::value) only.emplace(markets.GetMarket(0));
+    std::int32_t taken = 0;  // the ranges taken from the runs, counted here and given once
     for (std::int32_t i = 0; i < trades.count; ++i) {
       const TradeData& t = trades.items[i];
       if (t.isOpen != 0) continue;
       // Made whole in a local and written once.
       TradeFigures f;
       if constexpr (decltype(single)::value) {
-        f = FiguresOf<decltype(fromRuns)::value>(*only, t, fromRuns ? open + i : nullptr, reused);
+        f = FiguresOf<decltype(fromRuns)::value>(*only, t, fromRuns ? open + i : nullptr, &taken);
         AddPassTerms(f, t, only->pv);
       } else {
         const MarketData& m = markets.GetMarket(t.marketIndex);
@@ -326,6 +327,7 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
       if (t.quantity > 0.0f) lengthSizes += std::fabs(f.days);
       if constexpr (decltype(withLosses)::value) sum.Add(t);
     }
+    if (reused != nullptr) *reused += taken;
   };
   oneMarket = oneMarket && markets.GetNumMarkets() == 1;
   auto walkOf = [&](auto withLosses) {
