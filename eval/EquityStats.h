@@ -391,6 +391,20 @@ class EquityStats {
       newMaxDrawdown = 1;
       metric.values[MetricDateMaxDrawdown] = date.Value();
     }
+    // Under a positive finite high a depth beyond the drawdown's deepest so
+    // far (its quiet depth) is the new deepest, and its percentage, which
+    // rounds upward with the depth, the drawdown's largest.
+    if (highPositiveFinite != 0 && g > periodMaxDrawdown) [[likely]] {
+      const double pct = g * 100.0 / equityHigh;
+      if (pct > maxDrawdownPct) {
+        maxDrawdownPct = pct;
+        newMaxDrawdownPct = 1;
+        metric.values[MetricDateMaxPctDrawdown] = date.Value();
+      }
+      periodMaxDrawdownPct = pct;
+      periodMaxDrawdown = quietDepth = g;
+      return;
+    }
     const double pct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
     if (pct > maxDrawdownPct) {
       maxDrawdownPct = pct;
