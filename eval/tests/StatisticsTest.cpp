@@ -515,11 +515,12 @@ double RatioOf(const std::vector<double>& returns, std::vector<int> months, GPMe
   return metric.values[id];
 }
 
-// The drawdown percentages and the longest flat period worked out plainly,
-// every update on its own, to hold the statistics' shortcuts to.
+// The drawdowns' depths and percentages and the longest flat period worked
+// out plainly, every update on its own, to hold the statistics' shortcuts to.
 struct PlainEquityFigures {
   bool started = false, inDrawdown = false;
   double equity = 0.0, high = 0.0, periodPct = 0.0, maxPct = 0.0, maxPctDate = 0.0, sumPct = 0.0, maxFlat = 0.0;
+  double periodDepth = 0.0, maxDepth = 0.0, sumDepth = 0.0;
   std::int32_t drawdowns = 0;
   DateTime lastChange = DateTime::MakeNull();
 
@@ -543,6 +544,8 @@ struct PlainEquityFigures {
         maxPctDate = e.date.Value();
       }
       periodPct = std::max(periodPct, pct);
+      periodDepth = std::max(periodDepth, depth);
+      if (depth > maxDepth) maxDepth = depth;
     }
     if (std::fabs(prev - equity) > 1.1920928955078125e-7) {
       if (lastChange.GetStatus() == DateTime::Valid && e.date.GetStatus() == DateTime::Valid) {
@@ -555,6 +558,8 @@ struct PlainEquityFigures {
   void EndDrawdown() {
     sumPct += periodPct;
     periodPct = 0.0;
+    sumDepth += periodDepth;
+    periodDepth = 0.0;
     ++drawdowns;
     inDrawdown = false;
   }
@@ -646,6 +651,8 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
     ASSERT_GT(plain.drawdowns, 0) << seed;
     EXPECT_EQ(metric.values[MetricNumDrawdowns], plain.drawdowns) << seed;
     EXPECT_EQ(metric.values[MetricAveDrawdownPct], plain.sumPct / plain.drawdowns) << seed;
+    EXPECT_EQ(metric.values[MetricAveDrawdown], plain.sumDepth / plain.drawdowns) << seed;
+    EXPECT_EQ(metric.values[MetricDrawdown], plain.maxDepth) << seed;
     EXPECT_EQ(metric.values[MetricMaxDrawdownPct], plain.maxPct) << seed;
     if (plain.maxPct > 0.0) {
       EXPECT_EQ(metric.values[MetricDateMaxPctDrawdown], plain.maxPctDate) << seed;
