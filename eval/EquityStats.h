@@ -392,9 +392,10 @@ class EquityStats {
       metric.values[MetricDateMaxDrawdown] = date.Value();
     }
     // Under a positive finite high a depth beyond the drawdown's deepest so
-    // far (its quiet depth) is the new deepest, and its percentage, which
-    // rounds upward with the depth, the drawdown's largest.
-    if (highPositiveFinite != 0 && g > periodMaxDrawdown) [[likely]] {
+    // far is the new deepest, and its percentage, which rounds upward with
+    // the depth, the drawdown's largest. The quiet depth is that deepest
+    // there, and NaN under any other high, which no depth passes.
+    if (g > quietDepth) [[likely]] {
       const double pct = g * 100.0 / equityHigh;
       if (pct > maxDrawdownPct) {
         maxDrawdownPct = pct;
