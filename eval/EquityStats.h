@@ -357,6 +357,20 @@ class EquityStats {
       if (kNoteDate) lastDrawdownDate = date;
       return;
     }
+    // A depth beyond the quiet depth is met only in a drawdown under a
+    // positive finite high (the quiet depth is NaN otherwise): of the steps
+    // below only the trade's note and the deeper depth's are left.
+    if (kMarketCovered && kCountedFirst && !noted && g > quietDepth) {
+      if (kNoteDate) lastDrawdownDate = date;
+      const std::int32_t trade = e.sizedTrade, market = e.market;
+      if (trade != lastTradeByMarket[market] && trade >= 0) {
+        ++drawdownTrades;
+        lastTradeByMarket[market] = trade;
+      }
+      noted = true;
+      Deepen(g, date, metric);
+      return;
+    }
     if (inDrawdown == 0) {
       drawdownStart = date;
       inDrawdown = 1;

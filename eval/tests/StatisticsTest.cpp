@@ -715,6 +715,60 @@ TEST(EquityStats, ASetTakingTheStateOfOneThatSharedItsUpdatesGoesOnAsIfItHadMade
   }
 }
 
+// Events of several markets' trades, some unsized, from positive, zero and
+// negative starting equity: a set updated as the runs of several markets
+// update it (the market known covered, the trade looked up as counted first
+// and never carried as noted, the dates noted once at the end) ends with
+// every figure bit for bit those of a set updated plainly.
+TEST(EquityStats, UpdatesLookingUpEachTradeAsCountedAgreeWithPlainOnes) {
+  GPArray<TradeData> trades;
+  for (int i = 0; i < 120; ++i) {
+    TradeData t;
+    t.quantity = i % 7 == 3 ? 0.0f : 1.0f;
+    trades.Add(t);
+  }
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double starts[] = {60000.0, 0.0, -3000.0};
+    double equity = starts[seed % 3], day = DateTime(2020, 1, 1).Value();
+    EquityStats plain(3), looked(3);
+    CMetric plainMetric, lookedMetric;
+    plainMetric.Reset();
+    lookedMetric.Reset();
+    MonthFinder months;
+    std::vector<DateTime> dates;
+    for (std::int32_t i = 0; i < 800; ++i) {
+      day += u(rng) < 0.3 ? 1.0 : 0.0;
+      const DateTime date(day);
+      const std::int32_t market = static_cast<std::int32_t>(u(rng) * 3.0);
+      EquityEvent e = EquityEvent::At(date, months.KeyOf(date), market, i);
+      e.before = equity;
+      const double scale = u(rng) < 0.1 ? 1500.0 : 80.0;
+      e.change = u(rng) < 0.1 ? 0.0 : (u(rng) - (i % 300 < 150 ? 0.6 : 0.4)) * scale;
+      e.favourable = std::max(e.change, 0.0) + u(rng) * scale * 0.4;
+      e.adverse = std::min(e.change, 0.0) - u(rng) * scale * 0.4;
+      e.SetTrade(u(rng) < 0.1 ? -1 : market + 3 * (i / 20), trades);
+      plain.Update(e, plainMetric);
+      bool noted = false;
+      looked.Update<false, true, false, true, true>(e, date, lookedMetric, noted);
+      looked.NoteLastUpdate(i);
+      dates.push_back(date);
+      equity += e.change;
+    }
+    plain.Finish(plainMetric);
+    looked.NoteDrawdownDate(0, [&](std::int32_t k) -> const DateTime& { return dates[static_cast<std::size_t>(k)]; });
+    looked.Finish(lookedMetric);
+    ASSERT_EQ(lookedMetric.values.count, plainMetric.values.count);
+    EXPECT_GT(plainMetric.values[MetricNumDrawdowns], 0.0) << seed;
+    EXPECT_GT(plainMetric.values[MetricAveTradesDrawdowns], 1.0) << seed;
+    for (std::int32_t k = 0; k < plainMetric.values.count; ++k)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(lookedMetric.values[k]),
+                std::bit_cast<std::uint64_t>(plainMetric.values[k]))
+          << seed << ", metric " << k;
+  }
+}
+
 TEST(EquityStats, SharpeAndSortinoOfMonthlyReturns) {
   // The first update opens January at the starting equity, so each month's
   // return is the change made in it.
