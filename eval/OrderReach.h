@@ -8,9 +8,11 @@
 #include "data/RealTolerance.h"
 #include "eval/TradeSimulation.h"
 
-// A price reaches a level when it is beyond it or within 2^-23 of it.
+// A price reaches a level when it is beyond it or within 2^-23 of it. Short
+// of the level the difference is negative (or NaN, which fails both tests),
+// so "within" is one compare with no absolute value taken.
 [[gnu::always_inline]] inline bool Reaches(double beyond, double level) {
-  return beyond >= level || std::fabs(beyond - level) <= kSettingsRealTolerance;
+  return beyond >= level || beyond - level >= -kSettingsRealTolerance;
 }
 
 // Whether a stop or limit level of an order's action is reached at the step's

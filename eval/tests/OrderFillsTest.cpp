@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "data/RealTolerance.h"
+#include "eval/OrderReach.h"
 #include "eval/tests/EvalFixture.h"
 
 using namespace eval_test;
@@ -20,6 +22,41 @@ struct StopCase {
   double want;
   std::int32_t step;
 };
+
+// A price reaches a level at or beyond it, or short of it by no more than
+// 2^-23; infinities reach an equal level, NaN reaches nothing and nothing
+// reaches NaN.
+TEST(OrderReach, APriceReachesALevelAtOrBeyondItOrWithinTheTolerance) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double tol = kSettingsRealTolerance;
+  struct Case {
+    double beyond, level;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {10, 10, true},
+      {11, 10, true},
+      {10 - tol, 10, true},
+      {10 - 2 * tol, 10, false},
+      {-tol, 0, true},
+      {std::nextafter(-tol, -kInf), 0, false},
+      {-5e-324, 0, true},
+      {-0.0, 0.0, true},
+      {0.0, -0.0, true},
+      {kInf, kInf, true},
+      {-kInf, -kInf, true},
+      {kInf, -kInf, true},
+      {-kInf, kInf, false},
+      {-kInf, 0, false},
+      {0, kInf, false},
+      {kNaN, 0, false},
+      {0, kNaN, false},
+      {kNaN, kNaN, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Reaches(c.beyond, c.level), c.reaches) << c.beyond << " at " << c.level;
+}
 
 TEST(FillStopOrder, GapsFillAtTheOpenOtherwiseAtTheStop) {
   const StopCase cases[] = {
