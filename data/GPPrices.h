@@ -171,13 +171,11 @@ inline void GPPrices::FillIntrabarPath(std::int32_t bar, double out[4]) const {
   const double l = low.items[bar];
   out[0] = o;
   out[3] = close.items[bar];
-  // (H - O) - (O - L): positive when the low lies nearer to the open; a tie goes low first.
+  // (H - O) - (O - L): positive when the low lies nearer to the open; a tie
+  // (within the tolerance) goes low first. The one test d > -tolerance is
+  // d > 0 or |d| < tolerance, and false where d is NaN.
   const double d = h + l - 2.0 * o;
-  if (d > 0.0 || std::fabs(d) < kSettingsRealTolerance) {
-    out[1] = l;
-    out[2] = h;
-  } else {
-    out[1] = h;
-    out[2] = l;
-  }
+  const bool lowFirst = d > -kSettingsRealTolerance;
+  out[1] = lowFirst ? l : h;
+  out[2] = lowFirst ? h : l;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 #include "data/GPPrices.h"
 #include "data/tests/DailyBars.h"
@@ -30,6 +33,48 @@ TEST(GPPrices, IntrabarPathVisitsTheNearerExtremeFirst) {
     EXPECT_EQ(out[0], c.o);
     EXPECT_EQ(out[1], c.second);
     EXPECT_EQ(out[2], c.third);
+    EXPECT_EQ(out[3], 10.5);
+  }
+}
+
+// The order's edges: a gap (H - O) - (O - L) within the tolerance is a tie (low first), one of
+// the tolerance itself is not; a NaN gap goes high first; the extremes are
+// written bit for bit, signed zeros and bars whose high lies below the low
+// included.
+TEST(GPPrices, IntrabarPathOrderAtItsEdges) {
+  constexpr double kTol = 1.1920928955078125e-7;  // 2^-23
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double o, h, l;
+    bool lowFirst;
+  };
+  const Case cases[] = {
+      {"no gap", 10, 11, 9, true},
+      {"gap of half the tolerance below", 10, 11, 9 - kTol / 2, true},
+      {"gap of the tolerance below", 10, 11, 9 - kTol, false},
+      {"gap of twice the tolerance below", 10, 11, 9 - 2 * kTol, false},
+      {"gap of the tolerance above", 10, 11 + kTol, 9, true},
+      {"open NaN", kNaN, 11, 9, false},
+      {"high NaN", 10, kNaN, 9, false},
+      {"high infinite", 10, kInf, 9, true},
+      {"low infinite", 10, 11, -kInf, false},
+      {"both infinite", 10, kInf, -kInf, false},
+      {"zeros, low negative", 0.0, 0.0, -0.0, true},
+      {"zeros, high negative", -0.0, -0.0, 0.0, true},
+      {"high below low", 10, 9, 12, true},
+      {"high below low, high nearer", 10, 9, 9.5, false},
+  };
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GPPrices p = WithBars({{c.o, c.h, c.l, 10.5}});
+    double out[4] = {};
+    p.FillIntrabarPath(0, out);
+    EXPECT_EQ(bits(out[0]), bits(c.o));
+    EXPECT_EQ(bits(out[1]), bits(c.lowFirst ? c.l : c.h));
+    EXPECT_EQ(bits(out[2]), bits(c.lowFirst ? c.h : c.l));
     EXPECT_EQ(out[3], 10.5);
   }
 }
