@@ -173,7 +173,9 @@ inline void GPPrices::FillIntrabarPath(std::int32_t bar, double out[4]) const {
   out[3] = close.items[bar];
   // (H - O) - (O - L): positive when the low lies nearer to the open; a tie
   // (within the tolerance) goes low first. The one test d > -tolerance is
-  // d > 0 or |d| < tolerance, and false where d is NaN.
+  // d > 0 or |d| < tolerance, and false where d is NaN, for a positive
+  // tolerance only.
+  static_assert(kSettingsRealTolerance > 0.0);
   const double d = h + l - 2.0 * o;
   const bool lowFirst = d > -kSettingsRealTolerance;
   out[1] = lowFirst ? l : h;
