@@ -550,6 +550,13 @@ struct EvalWorkspace {
   // Kept here at the end, apart from the other switches: among them it moved
   // the workspace's other fields and, with them, the code of unrelated passes.
   bool ScanBracketedBars = true;
+  // Whether the bar that ends a run of requeued exits of one of several
+  // markets, where those exits are known to be the market's only orders,
+  // takes their band from the run's beginning and reads the bar's work off
+  // its path and that band, as a lone market's held run's end does; tests
+  // clear it to gather the band from the queue.
+  bool RequeuedBandAtRunEnd = true;
+  std::int32_t RequeuedBandsTaken = 0;  // bars of the last walk that took it so
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

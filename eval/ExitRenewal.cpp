@@ -483,6 +483,8 @@ template <bool kLiveAtBack>
   // Its other orders went with the tail cut off, but for exits due now left
   // dead ahead where they are not taken off: their fill bar tells them apart.
   aloneBar_[static_cast<std::size_t>(market)] = bar;
+  // The exits right before the live order, taken off, were all the market's orders.
+  if (kLiveAtBack && ahead >= 0 && ws_.CloseUpHeldExits) NoteExitsStillAlone(market, bar);
 }
 
 bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
@@ -521,6 +523,7 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   // Where the queue is taken as a ring, the exits are written once it is left.
   if (ws_.DeferHeldExitWrites && EnterHeldRing(market, n, bar + 1)) return true;
   WriteHeldExitsAhead(last, market, bar, first, to);
+  NoteExitsStillAlone(market, bar);  // the n at the back, cut off, were all the market's orders
   return true;
 }
 
@@ -544,6 +547,16 @@ bool TradeSimulation::RenewHeldExitsAtFront(std::int32_t bar, bool keepTried) {
   // As the walked close notes it, which it does only where several markets trade.
   if (ws_.NoteWalkedCloses && severalMarkets_) closedBar_[static_cast<std::size_t>(market)] = bar;
   ++ws_.RefusedHeldExitsRenewed;
+  return true;
+}
+
+bool TradeSimulation::TakeRequeuedBand(std::int32_t bar, double low, double high) {
+  const std::int32_t market = ws_.CurMarket;
+  if (market < 0 || market >= kLevelMarkets || exitsAloneBar_[static_cast<std::size_t>(market)] != bar - 1)
+    return false;
+  heldBand_ = {low, high};
+  levels_[static_cast<std::size_t>(market)] = OrderLevels{bar, false, false, false, low, high};
+  ++ws_.RequeuedBandsTaken;
   return true;
 }
 
@@ -622,6 +635,7 @@ void TradeSimulation::WriteDeferredHeldExits() {
     WriteHeldBlock(steady_[static_cast<std::size_t>(b.market)], b.market, bar, b.slot);
     closedBar_[static_cast<std::size_t>(b.market)] = bar;
     aloneBar_[static_cast<std::size_t>(b.market)] = bar;  // the ring holds no market's orders but its block
+    exitsAloneBar_[static_cast<std::size_t>(b.market)] = bar;
   }
   if (ring_.moves > 0) {
     levelsFront_ = q.front;
@@ -694,6 +708,7 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
   q.back = to;
   MakeRoomAhead(q, n);
   WriteHeldExitsAhead(last, market, bar, q.front, q.back);
+  if (known == n) NoteExitsStillAlone(market, bar);  // the n at the back, cut off, were all the market's orders
   return true;
 }
 

@@ -886,7 +886,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool cutOwnDead = noteCloses && ws.CutOwnDeadOrders;
   // Where a lone market's held run ends, its band gives the bar's work.
   const bool bandWork = ws.HeldBandAtRunEnd && ws.HeldBandWorkAtRunEnd;
+  // Where one of several markets' run of requeued exits ends, the same where they are known alone.
+  const bool requeuedBandAtEnd = bandWork && ws.RequeuedBandAtRunEnd && n > 1;
   ws.OwnDeadOrdersCut = 0;
+  ws.RequeuedBandsTaken = 0;
   ws.RingQuietStarts = 0;
   ws.RefusedRunStartsSkipped = 0;
   ws.RefusedHeldExitsRenewed = 0;
@@ -1114,10 +1117,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // the market has no order queued there (its quiet bars placed none),
       // and the look for another run would end that one at once.
       bool quietRunEndsHere = false;
-      bool bandTaken = false;  // whether that run's band is taken below (TakeHeldBand)
+      // Whether that run's band is taken below (TakeHeldBand), or that of a
+      // run of requeued exits (several markets') that ended here, the exits
+      // its last close placed the market's only orders (TakeRequeuedBand).
+      bool bandTaken = false;
       if (quiet.next >= 0) {
         heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
         quietRunEndsHere = ws.QuietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
+        bandTaken = heldRunEndsHere && bandWork;
         if (briefRunEnds) {
           endRun(std::true_type{}, 0, c, m);
         } else {
@@ -1127,6 +1134,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           if (quiet.exits < 0 && quiet.next == bar && bar < c.lastBar && seekRunEnds) {
             RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(entry.market)];
             if (bar == r.bandEnd) r.bandLeft = bar;
+            bandTaken = requeuedBandAtEnd && w.sim.TakeRequeuedBand(bar, r.low, r.high);
           }
           if (briefRunEndsOfEach && pathEveryBar(entry.market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator)
             endRun(std::true_type{}, entry.market, c, m);
@@ -1136,7 +1144,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         // Its exits, their bars moved on to it and nothing else queued, are
         // the band that the bar's first step would gather from the queue.
         if (heldRunEndsHere && ws.HeldBandAtRunEnd) w.sim.TakeHeldBand(bar);
-        bandTaken = heldRunEndsHere && bandWork;
       }
       // The bar after a flat market's exit mostly finds only the other exit
       // of the trade queued, expired: the bar's first step would drop it and
@@ -1264,11 +1271,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           // A step that closed the position leaves the market's exits, none
           // of them expired (the open dropped those), to steps where they
           // fill nothing: the rest of the bar passes them by, unless an
-          // entry could still fill. A bar that ends a lone market's held run
-          // began with only the run's exits queued, and its steps place no
-          // entry (only closes do): it has none to look for.
+          // entry could still fill. A bar that ends a lone market's held run,
+          // or a run of requeued exits known alone, began with only the run's
+          // exits queued, and its steps place no entry (only closes do): it
+          // has none to look for.
           if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && skipQuiet && success != 0 &&
-              ws.PassExitsOfFlat && (heldRunEndsHere || NoEntriesOf(ws.PendingOrders, entry.market))) {
+              ws.PassExitsOfFlat &&
+              (heldRunEndsHere || bandTaken || NoEntriesOf(ws.PendingOrders, entry.market))) {
             work = Work::DropExpired;  // tried at the open alone, which is past
             if (ws.SkipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
           } else if (step == 0 && ws.PendingOrders.IsEmpty() && ws.SkipIdleSteps) {

@@ -122,6 +122,7 @@ bool TradeSimulation::PrepareMarkets() {
   queuedBar_.fill(std::numeric_limits<std::int32_t>::min());
   closedBar_.fill(-1);
   aloneBar_.fill(std::numeric_limits<std::int32_t>::min());
+  exitsAloneBar_.fill(std::numeric_limits<std::int32_t>::min());
   for (auto& sides : targets_) sides.fill(TargetMemo{});
   pricers_.fill(PricerMemo{});
   ws_.BarPositions.count = 0;

@@ -346,6 +346,16 @@ class TradeSimulation {
     }
     return BarOrderWork::Try;
   }
+  // At the walked bar that ends a run of requeued exits of the current
+  // market, where the run's last close, `bar - 1`'s, left them its only
+  // queued orders, all due now (exitsAloneBar_): `low` and `high`, the band
+  // of those exits, taken as the band of its orders, as its first step's
+  // look at them would gather it (none expired, none tried on close), for
+  // the bar's work (HeldBandWork) and its steps' looks. The exits are tried
+  // as any orders are where a step leaves the band: other markets' orders
+  // share the queue. False, and nothing taken, elsewhere. Out of line, apart
+  // from the walk's loop.
+  [[gnu::noinline]] bool TakeRequeuedBand(std::int32_t bar, double low, double high);
   // For the walk's pass over quiet bars and its walked bars that find only
   // expired orders of their market queued: drops the current market's orders,
   // every one of them expired before `bar`, as the bar's first step would.
@@ -825,6 +835,20 @@ class TradeSimulation {
     bool targetFirst = false;
   };
   std::array<EntryBarExits, 2> entryBarExits_{};
+  // Per market, the last bar whose close, one of a run of requeued exits,
+  // left its remembered exits as its only queued orders, none expired: known
+  // where the queue was a ring of held blocks, or where the close before was
+  // such a bar and this one took the exits it left off the queue whole. The
+  // walk asks it at the next bar only, before the market's close there, the
+  // only place its orders are queued: no later close need clear it.
+  std::array<std::int32_t, kLevelMarkets> exitsAloneBar_{};
+  // At a close of such a run that placed the market's exits ahead and took
+  // off, as it did so, the exits the close before left: the new ones are its
+  // only orders where the old ones were.
+  void NoteExitsStillAlone(std::int32_t market, std::int32_t bar) {
+    std::int32_t& alone = exitsAloneBar_[static_cast<std::size_t>(market)];
+    if (alone == bar - 1) alone = bar;
+  }
 };
 
 inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar,

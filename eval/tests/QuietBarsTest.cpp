@@ -151,6 +151,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::FlatBarsReachNone, 49, false},
     {&EvalWorkspace::HeldExitsKnownAlone, 50, false},
     {&EvalWorkspace::ScanBracketedBars, 51, false},
+    {&EvalWorkspace::RequeuedBandAtRunEnd, 52, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -187,6 +188,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::RefusedHeldExitsRenewed, 0, 41},
     {&EvalWorkspace::HeldExitsClosedUp, 0, 43},
     {&EvalWorkspace::HeldExitsTakenAlone, 0, 50},
+    {&EvalWorkspace::RequeuedBandsTaken, 0, 52},
     {&EvalWorkspace::HeldEventsInOrder, 47, 47},  // the loop that knows the dates in order knows the sides' months
 };
 
@@ -239,7 +241,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, refusedStartsSkippedByDefault = 0, quickOpenBarEvents = 0;
   std::int64_t quickMonthsTurned = 0, heldExitsTried = 0;
-  std::int64_t refusedRenewed = 0, heldClosedUp = 0, heldTakenAlone = 0;
+  std::int64_t refusedRenewed = 0, heldClosedUp = 0, heldTakenAlone = 0, requeuedBands = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
@@ -367,11 +369,14 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 50  a held bar of several markets whose close places its exits ahead of another market's live order at the
       //     back, where its last close placed them as its only orders, taking them so without the look along the queue;
       // 51  the look for the bar that leaves a held band reading only the highs and lows of a market whose bars
-      //     have their opens and closes within them.
+      //     have their opens and closes within them;
+      // 52  the bar that ends a run of held exits of several markets, placed ahead at each close and known to be
+      //     its market's only orders, taking their band from the run's beginning and reading its work off its path
+      //     and that band.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48, 49, 50 and 51 must leave the same counts of renewals too, and ways 3 and 9, which take
-      // off no held exits where they die, those of way 43.
-      constexpr int kWays = 52;
+      // 42, 44, 45, 46, 47, 48, 49, 50, 51 and 52 must leave the same counts of renewals too, and ways 3 and 9,
+      // which take off no held exits where they die, those of way 43.
+      constexpr int kWays = 53;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -437,6 +442,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           refusedRenewed += ws.RefusedHeldExitsRenewed;
           heldClosedUp += ws.HeldExitsClosedUp;
           heldTakenAlone += ws.HeldExitsTakenAlone;
+          requeuedBands += ws.RequeuedBandsTaken;
           ringQuietStarts += ws.RingQuietStarts;
           passesEnded += ws.PassesEndedOnceFlat;
           rangesFromRuns += ws.TradeRangesFromRuns;
@@ -476,17 +482,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51})
+                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46, 47, 48, 49, 50, 51})
+                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46, 47, 48, 49, 50, 51})
+                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -524,6 +530,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(refusedRenewed, 1000);       // and held bars whose exits were kept or renewed where they stood at the front
   EXPECT_GT(heldClosedUp, 1000);         // and held exits due now taken off from ahead of another market's live order
   EXPECT_GT(heldTakenAlone, 100);        // some of them known to be their market's only orders
+  EXPECT_GT(requeuedBands, 500);         // and bars ending runs of requeued exits known alone taking their band
   EXPECT_GT(ringQuietStarts, 50);        // and flat markets' quiet runs begun while those exits waited
   EXPECT_GT(passesEnded, 1000);          // and passes over the orders not made again after a fill left a market flat
   // Without every walked close noted, more expired orders are left for their market's next bar to drop.
