@@ -532,7 +532,8 @@ struct EvalWorkspace {
   GPArrayF<std::int32_t> SetTradeOrder[6];  // the places of the sets' closed trades in the run's list, in closing order
   GPArrayF<TradeFigures> SharedTradeFigures;  // per closed trade of the run, the figures its sets share
   // Per trade of the run, the extremes of the open bars its runs of one
-  // trade's open bars took, where they held them (TradeExtremesFromRuns).
+  // trade's open bars, or of few markets' bars, took, where they held them
+  // (TradeExtremesFromRuns, TradeExtremesFromMarketRuns).
   GPArrayF<TradeOpenExtremes> OpenBarExtremes;
   // Stress tests: per metric set one metric vector per run, the trades of all
   // runs, the inputs the genome came with and those of a sample, and the
@@ -557,6 +558,11 @@ struct EvalWorkspace {
   // clear it to gather the band from the queue.
   bool RequeuedBandAtRunEnd = true;
   std::int32_t RequeuedBandsTaken = 0;  // bars of the last walk that took it so
+  // Whether the runs of few markets' bars keep the extremes of each trade's
+  // open bars they held, as the runs of one trade's open bars do where
+  // TradeExtremesFromRuns is set; tests clear it to compare with looking
+  // over the trade's bars again.
+  bool TradeExtremesFromMarketRuns = true;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

@@ -32,6 +32,10 @@ struct alignas(64) MarketHold {
   std::uint32_t openLo, openSpan;
   std::int32_t sizedTrade;  // the held trade where it is sized, as its events note it
   bool byExtremes;          // whether the held trade's excursions are held as extremes
+  // The bars whose prices the extremes took, in the padding after the flag.
+  // A count that wraps comes short of the trade's bars, which leaves its
+  // range to the look over them.
+  std::uint16_t bars;
   std::int32_t lo, hi;      // the stretch; empty (lo > hi) until a bar of the market is met
   // The trade's side's sign, and the point value times it: a step's figures
   // (each a difference of prices times the point value and the quantity)
@@ -100,6 +104,17 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           static_cast<float>(std::min(static_cast<double>(t.adverseExcursion), (s * hold.worst - entry) * pv * q));
       t.favourableExcursion =
           static_cast<float>(std::max(static_cast<double>(t.favourableExcursion), (s * hold.best - entry) * pv * q));
+      if (openExtremes != nullptr) {
+        // The highest high and lowest low: a short trade's, negated, are
+        // exact, and of equal ones the first is kept either way. After the
+        // holds before it, in bar order, from where they start no fold
+        // differs: an equal extreme of theirs stays.
+        const double h = s > 0.0 ? hold.best : -hold.worst, l = s > 0.0 ? hold.worst : -hold.best;
+        TradeOpenExtremes& x = openExtremes[hold.trade];
+        x.hi = h > x.hi ? h : x.hi;
+        x.lo = l < x.lo ? l : x.lo;
+        x.bars += hold.bars;
+      }
     }
     hold.trade = -1;
     noOpenBars(hold);
@@ -136,6 +151,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     const double best = s * up, worst = s * down;
     hold.best = best > hold.best ? best : hold.best;
     hold.worst = worst < hold.worst ? worst : hold.worst;
+    ++hold.bars;
     return step;
   };
   // The step of an event of a trade that is not a held trade's open bar, on
@@ -180,6 +196,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
       hold.best = -std::numeric_limits<double>::infinity();
       hold.worst = std::numeric_limits<double>::infinity();
+      hold.bars = 0;
     }
     if (!hold.byExtremes) {
       o.step = OpenStep(t, m, bar);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
@@ -252,8 +253,19 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
       pass.openExtremes = ws.OpenBarExtremes.items;
     }
     pass.Walk<true, false>(events, equity, all.equityPoints, run);
-  } else
+  } else {
+    // Likewise where the runs of few markets' bars hold their trades' extremes.
+    const std::int32_t marketCount = markets.GetNumMarkets();
+    if (ws.TradeExtremesFromRuns && ws.TradeExtremesFromMarketRuns && ws.HoldOpenTradeExtremes && covered &&
+        marketCount > 1 && marketCount <= ResultsWalk::kHeldMarkets && FitCount(ws.OpenBarExtremes, c)) {
+      // Taken from where a fold starts, so that each hold's extremes are
+      // added to them alike.
+      for (TradeOpenExtremes& x : ws.OpenBarExtremes)
+        x = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0};
+      pass.openExtremes = ws.OpenBarExtremes.items;
+    }
     pass.Walk<false, true>(events, equity, all.equityPoints, run);
+  }
   // Known only where every point the walk meant to add is there.
   if (all.equityPoints.count == pass.added + 1) ws.PointsInOrder = pass.pointsInOrder ? 1 : 0;
   bool finished[kResultSetCount] = {};

@@ -304,7 +304,7 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
   double lengthSizes = 0.0;
   // Compiled with the losses' sum and without, so that the walk without
   // asks nothing more at each trade, and for one market, whose terms are
-  // read once, and for any; for one market with the runs' extremes too.
+  // read once, and for any; either with the runs' extremes too.
   LossesPerUnit sum;
   auto walk = [&](auto withLosses, auto single, auto fromRuns) {
     std::optional<FigureTerms> only;
@@ -320,7 +320,7 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
         AddPassTerms(f, t, only->pv);
       } else {
         const MarketData& m = markets.GetMarket(t.marketIndex);
-        f = FiguresOf(m, t);
+        f = FiguresOf<decltype(fromRuns)::value>(FigureTerms(m), t, fromRuns ? open + i : nullptr, &taken);
         AddPassTerms(f, t, m.symbol.PointValue);
       }
       figures.items[i] = f;
@@ -335,6 +335,8 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
       walk(withLosses, std::true_type{}, std::true_type{});
     else if (oneMarket)
       walk(withLosses, std::true_type{}, std::false_type{});
+    else if (open != nullptr)
+      walk(withLosses, std::false_type{}, std::true_type{});
     else
       walk(withLosses, std::false_type{}, std::false_type{});
   };

@@ -152,6 +152,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::HeldExitsKnownAlone, 50, false},
     {&EvalWorkspace::ScanBracketedBars, 51, false},
     {&EvalWorkspace::RequeuedBandAtRunEnd, 52, false},
+    {&EvalWorkspace::TradeExtremesFromMarketRuns, 53, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -243,6 +244,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t quickMonthsTurned = 0, heldExitsTried = 0;
   std::int64_t refusedRenewed = 0, heldClosedUp = 0, heldTakenAlone = 0, requeuedBands = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
+  std::int64_t rangesFromMarketRuns = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -372,11 +374,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       //     have their opens and closes within them;
       // 52  the bar that ends a run of held exits of several markets, placed ahead at each close and known to be
       //     its market's only orders, taking their band from the run's beginning and reading its work off its path
-      //     and that band.
+      //     and that band;
+      // 53  a trade's range taken from the extremes the runs of few markets' bars held.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48, 49, 50, 51 and 52 must leave the same counts of renewals too, and ways 3 and 9,
+      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52 and 53 must leave the same counts of renewals too, and ways 3 and 9,
       // which take off no held exits where they die, those of way 43.
-      constexpr int kWays = 53;
+      const bool severalTrade = c.markets.size() > 1 && c.last == Case::kTraded;
+      constexpr int kWays = 54;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -446,6 +450,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           ringQuietStarts += ws.RingQuietStarts;
           passesEnded += ws.PassesEndedOnceFlat;
           rangesFromRuns += ws.TradeRangesFromRuns;
+          if (severalTrade) rangesFromMarketRuns += ws.TradeRangesFromRuns;
+        }
+        // Where several markets trade, only the runs of few markets' bars give ranges.
+        if ((way == 36 || way == 53) && severalTrade) {
+          EXPECT_EQ(ws.TradeRangesFromRuns, 0) << "way " << way;
         }
         for (const ZeroCounter& z : kZeroCounters) {
           if (way == z.way || way == z.otherWay) {
@@ -482,17 +491,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52})
+                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52})
+                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52})
+                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -513,6 +522,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(quickOpenBarEvents, 1000);  // many of them without the tests
   EXPECT_GT(quickMonthsTurned, 100);    // some of those turning the sets' month
   EXPECT_GT(rangesFromRuns, 100);       // and trades' ranges taken from the extremes those runs held
+  EXPECT_GT(rangesFromMarketRuns, 100);  // some of them held by the runs of few markets' bars
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
   EXPECT_GT(heldOwnSteps, 100);     // entries, exits and first open bars among them
   EXPECT_GT(heldInOrder, 100);      // and events whose dates the markets' clocks found in order, sides in the month

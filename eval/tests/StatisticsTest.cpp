@@ -323,7 +323,8 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
 // zero's sign shows in an efficiency where a price is zero). Where the runs
 // did not take every bar between the ends, or there are none, the figures
 // come from the look and nothing is counted. The extremes may be given
-// without a count.
+// without a count. Alike in the walk that reads each trade's market's terms
+// at the trade, which the runs of few markets' bars give their extremes to.
 TEST(SegmentStats, TradeRangesFromRunsMatchTheLookOverItsBars) {
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   constexpr double inf = std::numeric_limits<double>::infinity();
@@ -381,14 +382,20 @@ TEST(SegmentStats, TradeRangesFromRunsMatchTheLookOverItsBars) {
       open.hi = m.high[x] > open.hi ? m.high[x] : open.hi;
       open.lo = m.low[x] < open.lo ? m.low[x] : open.lo;
     }
-    for (const auto& [withLosses, counted] : {std::pair{false, true}, std::pair{true, true}, std::pair{false, false}}) {
+    struct Walk {
+      bool withLosses, counted, oneMarket;
+    };
+    for (const Walk& w : {Walk{false, true, true}, Walk{true, true, true}, Walk{false, false, true},
+                          Walk{false, true, false}, Walk{true, false, false}}) {
+      const bool withLosses = w.withLosses, counted = w.counted;
       SCOPED_TRACE(testing::Message() << (withLosses ? "with" : "without") << " losses, "
-                                      << (counted ? "counted" : "not counted"));
+                                      << (counted ? "counted" : "not counted") << ", "
+                                      << (w.oneMarket ? "one market's terms" : "each trade's market's terms"));
       LossesPerUnit losses;
       GPArrayF<TradeFigures> looked, taken;
       ASSERT_TRUE(MeasureTradeFigures(trades, markets, looked, nullptr, true));
       std::int32_t reused = 7;
-      ASSERT_TRUE(MeasureTradeFigures(trades, markets, taken, withLosses ? &losses : nullptr, true, &open,
+      ASSERT_TRUE(MeasureTradeFigures(trades, markets, taken, withLosses ? &losses : nullptr, w.oneMarket, &open,
                                       counted ? &reused : nullptr));
       EXPECT_EQ(reused, c.reused && counted ? 8 : 7);
       ASSERT_EQ(taken.count, 1);
