@@ -89,6 +89,7 @@ struct FigureTerms {
   std::int32_t costType, barCount;
   const double* highs;
   const double* lows;
+  FigureTerms() = default;
   explicit FigureTerms(const MarketData& m)
       : pv(m.symbol.PointValue),
         costs(m.costs),
@@ -306,9 +307,16 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
   // asks nothing more at each trade, and for one market, whose terms are
   // read once, and for any; either with the runs' extremes too.
   LossesPerUnit sum;
+  // With the runs' extremes each market's terms are read once too, before
+  // the trades: the runs that hold extremes take no more markets than these,
+  // and with more the extremes are left unused.
+  constexpr std::int32_t kTermsKept = 16;
   auto walk = [&](auto withLosses, auto single, auto fromRuns) {
     std::optional<FigureTerms> only;
     if constexpr (decltype(single)::value) only.emplace(markets.GetMarket(0));
+    FigureTerms kept[decltype(single)::value || !decltype(fromRuns)::value ? 1 : kTermsKept];
+    if constexpr (!decltype(single)::value && decltype(fromRuns)::value)
+      for (std::int32_t k = 0; k < markets.GetNumMarkets(); ++k) kept[k] = FigureTerms(markets.GetMarket(k));
     std::int32_t taken = 0;  // the ranges taken from the runs, counted here and given once
     for (std::int32_t i = 0; i < trades.count; ++i) {
       const TradeData& t = trades.items[i];
@@ -318,9 +326,13 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
       if constexpr (decltype(single)::value) {
         f = FiguresOf<decltype(fromRuns)::value>(*only, t, fromRuns ? open + i : nullptr, &taken);
         AddPassTerms(f, t, only->pv);
+      } else if constexpr (decltype(fromRuns)::value) {
+        const FigureTerms& m = kept[t.marketIndex];
+        f = FiguresOf<true>(m, t, open + i, &taken);
+        AddPassTerms(f, t, m.pv);
       } else {
         const MarketData& m = markets.GetMarket(t.marketIndex);
-        f = FiguresOf<decltype(fromRuns)::value>(FigureTerms(m), t, fromRuns ? open + i : nullptr, &taken);
+        f = FiguresOf(m, t);
         AddPassTerms(f, t, m.symbol.PointValue);
       }
       figures.items[i] = f;
@@ -335,7 +347,7 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
       walk(withLosses, std::true_type{}, std::true_type{});
     else if (oneMarket)
       walk(withLosses, std::true_type{}, std::false_type{});
-    else if (open != nullptr)
+    else if (open != nullptr && markets.GetNumMarkets() <= kTermsKept)
       walk(withLosses, std::false_type{}, std::true_type{});
     else
       walk(withLosses, std::false_type{}, std::false_type{});

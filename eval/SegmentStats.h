@@ -112,9 +112,10 @@ struct TradeOpenExtremes {
 // The figures of every closed trade of `trades`, by place (the open ones are
 // left as they are), and, where `losses` is given, the trades' losses per
 // unit in the same walk. With `oneMarket`, a run of one market has its terms
-// read once instead of at each trade. With `open` (by place), a trade whose
-// runs took every bar between its entry and exit takes its range from their
-// extremes and its two end bars instead of looking over its bars again;
+// read once instead of at each trade. With `open` (by place) and no more
+// than 16 markets, a trade whose runs took every bar between its entry and
+// exit takes its range from their extremes and its two end bars instead of
+// looking over its bars again;
 // `reused` counts those. `lengthsWithinLimit`, where given, tells whether
 // the sizes of the sized closed trades' lengths add up to so little that no
 // set's lengths or running sums of them can pass the span limit (see
