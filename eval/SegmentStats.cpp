@@ -21,6 +21,7 @@
 #include "eval/EvalWorkspace.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RunContext.h"
+#include "eval/ResultsWalk.h"
 #include "eval/RunResults.h"
 #include "eval/StudentDistribution.h"
 #include "results/GPResults.h"
@@ -308,9 +309,10 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
   // read once, and for any; either with the runs' extremes too.
   LossesPerUnit sum;
   // With the runs' extremes each market's terms are read once too, before
-  // the trades: the runs that hold extremes take no more markets than these,
-  // and with more the extremes are left unused.
-  constexpr std::int32_t kTermsKept = 16;
+  // the trades: the runs of few markets, the only ones that hold extremes for
+  // several markets, take no more markets than these, and with more the
+  // extremes are left unused.
+  constexpr std::int32_t kTermsKept = ResultsWalk::kHeldMarkets;
   auto walk = [&](auto withLosses, auto single, auto fromRuns) {
     std::optional<FigureTerms> only;
     if constexpr (decltype(single)::value) only.emplace(markets.GetMarket(0));

@@ -1118,7 +1118,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       // and the look for another run would end that one at once.
       bool quietRunEndsHere = false;
       // Whether that run's band is taken below (TakeHeldBand), or that of a
-      // run of requeued exits (several markets') that ended here, the exits
+      // run of requeued exits (several markets') that ended or broke off here, the exits
       // its last close placed the market's only orders (TakeRequeuedBand).
       bool bandTaken = false;
       if (quiet.next >= 0) {

@@ -346,7 +346,7 @@ class TradeSimulation {
     }
     return BarOrderWork::Try;
   }
-  // At the walked bar that ends a run of requeued exits of the current
+  // At the walked bar that ends or breaks off a run of requeued exits of the current
   // market, where the run's last close, `bar - 1`'s, left them its only
   // queued orders, all due now (exitsAloneBar_): `low` and `high`, the band
   // of those exits, taken as the band of its orders, as its first step's
