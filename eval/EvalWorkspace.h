@@ -563,6 +563,15 @@ struct EvalWorkspace {
   // TradeExtremesFromRuns is set; tests clear it to compare with looking
   // over the trade's bars again.
   bool TradeExtremesFromMarketRuns = true;
+  // Whether the runs of any trades' bars where a single market trades, at a
+  // trade's event that leaves it open with more than a few bars to go, take
+  // the trade's next bars' events that follow as a run of one trade's open
+  // bars (TakeOpenBars), with the sets' figures held; tests clear it to
+  // compare with the runs that update each set at each event.
+  bool TradeRunsAmongMarkets = true;
+  // They do so only where the trades last at least this many bars on
+  // average; tests set it to 0 to have them do so whatever the length.
+  std::int32_t TradeRunBars = 3;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

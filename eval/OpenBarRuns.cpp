@@ -406,7 +406,7 @@ template std::int32_t ResultsWalk::TakeOpenBars<false>(const BarPosInfo*, std::i
                                                        std::int32_t, std::int32_t, PointCursor&,
                                                        const std::atomic<std::int32_t>*);
 
-template <bool kCovered>
+template <bool kCovered, bool kTradeRuns>
 std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
                                                 std::int32_t segment, PointCursor& cursor,
                                                 const std::atomic<std::int32_t>* proceed) {
@@ -443,6 +443,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   // kPolledEvents more, as a run of one trade's quick events polls it.
   constexpr std::int32_t kPolledEvents = 256;
   std::int32_t polled = i;
+  // A trade's run is begun where it has more than kRunFrom bars left: shorter
+  // ones would not repay its start.
+  constexpr std::int32_t kRunFrom = 4;
+  std::int32_t nested = 0;  // events taken by runs of one trade's open bars
   // The loop in two forms, as there is a part set or none, which does not
   // change during the run.
   auto takeEvents = [&](auto toPartSet) __attribute__((always_inline)) {
@@ -492,6 +496,23 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
       AddRunStep<kCovered, decltype(toPartSet)::value>(e, index, t.quantity > 0.0f ? index : -1, sideStats[side],
                                                        sideMetrics[side], step, date, day, month, i, segment, own,
                                                        partSet, stats, sets, runEquity, at, [] {});
+      // The trade's next bars that follow, where it stays open, are taken as
+      // a run of one trade's open bars, with the sets' figures held: the
+      // event just taken updated every set that run updates.
+      if (kTradeRuns && t.exitBar - bar > kRunFrom && i + 1 < end) {
+        const BarPosInfo& n = eventItems[i + 1];
+        if (n.market == e.market && n.trade1 == index && n.bar == bar + 1) {
+          r.runEquity = runEquity;
+          const std::int32_t next =
+              side == 0 ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, index, segment, at, proceed)
+                        : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, index, segment, at, proceed);
+          runEquity = r.runEquity;
+          // Its events are counted by the run of one trade itself.
+          nested += next - (i + 1);
+          i = next - 1;
+          polled = next;  // that run may have ended where the run was stopped
+        }
+      }
     }
   };
   if (partSet >= 0)
@@ -501,15 +522,18 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   at.equity = stats[ResultAllSegs].equity;
   if (i > start) NoteRunSets(i - 1, partSet);
   r.runEquity = runEquity;
-  at.count += i - start;
+  at.count += i - start - nested;
   cursor = at;
-  ws.OpenBarsTaken += i - start;
+  ws.OpenBarsTaken += i - start - nested;
   return i;
 }
 
-template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<true>(const BarPosInfo*, std::int32_t, std::int32_t,
-                                                              std::int32_t, PointCursor&,
-                                                              const std::atomic<std::int32_t>*);
-template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<false>(const BarPosInfo*, std::int32_t, std::int32_t,
-                                                               std::int32_t, PointCursor&,
-                                                               const std::atomic<std::int32_t>*);
+template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<true, true>(const BarPosInfo*, std::int32_t, std::int32_t,
+                                                                    std::int32_t, PointCursor&,
+                                                                    const std::atomic<std::int32_t>*);
+template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<true, false>(const BarPosInfo*, std::int32_t, std::int32_t,
+                                                                     std::int32_t, PointCursor&,
+                                                                     const std::atomic<std::int32_t>*);
+template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<false, false>(const BarPosInfo*, std::int32_t, std::int32_t,
+                                                                      std::int32_t, PointCursor&,
+                                                                      const std::atomic<std::int32_t>*);

@@ -56,6 +56,9 @@ struct ResultsWalk {
   // Where given, by trade, the extremes of the open bars such runs take
   // where they hold them, each run's added to those before it.
   TradeOpenExtremes* openExtremes = nullptr;
+  // Whether the runs of any trades' bars take a trade's next bars by
+  // TakeOpenBars (TakeOpenBarsOfMarkets's kTradeRuns).
+  bool tradeRuns = false;
 
   void PartFromMirror() {
     if (mirror < 0) return;
@@ -346,7 +349,9 @@ struct ResultsWalk {
   // with the sets they go to found once. Returns the first event not taken;
   // takes none where the run is stopped or the points are full. With
   // kCovered every set covers every market (EquityStats::CoversMarkets).
-  template <bool kCovered>
+  // With kTradeRuns (and kCovered) a trade's next bars after an event that
+  // leaves it open with a few bars to go are taken by TakeOpenBars.
+  template <bool kCovered, bool kTradeRuns>
   [[gnu::noinline]] std::int32_t TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i,
                                                        std::int32_t eventCount, std::int32_t segment,
                                                        PointCursor& cursor, const std::atomic<std::int32_t>* proceed);

@@ -234,9 +234,15 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   // Where trades are short, most of their events are entries and exits, which
   // the runs of one trade leave to the walk and the runs of any trades take.
+  // Where they are short but not the shortest, the runs of any trades take
+  // a trade's bars after an event with a few of them to go by a run of one
+  // trade's open bars: bred strategies' trades of a bar or two would not
+  // repay the test at each event.
   auto shortTrades = [&] {
     std::int64_t tradeBars = 0;
     for (const TradeData& t : trades) tradeBars += std::max(0, t.exitBar - t.entryBar + 1);
+    pass.tradeRuns =
+        ws.TradeRunsAmongMarkets && tradeBars >= static_cast<std::int64_t>(ws.TradeRunBars) * trades.count;
     return tradeBars < static_cast<std::int64_t>(ws.ShortTradeBars) * trades.count;
   };
   // The runs of one trade's open bars, and the walk that takes them, take
