@@ -572,6 +572,12 @@ struct EvalWorkspace {
   // They do so only where the trades last at least this many bars on
   // average; tests set it to 0 to have them do so whatever the length.
   std::int32_t TradeRunBars = 3;
+  // Whether, where a single market trades, the untested events of a run of
+  // one trade's open bars take a chunk's notes as the trade's next bars on
+  // the word of its last note alone (see TakeOpenBars); tests clear it to
+  // compare with looking at each note.
+  bool ChunksByLastNote = true;
+  std::int32_t ChunksTakenByLastNote = 0;  // chunks of the last results pass taken so
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

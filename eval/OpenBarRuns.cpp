@@ -279,11 +279,29 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       }
       constexpr std::uint32_t kQuickEvents = 256;
       const std::int32_t from = bar + 1;
-      const std::int32_t to = from + static_cast<std::int32_t>(std::min(
-                                         std::min(stretchSpan - nextInStretch + 1u, kQuickEvents),
-                                         static_cast<std::uint32_t>(end - i)));
+      std::int32_t to = from + static_cast<std::int32_t>(std::min(
+                                   std::min(stretchSpan - nextInStretch + 1u, kQuickEvents),
+                                   static_cast<std::uint32_t>(end - i)));
+      // The chunk's notes are the trade's next bars up to the first that is
+      // not, found here before the loop. A single market's notes are its
+      // bars once each, in bar order (its dates being in order, as `quick`
+      // found them), each with the trade open there first; after the note
+      // just taken, of bar `from` - 1, a last note of bar `to` - 1 leaves no
+      // room for a gap, and the bars between the trade's entry and exit are
+      // its open bars. Otherwise each note is looked at.
+      {
+        const BarPosInfo* const f = eventItems + i;
+        const std::int32_t n = to - from;
+        if (loneMarket && n > 0 && f[n - 1].bar == to - 1 && f[n - 1].trade1 == index &&
+            f[n - 1].market == market) {
+          ++ws.ChunksTakenByLastNote;
+        } else {
+          std::int32_t k = 0;
+          while (k < n && f[k].market == market && f[k].trade1 == index && f[k].bar == from + k) ++k;
+          to = from + k;
+        }
+      }
       double until = at.months.KeptEnd();
-      const BarPosInfo* f = eventItems + i;
       DateValue* point = at.point;
       // The held figures and the extremes in locals of the chunk's own, which
       // the compiler keeps in registers through it more readily.
@@ -292,8 +310,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       std::int32_t next = from;
       // The loop in two forms, as the trade's quantity is 1 or not.
       auto chunk = [&](auto unitSize) __attribute__((always_inline)) {
-        for (; next < to; ++next, ++f, ++point) {
-          if (f->market != market || f->trade1 != index || f->bar != next) break;
+        for (; next < to; ++next, ++point) {
           const DateTime& d = dates[next];
           const double v = d.Value();
           if (!(v < until)) [[unlikely]] {

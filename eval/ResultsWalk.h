@@ -59,6 +59,11 @@ struct ResultsWalk {
   // Whether the runs of any trades' bars take a trade's next bars by
   // TakeOpenBars (TakeOpenBarsOfMarkets's kTradeRuns).
   bool tradeRuns = false;
+  // Whether the notes are all of a single market's bars, as the trading walk
+  // writes them where one market trades: each bar once at most, in the order
+  // of the merged bars, with the trade open on it first (TakeOpenBars takes
+  // a chunk of untested events by its last note).
+  bool loneMarket = false;
 
   void PartFromMirror() {
     if (mirror < 0) return;

@@ -154,6 +154,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::RequeuedBandAtRunEnd, 52, false},
     {&EvalWorkspace::TradeExtremesFromMarketRuns, 53, false},
     {&EvalWorkspace::TradeRunsAmongMarkets, 54, false},
+    {&EvalWorkspace::ChunksByLastNote, 55, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -193,6 +194,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::RequeuedBandsTaken, 0, 52},
     {&EvalWorkspace::HeldEventsInOrder, 47, 47},  // the loop that knows the dates in order knows the sides' months
     {&EvalWorkspace::QuickOpenBarEvents, 54, 54},  // only runs of any trades' bars, which take none then
+    {&EvalWorkspace::ChunksTakenByLastNote, 0, 55},
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -246,7 +248,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t quickMonthsTurned = 0, heldExitsTried = 0, tradeRunEvents = 0;
   std::int64_t refusedRenewed = 0, heldClosedUp = 0, heldTakenAlone = 0, requeuedBands = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
-  std::int64_t rangesFromMarketRuns = 0;
+  std::int64_t rangesFromMarketRuns = 0, chunksByLastNote = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -379,12 +381,14 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       //     and that band;
       // 53  a trade's range taken from the extremes the runs of few markets' bars held;
       // 54  the runs of any trades' bars (taken whatever the trades' length, as in way 3) taking a trade's next
-      //     bars by a run of one trade's open bars.
+      //     bars by a run of one trade's open bars;
+      // 55  the untested events of a run of one trade's open bars, where a single market trades, taking a chunk's
+      //     notes as the trade's next bars by the last of them.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53 and 54 must leave the same counts of renewals too, and ways 3 and 9,
-      // which take off no held exits where they die, those of way 43.
+      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54 and 55 must leave the same counts of renewals too, and ways 3
+      // and 9, which take off no held exits where they die, those of way 43.
       const bool severalTrade = c.markets.size() > 1 && c.last == Case::kTraded;
-      constexpr int kWays = 55;
+      constexpr int kWays = 56;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -403,10 +407,12 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         ws.SetsRideAlong = ws.SweepNestedSpans = ws.SumStudentSeries = ws.PlainSetPasses = way != 0;
         ws.LossesWithFigures = ws.OneMarketPasses = ws.SizeFixedOnce = way != 0;
         // Where one market trades: runs of one trade's open bars in ways 1,
-        // 21, 22, 29, 31, 36 and 48, runs of any trades' bars in ways 3 and
-        // 54, whatever the trades' length (in way 3 taking their trades'
+        // 21, 22, 29, 31, 36, 48 and 55, runs of any trades' bars in ways 3
+        // and 54, whatever the trades' length (in way 3 taking their trades'
         // next bars by runs of one trade's open bars, whatever their length too).
-        ws.ShortTradeBars = way == 1 || way == 21 || way == 22 || way == 29 || way == 31 || way == 36 || way == 48 ? 0
+        ws.ShortTradeBars = way == 1 || way == 21 || way == 22 || way == 29 || way == 31 || way == 36 || way == 48 ||
+                                    way == 55
+                                ? 0
                             : way == 3 || way == 54 ? std::numeric_limits<std::int32_t>::max()
                                                     : ws.ShortTradeBars;
         if (way == 3) ws.TradeRunBars = 0;
@@ -457,6 +463,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           ringQuietStarts += ws.RingQuietStarts;
           passesEnded += ws.PassesEndedOnceFlat;
           rangesFromRuns += ws.TradeRangesFromRuns;
+          chunksByLastNote += ws.ChunksTakenByLastNote;
           if (severalTrade) rangesFromMarketRuns += ws.TradeRangesFromRuns;
         }
         // Where several markets trade, only the runs of few markets' bars give ranges.
@@ -500,17 +507,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54})
+                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54})
+                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54})
+                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -531,6 +538,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(quickOpenBarEvents, 1000);  // many of them without the tests
   EXPECT_GT(tradeRunEvents, 1000);  // and runs of any trades' bars took trades' next bars by such runs
   EXPECT_GT(quickMonthsTurned, 100);    // some of those turning the sets' month
+  EXPECT_GT(chunksByLastNote, 100);     // and chunks of them taken by their last note where one market trades
   EXPECT_GT(rangesFromRuns, 100);       // and trades' ranges taken from the extremes those runs held
   EXPECT_GT(rangesFromMarketRuns, 100);  // some of them held by the runs of few markets' bars
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
