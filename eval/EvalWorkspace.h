@@ -314,6 +314,10 @@ struct EvalWorkspace {
   // the look. Its count (HeldExitsTakenAlone) stands higher up, in a gap of
   // the layout, so that the fields after it keep their places.
   bool HeldExitsKnownAlone = true;
+  // Whether it does so too where more than one order of other markets, the
+  // last of them live, stands behind those exits at the back; tests clear it
+  // to compare with the look. (In the gap after the switch above.)
+  bool HeldExitsKnownAloneBeforeOthers = true;
   std::int32_t HeldExitsClosedUp = 0;  // closes of the last walk that took them off so
   std::int32_t SeriesMarket = 0;
   ConditionSeries LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
@@ -578,6 +582,9 @@ struct EvalWorkspace {
   // compare with looking at each note.
   bool ChunksByLastNote = true;
   std::int32_t ChunksTakenByLastNote = 0;  // chunks of the last results pass taken so
+  // Closes of the last walk that took held exits as alone before more than
+  // one of other markets' orders (HeldExitsKnownAloneBeforeOthers).
+  std::int32_t HeldExitsTakenAloneBeforeOthers = 0;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

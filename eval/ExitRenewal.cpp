@@ -459,6 +459,31 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
          x1.fillBar == bar && !DeadInlined(e);
 }
 
+[[gnu::always_inline]] inline std::int32_t TradeSimulation::HeldExitsAloneBeforeOthers(std::int32_t market,
+                                                                                      std::int32_t bar,
+                                                                                      std::int32_t n,
+                                                                                      std::int32_t front,
+                                                                                      std::int32_t back) const {
+  const TradeOrder* const items = ws_.PendingOrders.items;
+  // Only where the exits due at each close are taken off as they die: then
+  // they are the market's only orders, where otherwise its expired ones may
+  // still stand anywhere, for the look along the queue to find.
+  if (!ws_.HeldExitsKnownAloneBeforeOthers || !ws_.CloseUpHeldExits ||
+      aloneBar_[static_cast<std::size_t>(market)] != bar - 1 || n < 1 || n > 2 || back - n - 1 < front)
+    return -1;
+  const TradeOrder& e = items[back];
+  if (e.marketIndex == market || items[back - 1].marketIndex == market || DeadInlined(e)) return -1;
+  // The first of the market's orders from the back is the last of its exits.
+  // Mostly one or two flat markets' entries stand behind them.
+  std::int32_t last = back - 2;
+  while (last >= front && items[last].marketIndex != market) --last;
+  const std::int32_t first = last - (n - 1);
+  if (first < front) return -1;
+  const TradeOrder& x0 = items[last];
+  const TradeOrder& x1 = items[first];
+  return x0.fillBar == bar && x1.marketIndex == market && x1.fillBar == bar ? first : -1;
+}
+
 template <bool kLiveAtBack>
 [[gnu::always_inline]] inline void TradeSimulation::PlaceHeldExitsBeforeLive(SteadyExits& last, std::int32_t market,
                                                                             std::int32_t bar, std::int32_t n,
@@ -509,10 +534,19 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
       before.marketIndex == market || DeadInlined(before)) {
     // Mostly a flat market's entry came in behind them: taken here as
     // RequeueHeldExitsOffBack takes it, without its call and second look at the ends.
-    if (b0.marketIndex != market && HeldExitsAloneBeforeBack(market, bar, n, front, back)) {
-      ++ws_.HeldExitsTakenAlone;
-      PlaceHeldExitsBeforeLive<true>(last, market, bar, n, back, to, false);
-      return true;
+    if (b0.marketIndex != market) {
+      if (HeldExitsAloneBeforeBack(market, bar, n, front, back)) {
+        ++ws_.HeldExitsTakenAlone;
+        PlaceHeldExitsBeforeLive<true>(last, market, bar, n, back, to, false);
+        return true;
+      }
+      // Or more of them came in (entries of flat markets, mostly).
+      const std::int32_t first = HeldExitsAloneBeforeOthers(market, bar, n, front, back);
+      if (first >= 0) {
+        ++ws_.HeldExitsTakenAloneBeforeOthers;
+        PlaceHeldExitsBeforeLive<false>(last, market, bar, n, back, first, false);
+        return true;
+      }
     }
     return RequeueHeldExitsOffBack(bar, true);
   }
@@ -678,6 +712,15 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
     if (HeldExitsAloneBeforeBack(market, bar, n, front, back)) {
       ++ws_.HeldExitsTakenAlone;
       PlaceHeldExitsBeforeLive<true>(last, market, bar, n, back, back - n, false);
+      return true;
+    }
+    // The same with more of other markets' orders behind them: the look along
+    // the queue would find the back live and the exits the market's only
+    // orders, all due now, and take them off from where they stand.
+    const std::int32_t first = HeldExitsAloneBeforeOthers(market, bar, n, front, back);
+    if (first >= 0) {
+      ++ws_.HeldExitsTakenAloneBeforeOthers;
+      PlaceHeldExitsBeforeLive<false>(last, market, bar, n, back, first, false);
       return true;
     }
     live = LiveEndBeforeHeldExits(market, bar, n, expiredInTail, ahead);

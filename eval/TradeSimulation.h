@@ -568,6 +568,12 @@ class TradeSimulation {
   // queue's bounds `front` and `back`.
   [[gnu::always_inline]] bool HeldExitsAloneBeforeBack(std::int32_t market, std::int32_t bar, std::int32_t n,
                                                        std::int32_t front, std::int32_t back) const;
+  // The same where two or more other markets' orders stand behind the exits,
+  // the one at the back live (HeldExitsKnownAloneBeforeOthers): the exits'
+  // first slot, or -1 where the queue is otherwise.
+  [[gnu::always_inline]] std::int32_t HeldExitsAloneBeforeOthers(std::int32_t market, std::int32_t bar,
+                                                                 std::int32_t n, std::int32_t front,
+                                                                 std::int32_t back) const;
   // Cuts the queue off behind slot `live`, takes the exits at `ahead` (-1 none)
   // off from before it, and places them ahead, as the held bar's close does.
   // kLiveAtBack: the exits stand right before `live`, the queue's back.

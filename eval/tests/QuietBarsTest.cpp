@@ -155,6 +155,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::TradeExtremesFromMarketRuns, 53, false},
     {&EvalWorkspace::TradeRunsAmongMarkets, 54, false},
     {&EvalWorkspace::ChunksByLastNote, 55, false},
+    {&EvalWorkspace::HeldExitsKnownAloneBeforeOthers, 56, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -195,6 +196,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::HeldEventsInOrder, 47, 47},  // the loop that knows the dates in order knows the sides' months
     {&EvalWorkspace::QuickOpenBarEvents, 54, 54},  // only runs of any trades' bars, which take none then
     {&EvalWorkspace::ChunksTakenByLastNote, 0, 55},
+    {&EvalWorkspace::HeldExitsTakenAloneBeforeOthers, 0, 56},
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -246,7 +248,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, refusedStartsSkippedByDefault = 0, quickOpenBarEvents = 0;
   std::int64_t quickMonthsTurned = 0, heldExitsTried = 0, tradeRunEvents = 0;
-  std::int64_t refusedRenewed = 0, heldClosedUp = 0, heldTakenAlone = 0, requeuedBands = 0;
+  std::int64_t refusedRenewed = 0, heldClosedUp = 0, heldTakenAlone = 0, heldTakenBeforeOthers = 0, requeuedBands = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   std::int64_t rangesFromMarketRuns = 0, chunksByLastNote = 0;
   for (const Case& c : cases) {
@@ -383,12 +385,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 54  the runs of any trades' bars (taken whatever the trades' length, as in way 3) taking a trade's next
       //     bars by a run of one trade's open bars;
       // 55  the untested events of a run of one trade's open bars, where a single market trades, taking a chunk's
-      //     notes as the trade's next bars by the last of them.
+      //     notes as the trade's next bars by the last of them;
+      // 56  the close of way 50 where more than one of other markets' orders, the last live, stand behind its exits.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54 and 55 must leave the same counts of renewals too, and ways 3
-      // and 9, which take off no held exits where they die, those of way 43.
+      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55 and 56 must leave the same counts of renewals too, and ways
+      // 3 and 9, which take off no held exits where they die, those of way 43.
       const bool severalTrade = c.markets.size() > 1 && c.last == Case::kTraded;
-      constexpr int kWays = 56;
+      constexpr int kWays = 57;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -459,6 +462,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           refusedRenewed += ws.RefusedHeldExitsRenewed;
           heldClosedUp += ws.HeldExitsClosedUp;
           heldTakenAlone += ws.HeldExitsTakenAlone;
+          heldTakenBeforeOthers += ws.HeldExitsTakenAloneBeforeOthers;
           requeuedBands += ws.RequeuedBandsTaken;
           ringQuietStarts += ws.RingQuietStarts;
           passesEnded += ws.PassesEndedOnceFlat;
@@ -507,17 +511,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55})
+                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55})
+                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55})
+                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -558,6 +562,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(refusedRenewed, 1000);       // and held bars whose exits were kept or renewed where they stood at the front
   EXPECT_GT(heldClosedUp, 1000);         // and held exits due now taken off from ahead of another market's live order
   EXPECT_GT(heldTakenAlone, 100);        // some of them known to be their market's only orders
+  EXPECT_GT(heldTakenBeforeOthers, 100);  // and some so known with more of other markets' orders behind them
   EXPECT_GT(requeuedBands, 500);         // and bars ending runs of requeued exits known alone taking their band
   EXPECT_GT(ringQuietStarts, 50);        // and flat markets' quiet runs begun while those exits waited
   EXPECT_GT(passesEnded, 1000);          // and passes over the orders not made again after a fill left a market flat
