@@ -991,7 +991,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             } else if (quiet.exits != 0) {
               break;
             }
-            ++quiet.next;
+            quiet.next = bar + 1;  // the bar in hand is its next: the run is not read again after the writes above
           }
           // A stretch that took nothing (mostly one that met a run's
           // beginning or end at once) leaves all as it was.
