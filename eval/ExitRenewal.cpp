@@ -661,15 +661,19 @@ void TradeSimulation::ShiftHeldRing(std::int32_t backBlock, std::int32_t n) {
 
 void TradeSimulation::WriteDeferredHeldExits() {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  for (std::int32_t k = 0; k < ring_.blocks; ++k) {
+  // The count and each block's market read once: the notes written below
+  // would otherwise have them read again after each write.
+  const std::int32_t blocks = ring_.blocks;
+  for (std::int32_t k = 0; k < blocks; ++k) {
     const HeldBlock& b = ring_.block[static_cast<std::size_t>(k)];
     if (!b.moved) continue;
     // As WriteHeldExitsAhead at the block's last close, and what that close's placement notes.
+    const std::size_t market = static_cast<std::size_t>(b.market);
     const std::int32_t bar = b.fillBar - 1;
-    WriteHeldBlock(steady_[static_cast<std::size_t>(b.market)], b.market, bar, b.slot);
-    closedBar_[static_cast<std::size_t>(b.market)] = bar;
-    aloneBar_[static_cast<std::size_t>(b.market)] = bar;  // the ring holds no market's orders but its block
-    exitsAloneBar_[static_cast<std::size_t>(b.market)] = bar;
+    WriteHeldBlock(steady_[market], b.market, bar, b.slot);
+    closedBar_[market] = bar;
+    aloneBar_[market] = bar;  // the ring holds no market's orders but its block
+    exitsAloneBar_[market] = bar;
   }
   if (ring_.moves > 0) {
     levelsFront_ = q.front;
