@@ -96,25 +96,72 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   // found again where the next one's market differs (with one market, only at the first).
   const MarketData* pathMarket = nullptr;
   std::int32_t pathBars = 0;
-  for (std::int32_t i = 0; i < eventCount && going(); ++i) {
-    const BarPosInfo& e = eventItems[i];
-    const MarketData& m = markets.GetMarket(e.market);
-    CalcData& state = states[e.market];
-    if (e.bar < state.firstBar || e.bar > state.lastBar) continue;
-    segment = state.SegmentOf(e.bar, segment);
-    if (firstEvent) {
-      firstEvent = false;
-      if (segment < 3 && stats[segment].SameMarkets(stats[ResultAllSegs])) mirror = segment;
+  // The market of the event before, and the stretch of its bars around that
+  // event's bar on which the tests of a bar below all hold (within the bars
+  // the run uses, in no segment but the walk's own): where one market's
+  // events follow each other they are not looked up or tested again. The
+  // stretch is kept as its first bar and the span after it, one unsigned
+  // test for both ends; none is a span from the least bar, which no event is.
+  constexpr std::uint32_t kNoStretch = 0x80000000u;
+  std::int32_t lastMarket = -1;
+  std::uint32_t stretchLo = kNoStretch, stretchSpan = 0;
+  const MarketData* held = nullptr;
+  CalcData* heldState = nullptr;
+  // Each side's set, metric and list of closed trades, found by whether a trade is short.
+  EquityStats* const sideStats[2] = {stats + ResultAllLong, stats + ResultAllShort};
+  CMetric* const sideMetrics[2] = {sets + ResultAllLong, sets + ResultAllShort};
+  GPArrayF<std::int32_t>* const sideOrders[2] = {orders + ResultAllLong, orders + ResultAllShort};
+  // The flag is polled before the first event and again after at most
+  // kPolledEvents more, as the runs of open bars poll it.
+  constexpr std::int32_t kPolledEvents = 256;
+  std::int32_t polled = 0;
+  // The points the walk adds itself and their steps back in time, counted
+  // apart from the cursor's (which the runs count theirs in) and added to it
+  // at the end: kept in the cursor, the two counts would be stepped as a
+  // pair through memory.
+  std::int32_t count = 0, descents = 0;
+  for (std::int32_t i = 0; i < eventCount; ++i) {
+    if (i >= polled) [[unlikely]] {
+      if (!going()) break;
+      polled = i + kPolledEvents;
     }
+    const BarPosInfo& e = eventItems[i];
+    if (e.market != lastMarket || static_cast<std::uint32_t>(e.bar) - stretchLo > stretchSpan) [[unlikely]] {
+      CalcData& tested = states[e.market];
+      if (e.bar < tested.firstBar || e.bar > tested.lastBar) continue;
+      segment = tested.SegmentOf(e.bar, segment);
+      if (firstEvent) {
+        firstEvent = false;
+        if (segment < 3 && stats[segment].SameMarkets(stats[ResultAllSegs])) mirror = segment;
+      }
+      if (e.market != lastMarket) {
+        // The stretch is found where the market's events follow each other,
+        // not where markets take turns.
+        held = &markets.GetMarket(e.market);
+        heldState = &tested;
+        lastMarket = e.market;
+        stretchLo = kNoStretch, stretchSpan = 0;
+      } else {
+        BarStretch run{tested.firstBar, tested.lastBar};
+        run.OutsideSegmentsBut(e.bar, tested, segment);
+        if (run.lo <= run.hi)
+          stretchLo = static_cast<std::uint32_t>(run.lo), stretchSpan = static_cast<std::uint32_t>(run.hi - run.lo);
+        else
+          stretchLo = kNoStretch, stretchSpan = 0;
+      }
+    }
+    const MarketData& m = *held;
+    CalcData& state = *heldState;
     const DateTime& date = m.dates.items[e.bar];
-    const std::int32_t month = at.months.KeyOf(date);
+    double day;
+    const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
     const std::int32_t firstTrade = e.trade1;
     bool takesOpenBars = false;  // whether the event was a trade's (and left it open, with kRuns)
     // (one unsigned test for both bounds: the count is never negative)
     if ((kNoCurves || !IsCurve(m)) &&
         static_cast<std::uint32_t>(firstTrade) < static_cast<std::uint32_t>(tradeCount)) {
       TradeData& t = tradeItems[firstTrade];
-      EquityEvent event = EquityEvent::At(date, month, e.market, i);
+      EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
       event.before = at.equity;
       const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
       const TradeStep step =
@@ -129,16 +176,16 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       if (own != mirror) PartFromMirror();
       bool noted = false;
       stats[ResultAllSegs].Update<kNoteDates, true, true, kRuns>(event, date, sets[ResultAllSegs], noted);
-      const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
+      const std::int32_t side = t.direction != 0;
       noted = false;
-      stats[sideSet].Update<kNoteDates, true, true, kRuns>(event, date, sets[sideSet], noted);
+      sideStats[side]->Update<kNoteDates, true, true, kRuns>(event, date, *sideMetrics[side], noted);
       noted = false;
       if (own >= 0 && own != mirror) stats[own].Update<kNoteDates, true, true, kRuns>(event, date, sets[own], noted);
       r.runEquity += step.change;
       takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
       if (step.closed) [[unlikely]] {
         if (own >= 0) AppendInPlace(orders[own], firstTrade);
-        AppendInPlace(orders[sideSet], firstTrade);
+        AppendInPlace(*sideOrders[side], firstTrade);
         if (e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
       }
     } else {
@@ -157,10 +204,9 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       at.point = points.items + points.count;
       at.end = points.items + points.capacity;
     }
-    at.statuses |= date.GetStatus();
-    at.descents += !(date.Value() >= at.lastDay);
+    descents += !(date.Value() >= at.lastDay);
     at.lastDay = date.Value();
-    ++at.count;
+    ++count;
     if (curves) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
     // The open bars of the trade that follow, where the next event is one
     // (an event on the trade's exit bar is none: the run would take nothing).
@@ -183,6 +229,8 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     }
   }
   points.count = static_cast<std::int32_t>(at.point - points.items);
+  at.count += count;
+  at.descents += descents;
   if (!kNoteDates) NoteDrawdownDates(eventItems);
   PartFromMirror();
   pointsInOrder = pointsInOrder && at.statuses == DateTime::Valid && at.descents == 0;
