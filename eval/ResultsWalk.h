@@ -83,12 +83,15 @@ struct ResultsWalk {
       });
   }
 
-  // Defined beside EdgeStepInPlace (TradeEdgeStep.h), its only caller, into which it is inlined.
+  // Defined beside EdgeStepInPlace (TradeEdgeStep.h), their only caller, into which they are inlined.
   // A trade entered is sized from `equity`, the run's equity before its
   // event: passed in, so that the runs, which hold it in a register, need
-  // not write it out for each edge.
-  [[gnu::always_inline]] void SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, double equity,
-                                                bool size, bool value);
+  // not write it out for each edge. Returns the size as a double.
+  [[gnu::always_inline]] double SizeTrade(TradeData& t, const MarketData& m, CalcData& c, double equity, double pv);
+  // A trade leaving is valued from its prices, its side's sign `s` and its
+  // size `q`, as the caller holds them already.
+  [[gnu::always_inline]] static void ValueTrade(TradeData& t, CalcData& c, double entry, double exit, double s,
+                                                double q, double pv);
 
   // A trade's money change on the bar of an event and its favourable and
   // adverse excursions from the equity before it; `closed` where the trade

@@ -8,30 +8,28 @@
 #include "eval/PositionSizing.h"
 #include "eval/ResultsWalk.h"
 
-inline void ResultsWalk::SizeAndValueTrade(TradeData& t, const MarketData& m, CalcData& c, double equity, bool size,
-                                           bool value) {
-  const double pv = m.symbol.PointValue;
-  if (size) {
-    t.quantity = static_cast<float>(
-        sizesFixed ? (equity <= 0.0 ? 0.0 : fixedSize)
-                   : SizeByMethod(ws.Sizing, m, t.entryPrice, t.risk, equity, startEquity, c.maxUnitLoss));
-    const double q = t.quantity, commission = std::fabs(m.costs);
-    double costs = 0.0;
-    if (m.symbol.CostType == kCostPerShare)
-      costs = commission * q;
-    else if (m.symbol.CostType == kCostPerTrade)
-      costs = q > 0.0 ? commission : 0.0;
-    else if (m.symbol.CostType == kCostPercentOfTrade)
-      costs = std::fabs(static_cast<double>(t.entryPrice) * m.costs * q * pv) * 0.01;
-    t.costs = static_cast<float>(costs);
-  }
-  if (value) {
-    const double s = t.direction == 0 ? 1.0 : -1.0;
-    double net = (static_cast<double>(t.exitPrice) - t.entryPrice) * s * t.quantity * pv;
-    if (t.isOpen == 0) net -= t.costs;
-    t.netProfit = static_cast<float>(net);
-    if (t.quantity > 0.0f && net / t.quantity < 0.0) c.maxUnitLoss = std::max(c.maxUnitLoss, std::fabs(net / t.quantity));
-  }
+inline double ResultsWalk::SizeTrade(TradeData& t, const MarketData& m, CalcData& c, double equity, double pv) {
+  t.quantity = static_cast<float>(
+      sizesFixed ? (equity <= 0.0 ? 0.0 : fixedSize)
+                 : SizeByMethod(ws.Sizing, m, t.entryPrice, t.risk, equity, startEquity, c.maxUnitLoss));
+  const double q = t.quantity, commission = std::fabs(m.costs);
+  double costs = 0.0;
+  if (m.symbol.CostType == kCostPerShare)
+    costs = commission * q;
+  else if (m.symbol.CostType == kCostPerTrade)
+    costs = q > 0.0 ? commission : 0.0;
+  else if (m.symbol.CostType == kCostPercentOfTrade)
+    costs = std::fabs(static_cast<double>(t.entryPrice) * m.costs * q * pv) * 0.01;
+  t.costs = static_cast<float>(costs);
+  return q;
+}
+
+inline void ResultsWalk::ValueTrade(TradeData& t, CalcData& c, double entry, double exit, double s, double q,
+                                    double pv) {
+  double net = (exit - entry) * s * q * pv;
+  if (t.isOpen == 0) net -= t.costs;
+  t.netProfit = static_cast<float>(net);
+  if (q > 0.0 && net / q < 0.0) c.maxUnitLoss = std::max(c.maxUnitLoss, std::fabs(net / q));
 }
 
 inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c,
@@ -66,8 +64,8 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
     loOut = lo;
   };
   if (entryBar && exitBar) {
-    SizeAndValueTrade(t, m, c, equity, true, true);
-    const double q = t.quantity;
+    const double q = SizeTrade(t, m, c, equity, pv);
+    ValueTrade(t, c, entry, exit, s, q, pv);
     double hi, lo;
     extremes(t.entryPathStep, t.exitPathStep, entry, hi, lo);
     hi = std::max(hi, exit);
@@ -80,8 +78,7 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
     step.adverse = t.adverseExcursion;
     step.closed = true;
   } else if (entryBar) {
-    SizeAndValueTrade(t, m, c, equity, true, false);
-    const double q = t.quantity;
+    const double q = SizeTrade(t, m, c, equity, pv);
     step.change = (m.close[bar] - entry) * s * pv * q;
     double hi, lo;
     extremes(t.entryPathStep, 3, entry, hi, lo);
@@ -90,8 +87,8 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
     step.favourable = t.favourableExcursion;
     step.adverse = t.adverseExcursion;
   } else {
-    SizeAndValueTrade(t, m, c, equity, false, true);
     const double q = t.quantity;
+    ValueTrade(t, c, entry, exit, s, q, pv);
     const double prev = bar > 0 ? m.close[bar - 1] : entry;
     // An open trade's profit carries no costs; neither does its last step.
     step.change = (exit - prev) * s * pv * q - (t.isOpen == 0 ? t.costs : 0.0f);
