@@ -176,7 +176,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     o.sideStats = stats + sideSet, o.sideMetric = sets + sideSet;
     if (bar == t.entryBar || bar == t.exitBar) {
       if (hold.trade == index) release(hold);
-      o.step = EdgeStepInPlace(t, m, states[market], bar, equity, &pathBarsOf[market]);
+      o.step = EdgeStepInPlace<false>(t, m, states[market], bar, equity, &pathBarsOf[market]);
       o.sizedTrade = t.quantity > 0.0f ? index : -1;
       return o;
     }

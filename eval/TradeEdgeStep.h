@@ -3,6 +3,7 @@
 // runs that take such bars at most events can inline it.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "eval/PositionSizing.h"
@@ -32,6 +33,7 @@ inline void ResultsWalk::ValueTrade(TradeData& t, CalcData& c, double entry, dou
   if (q > 0.0 && net / q < 0.0) c.maxUnitLoss = std::max(c.maxUnitLoss, std::fabs(net / q));
 }
 
+template <bool kPathCopied>
 inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c,
                                                             std::int32_t bar, double equity,
                                                             const std::int32_t* pathBars) {
@@ -41,11 +43,24 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
   const double s = isLong ? 1.0 : -1.0;
   const double entry = t.entryPrice, exit = t.exitPrice;
   const bool entryBar = t.entryBar == bar, exitBar = t.exitBar == bar;
-  double* path = c.barPath.data();
-  if (pathBars == nullptr)
-    m.GetIntrabarPath(bar, path);
-  else if (static_cast<std::uint32_t>(bar) < static_cast<std::uint32_t>(*pathBars))
-    m.FillIntrabarPath(bar, path);
+  // With kPathCopied the bar's path, written to the market's state as the
+  // trading walk writes it, is worked on from a copy the compiler may keep in
+  // registers (a bar without one leaves the state's as it was, which is then
+  // read); without, from the state.
+  std::array<double, 4> copy;
+  if (pathBars == nullptr) {
+    m.GetIntrabarPath(bar, c.barPath.data());
+    if (kPathCopied) copy = c.barPath;
+  } else if (static_cast<std::uint32_t>(bar) < static_cast<std::uint32_t>(*pathBars)) {
+    if (kPathCopied) {
+      m.FillIntrabarPath(bar, copy.data());
+      c.barPath = copy;
+    } else {
+      m.FillIntrabarPath(bar, c.barPath.data());
+    }
+  } else if (kPathCopied) {
+    copy = c.barPath;
+  }
   // The path's steps `from` to `to` in order, each step written out with a
   // test of its place: a loop of varying length cost more than the steps.
   // The extremes are kept as values, in registers: the reference that
@@ -55,7 +70,7 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
 #pragma GCC unroll 4
     for (std::int32_t k = 0; k < 4; ++k) {
       if (k >= from && k <= to) {
-        const double p = path[k];
+        const double p = kPathCopied ? copy[k] : c.barPath[k];
         hi = hi < p ? p : hi;
         lo = p < lo ? p : lo;
       }
