@@ -107,6 +107,10 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   std::uint32_t stretchLo = kNoStretch, stretchSpan = 0;
   const MarketData* held = nullptr;
   CalcData* heldState = nullptr;
+  std::int32_t own = -1;
+  EquityStats* ownStats = nullptr;
+  CMetric* ownMetric = nullptr;
+  GPArrayF<std::int32_t>* ownOrders = nullptr;
   // Each side's set, metric and list of closed trades, found by whether a trade is short.
   EquityStats* const sideStats[2] = {stats + ResultAllLong, stats + ResultAllShort};
   CMetric* const sideMetrics[2] = {sets + ResultAllLong, sets + ResultAllShort};
@@ -134,6 +138,13 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
         firstEvent = false;
         if (segment < 3 && stats[segment].SameMarkets(stats[ResultAllSegs])) mirror = segment;
       }
+      // The segment's own set, where the event is in one, and its place in
+      // the lists. Its part is taken from the mirror here, where the segment
+      // may change, before the event's first update, as each update would
+      // take it: the mirror, once parted, is no segment's again.
+      own = segment < 3 ? segment : -1;
+      if (own != mirror) PartFromMirror();
+      if (own >= 0) ownStats = stats + own, ownMetric = sets + own, ownOrders = orders + own;
       if (e.market != lastMarket) {
         // The stretch is found where the market's events follow each other,
         // not where markets take turns.
@@ -170,21 +181,19 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       SetStep(event, step, firstTrade, t.quantity > 0.0f ? firstTrade : -1);
       // Into the all-segments set, the trade's side's set and its
       // segment's, each closed trade listed in the last two.
-      const std::int32_t own = segment < 3 ? segment : -1;
       // The walk with runs of one trade is taken only where every set
       // covers every market (ComputeRunResults): its updates need not look.
-      if (own != mirror) PartFromMirror();
       bool noted = false;
       stats[ResultAllSegs].Update<kNoteDates, true, true, kRuns>(event, date, sets[ResultAllSegs], noted);
       const std::int32_t side = t.direction != 0;
       noted = false;
       sideStats[side]->Update<kNoteDates, true, true, kRuns>(event, date, *sideMetrics[side], noted);
       noted = false;
-      if (own >= 0 && own != mirror) stats[own].Update<kNoteDates, true, true, kRuns>(event, date, sets[own], noted);
+      if (own >= 0 && own != mirror) ownStats->Update<kNoteDates, true, true, kRuns>(event, date, *ownMetric, noted);
       r.runEquity += step.change;
       takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
       if (step.closed) [[unlikely]] {
-        if (own >= 0) AppendInPlace(orders[own], firstTrade);
+        if (own >= 0) AppendInPlace(*ownOrders, firstTrade);
         AppendInPlace(*sideOrders[side], firstTrade);
         if (e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
       }
