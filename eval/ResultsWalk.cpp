@@ -92,9 +92,8 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   // set from it at the end. Without branches: any status but valid, and any
   // step back (or NaN), shows in the end.
   PointCursor at{points.items + points.count, points.items + points.capacity, 0, 0, 0, lastPointDay, equity, {}};
-  // The count of bars with a path of the market of the last entry or exit,
-  // found again where the next one's market differs (with one market, only at the first).
-  const MarketData* pathMarket = nullptr;
+  // The count of bars with a path of the market of the event before, found
+  // again where the market differs (with one market, only at the first).
   std::int32_t pathBars = 0;
   // The market of the event before, and the stretch of its bars around that
   // event's bar on which the tests of a bar below all hold (within the bars
@@ -150,6 +149,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
         // not where markets take turns.
         held = &markets.GetMarket(e.market);
         heldState = &tested;
+        pathBars = held->IntrabarPathBars();
         lastMarket = e.market;
         stretchLo = kNoStretch, stretchSpan = 0;
       } else {
@@ -177,7 +177,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
       const TradeStep step =
           open ? OpenStep(t, m, e.bar)
-               : EdgeStepInPlace(t, m, state, e.bar, r.runEquity, PathBarsOf(m, pathMarket, pathBars));
+               : EdgeStepInPlace(t, m, state, e.bar, r.runEquity, &pathBars);
       SetStep(event, step, firstTrade, t.quantity > 0.0f ? firstTrade : -1);
       // Into the all-segments set, the trade's side's set and its
       // segment's, each closed trade listed in the last two.

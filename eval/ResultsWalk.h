@@ -147,17 +147,6 @@ struct ResultsWalk {
   [[gnu::always_inline]] TradeStep EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar,
                                                    double equity, const std::int32_t* pathBars = nullptr);
 
-  // The count of bars with a path of market `m`, found again where the
-  // market is not the one `known` last found it for.
-  [[gnu::always_inline]] static const std::int32_t* PathBarsOf(const MarketData& m, const MarketData*& known,
-                                                               std::int32_t& count) {
-    if (&m != known) [[unlikely]] {
-      known = &m;
-      count = m.IntrabarPathBars();
-    }
-    return &count;
-  }
-
   // Trade `t` (at `index`) takes its step: into the all-segments set, its
   // side's set and its segment's, each closed trade listed in the last two.
   [[gnu::always_inline]] void TakeTradeStep(const TradeData& t, std::int32_t index, std::int32_t segment,
