@@ -8,10 +8,6 @@
 using platform::DateTime;
 
 
-ResultsWalk::TradeStep ResultsWalk::EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar) {
-  return EdgeStepInPlace(t, m, c, bar, r.runEquity);
-}
-
 void ResultsWalk::ProcessBarEvents(const BarPosInfo& e, std::int32_t slot, std::int32_t segment,
                                    const DateTime& date, std::int32_t month, std::int32_t eventIndex, double before) {
   const MarketData& m = markets.GetMarket(e.market);
@@ -25,7 +21,7 @@ void ResultsWalk::ProcessBarEvents(const BarPosInfo& e, std::int32_t slot, std::
     double change = 0.0;
     if (!IsCurve(m) && index >= 0 && index < trades.count) {
       TradeData& t = trades[index];
-      const TradeStep step = t.entryBar != e.bar && t.exitBar != e.bar ? OpenStep(t, m, e.bar) : EdgeStep(t, m, c, e.bar);
+      const TradeStep step = t.entryBar != e.bar && t.exitBar != e.bar ? OpenStep(t, m, e.bar) : EdgeStepInPlace(t, m, c, e.bar, r.runEquity);
       TakeTradeStep(t, index, segment, step, event);
       closed = step.closed;
       change = step.change;

@@ -134,9 +134,7 @@ struct ResultsWalk {
 
   // The step of trade `t` on its entry or exit bar (or both), sizing it where
   // it enters and valuing it where it leaves, its excursions from the bar's
-  // path. Out of line, for the rarer events of ProcessBarEvents.
-  [[gnu::noinline]] TradeStep EdgeStep(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar);
-  // The same written in place (TradeEdgeStep.h), for the walk and its runs:
+  // path, written in place (TradeEdgeStep.h), for the walk and its runs:
   // a trade's entry and exit bars are a good share of their events, most of
   // them where bred strategies' trades enter and leave on one bar. Where
   // given, `pathBars` is the market's count of bars with a path
