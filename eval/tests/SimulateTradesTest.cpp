@@ -309,4 +309,44 @@ TEST(RunResults, SameBarTradeExcursionsAndEquityEndingAtFinalEquity) {
   EXPECT_NEAR(all.values[MetricFinalEquity], 100000.0 - 6.0 + (129.5 - 126.0), 1e-9);
 }
 
+// Trades that cross the segments' bounds, walked event by event and by runs
+// of open bars, short and long: each closed trade is listed in the set of the
+// segment its exit bar lies in, in the order of the run's list.
+TEST(RunResults, EachClosedTradeIsListedInTheSegmentOfItsExitBar) {
+  struct Case {
+    std::int32_t every, bars;  // an entry signal every `every` bars, the exit after `bars`
+    bool runs;                 // the runs of open bars
+  };
+  const Case cases[] = {{3, 1, true}, {3, 1, false}, {17, 12, true}, {17, 12, false}, {7, 5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "every " << c.every << ", " << c.bars << " bars, runs " << c.runs);
+    SimRun r(RisingBars(300));
+    r.ws.RunsOfOpenBars = c.runs;
+    r.genome.LongOrders = Orders({Order(kEnterAtMarket), BarsExit(c.bars)});
+    for (std::int32_t b = 1; b < 290; b += c.every) r.series.longEntryBars.push_back(b);
+    ASSERT_EQ(r.Run(), 1);
+    const CalcData& state = r.ws.MarketStates[0];
+    const std::int32_t first[3] = {state.seg0First, state.seg1First, state.seg2First};
+    const std::int32_t last[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
+    std::int32_t listed = 0;
+    for (std::int32_t set : {ResultTrain, ResultTest, ResultValidate}) {
+      ASSERT_LE(first[set], last[set]);
+      std::vector<std::int32_t> want;
+      for (std::int32_t k = 0; k < r.Trades().count; ++k) {
+        const TradeData& t = r.Trades()[k];
+        if (t.isOpen == 0 && t.exitBar >= first[set] && t.exitBar <= last[set]) want.push_back(k);
+      }
+      const GPArrayF<std::int32_t>& order = r.ws.SetTradeOrder[set];
+      EXPECT_EQ(std::vector<std::int32_t>(order.begin(), order.end()), want) << "set " << set;
+      listed += static_cast<std::int32_t>(want.size());
+    }
+    // Trades close in every segment, and some cross from one into the next.
+    EXPECT_GT(listed, 10);
+    bool crossing = false;
+    for (const TradeData& t : r.Trades())
+      for (std::int32_t set = 0; set < 2; ++set) crossing |= t.entryBar <= last[set] && t.exitBar > last[set];
+    EXPECT_TRUE(crossing);
+  }
+}
+
 }  // namespace
