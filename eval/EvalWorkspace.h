@@ -585,6 +585,12 @@ struct EvalWorkspace {
   // Closes of the last walk that took held exits as alone before more than
   // one of other markets' orders (HeldExitsKnownAloneBeforeOthers).
   std::int32_t HeldExitsTakenAloneBeforeOthers = 0;
+  // Whether the runs of few markets' bars begin the hold of a trade at the
+  // entry that leaves it open, where its market holds no trade, so that its
+  // first open bar is taken as a held one; tests clear it to compare with
+  // beginning the hold at that first open bar.
+  bool HoldTradesFromEntries = true;
+  std::int32_t HoldsFromEntries = 0;  // holds of the last results pass begun so
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

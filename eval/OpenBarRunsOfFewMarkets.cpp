@@ -166,6 +166,47 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     CMetric* sideMetric;
     std::int32_t sizedTrade;
   };
+  // The hold of trade `t` (at `index`) begun in its market's hold, where it
+  // holds none, with the side set and sized trade its updates take.
+  auto holdTrade = [&](MarketHold& hold, const TradeData& t, std::int32_t index, const MarketData& m,
+                       const OwnStep& o) __attribute__((always_inline)) {
+    const bool isLong = t.direction == 0;
+    const double pv = m.symbol.PointValue;
+    hold.trade = index;
+    hold.sizedTrade = o.sizedTrade;
+    hold.sideStats = o.sideStats, hold.sideMetric = o.sideMetric;
+    hold.s = isLong ? 1.0 : -1.0;
+    hold.signedPv = hold.s * pv;
+    hold.favourable = isLong ? m.high.items : m.low.items;
+    hold.adverse = isLong ? m.low.items : m.high.items;
+    hold.entry = t.entryPrice, hold.q = t.quantity;
+    hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
+    hold.best = -std::numeric_limits<double>::infinity();
+    hold.worst = std::numeric_limits<double>::infinity();
+    hold.bars = 0;
+  };
+  // The bars from `bar` on that the held trade's next events may take as
+  // held open bars, within its market's stretch: the first bar, with no
+  // close before it, is left to ownStep.
+  auto noteOpenBars = [&](MarketHold& hold, const TradeData& t, std::int32_t index, std::int32_t bar)
+                          __attribute__((always_inline)) {
+    BarStretch open{hold.lo, hold.hi};
+    open.Outside(bar, t.entryBar, t.entryBar);
+    open.Outside(bar, t.exitBar, t.exitBar);
+    open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
+    if (open.lo <= open.hi) {
+      hold.openTrade = index;
+      hold.openLo = static_cast<std::uint32_t>(open.lo);
+      hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
+    } else {
+      noOpenBars(hold);
+    }
+  };
+  // Whether an entry that leaves its trade open begins the trade's hold at
+  // once, where its market holds none, for the bars after it: its first
+  // open bar is then a held one, taken as the others are.
+  const bool holdFromEntry = ws.HoldTradesFromEntries;
+  std::int32_t holdsFromEntries = 0;
   auto ownStep = [&](const BarPosInfo& e, std::int32_t market, MarketHold& hold, double equity)
                      __attribute__((always_inline)) {
     const std::int32_t bar = e.bar, index = e.trade1;
@@ -178,43 +219,24 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       if (hold.trade == index) release(hold);
       o.step = EdgeStepInPlace<false>(t, m, states[market], bar, equity, &pathBarsOf[market]);
       o.sizedTrade = t.quantity > 0.0f ? index : -1;
+      if (holdFromEntry && !o.step.closed && hold.trade < 0) {
+        // The hold begun as the trade's first open bar would begin it.
+        holdTrade(hold, t, index, m, o);
+        if (hold.byExtremes) noteOpenBars(hold, t, index, bar + 1);
+        ++holdsFromEntries;
+      }
       return o;
     }
     o.sizedTrade = t.quantity > 0.0f ? index : -1;
     if (hold.trade != index) {
       release(hold);
-      const bool isLong = t.direction == 0;
-      const double pv = m.symbol.PointValue;
-      hold.trade = index;
-      hold.sizedTrade = o.sizedTrade;
-      hold.sideStats = o.sideStats, hold.sideMetric = o.sideMetric;
-      hold.s = isLong ? 1.0 : -1.0;
-      hold.signedPv = hold.s * pv;
-      hold.favourable = isLong ? m.high.items : m.low.items;
-      hold.adverse = isLong ? m.low.items : m.high.items;
-      hold.entry = t.entryPrice, hold.q = t.quantity;
-      hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
-      hold.best = -std::numeric_limits<double>::infinity();
-      hold.worst = std::numeric_limits<double>::infinity();
-      hold.bars = 0;
+      holdTrade(hold, t, index, m, o);
     }
     if (!hold.byExtremes) {
       o.step = OpenStep(t, m, bar);
       return o;
     }
-    // The bars the trade's next events may take as held open bars: the
-    // first bar, with no close before it, is left to this path.
-    BarStretch open{hold.lo, hold.hi};
-    open.Outside(bar, t.entryBar, t.entryBar);
-    open.Outside(bar, t.exitBar, t.exitBar);
-    open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
-    if (open.lo <= open.hi) {
-      hold.openTrade = index;
-      hold.openLo = static_cast<std::uint32_t>(open.lo);
-      hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
-    } else {
-      noOpenBars(hold);
-    }
+    noteOpenBars(hold, t, index, bar);
     o.step = heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : hold.entry);
     return o;
   };
@@ -453,5 +475,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   ws.HeldSetEvents += heldSetEvents;
   ws.HeldOwnSteps += ownSteps;
   ws.HeldEventsInOrder += eventsInOrder;
+  ws.HoldsFromEntries += holdsFromEntries;
   return i;
 }
