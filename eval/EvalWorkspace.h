@@ -591,6 +591,12 @@ struct EvalWorkspace {
   // beginning the hold at that first open bar.
   bool HoldTradesFromEntries = true;
   std::int32_t HoldsFromEntries = 0;  // holds of the last results pass begun so
+  // Whether that held loop, with its dates in order, turns the month of the
+  // all-segments set and the part set itself at an open bar past their
+  // month and goes on, instead of leaving that event to the run's general
+  // steps; tests clear it to compare.
+  bool HeldRunsTurnMonths = true;
+  std::int32_t HeldMonthsTurned = 0;  // months of the last results pass turned so
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

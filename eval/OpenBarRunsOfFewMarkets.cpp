@@ -264,7 +264,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // dates are valid and in the span the month finder keeps for it, which
   // need not be looked up. Returns whether it took any, i at the first it
   // did not.
-  std::int32_t heldSetEvents = 0, eventsInOrder = 0;
+  std::int32_t heldSetEvents = 0, eventsInOrder = 0, monthsTurned = 0;
   // Whether the loop takes an event that is not a held open bar too, with
   // ownStep: one of a listed trade on a bar of its market's stretch, that
   // leaves no further trade of the event to take (those the general path
@@ -281,7 +281,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   };
   auto takeHeld = [&](auto toPartSet, const BarPosInfo& e, MarketHold& hold) __attribute__((always_inline)) {
     constexpr bool kPartSet = decltype(toPartSet)::value;
-    const std::int32_t setsMonth = stats[ResultAllSegs].Month();
+    std::int32_t setsMonth = stats[ResultAllSegs].Month();
     if (std::bit_cast<std::uint64_t>(runEquity) != std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity) ||
         (kPartSet && stats[partSet].Month() != setsMonth))
       return false;
@@ -303,8 +303,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       return true;
     };
     const bool mayKnowSides = inOrder && ws.HeldRunsKnowSideMonths;
-    const bool sidesKnown = mayKnowSides && sidesInMonth();
+    bool sidesKnown = mayKnowSides && sidesInMonth();
     const std::int32_t first = i;
+    // Why the loop below ended: an event past the sets' month, or the sides'
+    // sets all turned to it, which the loop is begun again for at once where
+    // the next event is a held open bar; or anything else.
+    enum class Ended { kOther, kMonth, kSides };
+    Ended ended = Ended::kOther;
     auto loop = [&](auto shareEquity, auto datesKnownInOrder, auto sidesKnownInMonth) __attribute__((always_inline)) {
       constexpr bool kShared = decltype(shareEquity)::value, kInOrder = decltype(datesKnownInOrder)::value;
       constexpr bool kSidesInMonth = decltype(sidesKnownInMonth)::value;
@@ -317,9 +322,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       };
       EquityStats::Held all = stats[ResultAllSegs].Hold(false), part{};
       if (kShared) part = stats[partSet].Hold(false);
-      const BarPosInfo* next = &e;
-      std::int32_t market = e.market;  // read once for the hold and the updates
-      MarketHold* held = &hold;
+      const std::int32_t loopFirst = i;
+      const BarPosInfo* next = eventItems + i;
+      std::int32_t market = next->market;  // read once for the hold and the updates
+      MarketHold* held = &holds[market];
       std::int32_t k = i;  // the event's place, in a register of the loops' own
       DateValue* point = at.point;  // the next point, as well
       // Moves on to the next event, where the points are not full and the
@@ -339,7 +345,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         if (++k != polled) [[likely]]
           return true;
         if (k == end || !going()) return false;
-        if (!kSidesInMonth && sideTurned && sidesInMonth()) return false;
+        if (!kSidesInMonth && sideTurned && sidesInMonth()) {
+          ended = Ended::kSides;
+          return false;
+        }
         polled = pollAfter();
         return true;
       };
@@ -351,7 +360,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         for (;;) {
           const std::int32_t b = next->bar;
           const DateTime& date = held->dates[b];
-          if (!inMonth(date)) break;
+          if (!inMonth(date)) {
+            ended = Ended::kMonth;
+            break;
+          }
           AddHeldRunStep<kPartSet, kShared, kInOrder, kSidesInMonth>(
               market, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
               heldStep(*held, b, held->close[b - 1]), date, setsMonth, k, partSet, stats, sets, at, point, all, part,
@@ -398,10 +410,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       }
       stats[ResultAllSegs].Release(all);
       runEquity = all.equity;
-      if (kInOrder && i > first) {
+      if (kInOrder && i > loopFirst) {
         const BarPosInfo& last = eventItems[i - 1];
         at.lastDay = holds[last.market].dates[last.bar].Value();
-        eventsInOrder += i - first;
+        eventsInOrder += i - loopFirst;
       }
     };
     // The loop that knows the dates in order knows the sides' months too:
@@ -412,13 +424,37 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       else
         loop(shareEquity, std::false_type{}, std::false_type{});
     };
-    if constexpr (kPartSet) {
-      if (ws.ShareRunPartEquity && stats[partSet].SharesEquityOf(stats[ResultAllSegs]))
-        ordered(std::true_type{});
-      else
+    const bool turnMonths = inOrder && ws.HeldRunsTurnMonths;
+    for (;;) {
+      ended = Ended::kOther;
+      if constexpr (kPartSet) {
+        if (ws.ShareRunPartEquity && stats[partSet].SharesEquityOf(stats[ResultAllSegs]))
+          ordered(std::true_type{});
+        else
+          ordered(std::false_type{});
+      } else {
         ordered(std::false_type{});
-    } else {
-      ordered(std::false_type{});
+      }
+      // The loop begun again at the event that ended it, where that is a held
+      // open bar and the run goes on: past the sets' month, with the dates
+      // in order, once the all-segments set and the part set have turned to
+      // the event's month as its update would turn them (the sides' sets turn
+      // theirs at their own next updates, which the loop then looks at).
+      if (ended == Ended::kOther || !turnMonths || i >= end || !going()) break;
+      const BarPosInfo& n = eventItems[i];
+      MarketHold& nextHold = holds[n.market];
+      if (!heldOpenBar(n, nextHold)) break;
+      if (ended == Ended::kMonth) {
+        double day;
+        const std::int32_t month = at.months.KeyOf(nextHold.dates[n.bar], at.statuses, day);
+        if (month == MonthFinder::kNone || !at.months.KeepsFrom(month, day)) break;
+        const double before = stats[ResultAllSegs].equity;
+        stats[ResultAllSegs].TurnToMonth(month, before, day, sets[ResultAllSegs]);
+        if (kPartSet) stats[partSet].TurnToMonth(month, before, day, sets[partSet]);
+        setsMonth = month;
+        ++monthsTurned;
+      }
+      sidesKnown = mayKnowSides && sidesInMonth();
     }
     heldSetEvents += i - first;
     return i > first;
@@ -476,5 +512,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   ws.HeldOwnSteps += ownSteps;
   ws.HeldEventsInOrder += eventsInOrder;
   ws.HoldsFromEntries += holdsFromEntries;
+  ws.HeldMonthsTurned += monthsTurned;
   return i;
 }

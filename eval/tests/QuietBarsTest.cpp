@@ -157,6 +157,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::ChunksByLastNote, 55, false},
     {&EvalWorkspace::HeldExitsKnownAloneBeforeOthers, 56, false},
     {&EvalWorkspace::HoldTradesFromEntries, 57, false},
+    {&EvalWorkspace::HeldRunsTurnMonths, 58, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -199,6 +200,8 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::ChunksTakenByLastNote, 0, 55},
     {&EvalWorkspace::HeldExitsTakenAloneBeforeOthers, 0, 56},
     {&EvalWorkspace::HoldsFromEntries, 0, 57},
+    {&EvalWorkspace::HeldMonthsTurned, 0, 58},
+    {&EvalWorkspace::HeldMonthsTurned, 25, 34},  // only the held loop with its dates in order turns them
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -252,7 +255,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t quickMonthsTurned = 0, heldExitsTried = 0, tradeRunEvents = 0;
   std::int64_t refusedRenewed = 0, heldClosedUp = 0, heldTakenAlone = 0, heldTakenBeforeOthers = 0, requeuedBands = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
-  std::int64_t rangesFromMarketRuns = 0, chunksByLastNote = 0, holdsFromEntries = 0;
+  std::int64_t rangesFromMarketRuns = 0, chunksByLastNote = 0, holdsFromEntries = 0, heldMonthsTurned = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -389,12 +392,14 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 55  the untested events of a run of one trade's open bars, where a single market trades, taking a chunk's
       //     notes as the trade's next bars by the last of them;
       // 56  the close of way 50 where more than one of other markets' orders, the last live, stand behind its exits;
-      // 57  the runs of few markets' bars beginning a trade's hold at the entry that leaves it open.
+      // 57  the runs of few markets' bars beginning a trade's hold at the entry that leaves it open;
+      // 58  the held loop of few markets turning the month of the all-segments set and the part set itself at an open
+      //     bar past it and going on.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56 and 57 must leave the same counts of renewals too, and
-      // ways 3 and 9, which take off no held exits where they die, those of way 43.
+      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57 and 58 must leave the same counts of renewals too,
+      // and ways 3 and 9, which take off no held exits where they die, those of way 43.
       const bool severalTrade = c.markets.size() > 1 && c.last == Case::kTraded;
-      constexpr int kWays = 58;
+      constexpr int kWays = 59;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -448,6 +453,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           quickMonthsTurned += ws.QuickMonthsTurned;
           heldSetEvents += ws.HeldSetEvents;
           heldOwnSteps += ws.HeldOwnSteps;
+          heldMonthsTurned += ws.HeldMonthsTurned;
           holdsFromEntries += ws.HoldsFromEntries;
           heldInOrder += ws.HeldEventsInOrder;
           loneEntriesFilled += ws.LoneEntriesFilled;
@@ -515,17 +521,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57})
+                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57})
+                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57})
+                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -551,6 +557,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(rangesFromMarketRuns, 100);  // some of them held by the runs of few markets' bars
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
   EXPECT_GT(heldOwnSteps, 100);     // entries, exits and first open bars among them
+  EXPECT_GT(heldMonthsTurned, 100);  // months turned inside the held loop
   EXPECT_GT(holdsFromEntries, 1000);  // trades held from their entries, their first open bars held ones
   EXPECT_GT(heldInOrder, 100);      // and events whose dates the markets' clocks found in order, sides in the month
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
