@@ -333,7 +333,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       // after at most kPolledEvents more, as a run of one trade's quick
       // events polls it.
       constexpr std::int32_t kPolledEvents = 256;
-      auto pollAfter = [&] { return end - k > kPolledEvents ? k + kPolledEvents : end; };
+      // Inline: a call would take k by its address and keep it in memory.
+      auto pollAfter = [&] __attribute__((always_inline)) {
+        return end - k > kPolledEvents ? k + kPolledEvents : end;
+      };
       std::int32_t polled = pollAfter();
       // A side's set that turns its month has the next event polled, to end
       // the loop once the sides are all in the month.
