@@ -593,8 +593,10 @@ struct EvalWorkspace {
   std::int32_t HoldsFromEntries = 0;  // holds of the last results pass begun so
   // Whether that held loop, with its dates in order, turns the month of the
   // all-segments set and the part set itself at an open bar past their
-  // month and goes on, instead of leaving that event to the run's general
-  // steps; tests clear it to compare.
+  // month and goes on, and goes on in the loop that need not look at the
+  // sides' months once they are all in it, instead of ending at each (the
+  // first event then left to the run's general steps); tests clear it to
+  // compare.
   bool HeldRunsTurnMonths = true;
   std::int32_t HeldMonthsTurned = 0;  // months of the last results pass turned so
 };

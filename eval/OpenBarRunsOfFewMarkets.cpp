@@ -262,8 +262,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // event updates, the part set's figures held too where it shares the
   // other's equity: from the first, found to be in that month, while their
   // dates are valid and in the span the month finder keeps for it, which
-  // need not be looked up. Returns whether it took any, i at the first it
-  // did not.
+  // need not be looked up; with the dates in order, it turns the sets to the
+  // next month itself and goes on (HeldRunsTurnMonths). Returns whether it
+  // took any, i at the first it did not.
   std::int32_t heldSetEvents = 0, eventsInOrder = 0, monthsTurned = 0;
   // Whether the loop takes an event that is not a held open bar too, with
   // ownStep: one of a listed trade on a bar of its market's stretch, that
@@ -305,9 +306,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     const bool mayKnowSides = inOrder && ws.HeldRunsKnowSideMonths;
     bool sidesKnown = mayKnowSides && sidesInMonth();
     const std::int32_t first = i;
-    // Why the loop below ended: an event past the sets' month, or the sides'
-    // sets all turned to it, which the loop is begun again for at once where
-    // the next event is a held open bar; or anything else.
+    // Why the loop below ended: at a held open bar past the sets' month, or
+    // once the sides' sets had all turned to that month (the loop that looks
+    // at them ends then, for the one that need not), or anything else.
     enum class Ended { kOther, kMonth, kSides };
     Ended ended = Ended::kOther;
     auto loop = [&](auto shareEquity, auto datesKnownInOrder, auto sidesKnownInMonth) __attribute__((always_inline)) {
@@ -438,11 +439,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       } else {
         ordered(std::false_type{});
       }
-      // The loop begun again at the event that ended it, where that is a held
-      // open bar and the run goes on: past the sets' month, with the dates
-      // in order, once the all-segments set and the part set have turned to
-      // the event's month as its update would turn them (the sides' sets turn
-      // theirs at their own next updates, which the loop then looks at).
+      // With the dates in order, the loop begun again at once at the event
+      // that ended it, where that is a held open bar and the run goes on:
+      // past the sets' month, once the all-segments set and the part set have
+      // turned to the event's month as its update would turn them (the sides'
+      // sets turn theirs at their own next updates, which the loop then looks
+      // at), or in the loop that need not look at the sides' months once they
+      // are all in it.
       if (ended == Ended::kOther || !turnMonths || i >= end || !going()) break;
       const BarPosInfo& n = eventItems[i];
       MarketHold& nextHold = holds[n.market];
