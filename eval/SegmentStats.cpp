@@ -775,6 +775,9 @@ struct ListedMarketTerms {
 };
 inline constexpr std::int32_t kListedMarkets = 8;
 
+// The trades a set's pass measures between two polls of the stop flags.
+inline constexpr std::int32_t kTradesPerPoll = 64;
+
 // What a set's pass over its trades reads: the set's trades, at the places
 // `orderItems` in `tradeItems` (every one in order without them), and where
 // to note the figures of the sets riding along.
@@ -983,11 +986,11 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   for (std::int32_t r = 0;; ++r) {
     // Up to the next set riding along, whose figures are the pass's there.
     const std::int32_t stop = kRiding && r < in.riderCount ? in.riders[r].count : tradeCount;
-    for (; k < stop; ++k) {
-      const std::int32_t place = kOrdered ? orderItems[k] : k;
-      const TradeData& t = tradeItems[place];
+    while (k < stop) {
       // A stop met here ends the set as it would in the open trades' own pass:
-      // their figures would not cover every trade.
+      // their figures would not cover every trade. The flags are polled once
+      // for each block of trades: a trade's figures cost far more than
+      // noticing a stop a few trades later.
       if (GlobalStopFlag.load() != 0) {
         stopped = true;
         break;
@@ -997,6 +1000,10 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
         run.SetError(kErrTimedOut);
         return false;
       }
+      const std::int32_t blockEnd = stop - k > kTradesPerPoll ? k + kTradesPerPoll : stop;
+    for (; k < blockEnd; ++k) {
+      const std::int32_t place = kOrdered ? orderItems[k] : k;
+      const TradeData& t = tradeItems[place];
       if (kOnePass) countTime(t);
       // The trade's figures, with whether the equity before it is positive
       // (which only its percentages read) in `positive`.
@@ -1207,6 +1214,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
       } else {
         measure(equity > 0.0);
       }
+    }
     }
     // The set's own figures where the pass ends, a rider's where it pauses.
     const bool ends = stopped || !kRiding || r == in.riderCount;
