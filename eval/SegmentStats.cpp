@@ -880,6 +880,9 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   double* const percentItems = percents.items;
   double* const pairItems = in.pairItems;
   double* const rItems = rMultiples.items;
+  // Where the R-multiples are written at a local count, the place of the
+  // next one: the count is its distance from the list's start.
+  double* rOut = rItems;
   double openProfit = tally.openProfit, barsInSegment = tally.barsInSegment;
   std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
   const std::int32_t openAtStart = openCount;
@@ -905,7 +908,6 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     } else
       SetTally::CountTime(t, states, bounds, openProfit, barsInSegment, openCount, openMaxBars);
   };
-  std::int32_t rCount = 0;
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
   double longProfit = 0.0, shortProfit = 0.0;
@@ -951,7 +953,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
     s.profitCount = byLocalCounts ? sized : profits.count;
     s.paired = kPlain;
-    s.rCount = byLocalCounts ? rCount : rMultiples.count;
+    s.rCount = byLocalCounts ? static_cast<std::int32_t>(rOut - rItems) : rMultiples.count;
     s.perShareTotal = perShareTotal, s.perShareWins = perShareWins, s.perShareLosses = perShareLosses;
     s.perShareWinCount = perShareWinCount, s.matches = matches;
     // The plain form counts only the wins: every closed trade it has measured
@@ -1096,7 +1098,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           if (risk > 0.0) {
             const double r = (kPlain ? figures.perUnit : net / t.quantity) / risk;
             if (byLocalCounts)
-              rItems[rCount++] = r;
+              *rOut++ = r;
             else
               AppendInPlace(rMultiples, r);
             if constexpr (kPlain)
