@@ -879,6 +879,10 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   double* const profitItems = profits.items;
   double* const percentItems = percents.items;
   double* const pairItems = in.pairItems;
+  // The plain form's next pair of a profit and its percentage: the sized
+  // trades it has measured are the pairs written before it, and it counts
+  // them by this alone.
+  double* pairOut = pairItems;
   double* const rItems = rMultiples.items;
   // Where the R-multiples are written at a local count, the place of the
   // next one: the count is its distance from the list's start.
@@ -948,6 +952,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   // registers, spills fewer of its sums with the call.
   std::int32_t k = 0;  // the trades measured so far
   auto tallyHere = [&]() __attribute__((always_inline)) {
+    if constexpr (kPlain) sized = static_cast<std::int32_t>((pairOut - pairItems) / 2);
     SetTally s;
     s.openProfit = openProfit, s.barsInSegment = barsInSegment;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
@@ -1142,7 +1147,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           const Lanes netAndPct = {net, pct};
           if constexpr (kPlain) {
             // One write of the register that holds both.
-            std::memcpy(pairItems + 2 * static_cast<std::ptrdiff_t>(sized), &netAndPct, sizeof netAndPct);
+            std::memcpy(pairOut, &netAndPct, sizeof netAndPct);
+            pairOut += 2;
           } else if (byLocalCounts) {
             profitItems[sized] = net;
             percentItems[sized] = pct;
@@ -1198,7 +1204,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             effAndQuantity += indicators::LoadPair(&figures.totalEfficiency);
           else
             totalEff += figures.totalEfficiency;
-          ++sized;
+          if constexpr (!kPlain) ++sized;
         }
         equity += net;
         if (curves) {
