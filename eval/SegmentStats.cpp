@@ -1008,221 +1008,221 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
         return false;
       }
       const std::int32_t blockEnd = stop - k > kTradesPerPoll ? k + kTradesPerPoll : stop;
-    for (; k < blockEnd; ++k) {
-      const std::int32_t place = kOrdered ? orderItems[k] : k;
-      const TradeData& t = tradeItems[place];
-      if (kOnePass) countTime(t);
-      // The trade's figures, with whether the equity before it is positive
-      // (which only its percentages read) in `positive`.
-      auto measure = [&](auto positive) __attribute__((always_inline)) {
-        const MarketData& m = kOneMarket ? *only : markets.GetMarket(t.marketIndex);
-        const double pv = kOneMarket    ? onlyPointValue
-                          : kFewMarkets ? listed[t.marketIndex].pointValue
-                                        : m.symbol.PointValue;
-        const bool isSized = t.quantity > 0.0f;
-        // The trade's adverse and favourable excursions `adv` and `fav`, widened.
-        auto excursions = [&](bool closedTrade, double adv, double fav) __attribute__((always_inline)) {
-          if (adv < 0.0) {
-            const double a = std::fabs(adv), pct = positive ? a * 100.0 / equity : 0.0;
-            adverse += Lanes{adv, pct};
-            if constexpr (kPlain) {
-              maeHigh = HigherLanes(Lanes{a, pct}, maeHigh);
-            } else {
-              extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
-              extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
-            }
-          }
-          if (fav > 0.0) {
-            const double f = fav, pct = positive ? f * 100.0 / equity : 0.0;
-            favourable += Lanes{f, pct};
-            if constexpr (kPlain) {
-              const Lanes both = {f, pct};
-              mfeHigh = HigherLanes(both, mfeHigh);
-              if (closedTrade) mfeLow = LowerLanes(both, mfeLow);
-            } else {
-              extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
-              extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
-              if (closedTrade) {
-                extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
-                extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+      for (; k < blockEnd; ++k) {
+        const std::int32_t place = kOrdered ? orderItems[k] : k;
+        const TradeData& t = tradeItems[place];
+        if (kOnePass) countTime(t);
+        // The trade's figures, with whether the equity before it is positive
+        // (which only its percentages read) in `positive`.
+        auto measure = [&](auto positive) __attribute__((always_inline)) {
+          const MarketData& m = kOneMarket ? *only : markets.GetMarket(t.marketIndex);
+          const double pv = kOneMarket    ? onlyPointValue
+                            : kFewMarkets ? listed[t.marketIndex].pointValue
+                                          : m.symbol.PointValue;
+          const bool isSized = t.quantity > 0.0f;
+          // The trade's adverse and favourable excursions `adv` and `fav`, widened.
+          auto excursions = [&](bool closedTrade, double adv, double fav) __attribute__((always_inline)) {
+            if (adv < 0.0) {
+              const double a = std::fabs(adv), pct = positive ? a * 100.0 / equity : 0.0;
+              adverse += Lanes{adv, pct};
+              if constexpr (kPlain) {
+                maeHigh = HigherLanes(Lanes{a, pct}, maeHigh);
+              } else {
+                extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
+                extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
               }
             }
+            if (fav > 0.0) {
+              const double f = fav, pct = positive ? f * 100.0 / equity : 0.0;
+              favourable += Lanes{f, pct};
+              if constexpr (kPlain) {
+                const Lanes both = {f, pct};
+                mfeHigh = HigherLanes(both, mfeHigh);
+                if (closedTrade) mfeLow = LowerLanes(both, mfeLow);
+              } else {
+                extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
+                extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
+                if (closedTrade) {
+                  extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
+                  extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+                }
+              }
+            }
+          };
+          // The excursions read only the equity before the trade: one call for
+          // open and closed trades, but in the plain form, which reads a closed
+          // trade's from its shared figures.
+          if (!kPlain && isSized) excursions(t.isOpen == 0, t.adverseExcursion, t.favourableExcursion);
+          if (t.isOpen != 0) {
+            if (kPlain && isSized) excursions(false, t.adverseExcursion, t.favourableExcursion);
+            perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
+            if (isSized) ++sizedOpen;
+            return;
+          }
+          if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
+          // The plain form reads the shared figures where they lie, and the
+          // trade's terms widened there.
+          TradeFigures own;
+          const TradeFigures& figures = kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t));
+          if (kPlain && isSized) excursions(true, figures.adverse, figures.favourable);
+          const double perShare = figures.perShare;
+          if (perShare > 0.0) {
+            perShareWins += perShare;
+            ++perShareWinCount;
+          } else {
+            perShareLosses += perShare;
+            if constexpr (!kPlain) ++perShareLossCount;
+          }
+          perShareTotal += perShare;
+          const double net = kPlain ? figures.net : t.netProfit;
+          if (isSized) {
+            if (side == 2) {
+              if (t.direction == 0) {
+                longProfit += net;
+                ++longCount;
+              } else if (t.direction == 1) {
+                shortProfit += net;
+                ++shortCount;
+              }
+            }
+            double risk = kPlain ? figures.risk : std::fabs(t.risk);
+            if (risk > 0.0) {
+              ++riskCount;
+              if constexpr (kPlain) {
+                // The percentages' sum, from +0 and of no negative terms, is
+                // never -0: an added +0 leaves it as it is.
+                riskAndPct += Lanes{risk, positive ? risk * 100.0 / equity : 0.0};
+              } else {
+                riskSum += risk;
+                if (positive) riskPctSum += risk * 100.0 / equity;
+              }
+            } else {
+              risk = fallbackRisk;
+            }
+            double rTerm = 0.0;  // the plain form's R-multiple, where the trade has one
+            if (risk > 0.0) {
+              const double r = (kPlain ? figures.perUnit : net / t.quantity) / risk;
+              if (byLocalCounts)
+                *rOut++ = r;
+              else
+                AppendInPlace(rMultiples, r);
+              if constexpr (kPlain)
+                rTerm = r;
+              else
+                rSum += r;
+              if (net > 0.0) {
+                rWinSum += r;
+                ++rWinCount;
+              } else if (net < 0.0) {
+                rLossSum += std::fabs(r);
+                ++rLossCount;
+              }
+            }
+            double leverage = -std::numeric_limits<double>::infinity();  // below every high
+            if (positive) {
+              leverage =
+                  (kPlain ? figures.leverageBase : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
+                  equity;
+              if constexpr (!kPlain) {
+                leverageSum += leverage;
+                leverageMax = std::max(leverageMax, leverage);
+              }
+            }
+            // Neither sum, from +0, is ever -0: the +0 added for a trade without
+            // an R-multiple or leverage leaves it as it is.
+            if constexpr (kPlain) rAndLeverage += Lanes{rTerm, positive ? leverage : 0.0};
+            const std::int32_t w = t.exitBar - t.entryBar + 1;
+            maxBars = std::max(maxBars, w);
+            minBars = std::min(minBars, w);
+            const double quantity = kPlain ? figures.quantity : t.quantity;
+            if constexpr (kPlain) {
+              sharesAndLeverageHigh = HigherLanes(Lanes{quantity, leverage}, sharesAndLeverageHigh);
+              sharesLow = std::min(sharesLow, quantity);
+            } else {
+              extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], quantity);
+              extremes[MetricMinShares] = std::min(extremes[MetricMinShares], quantity);
+            }
+            if constexpr (!kPlain) quantitySum += quantity;
+            const double pct = positive ? net * 100.0 / equity : 0.0;
+            const Lanes netAndPct = {net, pct};
+            if constexpr (kPlain) {
+              // One write of the register that holds both.
+              std::memcpy(pairOut, &netAndPct, sizeof netAndPct);
+              pairOut += 2;
+            } else if (byLocalCounts) {
+              profitItems[sized] = net;
+              percentItems[sized] = pct;
+            } else {
+              AppendInPlace(profits, net);
+              AppendInPlace(percents, pct);
+            }
+            profitAndPct += netAndPct;
+            if constexpr (kPlain) {
+              // A win goes on with the run of wins and ends that of losses, and the other way round.
+              const Lanes wonLost = {net, -net};
+              runs = wonLost > Lanes{0.0, 0.0} ? runs + 1.0 : Lanes{0.0, 0.0};
+              runsHigh = HigherLanes(runs, runsHigh);
+            } else {
+              winRun = net > 0.0 ? winRun + 1 : 0;
+              lossRun = net < 0.0 ? lossRun + 1 : 0;
+              extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
+              extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
+            }
+            const double days = kPlain ? figures.days : t.exitDate.Value() - t.entryDate.Value();
+            if (net > 0.0) {
+              grossProfitAndWinPct += Lanes{net, pct};
+              winBarsAndLength += Lanes{static_cast<double>(w), days};
+              ++wins;
+              if constexpr (kPlain) {
+                winHigh = HigherLanes(Lanes{net, pct}, winHigh);
+              } else {
+                extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
+                extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
+              }
+            } else {
+              grossLossAndLossPct += Lanes{net, pct};
+              lossBarsAndLength += Lanes{static_cast<double>(w), days};
+              if constexpr (!kPlain) ++losses;
+              if constexpr (kPlain) {
+                lossLow = LowerLanes(Lanes{net, pct}, lossLow);
+              } else {
+                extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
+                extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
+              }
+            }
+            barsAndLength += Lanes{static_cast<double>(w), days};
+            if constexpr (!kPlain) {
+              lengthBound += std::fabs(days);
+              if (!(lengthBound <= kSpanLimit) &&
+                  (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
+                lengthValid = false;
+            }
+            // A trade whose bars have no range adds 0, which leaves each sum as it
+            // was: a sum that starts at +0 never becomes -0.
+            entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
+            if constexpr (kPlain)
+              effAndQuantity += indicators::LoadPair(&figures.totalEfficiency);
+            else
+              totalEff += figures.totalEfficiency;
+            if constexpr (!kPlain) ++sized;
+          }
+          equity += net;
+          if (curves) {
+            const double now = CurveValueAt(results, t.exitDate);
+            equity += now - lastCurve;
+            lastCurve = now;
           }
         };
-        // The excursions read only the equity before the trade: one call for
-        // open and closed trades, but in the plain form, which reads a closed
-        // trade's from its shared figures.
-        if (!kPlain && isSized) excursions(t.isOpen == 0, t.adverseExcursion, t.favourableExcursion);
-        if (t.isOpen != 0) {
-          if (kPlain && isSized) excursions(false, t.adverseExcursion, t.favourableExcursion);
-          perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
-          if (isSized) ++sizedOpen;
-          return;
-        }
-        if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
-        // The plain form reads the shared figures where they lie, and the
-        // trade's terms widened there.
-        TradeFigures own;
-        const TradeFigures& figures = kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t));
-        if (kPlain && isSized) excursions(true, figures.adverse, figures.favourable);
-        const double perShare = figures.perShare;
-        if (perShare > 0.0) {
-          perShareWins += perShare;
-          ++perShareWinCount;
-        } else {
-          perShareLosses += perShare;
-          if constexpr (!kPlain) ++perShareLossCount;
-        }
-        perShareTotal += perShare;
-        const double net = kPlain ? figures.net : t.netProfit;
-        if (isSized) {
-          if (side == 2) {
-            if (t.direction == 0) {
-              longProfit += net;
-              ++longCount;
-            } else if (t.direction == 1) {
-              shortProfit += net;
-              ++shortCount;
-            }
-          }
-          double risk = kPlain ? figures.risk : std::fabs(t.risk);
-          if (risk > 0.0) {
-            ++riskCount;
-            if constexpr (kPlain) {
-              // The percentages' sum, from +0 and of no negative terms, is
-              // never -0: an added +0 leaves it as it is.
-              riskAndPct += Lanes{risk, positive ? risk * 100.0 / equity : 0.0};
-            } else {
-              riskSum += risk;
-              if (positive) riskPctSum += risk * 100.0 / equity;
-            }
-          } else {
-            risk = fallbackRisk;
-          }
-          double rTerm = 0.0;  // the plain form's R-multiple, where the trade has one
-          if (risk > 0.0) {
-            const double r = (kPlain ? figures.perUnit : net / t.quantity) / risk;
-            if (byLocalCounts)
-              *rOut++ = r;
-            else
-              AppendInPlace(rMultiples, r);
-            if constexpr (kPlain)
-              rTerm = r;
-            else
-              rSum += r;
-            if (net > 0.0) {
-              rWinSum += r;
-              ++rWinCount;
-            } else if (net < 0.0) {
-              rLossSum += std::fabs(r);
-              ++rLossCount;
-            }
-          }
-          double leverage = -std::numeric_limits<double>::infinity();  // below every high
-          if (positive) {
-            leverage =
-                (kPlain ? figures.leverageBase : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
-                equity;
-            if constexpr (!kPlain) {
-              leverageSum += leverage;
-              leverageMax = std::max(leverageMax, leverage);
-            }
-          }
-          // Neither sum, from +0, is ever -0: the +0 added for a trade without
-          // an R-multiple or leverage leaves it as it is.
-          if constexpr (kPlain) rAndLeverage += Lanes{rTerm, positive ? leverage : 0.0};
-          const std::int32_t w = t.exitBar - t.entryBar + 1;
-          maxBars = std::max(maxBars, w);
-          minBars = std::min(minBars, w);
-          const double quantity = kPlain ? figures.quantity : t.quantity;
-          if constexpr (kPlain) {
-            sharesAndLeverageHigh = HigherLanes(Lanes{quantity, leverage}, sharesAndLeverageHigh);
-            sharesLow = std::min(sharesLow, quantity);
-          } else {
-            extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], quantity);
-            extremes[MetricMinShares] = std::min(extremes[MetricMinShares], quantity);
-          }
-          if constexpr (!kPlain) quantitySum += quantity;
-          const double pct = positive ? net * 100.0 / equity : 0.0;
-          const Lanes netAndPct = {net, pct};
-          if constexpr (kPlain) {
-            // One write of the register that holds both.
-            std::memcpy(pairOut, &netAndPct, sizeof netAndPct);
-            pairOut += 2;
-          } else if (byLocalCounts) {
-            profitItems[sized] = net;
-            percentItems[sized] = pct;
-          } else {
-            AppendInPlace(profits, net);
-            AppendInPlace(percents, pct);
-          }
-          profitAndPct += netAndPct;
-          if constexpr (kPlain) {
-            // A win goes on with the run of wins and ends that of losses, and the other way round.
-            const Lanes wonLost = {net, -net};
-            runs = wonLost > Lanes{0.0, 0.0} ? runs + 1.0 : Lanes{0.0, 0.0};
-            runsHigh = HigherLanes(runs, runsHigh);
-          } else {
-            winRun = net > 0.0 ? winRun + 1 : 0;
-            lossRun = net < 0.0 ? lossRun + 1 : 0;
-            extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
-            extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
-          }
-          const double days = kPlain ? figures.days : t.exitDate.Value() - t.entryDate.Value();
-          if (net > 0.0) {
-            grossProfitAndWinPct += Lanes{net, pct};
-            winBarsAndLength += Lanes{static_cast<double>(w), days};
-            ++wins;
-            if constexpr (kPlain) {
-              winHigh = HigherLanes(Lanes{net, pct}, winHigh);
-            } else {
-              extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
-              extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
-            }
-          } else {
-            grossLossAndLossPct += Lanes{net, pct};
-            lossBarsAndLength += Lanes{static_cast<double>(w), days};
-            if constexpr (!kPlain) ++losses;
-            if constexpr (kPlain) {
-              lossLow = LowerLanes(Lanes{net, pct}, lossLow);
-            } else {
-              extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
-              extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
-            }
-          }
-          barsAndLength += Lanes{static_cast<double>(w), days};
-          if constexpr (!kPlain) {
-            lengthBound += std::fabs(days);
-            if (!(lengthBound <= kSpanLimit) &&
-                (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
-              lengthValid = false;
-          }
-          // A trade whose bars have no range adds 0, which leaves each sum as it
-          // was: a sum that starts at +0 never becomes -0.
-          entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
-          if constexpr (kPlain)
-            effAndQuantity += indicators::LoadPair(&figures.totalEfficiency);
+        // The plain form asks once per trade and is compiled for each answer.
+        if constexpr (kPlain) {
+          if (equity > 0.0)
+            measure(std::true_type{});
           else
-            totalEff += figures.totalEfficiency;
-          if constexpr (!kPlain) ++sized;
+            measure(std::false_type{});
+        } else {
+          measure(equity > 0.0);
         }
-        equity += net;
-        if (curves) {
-          const double now = CurveValueAt(results, t.exitDate);
-          equity += now - lastCurve;
-          lastCurve = now;
-        }
-      };
-      // The plain form asks once per trade and is compiled for each answer.
-      if constexpr (kPlain) {
-        if (equity > 0.0)
-          measure(std::true_type{});
-        else
-          measure(std::false_type{});
-      } else {
-        measure(equity > 0.0);
       }
-    }
     }
     // The set's own figures where the pass ends, a rider's where it pauses.
     const bool ends = stopped || !kRiding || r == in.riderCount;
