@@ -951,9 +951,10 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   // The form for any markets, whose lookups of a trade's market hold more
   // registers, spills fewer of its sums with the call.
   std::int32_t k = 0;  // the trades measured so far
-  auto tallyHere = [&]() __attribute__((always_inline)) {
+  // Each of the tally's figures is written where it is kept, with no tally
+  // made whole and copied there.
+  auto tallyHere = [&](SetTally& s) __attribute__((always_inline)) {
     if constexpr (kPlain) sized = static_cast<std::int32_t>((pairOut - pairItems) / 2);
-    SetTally s;
     s.openProfit = openProfit, s.barsInSegment = barsInSegment;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
     s.profitCount = byLocalCounts ? sized : profits.count;
@@ -980,14 +981,13 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     s.wins = wins, s.losses = kPlain ? sized - wins : losses, s.sized = sized, s.sizedOpen = sizedOpen;
     s.advSum = adverse[0], s.advPctSum = adverse[1], s.favSum = favourable[0], s.favPctSum = favourable[1];
     s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = kPlain ? effAndQuantity[0] : totalEff;
-    return s;
   };
-  auto tallyApart = [&]() __attribute__((noinline)) { return tallyHere(); };
-  auto TallyOf = [&]() __attribute__((always_inline)) {
+  auto tallyApart = [&](SetTally& s) __attribute__((noinline)) { tallyHere(s); };
+  auto TallyInto = [&](SetTally& s) __attribute__((always_inline)) {
     if constexpr (kOneMarket || kFewMarkets)
-      return tallyHere();
+      tallyHere(s);
     else
-      return tallyApart();
+      tallyApart(s);
   };
   bool stopped = false;
   for (std::int32_t r = 0;; ++r) {
@@ -1227,7 +1227,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     // The set's own figures where the pass ends, a rider's where it pauses.
     const bool ends = stopped || !kRiding || r == in.riderCount;
     giveBackExtremes();
-    (ends ? tally : in.tallies[r]) = TallyOf();
+    TallyInto(ends ? tally : in.tallies[r]);
     if (ends) return stopped ? !kOnePass : true;
     for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) in.riderExtremes[r][i] = extremes[kRunningExtremes[i]];
   }
