@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -102,12 +104,16 @@ struct FigureTerms {
 
 // With kFromRuns, `open` is the trade's runs' extremes of the bars between
 // its entry and exit (see MeasureTradeFigures), which stand for those bars
-// where the runs took them all.
-template <bool kFromRuns = false>
+// where the runs took them all. With kPassTerms the figures hold the trade's
+// terms the sets' passes read widened too, and `sizedTail`, where given, is
+// called with them at the end of a sized trade's figures: the trade's prices
+// are widened and its size tested once for all of them.
+template <bool kFromRuns = false, bool kPassTerms = false, class SizedTail = std::nullptr_t>
 TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, const TradeOpenExtremes* open = nullptr,
-                       std::int32_t* reused = nullptr) {
+                       std::int32_t* reused = nullptr, SizedTail sizedTail = nullptr) {
   TradeFigures f;
   const double pv = m.pv;
+  const double entry = t.entryPrice, exit = t.exitPrice;
   const bool isSized = t.quantity > 0.0f;
   const double commission = std::fabs(m.costs);
   double cost = 0.0;
@@ -116,11 +122,23 @@ TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, const TradeOpen
   else if (m.costType == kCostPerTrade)
     cost = isSized ? commission / t.quantity : 0.0;
   else if (m.costType == kCostPercentOfTrade)
-    cost = isSized ? std::fabs(static_cast<double>(t.entryPrice) * m.costs * pv) * 0.01 : 0.0;
-  f.perShare = t.direction == 0   ? (static_cast<double>(t.exitPrice) - t.entryPrice) * pv - cost
-               : t.direction == 1 ? (static_cast<double>(t.entryPrice) - t.exitPrice) * pv - cost
+    cost = isSized ? std::fabs(entry * m.costs * pv) * 0.01 : 0.0;
+  f.perShare = t.direction == 0   ? (exit - entry) * pv - cost
+               : t.direction == 1 ? (entry - exit) * pv - cost
                                   : 0.0;
+  if constexpr (kPassTerms) {
+    f.net = t.netProfit;
+    f.quantity = t.quantity;
+    f.risk = std::fabs(t.risk);
+    f.adverse = t.adverseExcursion;
+    f.favourable = t.favourableExcursion;
+    f.days = t.exitDate.Value() - t.entryDate.Value();
+  }
   if (!isSized) return f;
+  if constexpr (kPassTerms) {
+    f.perUnit = f.net / t.quantity;
+    f.leverageBase = std::fabs(entry) * t.quantity * pv;
+  }
   double hi, lo;
   if (kFromRuns && open->bars > 0 && open->bars == t.exitBar - t.entryBar - 1 && t.entryBar >= 0 &&
       t.exitBar < m.barCount) {
@@ -142,33 +160,20 @@ TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, const TradeOpen
   const double range = hi - lo;
   if (range > kTiny) {
     if (t.direction == 0) {
-      f.entryEfficiency = (hi - t.entryPrice) * 100.0 / range;
-      f.exitEfficiency = (t.exitPrice - lo) * 100.0 / range;
-      f.totalEfficiency = (static_cast<double>(t.exitPrice) - t.entryPrice) * 100.0 / range;
+      f.entryEfficiency = (hi - entry) * 100.0 / range;
+      f.exitEfficiency = (exit - lo) * 100.0 / range;
+      f.totalEfficiency = (exit - entry) * 100.0 / range;
     } else {
-      f.entryEfficiency = (t.entryPrice - lo) * 100.0 / range;
-      f.exitEfficiency = (hi - t.exitPrice) * 100.0 / range;
-      f.totalEfficiency = (static_cast<double>(t.entryPrice) - t.exitPrice) * 100.0 / range;
+      f.entryEfficiency = (entry - lo) * 100.0 / range;
+      f.exitEfficiency = (hi - exit) * 100.0 / range;
+      f.totalEfficiency = (entry - exit) * 100.0 / range;
     }
   }
+  if constexpr (!std::is_same_v<SizedTail, std::nullptr_t>) sizedTail(f);
   return f;
 }
 
 TradeFigures FiguresOf(const MarketData& m, const TradeData& t) { return FiguresOf(FigureTerms(m), t); }
-
-// Adds to `f` the terms of closed trade `t` of a market of point value `pv` that the passes read widened.
-[[gnu::always_inline]] inline void AddPassTerms(TradeFigures& f, const TradeData& t, double pv) {
-  f.net = t.netProfit;
-  f.quantity = t.quantity;
-  f.risk = std::fabs(t.risk);
-  f.adverse = t.adverseExcursion;
-  f.favourable = t.favourableExcursion;
-  f.days = t.exitDate.Value() - t.entryDate.Value();
-  if (t.quantity > 0.0f) {
-    f.perUnit = f.net / t.quantity;
-    f.leverageBase = std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv;
-  }
-}
 
 }  // namespace
 
@@ -323,23 +328,23 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
     for (std::int32_t i = 0; i < trades.count; ++i) {
       const TradeData& t = trades.items[i];
       if (t.isOpen != 0) continue;
+      // A sized trade's length's size, and its net profit per unit where it
+      // made none, read off its figures as they are made.
+      auto sized = [&](const TradeFigures& g) __attribute__((always_inline)) {
+        lengthSizes += std::fabs(g.days);
+        if constexpr (decltype(withLosses)::value)
+          if (!(t.netProfit > 0.0f)) sum.AddPerUnit(g.perUnit);
+      };
       // Made whole in a local and written once.
       TradeFigures f;
       if constexpr (decltype(single)::value) {
-        f = FiguresOf<decltype(fromRuns)::value>(*only, t, fromRuns ? open + i : nullptr, &taken);
-        AddPassTerms(f, t, only->pv);
+        f = FiguresOf<decltype(fromRuns)::value, true>(*only, t, fromRuns ? open + i : nullptr, &taken, sized);
       } else if constexpr (decltype(fromRuns)::value) {
-        const FigureTerms& m = kept[t.marketIndex];
-        f = FiguresOf<true>(m, t, open + i, &taken);
-        AddPassTerms(f, t, m.pv);
+        f = FiguresOf<true, true>(kept[t.marketIndex], t, open + i, &taken, sized);
       } else {
-        const MarketData& m = markets.GetMarket(t.marketIndex);
-        f = FiguresOf(m, t);
-        AddPassTerms(f, t, m.symbol.PointValue);
+        f = FiguresOf<false, true>(FigureTerms(markets.GetMarket(t.marketIndex)), t, nullptr, nullptr, sized);
       }
       figures.items[i] = f;
-      if (t.quantity > 0.0f) lengthSizes += std::fabs(f.days);
-      if constexpr (decltype(withLosses)::value) sum.Add(t);
     }
     if (reused != nullptr) *reused += taken;
   };

@@ -97,6 +97,12 @@ struct LossesPerUnit {
     sum += static_cast<double>(t.netProfit) / t.quantity;
     ++count;
   }
+  // A sized closed trade that made no profit, of net profit per unit
+  // `perUnit` (its net profit over its size, as Add works it out).
+  void AddPerUnit(double perUnit) {
+    sum += perUnit;
+    ++count;
+  }
 };
 
 // The highest high and lowest low of the bars between a trade's entry and
