@@ -325,6 +325,9 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
     if constexpr (!decltype(single)::value && decltype(fromRuns)::value)
       for (std::int32_t k = 0; k < markets.GetNumMarkets(); ++k) kept[k] = FigureTerms(markets.GetMarket(k));
     std::int32_t taken = 0;  // the ranges taken from the runs, counted here and given once
+    // Written through a pointer taken once: the writes of the figures could
+    // otherwise be taken to move the list's own pointer.
+    TradeFigures* const out = figures.items;
     for (std::int32_t i = 0; i < trades.count; ++i) {
       const TradeData& t = trades.items[i];
       if (t.isOpen != 0) continue;
@@ -344,7 +347,7 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
       } else {
         f = FiguresOf<false, true>(FigureTerms(markets.GetMarket(t.marketIndex)), t, nullptr, nullptr, sized);
       }
-      figures.items[i] = f;
+      out[i] = f;
     }
     if (reused != nullptr) *reused += taken;
   };
