@@ -85,7 +85,8 @@ class GPPrices : public platform::Serializable {
   // traded: open, the extreme nearer to the open (the low on a tie), the other
   // extreme, close. Leaves `out` untouched for a custom-indicator file or a bar
   // outside the series.
-  // Inline: the trade walk and the results pass take it at most bars.
+  // Inline, always: the trade walk and the results pass take it at most bars,
+  // and the walk's function is large enough that the compiler would call it.
   void GetIntrabarPath(std::int32_t bar, double out[4]) const;
   // The count of bars from bar 0 on that GetIntrabarPath writes a path for
   // (0 where it writes none), and its writing alone for a bar below it: a
@@ -152,7 +153,7 @@ class GPPrices : public platform::Serializable {
   void CopySeries(const GPPrices& other);
 };
 
-inline void GPPrices::GetIntrabarPath(std::int32_t bar, double out[4]) const {
+[[gnu::always_inline]] inline void GPPrices::GetIntrabarPath(std::int32_t bar, double out[4]) const {
   if (symbol.SymbolType == kSymbolCustomIndicator) return;
   if (bar < 0 || bar >= barCount || bar >= open.count || bar >= high.count || bar >= low.count ||
       bar >= close.count)

@@ -599,6 +599,11 @@ struct EvalWorkspace {
   // compare.
   bool HeldRunsTurnMonths = true;
   std::int32_t HeldMonthsTurned = 0;  // months of the last results pass turned so
+  // Whether the walk of a lone market's bars takes a loop made for one
+  // market, which reads no market index and leaves out the tests only
+  // several markets can pass; tests clear it to compare with the loop for
+  // any number of markets.
+  bool LoneMarketLoop = true;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

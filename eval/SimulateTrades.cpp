@@ -185,7 +185,8 @@ void MergeDuplicateOrders(GPArrayF<TradeOrder>& orders) {
   orders.count = kept;
 }
 
-void BuildNextBarOrders(Walk& w, const GPSettings& b) {
+// Out of line: once a run, it leaves the walk's function room for the helpers its loop takes inline.
+[[gnu::noinline]] void BuildNextBarOrders(Walk& w, const GPSettings& b) {
   GPGenome& g = w.g;
   EvalWorkspace& ws = w.ws;
   GPQueueF<TradeOrder>& q = ws.PendingOrders;
@@ -1072,288 +1073,311 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       w.sim.SettleHeldExits();
       return e;
     };
-    for (std::int32_t e = 0; e < bars.count; ++e) {
-      const SortedBars entry = bars.items[e];
-      QuietRun& quiet = ws.QuietRuns.items[entry.market];
-      if (entry.bar == quiet.next && entry.bar < quiet.end) {
-        ws.TradeClosed = 0;
-        ws.CurMarket = entry.market;
-        if (quiet.exits == 0) {
-          ++quiet.next;
-          // A cancel or time-out still ends the walk within a thousand bars.
-          if ((++skipped & 1023) != 0) continue;
-          if (stopAsked()) break;
-          continue;
-        }
-        if (keepHeld(entry.market, entry.bar, quiet.exits)) {
-          ++quiet.next;
-          if ((++skipped & 1023) == 0 && stopAsked()) break;
-          if (w.sim.HeldRingOpen()) {
-            e = passHeldRing(e);
-            if (ringStopped) break;
+    // The walk over the merged bars. Compiled apart for a lone market
+    // (kLone), whose merged bars are all its own: the loop then reads no
+    // market index, and the tests that only several markets can pass fall away.
+    auto walkBars = [&]<bool kLone>() __attribute__((always_inline)) {
+      for (std::int32_t e = 0; e < bars.count; ++e) {
+        const SortedBars entry = bars.items[e];
+        const std::int32_t market = kLone ? 0 : entry.market;
+        QuietRun& quiet = ws.QuietRuns.items[market];
+        if (entry.bar == quiet.next && entry.bar < quiet.end) {
+          ws.TradeClosed = 0;
+          ws.CurMarket = market;
+          if (quiet.exits == 0) {
+            ++quiet.next;
+            // A cancel or time-out still ends the walk within a thousand bars.
+            if ((++skipped & 1023) != 0) continue;
+            if (stopAsked()) break;
+            continue;
           }
-          continue;
-        }
-      }
-      // A stop from outside is polled at every sixteenth bar that gets this
-      // far, the first of them: a cancel or time-out asked before the walk
-      // ends it at once, one asked during it within a few walked bars or
-      // at the walk's end.
-      if (--untilPoll < 0) {
-        untilPoll = 15;
-        if (stopAsked()) break;
-      }
-      ws.TradeClosed = 0;
-      if (ws.InvalidFlags[entry.market] != 0) continue;
-      CalcData& c = ws.MarketStates.items[entry.market];
-      if (entry.bar < c.firstBar) continue;
-      ws.CurMarket = entry.market;
-      const std::int32_t bar = entry.bar;
-      const MarketData& m = markets.GetMarket(entry.market);
-      // A lone market's held run ends on the first bar that leaves its exits'
-      // band or is due an entry: the same look at that bar would find it so.
-      bool heldRunEndsHere = false;
-      // A quiet run ends where an entry is due, or at the market's last bar:
-      // the market has no order queued there (its quiet bars placed none),
-      // and the look for another run would end that one at once.
-      bool quietRunEndsHere = false;
-      // Whether that run's band is taken below (TakeHeldBand), or that of a
-      // run of requeued exits (several markets') that ended or broke off here, the exits
-      // its last close placed the market's only orders (TakeRequeuedBand).
-      bool bandTaken = false;
-      if (quiet.next >= 0) {
-        heldRunEndsHere = n == 1 && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
-        quietRunEndsHere = ws.QuietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
-        bandTaken = heldRunEndsHere && bandWork;
-        if (briefRunEnds) {
-          endRun(std::true_type{}, 0, c, m);
-        } else {
-          // A run of requeued exits (several markets') ended at its sought
-          // end: the walk, not the run's keeping, comes to that bar, so it
-          // notes the band left there as requeuedBarClear would.
-          if (quiet.exits < 0 && quiet.next == bar && bar < c.lastBar && seekRunEnds) {
-            RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(entry.market)];
-            if (bar == r.bandEnd) r.bandLeft = bar;
-            bandTaken = requeuedBandAtEnd && w.sim.TakeRequeuedBand(bar, r.low, r.high);
-          }
-          if (briefRunEndsOfEach && pathEveryBar(entry.market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator)
-            endRun(std::true_type{}, entry.market, c, m);
-          else
-            endQuietRun(entry.market, c, m);
-        }
-        // Its exits, their bars moved on to it and nothing else queued, are
-        // the band that the bar's first step would gather from the queue.
-        if (heldRunEndsHere && ws.HeldBandAtRunEnd) w.sim.TakeHeldBand(bar);
-      }
-      // The bar after a flat market's exit mostly finds only the other exit
-      // of the trade queued, expired: the bar's first step would drop it and
-      // leave the bar quiet, which it is dropped for here.
-      const QueuedOfMarket queued = quietRunEndsHere ? QueuedOfMarket::None
-                                    : skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, entry.market, bar)
-                                                                       : QueuedOfMarket::Pending;
-      if ((queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
-          !quietRunEndsHere && success != 0 && bar < c.lastBar && pathEveryBar(entry.market, m, c)) {
-        const std::int32_t end = quietEnd(entry.market, c, m, bar);
-        if (end > bar) {
-          if (queued == QueuedOfMarket::Expired) {
-            w.sim.DropMarketExpiredOrders(bar);
-            ++ws.QuietExpiredDropped;
-          }
-          // What the bar's first step would do to an empty queue.
-          if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
-          // A lone market's bars follow one another with nothing in between:
-          // the run's bars are passed over at once (the walk polls for a
-          // stop at every sixteenth bar it takes one by one, and at its end).
-          const std::int32_t k = end - bar;
-          const std::int32_t passed = n == 1 && e + k <= bars.count && bars.items[e + k - 1].bar == end - 1 ? k : 1;
-          quiet = QuietRun{bar, bar + passed, end};
-          skipped += passed;
-          e += passed - 1;
-          continue;
-        }
-      }
-      // Where it is walked all the same (an entry due at its close), the drop
-      // leaves its steps nothing of the market's to try.
-      if (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead && success != 0) {
-        w.sim.DropMarketExpiredOrders(bar);  // an empty queue is set back to its start below, before the steps
-        ++ws.WalkedExpiredDropped;
-      }
-      using Work = TradeSimulation::BarOrderWork;
-      // Other markets' orders alone (mostly at a flat market's close that
-      // places an entry; its expired ones dropped above) give the bar nothing
-      // to try: the queue is not looked at below.
-      Work work = queued != QueuedOfMarket::Pending && (queued == QueuedOfMarket::None || ws.DropExpiredAhead) &&
-                          success != 0 && ws.FlatBarsReachNone
-                      ? Work::None
-                      : Work::Try;
-      std::int32_t firstStep = 0;  // where the steps' tries begin
-      bool workKnown = false;
-      if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
-          bar < c.lastBar && pathEveryBar(entry.market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator) {
-        // A bar that reaches one of the market's orders begins no pass: the
-        // look at its path, which its walk takes anyway, tells so first.
-        if (ws.WalkReachedEntryBars) {
-          m.GetIntrabarPath(bar, c.barPath.data());
-          work = w.sim.OrderWorkOnBar(bar);
-          workKnown = true;
-        }
-        const std::int32_t passed =
-            work == Work::Try && workKnown ? 0 : passFlatEntries(e, entry.market, c, m, bar, workKnown);
-        if (passed > 0) {
-          e += passed - 1;  // the walk polls for a stop at the bars it takes one by one
-          continue;
-        }
-      }
-      // A bar whose path has just ended the market's run of requeued exits
-      // begins none: beginHeldRunHere's first look, asked here at once where
-      // no ring is kept for the look to write out.
-      if (mayBeginHeldRun(c, bar) && !heldRunEndsHere &&
-          !(leftRequeuedBand(entry.market, bar) && !w.sim.HeldRingOpen())) {
-        const std::int32_t passed = beginHeldRun(e, entry.market, c, m, bar);
-        if (passed > 0) {
-          e += passed - 1;
-          skipped += passed;
-          if (passed == 1) {
-            if (w.sim.HeldRingOpen()) {
+          if (keepHeld(market, entry.bar, quiet.exits)) {
+            ++quiet.next;
+            if ((++skipped & 1023) == 0 && stopAsked()) break;
+            if (!kLone && w.sim.HeldRingOpen()) {  // the ring holds two markets' exits at least
               e = passHeldRing(e);
               if (ringStopped) break;
             }
             continue;
           }
-          // The bar where the run ends is walked: the walk polls for a stop at the bars it walks.
-          continue;
         }
-      }
-
-      if (!workKnown) m.GetIntrabarPath(bar, c.barPath.data());  // a known work was found on the path already taken
-      c.prevBarDate = c.barDate;
-      const platform::DateTime& when = m.dates.items[bar];
-      const MarketClock& clock = ws.Clocks.items[entry.market];
-      c.barTime = clock.time.items[bar];
-      c.barDate = clock.date.items[bar];
-      c.barDateTime = when;
-      if (c.barDate != c.prevBarDate) c.entriesToday = 0;
-
-      // Most bars reach none of the market's orders: their steps need not try
-      // them, and after the first step drops the expired ones nothing is left to do.
-      if (skipQuiet && success != 0 && !workKnown) {
-        if (bandTaken) {
-          work = w.sim.HeldBandWork(firstStep);
-        } else if (!ws.PendingOrders.IsEmpty()) {
-          if (work == Work::Try) [[likely]]
+        // A stop from outside is polled at every sixteenth bar that gets this
+        // far, the first of them: a cancel or time-out asked before the walk
+        // ends it at once, one asked during it within a few walked bars or
+        // at the walk's end.
+        if (--untilPoll < 0) {
+          untilPoll = 15;
+          if (stopAsked()) break;
+        }
+        ws.TradeClosed = 0;
+        if (!kLone && ws.InvalidFlags[market] != 0) continue;
+        CalcData& c = ws.MarketStates.items[market];
+        if (entry.bar < c.firstBar) continue;
+        ws.CurMarket = market;
+        const std::int32_t bar = entry.bar;
+        const MarketData& m = markets.GetMarket(market);
+        // A lone market's held run ends on the first bar that leaves its exits'
+        // band or is due an entry: the same look at that bar would find it so.
+        bool heldRunEndsHere = false;
+        // A quiet run ends where an entry is due, or at the market's last bar:
+        // the market has no order queued there (its quiet bars placed none),
+        // and the look for another run would end that one at once.
+        bool quietRunEndsHere = false;
+        // Whether that run's band is taken below (TakeHeldBand), or that of a
+        // run of requeued exits (several markets') that ended or broke off here, the exits
+        // its last close placed the market's only orders (TakeRequeuedBand).
+        bool bandTaken = false;
+        if (quiet.next >= 0) {
+          heldRunEndsHere = (kLone || n == 1) && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
+          quietRunEndsHere = ws.QuietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
+          bandTaken = heldRunEndsHere && bandWork;
+          if (briefRunEnds) {
+            endRun(std::true_type{}, 0, c, m);
+          } else {
+            // A run of requeued exits (several markets') ended at its sought
+            // end: the walk, not the run's keeping, comes to that bar, so it
+            // notes the band left there as requeuedBarClear would.
+            if (!kLone && quiet.exits < 0 && quiet.next == bar && bar < c.lastBar && seekRunEnds) {
+              RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+              if (bar == r.bandEnd) r.bandLeft = bar;
+              bandTaken = requeuedBandAtEnd && w.sim.TakeRequeuedBand(bar, r.low, r.high);
+            }
+            if (!kLone && briefRunEndsOfEach && pathEveryBar(market, m, c) &&
+                m.symbol.SymbolType != kSymbolCustomIndicator)
+              endRun(std::true_type{}, market, c, m);
+            else
+              endQuietRun(market, c, m);
+          }
+          // Its exits, their bars moved on to it and nothing else queued, are
+          // the band that the bar's first step would gather from the queue.
+          if (heldRunEndsHere && ws.HeldBandAtRunEnd) w.sim.TakeHeldBand(bar);
+        }
+        // The bar after a flat market's exit mostly finds only the other exit
+        // of the trade queued, expired: the bar's first step would drop it and
+        // leave the bar quiet, which it is dropped for here.
+        const QueuedOfMarket queued = quietRunEndsHere ? QueuedOfMarket::None
+                                      : skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, market, bar)
+                                                                         : QueuedOfMarket::Pending;
+        if ((queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
+            !quietRunEndsHere && success != 0 && bar < c.lastBar && pathEveryBar(market, m, c)) {
+          const std::int32_t end = quietEnd(market, c, m, bar);
+          if (end > bar) {
+            if (queued == QueuedOfMarket::Expired) {
+              w.sim.DropMarketExpiredOrders(bar);
+              ++ws.QuietExpiredDropped;
+            }
+            // What the bar's first step would do to an empty queue.
+            if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
+            // A lone market's bars follow one another with nothing in between:
+            // the run's bars are passed over at once (the walk polls for a
+            // stop at every sixteenth bar it takes one by one, and at its end).
+            const std::int32_t k = end - bar;
+            const std::int32_t passed =
+                (kLone || n == 1) && e + k <= bars.count && bars.items[e + k - 1].bar == end - 1 ? k : 1;
+            quiet = QuietRun{bar, bar + passed, end};
+            skipped += passed;
+            e += passed - 1;
+            continue;
+          }
+        }
+        // Where it is walked all the same (an entry due at its close), the drop
+        // leaves its steps nothing of the market's to try.
+        if (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead && success != 0) {
+          w.sim.DropMarketExpiredOrders(bar);  // an empty queue is set back to its start below, before the steps
+          ++ws.WalkedExpiredDropped;
+        }
+        using Work = TradeSimulation::BarOrderWork;
+        // Other markets' orders alone (mostly at a flat market's close that
+        // places an entry; its expired ones dropped above) give the bar nothing
+        // to try: the queue is not looked at below.
+        Work work = queued != QueuedOfMarket::Pending && (queued == QueuedOfMarket::None || ws.DropExpiredAhead) &&
+                            success != 0 && ws.FlatBarsReachNone
+                        ? Work::None
+                        : Work::Try;
+        std::int32_t firstStep = 0;  // where the steps' tries begin
+        bool workKnown = false;
+        if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
+            bar < c.lastBar && pathEveryBar(market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator) {
+          // A bar that reaches one of the market's orders begins no pass: the
+          // look at its path, which its walk takes anyway, tells so first.
+          if (ws.WalkReachedEntryBars) {
+            m.GetIntrabarPath(bar, c.barPath.data());
             work = w.sim.OrderWorkOnBar(bar);
-        } else {
-          // No order at all: the steps would only set the empty queue back to its start.
-          ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
-          work = Work::None;
+            workKnown = true;
+          }
+          const std::int32_t passed =
+              work == Work::Try && workKnown ? 0 : passFlatEntries(e, market, c, m, bar, workKnown);
+          if (passed > 0) {
+            e += passed - 1;  // the walk polls for a stop at the bars it takes one by one
+            continue;
+          }
         }
-      }
-      // A step with nothing to try changes nothing but the step prices, which the next step sets.
-      const std::int32_t afterFirst = work == Work::Try ? 1 : 3;
-      // Nor do the steps before the first that may reach one (firstStep), which are passed by.
-      std::int32_t step = work == Work::None ? 3 : 0;
-      if (firstStep > 0) [[unlikely]]
-        step = firstStep;
-      for (; step < 4; step = step == 0 ? afterFirst : step + 1) {
-        c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];
-        c.stepStartPosition = c.position;
-        c.stepPrice = c.barPath[static_cast<std::size_t>(step)];
-        // Where the session's or week's exit closed the position at once, no order of the market is left.
-        std::int32_t closeExit = 0;
-        if (step == 3 && c.position != kFlat) {
-          if (endOfDay)
-            closeExit = w.sim.CloseAtSessionEnd(m, bar, c.position, kExitEndOfDay, success != 0);
-          else if (endOfWeek && indicators::DayOfWeekOf(c.barDate) == kFriday)  // the date is at hand; its fields are not
-            closeExit = w.sim.CloseAtSessionEnd(m, bar, c.position, kExitEndOfWeek, success != 0);
+        // A bar whose path has just ended the market's run of requeued exits
+        // begins none: beginHeldRunHere's first look, asked here at once where
+        // no ring is kept for the look to write out.
+        if (mayBeginHeldRun(c, bar) && !heldRunEndsHere &&
+            !(!kLone && leftRequeuedBand(market, bar) && !w.sim.HeldRingOpen())) {
+          const std::int32_t passed = beginHeldRun(e, market, c, m, bar);
+          if (passed > 0) {
+            e += passed - 1;
+            skipped += passed;
+            if (passed == 1) {
+              if (!kLone && w.sim.HeldRingOpen()) {
+                e = passHeldRing(e);
+                if (ringStopped) break;
+              }
+              continue;
+            }
+            // The bar where the run ends is walked: the walk polls for a stop at the bars it walks.
+            continue;
+          }
         }
-        if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0) {
-          w.sim.ProcessOrders(m, step, bar, &success);
-          // A step that closed the position leaves the market's exits, none
-          // of them expired (the open dropped those), to steps where they
-          // fill nothing: the rest of the bar passes them by, unless an
-          // entry could still fill. A bar that ends a lone market's held run,
-          // or a run of requeued exits known alone, began with only the run's
-          // exits queued, and its steps place no entry (only closes do): it
-          // has none to look for.
-          if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && skipQuiet && success != 0 &&
-              ws.PassExitsOfFlat &&
-              (heldRunEndsHere || bandTaken || NoEntriesOf(ws.PendingOrders, entry.market))) {
-            work = Work::DropExpired;  // tried at the open alone, which is past
-            if (ws.SkipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
-          } else if (step == 0 && ws.PendingOrders.IsEmpty() && ws.SkipIdleSteps) {
-            step = 2;  // the open left nothing to try before the close (mostly an entry filled there)
-          } else if (step == 0 && c.position != c.stepStartPosition && work == Work::Try && ws.SkipStepsAfterOpen &&
-                     skipQuiet && success != 0 && w.sim.OrderWorkAfterOpen(bar) == Work::None) {
-            // The rest of the path reaches none of the orders left by the
-            // open's fill (mostly the exits of a trade it entered): the steps
-            // after it would find nothing to try and only set step prices.
-            // (Where the open filled nothing, its orders are those the look
-            // at the whole path found one of reached.)
+
+        if (!workKnown) m.GetIntrabarPath(bar, c.barPath.data());  // a known work was found on the path already taken
+        c.prevBarDate = c.barDate;
+        const platform::DateTime& when = m.dates.items[bar];
+        const MarketClock& clock = ws.Clocks.items[market];
+        c.barTime = clock.time.items[bar];
+        c.barDate = clock.date.items[bar];
+        c.barDateTime = when;
+        if (c.barDate != c.prevBarDate) c.entriesToday = 0;
+
+        // Most bars reach none of the market's orders: their steps need not try
+        // them, and after the first step drops the expired ones nothing is left to do.
+        if (skipQuiet && success != 0 && !workKnown) {
+          if (bandTaken) {
+            work = w.sim.HeldBandWork(firstStep);
+          } else if (!ws.PendingOrders.IsEmpty()) {
+            if (work == Work::Try) [[likely]]
+              work = w.sim.OrderWorkOnBar(bar);
+          } else {
+            // No order at all: the steps would only set the empty queue back to its start.
+            ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
             work = Work::None;
-            step = 2;
-            ++ws.BarsClosedAfterOpen;
           }
         }
-        // A stop from outside is polled between walked bars; within the
-        // bar only a fill refused its room (which fails the run and sets the
-        // cancel event) ends the steps at once.
-        if (success == 0 && w.CancelCheck()) break;
-        if (step != 3) continue;
-
-        if (c.position != kFlat || ws.TradeClosed != 0) {
-          if (noteCloses) {
-            w.sim.NoteClose(bar);
-            // A trade closed on the bar: its other exits, dead now, mostly
-            // stand at the back, where the next held market's exits are due.
-            if (c.position == kFlat && cutOwnDead) w.sim.CutOwnDeadOrders();
+        // A step with nothing to try changes nothing but the step prices, which the next step sets.
+        const std::int32_t afterFirst = work == Work::Try ? 1 : 3;
+        // Nor do the steps before the first that may reach one (firstStep), which are passed by.
+        std::int32_t step = work == Work::None ? 3 : 0;
+        if (firstStep > 0) [[unlikely]]
+          step = firstStep;
+        for (; step < 4; step = step == 0 ? afterFirst : step + 1) {
+          c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];
+          c.stepStartPosition = c.position;
+          c.stepPrice = c.barPath[static_cast<std::size_t>(step)];
+          // Where the session's or week's exit closed the position at once, no order of the market is left.
+          std::int32_t closeExit = 0;
+          if (step == 3 && c.position != kFlat) {
+            // The week's day is worked out from the date, which is at hand; its fields are not.
+            if (endOfDay)
+              closeExit = w.sim.CloseAtSessionEnd(m, bar, c.position, kExitEndOfDay, success != 0);
+            else if (endOfWeek && indicators::DayOfWeekOf(c.barDate) == kFriday)
+              closeExit = w.sim.CloseAtSessionEnd(m, bar, c.position, kExitEndOfWeek, success != 0);
           }
-          const bool noted = ws.BarPositions.count > 0 &&
-                             ws.BarPositions.items[ws.BarPositions.count - 1].market == entry.market &&
-                             ws.BarPositions.items[ws.BarPositions.count - 1].bar == bar;
-          if (!noted) ws.BarPositions.Add(BarPosInfo{entry.market, bar, ws.OpenTrade[entry.market], -1, -1});
-        }
-        const bool mayEnter = b.WaitForExit == 0 || c.position == kFlat;
-        c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, entry.market, bar) : 0;
-        c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, entry.market, bar) : 0;
-        c.longExitSignal = c.position == kLong && longExitAtMarket && longsTraded
-                               ? SeriesAt(ws.LongExitSeries, entry.market, bar)
-                               : 0;
-        c.shortExitSignal = c.position == kShort && shortExitAtMarket && shortsTraded
-                                ? SeriesAt(ws.ShortExitSeries, entry.market, bar)
-                                : 0;
-        c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
-        c.lastBarOfSession = LastBarOfSession(ws.Terms.items[entry.market], c.barTime) ? 1 : 0;
-        w.sim.UpdateStopSizes(m, bar);
-        const SidesAllowed allowed = networkFilter ? filterAllows(entry.market, bar, c.stepPrice) : SidesAllowed{};
-        const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
-        const bool underLimit = !limitPerDay || c.entriesToday < b.MaxEntriesPerDay || c.lastBarOfSession != 0;
-        const bool enterLong = c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit;
-        const bool blocked = bothMarketEntries && c.longEntrySignal != 0 && longsAllowed;
-        const bool enterShort = !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit;
-        // Without an entry the exits gather on their own, as they would here.
-        const bool gathering = (enterLong || enterShort) && w.sim.BeginClosePlacement(bar);
-        if (enterLong) w.sim.PlaceEntryOrder(m, 3, bar, kLong, checkStop[0], checkLimit[0]);
-        if (enterShort) w.sim.PlaceEntryOrder(m, 3, bar, kShort, checkStop[1], checkLimit[1]);
-        if (c.position != kFlat) w.sim.PlaceExitOrders(m, 3, bar, c.position);
-        if (gathering) w.sim.EndClosePlacement();
-        ++c.barsInTrade;
-      }
-      if (w.stopped) break;
+          if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0) {
+            w.sim.ProcessOrders(m, step, bar, &success);
+            // A step that closed the position leaves the market's exits, none
+            // of them expired (the open dropped those), to steps where they
+            // fill nothing: the rest of the bar passes them by, unless an
+            // entry could still fill. A bar that ends a lone market's held run,
+            // or a run of requeued exits known alone, began with only the run's
+            // exits queued, and its steps place no entry (only closes do): it
+            // has none to look for.
+            if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && skipQuiet && success != 0 &&
+                ws.PassExitsOfFlat &&
+                (heldRunEndsHere || bandTaken || NoEntriesOf(ws.PendingOrders, market))) {
+              work = Work::DropExpired;  // tried at the open alone, which is past
+              if (ws.SkipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
+            } else if (step == 0 && ws.PendingOrders.IsEmpty() && ws.SkipIdleSteps) {
+              step = 2;  // the open left nothing to try before the close (mostly an entry filled there)
+            } else if (step == 0 && c.position != c.stepStartPosition && work == Work::Try && ws.SkipStepsAfterOpen &&
+                       skipQuiet && success != 0 && w.sim.OrderWorkAfterOpen(bar) == Work::None) {
+              // The rest of the path reaches none of the orders left by the
+              // open's fill (mostly the exits of a trade it entered): the steps
+              // after it would find nothing to try and only set step prices.
+              // (Where the open filled nothing, its orders are those the look
+              // at the whole path found one of reached.)
+              work = Work::None;
+              step = 2;
+              ++ws.BarsClosedAfterOpen;
+            }
+          }
+          // A stop from outside is polled between walked bars; within the
+          // bar only a fill refused its room (which fails the run and sets the
+          // cancel event) ends the steps at once.
+          if (success == 0 && w.CancelCheck()) break;
+          if (step != 3) continue;
 
-      if (bar == c.lastBar) {
-        TradePosInfo& end = g.EndPositions[entry.market];
-        end.date = when;
-        if (c.position != kFlat) {
-          end.position = c.position;
-          end.entryPrice = c.position == kLong ? c.longEntryPrice : c.shortEntryPrice;
-          end.market = entry.market;
-          const double close = m.close.items[bar];
-          w.sim.ClosePosition(close, close, kExitAtMarket, 3, bar);
-          const std::int32_t t = ws.OpenTrade[entry.market];
-          if (t >= 0) all.trades[t].isOpen = 1;
+          if (c.position != kFlat || ws.TradeClosed != 0) {
+            if (!kLone && noteCloses) {
+              w.sim.NoteClose(bar);
+              // A trade closed on the bar: its other exits, dead now, mostly
+              // stand at the back, where the next held market's exits are due.
+              if (c.position == kFlat && cutOwnDead) w.sim.CutOwnDeadOrders();
+            }
+            const bool noted = ws.BarPositions.count > 0 &&
+                               ws.BarPositions.items[ws.BarPositions.count - 1].market == market &&
+                               ws.BarPositions.items[ws.BarPositions.count - 1].bar == bar;
+            if (!noted) {
+              // Added in place where there is room: the growing add is out of line.
+              GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+              const BarPosInfo note{market, bar, ws.OpenTrade[market], -1, -1};
+              if (notes.count < notes.capacity)
+                notes.items[notes.count++] = note;
+              else
+                notes.Add(note);
+            }
+          }
+          const bool mayEnter = b.WaitForExit == 0 || c.position == kFlat;
+          c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, market, bar) : 0;
+          c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, bar) : 0;
+          c.longExitSignal = c.position == kLong && longExitAtMarket && longsTraded
+                                 ? SeriesAt(ws.LongExitSeries, market, bar)
+                                 : 0;
+          c.shortExitSignal = c.position == kShort && shortExitAtMarket && shortsTraded
+                                  ? SeriesAt(ws.ShortExitSeries, market, bar)
+                                  : 0;
+          c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
+          c.lastBarOfSession = LastBarOfSession(ws.Terms.items[market], c.barTime) ? 1 : 0;
+          w.sim.UpdateStopSizes(m, bar);
+          const SidesAllowed allowed = networkFilter ? filterAllows(market, bar, c.stepPrice) : SidesAllowed{};
+          const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
+          const bool underLimit = !limitPerDay || c.entriesToday < b.MaxEntriesPerDay || c.lastBarOfSession != 0;
+          const bool enterLong = c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit;
+          const bool blocked = bothMarketEntries && c.longEntrySignal != 0 && longsAllowed;
+          const bool enterShort =
+              !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit;
+          // Without an entry the exits gather on their own, as they would here.
+          const bool gathering = (enterLong || enterShort) && w.sim.BeginClosePlacement(bar);
+          if (enterLong) w.sim.PlaceEntryOrder(m, 3, bar, kLong, checkStop[0], checkLimit[0]);
+          if (enterShort) w.sim.PlaceEntryOrder(m, 3, bar, kShort, checkStop[1], checkLimit[1]);
+          if (c.position != kFlat) w.sim.PlaceExitOrders(m, 3, bar, c.position);
+          if (gathering) w.sim.EndClosePlacement();
+          ++c.barsInTrade;
+        }
+        if (w.stopped) break;
+
+        if (bar == c.lastBar) {
+          TradePosInfo& end = g.EndPositions[market];
+          end.date = when;
+          if (c.position != kFlat) {
+            end.position = c.position;
+            end.entryPrice = c.position == kLong ? c.longEntryPrice : c.shortEntryPrice;
+            end.market = market;
+            const double close = m.close.items[bar];
+            w.sim.ClosePosition(close, close, kExitAtMarket, 3, bar);
+            const std::int32_t t = ws.OpenTrade[market];
+            if (t >= 0) all.trades[t].isOpen = 1;
+          }
         }
       }
-    }
+    };
+    // With a lone market every bar is valid (the run would have ended without samples otherwise).
+    if (ws.LoneMarketLoop && n == 1 && ws.InvalidFlags[0] == 0)
+      walkBars.template operator()<true>();
+    else
+      walkBars.template operator()<false>();
     // The walk polls at every sixteenth bar it walks: a cancel asked since
     // its last poll is found here (a time-out at the run's end).
     if (!w.stopped) w.CancelCheck();

@@ -335,8 +335,9 @@ class TradeSimulation {
   // exits, as OrderWorkOnBar finds; else the steps' tries from `first`, the
   // first step whose price is not inside it: the looks of the steps before,
   // at the band, would find nothing to do. Mostly that step reaches an exit:
-  // the band lies just inside the exits.
-  BarOrderWork HeldBandWork(std::int32_t& first) const {
+  // the band lies just inside the exits. Inline, always: the walk's loop takes
+  // it in two forms, which left it a call.
+  [[gnu::always_inline]] BarOrderWork HeldBandWork(std::int32_t& first) const {
     const std::array<double, 4>& p = ws_.MarketStates.items[ws_.CurMarket].barPath;
     const double low = heldBand_[0], high = heldBand_[1];
     if (PricesInsideBand(p[0], p[1], p[2], p[3], low, high)) return BarOrderWork::None;
