@@ -1077,10 +1077,15 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // (kLone), whose merged bars are all its own: the loop then reads no
     // market index, and the tests that only several markets can pass fall away.
     auto walkBars = [&]<bool kLone>() __attribute__((always_inline)) {
+      // A lone market's records, found once: they stay where they are through the walk.
+      QuietRun* const loneQuiet = kLone ? ws.QuietRuns.items : nullptr;
+      CalcData* const loneState = kLone ? ws.MarketStates.items : nullptr;
+      const MarketData* const loneMarket = kLone ? &markets.GetMarket(0) : nullptr;
+      const MarketClock* const loneClock = kLone ? ws.Clocks.items : nullptr;
       for (std::int32_t e = 0; e < bars.count; ++e) {
         const SortedBars entry = bars.items[e];
         const std::int32_t market = kLone ? 0 : entry.market;
-        QuietRun& quiet = ws.QuietRuns.items[market];
+        QuietRun& quiet = kLone ? *loneQuiet : ws.QuietRuns.items[market];
         if (entry.bar == quiet.next && entry.bar < quiet.end) {
           ws.TradeClosed = 0;
           ws.CurMarket = market;
@@ -1111,11 +1116,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
         ws.TradeClosed = 0;
         if (!kLone && ws.InvalidFlags[market] != 0) continue;
-        CalcData& c = ws.MarketStates.items[market];
+        CalcData& c = kLone ? *loneState : ws.MarketStates.items[market];
         if (entry.bar < c.firstBar) continue;
         ws.CurMarket = market;
         const std::int32_t bar = entry.bar;
-        const MarketData& m = markets.GetMarket(market);
+        const MarketData& m = kLone ? *loneMarket : markets.GetMarket(market);
         // A lone market's held run ends on the first bar that leaves its exits'
         // band or is due an entry: the same look at that bar would find it so.
         bool heldRunEndsHere = false;
@@ -1236,7 +1241,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         if (!workKnown) m.GetIntrabarPath(bar, c.barPath.data());  // a known work was found on the path already taken
         c.prevBarDate = c.barDate;
         const platform::DateTime& when = m.dates.items[bar];
-        const MarketClock& clock = ws.Clocks.items[market];
+        const MarketClock& clock = kLone ? *loneClock : ws.Clocks.items[market];
         c.barTime = clock.time.items[bar];
         c.barDate = clock.date.items[bar];
         c.barDateTime = when;
