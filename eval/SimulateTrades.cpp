@@ -1082,6 +1082,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       CalcData* const loneState = kLone ? ws.MarketStates.items : nullptr;
       const MarketData* const loneMarket = kLone ? &markets.GetMarket(0) : nullptr;
       const MarketClock* const loneClock = kLone ? ws.Clocks.items : nullptr;
+      const MarketTerms* const loneTerms = kLone ? ws.Terms.items : nullptr;
+      // Whether every bar of the lone market up to its last has its path (the same all walk).
+      const bool lonePath = kLone && everyPath[0];
+      auto pathEveryBarOf = [&](std::int32_t market, const MarketData& m, const CalcData& c)
+                                __attribute__((always_inline)) {
+        return kLone ? lonePath : pathEveryBar(market, m, c);
+      };
       for (std::int32_t e = 0; e < bars.count; ++e) {
         const SortedBars entry = bars.items[e];
         const std::int32_t market = kLone ? 0 : entry.market;
@@ -1164,7 +1171,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                                       : skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, market, bar)
                                                                          : QueuedOfMarket::Pending;
         if ((queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
-            !quietRunEndsHere && success != 0 && bar < c.lastBar && pathEveryBar(market, m, c)) {
+            !quietRunEndsHere && success != 0 && bar < c.lastBar && pathEveryBarOf(market, m, c)) {
           const std::int32_t end = quietEnd(market, c, m, bar);
           if (end > bar) {
             if (queued == QueuedOfMarket::Expired) {
@@ -1202,7 +1209,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         std::int32_t firstStep = 0;  // where the steps' tries begin
         bool workKnown = false;
         if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
-            bar < c.lastBar && pathEveryBar(market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator) {
+            bar < c.lastBar && pathEveryBarOf(market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator) {
           // A bar that reaches one of the market's orders begins no pass: the
           // look at its path, which its walk takes anyway, tells so first.
           if (ws.WalkReachedEntryBars) {
@@ -1344,7 +1351,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                                   ? SeriesAt(ws.ShortExitSeries, market, bar)
                                   : 0;
           c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
-          c.lastBarOfSession = LastBarOfSession(ws.Terms.items[market], c.barTime) ? 1 : 0;
+          c.lastBarOfSession = LastBarOfSession(kLone ? *loneTerms : ws.Terms.items[market], c.barTime) ? 1 : 0;
           w.sim.UpdateStopSizes(m, bar);
           const SidesAllowed allowed = networkFilter ? filterAllows(market, bar, c.stepPrice) : SidesAllowed{};
           const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
