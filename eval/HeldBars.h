@@ -19,7 +19,8 @@ bool HeldExitBand(const TradeOrder* exits, std::int32_t n, std::int32_t bar, con
                   double& high);
 
 // Whether a bar's open, high, low and close are all strictly inside (low, high).
-inline bool PricesInsideBand(double o, double h, double l, double c, double low, double high) {
+// Inline, always: the walk's large function would otherwise call it.
+[[gnu::always_inline]] inline bool PricesInsideBand(double o, double h, double l, double c, double low, double high) {
   const double top = std::max(std::max(o, h), std::max(l, c));
   const double bottom = std::min(std::min(o, h), std::min(l, c));
   // min and max may pass a price that is not a number by; the sum does not.
