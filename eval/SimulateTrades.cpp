@@ -1085,6 +1085,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const MarketTerms* const loneTerms = kLone ? ws.Terms.items : nullptr;
       // Whether every bar of the lone market up to its last has its path (the same all walk).
       const bool lonePath = kLone && everyPath[0];
+      const bool loneFill = lonePath && loneMarket->symbol.SymbolType != kSymbolCustomIndicator;
       auto pathEveryBarOf = [&](std::int32_t market, const MarketData& m, const CalcData& c)
                                 __attribute__((always_inline)) {
         return kLone ? lonePath : pathEveryBar(market, m, c);
@@ -1245,7 +1246,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           }
         }
 
-        if (!workKnown) m.GetIntrabarPath(bar, c.barPath.data());  // a known work was found on the path already taken
+        if (!workKnown) {  // a known work was found on the path already taken
+          // Where the lone market's every bar up to its last has its path, without the look at the bar's bounds.
+          if (kLone && loneFill && bar >= 0 && bar <= c.lastBar)
+            m.FillIntrabarPath(bar, c.barPath.data());
+          else
+            m.GetIntrabarPath(bar, c.barPath.data());
+        }
         c.prevBarDate = c.barDate;
         const platform::DateTime& when = m.dates.items[bar];
         const MarketClock& clock = kLone ? *loneClock : ws.Clocks.items[market];
