@@ -1214,7 +1214,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           // A bar that reaches one of the market's orders begins no pass: the
           // look at its path, which its walk takes anyway, tells so first.
           if (ws.WalkReachedEntryBars) {
-            m.GetIntrabarPath(bar, c.barPath.data());
+            // The bar lies before the market's last, up to which every bar has its path:
+            // taken without the look at its bounds.
+            if (kLone && bar >= 0)
+              m.FillIntrabarPath(bar, c.barPath.data());
+            else
+              m.GetIntrabarPath(bar, c.barPath.data());
             work = w.sim.OrderWorkOnBar(bar);
             workKnown = true;
           }
