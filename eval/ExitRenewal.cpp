@@ -484,6 +484,31 @@ bool TradeSimulation::RequeueHeldExitsAgain(std::int32_t bar) {
   return x0.fillBar == bar && x1.marketIndex == market && x1.fillBar == bar ? first : -1;
 }
 
+namespace {
+
+// An order's fields copied in line: the class's own copy is a call, made at
+// most closes that take held exits off from before a live order.
+[[gnu::always_inline]] inline void CopyOrderFields(TradeOrder& to, const TradeOrder& from) {
+  static_assert(sizeof(TradeOrder) == sizeof(void*) + 6 * sizeof(std::int32_t) + 3 * sizeof(double) +
+                                          4 * sizeof(std::int32_t),
+                "every field of an order is copied below");
+  to.action = from.action;
+  to.priceKind = from.priceKind;
+  to.orderType = from.orderType;
+  to.category = from.category;
+  to.quantity = from.quantity;
+  to.price = from.price;
+  to.unitRisk = from.unitRisk;
+  to.signalBar = from.signalBar;
+  to.fillBar = from.fillBar;
+  to.signalStep = from.signalStep;
+  to.marketIndex = from.marketIndex;
+  to.openOnly = from.openOnly;
+  to.triggeredUnfilled = from.triggeredUnfilled;
+}
+
+}  // namespace
+
 template <bool kLiveAtBack>
 [[gnu::always_inline]] inline void TradeSimulation::PlaceHeldExitsBeforeLive(SteadyExits& last, std::int32_t market,
                                                                             std::int32_t bar, std::int32_t n,
@@ -496,9 +521,9 @@ template <bool kLiveAtBack>
   q.back = live;
   if (ahead >= 0 && ws_.CloseUpHeldExits) {
     if constexpr (kLiveAtBack) {
-      items[ahead] = items[live];  // the one live order, right behind the exits
+      CopyOrderFields(items[ahead], items[live]);  // the one live order, right behind the exits
     } else {
-      for (std::int32_t i = ahead; i + n <= live; ++i) items[i] = items[i + n];
+      for (std::int32_t i = ahead; i + n <= live; ++i) CopyOrderFields(items[i], items[i + n]);
     }
     q.back = live - n;
     ++ws_.HeldExitsClosedUp;
