@@ -214,10 +214,14 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     ++count;
     if (curves) r.curvePoints.Add(DateValue{static_cast<float>(r.curveTotal), date});
     // The open bars of the trade that follow, where the next event is one
-    // (an event on the trade's exit bar is none: the run would take nothing).
+    // with more than kRunFrom bars to the trade's exit: a run of one or two
+    // open bars would not repay its start and end (the trade and its sets'
+    // figures taken up and given back), and the walk takes them as cheaply
+    // one by one. (An event on the exit bar is none: the run would take nothing.)
+    constexpr std::int32_t kRunFrom = 2;
     const bool sameTrade = kRuns && takesOpenBars && i + 1 < eventCount && eventItems[i + 1].market == e.market &&
                            eventItems[i + 1].trade1 == firstTrade &&
-                           eventItems[i + 1].bar != tradeItems[firstTrade].exitBar;
+                           tradeItems[firstTrade].exitBar > eventItems[i + 1].bar + kRunFrom;
     if (sameTrade || (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount)) {
       const std::int32_t next =
           !sameTrade ? (fewMarkets ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, at, proceed)
