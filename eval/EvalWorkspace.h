@@ -314,9 +314,10 @@ struct EvalWorkspace {
   // the look. Its count (HeldExitsTakenAlone) stands higher up, in a gap of
   // the layout, so that the fields after it keep their places.
   bool HeldExitsKnownAlone = true;
-  // Whether it does so too where more than one order of other markets, the
-  // last of them live, stands behind those exits at the back; tests clear it
-  // to compare with the look. (In the gap after the switch above.)
+  // Whether, where more than one order of other markets, the last of them
+  // live, stands behind such exits at the back, it takes them to be its only
+  // orders there too, whichever the switch above; tests clear it to compare
+  // with the look. (In the gap after the switch above.)
   bool HeldExitsKnownAloneBeforeOthers = true;
   std::int32_t HeldExitsClosedUp = 0;  // closes of the last walk that took them off so
   std::int32_t SeriesMarket = 0;

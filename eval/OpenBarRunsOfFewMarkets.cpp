@@ -158,7 +158,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // a bar of its market's stretch, from the run's equity `equity`: its
   // entry or exit taken as Walk takes it (the trade sized or valued, with
   // its excursions as the bars before made them), or an open bar that
-  // starts the hold of its trade where it is not held yet, with the side set
+  // starts the hold of its trade where it is not held yet (or, with
+  // HoldTradesFromEntries, the entry that leaves it open), with the side set
   // and the sized trade its updates take.
   struct OwnStep {
     TradeStep step;

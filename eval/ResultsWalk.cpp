@@ -21,7 +21,8 @@ void ResultsWalk::ProcessBarEvents(const BarPosInfo& e, std::int32_t slot, std::
     double change = 0.0;
     if (!IsCurve(m) && index >= 0 && index < trades.count) {
       TradeData& t = trades[index];
-      const TradeStep step = t.entryBar != e.bar && t.exitBar != e.bar ? OpenStep(t, m, e.bar) : EdgeStepInPlace(t, m, c, e.bar, r.runEquity);
+      const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
+      const TradeStep step = open ? OpenStep(t, m, e.bar) : EdgeStepInPlace(t, m, c, e.bar, r.runEquity);
       TakeTradeStep(t, index, segment, step, event);
       closed = step.closed;
       change = step.change;
@@ -51,8 +52,9 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   std::int32_t segment = 3;
   bool firstEvent = true;
   mirror = -1;
-  // The run's flag is polled at every event the walk takes itself (the runs of
-  // open bars poll it every 256 events); only its place is read once.
+  // The run's flag is polled before the first event and after every
+  // kPolledEvents (below) the walk takes, as the runs of open bars poll it;
+  // only its place is read once.
   const std::atomic<std::int32_t>* proceed = run.continueFlag;
   auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
   // The lists and flags the loop reads, taken once: the pass moves none of

@@ -829,8 +829,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
 [[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
   static_assert(kPlain || !kOneMarket, "the one-market form is one of the plain pass");
   static_assert(kPlain || !kFewMarkets, "the few-markets form is one of the plain pass");
-  // Every input is read once: the pass polls the stop flag at every trade,
-  // after which what lies in memory would be read again.
+  // Every input is read once: the pass polls the stop flag once for each
+  // block of trades, after which what lies in memory would be read again.
   GPResults& results = *in.results;
   const GPMarkets& markets = *in.markets;
   const RunContext& run = *in.run;
@@ -1071,7 +1071,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           // The plain form reads the shared figures where they lie, and the
           // trade's terms widened there.
           TradeFigures own;
-          const TradeFigures& figures = kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t));
+          const TradeFigures& figures =
+              kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t));
           if (kPlain && isSized) excursions(true, figures.adverse, figures.favourable);
           const double perShare = figures.perShare;
           if (perShare > 0.0) {
@@ -1286,8 +1287,8 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   double riderExtremes[kMaxSetRiders][kRunningExtremeCount];
   const std::int32_t tradeCount = view.order != nullptr ? view.order->count : view.all.count;
   // The lists are read through pointers taken once: the passes below poll
-  // the stop flag at every trade, after which the lists' places would be
-  // read again.
+  // the stop flag once for each block of trades, after which the lists'
+  // places would be read again.
   const std::int32_t* const orderItems = view.order != nullptr ? view.order->items : nullptr;
   const TradeData* const tradeItems = view.all.items;
   const TradeFigures* const figureItems = view.figures != nullptr ? view.figures->items : nullptr;
