@@ -605,6 +605,7 @@ struct EvalWorkspace {
   // several markets can pass; tests clear it to compare with the loop for
   // any number of markets.
   bool LoneMarketLoop = true;
+  std::int32_t LoneMarketWalks = 0;  // 1 where the last walk took that loop, else 0
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

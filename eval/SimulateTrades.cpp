@@ -1398,10 +1398,12 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       }
     };
     // With a lone market every bar is valid (the run would have ended without samples otherwise).
-    if (ws.LoneMarketLoop && n == 1 && ws.InvalidFlags[0] == 0)
+    if (ws.LoneMarketLoop && n == 1 && ws.InvalidFlags[0] == 0) {
+      ws.LoneMarketWalks = 1;
       walkBars.template operator()<true>();
-    else
+    } else {
       walkBars.template operator()<false>();
+    }
     // The walk polls at every sixteenth bar it walks: a cancel asked since
     // its last poll is found here (a time-out at the run's end).
     if (!w.stopped) w.CancelCheck();

@@ -146,6 +146,7 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.HeldExitsClosedUp = 0;
   ws_.HeldExitsTakenAlone = 0;
   ws_.HeldExitsTakenAloneBeforeOthers = 0;
+  ws_.LoneMarketWalks = 0;
   ws_.HeldExitsDeferred = 0;
   ws_.ExitsPlacedDirectly = 0;
   ws_.EntryExitsPlacedAhead = 0;

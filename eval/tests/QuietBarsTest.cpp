@@ -203,6 +203,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::HoldsFromEntries, 0, 57},
     {&EvalWorkspace::HeldMonthsTurned, 0, 58},
     {&EvalWorkspace::HeldMonthsTurned, 25, 34},  // only the held loop with its dates in order turns them
+    {&EvalWorkspace::LoneMarketWalks, 59, 59},
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -257,6 +258,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t refusedRenewed = 0, heldClosedUp = 0, heldTakenAlone = 0, heldTakenBeforeOthers = 0, requeuedBands = 0;
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   std::int64_t rangesFromMarketRuns = 0, chunksByLastNote = 0, holdsFromEntries = 0, heldMonthsTurned = 0;
+  std::int64_t loneMarketWalks = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -480,6 +482,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           passesEnded += ws.PassesEndedOnceFlat;
           rangesFromRuns += ws.TradeRangesFromRuns;
           chunksByLastNote += ws.ChunksTakenByLastNote;
+          loneMarketWalks += ws.LoneMarketWalks;
           if (severalTrade) rangesFromMarketRuns += ws.TradeRangesFromRuns;
         }
         // Where several markets trade, only the runs of few markets' bars give ranges.
@@ -555,6 +558,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(tradeRunEvents, 1000);  // and runs of any trades' bars took trades' next bars by such runs
   EXPECT_GT(quickMonthsTurned, 100);    // some of those turning the sets' month
   EXPECT_GT(chunksByLastNote, 100);     // and chunks of them taken by their last note where one market trades
+  EXPECT_GT(loneMarketWalks, 100);  // and walks of a lone market by the loop made for one
   EXPECT_GT(rangesFromRuns, 100);       // and trades' ranges taken from the extremes those runs held
   EXPECT_GT(rangesFromMarketRuns, 100);  // some of them held by the runs of few markets' bars
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
