@@ -325,6 +325,10 @@ TEST(RunResults, EachClosedTradeIsListedInTheSegmentOfItsExitBar) {
     r.genome.LongOrders = Orders({Order(kEnterAtMarket), BarsExit(c.bars)});
     for (std::int32_t b = 1; b < 290; b += c.every) r.series.longEntryBars.push_back(b);
     ASSERT_EQ(r.Run(), 1);
+    // Trades with more than two open bars are walked by runs where asked.
+    if (c.runs && c.bars > 3) {
+      EXPECT_GT(r.ws.OpenBarsTaken, 0);
+    }
     const CalcData& state = r.ws.MarketStates[0];
     const std::int32_t first[3] = {state.seg0First, state.seg1First, state.seg2First};
     const std::int32_t last[3] = {state.seg0Last, state.seg1Last, state.seg2Last};
