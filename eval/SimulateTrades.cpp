@@ -389,6 +389,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
   const EntryWindow window(b);
   const bool limitPerDay = b.LimitEntriesPerDay != 0;
+  const std::int32_t mostPerDay = b.MaxEntriesPerDay;
+  // Whether a held market reads entry signals: mostly it waits for its exit.
+  const bool readsWhileHeld = b.WaitForExit == 0;
   // Nothing but its signal decides whether a flat close enters a side.
   const bool signalsFree = !limitPerDay && !networkFilter && window.Always();
 
@@ -403,7 +406,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                       std::int32_t longSignal, std::int32_t shortSignal, std::int32_t today) {
     const std::int32_t time = clock.time.items[bar];
     if (!window.Open(time)) return false;
-    if (limitPerDay && today >= b.MaxEntriesPerDay && !LastBarOfSession(ws.Terms.items[market], time)) return false;
+    if (limitPerDay && today >= mostPerDay && !LastBarOfSession(ws.Terms.items[market], time)) return false;
     const SidesAllowed allowed = filterAllows(market, bar, m.close.items[bar]);  // the close step's price
     return (longSignal != 0 && allowed.longs) || (shortSignal != 0 && allowed.shorts);
   };
@@ -442,7 +445,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     if (!HeldExitBand(q.items + q.front, exits, bar, ws.Terms.items[market], low, high)) return bar;
     std::int32_t to = c.lastBar;
-    if (b.WaitForExit == 0) {  // a held market reads no entry signal while it waits for its exit
+    if (readsWhileHeld) {
       const SignalRow longs = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
       const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
       to = NextSignalBar(longs, shorts, bar, to);
@@ -570,7 +573,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       r.prepared = true;
       r.fits = PathEveryBar(m, c.lastBar) && m.symbol.SymbolType != kSymbolCustomIndicator;
       r.open = m.open.items, r.high_ = m.high.items, r.low_ = m.low.items, r.close = m.close.items;
-      const bool reads = b.WaitForExit == 0;  // a held market reads no entry signal while it waits for its exit
+      const bool reads = readsWhileHeld;
       r.longs = reads && longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
       r.shorts = reads && shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
       r.reads = reads && (longsTraded || shortsTraded);
@@ -710,7 +713,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     c.prevStepPrice = c.barPath[2];
     c.stepPrice = c.barPath[3];
     c.stepStartPosition = c.position;
-    const bool mayEnter = b.WaitForExit == 0 || c.position == kFlat;
+    const bool mayEnter = readsWhileHeld || c.position == kFlat;
     c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, market, last) : 0;
     c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, last) : 0;
     c.longExitSignal =
@@ -764,7 +767,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     const double *open = m.open.items, *high = m.high.items, *low = m.low.items, *close = m.close.items;
     // The run's settings the bars read, held here rather than read through the walk's references at every bar.
     const bool limited = limitPerDay, filtered = networkFilter;
-    const std::int32_t most = b.MaxEntriesPerDay;
+    const std::int32_t most = mostPerDay;
     const EntryWindow hours = window;
     const bool timed = limited || !hours.Always(), onlySignals = signalsFree;
     std::int32_t today = c.entriesToday, date = c.barDate;
@@ -1353,7 +1356,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
                 notes.Add(note);
             }
           }
-          const bool mayEnter = b.WaitForExit == 0 || c.position == kFlat;
+          const bool mayEnter = readsWhileHeld || c.position == kFlat;
           c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, market, bar) : 0;
           c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, bar) : 0;
           c.longExitSignal = c.position == kLong && longExitAtMarket && longsTraded
@@ -1367,7 +1370,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           w.sim.UpdateStopSizes(m, bar);
           const SidesAllowed allowed = networkFilter ? filterAllows(market, bar, c.stepPrice) : SidesAllowed{};
           const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
-          const bool underLimit = !limitPerDay || c.entriesToday < b.MaxEntriesPerDay || c.lastBarOfSession != 0;
+          const bool underLimit = !limitPerDay || c.entriesToday < mostPerDay || c.lastBarOfSession != 0;
           const bool enterLong = c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit;
           const bool blocked = bothMarketEntries && c.longEntrySignal != 0 && longsAllowed;
           const bool enterShort =
