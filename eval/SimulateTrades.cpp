@@ -1088,6 +1088,15 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const MarketTerms* const loneTerms = kLone ? ws.Terms.items : nullptr;
       // Whether every bar of the lone market up to its last has its path (the same all walk).
       const bool lonePath = kLone && everyPath[0];
+      // Its signal rows, which nothing in the walk writes.
+      const SignalRow loneLongEntries = kLone ? SignalRow(ws.LongEntrySeries, 0) : SignalRow();
+      const SignalRow loneShortEntries = kLone ? SignalRow(ws.ShortEntrySeries, 0) : SignalRow();
+      const SignalRow loneLongExits = kLone ? SignalRow(ws.LongExitSeries, 0) : SignalRow();
+      const SignalRow loneShortExits = kLone ? SignalRow(ws.ShortExitSeries, 0) : SignalRow();
+      auto signalAt = [&](const SignalRow& lone, const ConditionSeries& series, std::int32_t market,
+                          std::int32_t bar) __attribute__((always_inline)) {
+        return kLone ? lone.At(bar) : SeriesAt(series, market, bar);
+      };
       const bool loneFill = lonePath && loneMarket->symbol.SymbolType != kSymbolCustomIndicator;
       auto pathEveryBarOf = [&](std::int32_t market, const MarketData& m, const CalcData& c)
                                 __attribute__((always_inline)) {
@@ -1357,13 +1366,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             }
           }
           const bool mayEnter = readsWhileHeld || c.position == kFlat;
-          c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, market, bar) : 0;
-          c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, bar) : 0;
+          c.longEntrySignal = mayEnter && longsTraded ? signalAt(loneLongEntries, ws.LongEntrySeries, market, bar) : 0;
+          c.shortEntrySignal =
+              mayEnter && shortsTraded ? signalAt(loneShortEntries, ws.ShortEntrySeries, market, bar) : 0;
           c.longExitSignal = c.position == kLong && longExitAtMarket && longsTraded
-                                 ? SeriesAt(ws.LongExitSeries, market, bar)
+                                 ? signalAt(loneLongExits, ws.LongExitSeries, market, bar)
                                  : 0;
           c.shortExitSignal = c.position == kShort && shortExitAtMarket && shortsTraded
-                                  ? SeriesAt(ws.ShortExitSeries, market, bar)
+                                  ? signalAt(loneShortExits, ws.ShortExitSeries, market, bar)
                                   : 0;
           c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
           c.lastBarOfSession = LastBarOfSession(kLone ? *loneTerms : ws.Terms.items[market], c.barTime) ? 1 : 0;
