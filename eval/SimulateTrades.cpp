@@ -892,6 +892,11 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool bandWork = ws.HeldBandAtRunEnd && ws.HeldBandWorkAtRunEnd;
   // Where one of several markets' run of requeued exits ends, the same where they are known alone.
   const bool requeuedBandAtEnd = bandWork && ws.RequeuedBandAtRunEnd && n > 1;
+  // The walked bar's shortcuts, read once: nothing in the walk sets them.
+  const bool quietRunEndsDue = ws.QuietRunEndsDue, heldBandAtRunEnd = ws.HeldBandAtRunEnd;
+  const bool dropExpiredAhead = ws.DropExpiredAhead, flatBarsReachNone = ws.FlatBarsReachNone;
+  const bool walkReachedEntryBars = ws.WalkReachedEntryBars, passExitsOfFlat = skipQuiet && ws.PassExitsOfFlat;
+  const bool skipIdleSteps = ws.SkipIdleSteps, skipStepsAfterOpen = skipQuiet && ws.SkipStepsAfterOpen;
   ws.OwnDeadOrdersCut = 0;
   ws.RequeuedBandsTaken = 0;
   ws.RingQuietStarts = 0;
@@ -1154,7 +1159,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         bool bandTaken = false;
         if (quiet.next >= 0) {
           heldRunEndsHere = (kLone || n == 1) && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
-          quietRunEndsHere = ws.QuietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
+          quietRunEndsHere = quietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
           bandTaken = heldRunEndsHere && bandWork;
           if (briefRunEnds) {
             endRun(std::true_type{}, 0, c, m);
@@ -1175,7 +1180,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
           }
           // Its exits, their bars moved on to it and nothing else queued, are
           // the band that the bar's first step would gather from the queue.
-          if (heldRunEndsHere && ws.HeldBandAtRunEnd) w.sim.TakeHeldBand(bar);
+          if (heldRunEndsHere && heldBandAtRunEnd) w.sim.TakeHeldBand(bar);
         }
         // The bar after a flat market's exit mostly finds only the other exit
         // of the trade queued, expired: the bar's first step would drop it and
@@ -1183,7 +1188,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         const QueuedOfMarket queued = quietRunEndsHere ? QueuedOfMarket::None
                                       : skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, market, bar)
                                                                          : QueuedOfMarket::Pending;
-        if ((queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead)) &&
+        if ((queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && dropExpiredAhead)) &&
             !quietRunEndsHere && success != 0 && bar < c.lastBar && pathEveryBarOf(market, m, c)) {
           const std::int32_t end = quietEnd(market, c, m, bar);
           if (end > bar) {
@@ -1207,7 +1212,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
         // Where it is walked all the same (an entry due at its close), the drop
         // leaves its steps nothing of the market's to try.
-        if (queued == QueuedOfMarket::Expired && ws.DropExpiredAhead && success != 0) {
+        if (queued == QueuedOfMarket::Expired && dropExpiredAhead && success != 0) {
           w.sim.DropMarketExpiredOrders(bar);  // an empty queue is set back to its start below, before the steps
           ++ws.WalkedExpiredDropped;
         }
@@ -1215,8 +1220,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         // Other markets' orders alone (mostly at a flat market's close that
         // places an entry; its expired ones dropped above) give the bar nothing
         // to try: the queue is not looked at below.
-        Work work = queued != QueuedOfMarket::Pending && (queued == QueuedOfMarket::None || ws.DropExpiredAhead) &&
-                            success != 0 && ws.FlatBarsReachNone
+        Work work = queued != QueuedOfMarket::Pending && (queued == QueuedOfMarket::None || dropExpiredAhead) &&
+                            success != 0 && flatBarsReachNone
                         ? Work::None
                         : Work::Try;
         std::int32_t firstStep = 0;  // where the steps' tries begin
@@ -1225,7 +1230,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             bar < c.lastBar && pathEveryBarOf(market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator) {
           // A bar that reaches one of the market's orders begins no pass: the
           // look at its path, which its walk takes anyway, tells so first.
-          if (ws.WalkReachedEntryBars) {
+          if (walkReachedEntryBars) {
             // The bar lies before the market's last, up to which every bar has its path:
             // taken without the look at its bounds.
             if (kLone && bar >= 0)
@@ -1320,15 +1325,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             // or a run of requeued exits known alone, began with only the run's
             // exits queued, and its steps place no entry (only closes do): it
             // has none to look for.
-            if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && skipQuiet && success != 0 &&
-                ws.PassExitsOfFlat &&
+            if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && passExitsOfFlat && success != 0 &&
                 (heldRunEndsHere || bandTaken || NoEntriesOf(ws.PendingOrders, market))) {
               work = Work::DropExpired;  // tried at the open alone, which is past
-              if (ws.SkipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
-            } else if (step == 0 && ws.PendingOrders.IsEmpty() && ws.SkipIdleSteps) {
+              if (skipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
+            } else if (step == 0 && ws.PendingOrders.IsEmpty() && skipIdleSteps) {
               step = 2;  // the open left nothing to try before the close (mostly an entry filled there)
-            } else if (step == 0 && c.position != c.stepStartPosition && work == Work::Try && ws.SkipStepsAfterOpen &&
-                       skipQuiet && success != 0 && w.sim.OrderWorkAfterOpen(bar) == Work::None) {
+            } else if (step == 0 && c.position != c.stepStartPosition && work == Work::Try && skipStepsAfterOpen &&
+                       success != 0 && w.sim.OrderWorkAfterOpen(bar) == Work::None) {
               // The rest of the path reaches none of the orders left by the
               // open's fill (mostly the exits of a trade it entered): the steps
               // after it would find nothing to try and only set step prices.
