@@ -1093,6 +1093,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       const MarketTerms* const loneTerms = kLone ? ws.Terms.items : nullptr;
       // Whether every bar of the lone market up to its last has its path (the same all walk).
       const bool lonePath = kLone && everyPath[0];
+      // Its day and time codes, which nothing in the walk writes either.
+      const std::int32_t* const loneDays = kLone ? loneClock->date.items : nullptr;
+      const std::int32_t* const loneTimes = kLone ? loneClock->time.items : nullptr;
       // Its signal rows, which nothing in the walk writes.
       const SignalRow loneLongEntries = kLone ? SignalRow(ws.LongEntrySeries, 0) : SignalRow();
       const SignalRow loneShortEntries = kLone ? SignalRow(ws.ShortEntrySeries, 0) : SignalRow();
@@ -1277,9 +1280,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
         }
         c.prevBarDate = c.barDate;
         const platform::DateTime& when = m.dates.items[bar];
-        const MarketClock& clock = kLone ? *loneClock : ws.Clocks.items[market];
-        c.barTime = clock.time.items[bar];
-        c.barDate = clock.date.items[bar];
+        c.barTime = kLone ? loneTimes[bar] : ws.Clocks.items[market].time.items[bar];
+        c.barDate = kLone ? loneDays[bar] : ws.Clocks.items[market].date.items[bar];
         c.barDateTime = when;
         if (c.barDate != c.prevBarDate) c.entriesToday = 0;
 
