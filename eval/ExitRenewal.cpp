@@ -537,6 +537,21 @@ template <bool kLiveAtBack>
   if (kLiveAtBack && ahead >= 0 && ws_.CloseUpHeldExits) NoteExitsStillAlone(market, bar);
 }
 
+[[gnu::always_inline]] inline bool TradeSimulation::PlaceHeldExitsKnownAlone(SteadyExits& last, std::int32_t market,
+                                                                          std::int32_t bar, std::int32_t n,
+                                                                          std::int32_t front, std::int32_t back) {
+  if (HeldExitsAloneBeforeBack(market, bar, n, front, back)) {
+    ++ws_.HeldExitsTakenAlone;
+    PlaceHeldExitsBeforeLive<true>(last, market, bar, n, back, back - n, false);
+    return true;
+  }
+  const std::int32_t first = HeldExitsAloneBeforeOthers(market, bar, n, front, back);
+  if (first < 0) return false;
+  ++ws_.HeldExitsTakenAloneBeforeOthers;
+  PlaceHeldExitsBeforeLive<false>(last, market, bar, n, back, first, false);
+  return true;
+}
+
 bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
   if (!ws_.RequeueHeldDirectly) return RequeueHeldExitsAgain(bar);
   const std::int32_t market = ws_.CurMarket;
@@ -559,20 +574,8 @@ bool TradeSimulation::RequeueHeldExitsOnBar(std::int32_t bar) {
       before.marketIndex == market || DeadInlined(before)) {
     // Mostly a flat market's entry came in behind them: taken here as
     // RequeueHeldExitsOffBack takes it, without its call and second look at the ends.
-    if (b0.marketIndex != market) {
-      if (HeldExitsAloneBeforeBack(market, bar, n, front, back)) {
-        ++ws_.HeldExitsTakenAlone;
-        PlaceHeldExitsBeforeLive<true>(last, market, bar, n, back, to, false);
-        return true;
-      }
-      // Or more of them came in (entries of flat markets, mostly).
-      const std::int32_t first = HeldExitsAloneBeforeOthers(market, bar, n, front, back);
-      if (first >= 0) {
-        ++ws_.HeldExitsTakenAloneBeforeOthers;
-        PlaceHeldExitsBeforeLive<false>(last, market, bar, n, back, first, false);
-        return true;
-      }
-    }
+    // (Or more of them: entries of flat markets, mostly.)
+    if (b0.marketIndex != market && PlaceHeldExitsKnownAlone(last, market, bar, n, front, back)) return true;
     return RequeueHeldExitsOffBack(bar, true);
   }
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
@@ -736,22 +739,9 @@ bool TradeSimulation::RequeueHeldExitsOffBack(std::int32_t bar, bool asked) {
     bool expiredInTail = false;
     std::int32_t ahead = -1, live = -1;
     // Where they are the market's only orders, known from its last close, the
-    // look along the queue would find just them, right before a live order
-    // of another market at the back.
-    if (HeldExitsAloneBeforeBack(market, bar, n, front, back)) {
-      ++ws_.HeldExitsTakenAlone;
-      PlaceHeldExitsBeforeLive<true>(last, market, bar, n, back, back - n, false);
-      return true;
-    }
-    // The same with more of other markets' orders behind them: the look along
-    // the queue would find the back live and the exits the market's only
-    // orders, all due now, and take them off from where they stand.
-    const std::int32_t first = HeldExitsAloneBeforeOthers(market, bar, n, front, back);
-    if (first >= 0) {
-      ++ws_.HeldExitsTakenAloneBeforeOthers;
-      PlaceHeldExitsBeforeLive<false>(last, market, bar, n, back, first, false);
-      return true;
-    }
+    // look along the queue would find just them, before other markets' orders
+    // at the back, the last live, and take them off from where they stand.
+    if (PlaceHeldExitsKnownAlone(last, market, bar, n, front, back)) return true;
     live = LiveEndBeforeHeldExits(market, bar, n, expiredInTail, ahead);
     if (live >= 0) {
       PlaceHeldExitsBeforeLive<false>(last, market, bar, n, live, ahead, expiredInTail);

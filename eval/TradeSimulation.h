@@ -582,6 +582,12 @@ class TradeSimulation {
   [[gnu::always_inline]] void PlaceHeldExitsBeforeLive(SteadyExits& last, std::int32_t market, std::int32_t bar,
                                                        std::int32_t n, std::int32_t live, std::int32_t ahead,
                                                        bool expiredInTail);
+  // Where the market's `n` exits due at `bar` are known to be its only orders
+  // before other markets' orders at the back (HeldExitsAloneBeforeBack, then
+  // HeldExitsAloneBeforeOthers), takes them off and places them ahead, and
+  // true; false, with nothing changed, otherwise.
+  [[gnu::always_inline]] bool PlaceHeldExitsKnownAlone(SteadyExits& last, std::int32_t market, std::int32_t bar,
+                                                       std::int32_t n, std::int32_t front, std::int32_t back);
   // For a held bar passed over whose exits do not stand at the back: drops
   // the market's expired orders as the bar's first step would, where the
   // placement ahead then places the exits; false (and nothing changed) where
