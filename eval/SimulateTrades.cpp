@@ -13,6 +13,7 @@
 #include "core/SharedGlobals.h"
 #include "core/UtilitiesDateTime.h"
 #include "data/GPMarkets.h"
+#include "eval/AppendInPlace.h"
 #include "eval/HeldBars.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/OrderReach.h"
@@ -1361,15 +1362,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
             const bool noted = ws.BarPositions.count > 0 &&
                                ws.BarPositions.items[ws.BarPositions.count - 1].market == market &&
                                ws.BarPositions.items[ws.BarPositions.count - 1].bar == bar;
-            if (!noted) {
-              // Added in place where there is room: the growing add is out of line.
-              GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-              const BarPosInfo note{market, bar, ws.OpenTrade[market], -1, -1};
-              if (notes.count < notes.capacity)
-                notes.items[notes.count++] = note;
-              else
-                notes.Add(note);
-            }
+            if (!noted) AppendInPlace(ws.BarPositions, BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1});
           }
           const bool mayEnter = readsWhileHeld || c.position == kFlat;
           c.longEntrySignal = mayEnter && longsTraded ? signalAt(loneLongEntries, ws.LongEntrySeries, market, bar) : 0;
