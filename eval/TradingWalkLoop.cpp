@@ -1,0 +1,553 @@
+#include "eval/TradingWalk.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#include "eval/AppendInPlace.h"
+#include "eval/TradeSimulation.h"
+#include "rules/CalendarNodes.h"
+
+namespace {
+
+constexpr std::int32_t kFriday = 5;  // day of week of a date, 0 = Sunday
+
+// What the queue holds of the market at `bar`: none of its orders, only
+// orders expired before it, or an order still pending.
+enum class QueuedOfMarket { None, Expired, Pending };
+QueuedOfMarket QueuedOf(const GPQueueF<TradeOrder>& q, std::int32_t market, std::int32_t bar) {
+  QueuedOfMarket held = QueuedOfMarket::None;
+  // From the back: a pending order is mostly an entry its last close placed there.
+  for (std::int32_t i = q.back; i >= q.front; --i) {
+    if (q.items[i].marketIndex != market) continue;
+    if (q.items[i].fillBar >= bar) return QueuedOfMarket::Pending;
+    held = QueuedOfMarket::Expired;
+  }
+  return held;
+}
+
+// Whether none of the market's queued orders is an entry.
+bool NoEntriesOf(const GPQueueF<TradeOrder>& q, std::int32_t market) {
+  for (std::int32_t i = q.front; i <= q.back; ++i)
+    if (q.items[i].marketIndex == market && q.items[i].category == kCategoryEntry) return false;
+  return true;
+}
+
+}  // namespace
+
+// Whether the run was stopped, timed out or cancelled, asked where the walk
+// may end between bars.
+bool TradingWalk::StopAsked() {
+  return stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0) || CancelCheck();
+}
+
+// Whether every bar of the market up to its last has its path.
+bool TradingWalk::EveryBarHasPath(std::int32_t market, const MarketData& m, const CalcData& c) {
+  return market < pathsKnown ? everyPath[static_cast<std::size_t>(market)] : PathEveryBar(m, c.lastBar);
+}
+
+// The entries after `e` while the ring of held markets' exits stays
+// (TradeSimulation::MoveHeldRing): their held bars, whose closes move it,
+// quiet bars, which do not look at the queue, the beginnings of runs of
+// held bars that ask the queue only what the ring tells
+// (RingTakesHeldRunStart), and of flat markets' quiet runs. At the first
+// other entry the exits are written. The last entry taken; a cancel or
+// time-out found on the way sets `ringStopped`. Out of line: a lone
+// market's walk has no ring.
+[[gnu::noinline]] std::int32_t TradingWalk::PassHeldRing(std::int32_t e) {
+  // What the walk's look at each entry taken notes of it, noted once for the last.
+  std::int32_t taken = -1;
+  auto note = [&] {
+    if (taken < 0) return;
+    ws.TradeClosed = 0;
+    ws.CurMarket = taken;
+  };
+  // Counts an entry taken and, at every 1024th, polls for a stop: a stop
+  // ends the ring past that entry.
+  auto countAndPoll = [&] {
+    if ((++skipped & 1023) != 0 || !StopAsked()) return false;
+    ringStopped = true;
+    ++e;
+    return true;
+  };
+  // Read once: they stay while the ring does.
+  const SortedBars* const merged = bars.items;
+  const std::int32_t count = bars.count;
+  QuietRun* const runs = ws.QuietRuns.items;
+  const std::int32_t* const openTrade = ws.OpenTrade.items;
+  GPArrayF<BarPosInfo>& notes = ws.BarPositions;
+  for (; e + 1 < count; ++e) {
+    // Most entries are quiet bars and held bars inside their run's end
+    // as sought, taken here as the look below takes them, with the
+    // ring's state, the notes and the counts in locals: up to the first
+    // entry that asks more or whose count asks for the stop check, and
+    // no more entries than the notes have room for; that look takes the
+    // rest.
+    if (seekRunEnds && sim.HeldRingOpen()) {
+      BarPosInfo* const first = notes.items + notes.count;
+      BarPosInfo* out = first;
+      const SortedBars* const from = merged + e + 1;
+      // Each entry taken writes one note at most.
+      const std::int32_t room = notes.capacity - notes.count;
+      const SortedBars* const stop = merged + std::min({count, e + 1 + (1023 - (skipped & 1023)), e + 1 + room});
+      const SortedBars* p = from;
+      TradeSimulation::HeldRingCursor ring = sim.TakeHeldRing();
+      for (; p < stop; ++p) {
+        const std::int32_t market = p->market, bar = p->bar;
+        QuietRun& quiet = runs[market];
+        if (bar != quiet.next || bar >= quiet.end) break;
+        if (quiet.exits < 0) {
+          if (!TradeSimulation::MoveHeldRingCursor(ring, market, bar)) break;
+          // The note's market and bar copied from the entry as they lie:
+          // written from its fields, the entry would be loaded whole and
+          // split in registers, at more cost than its two loads above.
+          static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
+                        offsetof(BarPosInfo, bar) == offsetof(SortedBars, bar) &&
+                        sizeof(SortedBars) <= offsetof(BarPosInfo, trade1) &&
+                        std::is_trivially_copyable_v<SortedBars> && std::is_trivially_copyable_v<BarPosInfo>);
+          std::memcpy(static_cast<void*>(out), p, sizeof(SortedBars));
+          out->trade1 = openTrade[market], out->trade2 = -1, out->trade3 = -1;
+          ++out;
+        } else if (quiet.exits != 0) {
+          break;
+        }
+        quiet.next = bar + 1;  // the bar in hand is its next: the run is not read again after the writes above
+      }
+      // A stretch that took nothing (mostly one that met a run's
+      // beginning or end at once) leaves all as it was.
+      if (p != from) {
+        const std::int32_t done = static_cast<std::int32_t>(p - from);
+        const std::int32_t held = static_cast<std::int32_t>(out - first);
+        sim.GiveHeldRing(ring, held);
+        taken = p[-1].market;
+        e += done;
+        notes.count += held;
+        heldPassed += held;
+        skipped += done;
+        if (e + 1 >= count) break;
+      }
+    }
+    const SortedBars next = merged[e + 1];
+    QuietRun& quiet = runs[next.market];
+    if (next.bar == quiet.next && next.bar < quiet.end) {
+      if (quiet.exits < 0) {
+        if (!RequeuedBarClear(next.market, next.bar) || !sim.MoveHeldRing(next.market, next.bar)) break;
+        NoteHeld(next.market, next.bar);
+      } else if (quiet.exits != 0) {
+        break;
+      }
+      taken = next.market;
+      ++quiet.next;
+      if (countAndPoll()) break;
+      continue;
+    }
+    // Only where the walk's look at the entry is sure to come to the
+    // run's beginning, which is begun here as that look begins it.
+    // Where it begins none, it has written the exits, and the look,
+    // trying the same again, walks the bar. The market's block stands
+    // as its last close wrote it, which renewed nothing: the look at
+    // standing exits finds none (StandingSteadyExits), and the run is
+    // one of requeued exits, begun here without that look.
+    CalcData& c = ws.MarketStates.items[next.market];
+    if (quiet.next < 0 && ws.InvalidFlags[next.market] == 0 && next.bar >= c.firstBar &&
+        MayBeginHeldRun(c, next.bar) && sim.RingTakesHeldRunStart(next.market, next.bar)) {
+      ws.TradeClosed = 0;
+      ws.CurMarket = next.market;
+      if (LeftRequeuedBand(next.market, next.bar) ||
+          BeginRequeuedRun(next.market, c, markets.GetMarket(next.market), next.bar) == 0) {
+        sim.SettleHeldExits();  // the bar is walked
+        note();
+        return e;
+      }
+      taken = next.market;
+      if (countAndPoll()) break;
+      if (!sim.HeldRingOpen()) {  // (its requeue keeps the ring, its block being at the back)
+        ++e;
+        break;
+      }
+      continue;
+    }
+    // A flat market none of whose orders the ring holds has none queued:
+    // where no entry is due, the walk's look would begin a quiet run
+    // there, which looks at no order. Begun here as it begins it, where
+    // the signals alone say when an entry is due: the run ends at the
+    // next one, as QuietEnd finds it.
+    if (ringOverFlat && c.position == kFlat && quiet.next < 0 && ws.InvalidFlags[next.market] == 0 &&
+        next.bar >= c.firstBar && next.bar < c.lastBar && success != 0 && next.market < pathsKnown &&
+        everyPath[static_cast<std::size_t>(next.market)] && sim.RingLeavesOut(next.market)) {
+      const SignalRow longs = longsTraded ? SignalRow(ws.LongEntrySeries, next.market) : SignalRow();
+      const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, next.market) : SignalRow();
+      const std::int32_t end = NextSignalBar(longs, shorts, next.bar, c.lastBar);
+      if (end > next.bar) {
+        quiet = QuietRun{next.bar, next.bar + 1, end};
+        taken = next.market;
+        ++ws.RingQuietStarts;
+        if (countAndPoll()) break;
+        continue;
+      }
+    }
+    break;
+  }
+  note();
+  sim.SettleHeldExits();
+  return e;
+}
+
+// The walk over the merged bars. Compiled apart for a lone market
+// (kLone), whose merged bars are all its own: the loop then reads no
+// market index, and the tests that only several markets can pass fall away.
+template <bool kLone>
+void TradingWalk::WalkBars() {
+  // The walk's state that the loop reads at every bar, held in locals: a
+  // member would be read afresh after each call the loop makes.
+  EvalWorkspace& ws = this->ws;
+  const GPArrayF<SortedBars>& bars = this->bars;
+  const GPMarkets& markets = this->markets;
+  const std::int32_t n = this->n;
+  const bool skipQuiet = this->skipQuiet, quietRunEndsDue = this->quietRunEndsDue;
+  const bool heldBandAtRunEnd = this->heldBandAtRunEnd, bandWork = this->bandWork;
+  const bool requeuedBandAtEnd = this->requeuedBandAtEnd, seekRunEnds = this->seekRunEnds;
+  const bool briefRunEnds = this->briefRunEnds, briefRunEndsOfEach = this->briefRunEndsOfEach;
+  const bool dropExpiredAhead = this->dropExpiredAhead, flatBarsReachNone = this->flatBarsReachNone;
+  const bool passEntries = this->passEntries, walkReachedEntryBars = this->walkReachedEntryBars;
+  const bool noteCloses = this->noteCloses, cutOwnDead = this->cutOwnDead;
+  const bool passExitsOfFlat = this->passExitsOfFlat, skipIdleSteps = this->skipIdleSteps;
+  const bool skipStepsAfterOpen = this->skipStepsAfterOpen;
+  const bool endOfDay = this->endOfDay, endOfWeek = this->endOfWeek;
+  const bool readsWhileHeld = this->readsWhileHeld, longsTraded = this->longsTraded;
+  const bool shortsTraded = this->shortsTraded;
+  const bool longExitAtMarket = this->longExitAtMarket, shortExitAtMarket = this->shortExitAtMarket;
+  const EntryWindow window = this->window;
+  const bool networkFilter = this->networkFilter, limitPerDay = this->limitPerDay;
+  const std::int32_t mostPerDay = this->mostPerDay;
+  const bool bothMarketEntries = this->bothMarketEntries;
+  const std::int32_t checkStop[2] = {this->checkStop[0], this->checkStop[1]};
+  const std::int32_t checkLimit[2] = {this->checkLimit[0], this->checkLimit[1]};
+  std::int32_t untilPoll = 0;  // bars to go to the walk's next poll for a stop
+  // A lone market's records, found once: they stay where they are through the walk.
+  QuietRun* const loneQuiet = kLone ? ws.QuietRuns.items : nullptr;
+  CalcData* const loneState = kLone ? ws.MarketStates.items : nullptr;
+  const MarketData* const loneMarket = kLone ? &markets.GetMarket(0) : nullptr;
+  const MarketClock* const loneClock = kLone ? ws.Clocks.items : nullptr;
+  const MarketTerms* const loneTerms = kLone ? ws.Terms.items : nullptr;
+  // Whether every bar of the lone market up to its last has its path (the same all walk).
+  const bool lonePath = kLone && everyPath[0];
+  // Its day and time codes, which nothing in the walk writes either.
+  const std::int32_t* const loneDays = kLone ? loneClock->date.items : nullptr;
+  const std::int32_t* const loneTimes = kLone ? loneClock->time.items : nullptr;
+  // Its signal rows, which nothing in the walk writes.
+  const SignalRow loneLongEntries = kLone ? SignalRow(ws.LongEntrySeries, 0) : SignalRow();
+  const SignalRow loneShortEntries = kLone ? SignalRow(ws.ShortEntrySeries, 0) : SignalRow();
+  const SignalRow loneLongExits = kLone ? SignalRow(ws.LongExitSeries, 0) : SignalRow();
+  const SignalRow loneShortExits = kLone ? SignalRow(ws.ShortExitSeries, 0) : SignalRow();
+  auto signalAt = [&](const SignalRow& lone, const ConditionSeries& series, std::int32_t market,
+                      std::int32_t bar) __attribute__((always_inline)) {
+    return kLone ? lone.At(bar) : SeriesAt(series, market, bar);
+  };
+  const bool loneFill = lonePath && loneMarket->symbol.SymbolType != kSymbolCustomIndicator;
+  auto pathEveryBarOf = [&](std::int32_t market, const MarketData& m, const CalcData& c)
+                            __attribute__((always_inline)) {
+    return kLone ? lonePath : EveryBarHasPath(market, m, c);
+  };
+  for (std::int32_t e = 0; e < bars.count; ++e) {
+    const SortedBars entry = bars.items[e];
+    const std::int32_t market = kLone ? 0 : entry.market;
+    QuietRun& quiet = kLone ? *loneQuiet : ws.QuietRuns.items[market];
+    if (entry.bar == quiet.next && entry.bar < quiet.end) {
+      ws.TradeClosed = 0;
+      ws.CurMarket = market;
+      if (quiet.exits == 0) {
+        ++quiet.next;
+        // A cancel or time-out still ends the walk within a thousand bars.
+        if ((++skipped & 1023) != 0) continue;
+        if (StopAsked()) break;
+        continue;
+      }
+      if (KeepHeld(market, entry.bar, quiet.exits)) {
+        ++quiet.next;
+        if ((++skipped & 1023) == 0 && StopAsked()) break;
+        if (!kLone && sim.HeldRingOpen()) {  // the ring holds two markets' exits at least
+          e = PassHeldRing(e);
+          if (ringStopped) break;
+        }
+        continue;
+      }
+    }
+    // A stop from outside is polled at every sixteenth bar that gets this
+    // far, the first of them: a cancel or time-out asked before the walk
+    // ends it at once, one asked during it within a few walked bars or
+    // at the walk's end.
+    if (--untilPoll < 0) {
+      untilPoll = 15;
+      if (StopAsked()) break;
+    }
+    ws.TradeClosed = 0;
+    if (!kLone && ws.InvalidFlags[market] != 0) continue;
+    CalcData& c = kLone ? *loneState : ws.MarketStates.items[market];
+    if (entry.bar < c.firstBar) continue;
+    ws.CurMarket = market;
+    const std::int32_t bar = entry.bar;
+    const MarketData& m = kLone ? *loneMarket : markets.GetMarket(market);
+    // A lone market's held run ends on the first bar that leaves its exits'
+    // band or is due an entry: the same look at that bar would find it so.
+    bool heldRunEndsHere = false;
+    // A quiet run ends where an entry is due, or at the market's last bar:
+    // the market has no order queued there (its quiet bars placed none),
+    // and the look for another run would end that one at once.
+    bool quietRunEndsHere = false;
+    // Whether that run's band is taken below (TakeHeldBand), or that of a
+    // run of requeued exits (several markets') that ended or broke off here, the exits
+    // its last close placed the market's only orders (TakeRequeuedBand).
+    bool bandTaken = false;
+    if (quiet.next >= 0) {
+      heldRunEndsHere = (kLone || n == 1) && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
+      quietRunEndsHere = quietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
+      bandTaken = heldRunEndsHere && bandWork;
+      if (briefRunEnds) {
+        EndRun<true>(0, c, m);
+      } else {
+        // A run of requeued exits (several markets') ended at its sought
+        // end: the walk, not the run's keeping, comes to that bar, so it
+        // notes the band left there as RequeuedBarClear would.
+        if (!kLone && quiet.exits < 0 && quiet.next == bar && bar < c.lastBar && seekRunEnds) {
+          RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
+          if (bar == r.bandEnd) r.bandLeft = bar;
+          bandTaken = requeuedBandAtEnd && sim.TakeRequeuedBand(bar, r.low, r.high);
+        }
+        if (!kLone && briefRunEndsOfEach && EveryBarHasPath(market, m, c) &&
+            m.symbol.SymbolType != kSymbolCustomIndicator)
+          EndRun<true>(market, c, m);
+        else
+          EndQuietRun(market, c, m);
+      }
+      // Its exits, their bars moved on to it and nothing else queued, are
+      // the band that the bar's first step would gather from the queue.
+      if (heldRunEndsHere && heldBandAtRunEnd) sim.TakeHeldBand(bar);
+    }
+    // The bar after a flat market's exit mostly finds only the other exit
+    // of the trade queued, expired: the bar's first step would drop it and
+    // leave the bar quiet, which it is dropped for here.
+    const QueuedOfMarket queued = quietRunEndsHere ? QueuedOfMarket::None
+                                  : skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, market, bar)
+                                                                     : QueuedOfMarket::Pending;
+    if ((queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && dropExpiredAhead)) &&
+        !quietRunEndsHere && success != 0 && bar < c.lastBar && pathEveryBarOf(market, m, c)) {
+      const std::int32_t end = QuietEnd(market, c, m, bar);
+      if (end > bar) {
+        if (queued == QueuedOfMarket::Expired) {
+          sim.DropMarketExpiredOrders(bar);
+          ++ws.QuietExpiredDropped;
+        }
+        // What the bar's first step would do to an empty queue.
+        if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
+        // A lone market's bars follow one another with nothing in between:
+        // the run's bars are passed over at once (the walk polls for a
+        // stop at every sixteenth bar it takes one by one, and at its end).
+        const std::int32_t k = end - bar;
+        const std::int32_t passed =
+            (kLone || n == 1) && e + k <= bars.count && bars.items[e + k - 1].bar == end - 1 ? k : 1;
+        quiet = QuietRun{bar, bar + passed, end};
+        skipped += passed;
+        e += passed - 1;
+        continue;
+      }
+    }
+    // Where it is walked all the same (an entry due at its close), the drop
+    // leaves its steps nothing of the market's to try.
+    if (queued == QueuedOfMarket::Expired && dropExpiredAhead && success != 0) {
+      sim.DropMarketExpiredOrders(bar);  // an empty queue is set back to its start below, before the steps
+      ++ws.WalkedExpiredDropped;
+    }
+    using Work = TradeSimulation::BarOrderWork;
+    // Other markets' orders alone (mostly at a flat market's close that
+    // places an entry; its expired ones dropped above) give the bar nothing
+    // to try: the queue is not looked at below.
+    Work work = queued != QueuedOfMarket::Pending && (queued == QueuedOfMarket::None || dropExpiredAhead) &&
+                        success != 0 && flatBarsReachNone
+                    ? Work::None
+                    : Work::Try;
+    std::int32_t firstStep = 0;  // where the steps' tries begin
+    bool workKnown = false;
+    if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
+        bar < c.lastBar && pathEveryBarOf(market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator) {
+      // A bar that reaches one of the market's orders begins no pass: the
+      // look at its path, which its walk takes anyway, tells so first.
+      if (walkReachedEntryBars) {
+        // The bar lies before the market's last, up to which every bar has its path:
+        // taken without the look at its bounds.
+        if (kLone && bar >= 0)
+          m.FillIntrabarPath(bar, c.barPath.data());
+        else
+          m.GetIntrabarPath(bar, c.barPath.data());
+        work = sim.OrderWorkOnBar(bar);
+        workKnown = true;
+      }
+      const std::int32_t passed =
+          work == Work::Try && workKnown ? 0 : PassFlatEntries(e, market, c, m, bar, workKnown);
+      if (passed > 0) {
+        e += passed - 1;  // the walk polls for a stop at the bars it takes one by one
+        continue;
+      }
+    }
+    // A bar whose path has just ended the market's run of requeued exits
+    // begins none: BeginHeldRunHere's first look, asked here at once where
+    // no ring is kept for the look to write out.
+    if (MayBeginHeldRun(c, bar) && !heldRunEndsHere &&
+        !(!kLone && LeftRequeuedBand(market, bar) && !sim.HeldRingOpen())) {
+      const std::int32_t passed = BeginHeldRun(e, market, c, m, bar);
+      if (passed > 0) {
+        e += passed - 1;
+        skipped += passed;
+        if (passed == 1) {
+          if (!kLone && sim.HeldRingOpen()) {
+            e = PassHeldRing(e);
+            if (ringStopped) break;
+          }
+          continue;
+        }
+        // The bar where the run ends is walked: the walk polls for a stop at the bars it walks.
+        continue;
+      }
+    }
+
+    if (!workKnown) {  // a known work was found on the path already taken
+      // Where the lone market's every bar up to its last has its path, without the look at the bar's bounds.
+      if (kLone && loneFill && bar >= 0 && bar <= c.lastBar)
+        m.FillIntrabarPath(bar, c.barPath.data());
+      else
+        m.GetIntrabarPath(bar, c.barPath.data());
+    }
+    c.prevBarDate = c.barDate;
+    const platform::DateTime& when = m.dates.items[bar];
+    c.barTime = kLone ? loneTimes[bar] : ws.Clocks.items[market].time.items[bar];
+    c.barDate = kLone ? loneDays[bar] : ws.Clocks.items[market].date.items[bar];
+    c.barDateTime = when;
+    if (c.barDate != c.prevBarDate) c.entriesToday = 0;
+
+    // Most bars reach none of the market's orders: their steps need not try
+    // them, and after the first step drops the expired ones nothing is left to do.
+    if (skipQuiet && success != 0 && !workKnown) {
+      if (bandTaken) {
+        work = sim.HeldBandWork(firstStep);
+      } else if (!ws.PendingOrders.IsEmpty()) {
+        if (work == Work::Try) [[likely]]
+          work = sim.OrderWorkOnBar(bar);
+      } else {
+        // No order at all: the steps would only set the empty queue back to its start.
+        ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
+        work = Work::None;
+      }
+    }
+    // A step with nothing to try changes nothing but the step prices, which the next step sets.
+    const std::int32_t afterFirst = work == Work::Try ? 1 : 3;
+    // Nor do the steps before the first that may reach one (firstStep), which are passed by.
+    std::int32_t step = work == Work::None ? 3 : 0;
+    if (firstStep > 0) [[unlikely]]
+      step = firstStep;
+    for (; step < 4; step = step == 0 ? afterFirst : step + 1) {
+      c.prevStepPrice = step == 0 ? c.stepPrice : c.barPath[static_cast<std::size_t>(step - 1)];
+      c.stepStartPosition = c.position;
+      c.stepPrice = c.barPath[static_cast<std::size_t>(step)];
+      // Where the session's or week's exit closed the position at once, no order of the market is left.
+      std::int32_t closeExit = 0;
+      if (step == 3 && c.position != kFlat) {
+        // The week's day is worked out from the date, which is at hand; its fields are not.
+        if (endOfDay)
+          closeExit = sim.CloseAtSessionEnd(m, bar, c.position, kExitEndOfDay, success != 0);
+        else if (endOfWeek && indicators::DayOfWeekOf(c.barDate) == kFriday)
+          closeExit = sim.CloseAtSessionEnd(m, bar, c.position, kExitEndOfWeek, success != 0);
+      }
+      if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0) {
+        sim.ProcessOrders(m, step, bar, &success);
+        // A step that closed the position leaves the market's exits, none
+        // of them expired (the open dropped those), to steps where they
+        // fill nothing: the rest of the bar passes them by, unless an
+        // entry could still fill. A bar that ends a lone market's held run,
+        // or a run of requeued exits known alone, began with only the run's
+        // exits queued, and its steps place no entry (only closes do): it
+        // has none to look for.
+        if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && passExitsOfFlat && success != 0 &&
+            (heldRunEndsHere || bandTaken || NoEntriesOf(ws.PendingOrders, market))) {
+          work = Work::DropExpired;  // tried at the open alone, which is past
+          if (skipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
+        } else if (step == 0 && ws.PendingOrders.IsEmpty() && skipIdleSteps) {
+          step = 2;  // the open left nothing to try before the close (mostly an entry filled there)
+        } else if (step == 0 && c.position != c.stepStartPosition && work == Work::Try && skipStepsAfterOpen &&
+                   success != 0 && sim.OrderWorkAfterOpen(bar) == Work::None) {
+          // The rest of the path reaches none of the orders left by the
+          // open's fill (mostly the exits of a trade it entered): the steps
+          // after it would find nothing to try and only set step prices.
+          // (Where the open filled nothing, its orders are those the look
+          // at the whole path found one of reached.)
+          work = Work::None;
+          step = 2;
+          ++ws.BarsClosedAfterOpen;
+        }
+      }
+      // A stop from outside is polled between walked bars; within the
+      // bar only a fill refused its room (which fails the run and sets the
+      // cancel event) ends the steps at once.
+      if (success == 0 && CancelCheck()) break;
+      if (step != 3) continue;
+
+      if (c.position != kFlat || ws.TradeClosed != 0) {
+        if (!kLone && noteCloses) {
+          sim.NoteClose(bar);
+          // A trade closed on the bar: its other exits, dead now, mostly
+          // stand at the back, where the next held market's exits are due.
+          if (c.position == kFlat && cutOwnDead) sim.CutOwnDeadOrders();
+        }
+        const bool noted = ws.BarPositions.count > 0 &&
+                           ws.BarPositions.items[ws.BarPositions.count - 1].market == market &&
+                           ws.BarPositions.items[ws.BarPositions.count - 1].bar == bar;
+        if (!noted) AppendInPlace(ws.BarPositions, BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1});
+      }
+      const bool mayEnter = readsWhileHeld || c.position == kFlat;
+      c.longEntrySignal = mayEnter && longsTraded ? signalAt(loneLongEntries, ws.LongEntrySeries, market, bar) : 0;
+      c.shortEntrySignal =
+          mayEnter && shortsTraded ? signalAt(loneShortEntries, ws.ShortEntrySeries, market, bar) : 0;
+      c.longExitSignal = c.position == kLong && longExitAtMarket && longsTraded
+                             ? signalAt(loneLongExits, ws.LongExitSeries, market, bar)
+                             : 0;
+      c.shortExitSignal = c.position == kShort && shortExitAtMarket && shortsTraded
+                              ? signalAt(loneShortExits, ws.ShortExitSeries, market, bar)
+                              : 0;
+      c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
+      c.lastBarOfSession = LastBarOfSession(kLone ? *loneTerms : ws.Terms.items[market], c.barTime) ? 1 : 0;
+      sim.UpdateStopSizes(m, bar);
+      const SidesAllowed allowed = networkFilter ? FilterAllows(market, bar, c.stepPrice) : SidesAllowed{};
+      const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
+      const bool underLimit = !limitPerDay || c.entriesToday < mostPerDay || c.lastBarOfSession != 0;
+      const bool enterLong = c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit;
+      const bool blocked = bothMarketEntries && c.longEntrySignal != 0 && longsAllowed;
+      const bool enterShort =
+          !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit;
+      // Without an entry the exits gather on their own, as they would here.
+      const bool gathering = (enterLong || enterShort) && sim.BeginClosePlacement(bar);
+      if (enterLong) sim.PlaceEntryOrder(m, 3, bar, kLong, checkStop[0], checkLimit[0]);
+      if (enterShort) sim.PlaceEntryOrder(m, 3, bar, kShort, checkStop[1], checkLimit[1]);
+      if (c.position != kFlat) sim.PlaceExitOrders(m, 3, bar, c.position);
+      if (gathering) sim.EndClosePlacement();
+      ++c.barsInTrade;
+    }
+    if (stopped) break;
+
+    if (bar == c.lastBar) {
+      TradePosInfo& end = g.EndPositions[market];
+      end.date = when;
+      if (c.position != kFlat) {
+        end.position = c.position;
+        end.entryPrice = c.position == kLong ? c.longEntryPrice : c.shortEntryPrice;
+        end.market = market;
+        const double close = m.close.items[bar];
+        sim.ClosePosition(close, close, kExitAtMarket, 3, bar);
+        const std::int32_t t = ws.OpenTrade[market];
+        if (t >= 0) g.Results.metrics[ResultAllSegs].trades[t].isOpen = 1;
+      }
+    }
+  }
+}
+
+template void TradingWalk::WalkBars<true>();
+template void TradingWalk::WalkBars<false>();
