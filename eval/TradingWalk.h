@@ -262,3 +262,58 @@ class TradingWalk {
 
   bool ringStopped = false;  // a cancel or time-out found by PassHeldRing
 };
+
+// Leaves the market's record as the walk of its quiet or held bars would
+// have. Where `kBrief`, for a run ended at a bar that is walked or begins
+// another run (each of which writes the bar's record afresh; no other
+// market's bar reads it): only what those read of it, where every bar has
+// its four-step path (whose close is the bar's). The stop sizes are not
+// among it: that bar fills no entry (a quiet run's market has no order, a
+// held one's only its exits) and its close works them out before it places
+// an order.
+template <bool kBrief>
+inline void TradingWalk::EndRun(std::int32_t market, CalcData& c, const MarketData& m) {
+  QuietRun& quiet = ws.QuietRuns.items[market];
+  const std::int32_t from = quiet.from, last = quiet.next - 1;
+  quiet.next = -1;
+  quiet.exits = 0;
+  if (last < from) return;
+  const MarketClock& clock = ws.Clocks.items[market];
+  // The day's entries drop to 0 where a bar's day is another than the one
+  // before; where the dates are in order, where the last bar's day is
+  // another than the last walked bar's.
+  if (c.entriesToday != 0 && clock.datesInOrder) {
+    if (clock.date.items[last] != c.barDate) c.entriesToday = 0;
+  } else {
+    for (std::int32_t x = from; x <= last && c.entriesToday != 0; ++x)
+      if (clock.date.items[x] != (x == from ? c.barDate : clock.date.items[x - 1])) c.entriesToday = 0;
+  }
+  if constexpr (kBrief) {
+    c.barDate = clock.date.items[last];
+    c.stepPrice = m.close.items[last];
+    c.barsInTrade += last - from + 1;
+    return;
+  }
+  c.prevBarDate = last > from ? clock.date.items[last - 1] : c.barDate;
+  c.barDate = clock.date.items[last];
+  c.barTime = clock.time.items[last];
+  c.barDateTime = m.dates.items[last];
+  m.GetIntrabarPath(last, c.barPath.data());
+  c.prevStepPrice = c.barPath[2];
+  c.stepPrice = c.barPath[3];
+  c.stepStartPosition = c.position;
+  const bool mayEnter = readsWhileHeld || c.position == kFlat;
+  c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, market, last) : 0;
+  c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, last) : 0;
+  c.longExitSignal =
+      c.position == kLong && longExitAtMarket && longsTraded ? SeriesAt(ws.LongExitSeries, market, last) : 0;
+  c.shortExitSignal =
+      c.position == kShort && shortExitAtMarket && shortsTraded ? SeriesAt(ws.ShortExitSeries, market, last) : 0;
+  c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
+  c.lastBarOfSession = LastBarOfSession(ws.Terms.items[market], c.barTime) ? 1 : 0;
+  const std::int32_t current = ws.CurMarket;
+  ws.CurMarket = market;
+  sim.UpdateStopSizes(m, last);
+  ws.CurMarket = current;
+  c.barsInTrade += last - from + 1;
+}
