@@ -197,8 +197,10 @@ bool TradingWalk::EveryBarHasPath(std::int32_t market, const MarketData& m, cons
 // The walk over the merged bars. Compiled apart for a lone market
 // (kLone), whose merged bars are all its own: the loop then reads no
 // market index, and the tests that only several markets can pass fall away.
+// Marked hot, which places both forms in the hot part of the program's code
+// apart from the rest: it measured fewer instruction cache misses there.
 template <bool kLone>
-void TradingWalk::WalkBars() {
+[[gnu::hot]] void TradingWalk::WalkBars() {
   // The walk's state that the loop reads at every bar, held in locals: a
   // member would be read afresh after each call the loop makes.
   EvalWorkspace& ws = this->ws;
