@@ -252,8 +252,11 @@ template <bool kLone>
                             __attribute__((always_inline)) {
     return kLone ? lonePath : EveryBarHasPath(market, m, c);
   };
-  for (std::int32_t e = 0; e < bars.count; ++e) {
-    const SortedBars entry = bars.items[e];
+  // The merged bars, which nothing in the walk changes.
+  const SortedBars* const merged = bars.items;
+  const std::int32_t count = bars.count;
+  for (std::int32_t e = 0; e < count; ++e) {
+    const SortedBars entry = merged[e];
     const std::int32_t market = kLone ? 0 : entry.market;
     QuietRun& quiet = kLone ? *loneQuiet : ws.QuietRuns.items[market];
     if (entry.bar == quiet.next && entry.bar < quiet.end) {
@@ -348,7 +351,7 @@ template <bool kLone>
         // stop at every sixteenth bar it takes one by one, and at its end).
         const std::int32_t k = end - bar;
         const std::int32_t passed =
-            (kLone || n == 1) && e + k <= bars.count && bars.items[e + k - 1].bar == end - 1 ? k : 1;
+            (kLone || n == 1) && e + k <= count && merged[e + k - 1].bar == end - 1 ? k : 1;
         quiet = QuietRun{bar, bar + passed, end};
         skipped += passed;
         e += passed - 1;
