@@ -5,7 +5,6 @@
 
 #include "eval/HeldBars.h"
 #include "eval/TradeSimulation.h"
-#include "rules/CalendarNodes.h"
 
 // Quiet bars. A flat market with no order in the queue changes nothing on a
 // bar at whose close it places no entry: no fill, no bar event, no order.
@@ -72,6 +71,7 @@ std::int32_t TradingWalk::HeldEnd(std::int32_t market, const CalcData& c, const 
 // over them with the run's: the run's end, as far as the market's own
 // prices and signals tell, is sought at its beginning (SeekHeldRunEnds),
 // so that its later bars ask only whether they come before it.
+//
 // A later bar of such a run: out of line, apart from the walk's registers.
 [[gnu::noinline]] bool TradingWalk::RequeueHeldAgain(std::int32_t market, std::int32_t bar) {
   if (!RequeuedBarClear(market, bar)) return false;
