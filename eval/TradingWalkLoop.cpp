@@ -231,6 +231,10 @@ template <bool kLone>
   QuietRun* const loneQuiet = kLone ? ws.QuietRuns.items : nullptr;
   CalcData* const loneState = kLone ? ws.MarketStates.items : nullptr;
   const MarketData* const loneMarket = kLone ? &markets.GetMarket(0) : nullptr;
+  // The first few markets' data, found once: the walk moves none of them.
+  std::array<const MarketData*, 8> marketData{};
+  const std::int32_t dataKnown = kLone ? 0 : std::min(n, static_cast<std::int32_t>(marketData.size()));
+  for (std::int32_t i = 0; i < dataKnown; ++i) marketData[static_cast<std::size_t>(i)] = &markets.GetMarket(i);
   const MarketClock* const loneClock = kLone ? ws.Clocks.items : nullptr;
   const MarketTerms* const loneTerms = kLone ? ws.Terms.items : nullptr;
   // Whether every bar of the lone market up to its last has its path (the same all walk).
@@ -293,7 +297,9 @@ template <bool kLone>
     if (entry.bar < c.firstBar) continue;
     ws.CurMarket = market;
     const std::int32_t bar = entry.bar;
-    const MarketData& m = kLone ? *loneMarket : markets.GetMarket(market);
+    const MarketData& m = kLone                ? *loneMarket
+                          : market < dataKnown ? *marketData[static_cast<std::size_t>(market)]
+                                               : markets.GetMarket(market);
     // A lone market's held run ends on the first bar that leaves its exits'
     // band or is due an entry: the same look at that bar would find it so.
     bool heldRunEndsHere = false;
