@@ -454,6 +454,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   // Each side's set and metric, found by whether a trade is short.
   EquityStats* const sideStats[2] = {stats + ResultAllLong, stats + ResultAllShort};
   CMetric* const sideMetrics[2] = {sets + ResultAllLong, sets + ResultAllShort};
+  // The lists of closed trades: the own set's (null none) and each side's.
+  GPArrayF<std::int32_t>* const ownOrders = own >= 0 ? ws.SetTradeOrder + own : nullptr;
+  GPArrayF<std::int32_t>* const sideOrders[2] = {ws.SetTradeOrder + ResultAllLong, ws.SetTradeOrder + ResultAllShort};
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
   // The run's flag is polled before its first event and again after at most
@@ -511,7 +514,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
           edge ? EdgeStepInPlace(t, m, state, bar, runEquity, &heldPathBars) : OpenStep(t, m, bar);
       const std::int32_t side = t.direction != 0;
       AddRunStep<kCovered, decltype(toPartSet)::value>(e, index, t.quantity > 0.0f ? index : -1, sideStats[side],
-                                                       sideMetrics[side], step, date, day, month, i, segment, own,
+                                                       sideMetrics[side], sideOrders[side], step, date, day, month,
+                                                       i, segment, ownOrders,
                                                        partSet, stats, sets, runEquity, at, [] {});
       // The trade's next bars that follow, where it stays open, are taken as
       // a run of one trade's open bars, with the sets' figures held: the

@@ -134,8 +134,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     const DateTime& date = hold.dates[e.bar];
     double day;
     const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
-    AddRunStep<true, decltype(toPartSet)::value>(e, index, sizedTrade, sideStats, sideMetric, step, date, day, month, i,
-                                                 segment, own, partSet, stats, sets, runEquity, at,
+    AddRunStep<true, decltype(toPartSet)::value>(e, index, sizedTrade, sideStats, sideMetric,
+                                                 ws.SetTradeOrder + (sideStats - stats), step, date, day, month, i,
+                                                 segment, own >= 0 ? ws.SetTradeOrder + own : nullptr, partSet, stats,
+                                                 sets, runEquity, at,
                                                  [&] { release(hold); });
   };
   // OpenStep's figures for a held trade's bar, in its order, from the close

@@ -225,9 +225,10 @@ struct ResultsWalk {
   }
 
   // One event of a run of any trades' bars, in the walk's segment `segment`
-  // (its own set `own` and part set `partSet`, -1 none): the step of trade
-  // `index` (sized where `sizedTrade` is `index`, of the side whose set and
-  // metric are `sideStats` and `sideMetric`) added to the sets as Walk adds
+  // (its own set's list of closed trades `ownOrders`, null none, and its part
+  // set `partSet`, -1 none): the step of trade `index` (sized where
+  // `sizedTrade` is `index`, of the side whose set, metric and list are
+  // `sideStats`, `sideMetric` and `sideOrders`) added to the sets as Walk adds
   // it, a closed trade listed, and the event's further trades taken after it
   // (`beforeFurther` first), from the run's equity; then the event's point.
   // The updates and the point read the date where it lies, its status
@@ -235,9 +236,10 @@ struct ResultsWalk {
   // market; kPartSet is whether there is a part set.
   template <bool kCovered, bool kPartSet, class BeforeFurther>
   [[gnu::always_inline]] void AddRunStep(const BarPosInfo& e, std::int32_t index, std::int32_t sizedTrade,
-                                         EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
+                                         EquityStats* sideStats, CMetric* sideMetric,
+                                         GPArrayF<std::int32_t>* sideOrders, const TradeStep& step,
                                          const platform::DateTime& date, double day, std::int32_t month,
-                                         std::int32_t i, std::int32_t segment, std::int32_t own,
+                                         std::int32_t i, std::int32_t segment, GPArrayF<std::int32_t>* ownOrders,
                                          std::int32_t partSet, EquityStats* stats, CMetric* sets, double& runEquity,
                                          PointCursor& at, BeforeFurther beforeFurther) {
     EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
@@ -255,7 +257,8 @@ struct ResultsWalk {
     }
     runEquity += step.change;
     if (step.closed) [[unlikely]] {
-      ListClosed(own, static_cast<std::int32_t>(sideStats - stats), index);
+      if (ownOrders != nullptr) AppendInPlace(*ownOrders, index);
+      AppendInPlace(*sideOrders, index);
       if (e.trade2 >= 0) {
         NoteRunSets(i, partSet);
         beforeFurther();
