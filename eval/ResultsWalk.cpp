@@ -105,9 +105,15 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   const MarketData* held = nullptr;
   CalcData* heldState = nullptr;
   std::int32_t own = -1;
-  EquityStats* ownStats = nullptr;
+  // The segment's own set where the event's updates go to it (not where it
+  // is the mirror, none otherwise), its metric, and its list of closed
+  // trades where there is a segment (null otherwise). The mirror may be
+  // parted only where the segment changes or by ProcessBarEvents, after
+  // which the set is found again.
+  EquityStats* ownUpdated = nullptr;
   CMetric* ownMetric = nullptr;
   GPArrayF<std::int32_t>* ownOrders = nullptr;
+  auto findOwnUpdated = [&] { ownUpdated = own >= 0 && own != mirror ? stats + own : nullptr; };
   // Each side's set, metric and list of closed trades, found by whether a trade is short.
   EquityStats* const sideStats[2] = {stats + ResultAllLong, stats + ResultAllShort};
   CMetric* const sideMetrics[2] = {sets + ResultAllLong, sets + ResultAllShort};
@@ -141,7 +147,9 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       // take it: the mirror, once parted, is no segment's again.
       own = segment < 3 ? segment : -1;
       if (own != mirror) PartFromMirror();
-      if (own >= 0) ownStats = stats + own, ownMetric = sets + own, ownOrders = orders + own;
+      ownMetric = own >= 0 ? sets + own : nullptr;
+      ownOrders = own >= 0 ? orders + own : nullptr;
+      findOwnUpdated();
       if (e.market != lastMarket) {
         // The stretch is found where the market's events follow each other,
         // not where markets take turns.
@@ -187,16 +195,20 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       noted = false;
       sideStats[side]->Update<kNoteDates, true, true, kRuns>(event, date, *sideMetrics[side], noted);
       noted = false;
-      if (own >= 0 && own != mirror) ownStats->Update<kNoteDates, true, true, kRuns>(event, date, *ownMetric, noted);
+      if (ownUpdated != nullptr) ownUpdated->Update<kNoteDates, true, true, kRuns>(event, date, *ownMetric, noted);
       r.runEquity += step.change;
       takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
       if (step.closed) [[unlikely]] {
-        if (own >= 0) AppendInPlace(*ownOrders, firstTrade);
+        if (ownOrders != nullptr) AppendInPlace(*ownOrders, firstTrade);
         AppendInPlace(*sideOrders[side], firstTrade);
-        if (e.trade2 >= 0) ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
+        if (e.trade2 >= 0) {
+          ProcessBarEvents(e, 1, segment, date, month, i, at.equity + step.change);
+          findOwnUpdated();
+        }
       }
     } else {
       ProcessBarEvents(e, 0, segment, date, month, i, at.equity);
+      findOwnUpdated();
     }
     at.equity = stats[ResultAllSegs].equity;
     // The point's fields are written in place: a point made whole on the
