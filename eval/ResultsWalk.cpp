@@ -68,6 +68,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   EquityStats* const stats = ws.Stats;
   CMetric* const sets = r.metrics.data();
   GPArrayF<std::int32_t>* const orders = ws.SetTradeOrder;
+  double* const runEquity = &r.runEquity;
   // The walks with runs are taken only where no market is an equity curve
   // (ComputeRunResults): theirs need not look.
   constexpr bool kNoCurves = kRuns || kRunsOfMarkets;
@@ -183,7 +184,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       const bool open = t.entryBar != e.bar && t.exitBar != e.bar;
       const TradeStep step =
           open ? OpenStep(t, m, e.bar)
-               : EdgeStepInPlace(t, m, state, e.bar, r.runEquity, &pathBars);
+               : EdgeStepInPlace(t, m, state, e.bar, *runEquity, &pathBars);
       SetStep(event, step, firstTrade, t.quantity > 0.0f ? firstTrade : -1);
       // Into the all-segments set, the trade's side's set and its
       // segment's, each closed trade listed in the last two.
@@ -196,7 +197,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       sideStats[side]->Update<kNoteDates, true, true, kRuns>(event, date, *sideMetrics[side], noted);
       noted = false;
       if (ownUpdated != nullptr) ownUpdated->Update<kNoteDates, true, true, kRuns>(event, date, *ownMetric, noted);
-      r.runEquity += step.change;
+      *runEquity += step.change;
       takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
       if (step.closed) [[unlikely]] {
         if (ownOrders != nullptr) AppendInPlace(*ownOrders, firstTrade);
