@@ -78,29 +78,32 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
     hiOut = hi;
     loOut = lo;
   };
-  if (entryBar && exitBar) {
-    const double q = SizeTrade(t, m, c, equity, pv);
-    ValueTrade(t, c, entry, exit, s, q, pv);
-    double hi, lo;
-    extremes(t.entryPathStep, t.exitPathStep, entry, hi, lo);
-    hi = std::max(hi, exit);
-    lo = std::min(lo, exit);
-    t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
-    t.adverseExcursion = static_cast<float>(std::min((isLong ? lo - entry : entry - hi) * pv * q,
-                                                     static_cast<double>(t.netProfit)));
-    step.change = t.netProfit;
-    step.favourable = t.favourableExcursion;
-    step.adverse = t.adverseExcursion;
-    step.closed = true;
-  } else if (entryBar) {
-    const double q = SizeTrade(t, m, c, equity, pv);
-    step.change = (m.close[bar] - entry) * s * pv * q;
-    double hi, lo;
-    extremes(t.entryPathStep, 3, entry, hi, lo);
-    t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
-    t.adverseExcursion = static_cast<float>((isLong ? lo - entry : entry - hi) * pv * q);
-    step.favourable = t.favourableExcursion;
-    step.adverse = t.adverseExcursion;
+  // The entry bar first: where it is not the trade's, this is its exit bar.
+  if (entryBar) {
+    if (exitBar) {
+      const double q = SizeTrade(t, m, c, equity, pv);
+      ValueTrade(t, c, entry, exit, s, q, pv);
+      double hi, lo;
+      extremes(t.entryPathStep, t.exitPathStep, entry, hi, lo);
+      hi = std::max(hi, exit);
+      lo = std::min(lo, exit);
+      t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
+      t.adverseExcursion = static_cast<float>(std::min((isLong ? lo - entry : entry - hi) * pv * q,
+                                                       static_cast<double>(t.netProfit)));
+      step.change = t.netProfit;
+      step.favourable = t.favourableExcursion;
+      step.adverse = t.adverseExcursion;
+      step.closed = true;
+    } else {
+      const double q = SizeTrade(t, m, c, equity, pv);
+      step.change = (m.close[bar] - entry) * s * pv * q;
+      double hi, lo;
+      extremes(t.entryPathStep, 3, entry, hi, lo);
+      t.favourableExcursion = static_cast<float>((isLong ? hi - entry : entry - lo) * pv * q);
+      t.adverseExcursion = static_cast<float>((isLong ? lo - entry : entry - hi) * pv * q);
+      step.favourable = t.favourableExcursion;
+      step.adverse = t.adverseExcursion;
+    }
   } else {
     const double q = t.quantity;
     ValueTrade(t, c, entry, exit, s, q, pv);
