@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <emmintrin.h>
 #include <limits>
 #include <type_traits>
 
@@ -37,19 +38,25 @@ struct alignas(64) MarketHold {
   // range to the look over them.
   std::uint16_t bars;
   std::int32_t lo, hi;      // the stretch; empty (lo > hi) until a bar of the market is met
-  // The trade's side's sign, and the point value times it: a step's figures
-  // (each a difference of prices times the point value and the quantity)
-  // take the sign with the point value, as exactly as the other way round.
-  double s, signedPv;
-  double entry, q;
+  // The trade's side's sign and its negation, side by side for the step
+  // that moves both extremes at once (see heldStep).
+  alignas(16) double s;
+  double negS;
+  // The point value times the sign: a step's figures (each a difference of
+  // prices times the point value and the quantity) take the sign with the
+  // point value, as exactly as the other way round.
+  double signedPv, q;
   // The prices the trade's favourable and adverse excursions go by: the high
   // and the low of a long trade, the low and the high of a short one.
   const double *close, *favourable, *adverse;
   const DateTime* dates;
   // The extremes of the bars passed, signed: the highest of the sign times
-  // the favourable prices, the lowest of it times the adverse ones (for a
-  // short trade, its lowest low and highest high, negated).
-  double best, worst;
+  // the favourable prices, and the lowest of it times the adverse ones held
+  // negated, as the highest of the negated sign times them, so that one
+  // packed max moves both (for a short trade, its lowest low negated and its
+  // highest high).
+  alignas(16) double best;
+  double negWorst;
   EquityStats* sideStats;  // the set of the trade's side, and its metric
   CMetric* sideMetric;
 };
@@ -99,9 +106,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   auto release = [&](MarketHold& hold) {
     if (hold.trade >= 0 && hold.byExtremes) {
       TradeData& t = tradeItems[hold.trade];
-      const double s = hold.s, entry = hold.entry, pv = hold.signedPv, q = hold.q;
+      const double s = hold.s, entry = t.entryPrice, pv = hold.signedPv, q = hold.q;
+      const double worst = -hold.negWorst;
       t.adverseExcursion =
-          static_cast<float>(std::min(static_cast<double>(t.adverseExcursion), (s * hold.worst - entry) * pv * q));
+          static_cast<float>(std::min(static_cast<double>(t.adverseExcursion), (s * worst - entry) * pv * q));
       t.favourableExcursion =
           static_cast<float>(std::max(static_cast<double>(t.favourableExcursion), (s * hold.best - entry) * pv * q));
       if (openExtremes != nullptr) {
@@ -109,7 +117,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         // exact, and of equal ones the first is kept either way. After the
         // holds before it, in bar order, from where they start no fold
         // differs: an equal extreme of theirs stays.
-        const double h = s > 0.0 ? hold.best : -hold.worst, l = s > 0.0 ? hold.worst : -hold.best;
+        const double h = s > 0.0 ? hold.best : hold.negWorst, l = s > 0.0 ? worst : -hold.best;
         TradeOpenExtremes& x = openExtremes[hold.trade];
         x.hi = h > x.hi ? h : x.hi;
         x.lo = l < x.lo ? l : x.lo;
@@ -144,15 +152,18 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // `prev` before, the excursions left to the extremes.
   auto heldStep = [](MarketHold& hold, std::int32_t bar, double prev) __attribute__((always_inline)) {
     TradeStep step;
-    const double s = hold.s, pv = hold.signedPv, q = hold.q;
+    const double pv = hold.signedPv, q = hold.q;
     const double up = hold.favourable[bar], down = hold.adverse[bar];
     step.change = (hold.close[bar] - prev) * pv * q;
     step.favourable = (up - prev) * pv * q;
     step.adverse = (down - prev) * pv * q;
-    // A NaN price leaves the extremes, as it would leave the excursions.
-    const double best = s * up, worst = s * down;
-    hold.best = best > hold.best ? best : hold.best;
-    hold.worst = worst < hold.worst ? worst : hold.worst;
+    // A NaN price leaves the extremes, as it would leave the excursions. The
+    // lanes are (s * up, -s * down), each taken where above the extreme
+    // held (maxpd's x > h ? x : h): the negated sign's product is the
+    // negated product, and above the negated lowest exactly where the
+    // product is below the lowest.
+    const __m128d x = _mm_mul_pd(_mm_set_pd(down, up), _mm_load_pd(&hold.s));
+    _mm_store_pd(&hold.best, _mm_max_pd(x, _mm_load_pd(&hold.best)));
     ++hold.bars;
     return step;
   };
@@ -179,13 +190,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     hold.sizedTrade = o.sizedTrade;
     hold.sideStats = o.sideStats, hold.sideMetric = o.sideMetric;
     hold.s = isLong ? 1.0 : -1.0;
+    hold.negS = -hold.s;
     hold.signedPv = hold.s * pv;
     hold.favourable = isLong ? m.high.items : m.low.items;
     hold.adverse = isLong ? m.low.items : m.high.items;
-    hold.entry = t.entryPrice, hold.q = t.quantity;
-    hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && hold.entry != 0.0;
-    hold.best = -std::numeric_limits<double>::infinity();
-    hold.worst = std::numeric_limits<double>::infinity();
+    hold.q = t.quantity;
+    hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && t.entryPrice != 0.0f;
+    hold.best = hold.negWorst = -std::numeric_limits<double>::infinity();
     hold.bars = 0;
   };
   // The bars from `bar` on that the held trade's next events may take as
@@ -240,7 +251,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       return o;
     }
     noteOpenBars(hold, t, index, bar);
-    o.step = heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : hold.entry);
+    o.step = heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : static_cast<double>(t.entryPrice));
     return o;
   };
   auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
