@@ -341,6 +341,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       const BarPosInfo* next = eventItems + i;
       std::int32_t market = next->market;  // read once for the hold and the updates
       MarketHold* held = &holds[market];
+      // The event's bar and trade, read once for the test of a held open bar
+      // and its step (the step's stores could otherwise be taken to change them).
+      std::int32_t heldBar = next->bar, heldIndex = next->trade1;
       std::int32_t k = i;  // the event's place, in a register of the loops' own
       DateValue* point = at.point;  // the next point, as well
       // Moves on to the next event, where the points are not full and the
@@ -376,21 +379,23 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       for (;;) {
         bool further = false;  // whether the event that ended the loop is to be looked at
         for (;;) {
-          const std::int32_t b = next->bar;
+          const std::int32_t b = heldBar;
           const DateTime& date = held->dates[b];
           if (!inMonth(date)) {
             ended = Ended::kMonth;
             break;
           }
           AddHeldRunStep<kPartSet, kShared, kInOrder, kSidesInMonth>(
-              market, next->trade1, held->sizedTrade, held->sideStats, held->sideMetric,
+              market, heldIndex, held->sizedTrade, held->sideStats, held->sideMetric,
               heldStep(*held, b, held->close[b - 1]), date, setsMonth, k, partSet, stats, sets, at, point, all, part,
               turned);
           if (!onward()) break;
           ++next;  // the event at k
           market = next->market;
           held = &holds[market];
-          if (!heldOpenBar(*next, *held)) {
+          heldBar = next->bar, heldIndex = next->trade1;
+          if (!(heldIndex == held->openTrade &&
+                static_cast<std::uint32_t>(heldBar) - held->openLo <= held->openSpan)) {
             further = ownStepsHeld;
             break;
           }
@@ -413,6 +418,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           market = next->market;
           held = &holds[market];
           if (heldOpenBar(*next, *held)) {
+            heldBar = next->bar, heldIndex = next->trade1;
             further = true;
             break;
           }
