@@ -22,8 +22,9 @@ namespace {
 // met on which every test of the run but the trade's holds, and the open
 // trade whose excursions it holds, with all that its steps read. The
 // market's events mostly come one after another's, so that whatever an event
-// would find of its trade is found once while the trade is held.
-struct alignas(64) MarketHold {
+// would find of its trade is found once while the trade is held. Its size,
+// rounded up to a power of two, lets a market's hold be found by a shift.
+struct alignas(256) MarketHold {
   std::int32_t trade;  // the trade held, -1 none
   // The held trade again, where its events on the bars from openLo on, for
   // openSpan more, need no other test: bars of the stretch after the first
@@ -42,10 +43,13 @@ struct alignas(64) MarketHold {
   // that moves both extremes at once (see heldStep).
   alignas(16) double s;
   double negS;
-  // The point value times the sign: a step's figures (each a difference of
-  // prices times the point value and the quantity) take the sign with the
-  // point value, as exactly as the other way round.
-  double signedPv, q;
+  // The point value times the sign, and the quantity, each twice, for the
+  // step that works out the favourable and adverse figures together: a
+  // step's figures (each a difference of prices times the point value and
+  // the quantity) take the sign with the point value, as exactly as the
+  // other way round.
+  alignas(16) double signedPv[2];
+  alignas(16) double q[2];
   // The prices the trade's favourable and adverse excursions go by: the high
   // and the low of a long trade, the low and the high of a short one.
   const double *close, *favourable, *adverse;
@@ -60,7 +64,7 @@ struct alignas(64) MarketHold {
   EquityStats* sideStats;  // the set of the trade's side, and its metric
   CMetric* sideMetric;
 };
-static_assert(sizeof(MarketHold) == 128, "a market's hold is found by a shift, on lines of its own");
+static_assert(sizeof(MarketHold) == 256, "a market's hold is found by a shift, on lines of its own");
 
 // A stretch kept in 32 bits: an empty one as {1, 0}, any other between bars.
 void Keep(const BarStretch& b, std::int32_t& lo, std::int32_t& hi) {
@@ -106,7 +110,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   auto release = [&](MarketHold& hold) {
     if (hold.trade >= 0 && hold.byExtremes) {
       TradeData& t = tradeItems[hold.trade];
-      const double s = hold.s, entry = t.entryPrice, pv = hold.signedPv, q = hold.q;
+      const double s = hold.s, entry = t.entryPrice, pv = hold.signedPv[0], q = hold.q[0];
       const double worst = -hold.negWorst;
       t.adverseExcursion =
           static_cast<float>(std::min(static_cast<double>(t.adverseExcursion), (s * worst - entry) * pv * q));
@@ -152,17 +156,21 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // `prev` before, the excursions left to the extremes.
   auto heldStep = [](MarketHold& hold, std::int32_t bar, double prev) __attribute__((always_inline)) {
     TradeStep step;
-    const double pv = hold.signedPv, q = hold.q;
-    const double up = hold.favourable[bar], down = hold.adverse[bar];
+    const double pv = hold.signedPv[0], q = hold.q[0];
     step.change = (hold.close[bar] - prev) * pv * q;
-    step.favourable = (up - prev) * pv * q;
-    step.adverse = (down - prev) * pv * q;
+    // The favourable and adverse figures in the lanes of one register, each
+    // lane's steps the scalar ones.
+    const __m128d updown = _mm_loadh_pd(_mm_load_sd(hold.favourable + bar), hold.adverse + bar);
+    const __m128d moves = _mm_mul_pd(_mm_mul_pd(_mm_sub_pd(updown, _mm_set1_pd(prev)), _mm_load_pd(hold.signedPv)),
+                                     _mm_load_pd(hold.q));
+    step.favourable = _mm_cvtsd_f64(moves);
+    step.adverse = _mm_cvtsd_f64(_mm_unpackhi_pd(moves, moves));
     // A NaN price leaves the extremes, as it would leave the excursions. The
     // lanes are (s * up, -s * down), each taken where above the extreme
     // held (maxpd's x > h ? x : h): the negated sign's product is the
     // negated product, and above the negated lowest exactly where the
     // product is below the lowest.
-    const __m128d x = _mm_mul_pd(_mm_set_pd(down, up), _mm_load_pd(&hold.s));
+    const __m128d x = _mm_mul_pd(updown, _mm_load_pd(&hold.s));
     _mm_store_pd(&hold.best, _mm_max_pd(x, _mm_load_pd(&hold.best)));
     ++hold.bars;
     return step;
@@ -191,11 +199,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     hold.sideStats = o.sideStats, hold.sideMetric = o.sideMetric;
     hold.s = isLong ? 1.0 : -1.0;
     hold.negS = -hold.s;
-    hold.signedPv = hold.s * pv;
+    hold.signedPv[0] = hold.signedPv[1] = hold.s * pv;
     hold.favourable = isLong ? m.high.items : m.low.items;
     hold.adverse = isLong ? m.low.items : m.high.items;
-    hold.q = t.quantity;
-    hold.byExtremes = pv >= 1.0 && hold.q >= 1.0 && t.entryPrice != 0.0f;
+    hold.q[0] = hold.q[1] = t.quantity;
+    hold.byExtremes = pv >= 1.0 && hold.q[0] >= 1.0 && t.entryPrice != 0.0f;
     hold.best = hold.negWorst = -std::numeric_limits<double>::infinity();
     hold.bars = 0;
   };
