@@ -280,7 +280,8 @@ struct ResultsWalk {
   // AddRunStep<true, kPartSet> for a step of a held run's event of market
   // `market` (an open bar, or an entry or exit: the caller lists a trade it
   // closes with ListClosed), on a valid date in the
-  // month of the last updates of the all-segments set and the part set, the
+  // month of the last updates of the all-segments set and the part set
+  // (`partStats`, its metric `partMetric`: found once by the caller), the
   // first's figures held in `all` (EquityStats::Held), its equity the run's.
   // With kShared the part set's are held in `part`, its equity and last
   // change's day being the all-segments set's, which work them out for both.
@@ -294,7 +295,8 @@ struct ResultsWalk {
   [[gnu::always_inline]] void AddHeldRunStep(std::int32_t market, std::int32_t index, std::int32_t sizedTrade,
                                              EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
                                              const platform::DateTime& date, std::int32_t month,
-                                             std::int32_t i, std::int32_t partSet, EquityStats* stats, CMetric* sets,
+                                             std::int32_t i, EquityStats* partStats, CMetric* partMetric,
+                                             EquityStats* stats, CMetric* sets,
                                              PointCursor& at, DateValue*& point, EquityStats::Held& all,
                                              EquityStats::Held& part, SideTurned sideTurned) {
     const double day = date.Value();
@@ -312,11 +314,11 @@ struct ResultsWalk {
       all.equity = before + event.change;
       stats[ResultAllSegs].MoveHeld<true>(event, date, sets[ResultAllSegs], all, before);
       sideStats->Update<false, !kSideInMonth, true, true, true>(event, date, *sideMetric, noted, sideTurned);
-      stats[partSet].MoveHeld<true>(event, date, sets[partSet], part, before);
+      partStats->MoveHeld<true>(event, date, *partMetric, part, before);
       if (EquityStats::Changed(before, all.equity)) {
         const double days = event.day - all.lastChangeDay;
         stats[ResultAllSegs].NoteChangeAfter(days);
-        stats[partSet].NoteChangeAfter(days);
+        partStats->NoteChangeAfter(days);
         all.lastChangeDay = event.day;
       }
     } else {
@@ -324,7 +326,7 @@ struct ResultsWalk {
       sideStats->Update<false, !kSideInMonth, true, true, true>(event, date, *sideMetric, noted, sideTurned);
       if (kPartSet) {
         noted = false;
-        stats[partSet].Update<false, false, false, true, true>(event, date, sets[partSet], noted);
+        partStats->Update<false, false, false, true, true>(event, date, *partMetric, noted);
       }
     }
     at.AddValidAt<kInOrder>(point, all.equity, day);
