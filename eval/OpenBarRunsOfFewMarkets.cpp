@@ -87,7 +87,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   const std::int32_t own = segment < 3 ? segment : -1;
   const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
   const std::int32_t marketCount = markets.GetNumMarkets();
-  // The part set and its metric, found once for the held loops' updates.
+  // The all-segments set and the part set, with their metrics, found once
+  // for the held loops' updates.
+  EquityStats* const allStats = stats + ResultAllSegs;
+  CMetric* const allMetric = sets + ResultAllSegs;
   EquityStats* const partStats = partSet >= 0 ? stats + partSet : nullptr;
   CMetric* const partMetric = partSet >= 0 ? sets + partSet : nullptr;
   auto noOpenBars = [](MarketHold& hold) {
@@ -398,9 +401,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           }
           AddHeldRunStep<kPartSet, kShared, kInOrder, kSidesInMonth>(
               market, heldIndex, held->sizedTrade, held->sideStats, held->sideMetric,
-              heldStep(*held, b, held->close[b - 1]), date, setsMonth, k, partStats, partMetric, stats, sets, at, point,
-              all, part,
-              turned);
+              heldStep(*held, b, held->close[b - 1]), date, setsMonth, k, partStats, partMetric, allStats, allMetric,
+              at, point, all, part, turned);
           if (!onward()) break;
           ++next;  // the event at k
           market = next->market;
@@ -421,9 +423,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           if (!inMonth(date)) break;
           const OwnStep o = ownStep(*next, market, *held, all.equity);
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
-                                                      date, setsMonth, k, partStats, partMetric, stats, sets, at, point,
-                                                      all, part,
-                                                      turned);
+                                                      date, setsMonth, k, partStats, partMetric, allStats, allMetric,
+                                                      at, point, all, part, turned);
           if (o.step.closed) ListClosed(own, static_cast<std::int32_t>(o.sideStats - stats), index);
           ++ownSteps;
           if (!onward()) break;

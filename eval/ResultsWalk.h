@@ -281,8 +281,9 @@ struct ResultsWalk {
   // `market` (an open bar, or an entry or exit: the caller lists a trade it
   // closes with ListClosed), on a valid date in the
   // month of the last updates of the all-segments set and the part set
-  // (`partStats`, its metric `partMetric`: found once by the caller), the
-  // first's figures held in `all` (EquityStats::Held), its equity the run's.
+  // (`partStats`, its metric `partMetric`: found once by the caller, as is
+  // the first's, `allStats` and `allMetric`), the first's figures held in
+  // `all` (EquityStats::Held), its equity the run's.
   // With kShared the part set's are held in `part`, its equity and last
   // change's day being the all-segments set's, which work them out for both.
   // Each held update is the general one's steps, the event's trade not yet
@@ -296,7 +297,7 @@ struct ResultsWalk {
                                              EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
                                              const platform::DateTime& date, std::int32_t month,
                                              std::int32_t i, EquityStats* partStats, CMetric* partMetric,
-                                             EquityStats* stats, CMetric* sets,
+                                             EquityStats* allStats, CMetric* allMetric,
                                              PointCursor& at, DateValue*& point, EquityStats::Held& all,
                                              EquityStats::Held& part, SideTurned sideTurned) {
     const double day = date.Value();
@@ -312,17 +313,17 @@ struct ResultsWalk {
       part.noted = false, part.quiet = kNone;
       const double before = all.equity;
       all.equity = before + event.change;
-      stats[ResultAllSegs].MoveHeld<true>(event, date, sets[ResultAllSegs], all, before);
+      allStats->MoveHeld<true>(event, date, *allMetric, all, before);
       sideStats->Update<false, !kSideInMonth, true, true, true>(event, date, *sideMetric, noted, sideTurned);
       partStats->MoveHeld<true>(event, date, *partMetric, part, before);
       if (EquityStats::Changed(before, all.equity)) {
         const double days = event.day - all.lastChangeDay;
-        stats[ResultAllSegs].NoteChangeAfter(days);
+        allStats->NoteChangeAfter(days);
         partStats->NoteChangeAfter(days);
         all.lastChangeDay = event.day;
       }
     } else {
-      stats[ResultAllSegs].UpdateHeld<true>(event, date, sets[ResultAllSegs], all);
+      allStats->UpdateHeld<true>(event, date, *allMetric, all);
       sideStats->Update<false, !kSideInMonth, true, true, true>(event, date, *sideMetric, noted, sideTurned);
       if (kPartSet) {
         noted = false;
