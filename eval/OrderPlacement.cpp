@@ -455,10 +455,22 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   const bool drafting = (standing || ws_.GatherDraftedExits) &&
                         orders.count <= kBatchRoom;  // its exits and the old time-window exit
   std::int32_t n = 0, stops = 0;
+  // What the renewal in place asks of the drafts, noted as they are placed
+  // (each call's kind is mostly a constant there): all due on the next bar,
+  // at market, on a stop or at a limit, no two of one kind, and an exit at
+  // market, if any, the first, so that they already stand in queue order.
+  // Any bit of `refused` set: one is not so. Set without branches (most
+  // calls' kind and bar are constants there).
+  std::uint32_t kinds = 0, refused = 0;
   const bool gathering = !drafting && BeginClosePlacement(bar);
   auto place = [&](std::int32_t priceKind, std::int32_t orderType, double price, std::int32_t fillBar) {
     const ExitDraft exit{priceKind, orderType, fillBar, price};
     stops += priceKind == kPriceStop ? 1 : 0;
+    const bool known = priceKind >= kPriceMarket && priceKind <= kPriceLimit;
+    const std::uint32_t kind = known ? 1u << priceKind : 0u;
+    refused |= (kinds & kind) | static_cast<std::uint32_t>(!known) | static_cast<std::uint32_t>(fillBar != bar + 1) |
+               static_cast<std::uint32_t>(priceKind == kPriceMarket && n > 0);
+    kinds |= kind;
     if (drafting)
       drafts[static_cast<std::size_t>(n++)] = exit;
     else
@@ -539,7 +551,11 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
       (steady ? PlaceExitsInEmptyQueue(exits, count, side, signalStep, bar, entry)
               : PlaceDraftedExitsInEmptyQueue(exits, count, side, signalStep, bar)))
     return;
-  if (drafting && !(standing && RenewStandingExits(exits, count, side, signalStep, bar))) {
+  // Drafts known to stand in queue order go to the renewal's slots at once.
+  const bool renewed = drafting && standing &&
+                       (kept < 0 && refused == 0 ? RenewInSlots(exits, count, side, signalStep, bar)
+                                                 : RenewStandingExits(exits, count, side, signalStep, bar));
+  if (drafting && !renewed) {
     const bool gathered = BeginClosePlacement(bar);
     if (!(gathered && GatherExits(exits, count, side, signalStep, bar)))
       for (std::int32_t k = 0; k < n; ++k) QueueExit(side, drafts[static_cast<std::size_t>(k)], signalStep, bar);
