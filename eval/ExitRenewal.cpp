@@ -9,18 +9,6 @@
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
 
-inline bool TradeSimulation::NothingToGather(std::int32_t bar) const {
-  if (batch_.active) return batch_.count == 0 && batch_.bar == bar;
-  const std::int32_t market = ws_.CurMarket;
-  if (market < 0 || market >= kLevelMarkets) return false;
-  // What BeginClosePlacement asks before it gathers.
-  const CalcData& c = ws_.MarketStates.items[market];
-  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
-  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (q.capacity - std::max(0, q.Count()) < closeRoom_) return false;
-  // None of the market's orders queued here is of this bar, and the queue was changed nowhere else.
-  return q.front == levelsFront_ && q.back == levelsBack_ && queuedBar_[static_cast<std::size_t>(market)] < bar;
-}
 
 bool TradeSimulation::RenewStandingExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                          std::int32_t signalStep, std::int32_t bar) {
@@ -43,50 +31,6 @@ bool TradeSimulation::RenewStandingExits(const ExitDraft* exits, std::int32_t n,
   std::copy(exits, exits + atMarket, inQueueOrder.begin() + 1);
   std::copy(exits + atMarket + 1, exits + n, inQueueOrder.begin() + atMarket + 1);
   return RenewInSlots(inQueueOrder.data(), n, side, signalStep, bar);
-}
-
-// Every exit is due on the next bar.
-bool TradeSimulation::RenewInSlots(const ExitDraft* exits, std::int32_t n, std::int32_t side,
-                                   std::int32_t signalStep, std::int32_t bar) {
-  if (!ws_.RenewStandingExits || !NothingToGather(bar)) return false;
-  if (n == 0) return true;  // nothing queued: nothing moves
-  // The slots the moved orders would take over: the market's expired orders
-  // at the front, each of the kind of the exit that lands there.
-  if (ws_.PendingOrders.Count() < n || !OverwriteExpiredExits(exits, n, side, signalStep, bar)) return false;
-  const std::int32_t market = ws_.CurMarket;
-  OrdersChanged(market);
-  NoteQueued(market, bar);
-  ++ws_.ExitsRenewed;
-  return true;
-}
-
-inline bool TradeSimulation::OverwriteExpiredExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
-                                            std::int32_t signalStep, std::int32_t bar) {
-  const std::int32_t market = ws_.CurMarket;
-  const std::int32_t action = side == kLong ? kSell : kBuy;
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  TradeOrder* slots = q.items + q.front;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const TradeOrder& x = slots[j];
-    if (x.marketIndex != market || x.fillBar > bar || x.signalBar >= bar || x.category != kCategoryExit ||
-        x.action != action || x.priceKind != exits[j].priceKind)
-      return false;
-  }
-  // Market, category, action and kind are as they were.
-  for (std::int32_t j = 0; j < n; ++j) {
-    const ExitDraft& e = exits[j];
-    TradeOrder& x = slots[j];
-    x.orderType = e.orderType;
-    x.quantity = 0.0;
-    x.price = e.price;
-    x.unitRisk = 0.0;
-    x.signalBar = bar;
-    x.fillBar = bar + 1;  // the drafts' own, or those of a close before
-    x.signalStep = signalStep;
-    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
-    x.triggeredUnfilled = 0;
-  }
-  return true;
 }
 
 // Checks and writes of RenewInSlots for the remembered exits, at most a stop

@@ -484,8 +484,8 @@ class TradeSimulation {
   bool RenewStandingExits(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                           std::int32_t bar);
   // The same for exits already in the order their slots take them.
-  bool RenewInSlots(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
-                    std::int32_t bar);
+  [[gnu::always_inline]] bool RenewInSlots(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                           std::int32_t signalStep, std::int32_t bar);
   // Writes the exits over the first n queued orders when those are the market's
   // expired exits of the same kinds; false (and nothing changed) otherwise.
   // Inlined into both renewals, which run at almost every close of a held position.
@@ -1037,6 +1037,65 @@ inline std::int32_t TradeSimulation::StandingFlatEntries(std::int32_t bar, Pendi
   // One of each side.
   if (k == 2 && out[0].side == out[1].side) return 0;
   return k;
+}
+
+// The renewal of a close's exits in their slots, inlined where the drafting
+// of exits at most closes of a held position asks it.
+inline bool TradeSimulation::NothingToGather(std::int32_t bar) const {
+  if (batch_.active) return batch_.count == 0 && batch_.bar == bar;
+  const std::int32_t market = ws_.CurMarket;
+  if (market < 0 || market >= kLevelMarkets) return false;
+  // What BeginClosePlacement asks before it gathers.
+  const CalcData& c = ws_.MarketStates.items[market];
+  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (q.capacity - std::max(0, q.Count()) < closeRoom_) return false;
+  // None of the market's orders queued here is of this bar, and the queue was changed nowhere else.
+  return q.front == levelsFront_ && q.back == levelsBack_ && queuedBar_[static_cast<std::size_t>(market)] < bar;
+}
+
+// Every exit is due on the next bar.
+inline bool TradeSimulation::RenewInSlots(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                          std::int32_t signalStep, std::int32_t bar) {
+  if (!ws_.RenewStandingExits || !NothingToGather(bar)) return false;
+  if (n == 0) return true;  // nothing queued: nothing moves
+  // The slots the moved orders would take over: the market's expired orders
+  // at the front, each of the kind of the exit that lands there.
+  if (ws_.PendingOrders.Count() < n || !OverwriteExpiredExits(exits, n, side, signalStep, bar)) return false;
+  const std::int32_t market = ws_.CurMarket;
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  ++ws_.ExitsRenewed;
+  return true;
+}
+
+inline bool TradeSimulation::OverwriteExpiredExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                                   std::int32_t signalStep, std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* slots = q.items + q.front;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const TradeOrder& x = slots[j];
+    if (x.marketIndex != market || x.fillBar > bar || x.signalBar >= bar || x.category != kCategoryExit ||
+        x.action != action || x.priceKind != exits[j].priceKind)
+      return false;
+  }
+  // Market, category, action and kind are as they were.
+  for (std::int32_t j = 0; j < n; ++j) {
+    const ExitDraft& e = exits[j];
+    TradeOrder& x = slots[j];
+    x.orderType = e.orderType;
+    x.quantity = 0.0;
+    x.price = e.price;
+    x.unitRisk = 0.0;
+    x.signalBar = bar;
+    x.fillBar = bar + 1;  // the drafts' own, or those of a close before
+    x.signalStep = signalStep;
+    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
+    x.triggeredUnfilled = 0;
+  }
+  return true;
 }
 
 // Rounding of order prices to the market's tick, inlined where orders are
