@@ -476,8 +476,11 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
     else
       QueueExit(side, exit, signalStep, bar);
   };
-  for (std::int32_t i = 1; i < orders.count; ++i) {
-    const GPOrder& order = orders[i];
+  // The list read once: the drafts' writes leave it as it is.
+  const GPOrder* const list = orders.items;
+  const std::int32_t listed = orders.count;
+  for (std::int32_t i = 1; i < listed; ++i) {
+    const GPOrder& order = list[i];
     switch (order.type) {
       case kExitAtTargetPrice:
       case kExitAtTargetMoney:
