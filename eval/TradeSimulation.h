@@ -534,8 +534,9 @@ class TradeSimulation {
                                                      std::int32_t signalStep, std::int32_t bar, double entry);
   // The same for another side's exits, which are not remembered: they change
   // from close to close. A market exit goes first, as the gathering puts it.
-  bool PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
-                                     std::int32_t signalStep, std::int32_t bar);
+  [[gnu::always_inline]] bool PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n,
+                                                             std::int32_t side, std::int32_t signalStep,
+                                                             std::int32_t bar);
   // Whether PlaceExitsInEmptyQueue and PlaceDraftedExitsInEmptyQueue may
   // write `n` (1 to `most`) exits of the current market straight into the
   // empty queue: its close's gathering would begin,
@@ -1095,6 +1096,60 @@ inline bool TradeSimulation::OverwriteExpiredExits(const ExitDraft* exits, std::
     x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
     x.triggeredUnfilled = 0;
   }
+  return true;
+}
+
+// Exits written straight into an empty queue, inlined where the drafting of
+// exits asks it.
+inline bool TradeSimulation::EmptyQueueTakes(std::int32_t n, std::int32_t most) const {
+  const std::int32_t market = ws_.CurMarket;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  if (!ws_.PlaceExitsInEmptyQueue || !ws_.GatherDraftedExits || batch_.active || !q.IsEmpty() || market < 0 ||
+      market >= kLevelMarkets || n < 1 || n > most)
+    return false;
+  // What BeginClosePlacement asks: the gathering would begin, with nothing to gather.
+  const CalcData& c = ws_.MarketStates.items[market];
+  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
+  return q.capacity >= closeRoom_;
+}
+
+inline TradeOrder* TradeSimulation::OpenEmptyQueue(std::int32_t n, std::int32_t bar) {
+  const std::int32_t market = ws_.CurMarket;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
+  // Where MoveBatchIntoQueue lays them out in an empty queue.
+  if (ws_.SkipQuietBars) q.front = 0, q.back = -1;
+  std::int32_t back = q.back;
+  if (back + 1 < n) back = n - 1 + (q.capacity - n) / 2;
+  q.front = back - n + 1;
+  q.back = back;
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  ++ws_.ExitsPlacedDirectly;
+  return q.items + q.front;
+}
+
+inline bool TradeSimulation::PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n,
+                                                           std::int32_t side, std::int32_t signalStep,
+                                                           std::int32_t bar) {
+  if (!EmptyQueueTakes(n, 3)) return false;
+  // Exits of distinct kinds, due on the next bar, which GatherExits takes in
+  // the order drafted but for a market exit, which goes first.
+  std::uint32_t kinds = 0;
+  std::int32_t atMarket = -1;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const std::int32_t kind = exits[j].priceKind;
+    if (exits[j].fillBar != bar + 1 || kind < kPriceMarket || kind > kPriceLimit || (kinds & (1u << kind)) != 0)
+      return false;
+    kinds |= 1u << kind;
+    if (kind == kPriceMarket) atMarket = j;
+  }
+  const std::int32_t market = ws_.CurMarket;
+  TradeOrder* to = OpenEmptyQueue(n, bar);
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  if (atMarket >= 0) WriteExitOrder(*to++, exits[atMarket], action, bar, bar + 1, signalStep, market);
+  for (std::int32_t j = 0; j < n; ++j)
+    if (j != atMarket) WriteExitOrder(*to++, exits[j], action, bar, bar + 1, signalStep, market);
   return true;
 }
 
