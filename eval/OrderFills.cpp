@@ -772,7 +772,6 @@ std::int32_t TradeSimulation::FillMarketOrder(const TradeOrder& order, const Mar
 std::int32_t TradeSimulation::FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step,
                                             std::int32_t bar, std::int32_t* success) {
   const CalcData& c = Cur();
-  if (!StopReached(order, c.stepPrice, Terms())) return 0;
   const double fill = StopFillPrice(order, market, step, bar);
   if (order.category == kCategoryExit) {
     if (!ClosesPosition(order.action)) {
@@ -793,7 +792,6 @@ std::int32_t TradeSimulation::FillStopOrder(TradeOrder& order, const MarketData&
 
 std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                              std::int32_t bar, std::int32_t* success) {
-  if (!LimitReached(order, Cur().stepPrice, Terms())) return 0;
   const double fill = LimitFillPrice(order, market, step, bar);
   if (order.category == kCategoryExit) {
     if (!ClosesPosition(order.action)) return 0;

@@ -378,6 +378,8 @@ class TradeSimulation {
   void ProcessQueuedOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   std::int32_t FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                std::int32_t bar, std::int32_t* success);
+  // A stop or limit the step's price has reached, as its caller has just
+  // found (StopReached, LimitReached): the look is not made again here.
   std::int32_t FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
                              std::int32_t* success);
   std::int32_t FillLimitOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
