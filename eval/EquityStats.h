@@ -255,9 +255,9 @@ class EquityStats {
   [[gnu::always_inline]] void MoveHeld(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
                                        Held& h, double before) {
     const double low = before + event.adverse;
-    if (low < h.equityLow) h.equityLow = low;
     const double high = before + event.favourable;
     if (high >= h.equityHigh) {
+      if (low < h.equityLow) h.equityLow = low;
       h.equityHigh = equityHigh = high;
       if (inDrawdown != 0) [[unlikely]] {
         EndDrawdown(date, metric);
@@ -266,6 +266,11 @@ class EquityStats {
       }
     } else {
       const double depth = h.equityHigh - low;
+      // The quiet depth is the depth of a low the set has met in the
+      // drawdown (or 0, of its high), no lower than its lowest: a depth
+      // short of it is of a higher low, which leaves the lowest as it is.
+      if (depth < h.quiet) [[likely]] return;
+      if (low < h.equityLow) h.equityLow = low;
       if (!(depth <= h.quiet)) [[unlikely]] {
         // With the trade noted the set is in the drawdown and the quiet
         // depth held is its own, which the depth passes: of Drawdown's
