@@ -215,18 +215,34 @@ class EquityStats {
   // (The longest flat period, which mostly stays, is read where it lies:
   // held beside the last change's day the two would be kept as one pair.)
   // The high is written to the set too where it moves, for the rarer steps.
-  // `quiet` is the set's quietDepth where the run's trade is noted, NaN
-  // otherwise: the common update's one test is then `depth <= quiet`.
+  // `floor` is a low from which on an update's low moves neither the lowest
+  // equity nor the drawdown, where the run's trade is noted (FloorOf the
+  // high and the set's quietDepth, or the low that set the quiet depth),
+  // NaN otherwise: the common update's one test is then `low >= floor`,
+  // with no depth to work out.
   struct Held {
-    double equity, equityLow, equityHigh, lastChangeDay, quiet;
+    double equity, equityLow, equityHigh, lastChangeDay, floor;
     bool noted;
   };
   Held Hold(bool noted) const {
     return {equity, equityLow, equityHigh, lastChangeDay,
-            noted ? quietDepth : std::numeric_limits<double>::quiet_NaN(), noted};
+            noted ? FloorOf(equityHigh, quietDepth) : std::numeric_limits<double>::quiet_NaN(), noted};
   }
   // Hold(InDrawdown()): outside a drawdown the quiet depth is NaN already.
-  Held HoldNotedInDrawdown() const { return {equity, equityLow, equityHigh, lastChangeDay, quietDepth, inDrawdown != 0}; }
+  Held HoldNotedInDrawdown() const {
+    return {equity, equityLow, equityHigh, lastChangeDay, FloorOf(equityHigh, quietDepth), inDrawdown != 0};
+  }
+  // A low from which on every low's depth under `high` is short of `quiet`
+  // (NaN where there is none, as for a NaN quiet depth). The depth falls as
+  // the low rises, each rounding the same way: one low's depth found short
+  // holds for all above it. The low found from the quiet depth is raised a
+  // few units of the figures' last place (both are positive where the
+  // quiet depth is a number), past where rounding could put it, and then
+  // tested itself.
+  [[gnu::always_inline]] static double FloorOf(double high, double quiet) {
+    const double floor = (high - quiet) + (high + quiet) * 0x1p-50;
+    return high - floor < quiet ? floor : std::numeric_limits<double>::quiet_NaN();
+  }
   void Release(const Held& h) {
     equity = h.equity;
     equityLow = h.equityLow;
@@ -262,16 +278,17 @@ class EquityStats {
       if (inDrawdown != 0) [[unlikely]] {
         EndDrawdown(date, metric);
         h.noted = false;
-        h.quiet = std::numeric_limits<double>::quiet_NaN();
+        h.floor = std::numeric_limits<double>::quiet_NaN();
       }
     } else {
-      const double depth = h.equityHigh - low;
       // The quiet depth is the depth of a low the set has met in the
       // drawdown (or 0, of its high), no lower than its lowest: a depth
-      // short of it is of a higher low, which leaves the lowest as it is.
-      if (depth < h.quiet) [[likely]] return;
+      // short of it is of a higher low, which leaves the lowest as it is,
+      // and so is a low from one the set has met on.
+      if (low >= h.floor) [[likely]] return;
       if (low < h.equityLow) h.equityLow = low;
-      if (!(depth <= h.quiet)) [[unlikely]] {
+      const double depth = h.equityHigh - low;
+      if (!h.noted || !(depth <= quietDepth)) [[unlikely]] {
         // With the trade noted the set is in the drawdown and the quiet
         // depth held is its own, which the depth passes: of Drawdown's
         // steps only those of a deeper depth are left. Drawdown leaves the
@@ -280,7 +297,9 @@ class EquityStats {
           Deepen(depth, date, metric);
         else
           Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted, &h.equityHigh);
-        h.quiet = quietDepth;
+        // Where the depth is the quiet depth now, the low is a floor itself
+        // (a higher low's depth is no deeper), and not below the lowest.
+        h.floor = depth == quietDepth ? low : FloorOf(h.equityHigh, quietDepth);
       }
     }
   }

@@ -305,12 +305,12 @@ struct ResultsWalk {
     event.before = all.equity;
     SetStep(event, step, index, sizedTrade);
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-    all.noted = false, all.quiet = kNone;
+    all.noted = false, all.floor = kNone;
     bool noted = false;
     if constexpr (kShared) {
       // The flat periods are noted after the three sets' drawdowns, not each
       // after its own: no step reads what another writes.
-      part.noted = false, part.quiet = kNone;
+      part.noted = false, part.floor = kNone;
       const double before = all.equity;
       all.equity = before + event.change;
       allStats->MoveHeld<true>(event, date, *allMetric, all, before);
