@@ -668,6 +668,113 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
   }
 }
 
+// The floor of a quiet depth is a low from which on every low's depth under
+// the high is short of the quiet depth, found for ordinary and extreme
+// figures alike, and none where the quiet depth is no number or the high
+// not finite.
+TEST(EquityStats, FloorOfAQuietDepthLeavesEveryHigherLowShallower) {
+  constexpr double kInf = std::numeric_limits<double>::infinity(), kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double high, quiet;
+    bool found;
+  };
+  const Case cases[] = {
+      {100000.0, 250.0, true},  {100000.0, 1e-9, true},    {1e15, 0.37, true},     {7.25, 7.25, true},
+      {3.0, 40.0, true},        {100000.0, 0.0, true},     {1e300, 1e299, true},   {0.1, 0.07, true},
+      {100000.0, kNaN, false},  {kInf, 10.0, false},       {kNaN, 10.0, false},
+  };
+  for (const Case& c : cases) {
+    const double floor = EquityStats::FloorOf(c.high, c.quiet);
+    EXPECT_EQ(!std::isnan(floor), c.found) << c.high << " " << c.quiet;
+    if (std::isnan(floor)) continue;
+    // The floor stays within a few units of the last place of the low at
+    // the quiet depth.
+    EXPECT_LE(floor - (c.high - c.quiet), (c.high + c.quiet) * 0x1p-48) << c.high << " " << c.quiet;
+    for (const double low : {floor, std::nextafter(floor, kInf), floor + c.quiet / 2, c.high, c.high + 1.0, kInf}) {
+      if (low >= floor) EXPECT_LT(c.high - low, c.quiet) << c.high << " " << c.quiet << " " << low;
+    }
+  }
+}
+
+// Held updates whose lows come to a drawdown's deepest low exactly or a
+// unit or two of the last place either side of it, with its figures held
+// again in the drawdown or not, and lows of a later, shallower drawdown far
+// above the lowest equity: every figure, the lowest equity among them, is
+// bit for bit the general update's, for ordinary, large, small and
+// negative equity.
+TEST(EquityStats, HeldUpdatesWithLowsAboutTheQuietDepthAgreeWithTheGeneralOnes) {
+  struct Case {
+    double start, scale;
+  };
+  const Case cases[] = {{100000.0, 50.0}, {1e15, 0.37}, {0.75, 0.01}, {-40.0, 3.0}};
+  for (const Case& c : cases) {
+    EquityStats general(1), held(1);
+    CMetric generalMetric, heldMetric;
+    generalMetric.Reset();
+    heldMetric.Reset();
+    EquityStats::Held figures = held.Hold(false);
+    std::vector<DateTime> dates;
+    double equity = c.start, day = DateTime(2021, 3, 1).Value();
+    auto update = [&](double change, double favourable, double adverse) {
+      const std::int32_t i = static_cast<std::int32_t>(dates.size());
+      EquityEvent e = Event(equity, change, favourable, adverse, DateTime(day), i);
+      general.Update(e, generalMetric);
+      if (e.month != held.Month()) {
+        held.Release(figures);
+        held.TurnToOtherMonth(e.month, e.before, e.day, heldMetric);
+        figures = held.Hold(figures.noted);
+      }
+      const DateTime date = e.date;
+      e.date = DateTime();
+      held.UpdateHeld(e, date, heldMetric, figures);
+      held.NoteLastUpdate(i);
+      dates.push_back(date);
+      equity += change;
+      day += 1.0;
+    };
+    // Lows about the one `low`, from two units of its last place above it
+    // down to `below` units below, each met exactly: the equity is near
+    // enough for the adverse excursion to be the difference itself.
+    auto lowsAbout = [&](double low, int below) {
+      for (int units = 2; units >= -below; --units) {
+        double at = low;
+        for (int k = 0; k < std::abs(units); ++k) at = std::nextafter(at, units < 0 ? -1e308 : 1e308);
+        ASSERT_EQ(equity + (at - equity), at) << c.start;
+        update(0.0, c.scale * 0.1, at - equity);
+      }
+    };
+    const double s = c.scale;
+    update(s, 1.5 * s, -0.2 * s);  // a new high
+    update(-3.0 * s, 0.0, -4.0 * s);
+    lowsAbout(equity - 0.5 * s, 2);  // shallower
+    const double deepest = equity + -5.0 * s;
+    update(-s, 0.0, -5.0 * s);
+    // The drawdown's depth, and its greatest, is last that of a low a unit
+    // of the last place below the deepest before, after the figures are
+    // held again.
+    lowsAbout(deepest, 2);
+    held.Release(figures);
+    figures = held.Hold(figures.noted);
+    lowsAbout(std::nextafter(std::nextafter(deepest, -1e308), -1e308), 1);
+    update(20.0 * s, 21.0 * s, 0.0);  // the drawdown ends at a new high
+    update(-s, 0.0, -1.5 * s);  // a shallow one, far above the lowest equity
+    lowsAbout(equity - 0.5 * s, 2);
+    held.Release(figures);
+    figures = held.Hold(figures.noted);
+    lowsAbout(equity - 0.5 * s, 2);
+    general.Finish(generalMetric);
+    held.Release(figures);
+    held.NoteDrawdownDate(0, [&](std::int32_t k) -> const DateTime& { return dates[static_cast<std::size_t>(k)]; });
+    held.Finish(heldMetric);
+    ASSERT_EQ(heldMetric.values.count, generalMetric.values.count);
+    EXPECT_EQ(generalMetric.values[MetricNumDrawdowns], 2.0) << c.start;
+    for (std::int32_t k = 0; k < generalMetric.values.count; ++k) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(heldMetric.values[k]), std::bit_cast<std::uint64_t>(generalMetric.values[k]))
+          << c.start << ", metric " << k;
+    }
+  }
+}
+
 // A set that takes another's state after sharing every update with it, at
 // any point (before the first update, inside a drawdown, after months and
 // drawdowns over several markets' trades), then goes on by itself, ends with
