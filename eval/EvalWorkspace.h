@@ -606,14 +606,18 @@ struct EvalWorkspace {
   // any number of markets.
   bool LoneMarketLoop = true;
   std::int32_t LoneMarketWalks = 0;  // 1 where the last walk took that loop, else 0
+  // Whether the day starts' source takes a market's dates as kept where their
+  // list lies where it did, with its count and first and last dates, as the
+  // market clocks do (DayStartsSource); tests clear it to compare every date.
+  bool DayStartsByPlace = true;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are
 // bracketed (Brackets); false when storage was refused.
 bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets);
-// Forgets the markets the clocks and brackets were made from, so that the next
-// run makes them afresh: a new run's markets may lie where the last ones lay,
-// with the same count and ends but other bars between.
+// Forgets the markets the clocks, brackets and day starts were made from, so
+// that the next run makes them afresh: a new run's markets may lie where the
+// last ones lay, with the same count and ends but other bars between.
 void ForgetMarkets(EvalWorkspace& ws);
 // Forgets the markets the brackets alone were made from: for markets whose
 // prices are written again in place, as the copies of stress samples are.

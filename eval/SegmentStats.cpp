@@ -273,7 +273,8 @@ bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GP
   GPArrayF<std::int32_t>& starts = ws.DayStarts;
   if (bars.count < 2) return false;
   DayStartsSource& source = ws.DayStartsMadeFrom;
-  if (ws.KeepDayStarts && starts.count == bars.count && source.Matches(bars, markets)) return source.state == 1;
+  if (ws.KeepDayStarts && starts.count == bars.count && source.Matches(bars, markets, ws.DayStartsByPlace))
+    return source.state == 1;
   source.Forget();
   if (!FitCount(starts, bars.count)) return false;
   const bool made = FillDayStartsOf(starts, bars, markets);

@@ -68,6 +68,7 @@ void ForgetBrackets(EvalWorkspace& ws) {
 
 void ForgetMarkets(EvalWorkspace& ws) {
   for (std::int32_t i = 0; i < ws.Clocks.count; ++i) ws.Clocks[i].key = nullptr;
+  ws.DayStartsMadeFrom.Forget();
   ForgetBrackets(ws);
 }
 

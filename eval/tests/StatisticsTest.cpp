@@ -489,6 +489,54 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
   }
 }
 
+// The day starts one workspace keeps over passes see a market's dates
+// changed in place between its first and last bar, their count kept, where
+// every date is compared or once the workspace forgets its markets; where
+// the list is taken by its place and ends alone, as the market clocks take
+// it, the pass goes on from the day starts kept.
+TEST(SegmentStats, KeptDayStartsSeeDatesChangedInPlaceOnceTheMarketsAreForgotten) {
+  struct Case {
+    const char* name;
+    bool byPlace, forget, seen;
+  };
+  const Case cases[] = {{"every date compared", false, false, true},
+                        {"by place, markets forgotten", true, true, true},
+                        {"by place alone", true, false, false}};
+  for (const Case& c : cases) {
+    // Six daily bars from Monday 2020-01-06: the first only starts the walk,
+    // each of the others opens a day.
+    GPMarkets markets = MakeRunMarkets({MakeMarket(FlatBars(6), DateTime(2020, 1, 6))});
+    GPArrayF<SortedBars> bars;
+    SortMarketBars(bars, markets);
+    EvalWorkspace ws;
+    ws.DayStartsByPlace = c.byPlace;
+    ws.MarketStates.SetSize(1);
+    GPResults results;
+    BuildRetErr error;
+    RunContext run;
+    run.error = &error;
+    auto dayCount = [&] {
+      CMetric& set = results.metrics[ResultAllSegs];
+      set.Reset();
+      set.startEquity = 100000.0;
+      set.startDate = DateTime(2020, 1, 5);
+      set.endDate = DateTime(2020, 1, 12);
+      // As at the start of a results pass.
+      ws.DayStartsState = -1;
+      ws.TradingDays.known = ws.Correlation.known = false;
+      ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
+      return set.dayCount;
+    };
+    EXPECT_EQ(dayCount(), 5) << c.name;
+    // The third and fourth bars moved into the second's day: two days fewer.
+    MarketData& m = markets.GetMarket(0);
+    m.dates[2] = DateTime(2020, 1, 7, 6, 0, 0);
+    m.dates[3] = DateTime(2020, 1, 7, 12, 0, 0);
+    if (c.forget) ForgetMarkets(ws);
+    EXPECT_EQ(dayCount(), c.seen ? 3 : 5) << c.name;
+  }
+}
+
 // An event of market 0 without a trade.
 EquityEvent Event(double before, double change, double favourable, double adverse, const DateTime& date,
                   std::int32_t barIndex) {
