@@ -193,16 +193,19 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     EquityStats* sideStats;
     CMetric* sideMetric;
     std::int32_t sizedTrade;
+    std::int32_t sideSet;  // the side set's place, for the list of its closed trades
   };
   // The hold of trade `t` (at `index`) begun in its market's hold, where it
-  // holds none, with the side set and sized trade its updates take.
+  // holds none, with the side set, its metric and the sized trade its
+  // updates take.
   auto holdTrade = [&](MarketHold& hold, const TradeData& t, std::int32_t index, const MarketData& m,
-                       const OwnStep& o) __attribute__((always_inline)) {
+                       EquityStats* sideStats, CMetric* sideMetric, std::int32_t sizedTrade)
+                       __attribute__((always_inline)) {
     const bool isLong = t.direction == 0;
     const double pv = m.symbol.PointValue;
     hold.trade = index;
-    hold.sizedTrade = o.sizedTrade;
-    hold.sideStats = o.sideStats, hold.sideMetric = o.sideMetric;
+    hold.sizedTrade = sizedTrade;
+    hold.sideStats = sideStats, hold.sideMetric = sideMetric;
     hold.s = isLong ? 1.0 : -1.0;
     hold.negS = -hold.s;
     hold.signedPv[0] = hold.signedPv[1] = hold.s * pv;
@@ -235,38 +238,44 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // open bar is then a held one, taken as the others are.
   const bool holdFromEntry = ws.HoldTradesFromEntries;
   std::int32_t holdsFromEntries = 0;
-  auto ownStep = [&](const BarPosInfo& e, std::int32_t market, MarketHold& hold, double equity)
+  // The lists it reads are copied in: the step, taken where the held loop
+  // has the registers, would otherwise read each through its address.
+  auto ownStep = [&, stats, sets, tradeItems, states, holdFromEntry](const BarPosInfo& e, std::int32_t market,
+                                                                      MarketHold& hold, double equity)
                      __attribute__((always_inline)) {
     const std::int32_t bar = e.bar, index = e.trade1;
     const MarketData& m = *marketOf[market];
     TradeData& t = tradeItems[index];
     const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
-    OwnStep o;
-    o.sideStats = stats + sideSet, o.sideMetric = sets + sideSet;
+    EquityStats* const sideStats = stats + sideSet;
+    CMetric* const sideMetric = sets + sideSet;
+    // The trade is sized where it is entered: read after its step.
+    std::int32_t sizedTrade;
+    TradeStep step;
     if (bar == t.entryBar || bar == t.exitBar) {
       if (hold.trade == index) release(hold);
-      o.step = EdgeStepInPlace<false>(t, m, states[market], bar, equity, &pathBarsOf[market]);
-      o.sizedTrade = t.quantity > 0.0f ? index : -1;
-      if (holdFromEntry && !o.step.closed && hold.trade < 0) {
+      step = EdgeStepInPlace<false>(t, m, states[market], bar, equity, &pathBarsOf[market]);
+      sizedTrade = t.quantity > 0.0f ? index : -1;
+      if (holdFromEntry && !step.closed && hold.trade < 0) {
         // The hold begun as the trade's first open bar would begin it.
-        holdTrade(hold, t, index, m, o);
+        holdTrade(hold, t, index, m, sideStats, sideMetric, sizedTrade);
         if (hold.byExtremes) noteOpenBars(hold, t, index, bar + 1);
         ++holdsFromEntries;
       }
-      return o;
+    } else {
+      sizedTrade = t.quantity > 0.0f ? index : -1;
+      if (hold.trade != index) {
+        release(hold);
+        holdTrade(hold, t, index, m, sideStats, sideMetric, sizedTrade);
+      }
+      if (!hold.byExtremes) {
+        step = OpenStep(t, m, bar);
+      } else {
+        noteOpenBars(hold, t, index, bar);
+        step = heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : static_cast<double>(t.entryPrice));
+      }
     }
-    o.sizedTrade = t.quantity > 0.0f ? index : -1;
-    if (hold.trade != index) {
-      release(hold);
-      holdTrade(hold, t, index, m, o);
-    }
-    if (!hold.byExtremes) {
-      o.step = OpenStep(t, m, bar);
-      return o;
-    }
-    noteOpenBars(hold, t, index, bar);
-    o.step = heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : static_cast<double>(t.entryPrice));
-    return o;
+    return OwnStep{step, sideStats, sideMetric, sizedTrade, sideSet};
   };
   auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
   auto heldOpenBar = [](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
@@ -300,7 +309,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // takes after a closed trade).
   const bool ownStepsHeld = ws.HeldRunsTakeOwnSteps;
   std::int32_t ownSteps = 0;
-  auto takesOwnStep = [&](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
+  auto takesOwnStep = [tradeCount, tradeItems](const BarPosInfo& e, const MarketHold& hold)
+                          __attribute__((always_inline)) {
     const std::int32_t bar = e.bar, index = e.trade1;
     // The index's range in one unsigned comparison (tradeCount is not negative).
     if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(tradeCount) || bar < hold.lo ||
@@ -425,7 +435,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
                                                       date, setsMonth, k, partStats, partMetric, allStats, allMetric,
                                                       at, point, all, part, turned);
-          if (o.step.closed) ListClosed(own, static_cast<std::int32_t>(o.sideStats - stats), index);
+          if (o.step.closed) ListClosed(own, o.sideSet, index);
           ++ownSteps;
           if (!onward()) break;
           ++next;  // the event at k
