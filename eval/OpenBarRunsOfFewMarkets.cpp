@@ -112,8 +112,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // The held trade's excursions written back: those of the bars its run
   // passed, taken from their highest high and lowest low as TakeOpenBars
   // takes them (see there why they are the same). A short trade's, the
-  // negated differences times the negated point value, are the same.
-  auto release = [&](MarketHold& hold) {
+  // negated differences times the negated point value, are the same. What
+  // it reads besides the hold is copied in, one load away where it is inlined.
+  auto release = [noOpenBars, tradeItems, extremes = openExtremes](MarketHold& hold) {
     if (hold.trade >= 0 && hold.byExtremes) {
       TradeData& t = tradeItems[hold.trade];
       const double s = hold.s, entry = t.entryPrice, pv = hold.signedPv[0], q = hold.q[0];
@@ -122,13 +123,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           static_cast<float>(std::min(static_cast<double>(t.adverseExcursion), (s * worst - entry) * pv * q));
       t.favourableExcursion =
           static_cast<float>(std::max(static_cast<double>(t.favourableExcursion), (s * hold.best - entry) * pv * q));
-      if (openExtremes != nullptr) {
+      if (extremes != nullptr) {
         // The highest high and lowest low: a short trade's, negated, are
         // exact, and of equal ones the first is kept either way. After the
         // holds before it, in bar order, from where they start no fold
         // differs: an equal extreme of theirs stays.
         const double h = s > 0.0 ? hold.best : hold.negWorst, l = s > 0.0 ? worst : -hold.best;
-        TradeOpenExtremes& x = openExtremes[hold.trade];
+        TradeOpenExtremes& x = extremes[hold.trade];
         x.hi = h > x.hi ? h : x.hi;
         x.lo = l < x.lo ? l : x.lo;
         x.bars += hold.bars;
