@@ -85,8 +85,9 @@ bool TradingWalk::EveryBarHasPath(std::int32_t market, const MarketData& m, cons
     // no more entries than the notes have room for; that look takes the
     // rest.
     if (seekRunEnds && sim.HeldRingOpen()) {
-      BarPosInfo* const first = notes.items + notes.count;
-      BarPosInfo* out = first;
+      // The stretch's first note is found again after it: kept through the
+      // loop, it took the register that the quiet runs' table needs more.
+      BarPosInfo* out = notes.items + notes.count;
       const SortedBars* const from = merged + e + 1;
       // Each entry taken writes one note at most.
       const std::int32_t room = notes.capacity - notes.count;
@@ -118,7 +119,7 @@ bool TradingWalk::EveryBarHasPath(std::int32_t market, const MarketData& m, cons
       // beginning or end at once) leaves all as it was.
       if (p != from) {
         const std::int32_t done = static_cast<std::int32_t>(p - from);
-        const std::int32_t held = static_cast<std::int32_t>(out - first);
+        const std::int32_t held = static_cast<std::int32_t>(out - (notes.items + notes.count));
         sim.GiveHeldRing(ring, held);
         taken = p[-1].market;
         e += done;
