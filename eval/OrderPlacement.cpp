@@ -594,7 +594,9 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   ExitDraft target{};
   if (plan.target >= 0) {
     const GPOrder& order = orders[plan.target];
-    target = ExitDraft{kPriceLimit, order.type, bar + 1, RememberedTargetPrice(order, t, at, isLong, entry)};
+    // A new trade's entry price rarely repeats the last one's: the target is
+    // worked out without the memo, which later closes of the trade fill in.
+    target = ExitDraft{kPriceLimit, order.type, bar + 1, FixedTargetPrice(order, t, isLong, entry)};
   }
   std::int32_t n = 0;
   if (plan.targetFirst) drafts[static_cast<std::size_t>(n++)] = target;
