@@ -18,11 +18,17 @@
     }
   }
   // Every fill notes one: the room is asked here, and only growth takes the call.
-  const BarPosInfo event{ws_.CurMarket, bar, trade, -1, -1};
-  if (events.count < events.capacity) [[likely]]
-    events.items[events.count++] = event;
-  else
-    events.Add(event);
+  // Written field by field in place: a note built first goes through the stack.
+  if (events.count < events.capacity) [[likely]] {
+    BarPosInfo& event = events.items[events.count++];
+    event.market = ws_.CurMarket;
+    event.bar = bar;
+    event.trade1 = trade;
+    event.trade2 = -1;
+    event.trade3 = -1;
+  } else {
+    events.Add(BarPosInfo{ws_.CurMarket, bar, trade, -1, -1});
+  }
 }
 
 [[gnu::always_inline]] inline void TradeSimulation::CloseOpenTrade(double orderPrice, double fillPrice,
