@@ -131,6 +131,17 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
   const TradeOrder& p = items[at];
   if (p.marketIndex != market || p.signalBar != bar || p.category != kCategoryEntry || p.action == action)
     return nullptr;
+  return FlatEntryBesidePartner(at, bar, action, priceKind, price);
+}
+
+[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntryBesidePartner(std::int32_t at, std::int32_t bar,
+                                                                                std::int32_t action,
+                                                                                std::int32_t priceKind,
+                                                                                double price) {
+  const std::int32_t market = ws_.CurMarket;
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* items = q.items;
+  const TradeOrder& p = items[at];
   flatEntryKey_ = -1;
   const bool sell = action == kSell;
   const bool sellFirst =
@@ -243,6 +254,23 @@ void TradeSimulation::QueueEntry(std::int32_t action, std::int32_t priceKind, st
 
 void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
+  PlaceEntry(signalStep, bar, side, checkStopEntry, checkLimitEntry, nullptr);
+  (void)market;
+}
+
+void TradeSimulation::PlaceEntryOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
+                                       bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
+                                       const std::int32_t (&checkLimitEntry)[2]) {
+  TradeOrder* const first =
+      longs ? PlaceEntry(signalStep, bar, kLong, checkStopEntry[0], checkLimitEntry[0], nullptr) : nullptr;
+  if (shorts) PlaceEntry(signalStep, bar, kShort, checkStopEntry[1], checkLimitEntry[1], first);
+  (void)market;
+}
+
+[[gnu::always_inline]] inline TradeOrder* TradeSimulation::PlaceEntry(std::int32_t signalStep, std::int32_t bar,
+                                                                    std::int32_t side, std::int32_t checkStopEntry,
+                                                                    std::int32_t checkLimitEntry,
+                                                                    TradeOrder* partner) {
   const CalcData& c = Cur();
   const MarketTerms& t = Terms();
   const double close = c.stepPrice;
@@ -252,7 +280,7 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   // The price first: an entry its checks refuse needs no unit risk.
   double price;
   std::int32_t priceKind;
-  if (!MakeEntryPricer(side, checkStopEntry, checkLimitEntry).Price(bar, close, price, priceKind)) return;
+  if (!MakeEntryPricer(side, checkStopEntry, checkLimitEntry).Price(bar, close, price, priceKind)) return nullptr;
 
   double unitRisk;
   const GPOrder* stop = StopOrder(side);
@@ -284,11 +312,19 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   }
 
   const std::int32_t action = buy ? kBuy : kSell;
-  if (TradeOrder* slot = FlatEntrySlot(bar, action, priceKind, price))
-    WriteEntry(*slot, action, priceKind, type, price, unitRisk, bar, signalStep);
-  else
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  TradeOrder* const slot =
+      partner == nullptr ? FlatEntrySlot(bar, action, priceKind, price)
+      : ws_.PlaceFlatEntryPartners && q.back + 1 < q.capacity
+          ? FlatEntryBesidePartner(static_cast<std::int32_t>(partner - q.items), bar, action, priceKind, price)
+          : nullptr;
+  if (slot == nullptr) {
     QueueEntry(action, priceKind, type, price, unitRisk, bar, signalStep);
-  (void)market;
+    return nullptr;
+  }
+  WriteEntry(*slot, action, priceKind, type, price, unitRisk, bar, signalStep);
+  // FlatEntrySlot's own slot, as its key tells, not its partner's.
+  return flatEntryKey_ == FlatEntryKey(bar, ws_.CurMarket) ? slot : nullptr;
 }
 
 // Inlined into the drafting of every close of a held position.

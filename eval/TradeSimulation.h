@@ -86,6 +86,11 @@ class TradeSimulation {
   void WorkOutStopSizes(std::int32_t bar);
   void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
+  // The entries of a close, the long's first, each as PlaceEntryOrder places
+  // it, in one call: where the long took its slot as the close's first entry,
+  // the short's partner is known to stand there and is not looked for.
+  void PlaceEntryOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, bool longs, bool shorts,
+                        const std::int32_t (&checkStopEntry)[2], const std::int32_t (&checkLimitEntry)[2]);
   // The price and kind of the entry a close of the current market places for
   // a side, with what it reads of the entry order, the market and the
   // settings gathered once: the walk's pass over a flat market's bars prices
@@ -613,6 +618,17 @@ class TradeSimulation {
   // be written into; nullptr (and nothing changed) otherwise. Asked where the
   // close's first entry was FlatEntrySlot's, as noted by its bar and market.
   TradeOrder* FlatEntryPartnerSlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
+  // Its placement beside the partner, found at slot `at` of a queue with
+  // the room for a push.
+  TradeOrder* FlatEntryBesidePartner(std::int32_t at, std::int32_t bar, std::int32_t action, std::int32_t priceKind,
+                                     double price);
+  // PlaceEntryOrder's steps; with `partner`, the entry FlatEntrySlot has just
+  // written there for the close's other side, with only expiring orders
+  // behind it and the queue as it left it: FlatEntryPartnerSlot's partner,
+  // taken without its look. The slot FlatEntrySlot took for a
+  // close's first entry, nullptr otherwise.
+  TradeOrder* PlaceEntry(std::int32_t signalStep, std::int32_t bar, std::int32_t side, std::int32_t checkStopEntry,
+                         std::int32_t checkLimitEntry, TradeOrder* partner);
   static std::int32_t FlatEntryKey(std::int32_t bar, std::int32_t market) { return bar * kLevelMarkets + market; }
   // The pricer EntryPricerOf keeps per side, made anew; inlined into the placement.
   EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;

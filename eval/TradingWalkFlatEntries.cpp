@@ -133,8 +133,7 @@
       EndQuietRun(market, c, m);
     }
     sim.BeginClosePlacement(last);  // flat: notes the close and gathers nothing
-    if (longs) sim.PlaceEntryOrder(m, 3, last, kLong, checkStop[0], checkLimit[0]);
-    if (shorts) sim.PlaceEntryOrder(m, 3, last, kShort, checkStop[1], checkLimit[1]);
+    sim.PlaceEntryOrders(m, 3, last, longs, shorts, checkStop, checkLimit);
   };
   // The expired orders go first, as the first step of the bar drops them.
   if (ws.PendingOrders.Count() > k) sim.DropExpiredOrders(bar);

@@ -537,8 +537,7 @@ template <bool kLone>
           !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit;
       // Without an entry the exits gather on their own, as they would here.
       const bool gathering = (enterLong || enterShort) && sim.BeginClosePlacement(bar);
-      if (enterLong) sim.PlaceEntryOrder(m, 3, bar, kLong, checkStop[0], checkLimit[0]);
-      if (enterShort) sim.PlaceEntryOrder(m, 3, bar, kShort, checkStop[1], checkLimit[1]);
+      if (enterLong || enterShort) sim.PlaceEntryOrders(m, 3, bar, enterLong, enterShort, checkStop, checkLimit);
       if (c.position != kFlat) sim.PlaceExitOrders(m, 3, bar, c.position);
       if (gathering) sim.EndClosePlacement();
       ++c.barsInTrade;

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "eval/tests/EvalFixture.h"
 
@@ -314,6 +317,88 @@ TEST(PlaceEntryOrder, WellFormedCheckDropsABuyStopBelowTheClose) {
   EXPECT_TRUE(b.ws.PendingOrders.IsEmpty());
   b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kLong, 0, 0);
   EXPECT_EQ(b.ws.PendingOrders.Count(), 1);
+}
+
+// Both entries of a close placed in one call land where two calls, the
+// long's first, put them: the short beside the long in a slot of its own or
+// over an expiring order, alone where the long's checks refuse it.
+TEST(PlaceEntryOrders, QueueAsTwoPlacementsLeaveIt) {
+  struct Entry {
+    GPOrderType type;
+    double amount;
+  };
+  const Entry entries[] = {{kEnterAtMarket, 0.0},       {kEnterOnStopMoney, 5.0},  {kEnterOnStopMoney, -2.0},
+                           {kEnterAtLimitMoney, 4.0},   {kEnterAtLimitMoney, -3.0}, {kEnterOnStopPercent, 1.0}};
+  // Orders of the close before, expired at this close (or one still due on the next bar).
+  struct Standing {
+    std::int32_t action, kind;
+    double price;
+    std::int32_t bar;
+  };
+  const std::vector<std::vector<Standing>> queues = {
+      {},
+      {{kBuy, kPriceStop, 104.0, 1}},
+      {{kSell, kPriceLimit, 103.0, 1}, {kBuy, kPriceStop, 105.0, 1}},
+      {{kBuy, kPriceStop, 104.0, 1}, {kSell, kPriceStop, 96.0, 1}, {kSell, kPriceLimit, 102.0, 1}},
+      {{kBuy, kPriceLimit, 97.0, 2}},
+  };
+  auto place = [&](const Entry& longEntry, const Entry& shortEntry, const std::vector<Standing>& queue, bool longs,
+                   bool shorts, const std::int32_t (&checks)[2], bool inOneCall) {
+    GPGenome g = MakeGenome();
+    g.LongOrders = Orders({Order(longEntry.type, kSideLong, longEntry.amount)});
+    g.ShortOrders = Orders({Order(shortEntry.type, kSideShort, shortEntry.amount)});
+    auto b = std::make_unique<SimBench>(std::move(g), MakeRunMarkets({MakeMarket(FlatBars(4))}));
+    for (const Standing& x : queue) b->Pending(x.action, x.kind, x.price, x.bar);
+    b->StartBar(0, 1);
+    b->State().stepPrice = 100.0;
+    b->State().lastBar = 3;  // expiring orders are written over only before the last bar
+    b->sim->BeginClosePlacement(1);
+    const MarketData& m = b->markets.GetMarket(0);
+    if (inOneCall) {
+      b->sim->PlaceEntryOrders(m, 3, 1, longs, shorts, checks, checks);
+    } else {
+      if (longs) b->sim->PlaceEntryOrder(m, 3, 1, kLong, checks[0], checks[0]);
+      if (shorts) b->sim->PlaceEntryOrder(m, 3, 1, kShort, checks[1], checks[1]);
+    }
+    return b;
+  };
+  std::int32_t pairs = 0, renewedPairs = 0;
+  for (const Entry& longEntry : entries)
+    for (const Entry& shortEntry : entries)
+      for (const std::vector<Standing>& queue : queues)
+        for (std::int32_t sides = 1; sides <= 3; ++sides)
+          for (std::int32_t check = 0; check <= 1; ++check) {
+            const bool longs = (sides & 1) != 0, shorts = (sides & 2) != 0;
+            const std::int32_t checks[2] = {check, check};
+            const auto one = place(longEntry, shortEntry, queue, longs, shorts, checks, true);
+            const auto two = place(longEntry, shortEntry, queue, longs, shorts, checks, false);
+            const std::string where = "long " + std::to_string(longEntry.type) + " " +
+                                      std::to_string(longEntry.amount) + ", short " +
+                                      std::to_string(shortEntry.type) + " " + std::to_string(shortEntry.amount) +
+                                      ", " + std::to_string(queue.size()) + " standing, sides " +
+                                      std::to_string(sides) + ", check " + std::to_string(check);
+            ASSERT_EQ(one->ws.PendingOrders.front, two->ws.PendingOrders.front) << where;
+            ASSERT_EQ(one->ws.PendingOrders.back, two->ws.PendingOrders.back) << where;
+            EXPECT_EQ(one->ws.EntriesRenewed, two->ws.EntriesRenewed) << where;
+            EXPECT_EQ(one->ws.FlatEntryPartnersPlaced, two->ws.FlatEntryPartnersPlaced) << where;
+            pairs += two->ws.FlatEntryPartnersPlaced > 0 ? 1 : 0;
+            renewedPairs += two->ws.FlatEntryPartnersPlaced > 0 && two->ws.EntriesRenewed > 0 ? 1 : 0;
+            const std::vector<TradeOrder> a = Queued(one->ws), b = Queued(two->ws);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+              const TradeOrder &x = a[i], &y = b[i];
+              EXPECT_TRUE(x.action == y.action && x.priceKind == y.priceKind && x.orderType == y.orderType &&
+                          x.category == y.category && x.signalBar == y.signalBar && x.fillBar == y.fillBar &&
+                          x.signalStep == y.signalStep && x.marketIndex == y.marketIndex &&
+                          x.openOnly == y.openOnly && x.triggeredUnfilled == y.triggeredUnfilled &&
+                          std::memcmp(&x.price, &y.price, sizeof(double)) == 0 &&
+                          std::memcmp(&x.unitRisk, &y.unitRisk, sizeof(double)) == 0 &&
+                          std::memcmp(&x.quantity, &y.quantity, sizeof(double)) == 0)
+                  << where << ", order " << i;
+            }
+          }
+  // Most pairs of entries are placed beside each other, some over expiring orders.
+  EXPECT_GT(pairs, 100);
+  EXPECT_GT(renewedPairs, 50);
 }
 
 TEST(PlaceSessionEndExit, DailyBarsEndTheirSessionOnEveryBarButTheLast) {
