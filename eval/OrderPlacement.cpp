@@ -131,35 +131,36 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
   const TradeOrder& p = items[at];
   if (p.marketIndex != market || p.signalBar != bar || p.category != kCategoryEntry || p.action == action)
     return nullptr;
-  return FlatEntryBesidePartner(at, bar, action, priceKind, price);
+  return FlatEntryBesidePartner(items + at, bar, action, priceKind, price);
 }
 
-[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntryBesidePartner(std::int32_t at, std::int32_t bar,
+[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntryBesidePartner(TradeOrder* partner,
+                                                                                std::int32_t bar,
                                                                                 std::int32_t action,
                                                                                 std::int32_t priceKind,
                                                                                 double price) {
   const std::int32_t market = ws_.CurMarket;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  TradeOrder* items = q.items;
-  const TradeOrder& p = items[at];
+  const TradeOrder& p = *partner;
   flatEntryKey_ = -1;
   const bool sell = action == kSell;
   const bool sellFirst =
       sell ? SellFirst(priceKind, price, p.priceKind, p.price) : SellFirst(p.priceKind, p.price, priceKind, price);
-  std::int32_t to = at;
+  // Slots are told by where they lie, without their index.
+  TradeOrder* to = partner;
   if (sell != sellFirst) {
-    to = at + 1;
-    if (to <= q.back && ws_.RenewStandingEntries && bar < ws_.MarketStates.items[market].lastBar) {
+    to = partner + 1;
+    if (to <= q.items + q.back && ws_.RenewStandingEntries && bar < ws_.MarketStates.items[market].lastBar) {
       ++ws_.EntriesRenewed;
       ++ws_.FlatEntryPartnersPlaced;
       OrdersChanged(market);
-      return items + to;
+      return to;
     }
   }
-  OpenSlotAt(items, to, ++q.back);
+  for (TradeOrder* x = q.items + ++q.back; x > to; --x) *x = x[-1];  // OpenSlotAt's moves
   ++ws_.FlatEntryPartnersPlaced;
   OrdersChanged(market);
-  return items + to;
+  return to;
 }
 
 [[gnu::always_inline]] inline TradeSimulation::EntryPricer TradeSimulation::MakeEntryPricer(
@@ -316,7 +317,7 @@ void TradeSimulation::PlaceEntryOrders(const MarketData& market, std::int32_t si
   TradeOrder* const slot =
       partner == nullptr ? FlatEntrySlot(bar, action, priceKind, price)
       : ws_.PlaceFlatEntryPartners && q.back + 1 < q.capacity
-          ? FlatEntryBesidePartner(static_cast<std::int32_t>(partner - q.items), bar, action, priceKind, price)
+          ? FlatEntryBesidePartner(partner, bar, action, priceKind, price)
           : nullptr;
   if (slot == nullptr) {
     QueueEntry(action, priceKind, type, price, unitRisk, bar, signalStep);

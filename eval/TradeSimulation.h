@@ -618,10 +618,10 @@ class TradeSimulation {
   // be written into; nullptr (and nothing changed) otherwise. Asked where the
   // close's first entry was FlatEntrySlot's, as noted by its bar and market.
   TradeOrder* FlatEntryPartnerSlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
-  // Its placement beside the partner, found at slot `at` of a queue with
-  // the room for a push.
-  TradeOrder* FlatEntryBesidePartner(std::int32_t at, std::int32_t bar, std::int32_t action, std::int32_t priceKind,
-                                     double price);
+  // Its placement beside the partner, found in the slot `partner` of a
+  // queue with the room for a push.
+  TradeOrder* FlatEntryBesidePartner(TradeOrder* partner, std::int32_t bar, std::int32_t action,
+                                     std::int32_t priceKind, double price);
   // PlaceEntryOrder's steps; with `partner`, the entry FlatEntrySlot has just
   // written there for the close's other side, with only expiring orders
   // behind it and the queue as it left it: FlatEntryPartnerSlot's partner,
