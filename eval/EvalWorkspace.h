@@ -610,6 +610,11 @@ struct EvalWorkspace {
   // list lies where it did, with its count and first and last dates, as the
   // market clocks do (DayStartsSource); tests clear it to compare every date.
   bool DayStartsByPlace = true;
+  // Whether the entries placed at the last close of the walk's pass over a
+  // flat market's bars take the prices the pass worked out for that close;
+  // tests clear it to compare with the entries priced again.
+  bool PlaceFlatEntriesAtPassPrices = true;
+  std::int32_t FlatEntryClosesAtPassPrices = 0;  // closes of the last walk whose entries took them
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

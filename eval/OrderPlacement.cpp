@@ -255,7 +255,7 @@ void TradeSimulation::QueueEntry(std::int32_t action, std::int32_t priceKind, st
 
 void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
-  PlaceEntry(signalStep, bar, side, checkStopEntry, checkLimitEntry, nullptr);
+  PlaceEntry(signalStep, bar, side, checkStopEntry, checkLimitEntry, nullptr, nullptr);
   (void)market;
 }
 
@@ -263,15 +263,25 @@ void TradeSimulation::PlaceEntryOrders(const MarketData& market, std::int32_t si
                                        bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
                                        const std::int32_t (&checkLimitEntry)[2]) {
   TradeOrder* const first =
-      longs ? PlaceEntry(signalStep, bar, kLong, checkStopEntry[0], checkLimitEntry[0], nullptr) : nullptr;
-  if (shorts) PlaceEntry(signalStep, bar, kShort, checkStopEntry[1], checkLimitEntry[1], first);
+      longs ? PlaceEntry(signalStep, bar, kLong, checkStopEntry[0], checkLimitEntry[0], nullptr, nullptr) : nullptr;
+  if (shorts) PlaceEntry(signalStep, bar, kShort, checkStopEntry[1], checkLimitEntry[1], first, nullptr);
+  (void)market;
+}
+
+void TradeSimulation::PlaceEntryOrdersAt(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
+                                         bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
+                                         const std::int32_t (&checkLimitEntry)[2], const KnownEntryPrices& known) {
+  TradeOrder* const first =
+      longs ? PlaceEntry(signalStep, bar, kLong, checkStopEntry[0], checkLimitEntry[0], nullptr, &known) : nullptr;
+  if (shorts) PlaceEntry(signalStep, bar, kShort, checkStopEntry[1], checkLimitEntry[1], first, &known);
   (void)market;
 }
 
 [[gnu::always_inline]] inline TradeOrder* TradeSimulation::PlaceEntry(std::int32_t signalStep, std::int32_t bar,
                                                                     std::int32_t side, std::int32_t checkStopEntry,
                                                                     std::int32_t checkLimitEntry,
-                                                                    TradeOrder* partner) {
+                                                                    TradeOrder* partner,
+                                                                    const KnownEntryPrices* known) {
   const CalcData& c = Cur();
   const MarketTerms& t = Terms();
   const double close = c.stepPrice;
@@ -281,7 +291,12 @@ void TradeSimulation::PlaceEntryOrders(const MarketData& market, std::int32_t si
   // The price first: an entry its checks refuse needs no unit risk.
   double price;
   std::int32_t priceKind;
-  if (!MakeEntryPricer(side, checkStopEntry, checkLimitEntry).Price(bar, close, price, priceKind)) return nullptr;
+  if (known != nullptr) {
+    price = known->price[side == kLong ? 0 : 1];
+    priceKind = known->kind[side == kLong ? 0 : 1];
+  } else if (!MakeEntryPricer(side, checkStopEntry, checkLimitEntry).Price(bar, close, price, priceKind)) {
+    return nullptr;
+  }
 
   double unitRisk;
   const GPOrder* stop = StopOrder(side);

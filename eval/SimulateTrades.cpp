@@ -259,6 +259,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   ws.RefusedRunStartsSkipped = 0;
   ws.RefusedHeldExitsRenewed = 0;
   ws.FlatEntryBarsPassed = 0;
+  ws.FlatEntryClosesAtPassPrices = 0;
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;
   ws.BarsClosedAfterOpen = 0;

@@ -91,6 +91,17 @@ class TradeSimulation {
   // the short's partner is known to stand there and is not looked for.
   void PlaceEntryOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, bool longs, bool shorts,
                         const std::int32_t (&checkStopEntry)[2], const std::int32_t (&checkLimitEntry)[2]);
+  // Per side, the price and kind of a close's entry, as the checks let it be
+  // placed: the walk's pass over a flat market's bars has worked them out for
+  // its last close.
+  struct KnownEntryPrices {
+    double price[2];
+    std::int32_t kind[2];
+  };
+  // PlaceEntryOrders where the entries' prices are known: they are not worked out again.
+  void PlaceEntryOrdersAt(const MarketData& market, std::int32_t signalStep, std::int32_t bar, bool longs,
+                          bool shorts, const std::int32_t (&checkStopEntry)[2],
+                          const std::int32_t (&checkLimitEntry)[2], const KnownEntryPrices& known);
   // The price and kind of the entry a close of the current market places for
   // a side, with what it reads of the entry order, the market and the
   // settings gathered once: the walk's pass over a flat market's bars prices
@@ -627,8 +638,9 @@ class TradeSimulation {
   // behind it and the queue as it left it: FlatEntryPartnerSlot's partner,
   // taken without its look. The slot FlatEntrySlot took for a
   // close's first entry, nullptr otherwise.
+  // With `known`, the entry takes its price and kind from there.
   TradeOrder* PlaceEntry(std::int32_t signalStep, std::int32_t bar, std::int32_t side, std::int32_t checkStopEntry,
-                         std::int32_t checkLimitEntry, TradeOrder* partner);
+                         std::int32_t checkLimitEntry, TradeOrder* partner, const KnownEntryPrices* known);
   static std::int32_t FlatEntryKey(std::int32_t bar, std::int32_t market) { return bar * kLevelMarkets + market; }
   // The pricer EntryPricerOf keeps per side, made anew; inlined into the placement.
   EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;

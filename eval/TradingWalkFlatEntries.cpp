@@ -1,5 +1,6 @@
 #include "eval/TradingWalk.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "eval/OrderReach.h"
@@ -133,7 +134,21 @@
       EndQuietRun(market, c, m);
     }
     sim.BeginClosePlacement(last);  // flat: notes the close and gathers nothing
-    sim.PlaceEntryOrders(m, 3, last, longs, shorts, checkStop, checkLimit);
+    // The pass priced the entries of its last close at that close's price,
+    // which the record now holds alike.
+    if (last == x - 1 && ws.PlaceFlatEntriesAtPassPrices &&
+        std::bit_cast<std::uint64_t>(c.stepPrice) == std::bit_cast<std::uint64_t>(m.close.items[last])) {
+      TradeSimulation::KnownEntryPrices known{};
+      for (std::int32_t j = 0; j < k; ++j) {
+        const std::int32_t s = pending[j].side == kLong ? 0 : 1;
+        known.price[s] = pending[j].price;
+        known.kind[s] = pending[j].priceKind;
+      }
+      sim.PlaceEntryOrdersAt(m, 3, last, longs, shorts, checkStop, checkLimit, known);
+      ++ws.FlatEntryClosesAtPassPrices;
+    } else {
+      sim.PlaceEntryOrders(m, 3, last, longs, shorts, checkStop, checkLimit);
+    }
   };
   // The expired orders go first, as the first step of the bar drops them.
   if (ws.PendingOrders.Count() > k) sim.DropExpiredOrders(bar);
