@@ -516,17 +516,18 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   std::uint32_t kinds = 0, refused = 0;
   const bool gathering = !drafting && BeginClosePlacement(bar);
   auto place = [&](std::int32_t priceKind, std::int32_t orderType, double price, std::int32_t fillBar) {
-    const ExitDraft exit{priceKind, orderType, fillBar, price};
     stops += priceKind == kPriceStop ? 1 : 0;
     const bool known = priceKind >= kPriceMarket && priceKind <= kPriceLimit;
     const std::uint32_t kind = known ? 1u << priceKind : 0u;
     refused |= (kinds & kind) | static_cast<std::uint32_t>(!known) | static_cast<std::uint32_t>(fillBar != bar + 1) |
                static_cast<std::uint32_t>(priceKind == kPriceMarket && n > 0);
     kinds |= kind;
+    // Written straight into its slot: a draft built apart for both ways is
+    // built on the frame and copied.
     if (drafting)
-      drafts[static_cast<std::size_t>(n++)] = exit;
+      drafts[static_cast<std::size_t>(n++)] = ExitDraft{priceKind, orderType, fillBar, price};
     else
-      QueueExit(side, exit, signalStep, bar);
+      QueueExit(side, ExitDraft{priceKind, orderType, fillBar, price}, signalStep, bar);
   };
   // The list read once: the drafts' writes leave it as it is.
   const GPOrder* const list = orders.items;
