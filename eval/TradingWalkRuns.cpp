@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "eval/HeldBars.h"
+#include "eval/HeldBarsInline.h"
 #include "eval/TradeSimulation.h"
 
 // Quiet bars. A flat market with no order in the queue changes nothing on a
@@ -54,14 +55,15 @@ std::int32_t TradingWalk::QuietEnd(std::int32_t market, const CalcData& c, const
 std::int32_t TradingWalk::HeldEnd(std::int32_t market, const CalcData& c, const MarketData& m, std::int32_t bar,
                                   std::int32_t exits, double& low, double& high) {
   const GPQueueF<TradeOrder>& q = ws.PendingOrders;
-  if (!HeldExitBand(q.items + q.front, exits, bar, ws.Terms.items[market], low, high)) return bar;
+  if (!HeldExitBandHere(q.items + q.front, exits, bar, ws.Terms.items[market], low, high)) return bar;
   std::int32_t to = c.lastBar;
   if (readsWhileHeld) {
     const SignalRow longs = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
     const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
     to = NextSignalBar(longs, shorts, bar, to);
   }
-  return FirstBarLeavingBand(m, low, high, bar, to, ws.ScanBracketedBars && ws.Brackets.items[market].all);
+  return ws.ScanBracketedBars && ws.Brackets.items[market].all ? FirstBracketedBarLeavingBandHere(m, low, high, bar, to)
+                                                               : FirstBarLeavingBand(m, low, high, bar, to);
 }
 
 // The close of a held bar passed over where the market's exits are placed
@@ -189,7 +191,7 @@ std::int32_t TradingWalk::BeginHeldRunHere(std::int32_t e, std::int32_t market, 
         !sim.KeepStandingExitsThrough(c.position, bar, end - 1))
       return 0;
     const std::int32_t trade = ws.OpenTrade[market];
-    NoteHeldBars(notes.items + notes.count, market, bar, end, trade);
+    NoteHeldBarsHere(notes.items + notes.count, market, bar, end, trade);
     notes.count += k;
     quiet = QuietRun{bar, end, end, exits};
     sim.NoteHeldBand(low, high);

@@ -1,0 +1,134 @@
+#pragma once
+// The bodies of HeldBars.h's band, look and notes, for the start of a held
+// run, which takes them inline: a run's start is about five hundred
+// instructions, of which the three calls' arguments, spills and returns are
+// a good part. HeldBars.cpp's functions are these.
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "data/GPMarkets.h"
+#include "data/RealTolerance.h"
+#include "eval/HeldBars.h"
+#include "eval/TradeSimulation.h"
+#include "genome/SimulationRecords.h"
+
+namespace held_bars {
+
+// The band of n stop and limit exits whose action, kind and price `exit(i)`
+// gives; false where one is of another kind or `exit(i)` refuses it.
+template <class Exit>
+[[gnu::always_inline]] inline bool ExitBand(std::int32_t n, const MarketTerms& t, double& low, double& high, Exit exit) {
+  const double ask = t.useBidAsk != 0 ? t.spread : 0.0;
+  const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  // As the fills' own band: buy stops and sell limits are reached from below,
+  // sell stops and buy limits from above; a level that is not a number is
+  // reached by no price, and min and max pass it by.
+  double below = kInf, above = -kInf;
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::int32_t action = 0, kind = 0;
+    double price = 0.0;
+    if (!exit(i, action, kind, price)) return false;
+    if (kind == kPriceStop) {
+      if (action == kBuy)
+        below = std::min(below, price - ask);
+      else
+        above = std::max(above, price);
+    } else if (kind == kPriceLimit) {
+      if (action == kBuy)
+        above = std::max(above, price - ask - tick);
+      else
+        below = std::min(below, price + tick);
+    } else {
+      return false;  // at market or on close: tried at the bar's steps
+    }
+  }
+  // Clear of the levels by four times the reach tolerance and a billionth of
+  // the numbers' size, far beyond their rounding; prices beyond 1e300 end the run.
+  constexpr double kFar = 1e300;
+  auto slack = [&](double v) {
+    return 4.0 * kSettingsRealTolerance + 1e-9 * (1.0 + std::fabs(v) + std::fabs(ask) + std::fabs(tick));
+  };
+  high = below < kFar ? below - slack(below) : kFar;
+  low = above > -kFar ? above + slack(above) : -kFar;
+  return low < high;
+}
+
+#if defined(__SSE2__)
+// Steps over the bars from `x`, four to a step, `inside(k)` testing bars k and
+// k + 1 one to a lane: the first bar that leaves, or -1 with `x` at the first
+// bar left for a shorter step.
+template <class Inside>
+[[gnu::always_inline]] inline std::int32_t FirstLeavingOfFours(Inside inside, std::int32_t& x, std::int32_t to) {
+  // The first lane inside: the second bar leaves.
+  auto leaving = [](std::int32_t k, int lanes) { return k + (lanes & 1); };
+  for (; x + 4 <= to; x += 4) {
+    const __m128d first = inside(x), second = inside(x + 2);
+    if (_mm_movemask_pd(_mm_and_pd(first, second)) == 3) continue;
+    const int lanes = _mm_movemask_pd(first);
+    return lanes != 3 ? leaving(x, lanes) : leaving(x + 2, _mm_movemask_pd(second));
+  }
+  return -1;
+}
+#endif
+
+}  // namespace held_bars
+
+[[gnu::always_inline]] inline bool HeldExitBandHere(const TradeOrder* exits, std::int32_t n, std::int32_t bar,
+                                                    const MarketTerms& t, double& low, double& high) {
+  return held_bars::ExitBand(n, t, low, high, [exits, bar](std::int32_t i, std::int32_t& action, std::int32_t& kind, double& price) {
+    action = exits[i].action, kind = exits[i].priceKind, price = exits[i].price;
+    return exits[i].fillBar >= bar;  // one expired before the bar
+  });
+}
+
+[[gnu::always_inline]] inline std::int32_t FirstBracketedBarLeavingBandHere(const MarketData& m, double low, double high,
+                                                                        std::int32_t from, std::int32_t to) {
+  // Within +-1e300 a bar inside the band has all four prices within it, so
+  // that their sum, which the bar's own test asks to be a number, is one.
+  if (!(low >= -1e300 && high <= 1e300)) return FirstBarLeavingBand(m, low, high, from, to);
+  const double* hi = m.high.items;
+  const double* lo = m.low.items;
+  std::int32_t x = from;
+#if defined(__SSE2__)
+  const __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
+  auto inside = [&](std::int32_t k) {
+    return _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(hi + k), highs), _mm_cmpgt_pd(_mm_loadu_pd(lo + k), lows));
+  };
+  const std::int32_t left = held_bars::FirstLeavingOfFours(inside, x, to);
+  if (left >= 0) return left;
+#endif
+  for (; x < to; ++x)
+    if (!(hi[x] < high && lo[x] > low)) return x;
+  return to;
+}
+
+[[gnu::always_inline]] inline void NoteHeldBarsHere(BarPosInfo* notes, std::int32_t market, std::int32_t from,
+                                                    std::int32_t end, std::int32_t trade) {
+  std::int32_t x = from;
+#if defined(__SSE2__)
+  // Two notes (ten numbers) a step, as two wide writes and a narrow one: the
+  // notes' bars move on by two in their lanes, the rest stays.
+  static_assert(sizeof(BarPosInfo) == 5 * sizeof(std::int32_t));
+  char* out = reinterpret_cast<char*>(notes);
+  __m128i first = _mm_setr_epi32(market, x, trade, -1), second = _mm_setr_epi32(-1, market, x + 1, trade);
+  const __m128i firstStep = _mm_setr_epi32(0, 2, 0, 0), secondStep = _mm_setr_epi32(0, 0, 2, 0);
+  const __m128i none = _mm_set1_epi32(-1);
+  for (; x + 2 <= end; x += 2, out += 2 * sizeof(BarPosInfo)) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 32), none);
+    first = _mm_add_epi32(first, firstStep);
+    second = _mm_add_epi32(second, secondStep);
+  }
+  notes = reinterpret_cast<BarPosInfo*>(out);
+#endif
+  for (; x < end; ++x) *notes++ = BarPosInfo{market, x, trade, -1, -1};
+}
