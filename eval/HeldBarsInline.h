@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -115,10 +116,12 @@ template <class Inside>
   std::int32_t x = from;
 #if defined(__SSE2__)
   // Two notes (ten numbers) a step, as two wide writes and a narrow one: the
-  // notes' bars move on by two in their lanes, the rest stays.
+  // notes' bars move on by two in their lanes, the rest stays. The second
+  // note's lanes are the first's turned by one, its bar one on.
   static_assert(sizeof(BarPosInfo) == 5 * sizeof(std::int32_t));
   char* out = reinterpret_cast<char*>(notes);
-  __m128i first = _mm_setr_epi32(market, x, trade, -1), second = _mm_setr_epi32(-1, market, x + 1, trade);
+  __m128i first = _mm_setr_epi32(market, x, trade, -1);
+  __m128i second = _mm_add_epi32(_mm_shuffle_epi32(first, _MM_SHUFFLE(2, 1, 0, 3)), _mm_setr_epi32(0, 0, 1, 0));
   const __m128i firstStep = _mm_setr_epi32(0, 2, 0, 0), secondStep = _mm_setr_epi32(0, 0, 2, 0);
   const __m128i none = _mm_set1_epi32(-1);
   for (; x + 2 <= end; x += 2, out += 2 * sizeof(BarPosInfo)) {
@@ -128,7 +131,13 @@ template <class Inside>
     first = _mm_add_epi32(first, firstStep);
     second = _mm_add_epi32(second, secondStep);
   }
-  notes = reinterpret_cast<BarPosInfo*>(out);
-#endif
+  // A last odd note: the first lanes hold its first four numbers.
+  if (x < end) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+    const std::int32_t last = -1;
+    std::memcpy(out + 16, &last, sizeof last);
+  }
+#else
   for (; x < end; ++x) *notes++ = BarPosInfo{market, x, trade, -1, -1};
+#endif
 }
