@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -124,7 +125,10 @@ template <class Inside>
   __m128i second = _mm_add_epi32(_mm_shuffle_epi32(first, _MM_SHUFFLE(2, 1, 0, 3)), _mm_setr_epi32(0, 0, 1, 0));
   const __m128i firstStep = _mm_setr_epi32(0, 2, 0, 0), secondStep = _mm_setr_epi32(0, 0, 2, 0);
   const __m128i none = _mm_set1_epi32(-1);
-  for (; x + 2 <= end; x += 2, out += 2 * sizeof(BarPosInfo)) {
+  // The bars live in the lanes: the loop counts the notes' place alone.
+  const std::int32_t count = end > x ? end - x : 0;
+  char* const pairsEnd = out + static_cast<std::ptrdiff_t>(count / 2) * 2 * sizeof(BarPosInfo);
+  for (; out != pairsEnd; out += 2 * sizeof(BarPosInfo)) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 32), none);
@@ -132,7 +136,7 @@ template <class Inside>
     second = _mm_add_epi32(second, secondStep);
   }
   // A last odd note: the first lanes hold its first four numbers.
-  if (x < end) {
+  if ((count & 1) != 0) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
     const std::int32_t last = -1;
     std::memcpy(out + 16, &last, sizeof last);
