@@ -293,12 +293,17 @@ class EquityStats {
         // depth held is its own, which the depth passes: of Drawdown's
         // steps only those of a deeper depth are left. Drawdown leaves the
         // trade noted, whichever way it goes.
-        if (h.noted)
-          Deepen(depth, date, metric);
-        else
-          Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted, &h.equityHigh);
         // Where the depth is the quiet depth now, the low is a floor itself
-        // (a higher low's depth is no deeper), and not below the lowest.
+        // (a higher low's depth is no deeper), and not below the lowest: so
+        // it is where Deepen made the depth the quiet depth.
+        if (h.noted) {
+          if (Deepen(depth, date, metric)) [[likely]] {
+            h.floor = low;
+            return;
+          }
+        } else {
+          Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted, &h.equityHigh);
+        }
         h.floor = depth == quietDepth ? low : FloorOf(h.equityHigh, quietDepth);
       }
     }
@@ -422,8 +427,9 @@ class EquityStats {
     Deepen(g, date, metric);
   }
   // Drawdown's last steps, for a depth `g` beyond the quiet depth of the
-  // drawdown the set is in, its trade noted.
-  [[gnu::always_inline]] void Deepen(double g, const platform::DateTime& date, CMetric& metric) {
+  // drawdown the set is in, its trade noted. Returns whether `g` is the
+  // quiet depth now, as it is under a positive finite high.
+  [[gnu::always_inline]] bool Deepen(double g, const platform::DateTime& date, CMetric& metric) {
     if (g > maxDrawdown) {
       maxDrawdown = g;
       newMaxDrawdown = 1;
@@ -442,7 +448,7 @@ class EquityStats {
       }
       periodMaxDrawdownPct = pct;
       periodMaxDrawdown = quietDepth = g;
-      return;
+      return true;
     }
     const double pct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
     if (pct > maxDrawdownPct) {
@@ -453,6 +459,7 @@ class EquityStats {
     periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, pct);
     periodMaxDrawdown = std::max(periodMaxDrawdown, g);
     if (highPositiveFinite != 0) quietDepth = periodMaxDrawdown;
+    return false;
   }
   void EndDrawdown(platform::DateTime end, CMetric& metric);
 
