@@ -295,12 +295,15 @@ class EquityStats {
         // trade noted, whichever way it goes.
         // Where the depth is the quiet depth now, the low is a floor itself
         // (a higher low's depth is no deeper), and not below the lowest: so
-        // it is where Deepen made the depth the quiet depth.
+        // it is where the depth passed the quiet depth, which it then is.
         if (h.noted) {
-          if (Deepen(depth, date, metric)) [[likely]] {
+          if (depth > quietDepth) [[likely]] {
+            DeepenPastQuiet(depth, date, metric);
             h.floor = low;
             return;
           }
+          if (depth <= quietDepth) return;
+          Deepen(depth, date, metric);
         } else {
           Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted, &h.equityHigh);
         }
@@ -427,29 +430,17 @@ class EquityStats {
     Deepen(g, date, metric);
   }
   // Drawdown's last steps, for a depth `g` beyond the quiet depth of the
-  // drawdown the set is in, its trade noted. Returns whether `g` is the
-  // quiet depth now, as it is under a positive finite high.
-  [[gnu::always_inline]] bool Deepen(double g, const platform::DateTime& date, CMetric& metric) {
-    if (g > maxDrawdown) {
-      maxDrawdown = g;
-      newMaxDrawdown = 1;
-      metric.values[MetricDateMaxDrawdown] = date.Value();
-    }
+  // drawdown the set is in, its trade noted.
+  [[gnu::always_inline]] void Deepen(double g, const platform::DateTime& date, CMetric& metric) {
     // Under a positive finite high a depth beyond the drawdown's deepest so
     // far is the new deepest, and its percentage, which rounds upward with
     // the depth, the drawdown's largest. The quiet depth is that deepest
     // there, and NaN under any other high, which no depth passes.
     if (g > quietDepth) [[likely]] {
-      const double pct = g * 100.0 / equityHigh;
-      if (pct > maxDrawdownPct) {
-        maxDrawdownPct = pct;
-        newMaxDrawdownPct = 1;
-        metric.values[MetricDateMaxPctDrawdown] = date.Value();
-      }
-      periodMaxDrawdownPct = pct;
-      periodMaxDrawdown = quietDepth = g;
-      return true;
+      DeepenPastQuiet(g, date, metric);
+      return;
     }
+    NoteMaxDrawdown(g, date, metric);
     const double pct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
     if (pct > maxDrawdownPct) {
       maxDrawdownPct = pct;
@@ -459,7 +450,27 @@ class EquityStats {
     periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, pct);
     periodMaxDrawdown = std::max(periodMaxDrawdown, g);
     if (highPositiveFinite != 0) quietDepth = periodMaxDrawdown;
-    return false;
+  }
+  // Deepen's steps for a depth `g` beyond a quiet depth that is a number,
+  // which `g` is then.
+  [[gnu::always_inline]] void DeepenPastQuiet(double g, const platform::DateTime& date, CMetric& metric) {
+    NoteMaxDrawdown(g, date, metric);
+    const double pct = g * 100.0 / equityHigh;
+    if (pct > maxDrawdownPct) {
+      maxDrawdownPct = pct;
+      newMaxDrawdownPct = 1;
+      metric.values[MetricDateMaxPctDrawdown] = date.Value();
+    }
+    periodMaxDrawdownPct = pct;
+    periodMaxDrawdown = quietDepth = g;
+  }
+  // Deepen's first step: the deepest depth of all drawdowns.
+  [[gnu::always_inline]] void NoteMaxDrawdown(double g, const platform::DateTime& date, CMetric& metric) {
+    if (g > maxDrawdown) {
+      maxDrawdown = g;
+      newMaxDrawdown = 1;
+      metric.values[MetricDateMaxDrawdown] = date.Value();
+    }
   }
   void EndDrawdown(platform::DateTime end, CMetric& metric);
 
