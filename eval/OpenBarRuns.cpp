@@ -35,7 +35,9 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const double s = kLong ? 1.0 : -1.0;
   const double entry = t.entryPrice, q = t.quantity;
   const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
-  float adverseExcursion = t.adverseExcursion, favourableExcursion = t.favourableExcursion;
+  // The trade's excursions, held through the run where they are not taken
+  // by its extremes (below), which read them at the end.
+  float adverseExcursion = 0.0f, favourableExcursion = 0.0f;
   // With a point value and a quantity of at least one and an entry price not
   // zero, a bar's excursion from the entry rises with its high (falls with
   // its low), each step rounding the same way, and is never a zero of either
@@ -93,6 +95,10 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     constexpr bool kByExtremes = decltype(byTheExtremes)::value, kPartSet = decltype(toPartSet)::value;
     constexpr bool kHeld = decltype(holdFigures)::value, kShared = decltype(shareEquity)::value;
     EquityStats::Held heldAll{}, heldSide{}, heldPart{};
+    if constexpr (!kByExtremes) {
+      adverseExcursion = t.adverseExcursion;
+      favourableExcursion = t.favourableExcursion;
+    }
     auto release = [&](EquityStats::Held& all, const EquityStats::Held& side, EquityStats::Held& part) {
       if (kShared) {
         part.equity = all.equity;
@@ -386,10 +392,10 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   at.equity = stats[ResultAllSegs].equity;
   if (byExtremes) {
     const double h = highest, l = lowest;
-    adverseExcursion =
-        static_cast<float>(std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
-    favourableExcursion = static_cast<float>(
-        std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
+    t.adverseExcursion = static_cast<float>(
+        std::min(static_cast<double>(t.adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
+    t.favourableExcursion = static_cast<float>(
+        std::max(static_cast<double>(t.favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
     if (openExtremes != nullptr) {
       // After the runs before it, in bar order: an equal extreme of theirs stays.
       TradeOpenExtremes& x = openExtremes[index];
@@ -401,9 +407,10 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         x.bars += i - start;
       }
     }
+  } else {
+    t.adverseExcursion = adverseExcursion;
+    t.favourableExcursion = favourableExcursion;
   }
-  t.adverseExcursion = adverseExcursion;
-  t.favourableExcursion = favourableExcursion;
   if (i > start) {
     // Every set the run updated made its last update at the run's last event
     // (the walk notes the dates its open drawdowns close at, at its end).
