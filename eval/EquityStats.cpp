@@ -9,39 +9,9 @@
 #include "results/SampleStdDev.h"
 #include "results/TradeData.h"
 
-namespace {
-
-// The span kept ends a second clear of the month's end, which the fields
-// round to the nearest second, and starts at the month's start itself (a
-// whole day number, from which no date rounds to an earlier month): the
-// dates of a month's first day at midnight, which several markets' events
-// share, are found in it instead of from their fields each time.
-constexpr double kSecond = 1.0 / 86400.0;
-
-}  // namespace
-
 std::int32_t MonthFinder::Find(const platform::DateTime& t) {
   if (t.GetStatus() != platform::DateTime::Valid) return kNone;
-  const double v = t.Value();
-  // Dates mostly move on into the month after the one kept, whose start is
-  // known: only the start of the month after it is needed then, not the fields
-  // (a date from a month's start on rounds to a second of that month or later).
-  if (nextStart_ > 0.0 && v >= nextStart_) {
-    const std::int32_t key = key_ + 1, year = (key - 1) / 12, month = (key - 1) % 12 + 1;
-    // The month after starts the month's length of days after its start (a
-    // whole day number, as is every month's start), where that is a date.
-    const std::int32_t afterYear = month == 12 ? year + 1 : year;
-    if (afterYear >= 100 && afterYear <= 9999) {
-      const double after = nextStart_ + platform::DaysInMonth(year, month);
-      if (v < after - kSecond) {
-        inFrom_ = nextStart_;
-        inTo_ = after - kSecond;
-        nextStart_ = after;
-        key_ = key;
-        return key;
-      }
-    }
-  }
+  if (KeepNextFor(t.Value())) return key_;
   return FindByFields(t);
 }
 

@@ -70,8 +70,45 @@ class MonthFinder {
   // gives `key` for it without a look at anything else.
   bool KeepsFrom(std::int32_t key, double day) const { return key_ == key && day >= inFrom_; }
   double KeptEnd() const { return inTo_; }
+  // KeyOf for a date past the month kept, as a walk in date order meets the
+  // month after it: that month is found here, without the call to Find,
+  // and so without the registers a call saves.
+  [[gnu::always_inline]] std::int32_t KeyOfPastKept(const platform::DateTime& t, std::int32_t& statuses,
+                                                    double& day) {
+    if (t.GetStatus() == platform::DateTime::Valid && KeepNextFor(t.Value())) {
+      day = t.Value();
+      return key_;
+    }
+    return KeyOf(t, statuses, day);
+  }
 
  private:
+  // The span kept ends a second clear of the month's end, which the fields
+  // round to the nearest second, and starts at the month's start itself (a
+  // whole day number, from which no date rounds to an earlier month): the
+  // dates of a month's first day at midnight, which several markets' events
+  // share, are found in it instead of from their fields each time.
+  static constexpr double kSecond = 1.0 / 86400.0;
+  // Dates mostly move on into the month after the one kept, whose start is
+  // known: only the start of the month after it is needed then, not the
+  // fields (a date from a month's start on rounds to a second of that month
+  // or later). Where day `v` lies in that month, it is kept; returns whether
+  // it was.
+  [[gnu::always_inline]] bool KeepNextFor(double v) {
+    if (!(nextStart_ > 0.0 && v >= nextStart_)) return false;
+    const std::int32_t key = key_ + 1, year = (key - 1) / 12, month = (key - 1) % 12 + 1;
+    // The month after starts the month's length of days after its start (a
+    // whole day number, as is every month's start), where that is a date.
+    const std::int32_t afterYear = month == 12 ? year + 1 : year;
+    if (!(afterYear >= 100 && afterYear <= 9999)) return false;
+    const double after = nextStart_ + platform::DaysInMonth(year, month);
+    if (!(v < after - kSecond)) return false;
+    inFrom_ = nextStart_;
+    inTo_ = after - kSecond;
+    nextStart_ = after;
+    key_ = key;
+    return true;
+  }
   std::int32_t Find(const platform::DateTime& t);
   // Find's look at the date's fields, apart: the month after the one kept
   // is found without a call, so with no registers to save.

@@ -326,7 +326,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
             // the chunk goes on in it. Any other date is left to the tests.
             if (!turnMonths) break;
             double day;
-            const std::int32_t month = at.months.KeyOf(d, at.statuses, day);
+            const std::int32_t month = at.months.KeyOfPastKept(d, at.statuses, day);
             if (month == MonthFinder::kNone || !at.months.KeepsFrom(month, v)) break;
             if (month != runMonth) {
               turn(month, v, all, side, part);

@@ -973,7 +973,8 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
     for (double d = DateTime(year, 1, 25).Value(); d < DateTime(year, 3, 5).Value(); d += 0.5) dates.emplace_back(d);
   for (const DateTime& d : {DateTime(2022, 3, 10), DateTime(2022, 7, 2), DateTime(2022, 8, 31, 23, 59, 59),
                             DateTime(2022, 9, 1, 0, 0, 1), DateTime(2022, 6, 15), DateTime(DateTime(2022, 6, 15).Value(), DateTime::Invalid),
-                            DateTime(2022, 6, 20), DateTime(2022, 7, 1, 12, 0, 0), DateTime(9999, 11, 30, 12, 0, 0), DateTime(9999, 12, 2),
+                            DateTime(2022, 6, 20), DateTime(DateTime(2022, 7, 2).Value(), DateTime::Invalid),
+                            DateTime(2022, 7, 1, 12, 0, 0), DateTime(9999, 11, 30, 12, 0, 0), DateTime(9999, 12, 2),
                             DateTime(9999, 12, 31, 23, 59, 58)})
     dates.push_back(d);
   dates.emplace_back(DateTime(2022, 7, 3).Value(), DateTime::Null);
@@ -982,8 +983,12 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
   // A date the first keeps before it is asked is a valid one of the month
   // it last found (a date without one, invalid, leaves the month kept), as
   // is a valid date from a day the month kept starts by to its end.
-  MonthFinder months, withDays;
+  // A third, asked by KeyOfPastKept for each date from the end of the month
+  // it keeps on (as a run meets a month's turn) and by KeyOf for the
+  // others, gives the same.
+  MonthFinder months, withDays, past;
   std::int32_t statuses = 0, expectedStatuses = 0, lastFound = MonthFinder::kNone, kept = 0, keptFrom = 0;
+  std::int32_t pastStatuses = 0, askedPast = 0;
   for (const DateTime& d : dates) {
     DateTime::Fields f{};
     const std::int32_t expected =
@@ -1008,10 +1013,21 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
       EXPECT_TRUE(std::isnan(day)) << d.Value();
     expectedStatuses |= d.GetStatus();
     EXPECT_EQ(statuses, expectedStatuses) << d.Value();
+    double pastDay = 0.0;
+    const bool pastKept = !(d.Value() < past.KeptEnd());
+    askedPast += pastKept;
+    EXPECT_EQ(pastKept ? past.KeyOfPastKept(d, pastStatuses, pastDay) : past.KeyOf(d, pastStatuses, pastDay), expected)
+        << d.Value();
+    EXPECT_EQ(std::isnan(pastDay), std::isnan(day)) << d.Value();
+    if (!std::isnan(day)) {
+      EXPECT_EQ(pastDay, day) << d.Value();
+    }
+    EXPECT_EQ(pastStatuses, expectedStatuses) << d.Value();
   }
   EXPECT_EQ(statuses, DateTime::Invalid | DateTime::Null);
   EXPECT_GT(kept, 0);
   EXPECT_GT(keptFrom, 0);
+  EXPECT_GT(askedPast, 20);
 }
 
 TEST(EquityStats, ADrawdownCountsATradeAgainWhenAnotherOfItsMarketCameBetweenOrANewDrawdownBegan) {
