@@ -118,6 +118,9 @@ std::int32_t Evaluate(GPGenome& g, GPGenome* reference, const GPMarkets& markets
       run.SetError(kErrOutOfMemory);
       return false;
     }
+    // The converted dates may lie where the last copy's lay, with the same
+    // count and ends: what was kept of the markets by place is forgotten.
+    if (reconvert) ForgetMarkets(ws);
     return true;
   };
   if (copyMarkets && !freshCopy()) return 0;
