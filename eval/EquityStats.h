@@ -326,20 +326,19 @@ class EquityStats {
       if (low < h.equityLow) h.equityLow = low;
       const double depth = h.equityHigh - low;
       if (!h.noted || !(depth <= quietDepth)) [[unlikely]] {
-        // With the trade noted the set is in the drawdown and the quiet
-        // depth held is its own, which the depth passes: of Drawdown's
-        // steps only those of a deeper depth are left. Drawdown leaves the
-        // trade noted, whichever way it goes.
-        // Where the depth is the quiet depth now, the low is a floor itself
-        // (a higher low's depth is no deeper), and not below the lowest: so
-        // it is where the depth passed the quiet depth, which it then is.
+        // With the trade noted the set is in the drawdown and the depth
+        // passes its quiet depth (or one of them is not a number): of
+        // Drawdown's steps only those of a deeper depth are left, and
+        // Drawdown leaves the trade noted, whichever way it goes. A depth
+        // that passed the quiet depth is the quiet depth now, so the low is
+        // a floor itself (a higher low's depth is no deeper) and not below
+        // the lowest.
         if (h.noted) {
           if (depth > quietDepth) [[likely]] {
             DeepenPastQuiet(depth, date, metric);
             h.floor = low;
             return;
           }
-          if (depth <= quietDepth) return;
           Deepen(depth, date, metric);
         } else {
           Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted, &h.equityHigh);

@@ -84,6 +84,9 @@ class TradeSimulation {
     (void)market;
   }
   void WorkOutStopSizes(std::int32_t bar);
+  // One side's entry of a close, placed alone: the walk places a close's
+  // entries through PlaceEntryOrders; tests place them one by one through
+  // this, the plain form the one call is held to.
   void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
   // The entries of a close, the long's first, each as PlaceEntryOrder places
