@@ -497,7 +497,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       if (!heldOpenBar(n, nextHold)) break;
       if (ended == Ended::kMonth) {
         double day;
-        const std::int32_t month = at.months.KeyOf(nextHold.dates[n.bar], at.statuses, day);
+        const std::int32_t month = at.months.KeyOfPastKept(nextHold.dates[n.bar], at.statuses, day);
         if (month == MonthFinder::kNone || !at.months.KeepsFrom(month, day)) break;
         const double before = stats[ResultAllSegs].equity;
         stats[ResultAllSegs].TurnToMonth(month, before, day, sets[ResultAllSegs]);
