@@ -504,8 +504,12 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         if (kPartSet) stats[partSet].TurnToMonth(month, before, day, sets[partSet]);
         setsMonth = month;
         ++monthsTurned;
+        sidesKnown = mayKnowSides && sidesInMonth();
+      } else {
+        // Ended once the sides were all found in the month, which no set
+        // has left since: no need to look again.
+        sidesKnown = true;
       }
-      sidesKnown = mayKnowSides && sidesInMonth();
     }
     heldSetEvents += i - first;
     return i > first;
