@@ -530,10 +530,10 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
       QueueExit(side, ExitDraft{priceKind, orderType, fillBar, price}, signalStep, bar);
   };
   // The list read once: the drafts' writes leave it as it is.
-  const GPOrder* const list = orders.items;
-  const std::int32_t listed = orders.count;
-  for (std::int32_t i = 1; i < listed; ++i) {
-    const GPOrder& order = list[i];
+  const GPOrder* const* const list = drafted_[static_cast<std::size_t>(side)];
+  const std::int32_t listed = draftedCount_[static_cast<std::size_t>(side)];
+  for (std::int32_t i = 0; i < listed; ++i) {
+    const GPOrder& order = *list[i];
     switch (order.type) {
       case kExitAtTargetPrice:
       case kExitAtTargetMoney:
@@ -685,6 +685,7 @@ void TradeSimulation::FindSteadySides() {
       }
     }
     steadySide_[side] = steady;
+    FindDraftedOrders(side);
     // A side with two targets, or with neither a stop nor a target, leaves its
     // entry bars to the general drafting: the placements take one or two exits
     // of distinct kinds.
@@ -704,6 +705,40 @@ void TradeSimulation::FindSteadySides() {
     entryBarDrafts_[side] = orders.count <= kBatchRoom && stops <= 1 && targets <= 1 && stops + targets > 0;
     entryBarExits_[side] = plan;
   }
+}
+
+void TradeSimulation::FindDraftedOrders(std::int32_t side) {
+  const GPArray<GPOrder>& orders = OrdersOf(g_, side);
+  const std::size_t s = static_cast<std::size_t>(side);
+  std::vector<const GPOrder*>& more = draftedMore_[s];
+  more.clear();
+  std::int32_t n = 0;
+  for (std::int32_t i = 1; i < orders.count; ++i) {
+    switch (orders[i].type) {
+      case kExitAtTargetPrice:
+      case kExitAtTargetMoney:
+      case kExitAtTargetPercent:
+      case kTrailingStopATR:
+      case kTrailingStopMoney:
+      case kExitAfterBars:
+      case kExitAfterBarsProfit:
+      case kExitAfterBarsLoss:
+      case kProtectiveStopMoney:
+      case kProtectiveStopPercent:
+      case kProtectiveStopPrice:
+      case kExitAfterTime:
+      case kExitAtMarket:
+        break;
+      default:
+        continue;
+    }
+    if (n < kDraftedRoom) draftedRoom_[s][static_cast<std::size_t>(n)] = &orders[i];
+    if (n == kDraftedRoom) more.assign(draftedRoom_[s].begin(), draftedRoom_[s].end());
+    if (n >= kDraftedRoom) more.push_back(&orders[i]);
+    ++n;
+  }
+  drafted_[s] = n > kDraftedRoom ? more.data() : draftedRoom_[s].data();
+  draftedCount_[s] = n;
 }
 
 bool TradeSimulation::TimeExitDue(std::int32_t side) const {

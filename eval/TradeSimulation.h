@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "eval/EvalWorkspace.h"
 #include "eval/HeldBars.h"
@@ -651,6 +652,8 @@ class TradeSimulation {
   // stop prices: protective stops and money or percent targets without a price
   // band; and whether its entry bars' exits may be drafted by PlaceEntryBarExits.
   void FindSteadySides();
+  // Notes the orders of a side's list the exits' drafting acts on.
+  void FindDraftedOrders(std::int32_t side);
   // Remembers the exits the current market's close drafted for a steady side,
   // where they could be renewed in place.
   void RememberSteadyExits(std::int32_t side, double entry, const ExitDraft* exits, std::int32_t n,
@@ -896,6 +899,15 @@ class TradeSimulation {
     std::int32_t& alone = exitsAloneBar_[static_cast<std::size_t>(market)];
     if (alone == bar - 1) alone = bar;
   }
+  // Per side, the orders of its list the exits' drafting acts on, in list
+  // order (entries and the kinds it passes over left out), found once per
+  // walk: the drafting then steps over these alone. A list too long for the
+  // room keeps them in a vector of its own.
+  static constexpr std::int32_t kDraftedRoom = 16;
+  std::array<std::array<const GPOrder*, kDraftedRoom>, 2> draftedRoom_{};
+  std::array<std::vector<const GPOrder*>, 2> draftedMore_;
+  std::array<const GPOrder* const*, 2> drafted_{};
+  std::array<std::int32_t, 2> draftedCount_{};
 };
 
 inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar,
