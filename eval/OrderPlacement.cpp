@@ -530,8 +530,11 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
       QueueExit(side, ExitDraft{priceKind, orderType, fillBar, price}, signalStep, bar);
   };
   // The list read once: the drafts' writes leave it as it is.
-  const GPOrder* const* const list = drafted_[static_cast<std::size_t>(side)];
-  const std::int32_t listed = draftedCount_[static_cast<std::size_t>(side)];
+  const std::size_t sideAt = static_cast<std::size_t>(side);
+  const DraftedOrders& drafted =
+      c.barsInTrade < draftedEarlyBars_[sideAt] ? draftedEarly_[sideAt] : drafted_[sideAt];
+  const GPOrder* const* const list = drafted.items;
+  const std::int32_t listed = drafted.count;
   for (std::int32_t i = 0; i < listed; ++i) {
     const GPOrder& order = *list[i];
     switch (order.type) {
@@ -710,35 +713,39 @@ void TradeSimulation::FindSteadySides() {
 void TradeSimulation::FindDraftedOrders(std::int32_t side) {
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
   const std::size_t s = static_cast<std::size_t>(side);
-  std::vector<const GPOrder*>& more = draftedMore_[s];
-  more.clear();
-  std::int32_t n = 0;
+  DraftedOrders& all = drafted_[s];
+  DraftedOrders& early = draftedEarly_[s];
+  all.Clear();
+  early.Clear();
+  std::int32_t fewest = std::numeric_limits<std::int32_t>::max();
   for (std::int32_t i = 1; i < orders.count; ++i) {
-    switch (orders[i].type) {
+    const GPOrder& order = orders[i];
+    switch (order.type) {
+      case kExitAfterBars:
+      case kExitAfterBarsProfit:
+      case kExitAfterBarsLoss:
+        fewest = std::min(fewest, order.node1.param1);
+        all.Add(&order);
+        continue;
       case kExitAtTargetPrice:
       case kExitAtTargetMoney:
       case kExitAtTargetPercent:
       case kTrailingStopATR:
       case kTrailingStopMoney:
-      case kExitAfterBars:
-      case kExitAfterBarsProfit:
-      case kExitAfterBarsLoss:
       case kProtectiveStopMoney:
       case kProtectiveStopPercent:
       case kProtectiveStopPrice:
       case kExitAfterTime:
       case kExitAtMarket:
-        break;
+        all.Add(&order);
+        early.Add(&order);
+        continue;
       default:
         continue;
     }
-    if (n < kDraftedRoom) draftedRoom_[s][static_cast<std::size_t>(n)] = &orders[i];
-    if (n == kDraftedRoom) more.assign(draftedRoom_[s].begin(), draftedRoom_[s].end());
-    if (n >= kDraftedRoom) more.push_back(&orders[i]);
-    ++n;
   }
-  drafted_[s] = n > kDraftedRoom ? more.data() : draftedRoom_[s].data();
-  draftedCount_[s] = n;
+  // No bar-count exit: the early list is the whole one, and never taken.
+  draftedEarlyBars_[s] = fewest == std::numeric_limits<std::int32_t>::max() ? 0 : fewest;
 }
 
 bool TradeSimulation::TimeExitDue(std::int32_t side) const {

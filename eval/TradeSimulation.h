@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "eval/EvalWorkspace.h"
@@ -903,11 +904,33 @@ class TradeSimulation {
   // order (entries and the kinds it passes over left out), found once per
   // walk: the drafting then steps over these alone. A list too long for the
   // room keeps them in a vector of its own.
-  static constexpr std::int32_t kDraftedRoom = 16;
-  std::array<std::array<const GPOrder*, kDraftedRoom>, 2> draftedRoom_{};
-  std::array<std::vector<const GPOrder*>, 2> draftedMore_;
-  std::array<const GPOrder* const*, 2> drafted_{};
-  std::array<std::int32_t, 2> draftedCount_{};
+  struct DraftedOrders {
+    static constexpr std::int32_t kRoom = 16;
+    std::array<const GPOrder*, kRoom> room{};
+    std::vector<const GPOrder*> more;
+    // Where they are: the room or the vector (no copies, which would point at the original's room).
+    const GPOrder* const* items = nullptr;
+    std::int32_t count = 0;
+    DraftedOrders() = default;
+    DraftedOrders(const DraftedOrders&) = delete;
+    DraftedOrders& operator=(const DraftedOrders&) = delete;
+    void Clear() {
+      more.clear();
+      count = 0;
+    }
+    void Add(const GPOrder* order) {
+      if (count < kRoom) room[static_cast<std::size_t>(count)] = order;
+      if (count == kRoom) more.assign(room.begin(), room.end());
+      if (count >= kRoom) more.push_back(order);
+      ++count;
+      items = count > kRoom ? more.data() : room.data();
+    }
+  };
+  std::array<DraftedOrders, 2> drafted_;
+  // The same without the bar-count exits, and the fewest bars any of those
+  // waits: before then they draft nothing.
+  std::array<DraftedOrders, 2> draftedEarly_;
+  std::array<std::int32_t, 2> draftedEarlyBars_{};
 };
 
 inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar,
