@@ -263,6 +263,45 @@ TEST(PlaceExitOrders, FixedTargetsFollowEachEntry) {
   }
 }
 
+// A long order list (more exits than the drafting keeps at hand, with orders
+// it passes over between them) drafts each of its exits, in list order, and a
+// bar-count exit only once its bars have passed.
+TEST(PlaceExitOrders, LongListDraftsEachDueExit) {
+  GPGenome g = MakeGenome();
+  std::vector<GPOrder> list = {Order(kEnterAtMarket), Order(kOrderUndefined)};
+  GPOrder bars = Order(kExitAfterBars);
+  bars.node1.param1 = 3;
+  for (int i = 0; i < 20; ++i) list.push_back(i % 4 == 1 ? Order(kExitEndOfDay) : bars);
+  bars.node1.param1 = 2;
+  list.push_back(bars);
+  list.push_back(Order(kExitAtTargetMoney, kSideLong, 5.0));
+  g.LongOrders.RemoveAll();
+  for (const GPOrder& o : list) g.LongOrders.Add(o);
+  SimBench b(std::move(g), MakeRunMarkets({MakeMarket(FlatBars(4))}));
+  struct Case {
+    std::int32_t barsInTrade;
+    bool atMarket;  // a bar-count exit queued
+  };
+  for (const Case& k : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, true}}) {
+    b.ws.PendingOrders.front = 0;
+    b.ws.PendingOrders.back = -1;
+    b.Hold(kLong, 100.0, 1);
+    b.State().barsInTrade = k.barsInTrade;
+    b.State().stepPrice = 100.0;
+    b.sim->PlaceExitOrders(b.markets.GetMarket(0), 3, 1, kLong);
+    const std::vector<TradeOrder> q = Queued(b.ws);
+    std::int32_t targets = 0, market = 0;
+    for (const TradeOrder& o : q) {
+      targets += o.orderType == kExitAtTargetMoney && o.price == 105.0 ? 1 : 0;
+      market += o.orderType == kExitAfterBars && o.priceKind == kPriceMarket ? 1 : 0;
+    }
+    EXPECT_EQ(targets, 1) << k.barsInTrade;
+    EXPECT_EQ(market > 0, k.atMarket) << k.barsInTrade;
+    EXPECT_EQ(targets + market, static_cast<std::int32_t>(q.size())) << k.barsInTrade;
+    b.sim->ClosePosition(100.0, 100.0, kExitAtMarket, 3, 1);
+  }
+}
+
 // Markets taking turns, each with its own point value, tick and costs: every
 // entry's risk is its own market's and side's, and a new run starts afresh.
 TEST(PlaceEntryOrder, MoneyStopRiskFollowsTheMarketAndSide) {
