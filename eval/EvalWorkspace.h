@@ -615,6 +615,12 @@ struct EvalWorkspace {
   // tests clear it to compare with the entries priced again.
   bool PlaceFlatEntriesAtPassPrices = true;
   std::int32_t FlatEntryClosesAtPassPrices = 0;  // closes of the last walk whose entries took them
+  // Whether a lone market's held run begun at the bar after its entry bar
+  // keeps the exits that entry bar's close wrote into the empty queue without
+  // asking again what that writing saw to; tests clear it to compare with
+  // the run's full look at them.
+  bool HeldRunsTakeEntryBarExits = true;
+  std::int32_t HeldRunsOnEntryBarExits = 0;  // held runs of the last walk begun so
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

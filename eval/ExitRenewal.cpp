@@ -228,6 +228,11 @@ bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std
   // a stop and a limit at most, due on the next bar, of a position held.
   if (!ws_.PlaceExitsInEmptyQueue || n < 1 || ws_.PendingOrders.capacity < closeRoom_) return false;
   WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
+  // Kept as standing renewed, they are what the keeping of a held run begun
+  // at the next bar asks for: the exits at the queue's front, the bounds and
+  // the market's queued bar as noted, the entry's and stop's prices as
+  // remembered, no gathering, and the trade's bar count past its entry bar.
+  steady_[static_cast<std::size_t>(ws_.CurMarket)].placedBar = entryExitsKeepable_ ? bar : -1;
   return true;
 }
 

@@ -138,6 +138,8 @@ bool TradeSimulation::PrepareMarkets() {
   const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
   closeRoom_ = most > kBatchRoom ? std::numeric_limits<std::int32_t>::max() : most;
   severalMarkets_ = n > 1;
+  entryExitsKeepable_ = ws_.HeldRunsTakeEntryBarExits && ws_.KeepDraftedExits && ws_.RenewStandingExits &&
+                        ws_.KeepRenewedExits && !severalMarkets_;
   FindSteadySides();
   steady_.fill(SteadyExits{});
   ws_.ExitsRenewed = 0;
@@ -150,6 +152,7 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.LoneMarketWalks = 0;
   ws_.HeldExitsDeferred = 0;
   ws_.ExitsPlacedDirectly = 0;
+  ws_.HeldRunsOnEntryBarExits = 0;
   ws_.EntryExitsPlacedAhead = 0;
   ws_.LoneEntriesFilled = 0;
   ws_.EntriesFilledAmongOthers = 0;

@@ -770,6 +770,10 @@ class TradeSimulation {
   // `most`); past the gathering's own room, more than any queue has.
   std::int32_t closeRoom_ = 0;
   bool severalMarkets_ = false;  // a lone market's queue holds no other market's order to look for
+  // Whether a lone market's entry bar exits, written into the empty queue,
+  // stand as the keeping of a held run begun at the next bar asks (the
+  // switches of both writing and keeping on).
+  bool entryExitsKeepable_ = false;
   // The current market's orders of the closing bar, in queue order, while they are gathered.
   static constexpr std::int32_t kBatchRoom = 24;
   struct CloseBatch {
@@ -833,6 +837,9 @@ class TradeSimulation {
   // same entry and stop prices, past its entry bar, drafts the same again.
   struct SteadyExits {
     std::int32_t side = -1;  // none remembered
+    // The entry bar whose close wrote them into the empty queue, where the
+    // held run's keeping may take them as that writing left them (-1 none).
+    std::int32_t placedBar = -1;
     std::uint64_t entryBits = 0, stopBits = 0;
     std::int32_t count = 0;
     std::array<ExitDraft, 2> exits{};  // a stop and a target at most
@@ -989,6 +996,13 @@ inline bool TradeSimulation::KeepStandingExitsThrough(std::int32_t side, std::in
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* slots = q.items + q.front;
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  // A lone market's exits written at the entry bar just before: that writing
+  // left all the rest so, and nothing has come between since.
+  if (last.placedBar == bar - 1) {
+    ++ws_.HeldRunsOnEntryBarExits;
+    MoveKeptExits(last, slots, market, 3, bar, through);
+    return true;
+  }
   if (slots[0].category != kCategoryExit || slots[0].signalBar >= bar || !ws_.RenewStandingExits ||
       !ws_.KeepRenewedExits || last.renewedBar < 0 || queuedBar_[static_cast<std::size_t>(market)] != last.renewedBar ||
       q.front != levelsFront_ || q.back != levelsBack_)

@@ -161,6 +161,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::LoneMarketLoop, 59, false},
     {&EvalWorkspace::DayStartsByPlace, 60, false},
     {&EvalWorkspace::PlaceFlatEntriesAtPassPrices, 61, false},
+    {&EvalWorkspace::HeldRunsTakeEntryBarExits, 62, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -189,6 +190,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::EntriesFilledAmongOthers, 0, 11},
     {&EvalWorkspace::FlatEntryBarsPassed, 0, 12},
     {&EvalWorkspace::FlatEntryClosesAtPassPrices, 0, 61},
+    {&EvalWorkspace::HeldRunsOnEntryBarExits, 0, 62},
     {&EvalWorkspace::SessionEndsClosed, 0, 13},
     {&EvalWorkspace::FlatEntryPartnersPlaced, 0, 15},
     {&EvalWorkspace::HeldExitsDeferred, 9, 17},
@@ -255,6 +257,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t requeuedHeldPassed = 0, expiredDropped = 0, quietExpiredDropped = 0, expiredDroppedPassed = 0;
   std::int64_t loneEntriesFilled = 0, entryExitsAhead = 0, entriesAmongOthers = 0, flatEntryBarsPassed = 0;
   std::int64_t closesAtPassPrices = 0;
+  std::int64_t heldRunsOnEntryBarExits = 0;
   std::int64_t sessionEndsClosed = 0, partnersPlaced = 0, walkedExpiredDropped = 0, setsRidden = 0, riderTimesKept = 0;
   std::int64_t heldExitsDeferred = 0, expiredLeftUncut = 0, closedAfterOpen = 0, ownDeadCut = 0;
   std::int64_t refusedStartsSkipped = 0, refusedStartsSkippedByDefault = 0, quickOpenBarEvents = 0;
@@ -404,12 +407,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       //     bar past it and going on;
       // 59  a lone market's bars walked by the loop made for one market;
       // 60  the day starts' source comparing every date of the markets, not a list kept in place by its ends;
-      // 61  the entries of a flat entry bars pass's last close priced again, not given the pass's prices.
+      // 61  the entries of a flat entry bars pass's last close priced again, not given the pass's prices;
+      // 62  a lone market's held run begun at the bar after its entry bar looking again at the exits that bar wrote.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60 and 61 must leave the same counts of renewals
+      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61 and 62 must leave the same counts of renewals
       // too, and ways 3 and 9, which take off no held exits where they die, those of way 43.
       const bool severalTrade = c.markets.size() > 1 && c.last == Case::kTraded;
-      constexpr int kWays = 62;
+      constexpr int kWays = 63;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -471,6 +475,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           entriesAmongOthers += ws.EntriesFilledAmongOthers;
           flatEntryBarsPassed += ws.FlatEntryBarsPassed;
           closesAtPassPrices += ws.FlatEntryClosesAtPassPrices;
+          heldRunsOnEntryBarExits += ws.HeldRunsOnEntryBarExits;
           sessionEndsClosed += ws.SessionEndsClosed;
           partnersPlaced += ws.FlatEntryPartnersPlaced;
           walkedExpiredDropped += ws.WalkedExpiredDropped;
@@ -533,17 +538,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61})
+                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61})
+                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61})
+                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -575,6 +580,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(heldInOrder, 100);      // and events whose dates the markets' clocks found in order, sides in the month
   EXPECT_GT(flatEntryBarsPassed, 1000);  // and a flat market's bars passed with its entries pending
   EXPECT_GT(closesAtPassPrices, 100);    // and most such passes' last entries placed at the prices they found
+  EXPECT_GT(heldRunsOnEntryBarExits, 100);  // and lone held runs begun on the exits their entry bar wrote
   EXPECT_GT(sessionEndsClosed, 1000);    // and positions closed directly at a session's or week's end
   EXPECT_GT(partnersPlaced, 1000);       // and flat closes' second entries written beside their first
   EXPECT_GT(setsRidden, 200);            // and sets' figures taken along the all-trades set's pass
