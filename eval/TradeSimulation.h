@@ -1079,6 +1079,8 @@ inline std::int32_t TradeSimulation::StandingSteadyExits(std::int32_t side, std:
   const std::int32_t market = ws_.CurMarket;
   if (market < 0 || market >= kLevelMarkets) return 0;
   const SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  // A lone market's exits written at the entry bar just before stand so, all its queue.
+  if (last.placedBar == bar - 1) return last.count;
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   // The cheap half of what keeping them asks, so that a bar where they are
   // not kept is walked at once (asked first: the market's last close renewed
