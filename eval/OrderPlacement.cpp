@@ -157,7 +157,7 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
       return to;
     }
   }
-  for (TradeOrder* x = q.items + ++q.back; x > to; --x) *x = x[-1];  // OpenSlotAt's moves
+  OpenSlotAt(to, q.items + ++q.back);
   ++ws_.FlatEntryPartnersPlaced;
   OrdersChanged(market);
   return to;

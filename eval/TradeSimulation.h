@@ -61,8 +61,11 @@ inline std::int32_t RoomAheadTop(std::int32_t capacity, std::int32_t rest, std::
 
 // Moves the queue's orders from slot `at` up to slot `back` - 1 a slot back,
 // leaving `at` free for an order placed there.
+[[gnu::always_inline]] inline void OpenSlotAt(TradeOrder* slot, TradeOrder* back) {
+  for (TradeOrder* x = back; x > slot; --x) *x = x[-1];
+}
 [[gnu::always_inline]] inline void OpenSlotAt(TradeOrder* items, std::int32_t at, std::int32_t back) {
-  for (std::int32_t i = back; i > at; --i) items[i] = items[i - 1];
+  OpenSlotAt(items + at, items + back);
 }
 
 class TradeSimulation {
