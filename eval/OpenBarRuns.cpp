@@ -319,7 +319,9 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         for (; next < to; ++next, ++point) {
           const DateTime& d = dates[next];
           const double v = d.Value();
-          if (!(v < until)) [[unlikely]] {
+          // (Neither figure is NaN: the market's dates are valid, and so is
+          // the end of the month kept. The test takes the end from memory.)
+          if (v >= until) [[unlikely]] {
             // A date past the month kept, valid and in order as every date of
             // the market, starts the next month (mostly): where the finder then
             // keeps that month from the date on, the sets turn to it here and
