@@ -78,7 +78,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // The stretch, from its first bar on for `stretchSpan` more, is kept
   // clear of bar 0, which has no close before it; none is a span from a
   // first bar above every bar.
-  constexpr std::int32_t kStretchFrom = 3;
+  constexpr std::int32_t kStretchFrom = 2;
   std::uint32_t stretchFirst = 0x80000000u, stretchSpan = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
