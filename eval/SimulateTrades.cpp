@@ -116,10 +116,12 @@ void TradingWalk::ReadSettings(const GPSettings& a, const GPSettings& b) {
   longsTraded = a.MarketSides != 1 && b.MarketSides != 1;
   shortsTraded = a.MarketSides != 0 && b.MarketSides != 0;
 
-  filterReady = networkFilter && FitCount(slots, n) && FitCount(predictionStart, n);
+  // Over all the run's markets: a market walked alone reads its own slot.
+  const std::int32_t all = markets.GetNumMarkets();
+  filterReady = networkFilter && FitCount(slots, all) && FitCount(predictionStart, all);
   if (filterReady) {
     std::int32_t slot = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t i = 0; i < all; ++i) {
       const MarketData& m = markets.GetMarket(i);
       const bool primary = m.dataSeries == 0 && !IsCurve(m);
       slots[i] = primary ? slot++ : -1;
@@ -149,11 +151,11 @@ void TradingWalk::ReadSettings(const GPSettings& a, const GPSettings& b) {
 }
 
 void TradingWalk::PrepareWalk() {
-  pathsKnown = std::min(n, static_cast<std::int32_t>(everyPath.size()));
+  pathsKnown = std::min(markets.GetNumMarkets(), static_cast<std::int32_t>(everyPath.size()));
   for (std::int32_t i = 0; i < pathsKnown; ++i)
     everyPath[static_cast<std::size_t>(i)] = PathEveryBar(markets.GetMarket(i), ws.MarketStates.items[i].lastBar);
-  briefRunEnds = ws.BriefRunEnds && n == 1 && everyPath[0] &&
-                 markets.GetMarket(0).symbol.SymbolType != kSymbolCustomIndicator;
+  briefRunEnds = ws.BriefRunEnds && n == 1 && lone < pathsKnown && everyPath[static_cast<std::size_t>(lone)] &&
+                 markets.GetMarket(lone).symbol.SymbolType != kSymbolCustomIndicator;
   briefRunEndsOfEach = ws.BriefRunEnds && n > 1;
   ringOverFlat = ws.RingOverQuietStarts && signalsFree;
 }

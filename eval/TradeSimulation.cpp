@@ -106,6 +106,11 @@ bool TradeSimulation::PrepareMarkets() {
     // Looked up only when the market's symbol differs from the last run's.
     if (t.symbol != m.symbol.Symbol) t.symbol = SymbolName(m.symbol.Symbol);
   }
+  return PrepareQueue(n > 1, true);
+}
+
+bool TradeSimulation::PrepareQueue(bool several, bool fresh) {
+  const std::int32_t n = markets_.GetNumMarkets();
   // Room for a few orders per market and for the regrouping to move orders
   // ahead of the front without moving the rest; kept from run to run. Held
   // exits placed ahead at every close take the front down a block a bar:
@@ -126,7 +131,7 @@ bool TradeSimulation::PrepareMarkets() {
   exitsAloneBar_.fill(std::numeric_limits<std::int32_t>::min());
   for (auto& sides : targets_) sides.fill(TargetMemo{});
   pricers_.fill(PricerMemo{});
-  ws_.BarPositions.count = 0;
+  if (fresh) ws_.BarPositions.count = 0;
   ws_.TradeClosed = 0;
   ws_.CurMarket = -1;
   stopIndex_[0] = g_.FindStopOrder(kLong);
@@ -137,11 +142,14 @@ bool TradeSimulation::PrepareMarkets() {
   usesProtectiveStop_ = g_.UsesProtectiveStop();
   const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
   closeRoom_ = most > kBatchRoom ? std::numeric_limits<std::int32_t>::max() : most;
-  severalMarkets_ = n > 1;
+  severalMarkets_ = several;
   entryExitsKeepable_ = ws_.HeldRunsTakeEntryBarExits && ws_.KeepDraftedExits && ws_.RenewStandingExits &&
                         ws_.KeepRenewedExits && !severalMarkets_;
   FindSteadySides();
   steady_.fill(SteadyExits{});
+  flatEntryKey_ = -1;
+  emptiedBar_ = -1;
+  if (!fresh) return true;  // the counts go on from the run's earlier walks
   ws_.ExitsRenewed = 0;
   ws_.ExitsKept = 0;
   ws_.ExitsRequeued = 0;
@@ -160,7 +168,5 @@ bool TradeSimulation::PrepareMarkets() {
   ws_.HeldExitsTried = 0;
   ws_.EntriesRenewed = 0;
   ws_.FlatEntryPartnersPlaced = 0;
-  flatEntryKey_ = -1;
-  emptiedBar_ = -1;
   return true;
 }

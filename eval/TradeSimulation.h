@@ -76,6 +76,10 @@ class TradeSimulation {
   // terms and order facts; the markets' simulation records start flat.
   // False when storage was refused.
   bool PrepareMarkets();
+  // Sets the queue and what is remembered of it for a walk: of `several`
+  // markets' bars, or of one market's. Where not `fresh`, the notes and the
+  // counts of the run's earlier walks stay.
+  bool PrepareQueue(bool several, bool fresh);
   // The run's trade list where it is written in the genome's own block: an
   // entry that finds that block full lends the list the workspace's.
   void WriteTradesThrough(LentStorage<GPArray<TradeData>>* loan) { tradeLoan_ = loan; }

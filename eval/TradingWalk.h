@@ -27,6 +27,18 @@ class TradingWalk {
         run(runContext),
         sim(genome, workspace, runMarkets, runContext),
         n(runMarkets.GetNumMarkets()) {}
+  // The walk of one of several markets' bars alone (`ownBars`, its entries
+  // of the merged bars), by the lone market's loop.
+  TradingWalk(GPGenome& genome, EvalWorkspace& workspace, const GPMarkets& runMarkets,
+              const GPArrayF<SortedBars>& ownBars, const RunContext& runContext, std::int32_t market)
+      : g(genome),
+        ws(workspace),
+        markets(runMarkets),
+        bars(ownBars),
+        run(runContext),
+        sim(genome, workspace, runMarkets, runContext),
+        n(1),
+        lone(market) {}
 
   GPGenome& g;
   EvalWorkspace& ws;
@@ -38,6 +50,7 @@ class TradingWalk {
   // The run's cancel event, held here: the walk polls it at every sixteenth bar it walks and at its end.
   decltype(RunContext::cancelEvent) const cancelEvent = run.cancelEvent;
   const std::int32_t n;  // markets
+  const std::int32_t lone = 0;  // the market a lone market's loop walks
 
   // Polls the cancel event and the global stop flag; a stop sets the event for every other worker.
   bool CancelCheck() {
@@ -54,8 +67,9 @@ class TradingWalk {
   // Works out what the walk asks of each market's bars and stays all walk; before the walk.
   void PrepareWalk();
 
-  // The walk over the merged bars, for a lone market (kLone) or several.
-  template <bool kLone>
+  // The walk over the merged bars, for a lone market (kLone) or several; kApart
+  // for the lone market's loop walking one of several markets alone.
+  template <bool kLone, bool kApart = false>
   void WalkBars();
 
   // Leaves the market's record as the walk of its quiet or held bars would

@@ -200,7 +200,7 @@ bool TradingWalk::EveryBarHasPath(std::int32_t market, const MarketData& m, cons
 // market index, and the tests that only several markets can pass fall away.
 // Marked hot, which places both forms in the hot part of the program's code
 // apart from the rest: it measured fewer instruction cache misses there.
-template <bool kLone>
+template <bool kLone, bool kApart>
 [[gnu::hot]] void TradingWalk::WalkBars() {
   // The walk's state that the loop reads at every bar, held in locals: a
   // member would be read afresh after each call the loop makes.
@@ -229,25 +229,28 @@ template <bool kLone>
   const std::int32_t checkLimit[2] = {this->checkLimit[0], this->checkLimit[1]};
   std::int32_t untilPoll = 0;  // bars to go to the walk's next poll for a stop
   // A lone market's records, found once: they stay where they are through the walk.
-  QuietRun* const loneQuiet = kLone ? ws.QuietRuns.items : nullptr;
-  CalcData* const loneState = kLone ? ws.MarketStates.items : nullptr;
-  const MarketData* const loneMarket = kLone ? &markets.GetMarket(0) : nullptr;
+  // The lone market: 0 but for one of several markets walked alone, where
+  // it is read once (a form apart, as a known 0 keeps a register free).
+  const std::int32_t lone = kApart ? this->lone : 0;
+  QuietRun* const loneQuiet = kLone ? ws.QuietRuns.items + lone : nullptr;
+  CalcData* const loneState = kLone ? ws.MarketStates.items + lone : nullptr;
+  const MarketData* const loneMarket = kLone ? &markets.GetMarket(lone) : nullptr;
   // The first few markets' data, found once: the walk moves none of them.
   std::array<const MarketData*, 8> marketData{};
   const std::int32_t dataKnown = kLone ? 0 : std::min(n, static_cast<std::int32_t>(marketData.size()));
   for (std::int32_t i = 0; i < dataKnown; ++i) marketData[static_cast<std::size_t>(i)] = &markets.GetMarket(i);
-  const MarketClock* const loneClock = kLone ? ws.Clocks.items : nullptr;
-  const MarketTerms* const loneTerms = kLone ? ws.Terms.items : nullptr;
+  const MarketClock* const loneClock = kLone ? ws.Clocks.items + lone : nullptr;
+  const MarketTerms* const loneTerms = kLone ? ws.Terms.items + lone : nullptr;
   // Whether every bar of the lone market up to its last has its path (the same all walk).
-  const bool lonePath = kLone && everyPath[0];
+  const bool lonePath = kLone && everyPath[static_cast<std::size_t>(lone)];
   // Its day and time codes, which nothing in the walk writes either.
   const std::int32_t* const loneDays = kLone ? loneClock->date.items : nullptr;
   const std::int32_t* const loneTimes = kLone ? loneClock->time.items : nullptr;
   // Its signal rows, which nothing in the walk writes.
-  const SignalRow loneLongEntries = kLone ? SignalRow(ws.LongEntrySeries, 0) : SignalRow();
-  const SignalRow loneShortEntries = kLone ? SignalRow(ws.ShortEntrySeries, 0) : SignalRow();
-  const SignalRow loneLongExits = kLone ? SignalRow(ws.LongExitSeries, 0) : SignalRow();
-  const SignalRow loneShortExits = kLone ? SignalRow(ws.ShortExitSeries, 0) : SignalRow();
+  const SignalRow loneLongEntries = kLone ? SignalRow(ws.LongEntrySeries, lone) : SignalRow();
+  const SignalRow loneShortEntries = kLone ? SignalRow(ws.ShortEntrySeries, lone) : SignalRow();
+  const SignalRow loneLongExits = kLone ? SignalRow(ws.LongExitSeries, lone) : SignalRow();
+  const SignalRow loneShortExits = kLone ? SignalRow(ws.ShortExitSeries, lone) : SignalRow();
   auto signalAt = [&](const SignalRow& lone, const ConditionSeries& series, std::int32_t market,
                       std::int32_t bar) __attribute__((always_inline)) {
     return kLone ? lone.At(bar) : SeriesAt(series, market, bar);
@@ -262,7 +265,7 @@ template <bool kLone>
   const std::int32_t count = bars.count;
   for (std::int32_t e = 0; e < count; ++e) {
     const SortedBars entry = merged[e];
-    const std::int32_t market = kLone ? 0 : entry.market;
+    const std::int32_t market = kLone ? lone : entry.market;
     QuietRun& quiet = kLone ? *loneQuiet : ws.QuietRuns.items[market];
     if (entry.bar == quiet.next && entry.bar < quiet.end) {
       ws.TradeClosed = 0;
@@ -317,7 +320,7 @@ template <bool kLone>
       quietRunEndsHere = quietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
       bandTaken = heldRunEndsHere && bandWork;
       if (briefRunEnds) {
-        EndRun<true>(0, c, m);
+        EndRun<true>(market, c, m);
       } else {
         // A run of requeued exits (several markets') ended at its sought
         // end: the walk, not the run's keeping, comes to that bar, so it
@@ -562,3 +565,4 @@ template <bool kLone>
 
 template void TradingWalk::WalkBars<true>();
 template void TradingWalk::WalkBars<false>();
+template void TradingWalk::WalkBars<true, true>();
