@@ -621,6 +621,21 @@ struct EvalWorkspace {
   // the run's full look at them.
   bool HeldRunsTakeEntryBarExits = true;
   std::int32_t HeldRunsOnEntryBarExits = 0;  // held runs of the last walk begun so
+  // Whether the bars of a few markets are walked one market at a time, each
+  // by the lone market's loop, and their trades, notes and last orders then
+  // put in the order the walk over the merged bars would have left them
+  // (MarketsApart.cpp); tests clear it to compare with that walk.
+  bool MarketsWalkedApart = true;
+  std::int32_t WalksApart = 0;  // 1 where the last walk was taken so, else 0
+  // 1 where the last run was walked again over the merged bars, the order
+  // of its last orders not known so, else 0.
+  std::int32_t ApartWalksRedone = 0;
+  // Its storage, kept from run to run: each market's entries of the merged
+  // bars, and the notes, trades and orders while they are put in order.
+  std::array<GPArrayF<SortedBars>, 8> ApartBars;
+  GPArrayF<BarPosInfo> ApartNotes;
+  GPArrayF<std::int32_t> ApartTradeIndex;
+  GPArrayF<TradeOrder> ApartOrders;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

@@ -7,6 +7,7 @@
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "eval/MarketBarMerge.h"
+#include "eval/MarketsApart.h"
 #include "eval/RunResults.h"
 #include "eval/SegmentBars.h"
 #include "eval/TradeSimulation.h"
@@ -265,12 +266,27 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;
   ws.BarsClosedAfterOpen = 0;
+  ws.WalksApart = ws.ApartWalksRedone = 0;
   if (walkable && result != 0) {
     w.PrepareWalk();
     // With a lone market every bar is valid (the run would have ended without samples otherwise).
     if (ws.LoneMarketLoop && n == 1 && ws.InvalidFlags[0] == 0) {
       ws.LoneMarketWalks = 1;
       w.WalkBars<true>();
+    } else if (MarketsMayWalkApart(ws, n)) {
+      const ApartWalk apart = WalkMarketsApart(w, a, b, inOwnBlock ? &tradeList : nullptr);
+      if (apart == ApartWalk::Refused) {
+        run.SetError(kErrOutOfMemory);
+        w.success = 0;
+      } else if (apart == ApartWalk::Again) {
+        // The whole run again, over the merged bars: its preparation sets all afresh.
+        tradeList.GiveBack();
+        ws.MarketsWalkedApart = false;
+        const std::int32_t again = SimulateTrades(g, ws, markets, bars, onBuildMarkets, run, series);
+        ws.MarketsWalkedApart = true;
+        ws.ApartWalksRedone = 1;
+        return again;
+      }
     } else {
       w.WalkBars<false>();
     }

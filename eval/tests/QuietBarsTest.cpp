@@ -266,6 +266,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   std::int64_t rangesFromMarketRuns = 0, chunksByLastNote = 0, holdsFromEntries = 0, heldMonthsTurned = 0;
   std::int64_t loneMarketWalks = 0;
+  std::int64_t walksApart = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -408,12 +409,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 59  a lone market's bars walked by the loop made for one market;
       // 60  the day starts' source comparing every date of the markets, not a list kept in place by its ends;
       // 61  the entries of a flat entry bars pass's last close priced again, not given the pass's prices;
-      // 62  a lone market's held run begun at the bar after its entry bar looking again at the exits that bar wrote.
+      // 62  a lone market's held run begun at the bar after its entry bar looking again at the exits that bar wrote;
+      // 63  every shortcut, with several markets walked one market at a time by the loop made for one.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
       // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61 and 62 must leave the same counts of renewals
       // too, and ways 3 and 9, which take off no held exits where they die, those of way 43.
       const bool severalTrade = c.markets.size() > 1 && c.last == Case::kTraded;
-      constexpr int kWays = 63;
+      constexpr int kWays = 64;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -422,6 +424,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         EvalWorkspace ws;
         const bool all = way == 1 || way >= 3;
         for (const OwnWay& o : kOwnWays) ws.*o.flag = way != o.way && !(o.offInPlainWay && way == 0);
+        // Several markets walked one at a time in way 63 alone: the other
+        // ways test the walk over the merged bars.
+        ws.MarketsWalkedApart = way == 63;
         ws.PlaceFlatEntryPartners = all && way != 15;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
@@ -506,6 +511,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
             EXPECT_EQ(ws.*z.count, 0) << "way " << way;
           }
         }
+        if (way == 63) walksApart += ws.WalksApart;
         if (way == 24) expiredLeftUncut += ws.QuietExpiredDropped;
         // In way 3 only the runs of any trades' bars begin runs of one trade's.
         if (way == 3) tradeRunEvents += ws.QuickOpenBarEvents;
@@ -571,6 +577,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(quickMonthsTurned, 100);    // some of those turning the sets' month
   EXPECT_GT(chunksByLastNote, 100);     // and chunks of them taken by their last note where one market trades
   EXPECT_GT(loneMarketWalks, 100);  // and walks of a lone market by the loop made for one
+  EXPECT_GT(walksApart, 300);  // and walks of several markets one at a time
   EXPECT_GT(rangesFromRuns, 100);       // and trades' ranges taken from the extremes those runs held
   EXPECT_GT(rangesFromMarketRuns, 100);  // some of them held by the runs of few markets' bars
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade

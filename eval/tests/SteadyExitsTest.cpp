@@ -101,6 +101,7 @@ TEST(SteadyExits, GatheringRememberedExitsChangesNoResult) {
         GPGenome run = g;
         EvalWorkspace ws;
         ws.RequeueSteadyExits = way == 0;
+        ws.MarketsWalkedApart = false;  // the gathering is that of the walk over the merged bars
         if (way == 2) {
           ws.SkipQuietBars = ws.RenewStandingExits = ws.KeepRenewedExits = false;
           ws.RenewStandingEntries = ws.QueueFlatEntries = false;
