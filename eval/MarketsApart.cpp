@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -25,56 +26,46 @@
 namespace {
 
 constexpr std::int32_t kApartMarkets = 8;
-static_assert(std::tuple_size_v<decltype(EvalWorkspace::ApartBars)> ==
-              kApartMarkets);
+static_assert(std::tuple_size_v<decltype(EvalWorkspace::ApartBars)> == kApartMarkets);
 
-} // namespace
+}  // namespace
 
-bool MarketsMayWalkApart(const EvalWorkspace &ws, std::int32_t markets) {
-  if (!ws.MarketsWalkedApart || markets < 2 || markets > kApartMarkets)
-    return false;
+bool MarketsMayWalkApart(const EvalWorkspace& ws, std::int32_t markets) {
+  if (!ws.MarketsWalkedApart || markets < 2 || markets > kApartMarkets) return false;
   for (std::int32_t i = 0; i < markets; ++i)
-    if (ws.InvalidFlags.items[i] != 0)
-      return false;
+    if (ws.InvalidFlags.items[i] != 0) return false;
   return true;
 }
 
-ApartWalk WalkMarketsApart(TradingWalk &w, const GPSettings &a,
-                           const GPSettings &b,
-                           LentStorage<GPArray<TradeData>> *loan) {
-  EvalWorkspace &ws = w.ws;
-  const GPArrayF<SortedBars> &merged = w.bars;
+ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings& b,
+                           LentStorage<GPArray<TradeData>>* loan) {
+  EvalWorkspace& ws = w.ws;
+  const GPArrayF<SortedBars>& merged = w.bars;
   const std::int32_t n = w.n;
   // Each market's entries of the merged bars, in their order.
-  std::array<SortedBars *, kApartMarkets> own{};
+  std::array<SortedBars*, kApartMarkets> own{};
   for (std::int32_t m = 0; m < n; ++m) {
-    GPArrayF<SortedBars> &list = ws.ApartBars[static_cast<std::size_t>(m)];
-    if (!FitCount(list, merged.count))
-      return ApartWalk::Refused;
+    GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
+    if (!FitCount(list, merged.count)) return ApartWalk::Refused;
     own[static_cast<std::size_t>(m)] = list.items;
   }
-  for (const SortedBars *p = merged.items, *const stop = p + merged.count;
-       p < stop; ++p)
+  for (const SortedBars *p = merged.items, *const stop = p + merged.count; p < stop; ++p)
     *own[static_cast<std::size_t>(p->market)]++ = *p;
   for (std::int32_t m = 0; m < n; ++m) {
-    GPArrayF<SortedBars> &list = ws.ApartBars[static_cast<std::size_t>(m)];
-    list.count = static_cast<std::int32_t>(own[static_cast<std::size_t>(m)] -
-                                           list.items);
+    GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
+    list.count = static_cast<std::int32_t>(own[static_cast<std::size_t>(m)] - list.items);
   }
 
-  GPArray<TradeData> &trades = w.g.Results.metrics[ResultAllSegs].trades;
-  GPArrayF<BarPosInfo> &notes = ws.BarPositions;
+  GPArray<TradeData>& trades = w.g.Results.metrics[ResultAllSegs].trades;
+  GPArrayF<BarPosInfo>& notes = ws.BarPositions;
   // Where each market's notes and trades end.
   std::array<std::int32_t, kApartMarkets> notesEnd{}, tradesEnd{};
   ws.ApartOrders.count = 0;
   std::int32_t walked = 0;
   for (std::int32_t m = 0; m < n; ++m) {
-    TradingWalk alone(w.g, ws, w.markets,
-                      ws.ApartBars[static_cast<std::size_t>(m)], w.run, m);
-    if (!alone.sim.PrepareQueue(false, false))
-      return ApartWalk::Refused;
-    if (loan != nullptr)
-      alone.sim.WriteTradesThrough(loan);
+    TradingWalk alone(w.g, ws, w.markets, ws.ApartBars[static_cast<std::size_t>(m)], w.run, m);
+    if (!alone.sim.PrepareQueue(false, false)) return ApartWalk::Refused;
+    if (loan != nullptr) alone.sim.WriteTradesThrough(loan);
     alone.ReadSettings(a, b);
     alone.PrepareWalk();
     alone.success = w.success;
@@ -88,89 +79,89 @@ ApartWalk WalkMarketsApart(TradingWalk &w, const GPSettings &a,
     notesEnd[static_cast<std::size_t>(m)] = notes.count;
     tradesEnd[static_cast<std::size_t>(m)] = trades.count;
     // The orders the market's walk left queued, in their order.
-    const GPQueueF<TradeOrder> &q = ws.PendingOrders;
-    for (std::int32_t i = q.front; i <= q.back; ++i)
-      AppendInPlace(ws.ApartOrders, q.items[i]);
-    if (ws.ApartOrders.error != 0)
-      return ApartWalk::Refused;
+    const GPQueueF<TradeOrder>& q = ws.PendingOrders;
+    for (std::int32_t i = q.front; i <= q.back; ++i) AppendInPlace(ws.ApartOrders, q.items[i]);
+    if (ws.ApartOrders.error != 0) return ApartWalk::Refused;
     if (alone.stopped) {
       w.stopped = true;
       break;
     }
-    if (w.success == 0)
-      break;
+    if (w.success == 0) break;
   }
 
-  // The trades numbered and the notes placed as the merged bars come. Each
-  // market's next trade's entry bar and next note's bar are held apart, so
-  // that most entries ask two small arrays alone.
+  // The trades numbered and the notes placed as the merged bars come: at
+  // most entries only the market's next note is looked at, its market and
+  // bar against the entry's, and its next trade's entry bar.
   const std::int32_t tradeCount = trades.count, noteCount = notes.count;
-  if (!FitCount(ws.ApartTradeIndex, std::max(tradeCount, 1)) ||
-      !FitCount(ws.ApartNotes, std::max(noteCount, 1)))
+  // A note of no market ends the last market's notes; the others' end where the next market's begin.
+  AppendInPlace(notes, BarPosInfo{-1, -1, -1, -1, -1});
+  if (notes.error != 0) return ApartWalk::Refused;  // the run fails as a note refused its room would
+  notes.count = noteCount;
+  // The notes' two blocks change places at each run, each as large as the
+  // notes' (with room for that note): neither grows again.
+  if (!FitCount(ws.ApartTradeIndex, std::max(tradeCount, 1)) || !FitCount(ws.ApartNotes, notes.capacity))
     return ApartWalk::Refused;
-  constexpr std::int32_t kNone = -2; // no bar is numbered so
-  std::array<std::int32_t, kApartMarkets> nextNote{}, nextTrade{}, noteBar{},
-      tradeBar{};
-  noteBar.fill(kNone), tradeBar.fill(kNone);
+  // Each market's next note, and its next trade and that trade's entry bar.
+  const BarPosInfo* const from = notes.items;
+  std::array<const BarPosInfo*, kApartMarkets> nextNote{};
+  nextNote.fill(from + noteCount);
+  constexpr std::int32_t kNone = -2;  // no bar is numbered so
+  std::array<std::int32_t, kApartMarkets> nextTrade{}, tradeBar{};
+  tradeBar.fill(kNone);
   for (std::int32_t m = 0; m < walked; ++m) {
     const std::size_t i = static_cast<std::size_t>(m);
-    nextNote[i] = m == 0 ? 0 : notesEnd[i - 1];
+    nextNote[i] = from + (m == 0 ? 0 : notesEnd[i - 1]);
     nextTrade[i] = m == 0 ? 0 : tradesEnd[i - 1];
-    if (nextNote[i] < notesEnd[i])
-      noteBar[i] = notes.items[nextNote[i]].bar;
-    if (nextTrade[i] < tradesEnd[i])
-      tradeBar[i] = trades.items[nextTrade[i]].entryBar;
+    if (nextTrade[i] < tradesEnd[i]) tradeBar[i] = trades.items[nextTrade[i]].entryBar;
   }
-  std::int32_t *const newIndex = ws.ApartTradeIndex.items;
-  const BarPosInfo *const from = notes.items;
-  BarPosInfo *out = ws.ApartNotes.items;
+  // A note's market and bar lie as an entry's: the two compared as one.
+  static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
+                offsetof(BarPosInfo, bar) == offsetof(SortedBars, bar) && sizeof(SortedBars) == 8);
+  std::int32_t* const newIndex = ws.ApartTradeIndex.items;
+  BarPosInfo* out = ws.ApartNotes.items;
   std::int32_t numbered = 0;
-  for (const SortedBars *p = merged.items, *const stop = p + merged.count;
-       p < stop; ++p) {
+  for (const SortedBars *p = merged.items, *const stop = p + merged.count; p < stop; ++p) {
     const std::size_t m = static_cast<std::size_t>(p->market);
     const std::int32_t bar = p->bar;
     if (tradeBar[m] == bar) [[unlikely]] {
       std::int32_t t = nextTrade[m];
-      for (; t < tradesEnd[m] && trades.items[t].entryBar == bar; ++t)
-        newIndex[t] = numbered++;
+      for (; t < tradesEnd[m] && trades.items[t].entryBar == bar; ++t) newIndex[t] = numbered++;
       nextTrade[m] = t;
       tradeBar[m] = t < tradesEnd[m] ? trades.items[t].entryBar : kNone;
     }
-    if (noteBar[m] == bar) {
+    const BarPosInfo* const note = nextNote[m];
+    std::uint64_t entryKey = 0, noteKey = 0;
+    std::memcpy(&entryKey, p, sizeof(entryKey));
+    std::memcpy(&noteKey, note, sizeof(noteKey));
+    if (noteKey == entryKey) {
       // A note's trades entered at its bar or before: numbered already.
-      const BarPosInfo &note = from[nextNote[m]++];
-      *out = note;
-      if (note.trade1 >= 0)
-        out->trade1 = newIndex[note.trade1];
-      if (note.trade2 >= 0) [[unlikely]] {
-        out->trade2 = newIndex[note.trade2];
-        if (note.trade3 >= 0)
-          out->trade3 = newIndex[note.trade3];
+      *out = *note;
+      if (note->trade1 >= 0) out->trade1 = newIndex[note->trade1];
+      if (note->trade2 >= 0) [[unlikely]] {
+        out->trade2 = newIndex[note->trade2];
+        if (note->trade3 >= 0) out->trade3 = newIndex[note->trade3];
       }
       ++out;
-      noteBar[m] = nextNote[m] < notesEnd[m] ? from[nextNote[m]].bar : kNone;
+      nextNote[m] = note + 1;
     }
   }
   // Every trade and note is its market's, at one of its entries: else walked
   // again.
-  if (numbered != tradeCount || out - ws.ApartNotes.items != noteCount)
-    return ApartWalk::Again;
+  if (numbered != tradeCount || out - ws.ApartNotes.items != noteCount) return ApartWalk::Again;
   // The notes in their new order take the notes' place; the block they
-  // leave keeps for the next run. A growth refused stays known.
-  const std::int32_t growBy = notes.growBy, error = notes.error;
+  // leave keeps for the next run.
+  const std::int32_t growBy = notes.growBy;
   std::swap(notes, ws.ApartNotes);
   notes.count = noteCount;
   notes.growBy = growBy;
-  notes.error = error;
+  notes.error = 0;
   for (std::int32_t m = 0; m < n; ++m) {
-    std::int32_t &open = ws.OpenTrade.items[m];
-    if (open >= 0)
-      open = newIndex[open];
+    std::int32_t& open = ws.OpenTrade.items[m];
+    if (open >= 0) open = newIndex[open];
   }
   // The trades moved to their numbers, each cycle of the moves in turn.
   for (std::int32_t t = 0; t < tradeCount; ++t) {
-    if (newIndex[t] == t || newIndex[t] < 0)
-      continue;
+    if (newIndex[t] == t || newIndex[t] < 0) continue;
     TradeData moving = trades.items[t];
     std::int32_t at = t;
     while (true) {
@@ -194,18 +185,15 @@ ApartWalk WalkMarketsApart(TradingWalk &w, const GPSettings &a,
   // among them is given by its signal bar's merged entry, negative where at
   // the front (later ones further ahead), ties only among a market's own
   // orders, which keep their own order.
-  std::array<std::int64_t, 64>
-      keys{}; // more orders left than this: walked again
+  std::array<std::int64_t, 64> keys{};  // more orders left than this: walked again
   const std::int32_t left = ws.ApartOrders.count;
   bool keyed = left <= static_cast<std::int32_t>(keys.size());
   for (std::int32_t i = 0; i < left && keyed; ++i) {
-    const TradeOrder &o = ws.ApartOrders.items[i];
+    const TradeOrder& o = ws.ApartOrders.items[i];
     // The signal bar's merged entry, sought from the end: the orders left are
     // the last closes'.
     std::int32_t e = merged.count - 1;
-    while (e >= 0 && (merged.items[e].market != o.marketIndex ||
-                      merged.items[e].bar != o.signalBar))
-      --e;
+    while (e >= 0 && (merged.items[e].market != o.marketIndex || merged.items[e].bar != o.signalBar)) --e;
     if (e < 0) {
       keyed = false;
       break;
@@ -214,44 +202,36 @@ ApartWalk WalkMarketsApart(TradingWalk &w, const GPSettings &a,
     // by then is still open.
     bool held = false;
     for (std::int32_t t = tradeCount - 1; t >= 0; --t) {
-      const TradeData &trade = trades.items[t];
-      if (trade.marketIndex != o.marketIndex || trade.entryBar > o.signalBar)
-        continue;
+      const TradeData& trade = trades.items[t];
+      if (trade.marketIndex != o.marketIndex || trade.entryBar > o.signalBar) continue;
       held = trade.isOpen != 0 || trade.exitBar > o.signalBar;
       break;
     }
-    const bool ahead =
-        held && (o.category == kCategoryExit || o.category == kCategoryEntry);
-    keys[static_cast<std::size_t>(i)] =
-        ahead ? -static_cast<std::int64_t>(e) - 1 : e;
+    const bool ahead = held && (o.category == kCategoryExit || o.category == kCategoryEntry);
+    keys[static_cast<std::size_t>(i)] = ahead ? -static_cast<std::int64_t>(e) - 1 : e;
     // A market's own orders stand in that order already, or the key is not
     // known.
     if (i > 0 && ws.ApartOrders.items[i - 1].marketIndex == o.marketIndex &&
-        keys[static_cast<std::size_t>(i - 1)] >
-            keys[static_cast<std::size_t>(i)])
+        keys[static_cast<std::size_t>(i - 1)] > keys[static_cast<std::size_t>(i)])
       keyed = false;
   }
   // Not known: the run is walked again over the merged bars.
-  if (!keyed)
-    return ApartWalk::Again;
-  GPQueueF<TradeOrder> &q = ws.PendingOrders;
+  if (!keyed) return ApartWalk::Again;
+  GPQueueF<TradeOrder>& q = ws.PendingOrders;
   q.front = 0;
   q.back = -1;
   // Few orders: each placed by a look along those placed before.
   std::array<std::int32_t, 64> order{};
   for (std::int32_t i = 0; i < left; ++i) {
     std::int32_t at = i;
-    while (at > 0 && keys[static_cast<std::size_t>(
-                         order[static_cast<std::size_t>(at - 1)])] >
+    while (at > 0 && keys[static_cast<std::size_t>(order[static_cast<std::size_t>(at - 1)])] >
                          keys[static_cast<std::size_t>(i)]) {
-      order[static_cast<std::size_t>(at)] =
-          order[static_cast<std::size_t>(at - 1)];
+      order[static_cast<std::size_t>(at)] = order[static_cast<std::size_t>(at - 1)];
       --at;
     }
     order[static_cast<std::size_t>(at)] = i;
   }
-  for (std::int32_t i = 0; i < left; ++i)
-    q.Push(ws.ApartOrders.items[order[static_cast<std::size_t>(i)]]);
+  for (std::int32_t i = 0; i < left; ++i) q.Push(ws.ApartOrders.items[order[static_cast<std::size_t>(i)]]);
   ws.WalksApart = 1;
   return ApartWalk::Done;
 }

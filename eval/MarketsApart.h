@@ -8,13 +8,12 @@
 class TradingWalk;
 
 // Whether the run's `markets` may be walked one at a time.
-bool MarketsMayWalkApart(const EvalWorkspace &ws, std::int32_t markets);
+bool MarketsMayWalkApart(const EvalWorkspace& ws, std::int32_t markets);
 
 enum class ApartWalk { Done, Refused, Again };
 // Walks each market's bars alone by the lone market's loop, then leaves the
 // trades, notes and queued orders in the order of `w`'s merged bars (Done).
 // Refused where storage was; Again where that order is not known, the run
 // then to be walked again over the merged bars.
-ApartWalk WalkMarketsApart(TradingWalk &w, const GPSettings &a,
-                           const GPSettings &b,
-                           LentStorage<GPArray<TradeData>> *loan);
+ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings& b,
+                           LentStorage<GPArray<TradeData>>* loan);
