@@ -185,7 +185,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   // among them is given by its signal bar's merged entry, negative where at
   // the front (later ones further ahead), ties only among a market's own
   // orders, which keep their own order.
-  std::array<std::int64_t, 64> keys{};  // more orders left than this: walked again
+  std::array<std::int64_t, 32> keys{};  // more orders left than this: walked again
   const std::int32_t left = ws.ApartOrders.count;
   bool keyed = left <= static_cast<std::int32_t>(keys.size());
   for (std::int32_t i = 0; i < left && keyed; ++i) {
@@ -221,7 +221,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   q.front = 0;
   q.back = -1;
   // Few orders: each placed by a look along those placed before.
-  std::array<std::int32_t, 64> order{};
+  std::array<std::int32_t, 32> order{};
   for (std::int32_t i = 0; i < left; ++i) {
     std::int32_t at = i;
     while (at > 0 && keys[static_cast<std::size_t>(order[static_cast<std::size_t>(at - 1)])] >

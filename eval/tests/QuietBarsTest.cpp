@@ -609,4 +609,73 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(expiredLeftUncut, quietExpiredDropped);
 }
 
+// Several markets walked one market at a time give the merged walk's
+// results, where the orders they leave queued are few enough for their
+// order to be known from their signal bars and where so many are left that
+// the run is walked again over the merged bars.
+TEST(QuietBars, MarketsWalkedOneAtATimeGiveTheMergedWalksResults) {
+  struct ManyCase {
+    int markets;
+    bool everyExit;  // every exit kind on both sides, entries read while held: many orders left
+  };
+  const ManyCase cases[] = {{2, false}, {5, false}, {8, true}};
+  std::int64_t apart = 0, redone = 0;
+  for (const ManyCase& c : cases) {
+    for (std::uint32_t seed = 1; seed <= 15; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.markets << " markets, seed " << seed);
+      std::mt19937 rng(seed);
+      GPMarkets markets;
+      for (int i = 0; i < c.markets; ++i)
+        markets.markets.Add(WalkMarket(rng, 0, 120, 1, 0, L"M" + std::to_wstring(i)));
+      markets.UpdateIncluded();
+      markets.startDate = markets.markets[0].startDate;
+      markets.endDate = markets.markets[0].endDate;
+      GPArrayF<SortedBars> bars;
+      SortMarketBars(bars, markets);
+      GPGenome g = MakeGenome();
+      for (std::int32_t side : {kSideLong, kSideShort}) {
+        GPArray<GPOrder>& orders = side == kSideLong ? g.LongOrders : g.ShortOrders;
+        if (!c.everyExit) {
+          orders = RandomOrders(rng, side);
+          continue;
+        }
+        GPOrder bars3 = Order(kExitAfterBars, side);
+        bars3.node1.param1 = 3;
+        orders = Orders({Order(kEnterAtMarket, side), Amount(kProtectiveStopMoney, side, 30.0),
+                         Amount(kExitAtTargetMoney, side, 50.0), Amount(kTrailingStopMoney, side, 10.0, 50.0), bars3,
+                         Order(kExitAtMarket, side)});
+      }
+      GPSettings& b = g.CodeSettings;
+      b.WaitForExit = c.everyExit ? 0 : static_cast<std::int32_t>(rng() % 2);
+      b.SizingMethod = 0;
+      b.FixedSizeParam = 1.0;
+      b.StartingEquity = 100000.0;
+      b.MinSize = 1;
+      b.MaxSize = 100;
+      std::vector<double> outcome[2], records[2];
+      for (int way = 0; way < 2; ++way) {
+        GPGenome run = g;
+        EvalWorkspace ws;
+        ws.MarketsWalkedApart = way == 1;
+        BuildRetErr error;
+        RunContext context;
+        context.error = &error;
+        BurstSignals signals(seed, 0.9, 0.3);
+        const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
+        outcome[way] = Outcome(run, result, error);
+        records[way] = Records(ws);
+        if (way == 1) {
+          apart += ws.WalksApart;
+          redone += ws.ApartWalksRedone;
+        }
+      }
+      EXPECT_GT(outcome[0].size(), 100u);
+      EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
+      EXPECT_EQ(FirstDifference(records[0], records[1]), -1);
+    }
+  }
+  EXPECT_GT(apart, 20);   // walked one market at a time
+  EXPECT_GT(redone, 5);   // and walked again over the merged bars
+}
+
 }  // namespace
