@@ -269,6 +269,16 @@ class EquityStats {
   Held HoldNotedInDrawdown() const {
     return {equity, equityLow, equityHigh, lastChangeDay, FloorOf(equityHigh, quietDepth), inDrawdown != 0};
   }
+  // The figures for updates with kAnyTrade (see MoveHeld), which take an
+  // event's trade as counted where `counted` (by market) has it: the set's
+  // own last counted trades where null, or a list of none, which leaves
+  // every update's low to the full drawdown step.
+  Held HoldForAnyTrade(const std::int32_t* counted = nullptr) {
+    countedTrades = counted != nullptr ? counted : lastTradeByMarket.items;
+    Held h = HoldNotedInDrawdown();
+    h.noted = false;
+    return h;
+  }
   // A low from which on every low's depth under `high` is short of `quiet`
   // (NaN where there is none, as for a NaN quiet depth). The depth falls as
   // the low rises, each rounding the same way: one low's depth found short
@@ -288,12 +298,12 @@ class EquityStats {
   // Update<false, false, false, kMarketCovered, kMarketCovered> on the
   // figures held in `h`: the same steps in the same order, the rarer ones on
   // the set itself, which reads none of the held figures but the high.
-  template <bool kMarketCovered = false>
+  template <bool kMarketCovered = false, bool kAnyTrade = false>
   [[gnu::always_inline]] void UpdateHeld(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
                                          Held& h) {
     const double before = h.equity;
     h.equity = before + event.change;
-    MoveHeld<kMarketCovered>(event, date, metric, h, before);
+    MoveHeld<kMarketCovered, kAnyTrade>(event, date, metric, h, before);
     if (Changed(before, h.equity)) {
       NoteChangeAfter(event.day - h.lastChangeDay);
       h.lastChangeDay = event.day;
@@ -304,7 +314,11 @@ class EquityStats {
   // equity and last change's day are another's, as the part set's are the
   // all-segments set's while both take the same events, takes these alone
   // from the other's update, and its flat period from the other's.
-  template <bool kMarketCovered = false>
+  // With kAnyTrade (and kMarketCovered; `h` from HoldForAnyTrade) the
+  // event's trade is not noted, and the floor is kept for any trade: an
+  // event from the floor on whose trade the set has counted already as its
+  // market's last (see Drawdown) changes nothing either.
+  template <bool kMarketCovered = false, bool kAnyTrade = false>
   [[gnu::always_inline]] void MoveHeld(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
                                        Held& h, double before) {
     const double low = before + event.adverse;
@@ -322,7 +336,7 @@ class EquityStats {
       // drawdown (or 0, of its high), no lower than its lowest: a depth
       // short of it is of a higher low, which leaves the lowest as it is,
       // and so is a low from one the set has met on.
-      if (low >= h.floor) [[likely]] return;
+      if (low >= h.floor && (!kAnyTrade || event.sizedTrade == countedTrades[event.market])) [[likely]] return;
       if (low < h.equityLow) h.equityLow = low;
       const double depth = h.equityHigh - low;
       if (!h.noted || !(depth <= quietDepth)) [[unlikely]] {
@@ -536,4 +550,5 @@ class EquityStats {
   double lastMonthReturn = 0.0, monthStartEquity = 0.0;
   GPArrayF<std::int32_t> lastTradeByMarket;
   std::int32_t month = kNotStarted, started = 0;
+  const std::int32_t* countedTrades = nullptr;  // see HoldForAnyTrade
 };

@@ -636,6 +636,12 @@ struct EvalWorkspace {
   GPArrayF<BarPosInfo> ApartNotes;
   GPArrayF<std::int32_t> ApartTradeIndex;
   GPArrayF<TradeOrder> ApartOrders;
+  // Whether the held loop of few markets' runs keeps the floor of the lows
+  // that leave the all-segments set and the part set as they are from one
+  // event to the next, whatever the event's trade, with a look at whether the
+  // set has counted that trade already; tests clear it to compare with the
+  // full drawdown step at each event.
+  bool HeldRunsKeepFloors = true;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

@@ -1,5 +1,6 @@
 #include "eval/ResultsWalk.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <emmintrin.h>
@@ -65,6 +66,14 @@ struct alignas(256) MarketHold {
   CMetric* sideMetric;
 };
 static_assert(sizeof(MarketHold) == 256, "a market's hold is found by a shift, on lines of its own");
+
+// A trade for each of the held markets that no event has (sized trades are
+// from 0 on, others -1).
+constexpr std::array<std::int32_t, ResultsWalk::kHeldMarkets> kNoTrades = [] {
+  std::array<std::int32_t, ResultsWalk::kHeldMarkets> none{};
+  none.fill(std::numeric_limits<std::int32_t>::min());
+  return none;
+}();
 
 // A stretch kept in 32 bits: an empty one as {1, 0}, any other between bars.
 void Keep(const BarStretch& b, std::int32_t& lo, std::int32_t& hi) {
@@ -283,6 +292,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     return e.trade1 == hold.openTrade && static_cast<std::uint32_t>(e.bar) - hold.openLo <= hold.openSpan;
   };
   const bool holdFigures = ws.HoldMarketRunSetFigures;
+  // The held loop's updates find an event's trade counted in the sets'
+  // drawdowns by their own lists, or, where HeldRunsKeepFloors is cleared,
+  // in one that has none.
+  const std::int32_t* const noneCounted = ws.HeldRunsKeepFloors ? nullptr : kNoTrades.data();
   // Whether every market's clock found all its dates valid and in order.
   // The events are noted as the walk meets the bars, which it takes merged
   // by day (SortMarketBars): their dates then come in order too, none before
@@ -360,8 +373,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       auto inMonth = [&](const DateTime& date) __attribute__((always_inline)) {
         return kInOrder ? date.Value() < monthEnd : at.months.Keeps(date);
       };
-      EquityStats::Held all = stats[ResultAllSegs].Hold(false), part{};
-      if (kShared) part = stats[partSet].Hold(false);
+      EquityStats::Held all = stats[ResultAllSegs].HoldForAnyTrade(noneCounted), part{};
+      if (kShared) part = stats[partSet].HoldForAnyTrade(noneCounted);
       const std::int32_t loopFirst = i;
       const BarPosInfo* next = eventItems + i;
       std::int32_t market = next->market;  // read once for the hold and the updates

@@ -287,7 +287,8 @@ struct ResultsWalk {
   // With kShared the part set's are held in `part`, its equity and last
   // change's day being the all-segments set's, which work them out for both.
   // Each held update is the general one's steps, the event's trade not yet
-  // noted in the drawdown. The point is added at `point` (the cursor's next,
+  // noted in the drawdown, its floor kept for any trade (MoveHeld's
+  // kAnyTrade: the caller holds the figures so). The point is added at `point` (the cursor's next,
   // held apart), with kInOrder as PointCursor::AddValid<true> adds it. With
   // kSideInMonth the side's set is known to be in that month too, and its
   // update need not look; without, `sideTurned` is called where the update
@@ -304,18 +305,17 @@ struct ResultsWalk {
     EquityEvent event = EquityEvent::Apart(day, month, market, i);
     event.before = all.equity;
     SetStep(event, step, index, sizedTrade);
-    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-    all.noted = false, all.floor = kNone;
+    all.noted = false;
     bool noted = false;
     if constexpr (kShared) {
       // The flat periods are noted after the three sets' drawdowns, not each
       // after its own: no step reads what another writes.
-      part.noted = false, part.floor = kNone;
+      part.noted = false;
       const double before = all.equity;
       all.equity = before + event.change;
-      allStats->MoveHeld<true>(event, date, *allMetric, all, before);
+      allStats->MoveHeld<true, true>(event, date, *allMetric, all, before);
       sideStats->Update<false, !kSideInMonth, true, true, true>(event, date, *sideMetric, noted, sideTurned);
-      partStats->MoveHeld<true>(event, date, *partMetric, part, before);
+      partStats->MoveHeld<true, true>(event, date, *partMetric, part, before);
       if (EquityStats::Changed(before, all.equity)) {
         const double days = event.day - all.lastChangeDay;
         allStats->NoteChangeAfter(days);
@@ -323,7 +323,7 @@ struct ResultsWalk {
         all.lastChangeDay = event.day;
       }
     } else {
-      allStats->UpdateHeld<true>(event, date, *allMetric, all);
+      allStats->UpdateHeld<true, true>(event, date, *allMetric, all);
       sideStats->Update<false, !kSideInMonth, true, true, true>(event, date, *sideMetric, noted, sideTurned);
       if (kPartSet) {
         noted = false;
