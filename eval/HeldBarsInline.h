@@ -101,11 +101,20 @@ template <class Inside>
   std::int32_t x = from;
 #if defined(__SSE2__)
   const __m128d lows = _mm_set1_pd(low), highs = _mm_set1_pd(high);
-  auto inside = [&](std::int32_t k) {
-    return _mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(hi + k), highs), _mm_cmpgt_pd(_mm_loadu_pd(lo + k), lows));
-  };
-  const std::int32_t left = held_bars::FirstLeavingOfFours(inside, x, to);
-  if (left >= 0) return left;
+  // Four bars to a step, by the highest high and lowest low of each lane's
+  // two bars: the bars and the band hold numbers (BarsBracketed), which
+  // maxpd and minpd take exactly, and for which "not at or below the low"
+  // is "above it". Where one of the four leaves, the first two's own look
+  // tells whether it is one of them; where it is not, the lane that failed
+  // is that of the later bar that leaves.
+  auto inside = [&](__m128d h, __m128d l) { return _mm_and_pd(_mm_cmplt_pd(h, highs), _mm_cmpnle_pd(l, lows)); };
+  for (; x + 4 <= to; x += 4) {
+    const __m128d h = _mm_loadu_pd(hi + x), l = _mm_loadu_pd(lo + x);
+    const int four = _mm_movemask_pd(inside(_mm_max_pd(_mm_loadu_pd(hi + x + 2), h), _mm_min_pd(_mm_loadu_pd(lo + x + 2), l)));
+    if (four == 3) continue;
+    const int two = _mm_movemask_pd(inside(h, l));
+    return two != 3 ? x + (two & 1) : x + 2 + (four & 1);
+  }
 #endif
   for (; x < to; ++x)
     if (!(hi[x] < high && lo[x] > low)) return x;
