@@ -127,7 +127,8 @@ class TradingWalk {
   [[gnu::always_inline]] inline bool EntryDue(std::int32_t market, const MarketData& m, const MarketClock& clock,
                                               std::int32_t bar, std::int32_t longSignal, std::int32_t shortSignal,
                                               std::int32_t today);
-  std::int32_t QuietEnd(std::int32_t market, const CalcData& c, const MarketData& m, std::int32_t bar);
+  std::int32_t QuietEnd(std::int32_t market, const CalcData& c, const MarketData& m, std::int32_t bar,
+                        const SignalRow* rows);
   [[gnu::always_inline]] inline std::int32_t HeldEnd(std::int32_t market, const CalcData& c, const MarketData& m,
                                                      std::int32_t bar, std::int32_t exits, double& low, double& high);
   bool RequeueHeldAgain(std::int32_t market, std::int32_t bar);

@@ -251,6 +251,9 @@ template <bool kLone, bool kApart>
   const SignalRow loneShortEntries = kLone ? SignalRow(ws.ShortEntrySeries, lone) : SignalRow();
   const SignalRow loneLongExits = kLone ? SignalRow(ws.LongExitSeries, lone) : SignalRow();
   const SignalRow loneShortExits = kLone ? SignalRow(ws.ShortExitSeries, lone) : SignalRow();
+  // Those of its entry rows its quiet runs read: the sides traded.
+  const SignalRow loneQuietRows[2] = {kLone && longsTraded ? loneLongEntries : SignalRow(),
+                                      kLone && shortsTraded ? loneShortEntries : SignalRow()};
   auto signalAt = [&](const SignalRow& lone, const ConditionSeries& series, std::int32_t market,
                       std::int32_t bar) __attribute__((always_inline)) {
     return kLone ? lone.At(bar) : SeriesAt(series, market, bar);
@@ -348,7 +351,7 @@ template <bool kLone, bool kApart>
                                                                      : QueuedOfMarket::Pending;
     if ((queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && dropExpiredAhead)) &&
         !quietRunEndsHere && success != 0 && bar < c.lastBar && pathEveryBarOf(market, m, c)) {
-      const std::int32_t end = QuietEnd(market, c, m, bar);
+      const std::int32_t end = QuietEnd(market, c, m, bar, kLone ? loneQuietRows : nullptr);
       if (end > bar) {
         if (queued == QueuedOfMarket::Expired) {
           sim.DropMarketExpiredOrders(bar);

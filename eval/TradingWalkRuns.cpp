@@ -24,11 +24,14 @@ bool TradingWalk::EntryDue(std::int32_t market, const MarketData& m, const Marke
 }
 // The end (exclusive) of the run of quiet bars from `bar` of a flat market
 // without orders: the first bar where an entry is due, or its last bar,
-// which settles its end position.
-std::int32_t TradingWalk::QuietEnd(std::int32_t market, const CalcData& c, const MarketData& m, std::int32_t bar) {
+// which settles its end position. `rows`: the market's entry rows of the
+// sides traded (an empty row for a side not traded), where the caller has
+// them at hand; else they are found here.
+std::int32_t TradingWalk::QuietEnd(std::int32_t market, const CalcData& c, const MarketData& m, std::int32_t bar,
+                                   const SignalRow* rows) {
   const MarketClock& clock = ws.Clocks.items[market];
-  const SignalRow longs = longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
-  const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
+  const SignalRow longs = rows != nullptr ? rows[0] : longsTraded ? SignalRow(ws.LongEntrySeries, market) : SignalRow();
+  const SignalRow shorts = rows != nullptr ? rows[1] : shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
   // Where nothing but its signals decides, an entry is due at the first bar either row holds.
   if (signalsFree) return NextSignalBar(longs, shorts, bar, c.lastBar);
   // The day's entries drop to 0 at the first bar of another day than the last walked bar's.
