@@ -351,7 +351,9 @@ template <bool kLone, bool kApart>
                                                                      : QueuedOfMarket::Pending;
     if ((queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && dropExpiredAhead)) &&
         !quietRunEndsHere && success != 0 && bar < c.lastBar && pathEveryBarOf(market, m, c)) {
-      const std::int32_t end = QuietEnd(market, c, m, bar, kLone ? loneQuietRows : nullptr);
+      // Where the signals alone decide, the lone market's run ends at the next one.
+      const std::int32_t end = kLone && signalsFree ? NextSignalBar(loneQuietRows[0], loneQuietRows[1], bar, c.lastBar)
+                                                    : QuietEnd(market, c, m, bar, kLone ? loneQuietRows : nullptr);
       if (end > bar) {
         if (queued == QueuedOfMarket::Expired) {
           sim.DropMarketExpiredOrders(bar);
