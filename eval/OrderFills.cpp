@@ -167,10 +167,14 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
   bool exits =
       n <= 2 && c.position != kFlat && !(usesProtectiveStop_ != 0 && c.entryBar == bar && c.entryStep == step);
   TradeOrder* items = q.items + q.front;
-  for (std::int32_t j = 0; j < n && exits; ++j) {
-    const TradeOrder& x = items[j];
-    exits = x.marketIndex == at && x.category == kCategoryExit && x.fillBar >= bar &&
-            (x.priceKind == kPriceStop || x.priceKind == kPriceLimit);
+  if (exits) {
+    for (const TradeOrder* x = items; x < items + n; ++x) {
+      if (x->marketIndex != at || x->category != kCategoryExit || x->fillBar < bar ||
+          (x->priceKind != kPriceStop && x->priceKind != kPriceLimit)) {
+        exits = false;
+        break;
+      }
+    }
   }
   const MarketTerms& t = Terms();
   const double price = c.stepPrice;
