@@ -109,8 +109,11 @@ class QueuePass {
 
 inline double TradeSimulation::StopFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                              std::int32_t bar) {
-  const CalcData& c = Cur();
-  const MarketTerms& t = Terms();
+  return StopFillPrice(order, market, step, bar, Cur(), Terms());
+}
+
+inline double TradeSimulation::StopFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step,
+                                             std::int32_t bar, const CalcData& c, const MarketTerms& t) {
   double p = c.stepPrice;
   if (order.action == kBuy) {
     if (t.useBidAsk != 0) p += t.spread;
@@ -123,8 +126,11 @@ inline double TradeSimulation::StopFillPrice(const TradeOrder& order, const Mark
 
 inline double TradeSimulation::LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                               std::int32_t bar) {
-  const CalcData& c = Cur();
-  const MarketTerms& t = Terms();
+  return LimitFillPrice(order, market, step, bar, Cur(), Terms());
+}
+
+inline double TradeSimulation::LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step,
+                                              std::int32_t bar, const CalcData& c, const MarketTerms& t) {
   double p = c.stepPrice;
   if (order.action == kBuy) {
     if (t.useBidAsk != 0) p += t.spread;
@@ -204,9 +210,9 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
     // FillLimitOrder fill an exit past their own look.
     if (reach[j]) {
       const bool stop = o.priceKind == kPriceStop;
-      const double fill = stop ? StopFillPrice(o, market, step, bar) : LimitFillPrice(o, market, step, bar);
+      const double fill = stop ? StopFillPrice(o, market, step, bar, c, t) : LimitFillPrice(o, market, step, bar, c, t);
       if (ClosesPosition(o.action)) {
-        CloseOpenTrade(o.price, fill, o.orderType, step, bar);
+        CloseOpenTrade(o.price, fill, o.orderType, step, bar, c);
         filled = 1;
       } else if (stop) {
         o.triggeredUnfilled = 1;

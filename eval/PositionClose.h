@@ -34,7 +34,12 @@
 [[gnu::always_inline]] inline void TradeSimulation::CloseOpenTrade(double orderPrice, double fillPrice,
                                                                   std::int32_t orderType, std::int32_t step,
                                                                   std::int32_t bar) {
-  CalcData& c = Cur();
+  CloseOpenTrade(orderPrice, fillPrice, orderType, step, bar, Cur());
+}
+
+[[gnu::always_inline]] inline void TradeSimulation::CloseOpenTrade(double orderPrice, double fillPrice,
+                                                                  std::int32_t orderType, std::int32_t step,
+                                                                  std::int32_t bar, CalcData& c) {
   c.lastExitPrice = fillPrice;
   const std::int32_t index = ws_.OpenTrade.items[ws_.CurMarket];
   if (index >= 0) {

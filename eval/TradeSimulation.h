@@ -415,6 +415,11 @@ class TradeSimulation {
   // The fill prices of a stop and a limit the step's price has reached.
   double StopFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar);
   double LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar);
+  // The same with the current market's record and terms at hand.
+  double StopFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
+                       const CalcData& c, const MarketTerms& t);
+  double LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
+                        const CalcData& c, const MarketTerms& t);
   void OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
                     const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
   // Its body, inlined where the fills open a position.
@@ -425,6 +430,9 @@ class TradeSimulation {
   // Its body, inlined where the session's end or a fill closes a position.
   void CloseOpenTrade(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
                       std::int32_t bar);
+  // The same with the current market's record `c` at hand.
+  void CloseOpenTrade(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
+                      std::int32_t bar, CalcData& c);
 
   // The settings the strategy is evaluated with (its code settings) and built with.
   const GPSettings& EvalSettings() const;
