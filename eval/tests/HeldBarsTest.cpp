@@ -108,6 +108,35 @@ TEST(HeldBars, BracketedBarsLeaveTheBandWhereEachBarsOwnTestFinds) {
   EXPECT_GT(leftEarly, 200);  // most rounds with odd highs or lows leave the band before their end
 }
 
+// Among bracketed bars just inside the band, one that leaves it by its high or
+// by its low alone, on the edge or beyond, is found at each place of the groups
+// of four bars the look takes at a time, from several first bars; where none
+// leaves, the look ends at its last bar.
+TEST(HeldBars, BracketedLookFindsOneLeavingBarAtEachPlace) {
+  constexpr double low = 90.0, high = 110.0;
+  const double justBelow = std::nextafter(high, low), justAbove = std::nextafter(low, high);
+  const std::pair<double, double> leaving[] = {{high, 95.0}, {111.0, 95.0}, {105.0, low}, {105.0, 89.0}};
+  for (std::int32_t n = 1; n <= 13; ++n) {
+    for (std::int32_t at = 0; at <= n; ++at) {
+      for (const auto& [h, l] : leaving) {
+        MarketData m;
+        for (std::int32_t x = 0; x < n; ++x) {
+          m.open.Add(100.0), m.close.Add(100.0);
+          m.high.Add(x == at ? h : justBelow), m.low.Add(x == at ? l : justAbove);
+        }
+        m.barCount = n;
+        ASSERT_TRUE(BarsBracketed(m, n));
+        for (const std::int32_t from : {0, 1, 2, 3}) {
+          if (from > std::min(at, n - 1)) continue;
+          SCOPED_TRACE(testing::Message() << n << " bars, leaving at " << at << " by " << h << "/" << l << ", from "
+                                          << from);
+          EXPECT_EQ(FirstBracketedBarLeavingBand(m, low, high, from, n), at);
+        }
+      }
+    }
+  }
+}
+
 // One bar whose open or close lies outside its high and low, or with a price
 // that is not a number, among bars that are bracketed, and the market is not.
 TEST(HeldBars, AnyBarOutsideItsOwnRangeLeavesTheMarketNotBracketed) {
