@@ -630,9 +630,7 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   // As DraftExitOrders takes such a close: nothing standing, the drafts
   // gathered, and of a steady side only a protective stop and a money or
   // percent target, none limited to a price band.
-  if (!entryBarDrafts_[side] || !ws_.PlaceEntryBarExits || !ws_.GatherDraftedExits || at < 0 ||
-      at >= kLevelMarkets || batch_.active)
-    return false;
+  if (!entryBarDrafts_[side] || at < 0 || at >= kLevelMarkets || batch_.active) return false;
   batch_.bar = -1;  // as DraftSteadyExits notes a close without a gathering
   CalcData& c = Cur();
   // Both placements need the gathering to begin (a position held) and the
@@ -644,20 +642,24 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   const bool isLong = side == kLong;
   const double entry = isLong ? c.longEntryPrice : c.shortEntryPrice;
   // The two exits are drafted in the order of the list, the stop only where
-  // it is not too close to the entry: at most a stop and a limit.
+  // it is not too close to the entry: at most a stop and a limit. Each is
+  // written in its slot, the target's after the stop's is known (neither
+  // reads what the other writes).
   const EntryBarExits& plan = entryBarExits_[side];
   std::array<ExitDraft, 2> drafts;
-  ExitDraft target{};
+  std::int32_t n = 0;
+  if (plan.stop >= 0 && StopExitDraft(orders[plan.stop], bar, side, drafts[plan.targetFirst ? 1 : 0])) ++n;
   if (plan.target >= 0) {
     const GPOrder& order = orders[plan.target];
+    ExitDraft& target = drafts[plan.targetFirst ? 0 : static_cast<std::size_t>(n)];
     // A new trade's entry price rarely repeats the last one's: the target is
     // worked out without the memo, which later closes of the trade fill in.
-    target = ExitDraft{kPriceLimit, order.type, bar + 1, FixedTargetPrice(order, t, isLong, entry)};
+    target.priceKind = kPriceLimit;
+    target.orderType = order.type;
+    target.fillBar = bar + 1;
+    target.price = FixedTargetPrice(order, t, isLong, entry);
+    ++n;
   }
-  std::int32_t n = 0;
-  if (plan.targetFirst) drafts[static_cast<std::size_t>(n++)] = target;
-  if (plan.stop >= 0 && StopExitDraft(orders[plan.stop], bar, side, drafts[static_cast<std::size_t>(n)])) ++n;
-  if (plan.target >= 0 && !plan.targetFirst) drafts[static_cast<std::size_t>(n++)] = target;
   // Where the exits do not go straight into the queue, the general drafting
   // works out the same drafts again and gathers them.
   if (ws_.PendingOrders.IsEmpty())
@@ -705,7 +707,9 @@ void TradeSimulation::FindSteadySides() {
       }
     }
     plan.targetFirst = plan.target >= 0 && (plan.stop < 0 || plan.target < plan.stop);
-    entryBarDrafts_[side] = orders.count <= kBatchRoom && stops <= 1 && targets <= 1 && stops + targets > 0;
+    // (With the switches that let it take them, read here once.)
+    entryBarDrafts_[side] = orders.count <= kBatchRoom && stops <= 1 && targets <= 1 && stops + targets > 0 &&
+                            ws_.PlaceEntryBarExits && ws_.GatherDraftedExits;
     entryBarExits_[side] = plan;
   }
 }

@@ -899,9 +899,10 @@ class TradeSimulation {
   void ShiftHeldRing(std::int32_t backBlock, std::int32_t n);
   bool steadySide_[2] = {false, false};
   // Per side, whether its order list fits the drafts and holds one
-  // protective stop and one money or percent target at most, not neither:
-  // PlaceEntryBarExits may take its entry bars. Where they are in the list
-  // (-1 none), and whether the target comes first: the drafts follow the list.
+  // protective stop and one money or percent target at most, not neither,
+  // and the switches allow it: PlaceEntryBarExits may take its entry bars.
+  // Where they are in the list (-1 none), and whether the target comes
+  // first: the drafts follow the list.
   bool entryBarDrafts_[2] = {false, false};
   struct EntryBarExits {
     std::int32_t stop = -1, target = -1;
