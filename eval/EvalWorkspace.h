@@ -642,6 +642,11 @@ struct EvalWorkspace {
   // set has counted that trade already; tests clear it to compare with the
   // full drawdown step at each event.
   bool HeldRunsKeepFloors = true;
+  // Whether a lone market's bar after a walked close that placed an entry at
+  // market is taken as one whose orders are pending and tried at every step,
+  // as the looks at its queue would find, without those looks; tests clear
+  // it to compare with the looks.
+  bool MarketEntryBarsTried = true;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

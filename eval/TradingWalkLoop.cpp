@@ -263,6 +263,14 @@ template <bool kLone, bool kApart>
                             __attribute__((always_inline)) {
     return kLone ? lonePath : EveryBarHasPath(market, m, c);
   };
+  // Whether a lone market's side enters at market: the bar after a close
+  // that placed such an entry tries it at its open, and so its orders at
+  // every step (entryBar, that bar; -1 none).
+  const bool longMarketEntry = kLone && ws.MarketEntryBarsTried && g.LongOrders.count > 0 &&
+                               g.LongOrders[0].type == kEnterAtMarket;
+  const bool shortMarketEntry = kLone && ws.MarketEntryBarsTried && g.ShortOrders.count > 0 &&
+                                g.ShortOrders[0].type == kEnterAtMarket;
+  std::int32_t entryBar = -1;
   // The merged bars, which nothing in the walk changes.
   const SortedBars* const merged = bars.items;
   const std::int32_t count = bars.count;
@@ -400,7 +408,7 @@ template <bool kLone, bool kApart>
           m.FillIntrabarPath(bar, c.barPath.data());
         else
           m.GetIntrabarPath(bar, c.barPath.data());
-        work = sim.OrderWorkOnBar(bar);
+        work = kLone && bar == entryBar ? Work::Try : sim.OrderWorkOnBar(bar);
         workKnown = true;
       }
       const std::int32_t passed =
@@ -451,7 +459,7 @@ template <bool kLone, bool kApart>
       if (bandTaken) {
         work = sim.HeldBandWork(firstStep);
       } else if (!ws.PendingOrders.IsEmpty()) {
-        if (work == Work::Try) [[likely]]
+        if (work == Work::Try && !(kLone && bar == entryBar)) [[likely]]
           work = sim.OrderWorkOnBar(bar);
       } else {
         // No order at all: the steps would only set the empty queue back to its start.
@@ -545,7 +553,10 @@ template <bool kLone, bool kApart>
           !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit;
       // Without an entry the exits gather on their own, as they would here.
       const bool gathering = (enterLong || enterShort) && sim.BeginClosePlacement(bar);
-      if (enterLong || enterShort) sim.PlaceEntryOrders(m, 3, bar, enterLong, enterShort, checkStop, checkLimit);
+      if (enterLong || enterShort) {
+        sim.PlaceEntryOrders(m, 3, bar, enterLong, enterShort, checkStop, checkLimit);
+        if ((enterLong && longMarketEntry) || (enterShort && shortMarketEntry)) entryBar = bar + 1;
+      }
       if (c.position != kFlat) sim.PlaceExitOrders(m, 3, bar, c.position);
       if (gathering) sim.EndClosePlacement();
       ++c.barsInTrade;
