@@ -156,11 +156,14 @@ class TradeSimulation {
   [[gnu::always_inline]] void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                               std::int32_t side) {
     if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
-    if (KeepSteadyExits(side, signalStep, bar, bar)) return;
-    // The entry bar's close: no exit to renew or requeue.
-    if (Cur().barsInTrade == 0 && (ws_.PendingOrders.IsEmpty() || ws_.PlaceEntryExitsAhead) &&
-        PlaceEntryBarExits(signalStep, bar, side))
+    // The entry bar's close: no exit to keep (KeepSteadyExits keeps none
+    // there), renew or requeue.
+    if (Cur().barsInTrade == 0) {
+      if ((ws_.PendingOrders.IsEmpty() || ws_.PlaceEntryExitsAhead) && PlaceEntryBarExits(signalStep, bar, side))
+        return;
+    } else if (KeepSteadyExits(side, signalStep, bar, bar)) {
       return;
+    }
     if (RequeueSteadyExits(side, signalStep, bar)) return;
     DraftSteadyExits(market, signalStep, bar, side);
   }
