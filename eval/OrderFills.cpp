@@ -144,10 +144,10 @@ inline double TradeSimulation::LimitFillPrice(const TradeOrder& order, const Mar
 void TradeSimulation::ProcessQueuedOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                           std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  // Most fills are a lone market's entry at market, at the open.
-  if (step == 0 && q.front == q.back && q.items[q.front].priceKind == kPriceMarket &&
-      q.items[q.front].category == kCategoryEntry && FillLoneEntry(market, bar, success))
-    return;
+  // Most fills are a lone market's entry at market, at the open: asked
+  // here, so that the fill is the call's last step.
+  if (step == 0 && q.front == q.back && LoneEntryFills(q.items[q.front], bar, success))
+    return FillLoneEntry(market, bar, success);
   if (*success != 0 && !q.IsEmpty()) {
     // Most steps reach none of the market's orders: a pass would only drop
     // the expired ones and keep the rest in their order.
@@ -306,14 +306,17 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
   EnterPosition(side, orderPrice, fillPrice, unitRisk, orderType, step, bar, success);
 }
 
-bool TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success) {
+inline bool TradeSimulation::LoneEntryFills(const TradeOrder& entry, std::int32_t bar, std::int32_t* success) {
+  return entry.priceKind == kPriceMarket && entry.category == kCategoryEntry && fillLoneEntries_ && *success != 0 &&
+         entry.marketIndex == ws_.CurMarket && entry.fillBar >= bar && Cur().position == kFlat && !Cancelled(success);
+}
+
+void TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t at = ws_.CurMarket;
-  // (The caller has seen the queue hold one order, an entry at market.)
-  if (!ws_.FillLoneEntries || !ws_.SkipQuietBars || *success == 0) return false;
+  // (The caller has seen the queue hold one order, an entry at market that LoneEntryFills lets fill.)
   const TradeOrder entry = q.items[q.front];
   CalcData& c = Cur();
-  if (entry.marketIndex != at || entry.fillBar < bar || c.position != kFlat || Cancelled(success)) return false;
   // The pass fills the entry at the open, and its settling leaves the queue empty.
   const MarketTerms& t = Terms();
   const double price = c.stepPrice + (entry.action == kBuy && t.useBidAsk != 0 ? t.spread : 0.0);
@@ -335,7 +338,6 @@ bool TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, 
   if (!cancelled && !(q.front == 0 && q.back == -1)) PurgeOpenOnly(bar);
   OrdersChanged(at);
   ++ws_.LoneEntriesFilled;
-  return true;
 }
 
 bool TradeSimulation::FillEntryAmongOthers(const MarketData& market, std::int32_t bar, std::int32_t* success) {

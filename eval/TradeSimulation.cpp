@@ -145,6 +145,7 @@ bool TradeSimulation::PrepareQueue(bool several, bool fresh) {
   severalMarkets_ = several;
   entryExitsKeepable_ = ws_.HeldRunsTakeEntryBarExits && ws_.KeepDraftedExits && ws_.RenewStandingExits &&
                         ws_.KeepRenewedExits && !severalMarkets_;
+  fillLoneEntries_ = ws_.FillLoneEntries && ws_.SkipQuietBars;
   FindSteadySides();
   steady_.fill(SteadyExits{});
   flatEntryKey_ = -1;

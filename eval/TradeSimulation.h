@@ -446,10 +446,12 @@ class TradeSimulation {
   // The open of a flat market's bar whose one queued order, all the queue
   // holds, is its entry at market: the entry filled and the protective stop
   // of the entry bar placed and tried, as the general pass does it, without
-  // the look at the step's work and the pass's machinery. Asked where the
-  // queue holds one order, an entry at market; false (and nothing changed)
-  // where it is another market's or expired, or the market is not flat.
-  bool FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success);
+  // the look at the step's work and the pass's machinery. Taken where the
+  // queue holds one order, `entry`, and LoneEntryFills, asked first by the
+  // caller, finds it filled so: not where it is another market's, expired or
+  // not an entry at market, or the market is not flat.
+  bool LoneEntryFills(const TradeOrder& entry, std::int32_t bar, std::int32_t* success);
+  void FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success);
   // The same where the market's entry stands among other markets' orders,
   // its only order but for orders expired before the bar, and no protective
   // stop is placed on the entry bar: the others keep their order, closed up
@@ -792,6 +794,7 @@ class TradeSimulation {
   // stand as the keeping of a held run begun at the next bar asks (the
   // switches of both writing and keeping on).
   bool entryExitsKeepable_ = false;
+  bool fillLoneEntries_ = false;  // FillLoneEntry's switches on
   // The current market's orders of the closing bar, in queue order, while they are gathered.
   static constexpr std::int32_t kBatchRoom = 24;
   struct CloseBatch {
