@@ -739,7 +739,9 @@ TEST(EquityStats, FloorOfAQuietDepthLeavesEveryHigherLowShallower) {
     // the quiet depth.
     EXPECT_LE(floor - (c.high - c.quiet), (c.high + c.quiet) * 0x1p-48) << c.high << " " << c.quiet;
     for (const double low : {floor, std::nextafter(floor, kInf), floor + c.quiet / 2, c.high, c.high + 1.0, kInf}) {
-      if (low >= floor) EXPECT_LT(c.high - low, c.quiet) << c.high << " " << c.quiet << " " << low;
+      if (low >= floor) {
+        EXPECT_LT(c.high - low, c.quiet) << c.high << " " << c.quiet << " " << low;
+      }
     }
   }
 }
