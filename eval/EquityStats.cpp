@@ -110,20 +110,28 @@ void EquityStats::TurnMonth(std::int32_t key, double before, double day, CMetric
   }
   // Months without an update count as returns of 0 only between two real
   // months: a date with no calendar fields is no month to count from or to,
-  // and counting from it would add a zero for every month since year 0.
-  const std::int32_t gap = key != MonthFinder::kNone && month != MonthFinder::kNone ? key - month - 1 : 0;
+  // and counting from it would add a zero for every month since year 0. The
+  // usual turn, to the month after the set's, has none between either way.
+  const std::int32_t gap = key == month + 1 ? 0
+                           : key != MonthFinder::kNone && month != MonthFinder::kNone ? key - month - 1
+                                                                                      : 0;
   month = key;
   const double start = monthStartEquity;
-  monthStartEquity = equity;
-  const bool hasReturn = start > 0.0;
-  if (hasReturn) lastMonthReturn = (equity - start) * 100.0 / start;
-  // The usual turn adds at most the month's return, in place: no call is
-  // left on its way, which then saves no registers.
-  if (gap <= 0 && (!hasReturn || monthlyReturns.count < monthlyReturns.capacity)) {
-    if (hasReturn) monthlyReturns.items[monthlyReturns.count++] = lastMonthReturn;
-    return;
+  const double end = equity;
+  monthStartEquity = end;
+  if (start > 0.0) {
+    const double r = (end - start) * 100.0 / start;
+    lastMonthReturn = r;
+    // The usual turn adds the month's return in place: no call is left on
+    // its way, which then saves no registers.
+    if (gap <= 0 && monthlyReturns.count < monthlyReturns.capacity) {
+      monthlyReturns.items[monthlyReturns.count++] = r;
+      return;
+    }
+    AddMonthReturns(true, gap);
+  } else if (gap > 0) {
+    AddMonthReturns(false, gap);
   }
-  AddMonthReturns(hasReturn, gap);
 }
 
 void EquityStats::AddMonthReturns(bool withReturn, std::int32_t emptyMonths) {
