@@ -2,12 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "eval/AppendInPlace.h"
 #include "results/CMetric.h"
 #include "results/MetricIds.h"
 #include "results/SampleStdDev.h"
 #include "results/TradeData.h"
+#include "rules/LanePairs.h"
+
+namespace {
+
+// std::min(0.0, x) of each lane: x where it is below 0, else +0 (so a NaN
+// or a -0 gives +0). minpd takes its second operand in those cases, as the
+// comparison written out does.
+inline indicators::LanePair LowerOrZero(indicators::LanePair x) {
+#if defined(__SSE2__)
+  return _mm_min_pd(x, _mm_setzero_pd());
+#else
+  return indicators::LanePair{x[0] < 0.0 ? x[0] : 0.0, x[1] < 0.0 ? x[1] : 0.0};
+#endif
+}
+
+}  // namespace
 
 std::int32_t MonthFinder::Find(const platform::DateTime& t) {
   if (t.GetStatus() != platform::DateTime::Valid) return kNone;
@@ -167,10 +186,25 @@ void EquityStats::Finish(CMetric& metric) {
 
   const std::int32_t n = monthlyReturns.count;
   // The returns' sum and the sum of their downside squares, each added in
-  // the returns' order, in one pass over them.
+  // the returns' order, in one pass over them. Two returns a turn: each
+  // one's downside square is worked out in a lane of its own, as alone, and
+  // the sums add the two in order.
   double sum = 0.0, downside = 0.0;
-#pragma GCC unroll 4
-  for (double r : monthlyReturns) {
+  const double* const returns = monthlyReturns.items;
+  std::int32_t k = 0;
+  using Lanes = indicators::LanePair;
+  const Lanes hundred = {100.0, 100.0};
+  for (; k + 2 <= n; k += 2) {
+    const Lanes r = indicators::LoadPair(returns + k);
+    const Lanes d = LowerOrZero(r / hundred);
+    const Lanes squares = d * d;
+    sum += r[0];
+    sum += r[1];
+    downside += squares[0];
+    downside += squares[1];
+  }
+  for (; k < n; ++k) {
+    const double r = returns[k];
     sum += r;
     const double d = std::min(0.0, r / 100.0);
     downside += d * d;

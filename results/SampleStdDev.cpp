@@ -11,21 +11,38 @@ double SampleStdDev(const GPArrayF<double>& values) {
   return SampleStdDev(values, sum);
 }
 
-double SampleStdDev(const GPArrayF<double>& values, double sum) {
-  const std::int32_t n = values.count;
-  if (n < 2) return 0.0;
-  const double mean = sum / n;
-  double squares = 0.0;
-#pragma GCC unroll 4
-  for (double v : values) squares += (v - mean) * (v - mean);
-  return std::sqrt(squares / (n - 1));
-}
-
 namespace {
 
 // Two lists' values side by side in the lanes of one register: each lane
 // does exactly what the plain pass over its own list does, in the same order.
 using Lanes = double __attribute__((vector_size(16)));
+
+}  // namespace
+
+double SampleStdDev(const GPArrayF<double>& values, double sum) {
+  const std::int32_t n = values.count;
+  if (n < 2) return 0.0;
+  const double mean = sum / n;
+  // Two values a turn: each one's square in a lane of its own, as alone,
+  // and the two added to the sum in order.
+  const Lanes means = {mean, mean};
+  const double* const items = values.items;
+  double squares = 0.0;
+  std::int32_t k = 0;
+#pragma GCC unroll 2
+  for (; k + 2 <= n; k += 2) {
+    Lanes x;
+    std::memcpy(&x, items + k, sizeof x);
+    const Lanes d = x - means;
+    const Lanes both = d * d;
+    squares += both[0];
+    squares += both[1];
+  }
+  if (k < n) squares += (items[k] - mean) * (items[k] - mean);
+  return std::sqrt(squares / (n - 1));
+}
+
+namespace {
 
 // The squares of the first two lists' deviations from their means added up
 // in lanes, those of a third (where kThird) beside them. With kPaired the
