@@ -412,16 +412,20 @@ struct SetTally {
 
   // Trade `t`'s bars in the set's segment, and its profit where it is open,
   // added to the four figures given (the tally's own, or a pass's locals).
+  // The bars' count is a double, or a whole number where the caller knows
+  // its sums to stay exact as doubles too.
+  template <class Bars>
   [[gnu::always_inline]] static void CountTime(const TradeData& t, const CalcData* states,
                                                const SegmentBounds& bounds, double& openProfit,
-                                               double& barsInSegment, std::int32_t& openCount,
+                                               Bars& barsInSegment, std::int32_t& openCount,
                                                std::int32_t& openMaxBars) {
     const CalcData& c = states[t.marketIndex];
     CountTimeIn(t, c.*bounds.first, c.*bounds.last, openProfit, barsInSegment, openCount, openMaxBars);
   }
   // The same, with the segment's first and last bar `f` and `l` of the trade's market given.
+  template <class Bars>
   [[gnu::always_inline]] static void CountTimeIn(const TradeData& t, std::int32_t f, std::int32_t l,
-                                                 double& openProfit, double& barsInSegment,
+                                                 double& openProfit, Bars& barsInSegment,
                                                  std::int32_t& openCount, std::int32_t& openMaxBars) {
     const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
     barsInSegment += inSegment;
@@ -897,6 +901,11 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   // next one: the count is its distance from the list's start.
   double* rOut = rItems;
   double openProfit = tally.openProfit, barsInSegment = tally.barsInSegment;
+  // The plain form, whose tally starts at 0, counts the bars in the segment
+  // as a whole number: each is one, below 2^32 in size, and the pass takes
+  // fewer than 2^21 trades, so every sum of them as doubles would be exact
+  // as well, the same number.
+  std::int64_t barsCounted = 0;
   std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
   const std::int32_t openAtStart = openCount;
   std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
@@ -913,13 +922,19 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i)
       listed[i] = {markets.GetMarket(i).symbol.PointValue, states[i].*bounds.first, states[i].*bounds.last};
   auto countTime = [&](const TradeData& t) {
+    auto& bars = [&]() -> auto& {
+      if constexpr (kPlain)
+        return barsCounted;
+      else
+        return barsInSegment;
+    }();
     if constexpr (kOneMarket) {
-      SetTally::CountTimeIn(t, onlyFirst, onlyLast, openProfit, barsInSegment, openCount, openMaxBars);
+      SetTally::CountTimeIn(t, onlyFirst, onlyLast, openProfit, bars, openCount, openMaxBars);
     } else if constexpr (kFewMarkets) {
       const ListedMarketTerms& terms = listed[t.marketIndex];
-      SetTally::CountTimeIn(t, terms.first, terms.last, openProfit, barsInSegment, openCount, openMaxBars);
+      SetTally::CountTimeIn(t, terms.first, terms.last, openProfit, bars, openCount, openMaxBars);
     } else
-      SetTally::CountTime(t, states, bounds, openProfit, barsInSegment, openCount, openMaxBars);
+      SetTally::CountTime(t, states, bounds, openProfit, bars, openCount, openMaxBars);
   };
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
@@ -964,7 +979,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   // made whole and copied there.
   auto tallyHere = [&](SetTally& s) __attribute__((always_inline)) {
     if constexpr (kPlain) sized = static_cast<std::int32_t>((pairOut - pairItems) / 2);
-    s.openProfit = openProfit, s.barsInSegment = barsInSegment;
+    s.openProfit = openProfit, s.barsInSegment = kPlain ? static_cast<double>(barsCounted) : barsInSegment;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
     s.profitCount = byLocalCounts ? sized : profits.count;
     s.paired = kPlain;
@@ -1342,7 +1357,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   GPArrayF<double>& pairs = ws.ProfitPairs;
   bool plain = ws.PlainSetPasses && onePass && byLocalCounts && figureItems != nullptr && !curves &&
                markets.idealTradesUsed == 0 && view.lengthsWithinLimit && ws.PairedProfitLists &&
-               tradeCount <= INT32_MAX / 2;
+               tradeCount < (1 << 21);
   if (plain && pairs.capacity < 2 * tradeCount) pairs.Allocate(2 * tradeCount);
   plain = plain && pairs.capacity >= 2 * tradeCount;
   // Riders only where the pass reads the whole list and counts the time in
