@@ -241,8 +241,18 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   // trade's open bars: bred strategies' trades of a bar or two would not
   // repay the test at each event.
   auto shortTrades = [&] {
+    // The trades' bars are added up only until they reach both tests'
+    // bounds: no trade adds fewer than none, so the rest would change neither
+    // answer. A block of trades between looks.
+    const std::int64_t enough =
+        std::max(static_cast<std::int64_t>(ws.TradeRunBars), static_cast<std::int64_t>(ws.ShortTradeBars)) *
+        trades.count;
+    constexpr std::int32_t kBlock = 16;
     std::int64_t tradeBars = 0;
-    for (const TradeData& t : trades) tradeBars += std::max(0, t.exitBar - t.entryBar + 1);
+    for (std::int32_t i = 0; i < trades.count && tradeBars < enough;) {
+      const std::int32_t end = trades.count - i > kBlock ? i + kBlock : trades.count;
+      for (; i < end; ++i) tradeBars += std::max(0, trades.items[i].exitBar - trades.items[i].entryBar + 1);
+    }
     pass.tradeRuns =
         ws.TradeRunsAmongMarkets && tradeBars >= static_cast<std::int64_t>(ws.TradeRunBars) * trades.count;
     return tradeBars < static_cast<std::int64_t>(ws.ShortTradeBars) * trades.count;
