@@ -26,15 +26,23 @@ double SeriesSum(double first, double rk, double z) {
   // for the first that ends the series. The turn takes the steps at j to
   // j + 6, within the limit; every j is a whole number, exact as a double.
   // Before the first turn tz / f is 1, which passes.
-  while (j + 6.0 <= last) {
-    const double j1 = j + 2.0, j2 = j1 + 2.0, j3 = j2 + 2.0;
-    const double t1 = tz * ((j - 1.0) / (z * j));
+  //
+  // The four steps' factors are worked out two at a time, each in a lane of
+  // its own exactly as alone: j and j + 2 in one register, j + 4 and j + 6
+  // in another.
+  using Lanes = double __attribute__((vector_size(16)));
+  const Lanes ones = {1.0, 1.0}, zs = {z, z}, eights = {8.0, 8.0};
+  Lanes early = {j, j + 2.0}, late = {j + 4.0, j + 6.0};
+  while (late[1] <= last) {
+    const Lanes earlyFactors = (early - ones) / (zs * early);
+    const Lanes lateFactors = (late - ones) / (zs * late);
+    const double t1 = tz * earlyFactors[0];
     const double f1 = f + t1;
-    const double t2 = t1 * ((j1 - 1.0) / (z * j1));
+    const double t2 = t1 * earlyFactors[1];
     const double f2 = f1 + t2;
-    const double t3 = t2 * ((j2 - 1.0) / (z * j2));
+    const double t3 = t2 * lateFactors[0];
     const double f3 = f2 + t3;
-    const double t4 = t3 * ((j3 - 1.0) / (z * j3));
+    const double t4 = t3 * lateFactors[1];
     const double f4 = f3 + t4;
     if (!(t4 / f4 > kEpsilon)) {
       // The series stops after the first step whose test fails.
@@ -45,8 +53,10 @@ double SeriesSum(double first, double rk, double z) {
     }
     tz = t4;
     f = f4;
-    j = j3 + 2.0;
+    early += eights;
+    late += eights;
   }
+  j = early[0];
   for (; j <= last && tz / f > kEpsilon; j += 2.0) {
     tz = tz * ((j - 1.0) / (z * j));
     f = f + tz;
