@@ -647,6 +647,18 @@ struct EvalWorkspace {
   // as the looks at its queue would find, without those looks; tests clear
   // it to compare with the looks.
   bool MarketEntryBarsTried = true;
+  // The trading days of the last spans counted from the day starts, kept
+  // while the day starts stay those they were made from (DayStartsMadeFrom):
+  // forgotten wherever the day starts are made again. Runs after the first
+  // mostly ask for the same spans. Tests clear the switch to count each span
+  // afresh.
+  struct SpanDays {
+    double from, to, days;
+  };
+  static constexpr std::int32_t kSpanDaysKept = 4;
+  SpanDays SpanDaysKept[kSpanDaysKept] = {};
+  std::int32_t SpanDaysCount = 0, SpanDaysNext = 0;
+  bool KeepSpanDays = true;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

@@ -276,6 +276,7 @@ bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GP
   if (ws.KeepDayStarts && starts.count == bars.count && source.Matches(bars, markets, ws.DayStartsByPlace))
     return source.state == 1;
   source.Forget();
+  ws.SpanDaysCount = ws.SpanDaysNext = 0;  // counted from the day starts made before
   if (!FitCount(starts, bars.count)) return false;
   const bool made = FillDayStartsOf(starts, bars, markets);
   if (ws.KeepDayStarts) source.Keep(bars, markets, made ? 1 : 0);
@@ -291,13 +292,22 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
   // Every bar is valid and of a daily or shorter market: the first bar of the
   // span counts, and each later one that opens a day.
   const double from = metric.startDate.Value() - kHalfSecond, to = metric.endDate.Value() + kHalfSecond;
+  if (ws.KeepSpanDays)
+    for (std::int32_t i = 0; i < ws.SpanDaysCount; ++i)
+      if (ws.SpanDaysKept[i].from == from && ws.SpanDaysKept[i].to == to) return ws.SpanDaysKept[i].days;
   auto valueOf = [&](const SortedBars& e) { return markets.GetMarket(e.market).dates.items[e.bar].Value(); };
   const SortedBars* end = bars.items + bars.count;
   const SortedBars* first = std::partition_point(static_cast<const SortedBars*>(bars.items + 1), end, [&](const SortedBars& e) { return !(valueOf(e) > from); });
   const SortedBars* last = std::partition_point(first, end, [&](const SortedBars& e) { return valueOf(e) < to; });
   const std::int32_t s = static_cast<std::int32_t>(first - bars.items), e = static_cast<std::int32_t>(last - bars.items);
   const std::int32_t days = s < e ? 1 + ws.DayStarts[e - 1] - ws.DayStarts[s] : 0;
-  return WholeHours(0.0) + days;
+  const double counted = WholeHours(0.0) + days;
+  if (ws.KeepSpanDays) {
+    ws.SpanDaysKept[ws.SpanDaysNext] = {from, to, counted};
+    ws.SpanDaysNext = (ws.SpanDaysNext + 1) % EvalWorkspace::kSpanDaysKept;
+    ws.SpanDaysCount = std::min(ws.SpanDaysCount + 1, EvalWorkspace::kSpanDaysKept);
+  }
+  return counted;
 }
 
 }  // namespace

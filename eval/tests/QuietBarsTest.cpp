@@ -164,6 +164,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::HeldRunsTakeEntryBarExits, 62, false},
     {&EvalWorkspace::HeldRunsKeepFloors, 64, false},
     {&EvalWorkspace::MarketEntryBarsTried, 65, false},
+    {&EvalWorkspace::KeepSpanDays, 66, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -415,12 +416,13 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 63  every shortcut, with several markets walked one market at a time by the loop made for one;
       // 64  the held loop of few markets keeping the floors of the sets' drawdowns from one event to the next,
       //     whatever the event's trade;
-      // 65  a lone market's bar after a close that placed an entry at market looking at its orders' work.
+      // 65  a lone market's bar after a close that placed an entry at market looking at its orders' work;
+      // 66  each span's trading days counted afresh, not taken as kept from the day starts they were counted from.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64 and 65 must leave the same
-      // counts of renewals too, and ways 3 and 9, which take off no held exits where they die, those of way 43.
+      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65 and 66 must leave the
+      // same counts of renewals too, and ways 3 and 9, which take off no held exits where they die, those of way 43.
       const bool severalTrade = c.markets.size() > 1 && c.last == Case::kTraded;
-      constexpr int kWays = 66;
+      constexpr int kWays = 67;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -549,17 +551,20 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65})
+                      40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65,
+                      66})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
-                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65})
+                      42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65,
+                      66})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
-                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65})
+                      43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65,
+                      66})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }

@@ -412,7 +412,9 @@ TEST(SegmentStats, TradeRangesFromRunsMatchTheLookOverItsBars) {
 // shorter market), agree with the walk over the bars and with a count by hand;
 // also from day starts kept by one workspace over every case, made from other
 // bars or dates before (the last case has the bars of the one before it, with
-// other dates).
+// other dates), and in a second pass with the span's days kept from the first
+// (each case asks for the same spans: those kept from another case's bars
+// would be wrong).
 TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
   // Four bars a day at 03:00, 09:00, 15:00 and 21:00 from Monday 2020-01-06 (Jan 6 to 13).
   MarketData intraday = MakeMarket(FlatBars(30), DateTime(2020, 1, 6, 3, 0, 0), 0.25);
@@ -470,7 +472,7 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
       set.startDate = DateTime(day6 + sp.from);
       set.endDate = DateTime(day6 + sp.to);
       const double walked = CountTradingDays(bars, markets, set);
-      CMetric again = set;
+      CMetric again = set, later = set;
       ws.KeepDayStarts = false;
       ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
       // As at the start of a results pass.
@@ -480,6 +482,12 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
       ComputeSegmentStats(results, markets, kept, bars, 0, 3, 2, again, run);
       EXPECT_EQ(again.dayCount, set.dayCount) << c.name << " from " << sp.from;
       EXPECT_EQ(kept.DayStartsState, ws.DayStartsState) << c.name;
+      // The next pass over the same bars, which takes the span's days as
+      // counted by the one before.
+      kept.DayStartsState = -1;
+      kept.TradingDays.known = kept.Correlation.known = false;
+      ComputeSegmentStats(results, markets, kept, bars, 0, 3, 2, later, run);
+      EXPECT_EQ(later.dayCount, set.dayCount) << c.name << " from " << sp.from << " again";
       const double expected = walked > 0.0 ? walked : std::trunc((sp.to - sp.from) * 24.0 + 1e-9) / 24.0;
       EXPECT_EQ(set.dayCount, static_cast<std::int32_t>(expected)) << c.name << " from " << sp.from;
       if (c.list.size() == 1 && c.list[0].barType == kBarIntraday) {
