@@ -267,6 +267,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   else if (trading == 1 && covered && !shortTrades()) {
     // The runs' extremes of each trade's open bars, none taken yet.
     if (ws.TradeExtremesFromRuns && FitCount(ws.OpenBarExtremes, c)) {
+#pragma GCC unroll 4
       for (TradeOpenExtremes& x : ws.OpenBarExtremes) x.bars = 0;
       pass.openExtremes = ws.OpenBarExtremes.items;
     }
