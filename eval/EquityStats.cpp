@@ -11,22 +11,6 @@
 #include "results/MetricIds.h"
 #include "results/SampleStdDev.h"
 #include "results/TradeData.h"
-#include "rules/LanePairs.h"
-
-namespace {
-
-// std::min(0.0, x) of each lane: x where it is below 0, else +0 (so a NaN
-// or a -0 gives +0). minpd takes its second operand in those cases, as the
-// comparison written out does.
-inline indicators::LanePair LowerOrZero(indicators::LanePair x) {
-#if defined(__SSE2__)
-  return _mm_min_pd(x, _mm_setzero_pd());
-#else
-  return indicators::LanePair{x[0] < 0.0 ? x[0] : 0.0, x[1] < 0.0 ? x[1] : 0.0};
-#endif
-}
-
-}  // namespace
 
 std::int32_t MonthFinder::Find(const platform::DateTime& t) {
   if (t.GetStatus() != platform::DateTime::Valid) return kNone;
@@ -192,17 +176,21 @@ void EquityStats::Finish(CMetric& metric) {
   double sum = 0.0, downside = 0.0;
   const double* const returns = monthlyReturns.items;
   std::int32_t k = 0;
-  using Lanes = indicators::LanePair;
-  const Lanes hundred = {100.0, 100.0};
+#if defined(__SSE2__)
+  const __m128d hundred = _mm_set1_pd(100.0), zero = _mm_setzero_pd();
+  __m128d down = _mm_setzero_pd();  // the downside squares' sum, in lane 0
   for (; k + 2 <= n; k += 2) {
-    const Lanes r = indicators::LoadPair(returns + k);
-    const Lanes d = LowerOrZero(r / hundred);
-    const Lanes squares = d * d;
-    sum += r[0];
-    sum += r[1];
-    downside += squares[0];
-    downside += squares[1];
+    sum += returns[k];
+    sum += returns[k + 1];
+    // std::min(0.0, x) of each lane: x where it is below 0, else +0 (so a NaN
+    // or a -0 gives +0), as minpd takes its second operand in those cases.
+    const __m128d d = _mm_min_pd(_mm_div_pd(_mm_loadu_pd(returns + k), hundred), zero);
+    const __m128d squares = _mm_mul_pd(d, d);
+    down = _mm_add_sd(down, squares);
+    down = _mm_add_sd(down, _mm_unpackhi_pd(squares, squares));
   }
+  downside = _mm_cvtsd_f64(down);
+#endif
   for (; k < n; ++k) {
     const double r = returns[k];
     sum += r;
