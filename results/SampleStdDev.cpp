@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 double SampleStdDev(const GPArrayF<double>& values) {
   if (values.count < 2) return 0.0;
@@ -52,8 +55,35 @@ void AddSquares(const double* pa, const double* pb, const double* pc, std::int32
                 Lanes& squares, double& squaresC) {
   Lanes sum = {0.0, 0.0};
   double sumC = 0.0;
+  std::int32_t j = 0;
+#if defined(__SSE2__)
+  if constexpr (kThird) {
+    // Two values of the third list a turn: each one's square in a lane of
+    // its own, as alone, and the two added to its sum in order, from the
+    // register they are worked out in.
+    const __m128d meansC = _mm_set1_pd(meanC);
+    __m128d accC = _mm_setzero_pd();  // the third list's sum, in lane 0
+#pragma GCC unroll 2
+    for (; j + 2 <= n; j += 2) {
+      for (std::int32_t i = j; i < j + 2; ++i) {
+        Lanes x;
+        if constexpr (kPaired)
+          std::memcpy(&x, pa + 2 * i, sizeof x);
+        else
+          x = Lanes{pa[i], pb[i]};
+        const Lanes d = x - means;
+        sum += d * d;
+      }
+      const __m128d d = _mm_sub_pd(_mm_loadu_pd(pc + j), meansC);
+      const __m128d both = _mm_mul_pd(d, d);
+      accC = _mm_add_sd(accC, both);
+      accC = _mm_add_sd(accC, _mm_unpackhi_pd(both, both));
+    }
+    sumC = _mm_cvtsd_f64(accC);
+  }
+#endif
 #pragma GCC unroll 4
-  for (std::int32_t j = 0; j < n; ++j) {
+  for (; j < n; ++j) {
     Lanes x;
     if constexpr (kPaired)
       std::memcpy(&x, pa + 2 * j, sizeof x);
