@@ -23,9 +23,20 @@ double SumOf(const GPArrayF<double>& list) {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The sample spread as written in full: each squared deviation added in the
+// list's order, one value at a time.
+double PlainSpread(const GPArrayF<double>& list, double sum) {
+  if (list.count < 2) return 0.0;
+  const double mean = sum / list.count;
+  double squares = 0.0;
+  for (double v : list) squares += (v - mean) * (v - mean);
+  return std::sqrt(squares / (list.count - 1));
+}
+
 // The spreads of lists taken together are bit for bit those of each list on
 // its own, whether the lengths agree or not, and so are those of the first
-// two held side by side in one list.
+// two held side by side in one list; each list's own is that of the plain
+// sum over its values one at a time.
 TEST(SampleStdDev, ListsTakenTogetherGiveEachListsOwnSpread) {
   std::mt19937 rng(5);
   std::normal_distribution<double> wide(0.0, 1e4);
@@ -62,6 +73,9 @@ TEST(SampleStdDev, ListsTakenTogetherGiveEachListsOwnSpread) {
       SampleStdDevsOfPairs(pairs.data(), a.count, sa, sb, third, sc, paired[0], paired[1], paired[2]);
       for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(paired[i], three[i])) << i;
     }
+    EXPECT_TRUE(SameBits(SampleStdDev(a, sa), PlainSpread(a, sa)));
+    EXPECT_TRUE(SameBits(SampleStdDev(b, sb), PlainSpread(b, sb)));
+    EXPECT_TRUE(SameBits(SampleStdDev(third, sc), PlainSpread(third, sc)));
     EXPECT_TRUE(SameBits(two[0], SampleStdDev(a, sa)));
     EXPECT_TRUE(SameBits(two[1], SampleStdDev(b, sb)));
     EXPECT_TRUE(SameBits(three[0], SampleStdDev(a, sa)));
