@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
-constexpr double kHalfSecond = 0.5 / 86400.0;
+constexpr double kHalfSecond = DateTime::kHalfSecond;
 // Day numbers of 0100-01-01 and 9999-12-31, the ends of the calendar.
 constexpr std::int64_t kFirstDay = -657434;
 constexpr std::int64_t kLastDay = 2958465;
@@ -38,13 +38,7 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
 
 const std::int64_t kEpochDays = DaysFromCivil(1899, 12, 30);
 
-// The stored value on a continuous time line: before day 0 the stored fraction
-// counts forward within its day, so -1.25 lies at -0.75.
-double ToLinear(double value) {
-  if (value >= 0.0) return value;
-  const double whole = std::ceil(value);
-  return whole - (value - whole);
-}
+double ToLinear(double value) { return DateTime::Linear(value); }
 
 double FromLinear(double linear) {
   if (linear >= 0.0) return linear;

@@ -8,6 +8,7 @@
 // behind that encoding. Calendar fields follow the Gregorian calendar over the
 // years 100 to 9999 and are rounded to the nearest second.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -52,6 +53,17 @@ class DateTime {
   int GetSecond() const;
   int GetDayOfWeek() const;
   int GetDayOfYear() const;
+
+  // A stored value on the continuous time line the comparisons and the
+  // arithmetic work on: before day 0 the stored fraction counts forward
+  // within its day, so -1.25 lies at -0.75.
+  static double Linear(double value) {
+    if (value >= 0.0) return value;
+    const double whole = std::ceil(value);
+    return whole - (value - whole);
+  }
+  // Valid values closer than this on that line are equal.
+  static constexpr double kHalfSecond = 0.5 / 86400.0;
 
   // Equal when both are valid and less than half a second apart, or both are null;
   // an invalid value equals nothing.

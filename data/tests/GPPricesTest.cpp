@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "data/GPPrices.h"
 #include "data/tests/DailyBars.h"
@@ -146,6 +147,42 @@ TEST(GPPrices, FindBarRangeAndByDate) {
   EXPECT_EQ(p.FindBarByDate(DateTime(2020, 1, 2), 2), -1);
   EXPECT_EQ(p.FindBarByDate(DateTime(2020, 1, 3), 5), -1);
   EXPECT_EQ(p.FindBarByDate(DateTime::MakeNull(), 0), -1);
+}
+
+// The range found for any two ends is where the dates' own >= and <= put it:
+// dates on both sides of day 0 (before it the stored fraction counts forward
+// within its day) and ends within half a second of a bar, before or after it.
+TEST(GPPrices, FindBarRangeFollowsTheDatesOwnComparisons) {
+  GPPrices p;
+  const DateTime dates[] = {DateTime(1899, 12, 27, 6, 0, 0),  DateTime(1899, 12, 28, 18, 0, 0),
+                            DateTime(1899, 12, 29),           DateTime(1899, 12, 29, 12, 0, 0),
+                            DateTime(1899, 12, 29, 18, 0, 0), DateTime(1899, 12, 30),
+                            DateTime(1899, 12, 30, 12, 0, 0), DateTime(1899, 12, 31, 6, 0, 0),
+                            DateTime(1900, 1, 1)};
+  for (const DateTime& d : dates) {
+    p.dates.Add(d);
+    p.barCount = p.dates.count;
+  }
+  const double tick = 0.4 / 86400, beyond = 0.6 / 86400;
+  std::vector<DateTime> ends = {DateTime::MakeNull(), DateTime(0.0, DateTime::Invalid), DateTime(1899, 12, 25),
+                                DateTime(1899, 12, 29, 6, 0, 0), DateTime(1900, 1, 5)};
+  for (const DateTime& d : dates)
+    for (double shift : {0.0, tick, -tick, beyond, -beyond}) ends.push_back(d + platform::DateTimeSpan(shift));
+  for (const DateTime& from : ends) {
+    for (const DateTime& to : ends) {
+      std::int32_t first = 0, last = 0;
+      p.FindBarRange(from, to, first, last);
+      std::int32_t expectedFirst = -1, expectedLast = -1;
+      if (from.GetStatus() == DateTime::Valid && to.GetStatus() == DateTime::Valid) {
+        for (std::int32_t i = p.dates.count - 1; i >= 0; --i)
+          if (p.dates[i] >= from) expectedFirst = i;
+        for (std::int32_t i = 0; i < p.dates.count; ++i)
+          if (p.dates[i] <= to) expectedLast = i;
+      }
+      EXPECT_EQ(first, expectedFirst) << from.Value() << " to " << to.Value();
+      EXPECT_EQ(last, expectedLast) << from.Value() << " to " << to.Value();
+    }
+  }
 }
 
 TEST(GPPrices, ResetAndConstruction) {
