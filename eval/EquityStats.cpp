@@ -99,7 +99,17 @@ void EquityStats::EndDrawdown(platform::DateTime end, CMetric& metric) {
     lengthMaxDrawdownPct = length;
   }
   drawdownTrades = 0;
-  std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
+  // The notes of a few markets, the usual run's, are cleared by stores in
+  // place: a call to fill them would cost more than the stores.
+  std::int32_t* const notes = lastTradeByMarket.items;
+  switch (lastTradeByMarket.count) {
+    case 4: notes[3] = -1; [[fallthrough]];
+    case 3: notes[2] = -1; [[fallthrough]];
+    case 2: notes[1] = -1; [[fallthrough]];
+    case 1: notes[0] = -1; [[fallthrough]];
+    case 0: break;
+    default: std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
+  }
 }
 
 void EquityStats::TurnMonth(std::int32_t key, double before, double day, CMetric& metric) {
