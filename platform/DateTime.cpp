@@ -60,8 +60,6 @@ DateTime DateTime::Now() {
                   local.tm_sec > 59 ? 59 : local.tm_sec);  // a leap second stays in its minute
 }
 
-DateTime DateTime::MakeNull() { return DateTime(0.0, Null); }
-
 void DateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second) {
   const bool inRange = year >= 100 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
                        day <= DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&

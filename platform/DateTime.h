@@ -32,7 +32,7 @@ class DateTime {
   DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
   static DateTime Now();  // local time, whole seconds
-  static DateTime MakeNull();
+  static DateTime MakeNull() { return DateTime(0.0, Null); }
 
   double Value() const { return value_; }
   Status GetStatus() const { return status_; }
