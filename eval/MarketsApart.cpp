@@ -28,6 +28,65 @@ namespace {
 constexpr std::int32_t kApartMarkets = 8;
 static_assert(std::tuple_size_v<decltype(EvalWorkspace::ApartBars)> == kApartMarkets);
 
+// Whether no pass over the queue that ended part way came after two or more
+// of the orders left, not all of the pass's own market. Such a pass (one
+// that placed a protective stop at an entry's fill, or filled an exit on the
+// close, which takes the market's other orders off) leaves the orders it had
+// not reached ahead of those it had: in the merged walk that turns other
+// markets' orders around the filled one, which a market walked alone never
+// sees. Where the strategy places no stop at an entry's fill, only exits at
+// the close can; a market's trades follow one another, so that the look back
+// along them ends at its first trade closed before the orders left.
+bool LeftOrdersKeepTheirTurns(const TradingWalk& w, const std::array<std::int64_t, 32>& keys, std::int32_t left) {
+  if (left < 2) return true;
+  const GPArrayF<SortedBars>& merged = w.bars;
+  const TradeOrder* const orders = w.ws.ApartOrders.items;
+  // Each order's signal bar's merged entry; the earliest of them.
+  std::array<std::int32_t, 32> at{};
+  std::int32_t first = merged.count;
+  for (std::int32_t i = 0; i < left; ++i) {
+    const std::int64_t k = keys[static_cast<std::size_t>(i)];
+    at[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(k < 0 ? -k - 1 : k);
+    first = std::min(first, at[static_cast<std::size_t>(i)]);
+  }
+  // Each market's first bar after the earliest of them (none: past all its bars).
+  constexpr std::int32_t kPast = 0x7fffffff;
+  std::array<std::int32_t, kApartMarkets> from{};
+  from.fill(kPast);
+  for (std::int32_t e = merged.count - 1; e > first; --e)
+    from[static_cast<std::size_t>(merged.items[e].market)] = merged.items[e].bar;
+  const bool stopsAtEntries = w.g.UsesProtectiveStop() != 0;
+  const GPArray<TradeData>& trades = w.g.Results.metrics[ResultAllSegs].trades;
+  std::uint32_t open = 0;  // markets whose trades are still looked at
+  for (std::int32_t m = 0; m < w.n; ++m)
+    if (from[static_cast<std::size_t>(m)] != kPast) open |= 1u << m;
+  // A pass ending part way at the market's bar: are the orders left before it
+  // two or more, not all of that market's?
+  auto turns = [&](std::int32_t market, std::int32_t bar) {
+    std::int32_t e = merged.count - 1;
+    while (e > first && (merged.items[e].market != market || merged.items[e].bar != bar)) --e;
+    std::int32_t before = 0;
+    bool others = false;
+    for (std::int32_t i = 0; i < left; ++i) {
+      if (at[static_cast<std::size_t>(i)] >= e) continue;
+      ++before;
+      others = others || orders[i].marketIndex != market;
+    }
+    return before >= 2 && others;
+  };
+  for (std::int32_t t = trades.count - 1; t >= 0 && open != 0; --t) {
+    const TradeData& trade = trades.items[t];
+    const std::int32_t m = trade.marketIndex;
+    if (m < 0 || m >= kApartMarkets || (open & (1u << m)) == 0) continue;
+    const std::int32_t bar = from[static_cast<std::size_t>(m)];
+    if (stopsAtEntries && trade.entryBar >= bar && turns(m, trade.entryBar)) return false;
+    if (trade.isOpen == 0 && trade.exitPathStep == 3 && trade.exitBar >= bar && turns(m, trade.exitBar))
+      return false;
+    if (trade.isOpen == 0 && trade.exitBar < bar) open &= ~(1u << m);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MarketsMayWalkApart(const EvalWorkspace& ws, std::int32_t markets) {
@@ -181,10 +240,11 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   // back, or (its market holding a position at its signal bar's close,
   // which moves that bar's exits and entries of the market to the front) at
   // the front; beside an order of the same close where it has a partner.
-  // Nothing else moves an order among other markets' orders. So its place
-  // among them is given by its signal bar's merged entry, negative where at
-  // the front (later ones further ahead), ties only among a market's own
-  // orders, which keep their own order.
+  // Nothing else moves an order among other markets' orders but a pass over
+  // the queue that ends part way, looked for once the keys are known. So its
+  // place among them is given by its signal bar's merged entry, negative
+  // where at the front (later ones further ahead), ties only among a market's
+  // own orders, which keep their own order.
   std::array<std::int64_t, 32> keys{};  // more orders left than this: walked again
   const std::int32_t left = ws.ApartOrders.count;
   bool keyed = left <= static_cast<std::int32_t>(keys.size());
@@ -216,7 +276,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
       keyed = false;
   }
   // Not known: the run is walked again over the merged bars.
-  if (!keyed) return ApartWalk::Again;
+  if (!keyed || !LeftOrdersKeepTheirTurns(w, keys, left)) return ApartWalk::Again;
   GPQueueF<TradeOrder>& q = ws.PendingOrders;
   q.front = 0;
   q.back = -1;
