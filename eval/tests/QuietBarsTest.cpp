@@ -688,4 +688,119 @@ TEST(QuietBars, MarketsWalkedOneAtATimeGiveTheMergedWalksResults) {
   EXPECT_GT(redone, 5);   // and walked again over the merged bars
 }
 
+// The orders left queued at the end keep the merged walk's order when the
+// markets are walked one at a time, also where the markets' bars do not
+// line up: bars of different sizes, a market that starts late, one that
+// ends long before the others, a gap of weeks, several entries and exits of
+// a market on one bar (intraday entries at any time, stops on the entry
+// bar, reversals). Dense signals leave orders of most markets queued at the
+// end, so that their places among each other's decide the next bar's orders.
+TEST(QuietBars, MarketsWalkedApartLeaveTheMergedWalksOrdersOnUnevenMarkets) {
+  struct Layout {
+    int days, perDay, minutes;  // as WalkMarket takes them
+    int skip = 0;               // days the market starts late
+    int gapAt = -1, gapDays = 0;  // the bar from which its dates move later, and by how many days
+  };
+  struct UnevenCase {
+    const char* name;
+    std::vector<Layout> markets;
+  };
+  const UnevenCase cases[] = {
+      {"a daily and an intraday market", {{60, 1, 0}, {60, 7, 60}}},
+      {"an intraday market among daily ones", {{80, 1, 0}, {40, 13, 30, 7}, {80, 1, 0, 3}}},
+      {"a market ending long before the others", {{120, 1, 0}, {25, 1, 0}, {120, 1, 0, 1}}},
+      {"a market ending long before an intraday one", {{10, 1, 0}, {20, 7, 60}}},
+      {"a gap of weeks in one market", {{120, 1, 0, 0, 40, 21}, {140, 1, 0}}},
+      {"a gap in the last bars of one market", {{100, 1, 0, 0, 97, 14}, {110, 1, 0}, {108, 1, 0, 2}}},
+      {"two intraday markets of different bar times", {{30, 7, 60}, {30, 13, 30}}},
+      {"markets starting and ending apart", {{50, 1, 0, 20}, {90, 1, 0}, {30, 1, 0, 40}, {70, 1, 0, 5}}},
+  };
+  const GPOrderType entries[] = {kEnterAtMarket, kEnterOnStopMoney, kEnterAtLimitMoney, kEnterOnStopPercent,
+                                 kEnterAtLimitPercent};
+  std::int64_t apart = 0, severalMarketsOrders = 0;
+  for (const UnevenCase& c : cases) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
+      std::mt19937 rng(seed);
+      GPMarkets markets;
+      int index = 0;
+      for (const Layout& l : c.markets) {
+        MarketData m = WalkMarket(rng, l.skip, l.days, l.perDay, l.minutes, L"M" + std::to_wstring(index++));
+        if (l.gapAt >= 0) {
+          for (std::int32_t i = l.gapAt; i < m.barCount; ++i)
+            m.dates[i] = platform::DateTime(m.dates[i].Value() + l.gapDays);
+          m.endDate = m.dates[m.barCount - 1];
+        }
+        markets.markets.Add(m);
+      }
+      markets.UpdateIncluded();
+      markets.startDate = markets.markets[0].startDate;
+      markets.endDate = markets.markets[0].endDate;
+      for (const MarketData& m : markets.markets) {
+        if (m.startDate < markets.startDate) markets.startDate = m.startDate;
+        if (m.endDate > markets.endDate) markets.endDate = m.endDate;
+      }
+      GPArrayF<SortedBars> bars;
+      SortMarketBars(bars, markets);
+
+      GPGenome g = MakeGenome();
+      for (std::int32_t side : {kSideLong, kSideShort}) {
+        GPArray<GPOrder> orders;
+        orders.Add(Amount(entries[rng() % 5], side, 2.0 + rng() % 10));
+        if (rng() % 2 == 0) orders.Add(Amount(kProtectiveStopMoney, side, 5.0 + rng() % 30));
+        if (rng() % 2 == 0) orders.Add(Amount(kExitAtTargetMoney, side, 10.0 + rng() % 40));
+        if (rng() % 3 == 0) orders.Add(Amount(kTrailingStopMoney, side, 10.0, 20.0));
+        if (rng() % 3 == 0) {
+          GPOrder after = Order(kExitAfterBars, side);
+          after.node1.param1 = 1 + static_cast<std::int32_t>(rng() % 4);
+          orders.Add(after);
+        }
+        if (rng() % 3 == 0) orders.Add(Order(kExitAtMarket, side));
+        if (rng() % 4 == 0) orders.Add(Order(rng() % 2 == 0 ? kExitEndOfDay : kExitEndOfWeek, side));
+        (side == kSideLong ? g.LongOrders : g.ShortOrders) = orders;
+      }
+      const std::int32_t sides = static_cast<std::int32_t>(rng() % 3);
+      const std::int32_t stopsOnEntryBar = static_cast<std::int32_t>(rng() % 2);
+      for (GPSettings* s : {&g.BuildSettings, &g.CodeSettings}) {
+        s->MarketSides = sides;
+        s->StopsOnEntryBar = stopsOnEntryBar;
+      }
+      GPSettings& b = g.CodeSettings;
+      b.WaitForExit = static_cast<std::int32_t>(rng() % 2);  // 0: an entry against the position reverses it
+      b.WellFormedEntries = static_cast<std::int32_t>(rng() % 2);
+      b.LimitEntriesPerDay = 0;
+      b.EntryWindow = 0;
+      b.SizingMethod = 0;
+      b.FixedSizeParam = 1.0;
+      b.StartingEquity = 100000.0;
+      b.MinSize = 1;
+      b.MaxSize = 100;
+      std::vector<double> outcome[2], records[2];
+      for (int way = 0; way < 2; ++way) {
+        GPGenome run = g;
+        EvalWorkspace ws;
+        ws.MarketsWalkedApart = way == 1;
+        BuildRetErr error;
+        RunContext context;
+        context.error = &error;
+        BurstSignals signals(seed, 0.9, 0.4);
+        const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
+        outcome[way] = Outcome(run, result, error);
+        records[way] = Records(ws);
+        if (way == 1 && ws.WalksApart != 0) {
+          ++apart;
+          bool several = false;
+          for (const TradeOrder& o : run.NextBarOrders)
+            several = several || o.marketIndex != run.NextBarOrders[0].marketIndex;
+          if (several) ++severalMarketsOrders;
+        }
+      }
+      EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
+      EXPECT_EQ(FirstDifference(records[0], records[1]), -1);
+    }
+  }
+  EXPECT_GT(apart, 100);                 // walked one market at a time
+  EXPECT_GT(severalMarketsOrders, 50);   // leaving orders of several markets for the next bar
+}
+
 }  // namespace
