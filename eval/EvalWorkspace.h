@@ -659,6 +659,15 @@ struct EvalWorkspace {
   SpanDays SpanDaysKept[kSpanDaysKept] = {};
   std::int32_t SpanDaysCount = 0, SpanDaysNext = 0;
   bool KeepSpanDays = true;
+  // Whether each market's entries of the merged bars (ApartBars) are kept
+  // from run to run while the merged bars are, byte for byte, those they were
+  // taken from (ApartBarsFrom, for ApartBarsMarkets markets; 0: none kept):
+  // runs after the first mostly walk the same bars. Tests clear it to have
+  // them taken at every run.
+  bool KeepApartBars = true;
+  std::int32_t ApartBarsReused = 0;  // 1 where the last walk apart took the kept entries, else 0
+  std::int32_t ApartBarsMarkets = 0;
+  GPArrayF<SortedBars> ApartBarsFrom;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

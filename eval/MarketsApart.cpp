@@ -101,18 +101,33 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   EvalWorkspace& ws = w.ws;
   const GPArrayF<SortedBars>& merged = w.bars;
   const std::int32_t n = w.n;
-  // Each market's entries of the merged bars, in their order.
-  std::array<SortedBars*, kApartMarkets> own{};
-  for (std::int32_t m = 0; m < n; ++m) {
-    GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
-    if (!FitCount(list, merged.count)) return ApartWalk::Refused;
-    own[static_cast<std::size_t>(m)] = list.items;
-  }
-  for (const SortedBars *p = merged.items, *const stop = p + merged.count; p < stop; ++p)
-    *own[static_cast<std::size_t>(p->market)]++ = *p;
-  for (std::int32_t m = 0; m < n; ++m) {
-    GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
-    list.count = static_cast<std::int32_t>(own[static_cast<std::size_t>(m)] - list.items);
+  // Each market's entries of the merged bars, in their order: those of the
+  // last run where its merged bars were these, compared whole.
+  GPArrayF<SortedBars>& kept = ws.ApartBarsFrom;
+  const std::size_t mergedBytes = sizeof(SortedBars) * static_cast<std::size_t>(merged.count);
+  ws.ApartBarsReused = ws.KeepApartBars && ws.ApartBarsMarkets == n && kept.count == merged.count &&
+                               merged.count > 0 && std::memcmp(kept.items, merged.items, mergedBytes) == 0
+                           ? 1
+                           : 0;
+  if (ws.ApartBarsReused == 0) {
+    ws.ApartBarsMarkets = 0;
+    std::array<SortedBars*, kApartMarkets> own{};
+    for (std::int32_t m = 0; m < n; ++m) {
+      GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
+      if (!FitCount(list, merged.count)) return ApartWalk::Refused;
+      own[static_cast<std::size_t>(m)] = list.items;
+    }
+    for (const SortedBars *p = merged.items, *const stop = p + merged.count; p < stop; ++p)
+      *own[static_cast<std::size_t>(p->market)]++ = *p;
+    for (std::int32_t m = 0; m < n; ++m) {
+      GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
+      list.count = static_cast<std::int32_t>(own[static_cast<std::size_t>(m)] - list.items);
+    }
+    // Kept only where the copy gets its room: else taken again next run.
+    if (ws.KeepApartBars && merged.count > 0 && FitCount(kept, merged.count)) {
+      std::memcpy(kept.items, merged.items, mergedBytes);
+      ws.ApartBarsMarkets = n;
+    }
   }
 
   GPArray<TradeData>& trades = w.g.Results.metrics[ResultAllSegs].trades;

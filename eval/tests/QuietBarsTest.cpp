@@ -803,4 +803,79 @@ TEST(QuietBars, MarketsWalkedApartLeaveTheMergedWalksOrdersOnUnevenMarkets) {
   EXPECT_GT(severalMarketsOrders, 50);   // leaving orders of several markets for the next bar
 }
 
+// Each market's entries of the merged bars are kept from run to run only
+// while the merged bars stay byte for byte the same: runs in turn on one
+// workspace give what runs on fresh ones that take the entries each time
+// give, over other markets, fewer markets, markets of other lengths with as
+// many bars in all, and the same bars with two entries of one day changed
+// over in between.
+TEST(QuietBars, MarketsWalkedApartKeepTheirEntriesOnlyForTheSameMergedBars) {
+  struct Step {
+    std::vector<std::array<int, 2>> markets;  // per market, days its bars begin after the first's, and its days
+    bool swapped;  // two markets' entries of one day in the middle changed over
+    bool reused;   // the kept entries taken
+  };
+  const std::vector<std::array<int, 2>> even{{0, 120}, {0, 120}, {0, 120}}, later{{0, 120}, {2, 120}, {0, 120}};
+  const Step steps[] = {{even, false, false},
+                        {even, false, true},
+                        {later, false, false},
+                        {later, false, true},
+                        {later, true, false},
+                        {later, true, true},
+                        {{{0, 100}, {0, 120}, {0, 120}}, false, false},
+                        {{{0, 120}, {0, 100}, {0, 120}}, false, false},
+                        {{{0, 120}, {0, 120}}, false, false},
+                        {even, false, false}};
+  std::int32_t reused = 0;
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    std::mt19937 rng(seed);
+    GPGenome g = MakeGenome();
+    g.LongOrders = RandomOrders(rng, kSideLong);
+    g.ShortOrders = RandomOrders(rng, kSideShort);
+    EvalWorkspace kept;
+    for (std::size_t s = 0; s < std::size(steps); ++s) {
+      const Step& step = steps[s];
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << s);
+      std::mt19937 prices(seed);
+      GPMarkets markets;
+      for (std::size_t i = 0; i < step.markets.size(); ++i)
+        markets.markets.Add(
+            WalkMarket(prices, step.markets[i][0], step.markets[i][1], 1, 0, L"M" + std::to_wstring(i)));
+      markets.UpdateIncluded();
+      markets.startDate = markets.markets[0].startDate;
+      markets.endDate = markets.markets[0].endDate;
+      GPArrayF<SortedBars> bars;
+      SortMarketBars(bars, markets);
+      if (step.swapped) {
+        std::int32_t i = bars.count / 2;
+        auto date = [&](std::int32_t k) { return markets.markets[bars[k].market].dates[bars[k].bar].Value(); };
+        while (i + 1 < bars.count && (bars[i].market == bars[i + 1].market || date(i) != date(i + 1))) ++i;
+        ASSERT_LT(i + 1, bars.count);
+        std::swap(bars[i], bars[i + 1]);
+      }
+      std::vector<double> outcome[2], records[2];
+      for (int way = 0; way < 2; ++way) {
+        GPGenome run = g;
+        EvalWorkspace fresh;
+        fresh.KeepApartBars = false;
+        EvalWorkspace& ws = way == 0 ? fresh : kept;
+        BuildRetErr error;
+        RunContext context;
+        context.error = &error;
+        BurstSignals signals(seed, 0.9, 0.3);
+        const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
+        outcome[way] = Outcome(run, result, error);
+        records[way] = Records(ws);
+        EXPECT_EQ(ws.WalksApart + ws.ApartWalksRedone, 1);
+        EXPECT_EQ(ws.ApartBarsReused, way == 1 && step.reused ? 1 : 0);
+      }
+      reused += kept.ApartBarsReused;
+      EXPECT_GT(outcome[0].size(), 100u);
+      EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
+      EXPECT_EQ(FirstDifference(records[0], records[1]), -1);
+    }
+  }
+  EXPECT_EQ(reused, 18);
+}
+
 }  // namespace
