@@ -165,7 +165,8 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
 
   // The trades numbered and the notes placed as the merged bars come: at
   // most entries only the market's next note is looked at, its market and
-  // bar against the entry's, and its next trade's entry bar.
+  // bar against the entry's. Every fill notes its bar, so a trade is numbered
+  // at the note of its entry bar (one without is left unnumbered: walked again).
   const std::int32_t tradeCount = trades.count, noteCount = notes.count;
   // A note of no market ends the last market's notes; the others' end where the next market's begin.
   AppendInPlace(notes, BarPosInfo{-1, -1, -1, -1, -1});
@@ -173,7 +174,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   notes.count = noteCount;
   // The notes' two blocks change places at each run, each as large as the
   // notes' (with room for that note): neither grows again.
-  if (!FitCount(ws.ApartTradeIndex, std::max(tradeCount, 1)) || !FitCount(ws.ApartNotes, notes.capacity))
+  if (!FitCount(ws.ApartTradeIndex, tradeCount + 1) || !FitCount(ws.ApartNotes, notes.capacity))
     return ApartWalk::Refused;
   // Each market's next note, and its next trade and that trade's entry bar.
   const BarPosInfo* const from = notes.items;
@@ -191,26 +192,28 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   // A note's market and bar lie as an entry's: the two compared as one.
   static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
                 offsetof(BarPosInfo, bar) == offsetof(SortedBars, bar) && sizeof(SortedBars) == 8);
-  std::int32_t* const newIndex = ws.ApartTradeIndex.items;
+  // A trade's number from its index, and no trade's (-1) as it is.
+  ws.ApartTradeIndex.items[0] = -1;
+  std::int32_t* const newIndex = ws.ApartTradeIndex.items + 1;
   BarPosInfo* out = ws.ApartNotes.items;
   std::int32_t numbered = 0;
   for (const SortedBars *p = merged.items, *const stop = p + merged.count; p < stop; ++p) {
     const std::size_t m = static_cast<std::size_t>(p->market);
-    const std::int32_t bar = p->bar;
-    if (tradeBar[m] == bar) [[unlikely]] {
-      std::int32_t t = nextTrade[m];
-      for (; t < tradesEnd[m] && trades.items[t].entryBar == bar; ++t) newIndex[t] = numbered++;
-      nextTrade[m] = t;
-      tradeBar[m] = t < tradesEnd[m] ? trades.items[t].entryBar : kNone;
-    }
     const BarPosInfo* const note = nextNote[m];
     std::uint64_t entryKey = 0, noteKey = 0;
     std::memcpy(&entryKey, p, sizeof(entryKey));
     std::memcpy(&noteKey, note, sizeof(noteKey));
     if (noteKey == entryKey) {
+      const std::int32_t bar = note->bar;
+      if (tradeBar[m] == bar) [[unlikely]] {
+        std::int32_t t = nextTrade[m];
+        for (; t < tradesEnd[m] && trades.items[t].entryBar == bar; ++t) newIndex[t] = numbered++;
+        nextTrade[m] = t;
+        tradeBar[m] = t < tradesEnd[m] ? trades.items[t].entryBar : kNone;
+      }
       // A note's trades entered at its bar or before: numbered already.
       *out = *note;
-      if (note->trade1 >= 0) out->trade1 = newIndex[note->trade1];
+      out->trade1 = newIndex[note->trade1];
       if (note->trade2 >= 0) [[unlikely]] {
         out->trade2 = newIndex[note->trade2];
         if (note->trade3 >= 0) out->trade3 = newIndex[note->trade3];
