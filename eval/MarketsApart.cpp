@@ -87,6 +87,25 @@ bool LeftOrdersKeepTheirTurns(const TradingWalk& w, const std::array<std::int64_
   return true;
 }
 
+// Each walked market's next trade to number, that trade's entry bar (kNone
+// past its last trade) and where its trades end.
+struct TradesToNumber {
+  static constexpr std::int32_t kNone = -2;  // no bar is numbered so
+  std::array<std::int32_t, kApartMarkets> next{}, bar{}, end{};
+};
+
+// Numbers the trades of market `m` entered at `bar`, from `numbered` on;
+// returns the next number. Out of line: the merge's loop comes here rarely.
+[[gnu::noinline]] std::int32_t NumberTrades(TradesToNumber& to, std::size_t m, std::int32_t bar,
+                                            const GPArray<TradeData>& trades, std::int32_t* newIndex,
+                                            std::int32_t numbered) {
+  std::int32_t t = to.next[m];
+  for (; t < to.end[m] && trades.items[t].entryBar == bar; ++t) newIndex[t] = numbered++;
+  to.next[m] = t;
+  to.bar[m] = t < to.end[m] ? trades.items[t].entryBar : TradesToNumber::kNone;
+  return numbered;
+}
+
 }  // namespace
 
 bool MarketsMayWalkApart(const EvalWorkspace& ws, std::int32_t markets) {
@@ -180,14 +199,14 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   const BarPosInfo* const from = notes.items;
   std::array<const BarPosInfo*, kApartMarkets> nextNote{};
   nextNote.fill(from + noteCount);
-  constexpr std::int32_t kNone = -2;  // no bar is numbered so
-  std::array<std::int32_t, kApartMarkets> nextTrade{}, tradeBar{};
-  tradeBar.fill(kNone);
+  TradesToNumber toNumber;
+  toNumber.bar.fill(TradesToNumber::kNone);
   for (std::int32_t m = 0; m < walked; ++m) {
     const std::size_t i = static_cast<std::size_t>(m);
     nextNote[i] = from + (m == 0 ? 0 : notesEnd[i - 1]);
-    nextTrade[i] = m == 0 ? 0 : tradesEnd[i - 1];
-    if (nextTrade[i] < tradesEnd[i]) tradeBar[i] = trades.items[nextTrade[i]].entryBar;
+    toNumber.next[i] = m == 0 ? 0 : tradesEnd[i - 1];
+    toNumber.end[i] = tradesEnd[i];
+    if (toNumber.next[i] < tradesEnd[i]) toNumber.bar[i] = trades.items[toNumber.next[i]].entryBar;
   }
   // A note's market and bar lie as an entry's: the two compared as one.
   static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
@@ -204,13 +223,8 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     std::memcpy(&entryKey, p, sizeof(entryKey));
     std::memcpy(&noteKey, note, sizeof(noteKey));
     if (noteKey == entryKey) {
-      const std::int32_t bar = note->bar;
-      if (tradeBar[m] == bar) [[unlikely]] {
-        std::int32_t t = nextTrade[m];
-        for (; t < tradesEnd[m] && trades.items[t].entryBar == bar; ++t) newIndex[t] = numbered++;
-        nextTrade[m] = t;
-        tradeBar[m] = t < tradesEnd[m] ? trades.items[t].entryBar : kNone;
-      }
+      if (toNumber.bar[m] == note->bar) [[unlikely]]
+        numbered = NumberTrades(toNumber, m, note->bar, trades, newIndex, numbered);
       // A note's trades entered at its bar or before: numbered already.
       *out = *note;
       out->trade1 = newIndex[note->trade1];
