@@ -627,8 +627,9 @@ struct EvalWorkspace {
   // (MarketsApart.cpp); tests clear it to compare with that walk.
   bool MarketsWalkedApart = true;
   std::int32_t WalksApart = 0;  // 1 where the last walk was taken so, else 0
-  // 1 where the last run was walked again over the merged bars, the order
-  // of its last orders not known so, else 0.
+  // 1 where the last run was walked again over the merged bars (the order of
+  // its last orders, or a trade's or note's place, not known so, or storage
+  // for the walk apart refused), else 0.
   std::int32_t ApartWalksRedone = 0;
   // Its storage, kept from run to run: each market's entries of the merged
   // bars, and the notes, trades and orders while they are put in order.

@@ -5,9 +5,10 @@
 // is put in order after their walks: the trades (numbered as their entries
 // come in the merged bars), the notes (in the merged bars' order) and the
 // orders left queued at the end, whose order the next bar's orders keep.
-// A run whose last orders' order is not known so is walked again over the
-// merged bars. (A run stopped part way keeps the trades of the markets
-// walked by then.)
+// A run where that order, or a trade's or note's place, is not known so, or
+// whose storage for this is refused, is walked again over the merged bars;
+// not one that ends without results (stopped, timed out or failed), which
+// keeps the trades of the markets walked by then.
 
 #include "eval/MarketsApart.h"
 
@@ -106,6 +107,27 @@ struct TradesToNumber {
   return numbered;
 }
 
+// Whether the run ends without results (stopped, timed out or failed): such
+// a run is not walked again, since a second run's rule series would take
+// the time-out for a stop of the whole build.
+bool RunEnds(const TradingWalk& w) { return w.stopped || w.success == 0 || RunContext::Cleared(w.continueFlag); }
+
+// Storage only the walk one market at a time needs was refused: the run is
+// walked over the merged bars, which need none of it, unless it ends here.
+ApartWalk WithoutApartStorage(const TradingWalk& w) { return RunEnds(w) ? ApartWalk::Refused : ApartWalk::Again; }
+
+// The last orders of a run that ends here, queued as the markets' walks left
+// them where their order among the markets is not known: a stop's or a
+// failure's moment decides the next bar's orders anyway.
+ApartWalk QueueOrdersAsWalked(EvalWorkspace& ws) {
+  GPQueueF<TradeOrder>& q = ws.PendingOrders;
+  q.front = 0;
+  q.back = -1;
+  for (const TradeOrder& o : ws.ApartOrders) q.Push(o);
+  ws.WalksApart = 1;
+  return ApartWalk::Done;
+}
+
 }  // namespace
 
 bool MarketsMayWalkApart(const EvalWorkspace& ws, std::int32_t markets) {
@@ -133,7 +155,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     std::array<SortedBars*, kApartMarkets> own{};
     for (std::int32_t m = 0; m < n; ++m) {
       GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
-      if (!FitCount(list, merged.count)) return ApartWalk::Refused;
+      if (!FitCount(list, merged.count)) return WithoutApartStorage(w);
       own[static_cast<std::size_t>(m)] = list.items;
     }
     for (const SortedBars *p = merged.items, *const stop = p + merged.count; p < stop; ++p)
@@ -154,6 +176,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   // Where each market's notes and trades end.
   std::array<std::int32_t, kApartMarkets> notesEnd{}, tradesEnd{};
   ws.ApartOrders.count = 0;
+  ws.ApartOrders.error = 0;  // a refusal of an earlier run's is not this one's
   std::int32_t walked = 0;
   for (std::int32_t m = 0; m < n; ++m) {
     TradingWalk alone(w.g, ws, w.markets, ws.ApartBars[static_cast<std::size_t>(m)], w.run, m);
@@ -174,7 +197,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     // The orders the market's walk left queued, in their order.
     const GPQueueF<TradeOrder>& q = ws.PendingOrders;
     for (std::int32_t i = q.front; i <= q.back; ++i) AppendInPlace(ws.ApartOrders, q.items[i]);
-    if (ws.ApartOrders.error != 0) return ApartWalk::Refused;
+    if (ws.ApartOrders.error != 0) return WithoutApartStorage(w);
     if (alone.stopped) {
       w.stopped = true;
       break;
@@ -189,12 +212,12 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   const std::int32_t tradeCount = trades.count, noteCount = notes.count;
   // A note of no market ends the last market's notes; the others' end where the next market's begin.
   AppendInPlace(notes, BarPosInfo{-1, -1, -1, -1, -1});
-  if (notes.error != 0) return ApartWalk::Refused;  // the run fails as a note refused its room would
+  if (notes.error != 0) return WithoutApartStorage(w);
   notes.count = noteCount;
   // The notes' two blocks change places at each run, each as large as the
   // notes' (with room for that note): neither grows again.
   if (!FitCount(ws.ApartTradeIndex, tradeCount + 1) || !FitCount(ws.ApartNotes, notes.capacity))
-    return ApartWalk::Refused;
+    return WithoutApartStorage(w);
   // Each market's next note, and its next trade and that trade's entry bar.
   const BarPosInfo* const from = notes.items;
   std::array<const BarPosInfo*, kApartMarkets> nextNote{};
@@ -237,8 +260,9 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     }
   }
   // Every trade and note is its market's, at one of its entries: else walked
-  // again.
-  if (numbered != tradeCount || out - ws.ApartNotes.items != noteCount) return ApartWalk::Again;
+  // again, or, in a run that ends here, left in the markets' order.
+  if (numbered != tradeCount || out - ws.ApartNotes.items != noteCount)
+    return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   // The notes in their new order take the notes' place; the block they
   // leave keeps for the next run.
   const std::int32_t growBy = notes.growBy;
@@ -307,8 +331,12 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
         keys[static_cast<std::size_t>(i - 1)] > keys[static_cast<std::size_t>(i)])
       keyed = false;
   }
-  // Not known: the run is walked again over the merged bars.
-  if (!keyed || !LeftOrdersKeepTheirTurns(w, keys, left)) return ApartWalk::Again;
+  // Not known: the run is walked again over the merged bars; one that ends
+  // here keeps the keys' order where there are keys.
+  if (!keyed || !LeftOrdersKeepTheirTurns(w, keys, left)) {
+    if (!RunEnds(w)) return ApartWalk::Again;
+    if (!keyed) return QueueOrdersAsWalked(ws);
+  }
   GPQueueF<TradeOrder>& q = ws.PendingOrders;
   q.front = 0;
   q.back = -1;

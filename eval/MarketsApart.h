@@ -13,7 +13,8 @@ bool MarketsMayWalkApart(const EvalWorkspace& ws, std::int32_t markets);
 enum class ApartWalk { Done, Refused, Again };
 // Walks each market's bars alone by the lone market's loop, then leaves the
 // trades, notes and queued orders in the order of `w`'s merged bars (Done).
-// Refused where storage was; Again where that order is not known, the run
-// then to be walked again over the merged bars.
+// Refused where storage was; Again where that order is not known or storage
+// only this walk needs was refused, the run then to be walked again over the
+// merged bars (never a run that ends without results: see MarketsApart.cpp).
 ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings& b,
                            LentStorage<GPArray<TradeData>>* loan);

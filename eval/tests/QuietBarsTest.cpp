@@ -10,16 +10,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/SharedGlobals.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/SimulateTrades.h"
 #include "eval/tests/EvalFixture.h"
 #include "eval/tests/RandomRuns.h"
+#include "platform/Allocation.h"
 #include "results/MetricIds.h"
 
 using namespace eval_test;
@@ -686,6 +689,66 @@ TEST(QuietBars, MarketsWalkedOneAtATimeGiveTheMergedWalksResults) {
   }
   EXPECT_GT(apart, 20);   // walked one market at a time
   EXPECT_GT(redone, 5);   // and walked again over the merged bars
+}
+
+// A run timed out while its markets are walked one at a time is not walked
+// again, whatever its last orders: a second run's rule series would take
+// the time-out for a stop of the whole build. The time-out comes as the bar
+// notes grow for the last time in the run (the growth is only watched).
+TEST(QuietBars, MarketsWalkedApartTimedOutAreNotWalkedAgain) {
+  std::int32_t manyLeft = 0;  // runs that leave too many orders for their order to be known
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    GPMarkets markets;
+    for (int i = 0; i < 8; ++i) markets.markets.Add(WalkMarket(rng, 0, 120, 1, 0, L"M" + std::to_wstring(i)));
+    markets.UpdateIncluded();
+    markets.startDate = markets.markets[0].startDate;
+    markets.endDate = markets.markets[0].endDate;
+    GPArrayF<SortedBars> bars;
+    SortMarketBars(bars, markets);
+    GPGenome g = MakeGenome();
+    for (std::int32_t side : {kSideLong, kSideShort}) {
+      GPOrder bars3 = Order(kExitAfterBars, side);
+      bars3.node1.param1 = 3;
+      (side == kSideLong ? g.LongOrders : g.ShortOrders) =
+          Orders({Order(kEnterAtMarket, side), Amount(kProtectiveStopMoney, side, 30.0),
+                  Amount(kExitAtTargetMoney, side, 50.0), Amount(kTrailingStopMoney, side, 10.0, 50.0), bars3,
+                  Order(kExitAtMarket, side)});
+    }
+    g.CodeSettings.WaitForExit = 0;
+    std::int32_t growths = 0, timeOutAt = -1;
+    std::atomic<std::int32_t> continueFlag{1};
+    auto run = [&](EvalWorkspace& ws, BuildRetErr& error) {
+      GPGenome genome = g;
+      RunContext context;
+      context.error = &error;
+      context.continueFlag = &continueFlag;
+      BurstSignals signals(seed, 0.9, 0.3);
+      growths = 0;
+      platform::ScopedAllocationRule watch([&](std::int64_t count, std::size_t bytes) {
+        if (bytes == static_cast<std::size_t>(count) * sizeof(BarPosInfo) && ++growths == timeOutAt)
+          continueFlag = 0;
+        return false;
+      });
+      return SimulateTrades(genome, ws, markets, bars, 1, context, signals);
+    };
+    EvalWorkspace first;
+    BuildRetErr firstError;
+    ASSERT_EQ(run(first, firstError), 1);
+    ASSERT_EQ(first.WalksApart + first.ApartWalksRedone, 1);
+    timeOutAt = growths;
+    EvalWorkspace ws;
+    BuildRetErr error;
+    EXPECT_EQ(run(ws, error), 0);
+    EXPECT_EQ(error.code, kErrTimedOut);
+    EXPECT_EQ(GlobalStopFlag.load(), 0);
+    EXPECT_EQ(ws.WalksApart, 1);
+    EXPECT_EQ(ws.ApartWalksRedone, 0);
+    if (ws.ApartOrders.count > 32) ++manyLeft;
+    GlobalStopFlag = 0;
+  }
+  EXPECT_GT(manyLeft, 0);
 }
 
 // The orders left queued at the end keep the merged walk's order when the
