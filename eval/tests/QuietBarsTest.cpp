@@ -622,6 +622,38 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(expiredLeftUncut, quietExpiredDropped);
 }
 
+// `count` markets of a bar a day over the same days, and their merged bars.
+void SameDayMarkets(std::mt19937& rng, int count, GPMarkets& markets, GPArrayF<SortedBars>& bars) {
+  for (int i = 0; i < count; ++i) markets.markets.Add(WalkMarket(rng, 0, 120, 1, 0, L"M" + std::to_wstring(i)));
+  markets.UpdateIncluded();
+  markets.startDate = markets.markets[0].startDate;
+  markets.endDate = markets.markets[0].endDate;
+  SortMarketBars(bars, markets);
+}
+
+// Every exit kind on both sides of an entry at market, entries read while
+// held: many orders are left queued at the end.
+void GiveEveryExit(GPGenome& g) {
+  for (std::int32_t side : {kSideLong, kSideShort}) {
+    GPOrder bars3 = Order(kExitAfterBars, side);
+    bars3.node1.param1 = 3;
+    (side == kSideLong ? g.LongOrders : g.ShortOrders) =
+        Orders({Order(kEnterAtMarket, side), Amount(kProtectiveStopMoney, side, 30.0),
+                Amount(kExitAtTargetMoney, side, 50.0), Amount(kTrailingStopMoney, side, 10.0, 50.0), bars3,
+                Order(kExitAtMarket, side)});
+  }
+  g.CodeSettings.WaitForExit = 0;
+}
+
+// One unit a trade from a fixed start equity.
+void SizeOneUnit(GPSettings& b) {
+  b.SizingMethod = 0;
+  b.FixedSizeParam = 1.0;
+  b.StartingEquity = 100000.0;
+  b.MinSize = 1;
+  b.MaxSize = 100;
+}
+
 // Several markets walked one market at a time give the merged walk's
 // results, where the orders they leave queued are few enough for their
 // order to be known from their signal bars and where so many are left that
@@ -638,33 +670,17 @@ TEST(QuietBars, MarketsWalkedOneAtATimeGiveTheMergedWalksResults) {
       SCOPED_TRACE(testing::Message() << c.markets << " markets, seed " << seed);
       std::mt19937 rng(seed);
       GPMarkets markets;
-      for (int i = 0; i < c.markets; ++i)
-        markets.markets.Add(WalkMarket(rng, 0, 120, 1, 0, L"M" + std::to_wstring(i)));
-      markets.UpdateIncluded();
-      markets.startDate = markets.markets[0].startDate;
-      markets.endDate = markets.markets[0].endDate;
       GPArrayF<SortedBars> bars;
-      SortMarketBars(bars, markets);
+      SameDayMarkets(rng, c.markets, markets, bars);
       GPGenome g = MakeGenome();
-      for (std::int32_t side : {kSideLong, kSideShort}) {
-        GPArray<GPOrder>& orders = side == kSideLong ? g.LongOrders : g.ShortOrders;
-        if (!c.everyExit) {
-          orders = RandomOrders(rng, side);
-          continue;
-        }
-        GPOrder bars3 = Order(kExitAfterBars, side);
-        bars3.node1.param1 = 3;
-        orders = Orders({Order(kEnterAtMarket, side), Amount(kProtectiveStopMoney, side, 30.0),
-                         Amount(kExitAtTargetMoney, side, 50.0), Amount(kTrailingStopMoney, side, 10.0, 50.0), bars3,
-                         Order(kExitAtMarket, side)});
+      if (c.everyExit) {
+        GiveEveryExit(g);
+      } else {
+        g.LongOrders = RandomOrders(rng, kSideLong);
+        g.ShortOrders = RandomOrders(rng, kSideShort);
+        g.CodeSettings.WaitForExit = static_cast<std::int32_t>(rng() % 2);
       }
-      GPSettings& b = g.CodeSettings;
-      b.WaitForExit = c.everyExit ? 0 : static_cast<std::int32_t>(rng() % 2);
-      b.SizingMethod = 0;
-      b.FixedSizeParam = 1.0;
-      b.StartingEquity = 100000.0;
-      b.MinSize = 1;
-      b.MaxSize = 100;
+      SizeOneUnit(g.CodeSettings);
       std::vector<double> outcome[2], records[2];
       for (int way = 0; way < 2; ++way) {
         GPGenome run = g;
@@ -701,22 +717,10 @@ TEST(QuietBars, MarketsWalkedApartTimedOutAreNotWalkedAgain) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
     GPMarkets markets;
-    for (int i = 0; i < 8; ++i) markets.markets.Add(WalkMarket(rng, 0, 120, 1, 0, L"M" + std::to_wstring(i)));
-    markets.UpdateIncluded();
-    markets.startDate = markets.markets[0].startDate;
-    markets.endDate = markets.markets[0].endDate;
     GPArrayF<SortedBars> bars;
-    SortMarketBars(bars, markets);
+    SameDayMarkets(rng, 8, markets, bars);
     GPGenome g = MakeGenome();
-    for (std::int32_t side : {kSideLong, kSideShort}) {
-      GPOrder bars3 = Order(kExitAfterBars, side);
-      bars3.node1.param1 = 3;
-      (side == kSideLong ? g.LongOrders : g.ShortOrders) =
-          Orders({Order(kEnterAtMarket, side), Amount(kProtectiveStopMoney, side, 30.0),
-                  Amount(kExitAtTargetMoney, side, 50.0), Amount(kTrailingStopMoney, side, 10.0, 50.0), bars3,
-                  Order(kExitAtMarket, side)});
-    }
-    g.CodeSettings.WaitForExit = 0;
+    GiveEveryExit(g);
     std::int32_t growths = 0, timeOutAt = -1;
     std::atomic<std::int32_t> continueFlag{1};
     auto run = [&](EvalWorkspace& ws, BuildRetErr& error) {
@@ -833,11 +837,7 @@ TEST(QuietBars, MarketsWalkedApartLeaveTheMergedWalksOrdersOnUnevenMarkets) {
       b.WellFormedEntries = static_cast<std::int32_t>(rng() % 2);
       b.LimitEntriesPerDay = 0;
       b.EntryWindow = 0;
-      b.SizingMethod = 0;
-      b.FixedSizeParam = 1.0;
-      b.StartingEquity = 100000.0;
-      b.MinSize = 1;
-      b.MaxSize = 100;
+      SizeOneUnit(b);
       std::vector<double> outcome[2], records[2];
       for (int way = 0; way < 2; ++way) {
         GPGenome run = g;
