@@ -13,24 +13,12 @@ void GPPrices::FindBarRange(const platform::DateTime& from, const platform::Date
   // evaluation asks for several ranges per market.
   const platform::DateTime* begin = dates.items;
   const platform::DateTime* end = dates.items + n;
-  // A bar's date against the two valid ends as >= and <= take them (only a
-  // valid date is ordered or equal against a valid one), written out here
-  // so that each look is a few instructions rather than two calls.
-  using platform::DateTime;
-  const double linearFrom = DateTime::Linear(from.Value()), linearTo = DateTime::Linear(to.Value());
-  auto atOrAfterFrom = [&](const DateTime& d) {
-    if (d.GetStatus() != DateTime::Valid) return false;
-    const double linear = DateTime::Linear(d.Value());
-    return linearFrom < linear || std::fabs(linear - linearFrom) < DateTime::kHalfSecond;
-  };
-  auto atOrBeforeTo = [&](const DateTime& d) {
-    if (d.GetStatus() != DateTime::Valid) return false;
-    const double linear = DateTime::Linear(d.Value());
-    return linear < linearTo || std::fabs(linear - linearTo) < DateTime::kHalfSecond;
-  };
-  const DateTime* f = std::partition_point(begin, end, [&](const DateTime& d) { return !atOrAfterFrom(d); });
+  // (The dates' comparisons are inline: each look is a few instructions.)
+  const platform::DateTime* f =
+      std::partition_point(begin, end, [&](const platform::DateTime& d) { return !(d >= from); });
   if (f != end) first = static_cast<std::int32_t>(f - begin);
-  const DateTime* l = std::partition_point(begin, end, atOrBeforeTo);
+  const platform::DateTime* l =
+      std::partition_point(begin, end, [&](const platform::DateTime& d) { return d <= to; });
   if (l != begin) last = static_cast<std::int32_t>(l - begin) - 1;
 }
 

@@ -109,16 +109,6 @@ int DateTime::GetSecond() const { Fields f; return GetFields(f) ? f.second : -1;
 int DateTime::GetDayOfWeek() const { Fields f; return GetFields(f) ? f.dayOfWeek : -1; }
 int DateTime::GetDayOfYear() const { Fields f; return GetFields(f) ? f.dayOfYear : -1; }
 
-bool DateTime::operator==(const DateTime& other) const {
-  if (status_ == Valid && other.status_ == Valid)
-    return std::fabs(ToLinear(value_) - ToLinear(other.value_)) < kHalfSecond;
-  return status_ == Null && other.status_ == Null;
-}
-
-bool DateTime::operator<(const DateTime& other) const {
-  return status_ == Valid && other.status_ == Valid && ToLinear(value_) < ToLinear(other.value_);
-}
-
 DateTime DateTime::operator+(const DateTimeSpan& span) const {
   if (status_ == Null || span.GetStatus() == DateTimeSpan::Null) return MakeNull();
   if (status_ == Invalid || span.GetStatus() == DateTimeSpan::Invalid) return DateTime(0.0, Invalid);

@@ -67,11 +67,17 @@ class DateTime {
 
   // Equal when both are valid and less than half a second apart, or both are null;
   // an invalid value equals nothing.
-  bool operator==(const DateTime& other) const;
+  bool operator==(const DateTime& other) const {
+    if (status_ == Valid && other.status_ == Valid)
+      return std::fabs(Linear(value_) - Linear(other.value_)) < kHalfSecond;
+    return status_ == Null && other.status_ == Null;
+  }
   bool operator!=(const DateTime& other) const { return !(*this == other); }
   // Order of valid values (false when either is not valid); <= and >= also
   // accept values equal under operator==.
-  bool operator<(const DateTime& other) const;
+  bool operator<(const DateTime& other) const {
+    return status_ == Valid && other.status_ == Valid && Linear(value_) < Linear(other.value_);
+  }
   bool operator>(const DateTime& other) const { return other < *this; }
   bool operator<=(const DateTime& other) const { return *this < other || *this == other; }
   bool operator>=(const DateTime& other) const { return other < *this || *this == other; }
