@@ -55,6 +55,16 @@ void AddSquares(const double* pa, const double* pb, const double* pc, std::int32
                 Lanes& squares, double& squaresC) {
   Lanes sum = {0.0, 0.0};
   double sumC = 0.0;
+  // The first two lists' squares at value i, each list in a lane.
+  auto addPair = [&](std::int32_t i) __attribute__((always_inline)) {
+    Lanes x;
+    if constexpr (kPaired)
+      std::memcpy(&x, pa + 2 * i, sizeof x);
+    else
+      x = Lanes{pa[i], pb[i]};
+    const Lanes d = x - means;
+    sum += d * d;
+  };
   std::int32_t j = 0;
 #if defined(__SSE2__)
   if constexpr (kThird) {
@@ -65,15 +75,8 @@ void AddSquares(const double* pa, const double* pb, const double* pc, std::int32
     __m128d accC = _mm_setzero_pd();  // the third list's sum, in lane 0
 #pragma GCC unroll 2
     for (; j + 2 <= n; j += 2) {
-      for (std::int32_t i = j; i < j + 2; ++i) {
-        Lanes x;
-        if constexpr (kPaired)
-          std::memcpy(&x, pa + 2 * i, sizeof x);
-        else
-          x = Lanes{pa[i], pb[i]};
-        const Lanes d = x - means;
-        sum += d * d;
-      }
+      addPair(j);
+      addPair(j + 1);
       const __m128d d = _mm_sub_pd(_mm_loadu_pd(pc + j), meansC);
       const __m128d both = _mm_mul_pd(d, d);
       accC = _mm_add_sd(accC, both);
@@ -84,13 +87,7 @@ void AddSquares(const double* pa, const double* pb, const double* pc, std::int32
 #endif
 #pragma GCC unroll 4
   for (; j < n; ++j) {
-    Lanes x;
-    if constexpr (kPaired)
-      std::memcpy(&x, pa + 2 * j, sizeof x);
-    else
-      x = Lanes{pa[j], pb[j]};
-    const Lanes d = x - means;
-    sum += d * d;
+    addPair(j);
     if constexpr (kThird) sumC += (pc[j] - meanC) * (pc[j] - meanC);
   }
   squares = sum;
