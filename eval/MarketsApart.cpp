@@ -110,7 +110,7 @@ struct TradesToNumber {
 // Whether the run ends without results (stopped, timed out or failed): such
 // a run is not walked again, since a second run's rule series would take
 // the time-out for a stop of the whole build.
-bool RunEnds(const TradingWalk& w) { return w.stopped || w.success == 0 || RunContext::Cleared(w.continueFlag); }
+bool RunEnds(const TradingWalk& w) { return w.stopped || w.success == 0 || w.run.TimedOut(); }
 
 // Storage only the walk one market at a time needs was refused: the run is
 // walked over the merged bars, which need none of it, unless it ends here.
@@ -185,7 +185,6 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     alone.ReadSettings(a, b);
     alone.PrepareWalk();
     alone.success = w.success;
-    alone.continueFlag = w.continueFlag;
     alone.WalkBars<true, true>();
     alone.sim.SettleHeldExits();
     w.skipped += alone.skipped;

@@ -254,8 +254,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
   // Walk.
   w.success = result;
-  const std::atomic<std::int32_t>* continueFlag = run.continueFlag;
-  w.continueFlag = continueFlag;
   ws.OwnDeadOrdersCut = 0;
   ws.RequeuedBandsTaken = 0;
   ws.RingQuietStarts = 0;
@@ -308,14 +306,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   }
 
   // End of the run.
-  if (continueFlag != nullptr && continueFlag->load() == 0) {
+  if (run.TimedOut()) {
     run.SetError(kErrTimedOut);
     result = 0;
   } else if (walkable && !w.stopped && GlobalStopFlag.load() == 0 && result != 0) {
     g.CountInputs();
     g.Results.keepEquityCurve = g.KeepEquityCurve;
     if (!ComputeRunResults(g.Results, markets, ws, b, a, bars, g.InputCount, run)) result = 0;
-    if (continueFlag != nullptr && continueFlag->load() == 0) {
+    if (run.TimedOut()) {
       run.SetError(kErrTimedOut);
       result = 0;
     }

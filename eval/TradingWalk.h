@@ -83,7 +83,8 @@ class TradingWalk {
   std::int32_t success = 1;
   std::int32_t heldPassed = 0;
   std::int32_t skipped = 0;
-  const std::atomic<std::int32_t>* continueFlag = nullptr;
+  // The run's continue flag (none: never cleared), polled with the cancel event.
+  const std::atomic<std::int32_t>* const continueFlag = run.continueFlag;
 
  private:
   // The sides the network filter lets enter at a bar whose close is `close`.

@@ -39,7 +39,7 @@ bool NoEntriesOf(const GPQueueF<TradeOrder>& q, std::int32_t market) {
 // Whether the run was stopped, timed out or cancelled, asked where the walk
 // may end between bars.
 bool TradingWalk::StopAsked() {
-  return stopped || (continueFlag != nullptr && continueFlag->load(std::memory_order_relaxed) == 0) || CancelCheck();
+  return stopped || RunContext::Cleared(continueFlag) || CancelCheck();
 }
 
 // Whether every bar of the market up to its last has its path.
@@ -242,7 +242,7 @@ template <bool kLone, bool kApart>
   const MarketClock* const loneClock = kLone ? ws.Clocks.items + lone : nullptr;
   const MarketTerms* const loneTerms = kLone ? ws.Terms.items + lone : nullptr;
   // Whether every bar of the lone market up to its last has its path (the same all walk).
-  const bool lonePath = kLone && everyPath[static_cast<std::size_t>(lone)];
+  const bool lonePath = kLone && lone < pathsKnown && everyPath[static_cast<std::size_t>(lone)];
   // Its day and time codes, which nothing in the walk writes either.
   const std::int32_t* const loneDays = kLone ? loneClock->date.items : nullptr;
   const std::int32_t* const loneTimes = kLone ? loneClock->time.items : nullptr;
@@ -254,9 +254,9 @@ template <bool kLone, bool kApart>
   // Those of its entry rows its quiet runs read: the sides traded.
   const SignalRow loneQuietRows[2] = {kLone && longsTraded ? loneLongEntries : SignalRow(),
                                       kLone && shortsTraded ? loneShortEntries : SignalRow()};
-  auto signalAt = [&](const SignalRow& lone, const ConditionSeries& series, std::int32_t market,
+  auto signalAt = [&](const SignalRow& row, const ConditionSeries& series, std::int32_t market,
                       std::int32_t bar) __attribute__((always_inline)) {
-    return kLone ? lone.At(bar) : SeriesAt(series, market, bar);
+    return kLone ? row.At(bar) : SeriesAt(series, market, bar);
   };
   const bool loneFill = lonePath && loneMarket->symbol.SymbolType != kSymbolCustomIndicator;
   auto pathEveryBarOf = [&](std::int32_t market, const MarketData& m, const CalcData& c)
