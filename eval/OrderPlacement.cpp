@@ -667,7 +667,7 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   return PlaceEntryExitsAhead(drafts.data(), n, side, signalStep, bar, entry);
 }
 
-void TradeSimulation::FindSteadySides() {
+bool TradeSimulation::FindSteadySides() {
   const GPSettings& b = EvalSettings();
   const bool windowExit = g_.Version <= kOldTimeWindowVersion && b.EntryWindow != 0;
   for (std::int32_t side : {kLong, kShort}) {
@@ -690,7 +690,7 @@ void TradeSimulation::FindSteadySides() {
       }
     }
     steadySide_[side] = steady;
-    FindDraftedOrders(side);
+    if (!FindDraftedOrders(side)) return false;
     // A side with two targets, or with neither a stop nor a target, leaves its
     // entry bars to the general drafting: the placements take one or two exits
     // of distinct kinds.
@@ -712,15 +712,20 @@ void TradeSimulation::FindSteadySides() {
                             ws_.PlaceEntryBarExits && ws_.GatherDraftedExits;
     entryBarExits_[side] = plan;
   }
+  return true;
 }
 
-void TradeSimulation::FindDraftedOrders(std::int32_t side) {
+bool TradeSimulation::FindDraftedOrders(std::int32_t side) {
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
   const std::size_t s = static_cast<std::size_t>(side);
   DraftedOrders& all = drafted_[s];
   DraftedOrders& early = draftedEarly_[s];
   all.Clear();
   early.Clear();
+  // Room for the whole list where it may not fit the lists' own.
+  if (orders.count > DraftedOrders::kRoom &&
+      (!FitCount(all.more, orders.count) || !FitCount(early.more, orders.count)))
+    return false;
   std::int32_t fewest = std::numeric_limits<std::int32_t>::max();
   for (std::int32_t i = 1; i < orders.count; ++i) {
     const GPOrder& order = orders[i];
@@ -750,6 +755,7 @@ void TradeSimulation::FindDraftedOrders(std::int32_t side) {
   }
   // No bar-count exit: the early list is the whole one, and never taken.
   draftedEarlyBars_[s] = fewest == std::numeric_limits<std::int32_t>::max() ? 0 : fewest;
+  return true;
 }
 
 bool TradeSimulation::TimeExitDue(std::int32_t side) const {

@@ -146,7 +146,7 @@ bool TradeSimulation::PrepareQueue(bool several, bool fresh) {
   entryExitsKeepable_ = ws_.HeldRunsTakeEntryBarExits && ws_.KeepDraftedExits && ws_.RenewStandingExits &&
                         ws_.KeepRenewedExits && !severalMarkets_;
   fillLoneEntries_ = ws_.FillLoneEntries && ws_.SkipQuietBars;
-  FindSteadySides();
+  if (!FindSteadySides()) return false;
   steady_.fill(SteadyExits{});
   flatEntryKey_ = -1;
   emptiedBar_ = -1;

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 #include "eval/EvalWorkspace.h"
 #include "eval/HeldBars.h"
@@ -672,9 +671,9 @@ class TradeSimulation {
   // Notes, per side, whether its exits depend on nothing but the entry and
   // stop prices: protective stops and money or percent targets without a price
   // band; and whether its entry bars' exits may be drafted by PlaceEntryBarExits.
-  void FindSteadySides();
+  bool FindSteadySides();
   // Notes the orders of a side's list the exits' drafting acts on.
-  void FindDraftedOrders(std::int32_t side);
+  bool FindDraftedOrders(std::int32_t side);
   // Remembers the exits the current market's close drafted for a steady side,
   // where they could be renewed in place.
   void RememberSteadyExits(std::int32_t side, double entry, const ExitDraft* exits, std::int32_t n,
@@ -932,27 +931,28 @@ class TradeSimulation {
   // Per side, the orders of its list the exits' drafting acts on, in list
   // order (entries and the kinds it passes over left out), found once per
   // walk: the drafting then steps over these alone. A list too long for the
-  // room keeps them in a vector of its own.
+  // room keeps them in storage of its own, given room for the whole order
+  // list before the first Add (FindDraftedOrders).
   struct DraftedOrders {
     static constexpr std::int32_t kRoom = 16;
     std::array<const GPOrder*, kRoom> room{};
-    std::vector<const GPOrder*> more;
-    // Where they are: the room or the vector (no copies, which would point at the original's room).
+    GPArrayF<const GPOrder*> more;
+    // Where they are: the room or `more` (no copies, which would point at the original's room).
     const GPOrder* const* items = nullptr;
     std::int32_t count = 0;
     DraftedOrders() = default;
     DraftedOrders(const DraftedOrders&) = delete;
     DraftedOrders& operator=(const DraftedOrders&) = delete;
-    void Clear() {
-      more.clear();
-      count = 0;
-    }
+    void Clear() { count = 0; }
     void Add(const GPOrder* order) {
-      if (count < kRoom) room[static_cast<std::size_t>(count)] = order;
-      if (count == kRoom) more.assign(room.begin(), room.end());
-      if (count >= kRoom) more.push_back(order);
+      if (count < kRoom) {
+        room[static_cast<std::size_t>(count)] = order;
+      } else {
+        if (count == kRoom) std::copy(room.begin(), room.end(), more.items);
+        more.items[count] = order;
+      }
       ++count;
-      items = count > kRoom ? more.data() : room.data();
+      items = count > kRoom ? more.items : room.data();
     }
   };
   std::array<DraftedOrders, 2> drafted_;

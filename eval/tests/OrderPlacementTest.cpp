@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "eval/tests/EvalFixture.h"
+#include "platform/Allocation.h"
 
 using namespace eval_test;
 
@@ -300,6 +301,32 @@ TEST(PlaceExitOrders, LongListDraftsEachDueExit) {
     EXPECT_EQ(targets + market, static_cast<std::int32_t>(q.size())) << k.barsInTrade;
     b.sim->ClosePosition(100.0, 100.0, kExitAtMarket, 3, 1);
   }
+}
+
+// The long list's room for its drafted orders refused: the preparation
+// says so (the run then fails as out of memory) rather than throwing, and
+// the next preparation, given the room, drafts every exit.
+TEST(PlaceExitOrders, LongListRefusedItsRoomFailsThePreparation) {
+  GPGenome g = MakeGenome();
+  g.LongOrders.RemoveAll();
+  g.LongOrders.Add(Order(kEnterAtMarket));
+  constexpr std::int32_t kExits = 20;
+  for (std::int32_t i = 0; i < kExits; ++i) g.LongOrders.Add(Order(kExitAtTargetMoney, kSideLong, 5.0 + i));
+  const std::int32_t listed = g.LongOrders.count;
+  std::unique_ptr<SimBench> bench;
+  {
+    platform::ScopedAllocationRule refuse([listed](std::int64_t count, std::size_t bytes) {
+      return count == listed && bytes == static_cast<std::size_t>(listed) * sizeof(const GPOrder*);
+    });
+    bench = std::make_unique<SimBench>(std::move(g), MakeRunMarkets({MakeMarket(FlatBars(4))}));
+    EXPECT_FALSE(bench->sim->PrepareMarkets());
+  }
+  SimBench& b = *bench;
+  ASSERT_TRUE(b.sim->PrepareMarkets());
+  b.Hold(kLong, 100.0, 1);
+  b.State().stepPrice = 100.0;
+  b.sim->PlaceExitOrders(b.markets.GetMarket(0), 3, 1, kLong);
+  EXPECT_EQ(Queued(b.ws).size(), static_cast<std::size_t>(kExits));
 }
 
 // Markets taking turns, each with its own point value, tick and costs: every
