@@ -654,6 +654,26 @@ void SizeOneUnit(GPSettings& b) {
   b.MaxSize = 100;
 }
 
+// A run of `g` on a fresh workspace, its markets walked one at a time
+// (`apart`) or over the merged bars: its outcome and the markets' records,
+// the genome and the workspace as it leaves them.
+struct WalkedRun {
+  GPGenome run;
+  EvalWorkspace ws;
+  std::vector<double> outcome, records;
+  WalkedRun(const GPGenome& g, const GPMarkets& markets, const GPArrayF<SortedBars>& bars, bool apart,
+            BurstSignals signals)
+      : run(g) {
+    ws.MarketsWalkedApart = apart;
+    BuildRetErr error;
+    RunContext context;
+    context.error = &error;
+    const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
+    outcome = Outcome(run, result, error);
+    records = Records(ws);
+  }
+};
+
 // Several markets walked one market at a time give the merged walk's
 // results, where the orders they leave queued are few enough for their
 // order to be known from their signal bars and where so many are left that
@@ -681,26 +701,13 @@ TEST(QuietBars, MarketsWalkedOneAtATimeGiveTheMergedWalksResults) {
         g.CodeSettings.WaitForExit = static_cast<std::int32_t>(rng() % 2);
       }
       SizeOneUnit(g.CodeSettings);
-      std::vector<double> outcome[2], records[2];
-      for (int way = 0; way < 2; ++way) {
-        GPGenome run = g;
-        EvalWorkspace ws;
-        ws.MarketsWalkedApart = way == 1;
-        BuildRetErr error;
-        RunContext context;
-        context.error = &error;
-        BurstSignals signals(seed, 0.9, 0.3);
-        const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
-        outcome[way] = Outcome(run, result, error);
-        records[way] = Records(ws);
-        if (way == 1) {
-          apart += ws.WalksApart;
-          redone += ws.ApartWalksRedone;
-        }
-      }
-      EXPECT_GT(outcome[0].size(), 100u);
-      EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
-      EXPECT_EQ(FirstDifference(records[0], records[1]), -1);
+      const WalkedRun merged(g, markets, bars, false, BurstSignals(seed, 0.9, 0.3));
+      const WalkedRun alone(g, markets, bars, true, BurstSignals(seed, 0.9, 0.3));
+      apart += alone.ws.WalksApart;
+      redone += alone.ws.ApartWalksRedone;
+      EXPECT_GT(merged.outcome.size(), 100u);
+      EXPECT_EQ(FirstDifference(merged.outcome, alone.outcome), -1);
+      EXPECT_EQ(FirstDifference(merged.records, alone.records), -1);
     }
   }
   EXPECT_GT(apart, 20);   // walked one market at a time
@@ -838,28 +845,17 @@ TEST(QuietBars, MarketsWalkedApartLeaveTheMergedWalksOrdersOnUnevenMarkets) {
       b.LimitEntriesPerDay = 0;
       b.EntryWindow = 0;
       SizeOneUnit(b);
-      std::vector<double> outcome[2], records[2];
-      for (int way = 0; way < 2; ++way) {
-        GPGenome run = g;
-        EvalWorkspace ws;
-        ws.MarketsWalkedApart = way == 1;
-        BuildRetErr error;
-        RunContext context;
-        context.error = &error;
-        BurstSignals signals(seed, 0.9, 0.4);
-        const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
-        outcome[way] = Outcome(run, result, error);
-        records[way] = Records(ws);
-        if (way == 1 && ws.WalksApart != 0) {
-          ++apart;
-          bool several = false;
-          for (const TradeOrder& o : run.NextBarOrders)
-            several = several || o.marketIndex != run.NextBarOrders[0].marketIndex;
-          if (several) ++severalMarketsOrders;
-        }
+      const WalkedRun merged(g, markets, bars, false, BurstSignals(seed, 0.9, 0.4));
+      const WalkedRun alone(g, markets, bars, true, BurstSignals(seed, 0.9, 0.4));
+      if (alone.ws.WalksApart != 0) {
+        ++apart;
+        bool several = false;
+        for (const TradeOrder& o : alone.run.NextBarOrders)
+          several = several || o.marketIndex != alone.run.NextBarOrders[0].marketIndex;
+        if (several) ++severalMarketsOrders;
       }
-      EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
-      EXPECT_EQ(FirstDifference(records[0], records[1]), -1);
+      EXPECT_EQ(FirstDifference(merged.outcome, alone.outcome), -1);
+      EXPECT_EQ(FirstDifference(merged.records, alone.records), -1);
     }
   }
   EXPECT_GT(apart, 100);                 // walked one market at a time
