@@ -81,6 +81,19 @@ struct Case {
   bool anyTime = false;  // entries at any time of day, any number a day
 };
 
+// The run's markets made ready: their span from the first start to the last
+// end, and their bars merged.
+void MergeMarkets(GPMarkets& markets, GPArrayF<SortedBars>& bars) {
+  markets.UpdateIncluded();
+  markets.startDate = markets.markets[0].startDate;
+  markets.endDate = markets.markets[0].endDate;
+  for (const MarketData& m : markets.markets) {
+    if (m.startDate < markets.startDate) markets.startDate = m.startDate;
+    if (m.endDate > markets.endDate) markets.endDate = m.endDate;
+  }
+  SortMarketBars(bars, markets);
+}
+
 // The record fields of each market that the walk carries from bar to bar.
 std::vector<double> Records(const EvalWorkspace& ws) {
   std::vector<double> v;
@@ -294,15 +307,8 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
           m.endDate = m.dates[m.barCount - 1];
         }
       }
-      markets.UpdateIncluded();
-      markets.startDate = markets.markets[0].startDate;
-      markets.endDate = markets.markets[0].endDate;
-      for (const MarketData& m : markets.markets) {
-        if (m.startDate < markets.startDate) markets.startDate = m.startDate;
-        if (m.endDate > markets.endDate) markets.endDate = m.endDate;
-      }
       GPArrayF<SortedBars> bars;
-      SortMarketBars(bars, markets);
+      MergeMarkets(markets, bars);
 
       GPGenome g = MakeGenome();
       g.LongOrders = RandomOrders(rng, kSideLong, c.steady, c.sessionEnd);
@@ -625,10 +631,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
 // `count` markets of a bar a day over the same days, and their merged bars.
 void SameDayMarkets(std::mt19937& rng, int count, GPMarkets& markets, GPArrayF<SortedBars>& bars) {
   for (int i = 0; i < count; ++i) markets.markets.Add(WalkMarket(rng, 0, 120, 1, 0, L"M" + std::to_wstring(i)));
-  markets.UpdateIncluded();
-  markets.startDate = markets.markets[0].startDate;
-  markets.endDate = markets.markets[0].endDate;
-  SortMarketBars(bars, markets);
+  MergeMarkets(markets, bars);
 }
 
 // Every exit kind on both sides of an entry at market, entries read while
@@ -807,15 +810,8 @@ TEST(QuietBars, MarketsWalkedApartLeaveTheMergedWalksOrdersOnUnevenMarkets) {
         }
         markets.markets.Add(m);
       }
-      markets.UpdateIncluded();
-      markets.startDate = markets.markets[0].startDate;
-      markets.endDate = markets.markets[0].endDate;
-      for (const MarketData& m : markets.markets) {
-        if (m.startDate < markets.startDate) markets.startDate = m.startDate;
-        if (m.endDate > markets.endDate) markets.endDate = m.endDate;
-      }
       GPArrayF<SortedBars> bars;
-      SortMarketBars(bars, markets);
+      MergeMarkets(markets, bars);
 
       GPGenome g = MakeGenome();
       for (std::int32_t side : {kSideLong, kSideShort}) {
