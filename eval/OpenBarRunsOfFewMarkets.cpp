@@ -2,7 +2,9 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 #include <limits>
 #include <type_traits>
@@ -27,13 +29,15 @@ namespace {
 // rounded up to a power of two, lets a market's hold be found by a shift.
 struct alignas(256) MarketHold {
   std::int32_t trade;  // the trade held, -1 none
-  // The held trade again, where its events on the bars from openLo on, for
-  // openSpan more, need no other test: bars of the stretch after the first
-  // that are neither its entry's nor its exit's, its excursions held as
-  // extremes. Where there are none, -2 on the least bar, which no event is.
-  std::int32_t openTrade;
-  std::uint32_t openLo, openSpan;
   std::int32_t sizedTrade;  // the held trade where it is sized, as its events note it
+  // The held trade again and the first of its bars on which, for openSpan
+  // more, its events need no other test: bars of the stretch after the first
+  // that are neither its entry's nor its exit's, its excursions held as
+  // extremes. Where there are none, -2 on bar 2^31, which no event is. Kept
+  // as one number (OpenKey), for a test of the event's trade and bar at once.
+  std::uint64_t openKey;
+  std::uint64_t openSpan;
+  std::int32_t OpenTrade() const { return static_cast<std::int32_t>(openKey >> 32); }
   bool byExtremes;          // whether the held trade's excursions are held as extremes
   // The bars whose prices the extremes took, in the padding after the flag.
   // A count that wraps comes short of the trade's bars, which leaves its
@@ -66,6 +70,23 @@ struct alignas(256) MarketHold {
   CMetric* sideMetric;
 };
 static_assert(sizeof(MarketHold) == 256, "a market's hold is found by a shift, on lines of its own");
+
+// An event's bar and trade as one number, the trade in the high half, as a
+// hold keeps its held trade and first open bar (openKey). The event's number
+// less the hold's is within openSpan exactly where the trade is the held one
+// and the bar within its open bars: with another trade the difference is at
+// least 2^32 less the hold's bar, 2^31 or more, beyond any span (a stretch's
+// bars being below 2^31); with the same one it is the bars' difference, or,
+// below the first bar, past 2^63.
+std::uint64_t BarAndTrade(const BarPosInfo& e) {
+  static_assert(offsetof(BarPosInfo, trade1) == offsetof(BarPosInfo, bar) + 4, "the bar and trade lie side by side");
+  std::uint64_t key;
+  std::memcpy(&key, &e.bar, sizeof key);
+  return key;
+}
+std::uint64_t OpenKey(std::int32_t trade, std::uint32_t lo) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(trade)) << 32 | lo;
+}
 
 // A trade for each of the held markets that no event has (sized trades are
 // from 0 on, others -1).
@@ -103,8 +124,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   EquityStats* const partStats = partSet >= 0 ? stats + partSet : nullptr;
   CMetric* const partMetric = partSet >= 0 ? sets + partSet : nullptr;
   auto noOpenBars = [](MarketHold& hold) {
-    hold.openTrade = -2;
-    hold.openLo = 0x80000000u, hold.openSpan = 0;
+    hold.openKey = OpenKey(-2, 0x80000000u), hold.openSpan = 0;
   };
   MarketHold holds[kHeldMarkets];
   // The markets, found once each for the events that read more than their
@@ -236,8 +256,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     open.Outside(bar, t.exitBar, t.exitBar);
     open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
     if (open.lo <= open.hi) {
-      hold.openTrade = index;
-      hold.openLo = static_cast<std::uint32_t>(open.lo);
+      hold.openKey = OpenKey(index, static_cast<std::uint32_t>(open.lo));
       hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
     } else {
       noOpenBars(hold);
@@ -289,7 +308,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   };
   auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
   auto heldOpenBar = [](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
-    return e.trade1 == hold.openTrade && static_cast<std::uint32_t>(e.bar) - hold.openLo <= hold.openSpan;
+    return BarAndTrade(e) - hold.openKey <= hold.openSpan;
   };
   const bool holdFigures = ws.HoldMarketRunSetFigures;
   // The held loop's updates find an event's trade counted in the sets'
@@ -351,7 +370,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     // once they are, to be begun again so.
     auto sidesInMonth = [&] {
       for (std::int32_t m = 0; m < marketCount; ++m) {
-        if (holds[m].openTrade >= 0 && holds[m].sideStats->Month() != setsMonth) return false;
+        if (holds[m].OpenTrade() >= 0 && holds[m].sideStats->Month() != setsMonth) return false;
       }
       return true;
     };
@@ -431,9 +450,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           ++next;  // the event at k
           market = next->market;
           held = &holds[market];
-          heldBar = next->bar, heldIndex = next->trade1;
-          if (!(heldIndex == held->openTrade &&
-                static_cast<std::uint32_t>(heldBar) - held->openLo <= held->openSpan)) {
+          const std::uint64_t key = BarAndTrade(*next);
+          heldBar = static_cast<std::int32_t>(key), heldIndex = static_cast<std::int32_t>(key >> 32);
+          if (!(key - held->openKey <= held->openSpan)) {
             further = ownStepsHeld;
             break;
           }
