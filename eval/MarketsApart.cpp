@@ -88,22 +88,37 @@ bool LeftOrdersKeepTheirTurns(const TradingWalk& w, const std::array<std::int64_
   return true;
 }
 
-// Each walked market's next trade to number, that trade's entry bar (kNone
-// past its last trade) and where its trades end.
+// Each walked market's next trade to number, that trade's market and entry
+// bar as a note holds them (past its last trade, kNoMarket, which no note
+// has) and where its trades end; each trade's number by its index.
 struct TradesToNumber {
-  static constexpr std::int32_t kNone = -2;  // no bar is numbered so
-  std::array<std::int32_t, kApartMarkets> next{}, bar{}, end{};
+  static constexpr std::int32_t kNoMarket = -2;
+  std::array<std::int32_t, kApartMarkets> next{}, end{};
+  std::array<SortedBars, kApartMarkets> at{};
+  std::int32_t* newIndex = nullptr;
+
+  // Where market m's next trade enters; kNoMarket past its last.
+  void Next(std::size_t m, std::int32_t t, const TradeData* trades) {
+    next[m] = t;
+    if (t < end[m])
+      at[m] = {static_cast<std::int32_t>(m), trades[t].entryBar};
+    else
+      at[m] = {kNoMarket, 0};
+  }
 };
 
-// Numbers the trades of market `m` entered at `bar`, from `numbered` on;
-// returns the next number. Out of line: the merge's loop comes here rarely.
+// Numbers the trades of market `m` entered at `bar`, from `numbered` on,
+// at the note of its next trade's entry bar: that trade at least. Returns
+// the next number. Out of line: the merge's loop comes here rarely.
 [[gnu::noinline]] std::int32_t NumberTrades(TradesToNumber& to, std::size_t m, std::int32_t bar,
-                                            const GPArray<TradeData>& trades, std::int32_t* newIndex,
-                                            std::int32_t numbered) {
+                                            const TradeData* trades, std::int32_t numbered) {
+  std::int32_t* const newIndex = to.newIndex;
+  const std::int32_t end = to.end[m];
   std::int32_t t = to.next[m];
-  for (; t < to.end[m] && trades.items[t].entryBar == bar; ++t) newIndex[t] = numbered++;
-  to.next[m] = t;
-  to.bar[m] = t < to.end[m] ? trades.items[t].entryBar : TradesToNumber::kNone;
+  do {
+    newIndex[t++] = numbered++;
+  } while (t < end && trades[t].entryBar == bar);
+  to.Next(m, t, trades);
   return numbered;
 }
 
@@ -222,13 +237,12 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   std::array<const BarPosInfo*, kApartMarkets> nextNote{};
   nextNote.fill(from + noteCount);
   TradesToNumber toNumber;
-  toNumber.bar.fill(TradesToNumber::kNone);
+  toNumber.at.fill({TradesToNumber::kNoMarket, 0});
   for (std::int32_t m = 0; m < walked; ++m) {
     const std::size_t i = static_cast<std::size_t>(m);
     nextNote[i] = from + (m == 0 ? 0 : notesEnd[i - 1]);
-    toNumber.next[i] = m == 0 ? 0 : tradesEnd[i - 1];
     toNumber.end[i] = tradesEnd[i];
-    if (toNumber.next[i] < tradesEnd[i]) toNumber.bar[i] = trades.items[toNumber.next[i]].entryBar;
+    toNumber.Next(i, m == 0 ? 0 : tradesEnd[i - 1], trades.items);
   }
   // A note's market and bar lie as an entry's: the two compared as one.
   static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
@@ -236,6 +250,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   // A trade's number from its index, and no trade's (-1) as it is.
   ws.ApartTradeIndex.items[0] = -1;
   std::int32_t* const newIndex = ws.ApartTradeIndex.items + 1;
+  toNumber.newIndex = newIndex;
   BarPosInfo* out = ws.ApartNotes.items;
   std::int32_t numbered = 0;
   for (const SortedBars *p = merged.items, *const stop = p + merged.count; p < stop; ++p) {
@@ -244,13 +259,23 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     std::uint64_t entryKey = 0, noteKey = 0;
     std::memcpy(&entryKey, p, sizeof(entryKey));
     std::memcpy(&noteKey, note, sizeof(noteKey));
-    if (noteKey == entryKey) {
-      if (toNumber.bar[m] == note->bar) [[unlikely]]
-        numbered = NumberTrades(toNumber, m, note->bar, trades, newIndex, numbered);
-      // A note's trades entered at its bar or before: numbered already.
-      *out = *note;
+    if (noteKey == entryKey) [[likely]] {
+      std::uint64_t numberKey = 0;
+      std::memcpy(&numberKey, &toNumber.at[m], sizeof(numberKey));
+      if (numberKey == noteKey) [[unlikely]]
+        numbered = NumberTrades(toNumber, m, note->bar, trades.items, numbered);
+      // A note's trades entered at its bar or before: numbered already. Its
+      // market and bar written from the key in hand, its last two trades as
+      // one copy: most notes have no second trade.
+      std::memcpy(static_cast<void*>(out), &noteKey, sizeof(noteKey));
       out->trade1 = newIndex[note->trade1];
-      if (note->trade2 >= 0) [[unlikely]] {
+      static_assert(offsetof(BarPosInfo, trade3) == offsetof(BarPosInfo, trade2) + 4);
+      std::uint64_t later = 0;
+      std::memcpy(&later, &note->trade2, sizeof(later));
+      std::memcpy(&out->trade2, &later, sizeof(later));
+      std::int32_t second = 0;
+      std::memcpy(&second, &later, sizeof(second));
+      if (second >= 0) [[unlikely]] {
         out->trade2 = newIndex[note->trade2];
         if (note->trade3 >= 0) out->trade3 = newIndex[note->trade3];
       }
