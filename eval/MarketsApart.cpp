@@ -229,8 +229,9 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   if (notes.error != 0) return WithoutApartStorage(w);
   notes.count = noteCount;
   // The notes' two blocks change places at each run, each as large as the
-  // notes' (with room for that note): neither grows again.
-  if (!FitCount(ws.ApartTradeIndex, tradeCount + 1) || !FitCount(ws.ApartNotes, notes.capacity))
+  // notes' (with room for that note): neither grows again. The trades'
+  // numbers by index (after one of no trade), then their indices by number.
+  if (!FitCount(ws.ApartTradeIndex, 2 * tradeCount + 1) || !FitCount(ws.ApartNotes, notes.capacity))
     return WithoutApartStorage(w);
   // Each market's next note, and its next trade and that trade's entry bar.
   const BarPosInfo* const from = notes.items;
@@ -298,21 +299,28 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     std::int32_t& open = ws.OpenTrade.items[m];
     if (open >= 0) open = newIndex[open];
   }
-  // The trades moved to their numbers, each cycle of the moves in turn.
+  // The trades moved to their numbers, each cycle of the moves in turn: a
+  // place takes the trade numbered so, whose own place is filled next; the
+  // cycle's first trade, put aside, fills its last place. Each trade is
+  // copied once, as a whole.
+  std::int32_t* const byNumber = newIndex + tradeCount;
+  for (std::int32_t t = 0; t < tradeCount; ++t) byNumber[newIndex[t]] = t;
+  TradeData* const items = trades.items;
+  constexpr std::size_t kTrade = sizeof(TradeData);
   for (std::int32_t t = 0; t < tradeCount; ++t) {
-    if (newIndex[t] == t || newIndex[t] < 0) continue;
-    TradeData moving = trades.items[t];
+    std::int32_t source = byNumber[t];
+    if (source == t || source < 0) continue;
+    TradeData first;
+    std::memcpy(static_cast<void*>(&first), &items[t], kTrade);
     std::int32_t at = t;
-    while (true) {
-      const std::int32_t to = newIndex[at];
-      newIndex[at] = -1;
-      if (to == t) {
-        trades.items[t] = moving;
-        break;
-      }
-      std::swap(moving, trades.items[to]);
-      at = to;
-    }
+    do {
+      byNumber[at] = -1;
+      std::memcpy(static_cast<void*>(&items[at]), &items[source], kTrade);
+      at = source;
+      source = byNumber[at];
+    } while (source != t);
+    byNumber[at] = -1;
+    std::memcpy(static_cast<void*>(&items[at]), &first, kTrade);
   }
 
   // The orders left queued, in the order the walk over the merged bars
