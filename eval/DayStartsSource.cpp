@@ -19,12 +19,14 @@ std::int32_t CountDates(const GPMarkets& markets) {
 
 }  // namespace
 
-bool DayStartsSource::Matches(const GPArrayF<SortedBars>& now, const GPMarkets& markets, bool byPlace) const {
+bool DayStartsSource::Matches(const GPArrayF<SortedBars>& now, const GPMarkets& markets, bool byPlace,
+                              bool barsKnown) const {
   const std::int32_t n = markets.GetNumMarkets();
   if (state < 0 || now.count <= 0 || now.count != bars.count || n != dateLists.count) return false;
   for (std::int32_t i = 0; i < n; ++i)
     if (markets.GetMarket(i).dates.count != dateLists.items[i].count) return false;
-  if (std::memcmp(now.items, bars.items, sizeof(SortedBars) * static_cast<std::size_t>(now.count)) != 0) return false;
+  if (!barsKnown && std::memcmp(now.items, bars.items, sizeof(SortedBars) * static_cast<std::size_t>(now.count)) != 0)
+    return false;
   const platform::DateTime* kept = dates.items;
   constexpr std::size_t kDate = sizeof(platform::DateTime);
   for (std::int32_t i = 0; i < n; ++i) {

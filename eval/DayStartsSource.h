@@ -18,8 +18,10 @@ class GPMarkets;
 struct DayStartsSource {
   // Whether `bars` and the dates of `markets` are, byte for byte, those the
   // day starts were last made from; with `byPlace`, a market's dates where
-  // their list stays as above are taken as such unread.
-  bool Matches(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, bool byPlace = false) const;
+  // their list stays as above are taken as such unread; with `barsKnown`,
+  // the bars (known the same by the caller) are not read.
+  bool Matches(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, bool byPlace = false,
+               bool barsKnown = false) const;
   // Copies them, with the state the day starts were made with (1 made, 0 not
   // usable); where they are too many to be worth it or storage is refused,
   // forgets instead.

@@ -669,6 +669,19 @@ struct EvalWorkspace {
   std::int32_t ApartBarsReused = 0;  // 1 where the last walk apart took the kept entries, else 0
   std::int32_t ApartBarsMarkets = 0;
   GPArrayF<SortedBars> ApartBarsFrom;
+  // Whether the day starts' source takes the run's merged bars as those it
+  // was made from without comparing them, where the run's walk apart found
+  // them byte for byte its kept copy (ApartBarsFrom) and the day starts were
+  // last made from, or found to match, that same copy: one look at the bars
+  // serves both. Tests clear it to have the bars compared again.
+  bool DayStartsTakeApartLook = true;
+  // 1 from the walk apart that found or copied the run's merged bars in
+  // ApartBarsFrom to the end of that run's results, else 0.
+  std::int32_t ApartBarsAsRun = 0;
+  // Changed at every copy into ApartBarsFrom; the copy the day starts were
+  // last made from or matched (0: not known to be that copy).
+  std::uint64_t ApartBarsCopy = 0, DayStartsApartCopy = 0;
+  std::int32_t DayStartsBarsUnread = 0;  // 1 where the last day starts were taken so, else 0
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

@@ -154,7 +154,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   ws.PointsInOrder = ws.DayStartsState = -1;
   ws.OpenBarsTaken = ws.QuickOpenBarEvents = ws.QuickMonthsTurned = ws.TradeRangesFromRuns = ws.HeldSetEvents =
       ws.HeldOwnSteps = ws.HeldEventsInOrder = ws.SetsRidden = ws.RiderTimesKept = ws.ChunksTakenByLastNote =
-      ws.HoldsFromEntries = ws.HeldMonthsTurned = 0;
+      ws.HoldsFromEntries = ws.HeldMonthsTurned = ws.DayStartsBarsUnread = 0;
   const std::int32_t grow = std::max(1, static_cast<std::int32_t>(c * 0.2));
   const double longShare = a.MarketSides == 0 ? 1.0 : a.MarketSides == 1 ? 0.0 : 0.75;
   const double shortShare = a.MarketSides == 1 ? 1.0 : a.MarketSides == 0 ? 0.0 : 0.75;

@@ -273,13 +273,26 @@ bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GP
   GPArrayF<std::int32_t>& starts = ws.DayStarts;
   if (bars.count < 2) return false;
   DayStartsSource& source = ws.DayStartsMadeFrom;
-  if (ws.KeepDayStarts && starts.count == bars.count && source.Matches(bars, markets, ws.DayStartsByPlace))
+  // This run's bars are the walk apart's copy: the day starts' bars are too
+  // where they were made from, or matched, that copy.
+  const std::uint64_t copy = ws.ApartBarsAsRun != 0 ? ws.ApartBarsCopy : 0;
+  const bool barsKnown = ws.DayStartsTakeApartLook && copy != 0 && ws.DayStartsApartCopy == copy;
+  ws.DayStartsBarsUnread = 0;
+  if (ws.KeepDayStarts && starts.count == bars.count &&
+      source.Matches(bars, markets, ws.DayStartsByPlace, barsKnown)) {
+    ws.DayStartsBarsUnread = barsKnown ? 1 : 0;
+    ws.DayStartsApartCopy = copy;
     return source.state == 1;
+  }
+  ws.DayStartsApartCopy = 0;
   source.Forget();
   ws.SpanDaysCount = ws.SpanDaysNext = 0;  // counted from the day starts made before
   if (!FitCount(starts, bars.count)) return false;
   const bool made = FillDayStartsOf(starts, bars, markets);
-  if (ws.KeepDayStarts) source.Keep(bars, markets, made ? 1 : 0);
+  if (ws.KeepDayStarts) {
+    source.Keep(bars, markets, made ? 1 : 0);
+    ws.DayStartsApartCopy = copy;
+  }
   return made;
 }
 

@@ -264,7 +264,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   ws.SessionEndsClosed = 0;
   ws.WalkedExpiredDropped = 0;
   ws.BarsClosedAfterOpen = 0;
-  ws.WalksApart = ws.ApartWalksRedone = 0;
+  ws.WalksApart = ws.ApartWalksRedone = ws.ApartBarsAsRun = 0;
   if (walkable && result != 0) {
     w.PrepareWalk();
     // With a lone market every bar is valid (the run would have ended without samples otherwise).
@@ -318,6 +318,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       result = 0;
     }
   }
+  ws.ApartBarsAsRun = 0;  // other bars may come before the next run's walk
   if (MemoryExceededFlag.load() != 0) {
     run.SetError(kErrOutOfMemory);
     result = 0;

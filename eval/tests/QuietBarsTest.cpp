@@ -181,6 +181,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::HeldRunsKeepFloors, 64, false},
     {&EvalWorkspace::MarketEntryBarsTried, 65, false},
     {&EvalWorkspace::KeepSpanDays, 66, false},
+    {&EvalWorkspace::DayStartsTakeApartLook, 67, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -426,12 +427,14 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 64  the held loop of few markets keeping the floors of the sets' drawdowns from one event to the next,
       //     whatever the event's trade;
       // 65  a lone market's bar after a close that placed an entry at market looking at its orders' work;
-      // 66  each span's trading days counted afresh, not taken as kept from the day starts they were counted from.
+      // 66  each span's trading days counted afresh, not taken as kept from the day starts they were counted from;
+      // 67  the day starts' source comparing the merged bars where the walk apart found them as it kept them.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65 and 66 must leave the
-      // same counts of renewals too, and ways 3 and 9, which take off no held exits where they die, those of way 43.
+      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65, 66 and 67 must leave
+      // the same counts of renewals too, and ways 3 and 9, which take off no held exits where they die, those of way
+      // 43.
       const bool severalTrade = c.markets.size() > 1 && c.last == Case::kTraded;
-      constexpr int kWays = 67;
+      constexpr int kWays = 68;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -561,19 +564,19 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
                       40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65,
-                      66})
+                      66, 67})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits taken off where they die leave the queue otherwise for the closes that keep exits where they stand.
       for (int way : {3, 9}) EXPECT_EQ(counts[43], counts[way]) << "way " << way;
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
                       42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65,
-                      66})
+                      66, 67})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
                       43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65,
-                      66})
+                      66, 67})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -931,6 +934,69 @@ TEST(QuietBars, MarketsWalkedApartKeepTheirEntriesOnlyForTheSameMergedBars) {
     }
   }
   EXPECT_EQ(reused, 18);
+}
+
+// The day starts take the merged bars as they were made from, without a look
+// at them, only where the walk apart found those bars as it kept them and the
+// day starts were made from, or matched, that kept copy: runs in turn on one
+// workspace over the same markets, as a build makes them, give what runs on
+// fresh ones give where a lone market's run, or two entries of one day
+// changed over, came in between.
+TEST(QuietBars, DayStartsTakeTheWalkApartsLookOnlyAtTheBarsTheyWereMadeFrom) {
+  // The runs' markets and bars: three markets, the same with two entries of
+  // one day changed over, one market, and two markets of other lengths.
+  enum Input { kThree, kSwapped, kOne, kTwo };
+  struct Step {
+    Input input;
+    bool unread;  // the day starts taken without a look at the bars
+  };
+  const Step steps[] = {{kThree, false}, {kThree, true}, {kOne, false},     {kThree, false},
+                        {kThree, true},  {kSwapped, false}, {kSwapped, true}, {kTwo, false}};
+  const std::vector<int> days[] = {{120, 120, 120}, {120, 120, 120}, {100}, {120, 90}};
+  std::int32_t unread = 0;
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    std::mt19937 rng(seed);
+    GPGenome g = MakeGenome();
+    g.LongOrders = RandomOrders(rng, kSideLong);
+    g.ShortOrders = RandomOrders(rng, kSideShort);
+    GPMarkets markets[4];
+    GPArrayF<SortedBars> bars[4];
+    for (int k = 0; k < 4; ++k) {
+      std::mt19937 prices(seed);
+      for (std::size_t i = 0; i < days[k].size(); ++i)
+        markets[k].markets.Add(WalkMarket(prices, 0, days[k][i], 1, 0, L"M" + std::to_wstring(i)));
+      MergeMarkets(markets[k], bars[k]);
+    }
+    GPArrayF<SortedBars>& swapped = bars[kSwapped];
+    std::int32_t i = swapped.count / 2;
+    while (i + 1 < swapped.count && swapped[i].market == swapped[i + 1].market) ++i;
+    ASSERT_LT(i + 1, swapped.count);
+    std::swap(swapped[i], swapped[i + 1]);
+    EvalWorkspace kept;
+    for (std::size_t s = 0; s < std::size(steps); ++s) {
+      const Step& step = steps[s];
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << s);
+      std::vector<double> outcome[2];
+      for (int way = 0; way < 2; ++way) {
+        GPGenome run = g;
+        EvalWorkspace fresh;
+        EvalWorkspace& ws = way == 0 ? fresh : kept;
+        BuildRetErr error;
+        RunContext context;
+        context.error = &error;
+        BurstSignals signals(seed, 0.9, 0.3);
+        const std::int32_t result =
+            SimulateTrades(run, ws, markets[step.input], bars[step.input], 1, context, signals);
+        outcome[way] = Outcome(run, result, error);
+        EXPECT_EQ(ws.DayStartsBarsUnread, way == 1 && step.unread ? 1 : 0);
+        EXPECT_EQ(ws.ApartBarsAsRun, 0);  // known only within the run
+      }
+      unread += kept.DayStartsBarsUnread;
+      EXPECT_GT(outcome[0].size(), 100u);
+      EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
+    }
+  }
+  EXPECT_EQ(unread, 12);
 }
 
 }  // namespace
