@@ -682,6 +682,9 @@ struct EvalWorkspace {
   // last made from or matched (0: not known to be that copy).
   std::uint64_t ApartBarsCopy = 0, DayStartsApartCopy = 0;
   std::int32_t DayStartsBarsUnread = 0;  // 1 where the last day starts were taken so, else 0
+  // Per market, the merged entry of each of its entries in ApartBars, kept
+  // with them: the walk apart numbers the trades by their entry bars' places.
+  std::array<GPArrayF<std::int32_t>, 8> ApartPlaces;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

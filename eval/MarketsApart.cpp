@@ -88,38 +88,53 @@ bool LeftOrdersKeepTheirTurns(const TradingWalk& w, const std::array<std::int64_
   return true;
 }
 
-// Each walked market's next trade to number, that trade's market and entry
-// bar as a note holds them (past its last trade, kNoMarket, which no note
-// has) and where its trades end; each trade's number by its index.
-struct TradesToNumber {
-  static constexpr std::int32_t kNoMarket = -2;
-  std::array<std::int32_t, kApartMarkets> next{}, end{};
-  std::array<SortedBars, kApartMarkets> at{};
-  std::int32_t* newIndex = nullptr;
-
-  // Where market m's next trade enters; kNoMarket past its last.
-  void Next(std::size_t m, std::int32_t t, const TradeData* trades) {
-    next[m] = t;
-    if (t < end[m])
-      at[m] = {static_cast<std::int32_t>(m), trades[t].entryBar};
-    else
-      at[m] = {kNoMarket, 0};
+// Numbers the trades in the order their entry bars come in the merged
+// bars, a market's trades of one bar in their own order, by merging the
+// markets' trades (each market's after the last's, in its order) by the
+// merged entry of their entry bar: each trade's number by its index, and
+// each number's trade. False where a trade's entry bar is none of its
+// market's entries.
+bool NumberTradesByEntries(const EvalWorkspace& ws, const TradeData* trades,
+                           const std::array<std::int32_t, kApartMarkets>& tradesEnd, std::int32_t walked,
+                           std::int32_t* newIndex, std::int32_t* byNumber) {
+  constexpr std::int32_t kPast = 0x7fffffff;  // past the market's trades
+  // Per market: its next trade, that trade's entry bar's merged entry, and
+  // its entries with their merged entries, looked up by the bar's distance
+  // from the first entry's: a market's entries hold its bars from its first
+  // on, one after another, where its dates are in order (else walked again).
+  std::array<std::int32_t, kApartMarkets> next{}, place{}, firstBar{}, count{};
+  std::array<const SortedBars*, kApartMarkets> entries{};
+  std::array<const std::int32_t*, kApartMarkets> places{};
+  place.fill(kPast);
+  auto placeOf = [&](std::size_t m, std::int32_t t) {
+    if (t == tradesEnd[m]) return kPast;
+    const std::int32_t bar = trades[t].entryBar;
+    const std::uint32_t k = static_cast<std::uint32_t>(bar - firstBar[m]);
+    return k < static_cast<std::uint32_t>(count[m]) && entries[m][k].bar == bar ? places[m][k] : -1;
+  };
+  for (std::int32_t m = 0; m < walked; ++m) {
+    const std::size_t i = static_cast<std::size_t>(m);
+    const GPArrayF<SortedBars>& own = ws.ApartBars[i];
+    entries[i] = own.items;
+    count[i] = own.count;
+    firstBar[i] = own.count > 0 ? own.items[0].bar : 0;
+    places[i] = ws.ApartPlaces[i].items;
+    next[i] = m == 0 ? 0 : tradesEnd[i - 1];
+    place[i] = placeOf(i, next[i]);
+    if (place[i] < 0) return false;
   }
-};
-
-// Numbers the trades of market `m` entered at `bar`, from `numbered` on,
-// at the note of its next trade's entry bar: that trade at least. Returns
-// the next number. Out of line: the merge's loop comes here rarely.
-[[gnu::noinline]] std::int32_t NumberTrades(TradesToNumber& to, std::size_t m, std::int32_t bar,
-                                            const TradeData* trades, std::int32_t numbered) {
-  std::int32_t* const newIndex = to.newIndex;
-  const std::int32_t end = to.end[m];
-  std::int32_t t = to.next[m];
-  do {
-    newIndex[t++] = numbered++;
-  } while (t < end && trades[t].entryBar == bar);
-  to.Next(m, t, trades);
-  return numbered;
+  const std::int32_t total = walked > 0 ? tradesEnd[static_cast<std::size_t>(walked - 1)] : 0;
+  for (std::int32_t numbered = 0; numbered < total; ++numbered) {
+    std::size_t first = 0;
+    for (std::size_t m = 1; m < static_cast<std::size_t>(walked); ++m)
+      if (place[m] < place[first]) first = m;
+    const std::int32_t t = next[first]++;
+    newIndex[t] = numbered;
+    byNumber[numbered] = t;
+    place[first] = placeOf(first, t + 1);
+    if (place[first] < 0) return false;
+  }
+  return true;
 }
 
 // Whether the run ends without results (stopped, timed out or failed): such
@@ -157,8 +172,9 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   EvalWorkspace& ws = w.ws;
   const GPArrayF<SortedBars>& merged = w.bars;
   const std::int32_t n = w.n;
-  // Each market's entries of the merged bars, in their order: those of the
-  // last run where its merged bars were these, compared whole.
+  // Each market's entries of the merged bars, in their order, and where each
+  // stands among them: those of the last run where its merged bars were
+  // these, compared whole.
   GPArrayF<SortedBars>& kept = ws.ApartBarsFrom;
   const std::size_t mergedBytes = sizeof(SortedBars) * static_cast<std::size_t>(merged.count);
   ws.ApartBarsReused = ws.KeepApartBars && ws.ApartBarsMarkets == n && kept.count == merged.count &&
@@ -169,13 +185,19 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   if (ws.ApartBarsReused == 0) {
     ws.ApartBarsMarkets = 0;
     std::array<SortedBars*, kApartMarkets> own{};
+    std::array<std::int32_t*, kApartMarkets> places{};
     for (std::int32_t m = 0; m < n; ++m) {
       GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
-      if (!FitCount(list, merged.count)) return WithoutApartStorage(w);
+      GPArrayF<std::int32_t>& at = ws.ApartPlaces[static_cast<std::size_t>(m)];
+      if (!FitCount(list, merged.count) || !FitCount(at, merged.count)) return WithoutApartStorage(w);
       own[static_cast<std::size_t>(m)] = list.items;
+      places[static_cast<std::size_t>(m)] = at.items;
     }
-    for (const SortedBars *p = merged.items, *const stop = p + merged.count; p < stop; ++p)
-      *own[static_cast<std::size_t>(p->market)]++ = *p;
+    for (std::int32_t e = 0; e < merged.count; ++e) {
+      const std::size_t m = static_cast<std::size_t>(merged.items[e].market);
+      *own[m]++ = merged.items[e];
+      *places[m]++ = e;
+    }
     for (std::int32_t m = 0; m < n; ++m) {
       GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
       list.count = static_cast<std::int32_t>(own[static_cast<std::size_t>(m)] - list.items);
@@ -222,10 +244,9 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     if (w.success == 0) break;
   }
 
-  // The trades numbered and the notes placed as the merged bars come: at
-  // most entries only the market's next note is looked at, its market and
-  // bar against the entry's. Every fill notes its bar, so a trade is numbered
-  // at the note of its entry bar (one without is left unnumbered: walked again).
+  // The trades numbered as their entry bars come in the merged bars, then the
+  // notes placed as the merged bars come: at most entries only the market's
+  // next note is looked at, its market and bar against the entry's.
   const std::int32_t tradeCount = trades.count, noteCount = notes.count;
   // A note of no market ends the last market's notes; the others' end where the next market's begin.
   AppendInPlace(notes, BarPosInfo{-1, -1, -1, -1, -1});
@@ -233,30 +254,27 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   notes.count = noteCount;
   // The notes' two blocks change places at each run, each as large as the
   // notes' (with room for that note): neither grows again. The trades'
-  // numbers by index (after one of no trade), then their indices by number.
+  // numbers by index (after one of no trade), and their indices by number.
   if (!FitCount(ws.ApartTradeIndex, 2 * tradeCount + 1) || !FitCount(ws.ApartNotes, notes.capacity))
     return WithoutApartStorage(w);
-  // Each market's next note, and its next trade and that trade's entry bar.
+  // Each market's next note.
   const BarPosInfo* const from = notes.items;
   std::array<const BarPosInfo*, kApartMarkets> nextNote{};
   nextNote.fill(from + noteCount);
-  TradesToNumber toNumber;
-  toNumber.at.fill({TradesToNumber::kNoMarket, 0});
-  for (std::int32_t m = 0; m < walked; ++m) {
-    const std::size_t i = static_cast<std::size_t>(m);
-    nextNote[i] = from + (m == 0 ? 0 : notesEnd[i - 1]);
-    toNumber.end[i] = tradesEnd[i];
-    toNumber.Next(i, m == 0 ? 0 : tradesEnd[i - 1], trades.items);
-  }
+  for (std::int32_t m = 0; m < walked; ++m)
+    nextNote[static_cast<std::size_t>(m)] = from + (m == 0 ? 0 : notesEnd[static_cast<std::size_t>(m - 1)]);
   // A note's market and bar lie as an entry's: the two compared as one.
   static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
                 offsetof(BarPosInfo, bar) == offsetof(SortedBars, bar) && sizeof(SortedBars) == 8);
   // A trade's number from its index, and no trade's (-1) as it is.
   ws.ApartTradeIndex.items[0] = -1;
   std::int32_t* const newIndex = ws.ApartTradeIndex.items + 1;
-  toNumber.newIndex = newIndex;
+  std::int32_t* const byNumber = newIndex + tradeCount;
+  // Every trade at one of its market's entries: else walked again, or, in a
+  // run that ends here, left in the markets' order.
+  if (!NumberTradesByEntries(ws, trades.items, tradesEnd, walked, newIndex, byNumber))
+    return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   BarPosInfo* out = ws.ApartNotes.items;
-  std::int32_t numbered = 0;
   for (const SortedBars *p = merged.items, *const stop = p + merged.count; p < stop; ++p) {
     const std::size_t m = static_cast<std::size_t>(p->market);
     const BarPosInfo* const note = nextNote[m];
@@ -264,13 +282,8 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     std::memcpy(&entryKey, p, sizeof(entryKey));
     std::memcpy(&noteKey, note, sizeof(noteKey));
     if (noteKey == entryKey) [[likely]] {
-      std::uint64_t numberKey = 0;
-      std::memcpy(&numberKey, &toNumber.at[m], sizeof(numberKey));
-      if (numberKey == noteKey) [[unlikely]]
-        numbered = NumberTrades(toNumber, m, note->bar, trades.items, numbered);
-      // A note's trades entered at its bar or before: numbered already. Its
-      // market and bar written from the key in hand, its last two trades as
-      // one copy: most notes have no second trade.
+      // Its market and bar written from the key in hand, its last two trades
+      // as one copy: most notes have no second trade.
       std::memcpy(static_cast<void*>(out), &noteKey, sizeof(noteKey));
       out->trade1 = newIndex[note->trade1];
       static_assert(offsetof(BarPosInfo, trade3) == offsetof(BarPosInfo, trade2) + 4);
@@ -287,9 +300,8 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
       nextNote[m] = note + 1;
     }
   }
-  // Every trade and note is its market's, at one of its entries: else walked
-  // again, or, in a run that ends here, left in the markets' order.
-  if (numbered != tradeCount || out - ws.ApartNotes.items != noteCount)
+  // Every note is its market's, at one of its entries: else as above.
+  if (out - ws.ApartNotes.items != noteCount)
     return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   // The notes in their new order take the notes' place; the block they
   // leave keeps for the next run.
@@ -306,8 +318,6 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   // place takes the trade numbered so, whose own place is filled next; the
   // cycle's first trade, put aside, fills its last place. Each trade is
   // copied once, as a whole.
-  std::int32_t* const byNumber = newIndex + tradeCount;
-  for (std::int32_t t = 0; t < tradeCount; ++t) byNumber[newIndex[t]] = t;
   TradeData* const items = trades.items;
   constexpr std::size_t kTrade = sizeof(TradeData);
   for (std::int32_t t = 0; t < tradeCount; ++t) {

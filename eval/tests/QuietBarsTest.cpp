@@ -720,6 +720,37 @@ TEST(QuietBars, MarketsWalkedOneAtATimeGiveTheMergedWalksResults) {
   EXPECT_GT(redone, 5);   // and walked again over the merged bars
 }
 
+// Markets one of whose days carry each other's dates (every tenth pair)
+// have that market's entries of the merged bars out of bar order there:
+// walked one market at a time they still give the merged walk's results,
+// a trade entered at such a bar sending the run over the merged bars.
+TEST(QuietBars, MarketsWalkedApartWithDatesOutOfOrderGiveTheMergedWalksResults) {
+  std::int64_t apart = 0, redone = 0;
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    GPMarkets markets;
+    for (int i = 0; i < 3; ++i) markets.markets.Add(WalkMarket(rng, 0, 120, 1, 0, L"M" + std::to_wstring(i)));
+    GPArrayF<platform::DateTime>& dates = markets.markets[1].dates;
+    for (std::int32_t b = 10; b + 1 < dates.count - 1; b += 10) std::swap(dates[b], dates[b + 1]);
+    GPArrayF<SortedBars> bars;
+    MergeMarkets(markets, bars);
+    GPGenome g = MakeGenome();
+    g.LongOrders = RandomOrders(rng, kSideLong);
+    g.ShortOrders = RandomOrders(rng, kSideShort);
+    SizeOneUnit(g.CodeSettings);
+    const WalkedRun merged(g, markets, bars, false, BurstSignals(seed, 0.9, 0.3));
+    const WalkedRun alone(g, markets, bars, true, BurstSignals(seed, 0.9, 0.3));
+    apart += alone.ws.WalksApart;
+    redone += alone.ws.ApartWalksRedone;
+    EXPECT_GT(merged.outcome.size(), 100u);
+    EXPECT_EQ(FirstDifference(merged.outcome, alone.outcome), -1);
+    EXPECT_EQ(FirstDifference(merged.records, alone.records), -1);
+  }
+  EXPECT_GT(apart, 0);   // walked one market at a time where no trade entered at such a bar
+  EXPECT_GT(redone, 0);  // and walked again where one did
+}
+
 // A run timed out while its markets are walked one at a time is not walked
 // again, whatever its last orders: a second run's rule series would take
 // the time-out for a stop of the whole build. The time-out comes as the bar
