@@ -275,6 +275,8 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   if (!NumberTradesByEntries(ws, trades.items, tradesEnd, walked, newIndex, byNumber))
     return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   BarPosInfo* out = ws.ApartNotes.items;
+  // Four entries a turn: the loop's own test is a good part of an entry's steps.
+#pragma GCC unroll 4
   for (const SortedBars *p = merged.items, *const stop = p + merged.count; p < stop; ++p) {
     const std::size_t m = static_cast<std::size_t>(p->market);
     const BarPosInfo* const note = nextNote[m];
