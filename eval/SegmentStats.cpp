@@ -852,8 +852,11 @@ struct SetPassInput {
 // are read once instead of looked up for each trade; kFewMarkets, with
 // kPlain, for a run of at most kListedMarkets markets, whose point values and
 // segment bounds are listed once among the pass's locals and read there by a
-// trade's market. False where the set ends unfinished.
-template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMarket = false, bool kFewMarkets = false>
+// trade's market. kSides is 2 for a pass compiled for a set of both sides,
+// 1 for one of one side, and 0 for one that asks at each trade. False where
+// the set ends unfinished.
+template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMarket = false, bool kFewMarkets = false,
+          int kSides = 0>
 [[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
   static_assert(kPlain || !kOneMarket, "the one-market form is one of the plain pass");
   static_assert(kPlain || !kFewMarkets, "the few-markets form is one of the plain pass");
@@ -1124,7 +1127,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           perShareTotal += perShare;
           const double net = kPlain ? figures.net : t.netProfit;
           if (isSized) {
-            if (side == 2) {
+            if (kSides == 2 || (kSides == 0 && side == 2)) {
               if (t.direction == 0) {
                 longProfit += net;
                 ++longCount;
@@ -1418,13 +1421,22 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // its place among the run's markets).
   const bool oneMarket = ws.OneMarketPasses && markets.GetNumMarkets() == 1;
   const bool fewMarkets = ws.FewMarketPasses && !oneMarket && markets.GetNumMarkets() <= kListedMarkets;
+  // The one-market and few-markets forms are compiled for the set's sides too.
+  const bool bothSides = side == 2;
   const bool walked =
-      plain && oneMarket ? (orderItems != nullptr ? PassOverTrades<true, true, false, true, true>(in, tally)
-                            : riderCount > 0      ? PassOverTrades<false, true, true, true, true>(in, tally)
-                                                  : PassOverTrades<false, true, false, true, true>(in, tally))
+      plain && oneMarket
+          ? (orderItems != nullptr ? (bothSides ? PassOverTrades<true, true, false, true, true, false, 2>(in, tally)
+                                                : PassOverTrades<true, true, false, true, true, false, 1>(in, tally))
+             : riderCount > 0      ? (bothSides ? PassOverTrades<false, true, true, true, true, false, 2>(in, tally)
+                                                : PassOverTrades<false, true, true, true, true>(in, tally))
+             : bothSides           ? PassOverTrades<false, true, false, true, true, false, 2>(in, tally)
+                                   : PassOverTrades<false, true, false, true, true>(in, tally))
       : plain && fewMarkets
-          ? (orderItems != nullptr ? PassOverTrades<true, true, false, true, false, true>(in, tally)
-             : riderCount > 0      ? PassOverTrades<false, true, true, true, false, true>(in, tally)
+          ? (orderItems != nullptr ? (bothSides ? PassOverTrades<true, true, false, true, false, true, 2>(in, tally)
+                                                : PassOverTrades<true, true, false, true, false, true, 1>(in, tally))
+             : riderCount > 0      ? (bothSides ? PassOverTrades<false, true, true, true, false, true, 2>(in, tally)
+                                                : PassOverTrades<false, true, true, true, false, true>(in, tally))
+             : bothSides           ? PassOverTrades<false, true, false, true, false, true, 2>(in, tally)
                                    : PassOverTrades<false, true, false, true, false, true>(in, tally))
       : plain ? (orderItems != nullptr ? PassOverTrades<true, true, false, true>(in, tally)
                  : riderCount > 0      ? PassOverTrades<false, true, true, true>(in, tally)
