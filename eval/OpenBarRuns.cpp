@@ -137,7 +137,12 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     // is not: each set turns, with nothing to test between the calls.
     auto turn = [&](std::int32_t month, double day, EquityStats::Held& all, EquityStats::Held& side,
                     EquityStats::Held& part) {
-      if constexpr (kHeld) release(all, side, part);
+      // Of the held figures a turn reads each set's equity alone.
+      if constexpr (kHeld) {
+        stats[ResultAllSegs].equity = all.equity;
+        stats[sideSet].equity = side.equity;
+        if (kPartSet) stats[partSet].equity = kShared ? all.equity : part.equity;
+      }
       const double before = kHeld ? all.equity : stats[ResultAllSegs].equity;
       stats[ResultAllSegs].TurnToOtherMonth(month, before, day, sets[ResultAllSegs]);
       stats[sideSet].TurnToOtherMonth(month, before, day, sets[sideSet]);
