@@ -113,21 +113,24 @@ void EquityStats::EndDrawdown(platform::DateTime end, CMetric& metric) {
 }
 
 void EquityStats::TurnMonth(std::int32_t key, double before, double day, CMetric& metric) {
-  if (started == 0) {
-    month = key;
-    equity = monthStartEquity = equityHigh = equityLow = before;
-    metric.startEquity = before;
-    lastChangeDay = day;
-    started = 1;
-    return;
+  // The usual turn, to the month after the set's, is looked at first: a set
+  // not started is in no month a date has, and so in none with one after it.
+  // It has no months between. Elsewhere months without an update count as
+  // returns of 0 only between two real months: a date with no calendar
+  // fields is no month to count from or to, and counting from it would add
+  // a zero for every month since year 0.
+  std::int32_t gap = 0;
+  if (key != month + 1) {
+    if (started == 0) {
+      month = key;
+      equity = monthStartEquity = equityHigh = equityLow = before;
+      metric.startEquity = before;
+      lastChangeDay = day;
+      started = 1;
+      return;
+    }
+    gap = key != MonthFinder::kNone && month != MonthFinder::kNone ? key - month - 1 : 0;
   }
-  // Months without an update count as returns of 0 only between two real
-  // months: a date with no calendar fields is no month to count from or to,
-  // and counting from it would add a zero for every month since year 0. The
-  // usual turn, to the month after the set's, has none between either way.
-  const std::int32_t gap = key == month + 1 ? 0
-                           : key != MonthFinder::kNone && month != MonthFinder::kNone ? key - month - 1
-                                                                                      : 0;
   month = key;
   const double start = monthStartEquity;
   const double end = equity;
