@@ -308,7 +308,7 @@ void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double 
 
 inline bool TradeSimulation::LoneEntryFills(const TradeOrder& entry, std::int32_t bar, std::int32_t* success) {
   return entry.priceKind == kPriceMarket && entry.category == kCategoryEntry && fillLoneEntries_ && *success != 0 &&
-         entry.marketIndex == ws_.CurMarket && entry.fillBar >= bar && Cur().position == kFlat && !Cancelled(success);
+         entry.marketIndex == ws_.CurMarket && entry.fillBar >= bar && Cur().position == kFlat && !CancelSet();
 }
 
 void TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success) {

@@ -448,7 +448,7 @@ class TradeSimulation {
   // the look at the step's work and the pass's machinery. Taken where the
   // queue holds one order, `entry`, and LoneEntryFills, asked first by the
   // caller, finds it filled so: not where it is another market's, expired or
-  // not an entry at market, or the market is not flat.
+  // not an entry at market, the market is not flat, or the run is cancelled.
   bool LoneEntryFills(const TradeOrder& entry, std::int32_t bar, std::int32_t* success);
   void FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success);
   // The same where the market's entry stands among other markets' orders,
@@ -686,6 +686,13 @@ class TradeSimulation {
   // known at a glance.
   [[gnu::always_inline]] bool NothingToGather(std::int32_t bar) const;
   bool Cancelled(std::int32_t* success);
+  // Whether the cancel event is set, looked at inline without passing the
+  // stop on: a step that finds it set leaves the orders to the general
+  // pass, which stops at its own look.
+  bool CancelSet() const {
+    const platform::Event* cancel = run_.cancelEvent;
+    return cancel != nullptr && cancel->IsSet();
+  }
   // Whether the queue stands otherwise than both ways of a held bar's
   // placement ahead need it for the market's `n` remembered exits.
   [[gnu::always_inline]] bool HeldQueueUnsettled(std::int32_t market, std::int32_t bar, std::int32_t n) const;
