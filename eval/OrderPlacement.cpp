@@ -259,22 +259,22 @@ void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t sig
   (void)market;
 }
 
-void TradeSimulation::PlaceEntryOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
-                                       bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
+void TradeSimulation::PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts,
+                                       const std::int32_t (&checkStopEntry)[2],
                                        const std::int32_t (&checkLimitEntry)[2]) {
+  constexpr std::int32_t kClose = 3;  // the step of the close
   TradeOrder* const first =
-      longs ? PlaceEntry(signalStep, bar, kLong, checkStopEntry[0], checkLimitEntry[0], nullptr, nullptr) : nullptr;
-  if (shorts) PlaceEntry(signalStep, bar, kShort, checkStopEntry[1], checkLimitEntry[1], first, nullptr);
-  (void)market;
+      longs ? PlaceEntry(kClose, bar, kLong, checkStopEntry[0], checkLimitEntry[0], nullptr, nullptr) : nullptr;
+  if (shorts) PlaceEntry(kClose, bar, kShort, checkStopEntry[1], checkLimitEntry[1], first, nullptr);
 }
 
-void TradeSimulation::PlaceEntryOrdersAt(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
-                                         bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
+void TradeSimulation::PlaceEntryOrdersAt(std::int32_t bar, bool longs, bool shorts,
+                                         const std::int32_t (&checkStopEntry)[2],
                                          const std::int32_t (&checkLimitEntry)[2], const KnownEntryPrices& known) {
+  constexpr std::int32_t kClose = 3;
   TradeOrder* const first =
-      longs ? PlaceEntry(signalStep, bar, kLong, checkStopEntry[0], checkLimitEntry[0], nullptr, &known) : nullptr;
-  if (shorts) PlaceEntry(signalStep, bar, kShort, checkStopEntry[1], checkLimitEntry[1], first, &known);
-  (void)market;
+      longs ? PlaceEntry(kClose, bar, kLong, checkStopEntry[0], checkLimitEntry[0], nullptr, &known) : nullptr;
+  if (shorts) PlaceEntry(kClose, bar, kShort, checkStopEntry[1], checkLimitEntry[1], first, &known);
 }
 
 [[gnu::always_inline]] inline TradeOrder* TradeSimulation::PlaceEntry(std::int32_t signalStep, std::int32_t bar,

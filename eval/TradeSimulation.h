@@ -98,10 +98,12 @@ class TradeSimulation {
   void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
   // The entries of a close, the long's first, each as PlaceEntryOrder places
-  // it, in one call: where the long took its slot as the close's first entry,
-  // the short's partner is known to stand there and is not looked for.
-  void PlaceEntryOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, bool longs, bool shorts,
-                        const std::int32_t (&checkStopEntry)[2], const std::int32_t (&checkLimitEntry)[2]);
+  // it at the close's step, in one call: where the long took its slot as the
+  // close's first entry, the short's partner is known to stand there and is
+  // not looked for. (It reads no more than it is given: the walk calls it at
+  // most closes that place an entry.)
+  void PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
+                        const std::int32_t (&checkLimitEntry)[2]);
   // Per side, the price and kind of a close's entry, as the checks let it be
   // placed: the walk's pass over a flat market's bars has worked them out for
   // its last close.
@@ -110,8 +112,7 @@ class TradeSimulation {
     std::int32_t kind[2];
   };
   // PlaceEntryOrders where the entries' prices are known: they are not worked out again.
-  void PlaceEntryOrdersAt(const MarketData& market, std::int32_t signalStep, std::int32_t bar, bool longs,
-                          bool shorts, const std::int32_t (&checkStopEntry)[2],
+  void PlaceEntryOrdersAt(std::int32_t bar, bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
                           const std::int32_t (&checkLimitEntry)[2], const KnownEntryPrices& known);
   // The price and kind of the entry a close of the current market places for
   // a side, with what it reads of the entry order, the market and the

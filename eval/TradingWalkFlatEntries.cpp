@@ -144,10 +144,10 @@
         known.price[s] = pending[j].price;
         known.kind[s] = pending[j].priceKind;
       }
-      sim.PlaceEntryOrdersAt(m, 3, last, longs, shorts, checkStop, checkLimit, known);
+      sim.PlaceEntryOrdersAt(last, longs, shorts, checkStop, checkLimit, known);
       ++ws.FlatEntryClosesAtPassPrices;
     } else {
-      sim.PlaceEntryOrders(m, 3, last, longs, shorts, checkStop, checkLimit);
+      sim.PlaceEntryOrders(last, longs, shorts, checkStop, checkLimit);
     }
   };
   // The expired orders go first, as the first step of the bar drops them.

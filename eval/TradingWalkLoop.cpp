@@ -554,7 +554,7 @@ template <bool kLone, bool kApart>
       // Without an entry the exits gather on their own, as they would here.
       const bool gathering = (enterLong || enterShort) && sim.BeginClosePlacement(bar);
       if (enterLong || enterShort) {
-        sim.PlaceEntryOrders(m, 3, bar, enterLong, enterShort, checkStop, checkLimit);
+        sim.PlaceEntryOrders(bar, enterLong, enterShort, checkStop, checkLimit);
         if ((enterLong && longMarketEntry) || (enterShort && shortMarketEntry)) entryBar = bar + 1;
       }
       if (c.position != kFlat) sim.PlaceExitOrders(m, 3, bar, c.position);

@@ -421,7 +421,7 @@ TEST(PlaceEntryOrders, QueueAsTwoPlacementsLeaveIt) {
     b->sim->BeginClosePlacement(1);
     const MarketData& m = b->markets.GetMarket(0);
     if (inOneCall) {
-      b->sim->PlaceEntryOrders(m, 3, 1, longs, shorts, checks, checks);
+      b->sim->PlaceEntryOrders(1, longs, shorts, checks, checks);
     } else {
       if (longs) b->sim->PlaceEntryOrder(m, 3, 1, kLong, checks[0], checks[0]);
       if (shorts) b->sim->PlaceEntryOrder(m, 3, 1, kShort, checks[1], checks[1]);
