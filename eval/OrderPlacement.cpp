@@ -344,14 +344,16 @@ void TradeSimulation::PlaceEntryOrdersAt(std::int32_t bar, bool longs, bool shor
 }
 
 // Inlined into the drafting of every close of a held position.
+template <bool kEntryBarClose>
 [[gnu::always_inline]] inline bool TradeSimulation::StopExitDraft(const GPOrder& stop, std::int32_t bar,
                                                                   std::int32_t side, ExitDraft& exit) {
   CalcData& c = Cur();
   const MarketTerms& t = Terms();
   exit.priceKind = kPriceStop;
   exit.orderType = stop.type;
-  exit.fillBar = c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
-  if (c.barsInTrade == 0) {
+  exit.fillBar =
+      !kEntryBarClose && c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
+  if (kEntryBarClose || c.barsInTrade == 0) {
     // Without stops on the entry bar this is the close the sizes are of.
     double size = side == kLong ? c.longStopSize : c.shortStopSize;
     if (usesProtectiveStop_ == 0) {
@@ -648,7 +650,7 @@ bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t b
   const EntryBarExits& plan = entryBarExits_[side];
   std::array<ExitDraft, 2> drafts;
   std::int32_t n = 0;
-  if (plan.stop >= 0 && StopExitDraft(orders[plan.stop], bar, side, drafts[plan.targetFirst ? 1 : 0])) ++n;
+  if (plan.stop >= 0 && StopExitDraft<true>(orders[plan.stop], bar, side, drafts[plan.targetFirst ? 1 : 0])) ++n;
   if (plan.target >= 0) {
     const GPOrder& order = orders[plan.target];
     ExitDraft& target = drafts[plan.targetFirst ? 0 : static_cast<std::size_t>(n)];

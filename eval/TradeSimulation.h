@@ -172,7 +172,8 @@ class TradeSimulation {
   // drafts them, and written straight into the queue, empty or with other
   // markets' orders at its front; false where they are not
   // (PlaceEntryBarExitsInEmptyQueue's and PlaceEntryExitsAhead's cases), with nothing
-  // changed that the general drafting would not change alike.
+  // changed that the general drafting would not change alike. Asked at the
+  // entry bar's close alone, where the trade's bar count is 0.
   bool PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // For the walk's pass over held bars: how many of the current market's
   // orders are the steady exits of `side` its last close left, standing at
@@ -519,6 +520,10 @@ class TradeSimulation {
   bool TimeExitDue(std::int32_t side) const;
   // The protective stop of the held side as an exit; false when it is too
   // close to the entry to be placed.
+  // kEntryBarClose: drafted at the close of the position's entry bar, held
+  // with its stop due on the next bar (PlaceEntryBarExits' case), which the
+  // draft then takes as known.
+  template <bool kEntryBarClose = false>
   bool StopExitDraft(const GPOrder& stop, std::int32_t bar, std::int32_t side, ExitDraft& exit);
   // When the market's exits of the last close, expired now, stand at the
   // queue's front as the same kinds in the places the new exits would take,
