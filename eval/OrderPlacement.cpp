@@ -171,6 +171,8 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
   const GPOrder* entry = orders.count > 0 ? &orders[0] : nullptr;
   const GPOrderType type = entry != nullptr ? entry->type : kOrderUndefined;
   EntryPricer p;
+  // Most entries are at market, at the close: told apart first.
+  if (type == kEnterAtMarket) return p;
   switch (type) {
     case kEnterOnStopPrice:
     case kEnterOnStopMoney:
