@@ -628,7 +628,14 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   (void)market;
 }
 
+// A body per side, so that none of the side's choices is made along the way.
 bool TradeSimulation::PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
+  return side == kLong ? PlaceEntryBarExitsOf<kLong>(signalStep, bar) : PlaceEntryBarExitsOf<kShort>(signalStep, bar);
+}
+
+template <std::int32_t kSide>
+bool TradeSimulation::PlaceEntryBarExitsOf(std::int32_t signalStep, std::int32_t bar) {
+  constexpr std::int32_t side = kSide;
   const std::int32_t at = ws_.CurMarket;
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
   // As DraftExitOrders takes such a close: nothing standing, the drafts

@@ -175,6 +175,9 @@ class TradeSimulation {
   // changed that the general drafting would not change alike. Asked at the
   // entry bar's close alone, where the trade's bar count is 0.
   bool PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
+  // Its body for one side, which the call picks and passes on to.
+  template <std::int32_t kSide>
+  [[gnu::noinline]] bool PlaceEntryBarExitsOf(std::int32_t signalStep, std::int32_t bar);
   // For the walk's pass over held bars: how many of the current market's
   // orders are the steady exits of `side` its last close left, standing at
   // the queue's front with none other of the market queued and nothing moved
