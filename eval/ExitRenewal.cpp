@@ -222,8 +222,10 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
   return true;
 }
 
-bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
-                                                     std::int32_t signalStep, std::int32_t bar, double entry) {
+template <std::int32_t kSide>
+bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t signalStep,
+                                                     std::int32_t bar, double entry) {
+  constexpr std::int32_t side = kSide;
   // The rest of EmptyQueueTakes and of the exits' look above. Its drafts are
   // a stop and a limit at most, due on the next bar, of a position held.
   if (!ws_.PlaceExitsInEmptyQueue || n < 1 || ws_.PendingOrders.capacity < closeRoom_) return false;
@@ -235,6 +237,11 @@ bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std
   steady_[static_cast<std::size_t>(ws_.CurMarket)].placedBar = entryExitsKeepable_ ? bar : -1;
   return true;
 }
+
+template bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue<kLong>(const ExitDraft*, std::int32_t, std::int32_t,
+                                                                      std::int32_t, double);
+template bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue<kShort>(const ExitDraft*, std::int32_t, std::int32_t,
+                                                                       std::int32_t, double);
 
 bool TradeSimulation::PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                            std::int32_t signalStep, std::int32_t bar, double entry) {

@@ -674,7 +674,7 @@ bool TradeSimulation::PlaceEntryBarExitsOf(std::int32_t signalStep, std::int32_t
   // Where the exits do not go straight into the queue, the general drafting
   // works out the same drafts again and gathers them.
   if (ws_.PendingOrders.IsEmpty())
-    return PlaceEntryBarExitsInEmptyQueue(drafts.data(), n, side, signalStep, bar, entry);
+    return PlaceEntryBarExitsInEmptyQueue<kSide>(drafts.data(), n, signalStep, bar, entry);
   return PlaceEntryExitsAhead(drafts.data(), n, side, signalStep, bar, entry);
 }
 

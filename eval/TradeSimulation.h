@@ -578,8 +578,10 @@ class TradeSimulation {
   bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                               std::int32_t bar, double entry);
   // The same for PlaceEntryBarExits' drafts, whose checks it has made.
-  bool PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
-                                      std::int32_t signalStep, std::int32_t bar, double entry);
+  // A body per side, as PlaceEntryBarExits' own.
+  template <std::int32_t kSide>
+  bool PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t signalStep,
+                                      std::int32_t bar, double entry);
   // Their writes, once the checks passed: one or two exits, stops and limits due on the next bar.
   [[gnu::always_inline]] void WriteExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                                      std::int32_t signalStep, std::int32_t bar, double entry);
