@@ -9,7 +9,6 @@
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
 
-
 bool TradeSimulation::RenewStandingExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                          std::int32_t signalStep, std::int32_t bar) {
   // Exits of distinct kinds meet no partner among themselves: they keep the
@@ -86,18 +85,6 @@ void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const
   for (std::int32_t j = 0; j < n; ++j)
     if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit)) return;
   WriteSteadyExits(s, side, entry, exits, n);
-}
-
-inline void TradeSimulation::WriteSteadyExits(SteadyExits& s, std::int32_t side, double entry, const ExitDraft* exits,
-                                              std::int32_t n) {
-  const CalcData& c = Cur();
-  s.side = side;
-  s.entryBits = std::bit_cast<std::uint64_t>(entry);
-  s.stopBits = std::bit_cast<std::uint64_t>(side == kLong ? c.longStopPrice : c.shortStopPrice);
-  s.count = n;
-  // A stop and a target at most: copied one by one, without a library call.
-  if (n > 0) s.exits[0] = exits[0];
-  if (n > 1) s.exits[1] = exits[1];
 }
 
 // The usual close of a held steady side with several markets, as the
@@ -186,29 +173,6 @@ bool TradeSimulation::RequeueSteadyExits(std::int32_t side, std::int32_t signalS
   return true;
 }
 
-inline void TradeSimulation::WriteExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
-                                                    std::int32_t signalStep, std::int32_t bar, double entry) {
-  const std::int32_t market = ws_.CurMarket;
-  TradeOrder* to = OpenEmptyQueue(n, bar);
-  const std::int32_t action = side == kLong ? kSell : kBuy;
-  // A stop and a limit at most, both due on the next bar, as PlaceEntryBarExits
-  // and PlaceExitsInEmptyQueue leave them.
-  WriteExitOrder<true>(to[0], exits[0], action, bar, bar + 1, signalStep, market);
-  if (n == 2) WriteExitOrder<true>(to[1], exits[1], action, bar, bar + 1, signalStep, market);
-  // Remembered as RememberSteadyExits remembers them: the drafting met its checks.
-  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
-  WriteSteadyExits(last, side, entry, exits, n);
-  // All the queue holds, as DraftSteadyExits finds them after a gathering.
-  if (ws_.KeepDraftedExits) {
-    const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-    last.renewedBar = bar;
-    last.front = q.front;
-    last.back = q.back;
-  } else {
-    last.renewedBar = -1;
-  }
-}
-
 bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                              std::int32_t signalStep, std::int32_t bar, double entry) {
   if (!EmptyQueueTakes(n, 2)) return false;
@@ -221,27 +185,6 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
   WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
   return true;
 }
-
-template <std::int32_t kSide>
-bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t signalStep,
-                                                     std::int32_t bar, double entry) {
-  constexpr std::int32_t side = kSide;
-  // The rest of EmptyQueueTakes and of the exits' look above. Its drafts are
-  // a stop and a limit at most, due on the next bar, of a position held.
-  if (!ws_.PlaceExitsInEmptyQueue || n < 1 || ws_.PendingOrders.capacity < closeRoom_) return false;
-  WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
-  // Kept as standing renewed, they are what the keeping of a held run begun
-  // at the next bar asks for: the exits at the queue's front, the bounds and
-  // the market's queued bar as noted, the entry's and stop's prices as
-  // remembered, no gathering, and the trade's bar count past its entry bar.
-  steady_[static_cast<std::size_t>(ws_.CurMarket)].placedBar = entryExitsKeepable_ ? bar : -1;
-  return true;
-}
-
-template bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue<kLong>(const ExitDraft*, std::int32_t, std::int32_t,
-                                                                      std::int32_t, double);
-template bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue<kShort>(const ExitDraft*, std::int32_t, std::int32_t,
-                                                                       std::int32_t, double);
 
 bool TradeSimulation::PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                            std::int32_t signalStep, std::int32_t bar, double entry) {

@@ -353,8 +353,9 @@ template <bool kEntryBarClose>
   const MarketTerms& t = Terms();
   exit.priceKind = kPriceStop;
   exit.orderType = stop.type;
-  exit.fillBar =
-      !kEntryBarClose && c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0 ? bar : bar + 1;
+  const bool dueNow =
+      !kEntryBarClose && c.position != kFlat && c.stepStartPosition == kFlat && usesProtectiveStop_ != 0;
+  exit.fillBar = dueNow ? bar : bar + 1;
   if (kEntryBarClose || c.barsInTrade == 0) {
     // Without stops on the entry bar this is the close the sizes are of.
     double size = side == kLong ? c.longStopSize : c.shortStopSize;

@@ -577,11 +577,11 @@ class TradeSimulation {
   // nothing changed) where they are gathered.
   bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                               std::int32_t bar, double entry);
-  // The same for PlaceEntryBarExits' drafts, whose checks it has made.
-  // A body per side, as PlaceEntryBarExits' own.
+  // The same for PlaceEntryBarExits' drafts, whose checks it has made, a body
+  // per side as its own, inlined there.
   template <std::int32_t kSide>
-  bool PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t signalStep,
-                                      std::int32_t bar, double entry);
+  [[gnu::always_inline]] bool PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n,
+                                                             std::int32_t signalStep, std::int32_t bar, double entry);
   // Their writes, once the checks passed: one or two exits, stops and limits due on the next bar.
   [[gnu::always_inline]] void WriteExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                                      std::int32_t signalStep, std::int32_t bar, double entry);
@@ -1274,6 +1274,59 @@ inline bool TradeSimulation::PlaceDraftedExitsInEmptyQueue(const ExitDraft* exit
   if (atMarket >= 0) WriteExitOrder(*to++, exits[atMarket], action, bar, bar + 1, signalStep, market);
   for (std::int32_t j = 0; j < n; ++j)
     if (j != atMarket) WriteExitOrder(*to++, exits[j], action, bar, bar + 1, signalStep, market);
+  return true;
+}
+
+// The steady exits' record and the exits' writes into an empty queue, inlined
+// where the entry bar's drafting and the renewals place them.
+inline void TradeSimulation::WriteSteadyExits(SteadyExits& s, std::int32_t side, double entry, const ExitDraft* exits,
+                                              std::int32_t n) {
+  const CalcData& c = Cur();
+  s.side = side;
+  s.entryBits = std::bit_cast<std::uint64_t>(entry);
+  s.stopBits = std::bit_cast<std::uint64_t>(side == kLong ? c.longStopPrice : c.shortStopPrice);
+  s.count = n;
+  // A stop and a target at most: copied one by one, without a library call.
+  if (n > 0) s.exits[0] = exits[0];
+  if (n > 1) s.exits[1] = exits[1];
+}
+
+inline void TradeSimulation::WriteExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
+                                                    std::int32_t signalStep, std::int32_t bar, double entry) {
+  const std::int32_t market = ws_.CurMarket;
+  TradeOrder* to = OpenEmptyQueue(n, bar);
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  // A stop and a limit at most, both due on the next bar, as PlaceEntryBarExits
+  // and PlaceExitsInEmptyQueue leave them.
+  WriteExitOrder<true>(to[0], exits[0], action, bar, bar + 1, signalStep, market);
+  if (n == 2) WriteExitOrder<true>(to[1], exits[1], action, bar, bar + 1, signalStep, market);
+  // Remembered as RememberSteadyExits remembers them: the drafting met its checks.
+  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
+  WriteSteadyExits(last, side, entry, exits, n);
+  // All the queue holds, as DraftSteadyExits finds them after a gathering.
+  if (ws_.KeepDraftedExits) {
+    const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+    last.renewedBar = bar;
+    last.front = q.front;
+    last.back = q.back;
+  } else {
+    last.renewedBar = -1;
+  }
+}
+
+template <std::int32_t kSide>
+inline bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n,
+                                                            std::int32_t signalStep, std::int32_t bar, double entry) {
+  constexpr std::int32_t side = kSide;
+  // The rest of EmptyQueueTakes and of the exits' look above. Its drafts are
+  // a stop and a limit at most, due on the next bar, of a position held.
+  if (!ws_.PlaceExitsInEmptyQueue || n < 1 || ws_.PendingOrders.capacity < closeRoom_) return false;
+  WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
+  // Kept as standing renewed, they are what the keeping of a held run begun
+  // at the next bar asks for: the exits at the queue's front, the bounds and
+  // the market's queued bar as noted, the entry's and stop's prices as
+  // remembered, no gathering, and the trade's bar count past its entry bar.
+  steady_[static_cast<std::size_t>(ws_.CurMarket)].placedBar = entryExitsKeepable_ ? bar : -1;
   return true;
 }
 
