@@ -100,8 +100,9 @@ class TradeSimulation {
   // The entries of a close, the long's first, each as PlaceEntryOrder places
   // it at the close's step, in one call: where the long took its slot as the
   // close's first entry, the short's partner is known to stand there and is
-  // not looked for. (It reads no more than it is given: the walk calls it at
-  // most closes that place an entry.)
+  // not looked for. It is given no market or step, which it would not read:
+  // the walk calls it at most closes that place an entry, and its arguments
+  // then all go in registers.
   void PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
                         const std::int32_t (&checkLimitEntry)[2]);
   // Per side, the price and kind of a close's entry, as the checks let it be
