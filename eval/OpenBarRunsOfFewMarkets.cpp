@@ -262,6 +262,20 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       noOpenBars(hold);
     }
   };
+  // noteOpenBars from the bar after entry bar `bar` of a trade it leaves
+  // open, which is not its exit bar: of its tests only the exit's and
+  // bar 0's are left, the entry's being before the bars.
+  auto noteOpenBarsAfterEntry = [&](MarketHold& hold, const TradeData& t, std::int32_t index, std::int32_t bar)
+                                    __attribute__((always_inline)) {
+    const std::int32_t lo = std::max(hold.lo, bar + 1);
+    const std::int32_t hi = t.exitBar > bar ? std::min(hold.hi, t.exitBar - 1) : hold.hi;
+    if (bar >= 0 && lo <= hi) {
+      hold.openKey = OpenKey(index, static_cast<std::uint32_t>(lo));
+      hold.openSpan = static_cast<std::uint32_t>(hi - lo);
+    } else {
+      noOpenBars(hold);
+    }
+  };
   // Whether an entry that leaves its trade open begins the trade's hold at
   // once, where its market holds none, for the bars after it: its first
   // open bar is then a held one, taken as the others are.
@@ -288,7 +302,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       if (holdFromEntry && !step.closed && hold.trade < 0) {
         // The hold begun as the trade's first open bar would begin it.
         holdTrade(hold, t, index, m, sideStats, sideMetric, sizedTrade);
-        if (hold.byExtremes) noteOpenBars(hold, t, index, bar + 1);
+        if (hold.byExtremes) noteOpenBarsAfterEntry(hold, t, index, bar);
         ++holdsFromEntries;
       }
     } else {
