@@ -223,7 +223,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     EquityStats* sideStats;
     CMetric* sideMetric;
     std::int32_t sizedTrade;
-    std::int32_t sideSet;  // the side set's place, for the list of its closed trades
+    GPArrayF<std::int32_t>* sideOrders;  // the side set's list of closed trades
   };
   // The hold of trade `t` (at `index`) begun in its market's hold, where it
   // holds none, with the side set, its metric and the sized trade its
@@ -318,7 +318,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         step = heldStep(hold, bar, bar > 0 ? hold.close[bar - 1] : static_cast<double>(t.entryPrice));
       }
     }
-    return OwnStep{step, sideStats, sideMetric, sizedTrade, sideSet};
+    return OwnStep{step, sideStats, sideMetric, sizedTrade, ws.SetTradeOrder + sideSet};
   };
   auto going = [proceed] { return GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed); };
   auto heldOpenBar = [](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
@@ -355,6 +355,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // leaves no further trade of the event to take (those the general path
   // takes after a closed trade).
   const bool ownStepsHeld = ws.HeldRunsTakeOwnSteps;
+  GPArrayF<std::int32_t>* const ownOrders = own >= 0 ? ws.SetTradeOrder + own : nullptr;
   std::int32_t ownSteps = 0;
   auto takesOwnStep = [tradeCount, tradeItems](const BarPosInfo& e, const MarketHold& hold)
                           __attribute__((always_inline)) {
@@ -482,7 +483,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
                                                       date, setsMonth, k, partStats, partMetric, allStats, allMetric,
                                                       at, point, all, part, turned);
-          if (o.step.closed) ListClosed(own, o.sideSet, index);
+          if (o.step.closed) {
+            // ListClosed, its lists found once.
+            if (ownOrders != nullptr) AppendInPlace(*ownOrders, index);
+            AppendInPlace(*o.sideOrders, index);
+          }
           ++ownSteps;
           if (!onward()) break;
           ++next;  // the event at k
