@@ -68,6 +68,11 @@ struct alignas(256) MarketHold {
   double negWorst;
   EquityStats* sideStats;  // the set of the trade's side, and its metric
   CMetric* sideMetric;
+  // The market, its state and its count of bars with a path, for the
+  // entries and exits: one load each from the hold at hand.
+  const MarketData* market;
+  CalcData* state;
+  std::int32_t pathBars;
 };
 static_assert(sizeof(MarketHold) == 256, "a market's hold is found by a shift, on lines of its own");
 
@@ -128,15 +133,16 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   };
   MarketHold holds[kHeldMarkets];
   // The markets, found once each for the events that read more than their
-  // hold, with their counts of bars with a path for the entries and exits.
+  // hold.
   const MarketData* marketOf[kHeldMarkets];
-  std::int32_t pathBarsOf[kHeldMarkets];
   for (std::int32_t k = 0; k < marketCount; ++k) {
     marketOf[k] = &markets.GetMarket(k);
-    pathBarsOf[k] = marketOf[k]->IntrabarPathBars();
     holds[k].lo = 1, holds[k].hi = 0;
     holds[k].trade = -1;
     noOpenBars(holds[k]);
+    holds[k].market = marketOf[k];
+    holds[k].state = &states[k];
+    holds[k].pathBars = marketOf[k]->IntrabarPathBars();
   }
   // The held trade's excursions written back: those of the bars its run
   // passed, taken from their highest high and lowest low as TakeOpenBars
@@ -283,11 +289,10 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   std::int32_t holdsFromEntries = 0;
   // The lists it reads are copied in: the step, taken where the held loop
   // has the registers, would otherwise read each through its address.
-  auto ownStep = [&, stats, sets, tradeItems, states, holdFromEntry](const BarPosInfo& e, std::int32_t market,
-                                                                      MarketHold& hold, double equity)
+  auto ownStep = [&, stats, sets, tradeItems, holdFromEntry](const BarPosInfo& e, MarketHold& hold, double equity)
                      __attribute__((always_inline)) {
     const std::int32_t bar = e.bar, index = e.trade1;
-    const MarketData& m = *marketOf[market];
+    const MarketData& m = *hold.market;
     TradeData& t = tradeItems[index];
     const std::int32_t sideSet = t.direction == 0 ? ResultAllLong : ResultAllShort;
     EquityStats* const sideStats = stats + sideSet;
@@ -297,7 +302,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     TradeStep step;
     if (bar == t.entryBar || bar == t.exitBar) {
       if (hold.trade == index) release(hold);
-      step = EdgeStepInPlace<true>(t, m, states[market], bar, equity, &pathBarsOf[market]);
+      step = EdgeStepInPlace<true>(t, m, *hold.state, bar, equity, &hold.pathBars);
       sizedTrade = t.quantity > 0.0f ? index : -1;
       if (holdFromEntry && !step.closed && hold.trade < 0) {
         // The hold begun as the trade's first open bar would begin it.
@@ -479,7 +484,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           const std::int32_t index = next->trade1;
           const DateTime& date = held->dates[next->bar];
           if (!inMonth(date)) break;
-          const OwnStep o = ownStep(*next, market, *held, all.equity);
+          const OwnStep o = ownStep(*next, *held, all.equity);
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
                                                       date, setsMonth, k, partStats, partMetric, allStats, allMetric,
                                                       at, point, all, part, turned);
@@ -599,7 +604,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         run.OutsideSegmentsBut(bar, state, segment);
         Keep(run, hold.lo, hold.hi);
       }
-      const OwnStep o = ownStep(e, market, hold, runEquity);
+      const OwnStep o = ownStep(e, hold, runEquity);
       addStep(toPartSet, e, index, hold, o.step, o.sideStats, o.sideMetric, o.sizedTrade);
     }
   };
