@@ -302,7 +302,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     TradeStep step;
     if (bar == t.entryBar || bar == t.exitBar) {
       if (hold.trade == index) release(hold);
-      step = EdgeStepInPlace<true>(t, m, *hold.state, bar, equity, &hold.pathBars);
+      step = EdgeStepInPlace(t, m, *hold.state, bar, equity, &hold.pathBars);
       sizedTrade = t.quantity > 0.0f ? index : -1;
       if (holdFromEntry && !step.closed && hold.trade < 0) {
         // The hold begun as the trade's first open bar would begin it.

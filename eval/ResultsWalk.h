@@ -139,9 +139,6 @@ struct ResultsWalk {
   // them where bred strategies' trades enter and leave on one bar. Where
   // given, `pathBars` is the market's count of bars with a path
   // (GPPrices::IntrabarPathBars), which the bar is then tested against alone.
-  // Without kPathCopied the path is read where the market's state holds it,
-  // for a caller whose registers are taken up by its own figures.
-  template <bool kPathCopied = true>
   [[gnu::always_inline]] TradeStep EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c, std::int32_t bar,
                                                    double equity, const std::int32_t* pathBars = nullptr);
 

@@ -33,7 +33,6 @@ inline void ResultsWalk::ValueTrade(TradeData& t, CalcData& c, double entry, dou
   if (q > 0.0 && net / q < 0.0) c.maxUnitLoss = std::max(c.maxUnitLoss, std::fabs(net / q));
 }
 
-template <bool kPathCopied>
 inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c,
                                                             std::int32_t bar, double equity,
                                                             const std::int32_t* pathBars) {
@@ -43,22 +42,17 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
   const double s = isLong ? 1.0 : -1.0;
   const double entry = t.entryPrice, exit = t.exitPrice;
   const bool entryBar = t.entryBar == bar, exitBar = t.exitBar == bar;
-  // With kPathCopied the bar's path, written to the market's state as the
-  // trading walk writes it, is worked on from a copy the compiler may keep in
-  // registers (a bar without one leaves the state's as it was, which is then
-  // read); without, from the state.
+  // The bar's path, written to the market's state as the trading walk writes
+  // it, is worked on from a copy the compiler may keep in registers (a bar
+  // without one leaves the state's as it was, which is then read).
   std::array<double, 4> copy;
   if (pathBars == nullptr) {
     m.GetIntrabarPath(bar, c.barPath.data());
-    if (kPathCopied) copy = c.barPath;
+    copy = c.barPath;
   } else if (static_cast<std::uint32_t>(bar) < static_cast<std::uint32_t>(*pathBars)) {
-    if (kPathCopied) {
-      m.FillIntrabarPath(bar, copy.data());
-      c.barPath = copy;
-    } else {
-      m.FillIntrabarPath(bar, c.barPath.data());
-    }
-  } else if (kPathCopied) {
+    m.FillIntrabarPath(bar, copy.data());
+    c.barPath = copy;
+  } else {
     copy = c.barPath;
   }
   // The path's steps `from` to `to` in order, each step written out with a
@@ -70,7 +64,7 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
 #pragma GCC unroll 4
     for (std::int32_t k = 0; k < 4; ++k) {
       if (k >= from && k <= to) {
-        const double p = kPathCopied ? copy[k] : c.barPath[k];
+        const double p = copy[k];
         hi = hi < p ? p : hi;
         lo = p < lo ? p : lo;
       }
