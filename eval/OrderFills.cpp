@@ -173,20 +173,28 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
   bool exits =
       n <= 2 && c.position != kFlat && !(usesProtectiveStop_ != 0 && c.entryBar == bar && c.entryStep == step);
   TradeOrder* items = q.items + q.front;
+  const MarketTerms& t = Terms();
+  const double price = c.stepPrice;
+  // One look at each: whether it is one of the run's exits, and whether the
+  // step reaches it. Their prices and the step's stay as they are.
+  bool reach[2] = {false, false};
   if (exits) {
-    for (const TradeOrder* x = items; x < items + n; ++x) {
-      if (x->marketIndex != at || x->category != kCategoryExit || x->fillBar < bar ||
-          (x->priceKind != kPriceStop && x->priceKind != kPriceLimit)) {
+    for (std::int32_t j = 0; j < n; ++j) {
+      const TradeOrder& x = items[j];
+      if (x.marketIndex != at || x.category != kCategoryExit || x.fillBar < bar) {
+        exits = false;
+        break;
+      }
+      if (x.priceKind == kPriceStop) {
+        reach[j] = StopReached(x, price, t);
+      } else if (x.priceKind == kPriceLimit) {
+        reach[j] = LimitReached(x, price, t);
+      } else {
         exits = false;
         break;
       }
     }
   }
-  const MarketTerms& t = Terms();
-  const double price = c.stepPrice;
-  auto reached = [&](const TradeOrder& x) {
-    return x.priceKind == kPriceStop ? StopReached(x, price, t) : LimitReached(x, price, t);
-  };
   if (!exits) {
     // The queue is not as the run of held bars left it: the general look.
     const std::int32_t work = ScanStepWork(step, bar);
@@ -195,9 +203,7 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
     return;
   }
   // A step that reaches none of them changes nothing, as the look at the
-  // queue finds. Their prices and the step's stay as they are: each is
-  // looked at once.
-  const bool reach[2] = {reached(items[0]), n == 2 && reached(items[1])};
+  // queue finds.
   if (!reach[0] && !reach[1]) return;
   // As the pass: a look at the cancel before each order, and the orders
   // kept closed up toward the front.
@@ -211,7 +217,8 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
     if (reach[j]) {
       const bool stop = o.priceKind == kPriceStop;
       const double fill = stop ? StopFillPrice(o, market, step, bar, c, t) : LimitFillPrice(o, market, step, bar, c, t);
-      if (ClosesPosition(o.action)) {
+      // (ClosesPosition, with the market's record at hand.)
+      if ((o.action == kSell && c.position == kLong) || (o.action == kBuy && c.position == kShort)) {
         CloseOpenTrade(o.price, fill, o.orderType, step, bar, c);
         filled = 1;
       } else if (stop) {
