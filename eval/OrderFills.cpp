@@ -206,40 +206,37 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
   // queue finds.
   if (!reach[0] && !reach[1]) return;
   // As the pass: a look at the cancel before each order, and the orders
-  // kept closed up toward the front.
-  std::int32_t kept = 0, j = 0;
-  for (; j < n; ++j) {
-    if (Cancelled(success)) break;
-    TradeOrder& o = items[j];
-    std::int32_t filled = 0;
-    // Its look just found it reached: filled as FillStopOrder and
-    // FillLimitOrder fill an exit past their own look.
-    if (reach[j]) {
-      const bool stop = o.priceKind == kPriceStop;
-      const double fill = stop ? StopFillPrice(o, market, step, bar, c, t) : LimitFillPrice(o, market, step, bar, c, t);
-      // (ClosesPosition, with the market's record at hand.)
-      if ((o.action == kSell && c.position == kLong) || (o.action == kBuy && c.position == kShort)) {
-        CloseOpenTrade(o.price, fill, o.orderType, step, bar, c);
-        filled = 1;
-      } else if (stop) {
-        o.triggeredUnfilled = 1;
+  // kept closed up toward the front. Whether a reached one filled: filled as
+  // FillStopOrder and FillLimitOrder fill an exit past their own look.
+  auto fills = [&](TradeOrder& o) __attribute__((always_inline)) {
+    const bool stop = o.priceKind == kPriceStop;
+    const double fill = stop ? StopFillPrice(o, market, step, bar, c, t) : LimitFillPrice(o, market, step, bar, c, t);
+    // (ClosesPosition, with the market's record at hand.)
+    if ((o.action == kSell && c.position == kLong) || (o.action == kBuy && c.position == kShort)) {
+      CloseOpenTrade(o.price, fill, o.orderType, step, bar, c);
+      return true;
+    }
+    if (stop) o.triggeredUnfilled = 1;
+    return false;
+  };
+  // The pass's two turns (n is 1 or 2), written out.
+  std::int32_t kept = n;  // cancelled before the first: nothing moved
+  if (!Cancelled(success)) {
+    kept = (reach[0] && fills(items[0])) || *success == 0 ? 0 : 1;
+    if (n == 2) {
+      if (Cancelled(success)) {
+        // Cancelled before the second: the pass leaves it untried at the
+        // front, ahead of the first where that was kept.
+        if (kept == 0)
+          items[0] = items[1];
+        else
+          std::swap(items[0], items[1]);
+        ++kept;
+      } else if (!(reach[1] && fills(items[1])) && *success != 0) {
+        if (kept == 0) items[0] = items[1];
+        ++kept;
       }
     }
-    if (filled == 0 && *success != 0) {
-      if (kept != j) items[kept] = items[j];
-      ++kept;
-    }
-  }
-  if (j == 0) {
-    kept = n;  // cancelled before the first: nothing moved
-  } else if (j < n) {
-    // Cancelled before the second: the pass leaves it untried at the front,
-    // ahead of the first where that was kept.
-    if (kept == 0)
-      items[0] = items[1];
-    else
-      std::swap(items[0], items[1]);
-    ++kept;
   }
   q.back = q.front + kept - 1;
   if (kept == 0) q.front = 0, q.back = -1;
