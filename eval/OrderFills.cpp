@@ -177,24 +177,20 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
   const double price = c.stepPrice;
   // One look at each: whether it is one of the run's exits, and whether the
   // step reaches it. Their prices and the step's stay as they are.
-  bool reach[2] = {false, false};
-  if (exits) {
-    for (std::int32_t j = 0; j < n; ++j) {
-      const TradeOrder& x = items[j];
-      if (x.marketIndex != at || x.category != kCategoryExit || x.fillBar < bar) {
-        exits = false;
-        break;
-      }
-      if (x.priceKind == kPriceStop) {
-        reach[j] = StopReached(x, price, t);
-      } else if (x.priceKind == kPriceLimit) {
-        reach[j] = LimitReached(x, price, t);
-      } else {
-        exits = false;
-        break;
-      }
+  auto look = [&](const TradeOrder& x, bool& reached) __attribute__((always_inline)) {
+    if (x.marketIndex != at || x.category != kCategoryExit || x.fillBar < bar) return false;
+    if (x.priceKind == kPriceStop) {
+      reached = StopReached(x, price, t);
+      return true;
     }
-  }
+    if (x.priceKind == kPriceLimit) {
+      reached = LimitReached(x, price, t);
+      return true;
+    }
+    return false;
+  };
+  bool reach[2] = {false, false};
+  if (exits && n > 0) exits = look(items[0], reach[0]) && (n == 1 || look(items[1], reach[1]));
   if (!exits) {
     // The queue is not as the run of held bars left it: the general look.
     const std::int32_t work = ScanStepWork(step, bar);
