@@ -34,7 +34,7 @@ template <class Exit>
   // sell stops and buy limits from above; a level that is not a number is
   // reached by no price, and min and max pass it by.
   double below = kInf, above = -kInf;
-  for (std::int32_t i = 0; i < n; ++i) {
+  auto take = [&](std::int32_t i) __attribute__((always_inline)) {
     std::int32_t action = 0, kind = 0;
     double price = 0.0;
     if (!exit(i, action, kind, price)) return false;
@@ -51,7 +51,13 @@ template <class Exit>
     } else {
       return false;  // at market or on close: tried at the bar's steps
     }
-  }
+    return true;
+  };
+  // Mostly a stop and a target: the first two are taken written out.
+  if (n > 0 && !take(0)) return false;
+  if (n > 1 && !take(1)) return false;
+  for (std::int32_t i = 2; i < n; ++i)
+    if (!take(i)) return false;
   // Clear of the levels by four times the reach tolerance and a billionth of
   // the numbers' size, far beyond their rounding; prices beyond 1e300 end the run.
   constexpr double kFar = 1e300;

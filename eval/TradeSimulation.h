@@ -1013,13 +1013,16 @@ inline void TradeSimulation::MoveKeptExits(SteadyExits& last, TradeOrder* slots,
                                            std::int32_t signalStep, std::int32_t bar, std::int32_t through) {
   // The exits stand in their slots as written: only their bars move on.
   const std::int32_t n = last.count;
-  for (std::int32_t j = 0; j < n; ++j) {
-    TradeOrder& x = slots[j];
+  auto move = [&](TradeOrder& x) __attribute__((always_inline)) {
     x.signalBar = through;
     x.fillBar = through + 1;
     x.signalStep = signalStep;
     x.triggeredUnfilled = 0;
-  }
+  };
+  // Mostly a stop and a target: the first two are moved written out.
+  if (n > 0) move(slots[0]);
+  if (n > 1) move(slots[1]);
+  for (std::int32_t j = 2; j < n; ++j) move(slots[j]);
   const std::int32_t closes = through - bar + 1;
   ws_.ExitsKept += closes;
   levels_[static_cast<std::size_t>(market)].bar = -1;      // OrdersChanged: the bounds are where they were
