@@ -685,6 +685,10 @@ struct EvalWorkspace {
   // Per market, the merged entry of each of its entries in ApartBars, kept
   // with them: the walk apart numbers the trades by their entry bars' places.
   std::array<GPArrayF<std::int32_t>, 8> ApartPlaces;
+  // Whether the try of a lone market's held exits at the end of its run drops
+  // the exits a fill that closed the position left dead, rather than leaving
+  // them queued for the next bar's drop; tests clear it to leave them.
+  bool DropDeadHeldExits = true;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

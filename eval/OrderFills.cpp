@@ -215,6 +215,14 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
     if (stop) o.triggeredUnfilled = 1;
     return false;
   };
+  // An exit that a fill of the other leaves behind, the position closed, is
+  // dead where it expires with the bar: no entry is queued (entries placed at
+  // this close fill from the next bar on), and an exit fills only a held
+  // position. It is dropped here rather than by the next bar, which then
+  // finds the market with nothing queued.
+  auto dead = [&](const TradeOrder& x) __attribute__((always_inline)) {
+    return c.position == kFlat && x.fillBar == bar && ws_.DropDeadHeldExits;
+  };
   // The pass's two turns (n is 1 or 2), written out.
   std::int32_t kept = n;  // cancelled before the first: nothing moved
   if (!Cancelled(success)) {
@@ -229,8 +237,14 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
           std::swap(items[0], items[1]);
         ++kept;
       } else if (!(reach[1] && fills(items[1])) && *success != 0) {
-        if (kept == 0) items[0] = items[1];
-        ++kept;
+        if (kept == 1) {
+          ++kept;
+        } else if (!dead(items[1])) {
+          items[0] = items[1];
+          kept = 1;
+        }
+      } else if (kept == 1 && dead(items[0])) {
+        kept = 0;
       }
     }
   }

@@ -470,8 +470,9 @@ class TradeSimulation {
   // them in queue order as the general pass tries them and closes up the
   // queue as it leaves it: the pass after a fill finds nothing more to fill
   // (the position is flat, and exits fill only a held one), and at the open
-  // nothing of theirs is for the open only. Otherwise the general look at
-  // the queue and pass.
+  // nothing of theirs is for the open only. An exit a fill left dead, due
+  // with the bar alone, is dropped at once (DropDeadHeldExits). Otherwise the
+  // general look at the queue and pass.
   [[gnu::noinline]] void TryHeldExits(const MarketData& market, std::int32_t step, std::int32_t bar,
                                       std::int32_t* success);
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }

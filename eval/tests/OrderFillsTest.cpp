@@ -404,10 +404,13 @@ TEST(ProcessOrders, ExpiredOrdersAreDropped) {
 // them or one, whichever exit fills first, where an exit of the other action
 // stands among them, and where a cancel stops the step. Queues of another
 // shape (an entry, an expired order, another market's) are left to the pass.
+// Where the direct try also drops the exit a fill left dead (the position
+// closed, the exit expiring with the bar), the steps leave the same but for
+// that exit, and no such exit stays queued after a step whose try filled.
 TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
   std::mt19937 rng(20261216u);
   auto level = [&] { return 100.0 + static_cast<double>(static_cast<int>(rng() % 13) - 6) * 0.25; };
-  int direct = 0, filled = 0, cancelled = 0;
+  int direct = 0, filled = 0, cancelled = 0, dropped = 0;
   for (int round = 0; round < 3000; ++round) {
     const std::int32_t side = static_cast<std::int32_t>(rng() % 2);
     const std::int32_t closing = side == kLong ? kSell : kBuy;
@@ -430,8 +433,10 @@ TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
     std::array<double, 4> path;
     for (double& p : path) p = level();
     const bool cancel = round % 10 == 0;
-    std::vector<double> left[2];
-    for (const bool on : {false, true}) {
+    // Per way (the pass, the direct try, the direct try dropping dead exits),
+    // what each step leaves; and the same with the dead exits left out.
+    std::vector<double> left[3], alive[3];
+    for (const int way : {0, 1, 2}) {
       GPGenome g = MakeGenome();
       g.CodeSettings.UseBidAsk = useBidAsk;
       g.CodeSettings.FillBeyondLimit = beyond;
@@ -439,7 +444,8 @@ TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
       m.symbol.TickSize = 0.25;
       m.symbol.BidAskSpread = 0.5;
       SimBench b(std::move(g), MakeRunMarkets({m, MakeMarket(FlatBars(3))}));
-      b.ws.TryHeldExitsDirectly = on;
+      b.ws.TryHeldExitsDirectly = way != 0;
+      b.ws.DropDeadHeldExits = way == 2;
       b.Hold(side, 100.0, 0);
       for (const Exit& x : exits) b.Pending(x.action, x.kind, x.price, x.bar, x.category, x.market);
       // As a run of held bars ends at bar 1: the queue noted as it stands
@@ -451,31 +457,44 @@ TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
       if (cancel) b.cancel.Set();
       b.StartBar(0, 1);
       b.State().barPath = path;
-      std::vector<double>& v = left[on ? 1 : 0];
       for (std::int32_t step = 0; step < 4; ++step) {
+        const std::int32_t tried = b.ws.HeldExitsTried;
         b.Step(0, 1, step);
-        v.insert(v.end(), {static_cast<double>(b.State().position), static_cast<double>(b.Trades().count)});
-        for (const TradeData& t : b.Trades()) v.insert(v.end(), {t.exitPrice, static_cast<double>(t.exitPathStep)});
-        for (const TradeOrder& o : Queued(b.ws))
-          v.insert(v.end(), {static_cast<double>(o.action), static_cast<double>(o.priceKind),
-                             static_cast<double>(o.category), o.price, static_cast<double>(o.fillBar),
-                             static_cast<double>(o.marketIndex), static_cast<double>(o.openOnly),
-                             static_cast<double>(o.triggeredUnfilled)});
-        v.push_back(-1.0);
+        const bool flat = b.State().position == kFlat;
+        for (std::vector<double>* v : {&left[way], &alive[way]}) {
+          v->insert(v->end(), {static_cast<double>(b.State().position), static_cast<double>(b.Trades().count)});
+          for (const TradeData& t : b.Trades()) v->insert(v->end(), {t.exitPrice, static_cast<double>(t.exitPathStep)});
+        }
+        for (const TradeOrder& o : Queued(b.ws)) {
+          const bool dead = flat && o.marketIndex == 0 && o.category == kCategoryExit && o.fillBar == 1;
+          const std::vector<double> fields{static_cast<double>(o.action),   static_cast<double>(o.priceKind),
+                                           static_cast<double>(o.category), o.price,
+                                           static_cast<double>(o.fillBar),  static_cast<double>(o.marketIndex),
+                                           static_cast<double>(o.openOnly), static_cast<double>(o.triggeredUnfilled)};
+          left[way].insert(left[way].end(), fields.begin(), fields.end());
+          if (!dead) alive[way].insert(alive[way].end(), fields.begin(), fields.end());
+          // A step whose direct try filled leaves none of the exits it left dead.
+          if (way == 2 && dead && b.ws.HeldExitsTried > tried) ADD_FAILURE() << "round " << round << " step " << step;
+        }
+        left[way].push_back(-1.0);
+        alive[way].push_back(-1.0);
       }
-      if (on) {
+      if (way == 0) {
+        ASSERT_EQ(b.ws.HeldExitsTried, 0);
+      } else if (way == 1) {
         direct += b.ws.HeldExitsTried;
         if (b.ws.HeldExitsTried > 0 && b.State().position == kFlat) ++filled;
         if (b.ws.HeldExitsTried > 0 && cancel) ++cancelled;
-      } else {
-        ASSERT_EQ(b.ws.HeldExitsTried, 0);
       }
     }
     ASSERT_EQ(left[0], left[1]) << "round " << round;
+    ASSERT_EQ(alive[0], alive[2]) << "round " << round;
+    if (left[2] != left[1]) ++dropped;
   }
   EXPECT_GT(direct, 1000);
   EXPECT_GT(filled, 500);
   EXPECT_GT(cancelled, 50);
+  EXPECT_GT(dropped, 300);
 }
 
 // A path with a price that is not a number, or with an infinity, is judged as
