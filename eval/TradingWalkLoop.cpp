@@ -423,7 +423,7 @@ template <bool kLone, bool kApart>
     // no ring is kept for the look to write out.
     if (MayBeginHeldRun(c, bar) && !heldRunEndsHere &&
         !(!kLone && LeftRequeuedBand(market, bar) && !sim.HeldRingOpen())) {
-      const std::int32_t passed = BeginHeldRun<kLone>(e, market, c, m, bar);
+      const std::int32_t passed = BeginHeldRun<kLone, kApart>(e, market, c, m, bar);
       if (passed > 0) {
         e += passed - 1;
         skipped += passed;

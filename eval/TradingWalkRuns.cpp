@@ -172,10 +172,11 @@ bool TradingWalk::HeldPath(std::int32_t market, const CalcData& c, const MarketD
 // begin: the merged bars passed over at once (a lone market's held bars
 // follow one another with nothing in between), or the first of a run passed
 // over as the merged bars come, or none where the bar is to be walked.
-template <bool kLone>
-std::int32_t TradingWalk::BeginHeldRunHere(std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
+template <bool kLone, bool kApart>
+std::int32_t TradingWalk::BeginHeldRunHere(std::int32_t e, std::int32_t marketAt, CalcData& c, const MarketData& m,
                                            std::int32_t bar) {
   const std::int32_t n = kLone ? 1 : this->n;
+  const std::int32_t market = kLone && !kApart ? 0 : marketAt;
   // A bar whose path has just ended the market's run of requeued exits,
   // leaving their band, begins none: those exits do not stand renewed at
   // the front, and BeginRequeuedRun would find it so. Asked first.
@@ -208,15 +209,17 @@ std::int32_t TradingWalk::BeginHeldRunHere(std::int32_t e, std::int32_t market, 
   return 1;
 }
 // Out of line: most held bars do not begin a run.
-template <bool kLone>
+template <bool kLone, bool kApart>
 [[gnu::noinline]] std::int32_t TradingWalk::BeginHeldRun(std::int32_t e, std::int32_t market, CalcData& c,
                                                         const MarketData& m, std::int32_t bar) {
-  const std::int32_t passed = BeginHeldRunHere<kLone>(e, market, c, m, bar);
+  const std::int32_t passed = BeginHeldRunHere<kLone, kApart>(e, market, c, m, bar);
   if (passed == 0) sim.SettleHeldExits();  // the ring kept for the run's beginning: the bar is walked
   return passed;
 }
 
-template std::int32_t TradingWalk::BeginHeldRun<true>(std::int32_t, std::int32_t, CalcData&, const MarketData&,
-                                                      std::int32_t);
-template std::int32_t TradingWalk::BeginHeldRun<false>(std::int32_t, std::int32_t, CalcData&, const MarketData&,
-                                                       std::int32_t);
+template std::int32_t TradingWalk::BeginHeldRun<true, false>(std::int32_t, std::int32_t, CalcData&,
+                                                             const MarketData&, std::int32_t);
+template std::int32_t TradingWalk::BeginHeldRun<true, true>(std::int32_t, std::int32_t, CalcData&, const MarketData&,
+                                                            std::int32_t);
+template std::int32_t TradingWalk::BeginHeldRun<false, false>(std::int32_t, std::int32_t, CalcData&,
+                                                              const MarketData&, std::int32_t);
