@@ -187,8 +187,9 @@ class TradeSimulation {
   // (false, and nothing changed, where it would place them); and the closes
   // of the held bars from `bar` to `last` where nothing else changes the queue,
   // asked where StandingSteadyExits has just found the exits standing: what
-  // it saw is not asked again.
-  std::int32_t StandingSteadyExits(std::int32_t side, std::int32_t bar) const;
+  // it saw is not asked again. `market`: the current market, as the caller
+  // holds it.
+  std::int32_t StandingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t market) const;
   // Where they are not kept, they may still be renewed where they stand at
   // the front (RenewHeldExitsAtFront, which asks nothing of a side that is
   // not steady): asked here, so that the walk's loop that keeps them holds
@@ -197,7 +198,8 @@ class TradeSimulation {
     return steadySide_[side] && (KeepSteadyExits(side, 3, bar, bar) || RenewHeldExitsAtFront(bar, true));
   }
   // (Inlined into the run's start, its one caller, which has the market's figures at hand.)
-  [[gnu::always_inline]] bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last);
+  [[gnu::always_inline]] bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last,
+                                                       std::int32_t market);
   // The same with several markets, where the market's last close placed its
   // steady exits ahead of another market's orders at the front: how many of
   // its orders are those exits, standing at the queue's back with none other
@@ -1032,12 +1034,12 @@ inline void TradeSimulation::MoveKeptExits(SteadyExits& last, TradeOrder* slots,
   ws_.ExitsRenewed += closes;
 }
 
-inline bool TradeSimulation::KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t through) {
+inline bool TradeSimulation::KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t through,
+                                                      std::int32_t market) {
   // The rest of what KeepSteadyExits asks. StandingSteadyExits saw to the
   // market, the side, a count of exits the queue holds at its front, all of
   // the market, and bounds left as the last close renewed them, at the bar
   // before: they stand before `bar`, from a close that renewed them.
-  const std::int32_t market = ws_.CurMarket;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   TradeOrder* slots = q.items + q.front;
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
@@ -1120,8 +1122,8 @@ inline bool TradeSimulation::MoveHeldRingCursor(HeldRingCursor& k, std::int32_t 
   return true;
 }
 
-inline std::int32_t TradeSimulation::StandingSteadyExits(std::int32_t side, std::int32_t bar) const {
-  const std::int32_t market = ws_.CurMarket;
+inline std::int32_t TradeSimulation::StandingSteadyExits(std::int32_t side, std::int32_t bar,
+                                                          std::int32_t market) const {
   if (market < 0 || market >= kLevelMarkets) return 0;
   const SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   // A lone market's exits written at the entry bar just before stand so, all its queue.

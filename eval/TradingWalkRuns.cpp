@@ -181,7 +181,7 @@ std::int32_t TradingWalk::BeginHeldRunHere(std::int32_t e, std::int32_t marketAt
   // leaving their band, begins none: those exits do not stand renewed at
   // the front, and BeginRequeuedRun would find it so. Asked first.
   if (!kLone && LeftRequeuedBand(market, bar)) return 0;
-  const std::int32_t exits = sim.StandingSteadyExits(c.position, bar);
+  const std::int32_t exits = sim.StandingSteadyExits(c.position, bar, market);
   const GPQueueF<TradeOrder>& q = ws.PendingOrders;
   if (exits <= 0 && n > 1 && !q.IsEmpty()) return BeginRequeuedRun(market, c, m, bar);
   if (exits <= 0 || !HeldPath(market, c, m)) return 0;
@@ -194,7 +194,7 @@ std::int32_t TradingWalk::BeginHeldRunHere(std::int32_t e, std::int32_t marketAt
   GPArrayF<BarPosInfo>& notes = ws.BarPositions;
   if (n == 1) {
     if (e + k > bars.count || bars.items[e + k - 1].bar != end - 1 || notes.capacity - notes.count < k ||
-        !sim.KeepStandingExitsThrough(c.position, bar, end - 1))
+        !sim.KeepStandingExitsThrough(c.position, bar, end - 1, market))
       return 0;
     const std::int32_t trade = ws.OpenTrade[market];
     NoteHeldBarsHere(notes.items + notes.count, market, bar, end, trade);
