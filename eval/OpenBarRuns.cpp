@@ -18,15 +18,23 @@ template <bool kLong>
 std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
                                        std::int32_t market, std::int32_t index, std::int32_t segment,
                                        PointCursor& cursor, const std::atomic<std::int32_t>* proceed) {
-  const MarketData& m = markets.GetMarket(market);
-  const CalcData& state = ws.MarketStates.items[market];
+  // The market and its state are found at the market's first run and kept:
+  // nothing the runs read of them changes during the pass.
+  if (market != quickMarket) {
+    quickData = &markets.GetMarket(market);
+    quickState = &ws.MarketStates.items[market];
+    quickRuns = ws.QuickOpenBars && ws.ClockKeepsOrder(market, quickData->dates.items, quickState->lastBar);
+    quickMarket = market;
+  }
+  const MarketData& m = *quickData;
+  const CalcData& state = *quickState;
   TradeData& t = trades.items[index];
   EquityStats* const stats = ws.Stats;
   CMetric* const sets = r.metrics.data();
   constexpr std::int32_t sideSet = kLong ? ResultAllLong : ResultAllShort;
   const std::int32_t own = segment < 3 ? segment : -1;
   const std::int32_t partSet = own >= 0 && own != mirror ? own : -1;
-  const std::int32_t first = state.firstBar, last = state.lastBar, entryBar = t.entryBar, exitBar = t.exitBar;
+  const std::int32_t entryBar = t.entryBar, exitBar = t.exitBar;
   const DateTime* const dates = m.dates.items;
   const double* const close = m.close.items;
   const double* const high = m.high.items;
@@ -55,12 +63,8 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const std::int32_t start = i;
   // Where the market's dates are all valid and in order, as the run's clock
   // of its bars found them, the events on the bars after one that is tested
-  // are taken without the tests (below).
-  // Found at the market's first run: nothing it asks of changes during the pass.
-  if (market != quickMarket) {
-    quickRuns = ws.QuickOpenBars && ws.ClockKeepsOrder(market, m.dates.items, last);
-    quickMarket = market;
-  }
+  // are taken without the tests (below). Found at the market's first run
+  // (above).
   const bool quick = quickRuns;
   const bool turnMonths = ws.QuickMonthTurns;
   // Each set's drawdown counts the run's trade once: after the first look it
@@ -244,13 +248,15 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         // within it passes the tests of its bounds and segment.
         const bool kept = market == segmentStretchMarket && segment == segmentStretchSegment &&
                           bar >= segmentStretch.lo && bar <= segmentStretch.hi;
+        // The market's bounds are read here alone: a run's first event
+        // mostly finds its bar within the stretch kept, which needs neither.
         if (!kept) {
-          if (bar < first || bar > last) break;
+          if (bar < state.firstBar || bar > state.lastBar) break;
           if (state.SegmentOf(bar, segment) != segment) break;
         }
         if (i == start && exitBar - bar > kStretchFrom) {
           if (!kept) {
-            BarStretch clear{first, last};
+            BarStretch clear{state.firstBar, state.lastBar};
             clear.OutsideSegmentsBut(bar, state, segment);
             clear.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
             segmentStretch = clear;

@@ -48,6 +48,9 @@ struct ResultsWalk {
   // may be taken without the tests.
   std::int32_t quickMarket = -1;
   bool quickRuns = false;
+  // That market and its state.
+  const MarketData* quickData = nullptr;
+  const CalcData* quickState = nullptr;
   // The stretch of market `segmentStretchMarket`'s bars that such a run last
   // found clear of bar 0 and of the segments other than the walk's
   // (`segmentStretchSegment`), for the next runs on its bars to take as it is.
