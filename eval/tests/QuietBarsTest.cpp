@@ -647,6 +647,12 @@ void SameDayMarkets(std::mt19937& rng, int count, GPMarkets& markets, GPArrayF<S
   MergeMarkets(markets, bars);
 }
 
+// Random orders on both sides, the long side's drawn first.
+void GiveRandomOrders(GPGenome& g, std::mt19937& rng) {
+  g.LongOrders = RandomOrders(rng, kSideLong);
+  g.ShortOrders = RandomOrders(rng, kSideShort);
+}
+
 // Every exit kind on both sides of an entry at market, entries read while
 // held: many orders are left queued at the end.
 void GiveEveryExit(GPGenome& g) {
@@ -690,6 +696,20 @@ struct WalkedRun {
   }
 };
 
+// The run walked over the merged bars and one market at a time, on bursts of
+// signals of `seed`, gives the same results; the walks apart and those
+// walked again over the merged bars are counted.
+void ExpectApartAsMerged(const GPGenome& g, const GPMarkets& markets, const GPArrayF<SortedBars>& bars,
+                         std::uint32_t seed, std::int64_t& apart, std::int64_t& redone) {
+  const WalkedRun merged(g, markets, bars, false, BurstSignals(seed, 0.9, 0.3));
+  const WalkedRun alone(g, markets, bars, true, BurstSignals(seed, 0.9, 0.3));
+  apart += alone.ws.WalksApart;
+  redone += alone.ws.ApartWalksRedone;
+  EXPECT_GT(merged.outcome.size(), 100u);
+  EXPECT_EQ(FirstDifference(merged.outcome, alone.outcome), -1);
+  EXPECT_EQ(FirstDifference(merged.records, alone.records), -1);
+}
+
 // Several markets walked one market at a time give the merged walk's
 // results, where the orders they leave queued are few enough for their
 // order to be known from their signal bars and where so many are left that
@@ -712,18 +732,11 @@ TEST(QuietBars, MarketsWalkedOneAtATimeGiveTheMergedWalksResults) {
       if (c.everyExit) {
         GiveEveryExit(g);
       } else {
-        g.LongOrders = RandomOrders(rng, kSideLong);
-        g.ShortOrders = RandomOrders(rng, kSideShort);
+        GiveRandomOrders(g, rng);
         g.CodeSettings.WaitForExit = static_cast<std::int32_t>(rng() % 2);
       }
       SizeOneUnit(g.CodeSettings);
-      const WalkedRun merged(g, markets, bars, false, BurstSignals(seed, 0.9, 0.3));
-      const WalkedRun alone(g, markets, bars, true, BurstSignals(seed, 0.9, 0.3));
-      apart += alone.ws.WalksApart;
-      redone += alone.ws.ApartWalksRedone;
-      EXPECT_GT(merged.outcome.size(), 100u);
-      EXPECT_EQ(FirstDifference(merged.outcome, alone.outcome), -1);
-      EXPECT_EQ(FirstDifference(merged.records, alone.records), -1);
+      ExpectApartAsMerged(g, markets, bars, seed, apart, redone);
     }
   }
   EXPECT_GT(apart, 20);   // walked one market at a time
@@ -746,16 +759,9 @@ TEST(QuietBars, MarketsWalkedApartWithDatesOutOfOrderGiveTheMergedWalksResults) 
     GPArrayF<SortedBars> bars;
     MergeMarkets(markets, bars);
     GPGenome g = MakeGenome();
-    g.LongOrders = RandomOrders(rng, kSideLong);
-    g.ShortOrders = RandomOrders(rng, kSideShort);
+    GiveRandomOrders(g, rng);
     SizeOneUnit(g.CodeSettings);
-    const WalkedRun merged(g, markets, bars, false, BurstSignals(seed, 0.9, 0.3));
-    const WalkedRun alone(g, markets, bars, true, BurstSignals(seed, 0.9, 0.3));
-    apart += alone.ws.WalksApart;
-    redone += alone.ws.ApartWalksRedone;
-    EXPECT_GT(merged.outcome.size(), 100u);
-    EXPECT_EQ(FirstDifference(merged.outcome, alone.outcome), -1);
-    EXPECT_EQ(FirstDifference(merged.records, alone.records), -1);
+    ExpectApartAsMerged(g, markets, bars, seed, apart, redone);
   }
   EXPECT_GT(apart, 0);   // walked one market at a time where no trade entered at such a bar
   EXPECT_GT(redone, 0);  // and walked again where one did
@@ -929,8 +935,7 @@ TEST(QuietBars, MarketsWalkedApartKeepTheirEntriesOnlyForTheSameMergedBars) {
   for (std::uint32_t seed = 1; seed <= 6; ++seed) {
     std::mt19937 rng(seed);
     GPGenome g = MakeGenome();
-    g.LongOrders = RandomOrders(rng, kSideLong);
-    g.ShortOrders = RandomOrders(rng, kSideShort);
+    GiveRandomOrders(g, rng);
     EvalWorkspace kept;
     for (std::size_t s = 0; s < std::size(steps); ++s) {
       const Step& step = steps[s];
@@ -998,8 +1003,7 @@ TEST(QuietBars, DayStartsTakeTheWalkApartsLookOnlyAtTheBarsTheyWereMadeFrom) {
   for (std::uint32_t seed = 1; seed <= 4; ++seed) {
     std::mt19937 rng(seed);
     GPGenome g = MakeGenome();
-    g.LongOrders = RandomOrders(rng, kSideLong);
-    g.ShortOrders = RandomOrders(rng, kSideShort);
+    GiveRandomOrders(g, rng);
     GPMarkets markets[4];
     GPArrayF<SortedBars> bars[4];
     for (int k = 0; k < 4; ++k) {
