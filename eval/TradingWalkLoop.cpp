@@ -240,7 +240,10 @@ template <bool kLone, bool kApart>
   const std::int32_t dataKnown = kLone ? 0 : std::min(n, static_cast<std::int32_t>(marketData.size()));
   for (std::int32_t i = 0; i < dataKnown; ++i) marketData[static_cast<std::size_t>(i)] = &markets.GetMarket(i);
   const MarketClock* const loneClock = kLone ? ws.Clocks.items + lone : nullptr;
-  const MarketTerms* const loneTerms = kLone ? ws.Terms.items + lone : nullptr;
+  // Its session's end, and whether its bars keep sessions at all (as
+  // LastBarOfSession reads them): its terms stay as the run set them.
+  const bool loneSessions = kLone && LastBarOfSession(ws.Terms.items[lone], ws.Terms.items[lone].sessionEnd);
+  const std::int32_t loneSessionEnd = kLone ? ws.Terms.items[lone].sessionEnd : 0;
   // Whether every bar of the lone market up to its last has its path (the same all walk).
   const bool lonePath = kLone && lone < pathsKnown && everyPath[static_cast<std::size_t>(lone)];
   // Its day and time codes, which nothing in the walk writes either.
@@ -542,7 +545,10 @@ template <bool kLone, bool kApart>
                               ? signalAt(loneShortExits, ws.ShortExitSeries, market, bar)
                               : 0;
       c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
-      c.lastBarOfSession = LastBarOfSession(kLone ? *loneTerms : ws.Terms.items[market], c.barTime) ? 1 : 0;
+      c.lastBarOfSession =
+          (kLone ? loneSessions && c.barTime == loneSessionEnd : LastBarOfSession(ws.Terms.items[market], c.barTime))
+              ? 1
+              : 0;
       sim.UpdateStopSizes(m, bar);
       const SidesAllowed allowed = networkFilter ? FilterAllows(market, bar, c.stepPrice) : SidesAllowed{};
       const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
