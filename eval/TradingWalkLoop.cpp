@@ -261,7 +261,10 @@ template <bool kLone, bool kApart>
                       std::int32_t bar) __attribute__((always_inline)) {
     return kLone ? row.At(bar) : SeriesAt(series, market, bar);
   };
-  const bool loneFill = lonePath && loneMarket->symbol.SymbolType != kSymbolCustomIndicator;
+  // Whether its walked bars may take their paths without the look at their
+  // bounds: below, only those up to its last, and none lies before its first.
+  const bool loneFill =
+      lonePath && loneMarket->symbol.SymbolType != kSymbolCustomIndicator && loneState->firstBar >= 0;
   auto pathEveryBarOf = [&](std::int32_t market, const MarketData& m, const CalcData& c)
                             __attribute__((always_inline)) {
     return kLone ? lonePath : EveryBarHasPath(market, m, c);
@@ -444,7 +447,7 @@ template <bool kLone, bool kApart>
 
     if (!workKnown) {  // a known work was found on the path already taken
       // Where the lone market's every bar up to its last has its path, without the look at the bar's bounds.
-      if (kLone && loneFill && bar >= 0 && bar <= c.lastBar)
+      if (kLone && loneFill && bar <= c.lastBar)
         m.FillIntrabarPath(bar, c.barPath.data());
       else
         m.GetIntrabarPath(bar, c.barPath.data());
