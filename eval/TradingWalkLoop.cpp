@@ -453,10 +453,9 @@ template <bool kLone, bool kApart>
         m.GetIntrabarPath(bar, c.barPath.data());
     }
     c.prevBarDate = c.barDate;
-    const platform::DateTime& when = m.dates.items[bar];
     c.barTime = kLone ? loneTimes[bar] : ws.Clocks.items[market].time.items[bar];
     c.barDate = kLone ? loneDays[bar] : ws.Clocks.items[market].date.items[bar];
-    c.barDateTime = when;
+    c.barDateTime = m.dates.items[bar];
     if (c.barDate != c.prevBarDate) c.entriesToday = 0;
 
     // Most bars reach none of the market's orders: their steps need not try
@@ -574,7 +573,7 @@ template <bool kLone, bool kApart>
 
     if (bar == c.lastBar) {
       TradePosInfo& end = g.EndPositions[market];
-      end.date = when;
+      end.date = m.dates.items[bar];
       if (c.position != kFlat) {
         end.position = c.position;
         end.entryPrice = c.position == kLong ? c.longEntryPrice : c.shortEntryPrice;
