@@ -246,9 +246,10 @@ template <bool kLone, bool kApart>
   const std::int32_t loneSessionEnd = kLone ? ws.Terms.items[lone].sessionEnd : 0;
   // Whether every bar of the lone market up to its last has its path (the same all walk).
   const bool lonePath = kLone && lone < pathsKnown && everyPath[static_cast<std::size_t>(lone)];
-  // Its day and time codes, which nothing in the walk writes either.
+  // Its day and time codes and its bars' dates, which nothing in the walk writes either.
   const std::int32_t* const loneDays = kLone ? loneClock->date.items : nullptr;
   const std::int32_t* const loneTimes = kLone ? loneClock->time.items : nullptr;
+  const platform::DateTime* const loneDates = kLone ? loneMarket->dates.items : nullptr;
   // Its signal rows, which nothing in the walk writes.
   const SignalRow loneLongEntries = kLone ? SignalRow(ws.LongEntrySeries, lone) : SignalRow();
   const SignalRow loneShortEntries = kLone ? SignalRow(ws.ShortEntrySeries, lone) : SignalRow();
@@ -455,7 +456,7 @@ template <bool kLone, bool kApart>
     c.prevBarDate = c.barDate;
     c.barTime = kLone ? loneTimes[bar] : ws.Clocks.items[market].time.items[bar];
     c.barDate = kLone ? loneDays[bar] : ws.Clocks.items[market].date.items[bar];
-    c.barDateTime = m.dates.items[bar];
+    c.barDateTime = kLone ? loneDates[bar] : m.dates.items[bar];
     if (c.barDate != c.prevBarDate) c.entriesToday = 0;
 
     // Most bars reach none of the market's orders: their steps need not try
