@@ -92,8 +92,11 @@ bool LeftOrdersKeepTheirTurns(const TradingWalk& w, const std::array<std::int64_
 // bars, a market's trades of one bar in their own order, by merging the
 // markets' trades (each market's after the last's, in its order) by the
 // merged entry of their entry bar: each trade's number by its index, and
-// each number's trade. False where a trade's entry bar is none of its
-// market's entries.
+// each number's trade. False where a trade's entry bar is not found among
+// its market's entries in bar order (none of them, or the market's entries
+// out of bar order there): every fill notes its bar, so a trade found
+// nowhere would be a fault; the run is then walked over the merged bars,
+// or, where it ends without results, keeps its trades as walked.
 bool NumberTradesByEntries(const EvalWorkspace& ws, const TradeData* trades,
                            const std::array<std::int32_t, kApartMarkets>& tradesEnd, std::int32_t walked,
                            std::int32_t* newIndex, std::int32_t* byNumber) {

@@ -85,6 +85,7 @@ static_assert(sizeof(MarketHold) == 256, "a market's hold is found by a shift, o
 // below the first bar, past 2^63.
 std::uint64_t BarAndTrade(const BarPosInfo& e) {
   static_assert(offsetof(BarPosInfo, trade1) == offsetof(BarPosInfo, bar) + 4, "the bar and trade lie side by side");
+  static_assert(std::endian::native == std::endian::little, "the bar is the low half");
   std::uint64_t key;
   std::memcpy(&key, &e.bar, sizeof key);
   return key;

@@ -1421,7 +1421,8 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // its place among the run's markets).
   const bool oneMarket = ws.OneMarketPasses && markets.GetNumMarkets() == 1;
   const bool fewMarkets = ws.FewMarketPasses && !oneMarket && markets.GetNumMarkets() <= kListedMarkets;
-  // The one-market and few-markets forms are compiled for the set's sides too.
+  // The one-market and few-markets forms are compiled for a set of both sides,
+  // and the ordered ones for a set of one side too; the others ask at each trade.
   const bool bothSides = side == 2;
   const bool walked =
       plain && oneMarket

@@ -181,8 +181,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::HeldRunsKeepFloors, 64, false},
     {&EvalWorkspace::MarketEntryBarsTried, 65, false},
     {&EvalWorkspace::KeepSpanDays, 66, false},
-    {&EvalWorkspace::DayStartsTakeApartLook, 67, false},
-    {&EvalWorkspace::DropDeadHeldExits, 68, false},
+    {&EvalWorkspace::DropDeadHeldExits, 67, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -429,18 +428,17 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       //     whatever the event's trade;
       // 65  a lone market's bar after a close that placed an entry at market looking at its orders' work;
       // 66  each span's trading days counted afresh, not taken as kept from the day starts they were counted from;
-      // 67  the day starts' source comparing the merged bars where the walk apart found them as it kept them;
-      // 68  the exit that a lone market's held exits' try leaves dead, the position closed, left queued for the
+      // 67  the exit that a lone market's held exits' try leaves dead, the position closed, left queued for the
       //     next bar to drop;
-      // 69  ways 43 and 68 together: held exits neither taken off where they die nor dropped where a fill left
+      // 68  ways 43 and 67 together: held exits neither taken off where they die nor dropped where a fill left
       //     them dead.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
-      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65, 66 and 67 must leave
-      // the same counts of renewals too, but for ways 20 and 32, whose held exits are tried by the general pass,
-      // which leaves those a fill left dead queued, as way 68 does; way 9, which takes off no held exits where they
-      // die, those of way 43, and way 3, which holds no held exits, those of way 69.
+      // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65 and 66 must leave the
+      // same counts of renewals too, but for ways 20 and 32, whose held exits are tried by the general pass, which
+      // leaves those a fill left dead queued, as way 67 does; way 9, which takes off no held exits where they die,
+      // those of way 43, and way 3, which holds no held exits, those of way 68.
       const bool severalTrade = c.markets.size() > 1 && c.last == Case::kTraded;
-      constexpr int kWays = 70;
+      constexpr int kWays = 69;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -449,7 +447,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         EvalWorkspace ws;
         const bool all = way == 1 || way >= 3;
         for (const OwnWay& o : kOwnWays) ws.*o.flag = way != o.way && !(o.offInPlainWay && way == 0);
-        if (way == 69) ws.CloseUpHeldExits = ws.DropDeadHeldExits = false;
+        if (way == 68) ws.CloseUpHeldExits = ws.DropDeadHeldExits = false;
         // Several markets walked one at a time in way 63 alone: the other
         // ways test the walk over the merged bars.
         ws.MarketsWalkedApart = way == 63;
@@ -570,23 +568,22 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // way 14 walks at once only bars the pass would not take, and way 18's look
       // at a quiet run's end begins no other run.
       for (int way : {10, 11, 14, 15, 16, 17, 18, 19, 23, 25, 26, 27, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39, 40,
-                      41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65, 66,
-                      67})
+                      41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65, 66})
         EXPECT_EQ(counts[1], counts[way]) << "way " << way;
       // Held exits left dead, and those taken off where they die, leave the queue otherwise for the closes
       // that renew entries or keep exits where they stand.
-      for (int way : {20, 32}) EXPECT_EQ(counts[68], counts[way]) << "way " << way;
+      for (int way : {20, 32}) EXPECT_EQ(counts[67], counts[way]) << "way " << way;
       EXPECT_EQ(counts[43], counts[9]);
-      EXPECT_EQ(counts[69], counts[3]);
+      EXPECT_EQ(counts[68], counts[3]);
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
                       42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65,
-                      66, 67, 68})
+                      66, 67})
         EXPECT_EQ(held[1], held[way]) << "way " << way;
       // Held exits taken off where they die leave fewer expired ones to drop: way 9 takes off none.
       EXPECT_EQ(held[43], held[9]);
       for (int way : {14, 15, 16, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
                       43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65,
-                      66, 67, 68})
+                      66, 67})
         EXPECT_EQ(flatPassed[1], flatPassed[way]) << "way " << way;
     }
   }
@@ -1017,15 +1014,18 @@ TEST(QuietBars, DayStartsTakeTheWalkApartsLookOnlyAtTheBarsTheyWereMadeFrom) {
     while (i + 1 < swapped.count && swapped[i].market == swapped[i + 1].market) ++i;
     ASSERT_LT(i + 1, swapped.count);
     std::swap(swapped[i], swapped[i + 1]);
-    EvalWorkspace kept;
+    // Kept from run to run: one taking the walk apart's look, one (its
+    // switch cleared) comparing the bars at every run.
+    EvalWorkspace kept, keptLooking;
+    keptLooking.DayStartsTakeApartLook = false;
     for (std::size_t s = 0; s < std::size(steps); ++s) {
       const Step& step = steps[s];
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << s);
-      std::vector<double> outcome[2];
-      for (int way = 0; way < 2; ++way) {
+      std::vector<double> outcome[3];
+      for (int way = 0; way < 3; ++way) {
         GPGenome run = g;
         EvalWorkspace fresh;
-        EvalWorkspace& ws = way == 0 ? fresh : kept;
+        EvalWorkspace& ws = way == 0 ? fresh : way == 1 ? kept : keptLooking;
         BuildRetErr error;
         RunContext context;
         context.error = &error;
@@ -1039,6 +1039,7 @@ TEST(QuietBars, DayStartsTakeTheWalkApartsLookOnlyAtTheBarsTheyWereMadeFrom) {
       unread += kept.DayStartsBarsUnread;
       EXPECT_GT(outcome[0].size(), 100u);
       EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
+      EXPECT_EQ(FirstDifference(outcome[0], outcome[2]), -1);
     }
   }
   EXPECT_EQ(unread, 12);
