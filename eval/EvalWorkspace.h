@@ -38,6 +38,9 @@ struct MarketTerms {
   double spread = 0.0;      // added to the prices that buy orders are tested and filled at
   double commission = 0.0;  // by costType: per share, per trade or percent of trade value
   std::int32_t costType = 0;
+  // 1 where the tick is a finite power of two (TickIsPowerOfTwo), whose
+  // rounding then skips the tick's own tests; 0 rounds by the general form.
+  std::int32_t tickPowerOfTwo = 0;
   double priceBand = 0.0;   // how far from the close a limit order may stand
   std::int32_t useBidAsk = 0;
   std::int32_t limitMustExceed = 0;  // a limit fills only once the price passes it by a tick

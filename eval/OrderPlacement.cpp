@@ -375,10 +375,10 @@ template <bool kEntryBarClose>
       }
     }
     if (side == kLong) {
-      c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - size, t.tickSize);
+      c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - size, t);
       c.longStopPrice = c.entryStopPrice;
     } else {
-      c.entryStopPrice = RoundPriceUpToTick(c.shortEntryPrice + size, t.tickSize);
+      c.entryStopPrice = RoundPriceUpToTick(c.shortEntryPrice + size, t);
       c.shortStopPrice = c.entryStopPrice;
     }
   }
@@ -466,7 +466,7 @@ std::int32_t MergeStopExits(const Draft* exits, std::int32_t n, bool sell, Draft
   const double price = order.type == kExitAtTargetMoney
                            ? (t.pointValue > 0.0 ? entry + s * order.amount / t.pointValue : entry)
                            : entry + s * std::fabs(entry) * order.amount / 100.0;
-  return isLong ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
+  return isLong ? RoundPriceUpToTick(price, t) : RoundPriceDownToTick(price, t);
 }
 
 }  // namespace

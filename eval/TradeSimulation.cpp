@@ -96,6 +96,7 @@ bool TradeSimulation::PrepareMarkets() {
     t.spread = m.symbol.BidAskSpread > 0.0 ? m.symbol.BidAskSpread : m.symbol.TickSize;
     t.commission = m.costs;
     t.costType = m.symbol.CostType;
+    t.tickPowerOfTwo = TickIsPowerOfTwo(t.tickSize) ? 1 : 0;
     t.priceBand = m.symbol.PriceBandSize;
     t.useBidAsk = b.UseBidAsk;
     t.limitMustExceed = b.FillBeyondLimit;

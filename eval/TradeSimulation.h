@@ -1387,6 +1387,42 @@ inline double RoundPriceDownToTick(double x, double tick) {
   return x;
 }
 
+// Whether a tick is a positive, finite power of two: its remainder is then
+// x - q * tick, below the tick and never negative, for every x > 0 whose
+// quotient is below 2^52.
+inline bool TickIsPowerOfTwo(double tick) {
+  constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+  return tick > 0.0 && tick < std::numeric_limits<double>::infinity() &&
+         (std::bit_cast<std::uint64_t>(tick) & kFraction) == 0;
+}
+
+// The same roundings to a market's tick, where its terms tell that the tick
+// is a power of two: the steps TickRemainder takes for such a tick, without
+// its tests of the tick. Other prices and ticks take the general form.
+inline double RoundPriceUpToTick(double x, const MarketTerms& t) {
+  if (t.tickPowerOfTwo != 0 && x > 0.0) {
+    const double tick = t.tickSize;
+    const double d = x / tick;
+    if (d < 0x1p52) {
+      const double r = x - static_cast<double>(static_cast<std::int64_t>(d)) * tick;
+      return r > kNoTickRemainder ? x + tick - r : x;
+    }
+  }
+  return RoundPriceUpToTick(x, t.tickSize);
+}
+
+inline double RoundPriceDownToTick(double x, const MarketTerms& t) {
+  if (t.tickPowerOfTwo != 0 && x > 0.0) {
+    const double tick = t.tickSize;
+    const double d = x / tick;
+    if (d < 0x1p52) {
+      const double r = x - static_cast<double>(static_cast<std::int64_t>(d)) * tick;
+      return r > kNoTickRemainder ? x - r : x;
+    }
+  }
+  return RoundPriceDownToTick(x, t.tickSize);
+}
+
 inline bool TradeSimulation::EntryPricer::Price(std::int32_t bar, double close, double& price,
                                                 std::int32_t& priceKind) const {
   priceKind = kind_;

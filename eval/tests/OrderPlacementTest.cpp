@@ -538,4 +538,50 @@ TEST(TickRemainder, SameBitsAsFmod) {
   }
 }
 
+// A market's terms mark its tick a power of two only where it is a positive,
+// finite one; the roundings through the terms give the bits the roundings by
+// the tick give, up and down, for every tick, marked or not.
+TEST(TickRemainder, TermsRoundAsTheTick) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const struct {
+    double tick;
+    bool powerOfTwo;
+  } ticks[] = {{0.25, true},      {1.0 / 32.0, true},  {1.0, true},       {0x1p-1000, true},
+               {0x1p-1022, true}, {0x1p1000, true},    {0.01, false},     {0.1, false},
+               {0.3, false},      {7.77, false},       {0.0, false},      {-0.0, false},
+               {-0.25, false},    {kInf, false},       {-kInf, false},    {std::numeric_limits<double>::quiet_NaN(), false},
+               {std::numeric_limits<double>::denorm_min(), false}};
+  const double special[] = {0.0, -0.0, -3.3, -0.25, 1e300, kInf, -kInf, std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::max(), 0x1p52, 0x1p53 - 1.0};
+  auto same = [](double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+  };
+  std::mt19937_64 rng(29);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (const auto& c : ticks) {
+    ASSERT_EQ(TickIsPowerOfTwo(c.tick), c.powerOfTwo) << c.tick;
+    for (const std::int32_t marked : {0, 1}) {
+      // A terms record marked wrongly only where the tick is one.
+      if (marked != 0 && !c.powerOfTwo) continue;
+      MarketTerms t;
+      t.tickSize = c.tick;
+      t.tickPowerOfTwo = marked;
+      auto check = [&](double x) {
+        ASSERT_TRUE(same(RoundPriceUpToTick(x, t), RoundPriceUpToTick(x, c.tick))) << x << " " << c.tick;
+        ASSERT_TRUE(same(RoundPriceDownToTick(x, t), RoundPriceDownToTick(x, c.tick))) << x << " " << c.tick;
+      };
+      for (const double x : special) check(x);
+      for (std::int32_t i = 0; i < 5000; ++i) {
+        const double k = std::floor(unit(rng) * 1e6);
+        const double step = std::isfinite(c.tick) && c.tick != 0.0 ? c.tick : 0.25;
+        // On a tick multiple, nudged either way, and any price of either sign.
+        const double onTick = k * step;
+        const double any = unit(rng) * std::pow(10.0, std::floor(unit(rng) * 12.0) - 4.0);
+        for (const double x : {onTick, std::nextafter(onTick, 0.0), std::nextafter(onTick, 1e308), any, -any}) check(x);
+      }
+    }
+  }
+}
+
 }  // namespace
