@@ -195,6 +195,7 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
       return p;  // at market, at the close
   }
   p.tick_ = t.tickSize;
+  p.tickPowerOfTwo_ = t.tickPowerOfTwo != 0;
   p.dir_ = buy ? 1.0 : -1.0;
   if (type == kEnterOnStopPrice || type == kEnterAtLimitPrice) {
     // OrderPriceAt's row, read at every bar.
@@ -312,13 +313,13 @@ void TradeSimulation::PlaceEntryOrdersAt(std::int32_t bar, bool longs, bool shor
       if (memo.set == 0) {
         const double d = StopDistanceAtClose(*stop, close, t.pointValue, ws_.CurMarket, bar);
         memo = CalcData::RiskMemo{1, std::bit_cast<std::uint64_t>(d),
-                                  RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
+                                  RoundPriceUpToTick(d, t) * t.pointValue + t.commission};
       }
     } else {
       const double d = buy ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
       const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
       if (memo.set == 0 || memo.sizeBits != bits)
-        memo = CalcData::RiskMemo{1, bits, RoundPriceUpToTick(d, t.tickSize) * t.pointValue + t.commission};
+        memo = CalcData::RiskMemo{1, bits, RoundPriceUpToTick(d, t) * t.pointValue + t.commission};
     }
     unitRisk = memo.risk;
   } else {
@@ -553,7 +554,7 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
         } else {
           const double v = OrderPriceAt(order, ws_.CurMarket, bar);
           price = order.node1.nodeType == kNodeZero ? entry + s * v : v;
-          price = isLong ? RoundPriceUpToTick(price, t.tickSize) : RoundPriceDownToTick(price, t.tickSize);
+          price = isLong ? RoundPriceUpToTick(price, t) : RoundPriceDownToTick(price, t);
         }
         if (band && !(std::fabs(price - c.stepPrice) <= t.priceBand)) break;
         place(kPriceLimit, order.type, price, bar + 1);
@@ -570,9 +571,9 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
         if (active == 0) break;
         const double raw = entry + (close - entry) * order.secondAmount / 100.0;
         if (isLong)
-          level = std::max(level, RoundPriceDownToTick(raw, t.tickSize));
+          level = std::max(level, RoundPriceDownToTick(raw, t));
         else
-          level = std::min(level, RoundPriceUpToTick(raw, t.tickSize));
+          level = std::min(level, RoundPriceUpToTick(raw, t));
         place(kPriceStop, order.type, level, bar + 1);
         break;
       }

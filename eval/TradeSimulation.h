@@ -133,6 +133,7 @@ class TradeSimulation {
     bool above_ = false;  // a price above the close: rounded up, and checked to lie above it
     bool check_ = false;  // the check that the price lies on that side of the close
     bool band_ = false;   // a limit held to the price band
+    bool tickPowerOfTwo_ = false;  // as the market's terms note it
     double dir_ = 1.0, amount_ = 0.0, offset_ = 0.0, tick_ = 0.0, priceBand_ = 0.0;
     const double* series_ = nullptr;  // the entry's price series on the market
     std::int32_t seriesCount_ = 0;
@@ -1396,31 +1397,37 @@ inline bool TickIsPowerOfTwo(double tick) {
          (std::bit_cast<std::uint64_t>(tick) & kFraction) == 0;
 }
 
-// The same roundings to a market's tick, where its terms tell that the tick
-// is a power of two: the steps TickRemainder takes for such a tick, without
-// its tests of the tick. Other prices and ticks take the general form.
-inline double RoundPriceUpToTick(double x, const MarketTerms& t) {
-  if (t.tickPowerOfTwo != 0 && x > 0.0) {
-    const double tick = t.tickSize;
+// The same roundings where the caller knows whether the tick is a power of
+// two (as a market's terms note it): for such a tick, the steps TickRemainder
+// takes, without its tests of the tick. Other prices and ticks take the
+// general form.
+inline double RoundPriceUpToTick(double x, double tick, bool tickPowerOfTwo) {
+  if (tickPowerOfTwo && x > 0.0) {
     const double d = x / tick;
     if (d < 0x1p52) {
       const double r = x - static_cast<double>(static_cast<std::int64_t>(d)) * tick;
       return r > kNoTickRemainder ? x + tick - r : x;
     }
   }
-  return RoundPriceUpToTick(x, t.tickSize);
+  return RoundPriceUpToTick(x, tick);
 }
 
-inline double RoundPriceDownToTick(double x, const MarketTerms& t) {
-  if (t.tickPowerOfTwo != 0 && x > 0.0) {
-    const double tick = t.tickSize;
+inline double RoundPriceDownToTick(double x, double tick, bool tickPowerOfTwo) {
+  if (tickPowerOfTwo && x > 0.0) {
     const double d = x / tick;
     if (d < 0x1p52) {
       const double r = x - static_cast<double>(static_cast<std::int64_t>(d)) * tick;
       return r > kNoTickRemainder ? x - r : x;
     }
   }
-  return RoundPriceDownToTick(x, t.tickSize);
+  return RoundPriceDownToTick(x, tick);
+}
+
+inline double RoundPriceUpToTick(double x, const MarketTerms& t) {
+  return RoundPriceUpToTick(x, t.tickSize, t.tickPowerOfTwo != 0);
+}
+inline double RoundPriceDownToTick(double x, const MarketTerms& t) {
+  return RoundPriceDownToTick(x, t.tickSize, t.tickPowerOfTwo != 0);
 }
 
 inline bool TradeSimulation::EntryPricer::Price(std::int32_t bar, double close, double& price,
@@ -1449,7 +1456,7 @@ inline bool TradeSimulation::EntryPricer::Price(std::int32_t bar, double close, 
       p = close;
       break;
   }
-  p = above_ ? RoundPriceUpToTick(p, tick_) : RoundPriceDownToTick(p, tick_);
+  p = above_ ? RoundPriceUpToTick(p, tick_, tickPowerOfTwo_) : RoundPriceDownToTick(p, tick_, tickPowerOfTwo_);
   price = p;
   if (band_ && !(std::fabs(p - close) <= priceBand_)) return false;
   return !check_ || (above_ ? p > close : p < close);
