@@ -804,6 +804,12 @@ inline Lanes LowerLanes(Lanes x, Lanes e) {
 #endif
 }
 
+// The figures the plain pass reads two at a time lie side by side.
+constexpr bool Neighbours(std::size_t first, std::size_t second) { return second == first + sizeof(double); }
+static_assert(Neighbours(offsetof(TradeFigures, totalEfficiency), offsetof(TradeFigures, quantity)));
+static_assert(Neighbours(offsetof(TradeFigures, net), offsetof(TradeFigures, risk)));
+static_assert(Neighbours(offsetof(TradeFigures, perUnit), offsetof(TradeFigures, leverageBase)));
+
 // A market's terms as the few-markets form of a set's pass lists them.
 struct ListedMarketTerms {
   double pointValue;
@@ -1116,6 +1122,11 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
           const TradeFigures& figures =
               kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t));
           if (kPlain && isSized) excursions(true, figures.adverse, figures.favourable);
+          // Where the plain form divides by the equity, a sized trade's
+          // quotients of neighbouring figures are taken two to an
+          // instruction, each lane multiplying and dividing as its own figure
+          // would: half as many of the slow divisions.
+          constexpr bool kPaired = kPlain && std::is_same_v<decltype(positive), std::true_type>;
           const double perShare = figures.perShare;
           if (perShare > 0.0) {
             perShareWins += perShare;
@@ -1137,9 +1148,15 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
               }
             }
             double risk = kPlain ? figures.risk : std::fabs(t.risk);
+            // The net profit's and the risk's percentages of the equity.
+            Lanes netAndRiskPcts{};
+            if constexpr (kPaired)
+              netAndRiskPcts = indicators::LoadPair(&figures.net) * Lanes{100.0, 100.0} / Lanes{equity, equity};
             if (risk > 0.0) {
               ++riskCount;
-              if constexpr (kPlain) {
+              if constexpr (kPaired) {
+                riskAndPct += Lanes{risk, netAndRiskPcts[1]};
+              } else if constexpr (kPlain) {
                 // The percentages' sum, from +0 and of no negative terms, is
                 // never -0: an added +0 leaves it as it is.
                 riskAndPct += Lanes{risk, positive ? risk * 100.0 / equity : 0.0};
@@ -1151,8 +1168,11 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
               risk = fallbackRisk;
             }
             double rTerm = 0.0;  // the plain form's R-multiple, where the trade has one
+            // The R-multiple and the leverage, where the trade has them.
+            Lanes rAndLeverageOf{};
+            if constexpr (kPaired) rAndLeverageOf = indicators::LoadPair(&figures.perUnit) / Lanes{risk, equity};
             if (risk > 0.0) {
-              const double r = (kPlain ? figures.perUnit : net / t.quantity) / risk;
+              const double r = kPaired ? rAndLeverageOf[0] : (kPlain ? figures.perUnit : net / t.quantity) / risk;
               if (byLocalCounts)
                 *rOut++ = r;
               else
@@ -1172,8 +1192,10 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             double leverage = -std::numeric_limits<double>::infinity();  // below every high
             if (positive) {
               leverage =
-                  (kPlain ? figures.leverageBase : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
-                  equity;
+                  kPaired ? rAndLeverageOf[1]
+                          : (kPlain ? figures.leverageBase
+                                    : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
+                                equity;
               if constexpr (!kPlain) {
                 leverageSum += leverage;
                 leverageMax = std::max(leverageMax, leverage);
@@ -1194,7 +1216,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
               extremes[MetricMinShares] = std::min(extremes[MetricMinShares], quantity);
             }
             if constexpr (!kPlain) quantitySum += quantity;
-            const double pct = positive ? net * 100.0 / equity : 0.0;
+            const double pct = kPaired ? netAndRiskPcts[0] : positive ? net * 100.0 / equity : 0.0;
             const Lanes netAndPct = {net, pct};
             if constexpr (kPlain) {
               // One write of the register that holds both.
