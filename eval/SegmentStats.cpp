@@ -1177,7 +1177,9 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
                 *rOut++ = r;
               else
                 AppendInPlace(rMultiples, r);
-              if constexpr (kPlain)
+              if constexpr (kPaired)
+                rAndLeverage += rAndLeverageOf;  // the pair as the sums take it
+              else if constexpr (kPlain)
                 rTerm = r;
               else
                 rSum += r;
@@ -1188,6 +1190,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
                 rLossSum += std::fabs(r);
                 ++rLossCount;
               }
+            } else if constexpr (kPaired) {
+              rAndLeverage += Lanes{0.0, rAndLeverageOf[1]};
             }
             double leverage = -std::numeric_limits<double>::infinity();  // below every high
             if (positive) {
@@ -1203,7 +1207,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             }
             // Neither sum, from +0, is ever -0: the +0 added for a trade without
             // an R-multiple or leverage leaves it as it is.
-            if constexpr (kPlain) rAndLeverage += Lanes{rTerm, positive ? leverage : 0.0};
+            if constexpr (kPlain && !kPaired) rAndLeverage += Lanes{rTerm, positive ? leverage : 0.0};
             const std::int32_t w = t.exitBar - t.entryBar + 1;
             maxBars = std::max(maxBars, w);
             minBars = std::min(minBars, w);
