@@ -61,11 +61,31 @@ template <class Exit>
   // Clear of the levels by four times the reach tolerance and a billionth of
   // the numbers' size, far beyond their rounding; prices beyond 1e300 end the run.
   constexpr double kFar = 1e300;
+#if defined(__SSE2__)
+  // Both slacks at once, one to a lane, each lane's steps the scalar ones
+  // below (sums and products in the same order, on the same numbers); the
+  // terms as pairs.
+  alignas(16) static constexpr double kOne[2] = {1.0, 1.0}, kScale[2] = {1e-9, 1e-9};
+  alignas(16) static constexpr double kBase[2] = {4.0 * kSettingsRealTolerance, 4.0 * kSettingsRealTolerance};
+  alignas(16) static constexpr double kLowerFirst[2] = {-0.0, 0.0};
+  alignas(16) static constexpr std::uint64_t kMagnitude[2] = {0x7fffffffffffffff, 0x7fffffffffffffff};
+  const __m128d magnitude = _mm_load_pd(reinterpret_cast<const double*>(kMagnitude));
+  const __m128d levels = _mm_setr_pd(below, above);
+  const __m128d sizes = _mm_add_pd(
+      _mm_add_pd(_mm_add_pd(_mm_load_pd(kOne), _mm_and_pd(levels, magnitude)), _mm_and_pd(_mm_set1_pd(ask), magnitude)),
+      _mm_and_pd(_mm_set1_pd(tick), magnitude));
+  const __m128d slacks = _mm_add_pd(_mm_load_pd(kBase), _mm_mul_pd(_mm_load_pd(kScale), sizes));
+  // below - slack and above + slack: a sum with the negated slack is the difference.
+  const __m128d moved = _mm_add_pd(levels, _mm_xor_pd(slacks, _mm_load_pd(kLowerFirst)));
+  high = below < kFar ? _mm_cvtsd_f64(moved) : kFar;
+  low = above > -kFar ? _mm_cvtsd_f64(_mm_unpackhi_pd(moved, moved)) : -kFar;
+#else
   auto slack = [&](double v) {
     return 4.0 * kSettingsRealTolerance + 1e-9 * (1.0 + std::fabs(v) + std::fabs(ask) + std::fabs(tick));
   };
   high = below < kFar ? below - slack(below) : kFar;
   low = above > -kFar ? above + slack(above) : -kFar;
+#endif
   return low < high;
 }
 
