@@ -76,7 +76,12 @@ class TradingWalk {
   // have. Where `kBrief`, for a run ended at a bar that is walked or begins
   // another run: only what those read of it (see its definition).
   template <bool kBrief>
-  void EndRun(std::int32_t market, CalcData& c, const MarketData& m);
+  void EndRun(std::int32_t market, CalcData& c, const MarketData& m) {
+    EndRun<kBrief>(market, c, m, ws.QuietRuns.items[market], ws.Clocks.items[market]);
+  }
+  // The same with the market's run and clock, where the caller holds them.
+  template <bool kBrief>
+  void EndRun(std::int32_t market, CalcData& c, const MarketData& m, QuietRun& quiet, const MarketClock& clock);
   void EndQuietRun(std::int32_t market, CalcData& c, const MarketData& m) { EndRun<false>(market, c, m); }
 
   // The walk's counts and outcome.
@@ -292,13 +297,12 @@ class TradingWalk {
 // held one's only its exits) and its close works them out before it places
 // an order.
 template <bool kBrief>
-inline void TradingWalk::EndRun(std::int32_t market, CalcData& c, const MarketData& m) {
-  QuietRun& quiet = ws.QuietRuns.items[market];
+inline void TradingWalk::EndRun(std::int32_t market, CalcData& c, const MarketData& m, QuietRun& quiet,
+                                const MarketClock& clock) {
   const std::int32_t from = quiet.from, last = quiet.next - 1;
   quiet.next = -1;
   quiet.exits = 0;
   if (last < from) return;
-  const MarketClock& clock = ws.Clocks.items[market];
   // The day's entries drop to 0 where a bar's day is another than the one
   // before; where the dates are in order, where the last bar's day is
   // another than the last walked bar's.

@@ -338,7 +338,7 @@ template <bool kLone, bool kApart>
       quietRunEndsHere = quietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
       bandTaken = heldRunEndsHere && bandWork;
       if (briefRunEnds) {
-        EndRun<true>(market, c, m);
+        EndRun<true>(market, c, m, quiet, kLone ? *loneClock : ws.Clocks.items[market]);
       } else {
         // A run of requeued exits (several markets') ended at its sought
         // end: the walk, not the run's keeping, comes to that bar, so it
