@@ -532,9 +532,13 @@ template <bool kLone, bool kApart>
           // stand at the back, where the next held market's exits are due.
           if (c.position == kFlat && cutOwnDead) sim.CutOwnDeadOrders();
         }
-        const bool noted = ws.BarPositions.count > 0 &&
-                           ws.BarPositions.items[ws.BarPositions.count - 1].market == market &&
-                           ws.BarPositions.items[ws.BarPositions.count - 1].bar == bar;
+        // A lone market's close after a fill of the bar finds the bar noted
+        // last: a trade closed on it, or one entered on it (no close since
+        // has counted a bar of it).
+        const bool noted = (kLone && (ws.TradeClosed != 0 || c.barsInTrade == 0)) ||
+                           (ws.BarPositions.count > 0 &&
+                            ws.BarPositions.items[ws.BarPositions.count - 1].market == market &&
+                            ws.BarPositions.items[ws.BarPositions.count - 1].bar == bar);
         if (!noted) AppendInPlace(ws.BarPositions, BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1});
       }
       const bool mayEnter = readsWhileHeld || c.position == kFlat;
