@@ -306,20 +306,23 @@ inline void TradingWalk::EndRun(std::int32_t market, CalcData& c, const MarketDa
   // The day's entries drop to 0 where a bar's day is another than the one
   // before; where the dates are in order, where the last bar's day is
   // another than the last walked bar's.
+  // (The last bar's day read once: the stores to the record below might
+  // otherwise be taken to change it.)
+  const std::int32_t lastDate = clock.date.items[last];
   if (c.entriesToday != 0 && clock.datesInOrder) {
-    if (clock.date.items[last] != c.barDate) c.entriesToday = 0;
+    if (lastDate != c.barDate) c.entriesToday = 0;
   } else {
     for (std::int32_t x = from; x <= last && c.entriesToday != 0; ++x)
       if (clock.date.items[x] != (x == from ? c.barDate : clock.date.items[x - 1])) c.entriesToday = 0;
   }
   if constexpr (kBrief) {
-    c.barDate = clock.date.items[last];
+    c.barDate = lastDate;
     c.stepPrice = m.close.items[last];
     c.barsInTrade += last - from + 1;
     return;
   }
   c.prevBarDate = last > from ? clock.date.items[last - 1] : c.barDate;
-  c.barDate = clock.date.items[last];
+  c.barDate = lastDate;
   c.barTime = clock.time.items[last];
   c.barDateTime = m.dates.items[last];
   m.GetIntrabarPath(last, c.barPath.data());
