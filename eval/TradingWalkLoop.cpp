@@ -494,6 +494,10 @@ template <bool kLone, bool kApart>
       }
       if (work == Work::Try || (work == Work::DropExpired && step == 0) || closeExit != 0) {
         sim.ProcessOrders(m, step, bar, &success);
+        // A stop from outside is polled between walked bars; within the bar
+        // only a fill refused its room (which fails the run and sets the
+        // cancel event) ends the steps at once: the steps' tries alone fill.
+        if (success == 0 && CancelCheck()) break;
         // A step that closed the position leaves the market's exits, none
         // of them expired (the open dropped those), to steps where they
         // fill nothing: the rest of the bar passes them by, unless an
@@ -519,10 +523,6 @@ template <bool kLone, bool kApart>
           ++ws.BarsClosedAfterOpen;
         }
       }
-      // A stop from outside is polled between walked bars; within the
-      // bar only a fill refused its room (which fails the run and sets the
-      // cancel event) ends the steps at once.
-      if (success == 0 && CancelCheck()) break;
       if (step != 3) continue;
 
       if (c.position != kFlat || ws.TradeClosed != 0) {
