@@ -86,7 +86,7 @@ void EquityStats::EndDrawdown(platform::DateTime end, CMetric& metric) {
   sumDrawdown += periodMaxDrawdown;
   sumDrawdownPct += periodMaxDrawdownPct;
   periodMaxDrawdown = periodMaxDrawdownPct = 0.0;
-  quietDepth = std::numeric_limits<double>::quiet_NaN();
+  quietDepth = quietFloor = std::numeric_limits<double>::quiet_NaN();
   sumDrawdownTrades += drawdownTrades;
   if (newMaxDrawdown != 0) {
     newMaxDrawdown = 0;

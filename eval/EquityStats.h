@@ -211,20 +211,44 @@ class EquityStats {
     const double before = equity;
     equity = before + event.change;
     const double low = before + event.adverse;
-    if (low < equityLow) equityLow = low;
     const double high = before + event.favourable;
-    if (high >= equityHigh) {
-      equityHigh = high;
-      if (inDrawdown != 0) {
-        EndDrawdown(date, metric);
-        noted = false;  // the drawdown's trades are forgotten with it
+    if (kMarketCovered && kCountedFirst) {
+      // Where the caller expects the trade counted already, a low from the
+      // set's quiet floor on under the high, of a trade it has counted, moves
+      // neither the lowest equity (no lower than the floor) nor the
+      // drawdown: Drawdown's quick test, without the depth.
+      if (high >= equityHigh) {
+        NewHigh<false>(low, high, date, metric, noted);
+      } else if (low >= quietFloor && (noted || event.sizedTrade == lastTradeByMarket[event.market])) [[likely]] {
+        noted = true;
+        if (kNoteDate) lastDrawdownDate = date;
+      } else {
+        if (low < equityLow) equityLow = low;
+        Drawdown<kNoteDate, kMarketCovered, kCountedFirst>(event, date, low, metric, noted);
       }
     } else {
-      Drawdown<kNoteDate, kMarketCovered, kCountedFirst>(event, date, low, metric, noted);
+      if (low < equityLow) equityLow = low;
+      if (high >= equityHigh) {
+        NewHigh(low, high, date, metric, noted);
+      } else {
+        Drawdown<kNoteDate, kMarketCovered, kCountedFirst>(event, date, low, metric, noted);
+      }
     }
     if (Changed(before, equity)) {
       NoteChangeAfter(event.day - lastChangeDay);
       lastChangeDay = event.day;
+    }
+  }
+  // Update's step of an event whose `high` is a new high: its `low` taken
+  // into the lowest equity where the caller has not, and a drawdown ended.
+  template <bool kLowTaken = true>
+  [[gnu::always_inline]] void NewHigh(double low, double high, const platform::DateTime& date, CMetric& metric,
+                                      bool& noted) {
+    if (!kLowTaken && low < equityLow) equityLow = low;
+    equityHigh = high;
+    if (inDrawdown != 0) {
+      EndDrawdown(date, metric);
+      noted = false;  // the drawdown's trades are forgotten with it
     }
   }
   void Finish(CMetric& metric);
@@ -451,6 +475,9 @@ class EquityStats {
       }
       noted = true;
       Deepen(g, date, metric);
+      // The depth is the quiet depth now: a low from this one on is no
+      // deeper, and not below the lowest.
+      quietFloor = low;
       return;
     }
     if (inDrawdown == 0) {
@@ -551,4 +578,9 @@ class EquityStats {
   GPArrayF<std::int32_t> lastTradeByMarket;
   std::int32_t month = kNotStarted, started = 0;
   const std::int32_t* countedTrades = nullptr;  // see HoldForAnyTrade
+  // In a drawdown, a low from which on no update's depth passes the quiet
+  // depth, where one is known, NaN otherwise: a low that set the quiet depth
+  // under the drawdown's high. A deeper quiet depth leaves it a floor; a new
+  // high (which ends the drawdown) makes it NaN.
+  double quietFloor = std::numeric_limits<double>::quiet_NaN();
 };

@@ -941,6 +941,103 @@ TEST(EquityStats, UpdatesLookingUpEachTradeAsCountedAgreeWithPlainOnes) {
   }
 }
 
+// Lows about a drawdown's deepest, a unit of the last place either side,
+// for updates that look up each trade as counted: the lows from the deepest
+// on are taken as moving nothing, also after a plain update deepened the
+// drawdown further, after another trade's event, across a new high and in a
+// set that took another's state in the middle of a drawdown. Every figure is
+// bit for bit that of a set updated plainly, for ordinary, large, small and
+// negative equity.
+TEST(EquityStats, CountedLookupsWithLowsAboutTheDeepestAgreeWithPlainOnes) {
+  GPArray<TradeData> trades;
+  for (int i = 0; i < 4; ++i) {
+    TradeData t;
+    t.quantity = 1.0f;
+    trades.Add(t);
+  }
+  struct Case {
+    double start, scale;
+  };
+  const Case cases[] = {{100000.0, 50.0}, {1e15, 0.37}, {0.75, 0.01}, {-40.0, 3.0}};
+  for (const Case& c : cases) {
+    EquityStats plain(2), looked(2), taker(2);
+    CMetric plainMetric, lookedMetric, takerMetric;
+    for (CMetric* m : {&plainMetric, &lookedMetric, &takerMetric}) m->Reset();
+    bool taken = false;
+    std::vector<DateTime> dates;
+    MonthFinder months;
+    double equity = c.start, day = DateTime(2021, 3, 1).Value();
+    // An update of trade `trade` (of market trade % 2); with `plainly` the
+    // looked-up sets make it plainly too.
+    auto update = [&](double change, double favourable, double adverse, std::int32_t trade, bool plainly = false) {
+      const std::int32_t i = static_cast<std::int32_t>(dates.size());
+      const DateTime date(day);
+      EquityEvent e = EquityEvent::At(date, months.KeyOf(date), trade % 2, i);
+      e.before = equity;
+      e.change = change;
+      e.favourable = favourable;
+      e.adverse = adverse;
+      e.SetTrade(trade, trades);
+      plain.Update(e, plainMetric);
+      for (auto [set, metric] : {std::pair{&looked, &lookedMetric}, std::pair{&taker, &takerMetric}}) {
+        if (set == &taker && !taken) continue;
+        if (plainly) {
+          set->Update(e, *metric);
+        } else {
+          bool noted = false;
+          set->Update<false, true, false, true, true>(e, date, *metric, noted);
+          set->NoteLastUpdate(i);
+        }
+      }
+      dates.push_back(date);
+      equity += change;
+      day += 1.0;
+    };
+    auto lowsAbout = [&](double low, int below, std::int32_t trade) {
+      for (int units = 2; units >= -below; --units) {
+        double at = low;
+        for (int k = 0; k < std::abs(units); ++k) at = std::nextafter(at, units < 0 ? -1e308 : 1e308);
+        ASSERT_EQ(equity + (at - equity), at) << c.start;
+        update(0.0, c.scale * 0.1, at - equity, trade);
+      }
+    };
+    const double s = c.scale;
+    update(s, 1.5 * s, -0.2 * s, 0);  // a new high
+    update(-3.0 * s, 0.0, -4.0 * s, 0);
+    const double deepest = equity + -5.0 * s;
+    update(-s, 0.0, -5.0 * s, 0);
+    lowsAbout(deepest, 1, 0);
+    // Deepened by a plain update: the lows between the deepest before and
+    // the new one move nothing either.
+    const double deeper = equity + -3.0 * s;
+    update(0.0, 0.0, -3.0 * s, 0, true);
+    lowsAbout(equity + (deeper - equity) * 0.5, 0, 0);
+    lowsAbout(deeper, 2, 0);
+    // Another trade, of the other market, is counted above the deepest.
+    lowsAbout(deeper + s, 0, 1);
+    taker.TakeStateOf(looked, lookedMetric, takerMetric);
+    taken = true;
+    lowsAbout(deeper + s, 1, 2);
+    lowsAbout(std::nextafter(deeper, -1e308), 1, 1);
+    update(30.0 * s, 31.0 * s, 0.0, 3);  // the drawdown ends at a new high
+    update(-s, 0.0, -1.5 * s, 3);  // a shallow one, far above the lowest equity
+    lowsAbout(equity - 0.5 * s, 2, 3);
+    lowsAbout(equity - 0.25 * s, 2, 3);
+    plain.Finish(plainMetric);
+    for (auto [set, metric] : {std::pair{&looked, &lookedMetric}, std::pair{&taker, &takerMetric}}) {
+      set->NoteDrawdownDate(0, [&](std::int32_t k) -> const DateTime& { return dates[static_cast<std::size_t>(k)]; });
+      set->Finish(*metric);
+      ASSERT_EQ(metric->values.count, plainMetric.values.count);
+      for (std::int32_t k = 0; k < plainMetric.values.count; ++k) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(metric->values[k]), std::bit_cast<std::uint64_t>(plainMetric.values[k]))
+            << c.start << (set == &taker ? ", taker" : "") << ", metric " << k;
+      }
+    }
+    EXPECT_EQ(plainMetric.values[MetricNumDrawdowns], 2.0) << c.start;
+    EXPECT_EQ(plainMetric.values[MetricAveTradesDrawdowns], 2.0) << c.start;
+  }
+}
+
 TEST(EquityStats, SharpeAndSortinoOfMonthlyReturns) {
   // The first update opens January at the starting equity, so each month's
   // return is the change made in it.
