@@ -363,6 +363,23 @@ class EquityStats {
       if (low >= h.floor && (!kAnyTrade || event.sizedTrade == countedTrades[event.market])) [[likely]] return;
       if (low < h.equityLow) h.equityLow = low;
       const double depth = h.equityHigh - low;
+      // A depth past a quiet depth that is a number, the usual update below
+      // the floor, is met only in the drawdown: Drawdown's steps for it, the
+      // trade counted where it is not yet, then the deeper depth's, which
+      // make the low a floor.
+      if (kMarketCovered && depth > quietDepth) [[likely]] {
+        if (!h.noted) {
+          const std::int32_t trade = event.sizedTrade, market = event.market;
+          if (trade != lastTradeByMarket[market] && trade >= 0) {
+            ++drawdownTrades;
+            lastTradeByMarket[market] = trade;
+          }
+          h.noted = true;
+        }
+        DeepenPastQuiet(depth, date, metric);
+        h.floor = low;
+        return;
+      }
       if (!h.noted || !(depth <= quietDepth)) [[unlikely]] {
         // With the trade noted the set is in the drawdown and the depth
         // passes its quiet depth (or one of them is not a number): of

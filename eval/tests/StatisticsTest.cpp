@@ -945,9 +945,10 @@ TEST(EquityStats, UpdatesLookingUpEachTradeAsCountedAgreeWithPlainOnes) {
 // for updates that look up each trade as counted: the lows from the deepest
 // on are taken as moving nothing, also after a plain update deepened the
 // drawdown further, after another trade's event, across a new high and in a
-// set that took another's state in the middle of a drawdown. Every figure is
-// bit for bit that of a set updated plainly, for ordinary, large, small and
-// negative equity.
+// set that took another's state in the middle of a drawdown; and the same
+// lows for a set whose figures are held for any trade, as the runs of few
+// markets hold them. Every figure is bit for bit that of a set updated
+// plainly, for ordinary, large, small and negative equity.
 TEST(EquityStats, CountedLookupsWithLowsAboutTheDeepestAgreeWithPlainOnes) {
   GPArray<TradeData> trades;
   for (int i = 0; i < 4; ++i) {
@@ -960,9 +961,10 @@ TEST(EquityStats, CountedLookupsWithLowsAboutTheDeepestAgreeWithPlainOnes) {
   };
   const Case cases[] = {{100000.0, 50.0}, {1e15, 0.37}, {0.75, 0.01}, {-40.0, 3.0}};
   for (const Case& c : cases) {
-    EquityStats plain(2), looked(2), taker(2);
-    CMetric plainMetric, lookedMetric, takerMetric;
-    for (CMetric* m : {&plainMetric, &lookedMetric, &takerMetric}) m->Reset();
+    EquityStats plain(2), looked(2), taker(2), held(2);
+    CMetric plainMetric, lookedMetric, takerMetric, heldMetric;
+    for (CMetric* m : {&plainMetric, &lookedMetric, &takerMetric, &heldMetric}) m->Reset();
+    EquityStats::Held figures = held.HoldForAnyTrade();
     bool taken = false;
     std::vector<DateTime> dates;
     MonthFinder months;
@@ -989,6 +991,14 @@ TEST(EquityStats, CountedLookupsWithLowsAboutTheDeepestAgreeWithPlainOnes) {
           set->NoteLastUpdate(i);
         }
       }
+      if (e.month != held.Month()) {
+        held.Release(figures);
+        held.TurnToOtherMonth(e.month, e.before, e.day, heldMetric);
+        figures = held.HoldForAnyTrade();
+      }
+      figures.noted = false;
+      held.UpdateHeld<true, true>(e, date, heldMetric, figures);
+      held.NoteLastUpdate(i);
       dates.push_back(date);
       equity += change;
       day += 1.0;
@@ -1009,9 +1019,9 @@ TEST(EquityStats, CountedLookupsWithLowsAboutTheDeepestAgreeWithPlainOnes) {
     lowsAbout(deepest, 1, 0);
     // Deepened by a plain update: the lows between the deepest before and
     // the new one move nothing either.
-    const double deeper = equity + -3.0 * s;
-    update(0.0, 0.0, -3.0 * s, 0, true);
-    lowsAbout(equity + (deeper - equity) * 0.5, 0, 0);
+    const double deeper = equity + -5.0 * s;
+    update(0.0, 0.0, -5.0 * s, 0, true);
+    lowsAbout(equity + -4.5 * s, 0, 0);
     lowsAbout(deeper, 2, 0);
     // Another trade, of the other market, is counted above the deepest.
     lowsAbout(deeper + s, 0, 1);
@@ -1019,22 +1029,27 @@ TEST(EquityStats, CountedLookupsWithLowsAboutTheDeepestAgreeWithPlainOnes) {
     taken = true;
     lowsAbout(deeper + s, 1, 2);
     lowsAbout(std::nextafter(deeper, -1e308), 1, 1);
+    // A trade its market counted before, after another of it, deepens the
+    // drawdown with its first event: counted again.
+    update(0.0, 0.0, -6.0 * s, 0);
     update(30.0 * s, 31.0 * s, 0.0, 3);  // the drawdown ends at a new high
     update(-s, 0.0, -1.5 * s, 3);  // a shallow one, far above the lowest equity
     lowsAbout(equity - 0.5 * s, 2, 3);
     lowsAbout(equity - 0.25 * s, 2, 3);
     plain.Finish(plainMetric);
-    for (auto [set, metric] : {std::pair{&looked, &lookedMetric}, std::pair{&taker, &takerMetric}}) {
+    held.Release(figures);
+    for (auto [set, metric] : {std::pair{&looked, &lookedMetric}, std::pair{&taker, &takerMetric},
+                               std::pair{&held, &heldMetric}}) {
       set->NoteDrawdownDate(0, [&](std::int32_t k) -> const DateTime& { return dates[static_cast<std::size_t>(k)]; });
       set->Finish(*metric);
       ASSERT_EQ(metric->values.count, plainMetric.values.count);
       for (std::int32_t k = 0; k < plainMetric.values.count; ++k) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(metric->values[k]), std::bit_cast<std::uint64_t>(plainMetric.values[k]))
-            << c.start << (set == &taker ? ", taker" : "") << ", metric " << k;
+            << c.start << (set == &taker ? ", taker" : set == &held ? ", held" : "") << ", metric " << k;
       }
     }
     EXPECT_EQ(plainMetric.values[MetricNumDrawdowns], 2.0) << c.start;
-    EXPECT_EQ(plainMetric.values[MetricAveTradesDrawdowns], 2.0) << c.start;
+    EXPECT_EQ(plainMetric.values[MetricAveTradesDrawdowns], 2.5) << c.start;
   }
 }
 
