@@ -63,7 +63,8 @@ template <class Exit>
   constexpr double kFar = 1e300;
 #if defined(__SSE2__)
   // Both slacks at once, one to a lane, each lane's steps the scalar ones
-  // below (sums and products in the same order, on the same numbers); the
+  // below (sums and products in the same order, on the same numbers), but
+  // for the sign of a NaN, which leaves no run to begin either way; the
   // terms as pairs.
   alignas(16) static constexpr double kOne[2] = {1.0, 1.0}, kScale[2] = {1e-9, 1e-9};
   alignas(16) static constexpr double kBase[2] = {4.0 * kSettingsRealTolerance, 4.0 * kSettingsRealTolerance};

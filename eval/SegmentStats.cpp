@@ -1167,7 +1167,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
             } else {
               risk = fallbackRisk;
             }
-            double rTerm = 0.0;  // the plain form's R-multiple, where the trade has one
+            double rTerm = 0.0;  // the unpaired plain form's R-multiple, where the trade has one
             // The R-multiple and the leverage, where the trade has them.
             Lanes rAndLeverageOf{};
             if constexpr (kPaired) rAndLeverageOf = indicators::LoadPair(&figures.perUnit) / Lanes{risk, equity};

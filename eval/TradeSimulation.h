@@ -1388,9 +1388,9 @@ inline double RoundPriceDownToTick(double x, double tick) {
   return x;
 }
 
-// Whether a tick is a positive, finite power of two: its remainder is then
-// x - q * tick, below the tick and never negative, for every x > 0 whose
-// quotient is below 2^52.
+// Whether a tick is a positive, normal power of two (finite, not subnormal):
+// its remainder is then x - q * tick, below the tick and never negative, for
+// every x > 0 whose quotient is below 2^52.
 inline bool TickIsPowerOfTwo(double tick) {
   constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
   return tick > 0.0 && tick < std::numeric_limits<double>::infinity() &&

@@ -534,7 +534,8 @@ template <bool kLone, bool kApart>
         }
         // A lone market's close after a fill of the bar finds the bar noted
         // last: a trade closed on it, or one entered on it (no close since
-        // has counted a bar of it).
+        // has counted a bar of it), but for an entry refused its trade's
+        // room, which has failed the run.
         const bool noted = (kLone && (ws.TradeClosed != 0 || c.barsInTrade == 0)) ||
                            (ws.BarPositions.count > 0 &&
                             ws.BarPositions.items[ws.BarPositions.count - 1].market == market &&

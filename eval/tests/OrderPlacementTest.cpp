@@ -539,7 +539,7 @@ TEST(TickRemainder, SameBitsAsFmod) {
 }
 
 // A market's terms mark its tick a power of two only where it is a positive,
-// finite one; the roundings through the terms give the bits the roundings by
+// normal one; the roundings through the terms give the bits the roundings by
 // the tick give, up and down, for every tick, marked or not.
 TEST(TickRemainder, TermsRoundAsTheTick) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -553,7 +553,7 @@ TEST(TickRemainder, TermsRoundAsTheTick) {
                {std::numeric_limits<double>::denorm_min(), false}};
   const double special[] = {0.0, -0.0, -3.3, -0.25, 1e300, kInf, -kInf, std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                            std::numeric_limits<double>::max(), 0x1p52, 0x1p53 - 1.0};
+                            std::numeric_limits<double>::max(), 0x1p52, 0x1p52 - 1.0, 0x1p53 - 1.0};
   auto same = [](double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
   };
@@ -562,7 +562,7 @@ TEST(TickRemainder, TermsRoundAsTheTick) {
   for (const auto& c : ticks) {
     ASSERT_EQ(TickIsPowerOfTwo(c.tick), c.powerOfTwo) << c.tick;
     for (const std::int32_t marked : {0, 1}) {
-      // A terms record marked wrongly only where the tick is one.
+      // Marked only where the tick is one: a record is never marked wrongly.
       if (marked != 0 && !c.powerOfTwo) continue;
       MarketTerms t;
       t.tickSize = c.tick;
