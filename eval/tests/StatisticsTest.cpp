@@ -941,6 +941,15 @@ TEST(EquityStats, UpdatesLookingUpEachTradeAsCountedAgreeWithPlainOnes) {
   }
 }
 
+// `count` trades of one unit each, for the drawdowns' counts of trades.
+void AddUnitTrades(GPArray<TradeData>& trades, int count) {
+  for (int i = 0; i < count; ++i) {
+    TradeData t;
+    t.quantity = 1.0f;
+    trades.Add(t);
+  }
+}
+
 // Lows about a drawdown's deepest, a unit of the last place either side,
 // for updates that look up each trade as counted: the lows from the deepest
 // on are taken as moving nothing, also after a plain update deepened the
@@ -951,11 +960,7 @@ TEST(EquityStats, UpdatesLookingUpEachTradeAsCountedAgreeWithPlainOnes) {
 // plainly, for ordinary, large, small and negative equity.
 TEST(EquityStats, CountedLookupsWithLowsAboutTheDeepestAgreeWithPlainOnes) {
   GPArray<TradeData> trades;
-  for (int i = 0; i < 4; ++i) {
-    TradeData t;
-    t.quantity = 1.0f;
-    trades.Add(t);
-  }
+  AddUnitTrades(trades, 4);
   struct Case {
     double start, scale;
   };
@@ -1154,11 +1159,7 @@ TEST(MonthFinder, KeyOfASequenceOfDatesAgreesWithTheirFields) {
 
 TEST(EquityStats, ADrawdownCountsATradeAgainWhenAnotherOfItsMarketCameBetweenOrANewDrawdownBegan) {
   GPArray<TradeData> trades;
-  for (int i = 0; i < 3; ++i) {
-    TradeData t;
-    t.quantity = 1.0f;
-    trades.Add(t);
-  }
+  AddUnitTrades(trades, 3);
   // (market, trade) of each losing update; -1 marks a new high between two drawdowns.
   const std::int32_t steps[][2] = {{0, 0}, {0, 0}, {1, 1}, {0, 0}, {0, 2}, {0, 0}, {-1, -1}, {0, 0}, {1, 1}, {1, 1}, {0, 1}};
   EquityStats stats(2);
