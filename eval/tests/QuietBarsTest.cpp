@@ -470,12 +470,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
                             : way == 3 || way == 54 ? std::numeric_limits<std::int32_t>::max()
                                                     : ws.ShortTradeBars;
         if (way == 3) ws.TradeRunBars = 0;
-        BuildRetErr error;
-        RunContext context;
-        context.error = &error;
-        BurstSignals signals(seed, 0.6, 0.01);
-        const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
-        outcome[way] = Outcome(run, result, error);
+        outcome[way] = WalkOutcome(run, ws, markets, bars, BurstSignals(seed, 0.6, 0.01));
         records[way] = Records(ws);
         counts[way] = {static_cast<double>(ws.ExitsKept), static_cast<double>(ws.ExitsRenewed),
                        static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed),
@@ -684,11 +679,7 @@ struct WalkedRun {
             BurstSignals signals)
       : run(g) {
     ws.MarketsWalkedApart = apart;
-    BuildRetErr error;
-    RunContext context;
-    context.error = &error;
-    const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
-    outcome = Outcome(run, result, error);
+    outcome = WalkOutcome(run, ws, markets, bars, signals);
     records = Records(ws);
   }
 };
@@ -960,12 +951,7 @@ TEST(QuietBars, MarketsWalkedApartKeepTheirEntriesOnlyForTheSameMergedBars) {
         EvalWorkspace fresh;
         fresh.KeepApartBars = false;
         EvalWorkspace& ws = way == 0 ? fresh : kept;
-        BuildRetErr error;
-        RunContext context;
-        context.error = &error;
-        BurstSignals signals(seed, 0.9, 0.3);
-        const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
-        outcome[way] = Outcome(run, result, error);
+        outcome[way] = WalkOutcome(run, ws, markets, bars, BurstSignals(seed, 0.9, 0.3));
         records[way] = Records(ws);
         EXPECT_EQ(ws.WalksApart + ws.ApartWalksRedone, 1);
         EXPECT_EQ(ws.ApartBarsReused, way == 1 && step.reused ? 1 : 0);
@@ -1026,13 +1012,7 @@ TEST(QuietBars, DayStartsTakeTheWalkApartsLookOnlyAtTheBarsTheyWereMadeFrom) {
         GPGenome run = g;
         EvalWorkspace fresh;
         EvalWorkspace& ws = way == 0 ? fresh : way == 1 ? kept : keptLooking;
-        BuildRetErr error;
-        RunContext context;
-        context.error = &error;
-        BurstSignals signals(seed, 0.9, 0.3);
-        const std::int32_t result =
-            SimulateTrades(run, ws, markets[step.input], bars[step.input], 1, context, signals);
-        outcome[way] = Outcome(run, result, error);
+        outcome[way] = WalkOutcome(run, ws, markets[step.input], bars[step.input], BurstSignals(seed, 0.9, 0.3));
         EXPECT_EQ(ws.DayStartsBarsUnread, way == 1 && step.unread ? 1 : 0);
         EXPECT_EQ(ws.ApartBarsAsRun, 0);  // known only within the run
       }

@@ -82,6 +82,16 @@ class BurstSignals : public RuleSeriesSource {
   double inBurst_, outside_;
 };
 
+// The outcome of a run of `run` on `ws` over `bars`, fed `signals`.
+inline std::vector<double> WalkOutcome(GPGenome& run, EvalWorkspace& ws, const GPMarkets& markets,
+                                       const GPArrayF<SortedBars>& bars, BurstSignals signals) {
+  BuildRetErr error;
+  RunContext context;
+  context.error = &error;
+  const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
+  return Outcome(run, result, error);
+}
+
 // The index of the first difference, or -1 (values that are not numbers match each other).
 inline std::ptrdiff_t FirstDifference(const std::vector<double>& a, const std::vector<double>& b) {
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)

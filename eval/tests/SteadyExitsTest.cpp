@@ -106,12 +106,7 @@ TEST(SteadyExits, GatheringRememberedExitsChangesNoResult) {
           ws.SkipQuietBars = ws.RenewStandingExits = ws.KeepRenewedExits = false;
           ws.RenewStandingEntries = ws.QueueFlatEntries = false;
         }
-        BuildRetErr error;
-        RunContext context;
-        context.error = &error;
-        BurstSignals signals(seed, 0.5, 0.02);
-        const std::int32_t result = SimulateTrades(run, ws, markets, bars, 1, context, signals);
-        outcome[way] = Outcome(run, result, error);
+        outcome[way] = WalkOutcome(run, ws, markets, bars, BurstSignals(seed, 0.5, 0.02));
         if (way == 0) requeued += ws.ExitsRequeued;
         if (way != 0) {
           EXPECT_EQ(ws.ExitsRequeued, 0);
