@@ -25,11 +25,15 @@ namespace {
 // A trade's fields before its entry is noted.
 const TradeData kNewTrade{};
 
+// Whether an order of `action` closes a held `position`.
+bool Closes(std::int32_t action, std::int32_t position) {
+  return (action == kSell && position == kLong) || (action == kBuy && position == kShort);
+}
+
 }  // namespace
 
 bool TradeSimulation::ClosesPosition(std::int32_t action) const {
-  const std::int32_t position = ws_.MarketStates.items[ws_.CurMarket].position;
-  return (action == kSell && position == kLong) || (action == kBuy && position == kShort);
+  return Closes(action, ws_.MarketStates.items[ws_.CurMarket].position);
 }
 
 namespace {
@@ -207,8 +211,7 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
   auto fills = [&](TradeOrder& o) __attribute__((always_inline)) {
     const bool stop = o.priceKind == kPriceStop;
     const double fill = stop ? StopFillPrice(o, market, step, bar, c, t) : LimitFillPrice(o, market, step, bar, c, t);
-    // (ClosesPosition, with the market's record at hand.)
-    if ((o.action == kSell && c.position == kLong) || (o.action == kBuy && c.position == kShort)) {
+    if (Closes(o.action, c.position)) {  // the market's record at hand
       CloseOpenTrade(o.price, fill, o.orderType, step, bar, c);
       return true;
     }
