@@ -1397,29 +1397,29 @@ inline bool TickIsPowerOfTwo(double tick) {
          (std::bit_cast<std::uint64_t>(tick) & kFraction) == 0;
 }
 
+// The remainder TickRemainder finds for a tick known to be a finite power of
+// two, without its tests of the tick; false where x is not above 0 or the
+// quotient reaches 2^52, which the general form takes.
+inline bool PowerOfTwoTickRemainder(double x, double tick, double& r) {
+  if (!(x > 0.0)) return false;
+  const double d = x / tick;
+  if (!(d < 0x1p52)) return false;
+  r = x - static_cast<double>(static_cast<std::int64_t>(d)) * tick;
+  return true;
+}
+
 // The same roundings where the caller knows whether the tick is a power of
-// two (as a market's terms note it): for such a tick, the steps TickRemainder
-// takes, without its tests of the tick. Other prices and ticks take the
-// general form.
+// two (as a market's terms note it). Other prices and ticks take the general
+// form.
 inline double RoundPriceUpToTick(double x, double tick, bool tickPowerOfTwo) {
-  if (tickPowerOfTwo && x > 0.0) {
-    const double d = x / tick;
-    if (d < 0x1p52) {
-      const double r = x - static_cast<double>(static_cast<std::int64_t>(d)) * tick;
-      return r > kNoTickRemainder ? x + tick - r : x;
-    }
-  }
+  double r;
+  if (tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r)) return r > kNoTickRemainder ? x + tick - r : x;
   return RoundPriceUpToTick(x, tick);
 }
 
 inline double RoundPriceDownToTick(double x, double tick, bool tickPowerOfTwo) {
-  if (tickPowerOfTwo && x > 0.0) {
-    const double d = x / tick;
-    if (d < 0x1p52) {
-      const double r = x - static_cast<double>(static_cast<std::int64_t>(d)) * tick;
-      return r > kNoTickRemainder ? x - r : x;
-    }
-  }
+  double r;
+  if (tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r)) return r > kNoTickRemainder ? x - r : x;
   return RoundPriceDownToTick(x, tick);
 }
 
