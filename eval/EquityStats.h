@@ -239,6 +239,19 @@ class EquityStats {
       lastChangeDay = event.day;
     }
   }
+  // The drawdown's count of trades takes the event's trade where it is not
+  // its market's last counted. Where the market is known covered, the trade
+  // mostly found counted already is looked at first; otherwise the market
+  // is looked up within those noted.
+  template <bool kMarketCovered>
+  [[gnu::always_inline]] void CountDrawdownTrade(std::int32_t trade, std::int32_t market) {
+    if (kMarketCovered ? trade != lastTradeByMarket[market] && trade >= 0
+                       : trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
+      ++drawdownTrades;
+      lastTradeByMarket[market] = trade;
+    }
+  }
+
   // Update's step of an event whose `high` is a new high: its `low` taken
   // into the lowest equity where the caller has not, and a drawdown ended.
   template <bool kLowTaken = true>
@@ -369,11 +382,7 @@ class EquityStats {
       // make the low a floor.
       if (kMarketCovered && depth > quietDepth) [[likely]] {
         if (!h.noted) {
-          const std::int32_t trade = event.sizedTrade, market = event.market;
-          if (trade != lastTradeByMarket[market] && trade >= 0) {
-            ++drawdownTrades;
-            lastTradeByMarket[market] = trade;
-          }
+          CountDrawdownTrade<true>(event.sizedTrade, event.market);
           h.noted = true;
         }
         DeepenPastQuiet(depth, date, metric);
@@ -485,11 +494,7 @@ class EquityStats {
     // below only the trade's note and the deeper depth's are left.
     if (kMarketCovered && kCountedFirst && !noted && g > quietDepth) {
       if (kNoteDate) lastDrawdownDate = date;
-      const std::int32_t trade = e.sizedTrade, market = e.market;
-      if (trade != lastTradeByMarket[market] && trade >= 0) {
-        ++drawdownTrades;
-        lastTradeByMarket[market] = trade;
-      }
+      CountDrawdownTrade<true>(e.sizedTrade, e.market);
       noted = true;
       Deepen(g, date, metric);
       // The depth is the quiet depth now: a low from this one on is no
@@ -505,15 +510,8 @@ class EquityStats {
       quietDepth = highPositiveFinite != 0 ? periodMaxDrawdown : std::numeric_limits<double>::quiet_NaN();
     }
     if (kNoteDate) lastDrawdownDate = date;  // where a drawdown still open at the end closes
-    const std::int32_t trade = e.sizedTrade, market = e.market;
     if (!noted) {
-      // Where the market is known covered, the trade mostly found noted
-      // already is looked at first.
-      if (kMarketCovered ? trade != lastTradeByMarket[market] && trade >= 0
-                         : trade >= 0 && market < lastTradeByMarket.count && trade != lastTradeByMarket[market]) {
-        ++drawdownTrades;
-        lastTradeByMarket[market] = trade;
-      }
+      CountDrawdownTrade<kMarketCovered>(e.sizedTrade, e.market);
       noted = true;
     }
     // Under a positive finite high the percentage rounds upward with the
