@@ -10,7 +10,7 @@
 struct BarPosInfo;
 struct MarketData;
 struct MarketTerms;
-struct TradeOrder;
+class TradeOrder;
 
 // The prices strictly between low and high reach none of the n stop and limit
 // exits, which are taken to be pending on every bar of the run. False where an
