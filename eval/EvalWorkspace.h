@@ -692,6 +692,13 @@ struct EvalWorkspace {
   // the exits a fill that closed the position left dead, rather than leaving
   // them queued for the next bar's drop; tests clear it to leave them.
   bool DropDeadHeldExits = true;
+  // Whether the walk apart places its notes in the merged bars' order by the
+  // markets' turns where the merged bars take the markets in turn at each
+  // date (two to four markets of one calendar), each market's next note kept
+  // on its own rather than looked up by the entry's market; tests clear it
+  // to have every entry's market looked up.
+  bool NotesByMarketTurns = true;
+  std::int32_t NotesByTurns = 0;  // the merged entries the last walk apart took by the markets' turns
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

@@ -182,6 +182,7 @@ constexpr OwnWay kOwnWays[] = {
     {&EvalWorkspace::MarketEntryBarsTried, 65, false},
     {&EvalWorkspace::KeepSpanDays, 66, false},
     {&EvalWorkspace::DropDeadHeldExits, 67, false},
+    {&EvalWorkspace::NotesByMarketTurns, 69, false},
 };
 
 // Each shortcut's counter and the ways in which it must stay 0: mostly the
@@ -286,7 +287,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   std::int64_t heldOwnSteps = 0, heldInOrder = 0, ringQuietStarts = 0, rangesFromRuns = 0, passesEnded = 0;
   std::int64_t rangesFromMarketRuns = 0, chunksByLastNote = 0, holdsFromEntries = 0, heldMonthsTurned = 0;
   std::int64_t loneMarketWalks = 0;
-  std::int64_t walksApart = 0;
+  std::int64_t walksApart = 0, notesByTurns = 0;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -431,14 +432,16 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       // 67  the exit that a lone market's held exits' try leaves dead, the position closed, left queued for the
       //     next bar to drop;
       // 68  ways 43 and 67 together: held exits neither taken off where they die nor dropped where a fill left
-      //     them dead.
+      //     them dead;
+      // 69  way 63 with the walks' notes put in the merged bars' order entry by entry, not by the markets' turns.
       // Ways 10, 11, 14, 15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
       // 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65 and 66 must leave the
       // same counts of renewals too, but for ways 20 and 32, whose held exits are tried by the general pass, which
       // leaves those a fill left dead queued, as way 67 does; way 9, which takes off no held exits where they die,
-      // those of way 43, and way 3, which holds no held exits, those of way 68.
+      // those of way 43, and way 3, which holds no held exits, those of way 68; way 69 leaves those of way 63,
+      // whose walk it shares.
       const bool severalTrade = c.markets.size() > 1 && c.last == Case::kTraded;
-      constexpr int kWays = 69;
+      constexpr int kWays = 70;
       std::vector<double> outcome[kWays], records[kWays], counts[kWays];
       std::array<std::int32_t, 2> held[kWays];  // held bars passed, and of them those whose expired orders went first
       std::int32_t flatPassed[kWays];           // flat entry bars passed
@@ -448,9 +451,9 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         const bool all = way == 1 || way >= 3;
         for (const OwnWay& o : kOwnWays) ws.*o.flag = way != o.way && !(o.offInPlainWay && way == 0);
         if (way == 68) ws.CloseUpHeldExits = ws.DropDeadHeldExits = false;
-        // Several markets walked one at a time in way 63 alone: the other
-        // ways test the walk over the merged bars.
-        ws.MarketsWalkedApart = way == 63;
+        // Several markets walked one at a time in ways 63 and 69 alone: the
+        // other ways test the walk over the merged bars.
+        ws.MarketsWalkedApart = way == 63 || way == 69;
         ws.PlaceFlatEntryPartners = all && way != 15;
         ws.RenewStandingEntries = way != 0;
         ws.QueueFlatEntries = all;
@@ -474,7 +477,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
         records[way] = Records(ws);
         counts[way] = {static_cast<double>(ws.ExitsKept), static_cast<double>(ws.ExitsRenewed),
                        static_cast<double>(ws.EntriesRenewed), static_cast<double>(ws.QuietBarsPassed),
-                       static_cast<double>(ws.ExitsRequeued)};
+                       static_cast<double>(ws.ExitsRequeued), static_cast<double>(ws.WalksApart)};
         held[way] = {ws.HeldBarsPassed, ws.HeldExpiredDropped};
         flatPassed[way] = ws.FlatEntryBarsPassed;
         if (way == 1) {
@@ -530,7 +533,10 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
             EXPECT_EQ(ws.*z.count, 0) << "way " << way;
           }
         }
-        if (way == 63) walksApart += ws.WalksApart;
+        if (way == 63) {
+          walksApart += ws.WalksApart;
+          notesByTurns += ws.NotesByTurns;
+        }
         if (way == 24) expiredLeftUncut += ws.QuietExpiredDropped;
         // In way 3 only the runs of any trades' bars begin runs of one trade's.
         if (way == 3) tradeRunEvents += ws.QuickOpenBarEvents;
@@ -570,6 +576,11 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
       for (int way : {20, 32}) EXPECT_EQ(counts[67], counts[way]) << "way " << way;
       EXPECT_EQ(counts[43], counts[9]);
       EXPECT_EQ(counts[68], counts[3]);
+      // The notes' order among the markets is put together after their walks,
+      // which the notes placed by the markets' turns leave as they are.
+      EXPECT_EQ(counts[63], counts[69]);
+      EXPECT_EQ(held[63], held[69]);
+      EXPECT_EQ(flatPassed[63], flatPassed[69]);
       for (int way : {10, 11, 14, 16, 17, 18, 19, 20, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
                       42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 64, 65,
                       66, 67})
@@ -602,6 +613,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(chunksByLastNote, 100);     // and chunks of them taken by their last note where one market trades
   EXPECT_GT(loneMarketWalks, 100);  // and walks of a lone market by the loop made for one
   EXPECT_GT(walksApart, 300);  // and walks of several markets one at a time
+  EXPECT_GT(notesByTurns, 100000);  // most of their notes placed by the markets' turns
   EXPECT_GT(rangesFromRuns, 100);       // and trades' ranges taken from the extremes those runs held
   EXPECT_GT(rangesFromMarketRuns, 100);  // some of them held by the runs of few markets' bars
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
