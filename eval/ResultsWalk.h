@@ -92,9 +92,11 @@ struct ResultsWalk {
   // not write it out for each edge. Returns the size as a double.
   [[gnu::always_inline]] double SizeTrade(TradeData& t, const MarketData& m, CalcData& c, double equity, double pv);
   // A trade leaving is valued from its prices, its side's sign `s` and its
-  // size `q`, as the caller holds them already.
+  // size `q`, as the caller holds them already. With `noteLoss` its loss per
+  // unit goes into the market's largest, which only sizing by a method reads:
+  // fixed sizes need not work it out.
   [[gnu::always_inline]] static void ValueTrade(TradeData& t, CalcData& c, double entry, double exit, double s,
-                                                double q, double pv);
+                                                double q, double pv, bool noteLoss);
 
   // A trade's money change on the bar of an event and its favourable and
   // adverse excursions from the equity before it; `closed` where the trade

@@ -26,11 +26,11 @@ inline double ResultsWalk::SizeTrade(TradeData& t, const MarketData& m, CalcData
 }
 
 inline void ResultsWalk::ValueTrade(TradeData& t, CalcData& c, double entry, double exit, double s, double q,
-                                    double pv) {
+                                    double pv, bool noteLoss) {
   double net = (exit - entry) * s * q * pv;
   if (t.isOpen == 0) net -= t.costs;
   t.netProfit = static_cast<float>(net);
-  if (q > 0.0 && net / q < 0.0) c.maxUnitLoss = std::max(c.maxUnitLoss, std::fabs(net / q));
+  if (noteLoss && q > 0.0 && net / q < 0.0) c.maxUnitLoss = std::max(c.maxUnitLoss, std::fabs(net / q));
 }
 
 inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const MarketData& m, CalcData& c,
@@ -76,7 +76,7 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
   if (entryBar) {
     if (exitBar) {
       const double q = SizeTrade(t, m, c, equity, pv);
-      ValueTrade(t, c, entry, exit, s, q, pv);
+      ValueTrade(t, c, entry, exit, s, q, pv, !sizesFixed);
       double hi, lo;
       extremes(t.entryPathStep, t.exitPathStep, entry, hi, lo);
       hi = std::max(hi, exit);
@@ -100,7 +100,7 @@ inline ResultsWalk::TradeStep ResultsWalk::EdgeStepInPlace(TradeData& t, const M
     }
   } else {
     const double q = t.quantity;
-    ValueTrade(t, c, entry, exit, s, q, pv);
+    ValueTrade(t, c, entry, exit, s, q, pv, !sizesFixed);
     const double prev = bar > 0 ? m.close[bar - 1] : entry;
     // An open trade's profit carries no costs; neither does its last step.
     step.change = (exit - prev) * s * pv * q - (t.isOpen == 0 ? t.costs : 0.0f);
