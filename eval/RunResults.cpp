@@ -304,6 +304,9 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   if (GlobalStopFlag.load() == 0) {
     for (std::int32_t s : {ResultAllSegs, ResultAllLong, ResultAllShort, ResultTrain, ResultTest, ResultValidate})
       ws.Stats[s].Finish(results.metrics[static_cast<std::size_t>(s)]);
+    // The equity curve's correlations first, while the walk's last points
+    // are still in cache: the trades' figures read other data.
+    CorrelateSetSpans(results, ws);
     // Each closed trade's shared figures, once for the three sets it is in,
     // with the losses per unit taken in the same walk over the trades.
     LossesPerUnit losses;
@@ -316,7 +319,6 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
       for (const TradeData& t : trades)
         if (t.isOpen == 0) losses.Add(t);
     results.aveLossPerUnit = losses.count > 0 ? std::fabs(losses.sum / losses.count) : 0.0;
-    CorrelateSetSpans(results, ws);
     const std::int32_t order[][3] = {{0, 2, ResultTrain},   {1, 2, ResultTest},    {2, 2, ResultValidate},
                                      {3, 0, ResultAllLong}, {3, 1, ResultAllShort}, {3, 2, ResultAllSegs}};
     // A set whose trades are the first of the run's list (the training
