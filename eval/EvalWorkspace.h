@@ -699,6 +699,11 @@ struct EvalWorkspace {
   // to have every entry's market looked up.
   bool NotesByMarketTurns = true;
   std::int32_t NotesByTurns = 0;  // the merged entries the last walk apart took by the markets' turns
+  // Per market of the run, each bar's date's day number, made with its clock
+  // (Clocks) where the clock found its dates in order (all of them valid):
+  // half the bytes of the dates, for the results pass's loops that read
+  // only the day.
+  GPArray<GPArrayF<double>> ClockDays;
 };
 
 // Makes the clocks of the run's markets current, and whether their bars are

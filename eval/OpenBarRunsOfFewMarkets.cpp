@@ -59,6 +59,9 @@ struct alignas(256) MarketHold {
   // and the low of a long trade, the low and the high of a short one.
   const double *close, *favourable, *adverse;
   const DateTime* dates;
+  // The dates' days from the market's clock, where every market's dates are
+  // in order (else null): the held loop then reads 8 bytes a bar, not 16.
+  const double* days;
   // The extremes of the bars passed, signed: the highest of the sign times
   // the favourable prices, and the lowest of it times the adverse ones held
   // negated, as the highest of the negated sign times them, so that one
@@ -458,7 +461,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         bool further = false;  // whether the event that ended the loop is to be looked at
         for (;;) {
           const std::int32_t b = heldBar;
-          const DateTime& date = held->dates[b];
+          const DateTime date = kInOrder ? DateTime(held->days[b], DateTime::Valid) : held->dates[b];
           if (!inMonth(date)) {
             ended = Ended::kMonth;
             break;
@@ -483,7 +486,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         for (;;) {
           if (!takesOwnStep(*next, *held)) break;
           const std::int32_t index = next->trade1;
-          const DateTime& date = held->dates[next->bar];
+          const DateTime date = kInOrder ? DateTime(held->days[next->bar], DateTime::Valid) : held->dates[next->bar];
           if (!inMonth(date)) break;
           const OwnStep o = ownStep(*next, *held, all.equity);
           AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
@@ -600,6 +603,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         if (bar < state.firstBar || bar > state.lastBar) break;
         if (state.SegmentOf(bar, segment) != segment) break;  // (no market is an equity curve here: see Walk)
         hold.dates = m.dates.items;
+        hold.days = datesInOrder ? ws.ClockDays.items[market].items : nullptr;
         hold.close = m.close.items;
         BarStretch run{state.firstBar, state.lastBar};
         run.OutsideSegmentsBut(bar, state, segment);

@@ -40,20 +40,31 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
   const std::int32_t n = markets.GetNumMarkets();
   if (ws.Clocks.count < n) ws.Clocks.SetSize(n);
   if (ws.Brackets.count < n) ws.Brackets.SetSize(n);
-  if (ws.Clocks.count < n || ws.Brackets.count < n) return false;
+  if (ws.ClockDays.count < n) ws.ClockDays.SetSize(n);
+  if (ws.Clocks.count < n || ws.Brackets.count < n || ws.ClockDays.count < n) return false;
   for (std::int32_t i = 0; i < n; ++i) {
     const MarketData& m = markets.GetMarket(i);
     MarketClock& clock = ws.Clocks[i];
     UpdateBracketedBars(m, ws.Brackets[i]);
     const std::int32_t bars = std::min(m.barCount, m.dates.count);
     const double first = bars > 0 ? m.dates[0].Value() : 0.0, last = bars > 0 ? m.dates[bars - 1].Value() : 0.0;
-    if (clock.key == m.dates.items && clock.bars == bars && clock.firstDay == first && clock.lastDay == last) continue;
+    // The days too where the dates are in order: a refused copy of their
+    // list (as the lists grow for more markets) leaves it empty.
+    GPArrayF<double>& days = ws.ClockDays[i];
+    if (clock.key == m.dates.items && clock.bars == bars && clock.firstDay == first && clock.lastDay == last &&
+        (!clock.datesInOrder || days.count == bars))
+      continue;
     if (!FitCount(clock.date, bars) || !FitCount(clock.time, bars)) return false;
     for (std::int32_t b = 0; b < bars; ++b) DateTimeToYYYYMMDDAndHHMM(m.dates.items[b], clock.date[b], clock.time[b]);
     clock.datesInOrder = true;
     for (std::int32_t b = 0; b < bars && clock.datesInOrder; ++b)
       clock.datesInOrder = m.dates.items[b].GetStatus() == platform::DateTime::Valid &&
                            (b == 0 || m.dates.items[b].Value() >= m.dates.items[b - 1].Value());
+    // Without room for the days the dates count as not in order: their
+    // readers then take the dates themselves.
+    if (clock.datesInOrder && !FitCount(days, bars)) clock.datesInOrder = false;
+    if (clock.datesInOrder)
+      for (std::int32_t b = 0; b < bars; ++b) days.items[b] = m.dates.items[b].Value();
     clock.key = m.dates.items;
     clock.bars = bars;
     clock.firstDay = first;

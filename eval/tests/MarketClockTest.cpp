@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/UtilitiesDateTime.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/tests/EvalFixture.h"
@@ -31,6 +33,11 @@ TEST(MarketClock, ReadsEachBarAsTheDateConversionsDo) {
       SCOPED_TRACE(testing::Message() << "market " << i << " bar " << b);
       EXPECT_EQ(ws.Clocks[i].date[b], DateTimeToYYYYMMDD(market.dates[b]));
       EXPECT_EQ(ws.Clocks[i].time[b], DateTimeToHHMM(market.dates[b]));
+      // A market with its dates in order has each bar's day, bit for bit.
+      if (ws.Clocks[i].datesInOrder) {
+        const double day = ws.ClockDays[i][b], value = market.dates[b].Value();
+        EXPECT_EQ(std::memcmp(&day, &value, sizeof day), 0);
+      }
     }
   }
   EXPECT_EQ(ws.Clocks[0].date[1], 20191230);
@@ -57,12 +64,20 @@ TEST(MarketClock, AMarketChangedBetweenItsEndsIsLookedAtAfreshOnceForgotten) {
   EXPECT_TRUE(ws.Clocks[0].datesInOrder);
   MarketData& m = markets.GetMarket(0);
   m.open[4] = 102.0;  // above its high
+  m.dates[6] = platform::DateTime(m.dates[6].Value() + 0.5);
   m.dates[3] = m.dates[1];
   ForgetMarkets(ws);
   ASSERT_TRUE(UpdateClocks(ws, markets));
   EXPECT_FALSE(ws.Brackets[0].all);
   EXPECT_FALSE(ws.Clocks[0].datesInOrder);
   EXPECT_EQ(ws.Clocks[0].date[3], DateTimeToYYYYMMDD(m.dates[1]));
+  // Back in order, the days are made afresh too.
+  m.dates[3] = m.dates[2];
+  ForgetMarkets(ws);
+  ASSERT_TRUE(UpdateClocks(ws, markets));
+  EXPECT_TRUE(ws.Clocks[0].datesInOrder);
+  EXPECT_EQ(ws.ClockDays[0][6], m.dates[6].Value());
+  EXPECT_EQ(ws.ClockDays[0][3], m.dates[2].Value());
 }
 
 }  // namespace
