@@ -510,7 +510,11 @@ template <bool kLone, bool kApart>
           work = Work::DropExpired;  // tried at the open alone, which is past
           if (skipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
         } else if (step == 0 && ws.PendingOrders.IsEmpty() && skipIdleSteps) {
-          step = 2;  // the open left nothing to try before the close (mostly an entry filled there)
+          // The open left nothing to try before the close (mostly an entry
+          // filled there), nor at it: the close's try of an empty queue
+          // returns at once, and a failed run's asks the cancel again.
+          step = 2;
+          if (success != 0) work = Work::None;
         } else if (step == 0 && c.position != c.stepStartPosition && work == Work::Try && skipStepsAfterOpen &&
                    success != 0 && sim.OrderWorkAfterOpen(bar) == Work::None) {
           // The rest of the path reaches none of the orders left by the
