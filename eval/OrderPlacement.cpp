@@ -659,24 +659,40 @@ bool TradeSimulation::PlaceEntryBarExitsOf(std::int32_t signalStep, std::int32_t
   // written in its slot, the target's after the stop's is known (neither
   // reads what the other writes).
   const EntryBarExits& plan = entryBarExits_[side];
-  std::array<ExitDraft, 2> drafts;
-  std::int32_t n = 0;
-  if (plan.stop >= 0 && StopExitDraft<true>(orders[plan.stop], bar, side, drafts[plan.targetFirst ? 1 : 0])) ++n;
-  if (plan.target >= 0) {
-    const GPOrder& order = orders[plan.target];
-    ExitDraft& target = drafts[plan.targetFirst ? 0 : static_cast<std::size_t>(n)];
-    // A new trade's entry price rarely repeats the last one's: the target is
-    // worked out without the memo, which later closes of the trade fill in.
-    target.priceKind = kPriceLimit;
-    target.orderType = order.type;
-    target.fillBar = bar + 1;
-    target.price = FixedTargetPrice(order, t, isLong, entry);
-    ++n;
+  auto draft = [&](ExitDraft* drafts) __attribute__((always_inline)) {
+    std::int32_t n = 0;
+    if (plan.stop >= 0 && StopExitDraft<true>(orders[plan.stop], bar, side, drafts[plan.targetFirst ? 1 : 0])) ++n;
+    if (plan.target >= 0) {
+      const GPOrder& order = orders[plan.target];
+      ExitDraft& target = drafts[plan.targetFirst ? 0 : static_cast<std::size_t>(n)];
+      // A new trade's entry price rarely repeats the last one's: the target is
+      // worked out without the memo, which later closes of the trade fill in.
+      target.priceKind = kPriceLimit;
+      target.orderType = order.type;
+      target.fillBar = bar + 1;
+      target.price = FixedTargetPrice(order, t, isLong, entry);
+      ++n;
+    }
+    return n;
+  };
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  // Where they go straight into the empty queue for sure (a target among
+  // them, and no stop its check may refuse, which would leave its draft
+  // unused), they are drafted in the steady exits' record, which keeps them,
+  // rather than copied there after.
+  if (q.IsEmpty() && plan.target >= 0 && (plan.stop < 0 || usesProtectiveStop_ == 0) &&
+      ws_.PlaceExitsInEmptyQueue && q.capacity >= closeRoom_) {
+    ExitDraft* const kept = steady_[static_cast<std::size_t>(at)].exits.data();
+    WriteExitsInEmptyQueue<true>(kept, draft(kept), side, signalStep, bar, entry);
+    // As PlaceEntryBarExitsInEmptyQueue notes them.
+    steady_[static_cast<std::size_t>(at)].placedBar = entryExitsKeepable_ ? bar : -1;
+    return true;
   }
+  std::array<ExitDraft, 2> drafts;
+  const std::int32_t n = draft(drafts.data());
   // Where the exits do not go straight into the queue, the general drafting
   // works out the same drafts again and gathers them.
-  if (ws_.PendingOrders.IsEmpty())
-    return PlaceEntryBarExitsInEmptyQueue<kSide>(drafts.data(), n, signalStep, bar, entry);
+  if (q.IsEmpty()) return PlaceEntryBarExitsInEmptyQueue<kSide>(drafts.data(), n, signalStep, bar, entry);
   return PlaceEntryExitsAhead(drafts.data(), n, side, signalStep, bar, entry);
 }
 

@@ -587,7 +587,10 @@ class TradeSimulation {
   template <std::int32_t kSide>
   [[gnu::always_inline]] bool PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n,
                                                              std::int32_t signalStep, std::int32_t bar, double entry);
-  // Their writes, once the checks passed: one or two exits, stops and limits due on the next bar.
+  // Their writes, once the checks passed: one or two exits, stops and limits
+  // due on the next bar. kInPlace: `exits` are the current market's steady
+  // exits' own, drafted there.
+  template <bool kInPlace = false>
   [[gnu::always_inline]] void WriteExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                                      std::int32_t signalStep, std::int32_t bar, double entry);
   // The same for another side's exits, which are not remembered: they change
@@ -694,7 +697,9 @@ class TradeSimulation {
   // where they could be renewed in place.
   void RememberSteadyExits(std::int32_t side, double entry, const ExitDraft* exits, std::int32_t n,
                            std::int32_t bar);
-  // Its record of exits that passed its checks, for the current market.
+  // Its record of exits that passed its checks, for the current market;
+  // kInPlace where `exits` are the record's own.
+  template <bool kInPlace = false>
   [[gnu::always_inline]] void WriteSteadyExits(SteadyExits& s, std::int32_t side, double entry,
                                                const ExitDraft* exits, std::int32_t n);
   // Whether a gathering at this close would be under way or could begin with
@@ -1287,6 +1292,7 @@ inline bool TradeSimulation::PlaceDraftedExitsInEmptyQueue(const ExitDraft* exit
 
 // The steady exits' record and the exits' writes into an empty queue, inlined
 // where the entry bar's drafting and the renewals place them.
+template <bool kInPlace>
 inline void TradeSimulation::WriteSteadyExits(SteadyExits& s, std::int32_t side, double entry, const ExitDraft* exits,
                                               std::int32_t n) {
   const CalcData& c = Cur();
@@ -1294,11 +1300,13 @@ inline void TradeSimulation::WriteSteadyExits(SteadyExits& s, std::int32_t side,
   s.entryBits = std::bit_cast<std::uint64_t>(entry);
   s.stopBits = std::bit_cast<std::uint64_t>(side == kLong ? c.longStopPrice : c.shortStopPrice);
   s.count = n;
+  if constexpr (kInPlace) return;
   // A stop and a target at most: copied one by one, without a library call.
   if (n > 0) s.exits[0] = exits[0];
   if (n > 1) s.exits[1] = exits[1];
 }
 
+template <bool kInPlace>
 inline void TradeSimulation::WriteExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                                     std::int32_t signalStep, std::int32_t bar, double entry) {
   const std::int32_t market = ws_.CurMarket;
@@ -1310,7 +1318,7 @@ inline void TradeSimulation::WriteExitsInEmptyQueue(const ExitDraft* exits, std:
   if (n == 2) WriteExitOrder<true>(to[1], exits[1], action, bar, bar + 1, signalStep, market);
   // Remembered as RememberSteadyExits remembers them: the drafting met its checks.
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
-  WriteSteadyExits(last, side, entry, exits, n);
+  WriteSteadyExits<kInPlace>(last, side, entry, exits, n);
   // All the queue holds, as DraftSteadyExits finds them after a gathering.
   if (ws_.KeepDraftedExits) {
     const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
