@@ -72,9 +72,12 @@ template <class Exit>
   alignas(16) static constexpr std::uint64_t kMagnitude[2] = {0x7fffffffffffffff, 0x7fffffffffffffff};
   const __m128d magnitude = _mm_load_pd(reinterpret_cast<const double*>(kMagnitude));
   const __m128d levels = _mm_setr_pd(below, above);
-  const __m128d sizes = _mm_add_pd(
-      _mm_add_pd(_mm_add_pd(_mm_load_pd(kOne), _mm_and_pd(levels, magnitude)), _mm_and_pd(_mm_set1_pd(ask), magnitude)),
-      _mm_and_pd(_mm_set1_pd(tick), magnitude));
+  __m128d sizes = _mm_add_pd(_mm_load_pd(kOne), _mm_and_pd(levels, magnitude));
+  // Mostly no spread and no tick beyond a limit: both terms are +0, whose
+  // sums leave the sizes (1 or more, or not a number) as they are.
+  if (t.useBidAsk != 0 || t.limitMustExceed != 0)
+    sizes = _mm_add_pd(_mm_add_pd(sizes, _mm_and_pd(_mm_set1_pd(ask), magnitude)),
+                       _mm_and_pd(_mm_set1_pd(tick), magnitude));
   const __m128d slacks = _mm_add_pd(_mm_load_pd(kBase), _mm_mul_pd(_mm_load_pd(kScale), sizes));
   // below - slack and above + slack: a sum with the negated slack is the difference.
   const __m128d moved = _mm_add_pd(levels, _mm_xor_pd(slacks, _mm_load_pd(kLowerFirst)));
