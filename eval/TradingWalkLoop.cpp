@@ -358,6 +358,17 @@ template <bool kLone, bool kApart>
       // the band that the bar's first step would gather from the queue.
       if (heldRunEndsHere && heldBandAtRunEnd) sim.TakeHeldBand(bar);
     }
+    // A lone market's held bar asks first whether it begins a run of held
+    // bars: the looks below, at the queue, for quiet runs and for entry bars
+    // to pass, are a flat market's, and change nothing for a held one.
+    if (kLone && MayBeginHeldRun(c, bar) && !heldRunEndsHere) {
+      const std::int32_t passed = BeginHeldRun<kLone, kApart>(e, market, c, m, bar);
+      if (passed > 0) {
+        e += passed - 1;
+        skipped += passed;
+        continue;
+      }
+    }
     // The bar after a flat market's exit mostly finds only the other exit
     // of the trade queued, expired: the bar's first step would drop it and
     // leave the bar quiet, which it is dropped for here.
@@ -428,8 +439,8 @@ template <bool kLone, bool kApart>
     // A bar whose path has just ended the market's run of requeued exits
     // begins none: BeginHeldRunHere's first look, asked here at once where
     // no ring is kept for the look to write out.
-    if (MayBeginHeldRun(c, bar) && !heldRunEndsHere &&
-        !(!kLone && LeftRequeuedBand(market, bar) && !sim.HeldRingOpen())) {
+    if (!kLone && MayBeginHeldRun(c, bar) && !heldRunEndsHere &&
+        !(LeftRequeuedBand(market, bar) && !sim.HeldRingOpen())) {
       const std::int32_t passed = BeginHeldRun<kLone, kApart>(e, market, c, m, bar);
       if (passed > 0) {
         e += passed - 1;
