@@ -155,12 +155,16 @@ class TradeSimulation {
   // and only move their bars on: that check and write are inlined here, ahead
   // of the full drafting. With several markets, where another market's orders
   // stand ahead of them, the remembered exits are gathered without a drafting.
+  void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
+    PlaceExitOrders(market, signalStep, bar, side, Cur());
+  }
+  // The same where the caller holds the current market's record `c` (the walk's loop).
   [[gnu::always_inline]] void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
-                                              std::int32_t side) {
+                                              std::int32_t side, const CalcData& c) {
     if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
     // The entry bar's close: no exit to keep (KeepSteadyExits keeps none
     // there), renew or requeue.
-    if (Cur().barsInTrade == 0) {
+    if (c.barsInTrade == 0) {
       if ((ws_.PendingOrders.IsEmpty() || ws_.PlaceEntryExitsAhead) && PlaceEntryBarExits(signalStep, bar, side))
         return;
     } else if (KeepSteadyExits(side, signalStep, bar, bar)) {
@@ -329,6 +333,14 @@ class TradeSimulation {
     if (batch_.active || market < 0) return false;
     if (market < kLevelMarkets) closedBar_[static_cast<std::size_t>(market)] = bar;
     if (ws_.MarketStates.items[market].position == kFlat) return false;
+    return BeginHeldClosePlacement(bar);
+  }
+  // The same where the caller holds the current market and its record `c`
+  // (the walk's loop, which knows a lone market's index).
+  bool BeginClosePlacement(std::int32_t bar, std::int32_t market, const CalcData& c) {
+    if (batch_.active || market < 0) return false;
+    if (market < kLevelMarkets) closedBar_[static_cast<std::size_t>(market)] = bar;
+    if (c.position == kFlat) return false;
     return BeginHeldClosePlacement(bar);
   }
   bool BeginHeldClosePlacement(std::int32_t bar);

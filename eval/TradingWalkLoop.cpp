@@ -581,12 +581,12 @@ template <bool kLone, bool kApart>
       const bool enterShort =
           !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit;
       // Without an entry the exits gather on their own, as they would here.
-      const bool gathering = (enterLong || enterShort) && sim.BeginClosePlacement(bar);
+      const bool gathering = (enterLong || enterShort) && sim.BeginClosePlacement(bar, market, c);
       if (enterLong || enterShort) {
         sim.PlaceEntryOrders(bar, enterLong, enterShort, checkStop, checkLimit);
         if ((enterLong && longMarketEntry) || (enterShort && shortMarketEntry)) entryBar = bar + 1;
       }
-      if (c.position != kFlat) sim.PlaceExitOrders(m, 3, bar, c.position);
+      if (c.position != kFlat) sim.PlaceExitOrders(m, 3, bar, c.position, c);
       if (gathering) sim.EndClosePlacement();
       ++c.barsInTrade;
     }
