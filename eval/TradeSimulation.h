@@ -375,8 +375,9 @@ class TradeSimulation {
   // them would gather: the same exits, their bars moved on to it, none
   // expired, and no other order of the market queued.
   void NoteHeldBand(double low, double high) { heldBand_ = {low, high}; }
-  void TakeHeldBand(std::int32_t bar) {
-    const std::int32_t market = ws_.CurMarket;
+  void TakeHeldBand(std::int32_t bar) { TakeHeldBand(bar, ws_.CurMarket); }
+  // The same where the caller holds the current market (the walk's loop).
+  void TakeHeldBand(std::int32_t bar, std::int32_t market) {
     if (market >= 0 && market < kLevelMarkets)
       levels_[static_cast<std::size_t>(market)] =
           OrderLevels{bar, false, false, ws_.TryHeldExitsDirectly, heldBand_[0], heldBand_[1]};
@@ -388,8 +389,12 @@ class TradeSimulation {
   // at the band, would find nothing to do. Mostly that step reaches an exit:
   // the band lies just inside the exits. Inline, always: the walk's loop takes
   // it in two forms, which left it a call.
-  [[gnu::always_inline]] BarOrderWork HeldBandWork(std::int32_t& first) const {
-    const std::array<double, 4>& p = ws_.MarketStates.items[ws_.CurMarket].barPath;
+  BarOrderWork HeldBandWork(std::int32_t& first) const {
+    return HeldBandWork(first, ws_.MarketStates.items[ws_.CurMarket]);
+  }
+  // The same where the caller holds the current market's record `c` (the walk's loop).
+  [[gnu::always_inline]] BarOrderWork HeldBandWork(std::int32_t& first, const CalcData& c) const {
+    const std::array<double, 4>& p = c.barPath;
     const double low = heldBand_[0], high = heldBand_[1];
     if (PricesInsideBand(p[0], p[1], p[2], p[3], low, high)) return BarOrderWork::None;
     for (first = 0; first < 3; ++first) {

@@ -356,7 +356,7 @@ template <bool kLone, bool kApart>
       }
       // Its exits, their bars moved on to it and nothing else queued, are
       // the band that the bar's first step would gather from the queue.
-      if (heldRunEndsHere && heldBandAtRunEnd) sim.TakeHeldBand(bar);
+      if (heldRunEndsHere && heldBandAtRunEnd) sim.TakeHeldBand(bar, market);
     }
     // A lone market's held bar asks first whether it begins a run of held
     // bars: the looks below, at the queue, for quiet runs and for entry bars
@@ -474,7 +474,7 @@ template <bool kLone, bool kApart>
     // them, and after the first step drops the expired ones nothing is left to do.
     if (skipQuiet && success != 0 && !workKnown) {
       if (bandTaken) {
-        work = sim.HeldBandWork(firstStep);
+        work = sim.HeldBandWork(firstStep, c);
       } else if (!ws.PendingOrders.IsEmpty()) {
         if (work == Work::Try && !(kLone && bar == entryBar)) [[likely]]
           work = sim.OrderWorkOnBar(bar);
