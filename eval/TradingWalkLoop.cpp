@@ -285,7 +285,10 @@ template <bool kLone, bool kApart>
     const SortedBars entry = merged[e];
     const std::int32_t market = kLone ? lone : entry.market;
     QuietRun& quiet = kLone ? *loneQuiet : ws.QuietRuns.items[market];
-    if (entry.bar == quiet.next && entry.bar < quiet.end) {
+    // Read once: up to the bar's look at its run below, only the run's
+    // keeping, which goes on to the next entry, moves it on.
+    const std::int32_t runNext = quiet.next;
+    if (entry.bar == runNext && entry.bar < quiet.end) {
       ws.TradeClosed = 0;
       ws.CurMarket = market;
       if (quiet.exits == 0) {
@@ -333,9 +336,9 @@ template <bool kLone, bool kApart>
     // run of requeued exits (several markets') that ended or broke off here, the exits
     // its last close placed the market's only orders (TakeRequeuedBand).
     bool bandTaken = false;
-    if (quiet.next >= 0) {
-      heldRunEndsHere = (kLone || n == 1) && quiet.exits > 0 && quiet.next == bar && quiet.end == bar;
-      quietRunEndsHere = quietRunEndsDue && quiet.exits == 0 && quiet.next == bar && quiet.end == bar;
+    if (runNext >= 0) {
+      heldRunEndsHere = (kLone || n == 1) && quiet.exits > 0 && runNext == bar && quiet.end == bar;
+      quietRunEndsHere = quietRunEndsDue && quiet.exits == 0 && runNext == bar && quiet.end == bar;
       bandTaken = heldRunEndsHere && bandWork;
       if (briefRunEnds) {
         EndRun<true>(market, c, m, quiet, kLone ? *loneClock : ws.Clocks.items[market]);
