@@ -212,14 +212,20 @@ static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
 // The notes placed from entry `p` on while the merged bars take the markets
 // in turn, 0 to kMarkets - 1 at each of their dates (as markets of one
 // calendar do): each market's next note then stays in a register of its
-// own, not in a list read and written by the entry's market. An entry's key
-// matches only a note of its own market, so a match needs no look at the
-// market. Returns the first entry not taken: `stop`, one of the last fewer
-// than kMarkets entries, or the entry where the turn breaks (one of another
-// market than its place in the turn).
+// own, not in a list read and written by the entry's market. A turn takes
+// at most one note of each market: the turns are taken as many at a time as
+// the market with the fewest notes left has, so that each market's next note
+// stays its own, which matches only an entry of that market, and a match
+// needs no look at the entry's market. (A market whose notes are all placed
+// has its next note at the next market's first, which an entry of that
+// market out of turn would take.) `noteEnd` is where each market's notes
+// end. Returns the first entry not taken: `stop`, one of the last fewer than
+// kMarkets entries, the first once a market has no notes left, or the entry
+// where the turn breaks (one of another market than its place in the turn).
 template <int kMarkets>
 const SortedBars* PlaceNotesByTurns(const SortedBars* p, const SortedBars* const stop,
-                                   std::array<const BarPosInfo*, kApartMarkets>& nextNote, BarPosInfo*& out,
+                                   std::array<const BarPosInfo*, kApartMarkets>& nextNote,
+                                   const std::array<const BarPosInfo*, kApartMarkets>& noteEnd, BarPosInfo*& out,
                                    const std::int32_t* newIndex) {
   std::array<const BarPosInfo*, kMarkets> next;
   for (int m = 0; m < kMarkets; ++m) next[static_cast<std::size_t>(m)] = nextNote[static_cast<std::size_t>(m)];
@@ -230,23 +236,30 @@ const SortedBars* PlaceNotesByTurns(const SortedBars* p, const SortedBars* const
     out = o;
     return at;
   };
-  // The whole turns up to `stop`: the rest are too few for one.
-  const SortedBars* const turnsEnd = p + (stop - p) / kMarkets * kMarkets;
-  for (; p != turnsEnd; p += kMarkets) {
+  for (;;) {
+    // As many whole turns as are left up to `stop` and as the fewest notes
+    // left allow: mostly far fewer are taken, as markets have bars without
+    // notes, and the next count is larger.
+    std::ptrdiff_t turns = (stop - p) / kMarkets;
 #pragma GCC unroll 8
-    for (int m = 0; m < kMarkets; ++m) {
-      const std::size_t k = static_cast<std::size_t>(m);
-      std::uint64_t entryKey = 0;
-      std::memcpy(&entryKey, p + m, sizeof(entryKey));
-      if (PlaceNote(next[k], entryKey, o, newIndex)) [[likely]] {
-        ++o;
-        ++next[k];
-      } else if (p[m].market != m) {
-        return giveBack(p + m);
+    for (int m = 0; m < kMarkets; ++m)
+      turns = std::min(turns, noteEnd[static_cast<std::size_t>(m)] - next[static_cast<std::size_t>(m)]);
+    if (turns == 0) return giveBack(p);
+    for (const SortedBars* const turnsEnd = p + turns * kMarkets; p != turnsEnd; p += kMarkets) {
+#pragma GCC unroll 8
+      for (int m = 0; m < kMarkets; ++m) {
+        const std::size_t k = static_cast<std::size_t>(m);
+        std::uint64_t entryKey = 0;
+        std::memcpy(&entryKey, p + m, sizeof(entryKey));
+        if (PlaceNote(next[k], entryKey, o, newIndex)) [[likely]] {
+          ++o;
+          ++next[k];
+        } else if (p[m].market != m) {
+          return giveBack(p + m);
+        }
       }
     }
   }
-  return giveBack(p);
 }
 
 }  // namespace
@@ -351,10 +364,13 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     return WithoutApartStorage(w);
   // Each market's next note.
   const BarPosInfo* const from = notes.items;
-  std::array<const BarPosInfo*, kApartMarkets> nextNote{};
+  std::array<const BarPosInfo*, kApartMarkets> nextNote{}, noteEnd{};
   nextNote.fill(from + noteCount);
-  for (std::int32_t m = 0; m < walked; ++m)
+  noteEnd.fill(from + noteCount);
+  for (std::int32_t m = 0; m < walked; ++m) {
     nextNote[static_cast<std::size_t>(m)] = from + (m == 0 ? 0 : notesEnd[static_cast<std::size_t>(m - 1)]);
+    noteEnd[static_cast<std::size_t>(m)] = from + notesEnd[static_cast<std::size_t>(m)];
+  }
   // A trade's number from its index, and no trade's (-1) as it is.
   ws.ApartTradeIndex.items[0] = -1;
   std::int32_t* const newIndex = ws.ApartTradeIndex.items + 1;
@@ -374,9 +390,9 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     constexpr std::int32_t kTries = 16, kLongTurn = 64;
     for (std::int32_t tries = kTries; p < stop && tries > 0;) {
       const SortedBars* const turnFrom = p;
-      p = n == 2   ? PlaceNotesByTurns<2>(p, stop, nextNote, out, newIndex)
-          : n == 3 ? PlaceNotesByTurns<3>(p, stop, nextNote, out, newIndex)
-                   : PlaceNotesByTurns<4>(p, stop, nextNote, out, newIndex);
+      p = n == 2   ? PlaceNotesByTurns<2>(p, stop, nextNote, noteEnd, out, newIndex)
+          : n == 3 ? PlaceNotesByTurns<3>(p, stop, nextNote, noteEnd, out, newIndex)
+                   : PlaceNotesByTurns<4>(p, stop, nextNote, noteEnd, out, newIndex);
       byTurns += p - turnFrom;
       tries = p - turnFrom >= kLongTurn ? kTries : tries - 1;
       while (p < stop) {

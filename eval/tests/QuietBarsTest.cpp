@@ -230,6 +230,7 @@ constexpr ZeroCounter kZeroCounters[] = {
     {&EvalWorkspace::HeldMonthsTurned, 0, 58},
     {&EvalWorkspace::HeldMonthsTurned, 25, 34},  // only the held loop with its dates in order turns them
     {&EvalWorkspace::LoneMarketWalks, 59, 59},
+    {&EvalWorkspace::NotesByTurns, 0, 69},
 };
 
 TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
@@ -613,7 +614,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(chunksByLastNote, 100);     // and chunks of them taken by their last note where one market trades
   EXPECT_GT(loneMarketWalks, 100);  // and walks of a lone market by the loop made for one
   EXPECT_GT(walksApart, 300);  // and walks of several markets one at a time
-  EXPECT_GT(notesByTurns, 100000);  // most of their notes placed by the markets' turns
+  EXPECT_GT(notesByTurns, 50000);  // their merged entries taken by the markets' turns
   EXPECT_GT(rangesFromRuns, 100);       // and trades' ranges taken from the extremes those runs held
   EXPECT_GT(rangesFromMarketRuns, 100);  // some of them held by the runs of few markets' bars
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
@@ -765,6 +766,37 @@ TEST(QuietBars, MarketsWalkedApartWithDatesOutOfOrderGiveTheMergedWalksResults) 
   }
   EXPECT_GT(apart, 0);   // walked one market at a time where no trade entered at such a bar
   EXPECT_GT(redone, 0);  // and walked again where one did
+}
+
+// A market that has no notes has its next note at the next market's first.
+// The first market here never trades and lacks one day, each day in turn:
+// on the day the other's first note falls on, that market's entry breaks
+// the markets' turns in the first market's place, and must still take the
+// note as its own market's. Each run is walked one market at a time and
+// never walked again over the merged bars.
+TEST(QuietBars, MarketsWalkedApartPlaceTheNotesOfAMarketBesideOneWithout) {
+  for (std::int32_t missing = 1; missing <= 30; ++missing) {
+    SCOPED_TRACE(testing::Message() << "first market lacks day " << missing);
+    std::mt19937 rng(7);
+    GPMarkets markets;
+    for (int i = 0; i < 2; ++i) markets.markets.Add(WalkMarket(rng, 0, 60, 1, 0, L"M" + std::to_wstring(i)));
+    MarketData& first = markets.markets[0];
+    for (std::int32_t b = missing; b < first.barCount; ++b)
+      first.dates[b] = platform::DateTime(first.dates[b].Value() + 1.0);
+    first.endDate = first.dates[first.barCount - 1];
+    GPArrayF<SortedBars> bars;
+    MergeMarkets(markets, bars);
+    GPGenome g = MakeGenome();
+    GiveRandomOrders(g, rng);
+    SizeOneUnit(g.CodeSettings);
+    const WalkedRun merged(g, markets, bars, false, BurstSignals(7, 0.9, 0.3, 0));
+    const WalkedRun alone(g, markets, bars, true, BurstSignals(7, 0.9, 0.3, 0));
+    EXPECT_EQ(FirstDifference(merged.outcome, alone.outcome), -1);
+    EXPECT_EQ(FirstDifference(merged.records, alone.records), -1);
+    EXPECT_GT(merged.ws.RunTrades.count, 0);
+    EXPECT_EQ(alone.ws.WalksApart, 1);
+    EXPECT_EQ(alone.ws.ApartWalksRedone, 0);
+  }
 }
 
 // A run timed out while its markets are walked one at a time is not walked

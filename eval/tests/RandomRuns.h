@@ -59,8 +59,9 @@ inline MarketData WalkMarket(std::mt19937& rng, int skip, int days, int perDay, 
 // bar with the chance `inBurst`, and stretches where it does with `outside`.
 class BurstSignals : public RuleSeriesSource {
  public:
-  BurstSignals(std::uint32_t seed, double inBurst, double outside)
-      : seed_(seed), inBurst_(inBurst), outside_(outside) {}
+  // `silentMarket`, where one is given, has no signal at all.
+  BurstSignals(std::uint32_t seed, double inBurst, double outside, std::int32_t silentMarket = -1)
+      : seed_(seed), inBurst_(inBurst), outside_(outside), silentMarket_(silentMarket) {}
   std::int32_t ComputeRuleSeries(GPGenome&, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
                                  const RunContext&) override {
     std::mt19937 rng(seed_ * 31u + static_cast<std::uint32_t>(market));
@@ -71,7 +72,7 @@ class BurstSignals : public RuleSeriesSource {
       bool burst = false;
       for (std::int32_t& v : row) {
         if (u(rng) < 0.04) burst = !burst;
-        v = u(rng) < (burst ? inBurst_ : outside_) ? 1 : 0;
+        v = u(rng) < (burst ? inBurst_ : outside_) && market != silentMarket_ ? 1 : 0;
       }
     }
     return 1;
@@ -80,6 +81,7 @@ class BurstSignals : public RuleSeriesSource {
  private:
   std::uint32_t seed_;
   double inBurst_, outside_;
+  std::int32_t silentMarket_;
 };
 
 // The outcome of a run of `run` on `ws` over `bars`, fed `signals`.
