@@ -387,12 +387,13 @@ class TradeSimulation {
   // exits, as OrderWorkOnBar finds; else the steps' tries from `first`, the
   // first step whose price is not inside it: the looks of the steps before,
   // at the band, would find nothing to do. Mostly that step reaches an exit:
-  // the band lies just inside the exits. Inline, always: the walk's loop takes
-  // it in two forms, which left it a call.
+  // the band lies just inside the exits.
   BarOrderWork HeldBandWork(std::int32_t& first) const {
     return HeldBandWork(first, ws_.MarketStates.items[ws_.CurMarket]);
   }
-  // The same where the caller holds the current market's record `c` (the walk's loop).
+  // The same where the caller holds the current market's record `c` (the
+  // walk's loop). Inline, always: the loop takes it in two forms, which left
+  // it a call.
   [[gnu::always_inline]] BarOrderWork HeldBandWork(std::int32_t& first, const CalcData& c) const {
     const std::array<double, 4>& p = c.barPath;
     const double low = heldBand_[0], high = heldBand_[1];
