@@ -250,17 +250,17 @@ template <bool kLone, bool kApart>
   const std::int32_t* const loneDays = kLone ? loneClock->date.items : nullptr;
   const std::int32_t* const loneTimes = kLone ? loneClock->time.items : nullptr;
   const platform::DateTime* const loneDates = kLone ? loneMarket->dates.items : nullptr;
-  // Its signal rows, which nothing in the walk writes.
-  const SignalRow loneLongEntries = kLone ? SignalRow(ws.LongEntrySeries, lone) : SignalRow();
-  const SignalRow loneShortEntries = kLone ? SignalRow(ws.ShortEntrySeries, lone) : SignalRow();
-  const SignalRow loneLongExits = kLone ? SignalRow(ws.LongExitSeries, lone) : SignalRow();
-  const SignalRow loneShortExits = kLone ? SignalRow(ws.ShortExitSeries, lone) : SignalRow();
+  // Its signal rows, which nothing in the walk writes (read with one compare).
+  const SignalRow loneLongEntries = kLone ? SignalRow(ws.LongEntrySeries, lone).Counted() : SignalRow();
+  const SignalRow loneShortEntries = kLone ? SignalRow(ws.ShortEntrySeries, lone).Counted() : SignalRow();
+  const SignalRow loneLongExits = kLone ? SignalRow(ws.LongExitSeries, lone).Counted() : SignalRow();
+  const SignalRow loneShortExits = kLone ? SignalRow(ws.ShortExitSeries, lone).Counted() : SignalRow();
   // Those of its entry rows its quiet runs read: the sides traded.
   const SignalRow loneQuietRows[2] = {kLone && longsTraded ? loneLongEntries : SignalRow(),
                                       kLone && shortsTraded ? loneShortEntries : SignalRow()};
   auto signalAt = [&](const SignalRow& row, const ConditionSeries& series, std::int32_t market,
                       std::int32_t bar) __attribute__((always_inline)) {
-    return kLone ? row.At(bar) : SeriesAt(series, market, bar);
+    return kLone ? row.AtCounted(bar) : SeriesAt(series, market, bar);
   };
   // Whether its walked bars may take their paths without the look at their
   // bounds: below, only those up to its last, and none lies before its first.

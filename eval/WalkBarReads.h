@@ -62,6 +62,17 @@ struct SignalRow {
     count = items != nullptr ? series.items[market].count : 0;
   }
   std::int32_t At(std::int32_t bar) const { return bar >= 0 && bar < count ? items[bar] : 0; }
+  // The row with its count not below 0, for AtCounted.
+  SignalRow Counted() const {
+    SignalRow r = *this;
+    r.count = std::max(count, 0);
+    return r;
+  }
+  // At with one compare, for a row from Counted: a bar before 0 compares as
+  // a huge unsigned number, past any count.
+  std::int32_t AtCounted(std::int32_t bar) const {
+    return static_cast<std::uint32_t>(bar) < static_cast<std::uint32_t>(count) ? items[bar] : 0;
+  }
 };
 
 // The first bar in [from, to) on which either row holds, or `to`. Inlined:
