@@ -364,7 +364,8 @@ template <bool kLone, bool kApart>
     // A lone market's held bar asks first whether it begins a run of held
     // bars: the looks below, at the queue, for quiet runs and for entry bars
     // to pass, are a flat market's, and change nothing for a held one.
-    if (kLone && MayBeginHeldRun(c, bar) && !heldRunEndsHere) {
+    // (The run's end asked first: a bar that ends one would pass the rest.)
+    if (kLone && !heldRunEndsHere && MayBeginHeldRun(c, bar)) {
       const std::int32_t passed = BeginHeldRun<kLone, kApart>(e, market, c, m, bar);
       if (passed > 0) {
         e += passed - 1;
