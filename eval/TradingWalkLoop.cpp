@@ -476,7 +476,7 @@ template <bool kLone, bool kApart>
 
     // Most bars reach none of the market's orders: their steps need not try
     // them, and after the first step drops the expired ones nothing is left to do.
-    if (skipQuiet && success != 0 && !workKnown) {
+    if (!workKnown && skipQuiet && success != 0) {
       if (bandTaken) {
         work = sim.HeldBandWork(firstStep, c);
       } else if (!ws.PendingOrders.IsEmpty()) {
