@@ -579,11 +579,12 @@ template <bool kLone, bool kApart>
       sim.UpdateStopSizes(m, bar);
       const SidesAllowed allowed = networkFilter ? FilterAllows(market, bar, c.stepPrice) : SidesAllowed{};
       const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
-      const bool underLimit = !limitPerDay || c.entriesToday < mostPerDay || c.lastBarOfSession != 0;
-      const bool enterLong = c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit;
+      // Asked only of a side with its signal: most closes have none.
+      auto underLimit = [&] { return !limitPerDay || c.entriesToday < mostPerDay || c.lastBarOfSession != 0; };
+      const bool enterLong = c.longEntrySignal != 0 && c.inEntryWindow != 0 && longsAllowed && underLimit();
       const bool blocked = bothMarketEntries && c.longEntrySignal != 0 && longsAllowed;
       const bool enterShort =
-          !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit;
+          !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit();
       // Without an entry the exits gather on their own, as they would here.
       const bool gathering = (enterLong || enterShort) && sim.BeginClosePlacement(bar, market, c);
       if (enterLong || enterShort) {
