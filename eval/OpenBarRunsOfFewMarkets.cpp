@@ -76,6 +76,10 @@ struct alignas(256) MarketHold {
   const MarketData* market;
   CalcData* state;
   std::int32_t pathBars;
+  // The close, favourable and adverse prices and the days (where kept) from
+  // the held trade's first open bar on: an event's number less openKey
+  // finds its bar's in them, with no bar of its own to widen.
+  const double *openClose, *openFavourable, *openAdverse, *openDays;
 };
 static_assert(sizeof(MarketHold) == 256, "a market's hold is found by a shift, on lines of its own");
 
@@ -200,13 +204,14 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   };
   // OpenStep's figures for a held trade's bar, in its order, from the close
   // `prev` before, the excursions left to the extremes.
-  auto heldStep = [](MarketHold& hold, std::int32_t bar, double prev) __attribute__((always_inline)) {
+  auto heldStepOn = [](MarketHold& hold, const double* close, const double* favourable, const double* adverse,
+                       std::ptrdiff_t bar, double prev) __attribute__((always_inline)) {
     TradeStep step;
     const double pv = hold.signedPv[0], q = hold.q[0];
-    step.change = (hold.close[bar] - prev) * pv * q;
+    step.change = (close[bar] - prev) * pv * q;
     // The favourable and adverse figures in the lanes of one register, each
     // lane's steps the scalar ones.
-    const __m128d updown = _mm_loadh_pd(_mm_load_sd(hold.favourable + bar), hold.adverse + bar);
+    const __m128d updown = _mm_loadh_pd(_mm_load_sd(favourable + bar), adverse + bar);
     const __m128d moves = _mm_mul_pd(_mm_mul_pd(_mm_sub_pd(updown, _mm_set1_pd(prev)), _mm_load_pd(hold.signedPv)),
                                      _mm_load_pd(hold.q));
     step.favourable = _mm_cvtsd_f64(moves);
@@ -220,6 +225,23 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     _mm_store_pd(&hold.best, _mm_max_pd(x, _mm_load_pd(&hold.best)));
     ++hold.bars;
     return step;
+  };
+  auto heldStep = [heldStepOn](MarketHold& hold, std::int32_t bar, double prev) __attribute__((always_inline)) {
+    return heldStepOn(hold, hold.close, hold.favourable, hold.adverse, bar, prev);
+  };
+  // A held open bar's step, its bar `at` bars past the first open bar.
+  auto heldOpenStep = [heldStepOn](MarketHold& hold, std::ptrdiff_t at) __attribute__((always_inline)) {
+    return heldStepOn(hold, hold.openClose, hold.openFavourable, hold.openAdverse, at, hold.openClose[at - 1]);
+  };
+  // The held trade's open bars from bar `lo` on, for `span` more.
+  auto openBarsFrom = [](MarketHold& hold, std::int32_t index, std::int32_t lo, std::int32_t span)
+                          __attribute__((always_inline)) {
+    hold.openKey = OpenKey(index, static_cast<std::uint32_t>(lo));
+    hold.openSpan = static_cast<std::uint32_t>(span);
+    hold.openClose = hold.close + lo;
+    hold.openFavourable = hold.favourable + lo;
+    hold.openAdverse = hold.adverse + lo;
+    hold.openDays = hold.days != nullptr ? hold.days + lo : nullptr;
   };
   // The step of an event of a trade that is not a held trade's open bar, on
   // a bar of its market's stretch, from the run's equity `equity`: its
@@ -266,8 +288,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     open.Outside(bar, t.exitBar, t.exitBar);
     open.Outside(bar, std::numeric_limits<std::int32_t>::min(), 0);
     if (open.lo <= open.hi) {
-      hold.openKey = OpenKey(index, static_cast<std::uint32_t>(open.lo));
-      hold.openSpan = static_cast<std::uint32_t>(open.hi - open.lo);
+      openBarsFrom(hold, index, static_cast<std::int32_t>(open.lo), static_cast<std::int32_t>(open.hi - open.lo));
     } else {
       noOpenBars(hold);
     }
@@ -280,8 +301,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     const std::int32_t lo = std::max(hold.lo, bar + 1);
     const std::int32_t hi = t.exitBar > bar ? std::min(hold.hi, t.exitBar - 1) : hold.hi;
     if (bar >= 0 && lo <= hi) {
-      hold.openKey = OpenKey(index, static_cast<std::uint32_t>(lo));
-      hold.openSpan = static_cast<std::uint32_t>(hi - lo);
+      openBarsFrom(hold, index, lo, hi - lo);
     } else {
       noOpenBars(hold);
     }
@@ -423,8 +443,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       std::int32_t market = next->market;  // read once for the hold and the updates
       MarketHold* held = &holds[market];
       // The event's bar and trade, read once for the test of a held open bar
-      // and its step (the step's stores could otherwise be taken to change them).
-      std::int32_t heldBar = next->bar, heldIndex = next->trade1;
+      // and its step (the step's stores could otherwise be taken to change
+      // them), and the number less the hold's key: the place of a held open
+      // bar among the trade's open bars, where its prices and day are found.
+      std::uint64_t heldKey = BarAndTrade(*next);
+      std::uint64_t heldAt = heldKey - held->openKey;
       std::int32_t k = i;  // the event's place, in a register of the loops' own
       DateValue* point = at.point;  // the next point, as well
       // Moves on to the next event, where the points are not full and the
@@ -460,23 +483,24 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       for (;;) {
         bool further = false;  // whether the event that ended the loop is to be looked at
         for (;;) {
-          const std::int32_t b = heldBar;
-          const DateTime date = kInOrder ? DateTime(held->days[b], DateTime::Valid) : held->dates[b];
+          const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(heldAt);
+          const DateTime date = kInOrder ? DateTime(held->openDays[d], DateTime::Valid)
+                                         : held->dates[static_cast<std::int32_t>(heldKey)];
           if (!inMonth(date)) {
             ended = Ended::kMonth;
             break;
           }
           AddHeldRunStep<kPartSet, kShared, kInOrder, kSidesInMonth>(
-              market, heldIndex, held->sizedTrade, held->sideStats, held->sideMetric,
-              heldStep(*held, b, held->close[b - 1]), date, setsMonth, k, partStats, partMetric, allStats, allMetric,
+              market, static_cast<std::int32_t>(heldKey >> 32), held->sizedTrade, held->sideStats, held->sideMetric,
+              heldOpenStep(*held, d), date, setsMonth, k, partStats, partMetric, allStats, allMetric,
               at, point, all, part, turned);
           if (!onward()) break;
           ++next;  // the event at k
           market = next->market;
           held = &holds[market];
-          const std::uint64_t key = BarAndTrade(*next);
-          heldBar = static_cast<std::int32_t>(key), heldIndex = static_cast<std::int32_t>(key >> 32);
-          if (!(key - held->openKey <= held->openSpan)) {
+          heldKey = BarAndTrade(*next);
+          heldAt = heldKey - held->openKey;
+          if (!(heldAt <= held->openSpan)) {
             further = ownStepsHeld;
             break;
           }
@@ -502,8 +526,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           ++next;  // the event at k
           market = next->market;
           held = &holds[market];
-          if (heldOpenBar(*next, *held)) {
-            heldBar = next->bar, heldIndex = next->trade1;
+          heldKey = BarAndTrade(*next);
+          heldAt = heldKey - held->openKey;
+          if (heldAt <= held->openSpan) {
             further = true;
             break;
           }
