@@ -71,9 +71,9 @@ void EquityStats::TakeStateOf(EquityStats& source, const CMetric& from, CMetric&
   }
 }
 
-void EquityStats::EndDrawdown(platform::DateTime end, CMetric& metric) {
+void EquityStats::EndDrawdown(double endDay, platform::DateTime::Status endStatus, CMetric& metric) {
   inDrawdown = 0;
-  drawdownEnd = end;
+  drawdownEnd = platform::DateTime(endDay, endStatus);
   const DaySpan length = DaySpan::Between(drawdownStart, drawdownEnd);
   sumDrawdownLength = sumDrawdownLength + length;
   if (length.Valid() && longestDrawdown.Valid() && length.days > longestDrawdown.days) {
@@ -160,7 +160,7 @@ void EquityStats::Finish(CMetric& metric) {
   // An open drawdown ends at the last bar seen: the date of the last update
   // (the updates are numbered by event, not by place in the merged bars),
   // which was one in the drawdown.
-  if (inDrawdown != 0) EndDrawdown(lastDrawdownDate, metric);
+  if (inDrawdown != 0) EndDrawdown(lastDrawdownDate.Value(), lastDrawdownDate.GetStatus(), metric);
   if (drawdownCount > 0) {
     metric.values[MetricNumDrawdowns] = drawdownCount;
     metric.values[MetricAveDrawdown] = sumDrawdown / drawdownCount;

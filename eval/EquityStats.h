@@ -260,7 +260,7 @@ class EquityStats {
     if (!kLowTaken && low < equityLow) equityLow = low;
     equityHigh = high;
     if (inDrawdown != 0) {
-      EndDrawdown(date, metric);
+      EndDrawdown(date.Value(), date.GetStatus(), metric);
       noted = false;  // the drawdown's trades are forgotten with it
     }
   }
@@ -364,7 +364,7 @@ class EquityStats {
       if (low < h.equityLow) h.equityLow = low;
       h.equityHigh = equityHigh = high;
       if (inDrawdown != 0) [[unlikely]] {
-        EndDrawdown(date, metric);
+        EndDrawdown(date.Value(), date.GetStatus(), metric);
         h.noted = false;
         h.floor = std::numeric_limits<double>::quiet_NaN();
       }
@@ -503,7 +503,9 @@ class EquityStats {
       return;
     }
     if (inDrawdown == 0) {
-      drawdownStart = date;
+      // Field by field: a caller that holds the day apart need not keep the
+      // whole date for this rare step.
+      drawdownStart = platform::DateTime(date.Value(), date.GetStatus());
       inDrawdown = 1;
       // The high stays put for the whole drawdown (a new high ends it).
       highPositiveFinite = equityHigh > 0.0 && equityHigh <= kLargestFinite ? 1 : 0;
@@ -564,7 +566,9 @@ class EquityStats {
       metric.values[MetricDateMaxDrawdown] = date.Value();
     }
   }
-  void EndDrawdown(platform::DateTime end, CMetric& metric);
+  // The end date comes as its day and status: a caller that holds the day
+  // apart (in a register) need not keep the whole date for this rare call.
+  void EndDrawdown(double endDay, platform::DateTime::Status endStatus, CMetric& metric);
 
   std::int32_t drawdownCount = 0;
   double sumDrawdown = 0.0, sumDrawdownPct = 0.0, sumDrawdownTrades = 0.0;
