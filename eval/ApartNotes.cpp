@@ -45,15 +45,17 @@ static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
 // at most one note of each market: the turns are taken as many at a time as
 // the market with the fewest notes left has, so that each market's next note
 // stays its own, which matches only an entry of that market, and a match
-// needs no look at the entry's market. (A market whose notes are all placed
-// has its next note at the next market's first, which an entry of that
-// market out of turn would take.) `noteEnd` is where each market's notes
-// end. Returns the first entry not taken: `stop`, one of the last fewer than
-// kMarkets entries, the first once a market has no notes left, or the entry
-// where the turn breaks (one of another market than its place in the turn).
+// needs no look at the entry's market. A market whose notes are all placed
+// looks at `noMarket` from then on, the note of no market after the last
+// market's, which no entry matches (its next note would otherwise be the
+// next market's first, which an entry of that market out of turn would
+// take). `noteEnd` is where each market's notes end. Returns the first entry
+// not taken: `stop`, one of the last fewer than kMarkets entries, or the
+// entry where the turn breaks (one of another market than its place in the
+// turn).
 template <int kMarkets>
-const SortedBars* PlaceNotesByTurns(const SortedBars* p, const SortedBars* const stop,
-                                   ApartNoteBlocks& nextNote, const ApartNoteBlocks& noteEnd, BarPosInfo*& out,
+const SortedBars* PlaceNotesByTurns(const SortedBars* p, const SortedBars* const stop, ApartNoteBlocks& nextNote,
+                                   const ApartNoteBlocks& noteEnd, const BarPosInfo* noMarket, BarPosInfo*& out,
                                    const std::int32_t* newIndex) {
   std::array<const BarPosInfo*, kMarkets> next;
   for (int m = 0; m < kMarkets; ++m) next[static_cast<std::size_t>(m)] = nextNote[static_cast<std::size_t>(m)];
@@ -66,12 +68,19 @@ const SortedBars* PlaceNotesByTurns(const SortedBars* p, const SortedBars* const
   };
   for (;;) {
     // As many whole turns as are left up to `stop` and as the fewest notes
-    // left allow: mostly far fewer are taken, as markets have bars without
-    // notes, and the next count is larger.
+    // left allow: markets have bars without notes, so that fewer notes than
+    // turns are placed, and the next count is larger.
     std::ptrdiff_t turns = (stop - p) / kMarkets;
 #pragma GCC unroll 8
-    for (int m = 0; m < kMarkets; ++m)
-      turns = std::min(turns, noteEnd[static_cast<std::size_t>(m)] - next[static_cast<std::size_t>(m)]);
+    for (int m = 0; m < kMarkets; ++m) {
+      const std::size_t k = static_cast<std::size_t>(m);
+      // (noMarket lies after every market's notes.)
+      const std::ptrdiff_t left = noteEnd[k] - next[k];
+      if (left > 0)
+        turns = std::min(turns, left);
+      else
+        next[k] = noMarket;
+    }
     if (turns == 0) return giveBack(p);
     for (const SortedBars* const turnsEnd = p + turns * kMarkets; p != turnsEnd; p += kMarkets) {
 #pragma GCC unroll 8
@@ -93,8 +102,8 @@ const SortedBars* PlaceNotesByTurns(const SortedBars* p, const SortedBars* const
 }  // namespace
 
 BarPosInfo* PlaceNotesInMergedOrder(EvalWorkspace& ws, const GPArrayF<SortedBars>& merged, std::int32_t markets,
-                                    ApartNoteBlocks& nextNote, const ApartNoteBlocks& noteEnd, BarPosInfo* out,
-                                    const std::int32_t* newIndex) {
+                                    ApartNoteBlocks& nextNote, const ApartNoteBlocks& noteEnd,
+                                    const BarPosInfo* noMarket, BarPosInfo* out, const std::int32_t* newIndex) {
   const std::int32_t n = markets;
   const SortedBars* p = merged.items;
   const SortedBars* const stop = p + merged.count;
@@ -106,9 +115,9 @@ BarPosInfo* PlaceNotesInMergedOrder(EvalWorkspace& ws, const GPArrayF<SortedBars
     constexpr std::int32_t kTries = 16, kLongTurn = 64;
     for (std::int32_t tries = kTries; p < stop && tries > 0;) {
       const SortedBars* const turnFrom = p;
-      p = n == 2   ? PlaceNotesByTurns<2>(p, stop, nextNote, noteEnd, out, newIndex)
-          : n == 3 ? PlaceNotesByTurns<3>(p, stop, nextNote, noteEnd, out, newIndex)
-                   : PlaceNotesByTurns<4>(p, stop, nextNote, noteEnd, out, newIndex);
+      p = n == 2   ? PlaceNotesByTurns<2>(p, stop, nextNote, noteEnd, noMarket, out, newIndex)
+          : n == 3 ? PlaceNotesByTurns<3>(p, stop, nextNote, noteEnd, noMarket, out, newIndex)
+                   : PlaceNotesByTurns<4>(p, stop, nextNote, noteEnd, noMarket, out, newIndex);
       byTurns += p - turnFrom;
       tries = p - turnFrom >= kLongTurn ? kTries : tries - 1;
       while (p < stop) {

@@ -15,10 +15,10 @@ using ApartNoteBlocks = std::array<const BarPosInfo*, kApartMarkets>;
 // Places the notes of the `markets` markets, each market's from nextNote to
 // noteEnd in bar order, at the entries of `merged` of their markets and bars,
 // in the merged order, from `out` on, their trades' numbers from `newIndex`
-// (by index, -1 as it is); moves nextNote past those placed. Returns the end
-// of the notes placed: those of every market where each is at one of its
-// market's entries. Counts the entries taken by the markets' turns in
-// ws.NotesByTurns.
+// (by index, -1 as it is); moves nextNote past those placed. `noMarket` is a
+// note of no market after the last market's notes. Returns the end of the
+// notes placed: those of every market where each is at one of its market's
+// entries. Counts the entries taken by the markets' turns in ws.NotesByTurns.
 BarPosInfo* PlaceNotesInMergedOrder(EvalWorkspace& ws, const GPArrayF<SortedBars>& merged, std::int32_t markets,
-                                    ApartNoteBlocks& nextNote, const ApartNoteBlocks& noteEnd, BarPosInfo* out,
-                                    const std::int32_t* newIndex);
+                                    ApartNoteBlocks& nextNote, const ApartNoteBlocks& noteEnd,
+                                    const BarPosInfo* noMarket, BarPosInfo* out, const std::int32_t* newIndex);

@@ -280,7 +280,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   // numbers by index (after one of no trade), and their indices by number.
   if (!FitCount(ws.ApartTradeIndex, 2 * tradeCount + 1) || !FitCount(ws.ApartNotes, notes.capacity))
     return WithoutApartStorage(w);
-  // Each market's next note.
+  // Each market's next note and where its notes end.
   const BarPosInfo* const from = notes.items;
   ApartNoteBlocks nextNote{}, noteEnd{};
   nextNote.fill(from + noteCount);
@@ -299,7 +299,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   // Every note is its market's, at one of its entries: else as above.
   const BarPosInfo* const placed =
-      PlaceNotesInMergedOrder(ws, merged, n, nextNote, noteEnd, ws.ApartNotes.items, newIndex);
+      PlaceNotesInMergedOrder(ws, merged, n, nextNote, noteEnd, from + noteCount, ws.ApartNotes.items, newIndex);
   if (placed - ws.ApartNotes.items != noteCount)
     return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   // The notes in their new order take the notes' place; the block they

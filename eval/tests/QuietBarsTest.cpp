@@ -614,7 +614,7 @@ TEST(QuietBars, PassingOverQuietAndHeldBarsAndRenewingEntriesChangesNoResult) {
   EXPECT_GT(chunksByLastNote, 100);     // and chunks of them taken by their last note where one market trades
   EXPECT_GT(loneMarketWalks, 100);  // and walks of a lone market by the loop made for one
   EXPECT_GT(walksApart, 300);  // and walks of several markets one at a time
-  EXPECT_GT(notesByTurns, 50000);  // their merged entries taken by the markets' turns
+  EXPECT_GT(notesByTurns, 100000);  // their merged entries taken by the markets' turns
   EXPECT_GT(rangesFromRuns, 100);       // and trades' ranges taken from the extremes those runs held
   EXPECT_GT(rangesFromMarketRuns, 100);  // some of them held by the runs of few markets' bars
   EXPECT_GT(heldSetEvents, 100);    // some of them with the sets' figures held where few markets trade
@@ -768,35 +768,42 @@ TEST(QuietBars, MarketsWalkedApartWithDatesOutOfOrderGiveTheMergedWalksResults) 
   EXPECT_GT(redone, 0);  // and walked again where one did
 }
 
-// A market that has no notes has its next note at the next market's first.
-// The first market here never trades and lacks one day, each day in turn:
-// on the day the other's first note falls on, that market's entry breaks
-// the markets' turns in the first market's place, and must still take the
-// note as its own market's. Each run is walked one market at a time and
-// never walked again over the merged bars.
+// A market whose notes are all placed (here from the start or from bar 25
+// on, as its signals stop) would have its next note at the next market's
+// first. The first market's bars from day `missing` on fall a day later:
+// from then on some entries of the other market stand alone on their dates,
+// out of turn in the first market's place, and the first of them with a note
+// must still take it as its own market's. Each run is walked one market at a
+// time, its notes placed by the turns while both markets have notes left,
+// and never walked again over the merged bars.
 TEST(QuietBars, MarketsWalkedApartPlaceTheNotesOfAMarketBesideOneWithout) {
-  for (std::int32_t missing = 1; missing <= 30; ++missing) {
-    SCOPED_TRACE(testing::Message() << "first market lacks day " << missing);
-    std::mt19937 rng(7);
-    GPMarkets markets;
-    for (int i = 0; i < 2; ++i) markets.markets.Add(WalkMarket(rng, 0, 60, 1, 0, L"M" + std::to_wstring(i)));
-    MarketData& first = markets.markets[0];
-    for (std::int32_t b = missing; b < first.barCount; ++b)
-      first.dates[b] = platform::DateTime(first.dates[b].Value() + 1.0);
-    first.endDate = first.dates[first.barCount - 1];
-    GPArrayF<SortedBars> bars;
-    MergeMarkets(markets, bars);
-    GPGenome g = MakeGenome();
-    GiveRandomOrders(g, rng);
-    SizeOneUnit(g.CodeSettings);
-    const WalkedRun merged(g, markets, bars, false, BurstSignals(7, 0.9, 0.3, 0));
-    const WalkedRun alone(g, markets, bars, true, BurstSignals(7, 0.9, 0.3, 0));
-    EXPECT_EQ(FirstDifference(merged.outcome, alone.outcome), -1);
-    EXPECT_EQ(FirstDifference(merged.records, alone.records), -1);
-    EXPECT_GT(merged.ws.RunTrades.count, 0);
-    EXPECT_EQ(alone.ws.WalksApart, 1);
-    EXPECT_EQ(alone.ws.ApartWalksRedone, 0);
+  std::int64_t byTurns = 0;
+  for (const std::int32_t silentFrom : {0, 25}) {
+    for (std::int32_t missing = 1; missing <= 30; ++missing) {
+      SCOPED_TRACE(testing::Message() << "silent from " << silentFrom << ", shifted from day " << missing);
+      std::mt19937 rng(7);
+      GPMarkets markets;
+      for (int i = 0; i < 2; ++i) markets.markets.Add(WalkMarket(rng, 0, 60, 1, 0, L"M" + std::to_wstring(i)));
+      MarketData& first = markets.markets[0];
+      for (std::int32_t b = missing; b < first.barCount; ++b)
+        first.dates[b] = platform::DateTime(first.dates[b].Value() + 1.0);
+      first.endDate = first.dates[first.barCount - 1];
+      GPArrayF<SortedBars> bars;
+      MergeMarkets(markets, bars);
+      GPGenome g = MakeGenome();
+      GiveRandomOrders(g, rng);
+      SizeOneUnit(g.CodeSettings);
+      const WalkedRun merged(g, markets, bars, false, BurstSignals(7, 0.9, 0.3, 0, silentFrom));
+      const WalkedRun alone(g, markets, bars, true, BurstSignals(7, 0.9, 0.3, 0, silentFrom));
+      EXPECT_EQ(FirstDifference(merged.outcome, alone.outcome), -1);
+      EXPECT_EQ(FirstDifference(merged.records, alone.records), -1);
+      EXPECT_GT(merged.ws.RunTrades.count, 0);
+      EXPECT_EQ(alone.ws.WalksApart, 1);
+      EXPECT_EQ(alone.ws.ApartWalksRedone, 0);
+      byTurns += alone.ws.NotesByTurns;
+    }
   }
+  EXPECT_GT(byTurns, 1000);  // entries taken by the turns
 }
 
 // A run timed out while its markets are walked one at a time is not walked

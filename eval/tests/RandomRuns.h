@@ -59,9 +59,10 @@ inline MarketData WalkMarket(std::mt19937& rng, int skip, int days, int perDay, 
 // bar with the chance `inBurst`, and stretches where it does with `outside`.
 class BurstSignals : public RuleSeriesSource {
  public:
-  // `silentMarket`, where one is given, has no signal at all.
-  BurstSignals(std::uint32_t seed, double inBurst, double outside, std::int32_t silentMarket = -1)
-      : seed_(seed), inBurst_(inBurst), outside_(outside), silentMarket_(silentMarket) {}
+  // `silentMarket`, where one is given, has no signal from bar `silentFrom` on.
+  BurstSignals(std::uint32_t seed, double inBurst, double outside, std::int32_t silentMarket = -1,
+               std::int32_t silentFrom = 0)
+      : seed_(seed), inBurst_(inBurst), outside_(outside), silentMarket_(silentMarket), silentFrom_(silentFrom) {}
   std::int32_t ComputeRuleSeries(GPGenome&, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
                                  const RunContext&) override {
     std::mt19937 rng(seed_ * 31u + static_cast<std::uint32_t>(market));
@@ -70,9 +71,10 @@ class BurstSignals : public RuleSeriesSource {
       GPArrayF<std::int32_t>& row = (*s)[market];
       FitCount(row, markets.GetMarket(market).barCount);
       bool burst = false;
-      for (std::int32_t& v : row) {
+      for (std::int32_t b = 0; b < row.count; ++b) {
         if (u(rng) < 0.04) burst = !burst;
-        v = u(rng) < (burst ? inBurst_ : outside_) && market != silentMarket_ ? 1 : 0;
+        const bool silent = market == silentMarket_ && b >= silentFrom_;
+        row[b] = u(rng) < (burst ? inBurst_ : outside_) && !silent ? 1 : 0;
       }
     }
     return 1;
@@ -81,7 +83,7 @@ class BurstSignals : public RuleSeriesSource {
  private:
   std::uint32_t seed_;
   double inBurst_, outside_;
-  std::int32_t silentMarket_;
+  std::int32_t silentMarket_, silentFrom_;
 };
 
 // The outcome of a run of `run` on `ws` over `bars`, fed `signals`.
