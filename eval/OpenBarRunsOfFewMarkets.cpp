@@ -45,7 +45,7 @@ struct alignas(256) MarketHold {
   std::uint16_t bars;
   std::int32_t lo, hi;      // the stretch; empty (lo > hi) until a bar of the market is met
   // The trade's side's sign and its negation, side by side for the step
-  // that moves both extremes at once (see heldStep).
+  // that moves both extremes at once (see heldStepOn).
   alignas(16) double s;
   double negS;
   // The point value times the sign, and the quantity, each twice, for the
@@ -229,9 +229,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   auto heldStep = [heldStepOn](MarketHold& hold, std::int32_t bar, double prev) __attribute__((always_inline)) {
     return heldStepOn(hold, hold.close, hold.favourable, hold.adverse, bar, prev);
   };
-  // A held open bar's step, its bar `at` bars past the first open bar.
-  auto heldOpenStep = [heldStepOn](MarketHold& hold, std::ptrdiff_t at) __attribute__((always_inline)) {
-    return heldStepOn(hold, hold.openClose, hold.openFavourable, hold.openAdverse, at, hold.openClose[at - 1]);
+  // A held open bar's step, its bar `place` bars past the first open bar.
+  auto heldOpenStep = [heldStepOn](MarketHold& hold, std::ptrdiff_t place) __attribute__((always_inline)) {
+    return heldStepOn(hold, hold.openClose, hold.openFavourable, hold.openAdverse, place, hold.openClose[place - 1]);
   };
   // The held trade's open bars from bar `lo` on, for `span` more.
   auto openBarsFrom = [](MarketHold& hold, std::int32_t index, std::int32_t lo, std::int32_t span)
