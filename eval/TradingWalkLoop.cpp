@@ -227,7 +227,9 @@ template <bool kLone, bool kApart>
   const bool bothMarketEntries = this->bothMarketEntries;
   const std::int32_t checkStop[2] = {this->checkStop[0], this->checkStop[1]};
   const std::int32_t checkLimit[2] = {this->checkLimit[0], this->checkLimit[1]};
-  std::int32_t untilPoll = 0;  // bars to go to the walk's next poll for a stop
+  // Bars to go to the walk's next poll for a stop, the one that polls
+  // counted: tested as it comes to 0, which the decrement itself tells.
+  std::int32_t untilPoll = 1;
   // A lone market's records, found once: they stay where they are through the walk.
   // The lone market: 0 but for one of several markets walked alone, where
   // it is read once (a form apart, as a known 0 keeps a register free).
@@ -312,8 +314,8 @@ template <bool kLone, bool kApart>
     // far, the first of them: a cancel or time-out asked before the walk
     // ends it at once, one asked during it within a few walked bars or
     // at the walk's end.
-    if (--untilPoll < 0) {
-      untilPoll = 15;
+    if (--untilPoll == 0) {
+      untilPoll = 16;
       if (StopAsked()) break;
     }
     ws.TradeClosed = 0;
