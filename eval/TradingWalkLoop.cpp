@@ -260,10 +260,10 @@ template <bool kLone, bool kApart>
   // Those of its entry rows its quiet runs read: the sides traded.
   const SignalRow loneQuietRows[2] = {kLone && longsTraded ? loneLongEntries : SignalRow(),
                                       kLone && shortsTraded ? loneShortEntries : SignalRow()};
-  auto signalAt = [&](const SignalRow& row, const ConditionSeries& series, std::int32_t market,
-                      std::int32_t bar) __attribute__((always_inline)) {
-    return kLone ? row.AtCounted(bar) : SeriesAt(series, market, bar);
-  };
+  // Its exit rows read at a close, empty where the side does not exit at
+  // market or is not traded: the read itself then gives 0, without the flags.
+  const SignalRow loneExitRows[2] = {kLone && longExitAtMarket && longsTraded ? loneLongExits : SignalRow(),
+                                     kLone && shortExitAtMarket && shortsTraded ? loneShortExits : SignalRow()};
   // Whether its walked bars may take their paths without the look at their
   // bounds: below, only those up to its last, and none lies before its first.
   const bool loneFill =
@@ -564,15 +564,20 @@ template <bool kLone, bool kApart>
         if (!noted) AppendInPlace(ws.BarPositions, BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1});
       }
       const bool mayEnter = readsWhileHeld || c.position == kFlat;
-      c.longEntrySignal = mayEnter && longsTraded ? signalAt(loneLongEntries, ws.LongEntrySeries, market, bar) : 0;
-      c.shortEntrySignal =
-          mayEnter && shortsTraded ? signalAt(loneShortEntries, ws.ShortEntrySeries, market, bar) : 0;
-      c.longExitSignal = c.position == kLong && longExitAtMarket && longsTraded
-                             ? signalAt(loneLongExits, ws.LongExitSeries, market, bar)
-                             : 0;
-      c.shortExitSignal = c.position == kShort && shortExitAtMarket && shortsTraded
-                              ? signalAt(loneShortExits, ws.ShortExitSeries, market, bar)
-                              : 0;
+      // A lone market reads the rows of its sides traded (its quiet runs'), an untraded side's empty.
+      if constexpr (kLone) {
+        c.longEntrySignal = mayEnter ? loneQuietRows[0].AtCounted(bar) : 0;
+        c.shortEntrySignal = mayEnter ? loneQuietRows[1].AtCounted(bar) : 0;
+        c.longExitSignal = c.position == kLong ? loneExitRows[0].AtCounted(bar) : 0;
+        c.shortExitSignal = c.position == kShort ? loneExitRows[1].AtCounted(bar) : 0;
+      } else {
+        c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, market, bar) : 0;
+        c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, bar) : 0;
+        c.longExitSignal =
+            c.position == kLong && longExitAtMarket && longsTraded ? SeriesAt(ws.LongExitSeries, market, bar) : 0;
+        c.shortExitSignal =
+            c.position == kShort && shortExitAtMarket && shortsTraded ? SeriesAt(ws.ShortExitSeries, market, bar) : 0;
+      }
       c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
       c.lastBarOfSession =
           (kLone ? loneSessions && c.barTime == loneSessionEnd : LastBarOfSession(ws.Terms.items[market], c.barTime))
