@@ -266,8 +266,14 @@ template <bool kLone, bool kApart>
                                      kLone && shortExitAtMarket && shortsTraded ? loneShortExits : SignalRow()};
   // Whether its walked bars may take their paths without the look at their
   // bounds: below, only those up to its last, and none lies before its first.
-  const bool loneFill =
-      lonePath && loneMarket->symbol.SymbolType != kSymbolCustomIndicator && loneState->firstBar >= 0;
+  // Taken as the bars below the end of that stretch, past its last bar
+  // (which the walk does not move), or 0 where none may: one unsigned
+  // compare, which a bar before 0 fails too, asks both.
+  const std::uint32_t loneFillEnd =
+      kLone && lonePath && loneMarket->symbol.SymbolType != kSymbolCustomIndicator && loneState->firstBar >= 0 &&
+              loneState->lastBar >= 0
+          ? static_cast<std::uint32_t>(loneState->lastBar) + 1
+          : 0;
   auto pathEveryBarOf = [&](std::int32_t market, const MarketData& m, const CalcData& c)
                             __attribute__((always_inline)) {
     return kLone ? lonePath : EveryBarHasPath(market, m, c);
@@ -465,7 +471,7 @@ template <bool kLone, bool kApart>
 
     if (!workKnown) {  // a known work was found on the path already taken
       // Where the lone market's every bar up to its last has its path, without the look at the bar's bounds.
-      if (kLone && loneFill && bar <= c.lastBar)
+      if (kLone && static_cast<std::uint32_t>(bar) < loneFillEnd)
         m.FillIntrabarPath(bar, c.barPath.data());
       else
         m.GetIntrabarPath(bar, c.barPath.data());
