@@ -83,6 +83,18 @@ class TradingWalk {
   template <bool kBrief>
   void EndRun(std::int32_t market, CalcData& c, const MarketData& m, QuietRun& quiet, const MarketClock& clock);
   void EndQuietRun(std::int32_t market, CalcData& c, const MarketData& m) { EndRun<false>(market, c, m); }
+  // The market's entry and exit signals at `bar` into its record, as its
+  // close reads them: entries where it may enter, a side's exit where it
+  // holds that side and exits at market, none of a side not traded.
+  void ReadCloseSignals(std::int32_t market, std::int32_t bar, CalcData& c) const {
+    const bool mayEnter = readsWhileHeld || c.position == kFlat;
+    c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, market, bar) : 0;
+    c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, bar) : 0;
+    c.longExitSignal =
+        c.position == kLong && longExitAtMarket && longsTraded ? SeriesAt(ws.LongExitSeries, market, bar) : 0;
+    c.shortExitSignal =
+        c.position == kShort && shortExitAtMarket && shortsTraded ? SeriesAt(ws.ShortExitSeries, market, bar) : 0;
+  }
 
   // The walk's counts and outcome.
   std::int32_t success = 1;
@@ -329,13 +341,7 @@ inline void TradingWalk::EndRun(std::int32_t market, CalcData& c, const MarketDa
   c.prevStepPrice = c.barPath[2];
   c.stepPrice = c.barPath[3];
   c.stepStartPosition = c.position;
-  const bool mayEnter = readsWhileHeld || c.position == kFlat;
-  c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, market, last) : 0;
-  c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, last) : 0;
-  c.longExitSignal =
-      c.position == kLong && longExitAtMarket && longsTraded ? SeriesAt(ws.LongExitSeries, market, last) : 0;
-  c.shortExitSignal =
-      c.position == kShort && shortExitAtMarket && shortsTraded ? SeriesAt(ws.ShortExitSeries, market, last) : 0;
+  ReadCloseSignals(market, last, c);
   c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
   c.lastBarOfSession = LastBarOfSession(ws.Terms.items[market], c.barTime) ? 1 : 0;
   const std::int32_t current = ws.CurMarket;

@@ -577,12 +577,7 @@ template <bool kLone, bool kApart>
         c.longExitSignal = c.position == kLong ? loneExitRows[0].AtCounted(bar) : 0;
         c.shortExitSignal = c.position == kShort ? loneExitRows[1].AtCounted(bar) : 0;
       } else {
-        c.longEntrySignal = mayEnter && longsTraded ? SeriesAt(ws.LongEntrySeries, market, bar) : 0;
-        c.shortEntrySignal = mayEnter && shortsTraded ? SeriesAt(ws.ShortEntrySeries, market, bar) : 0;
-        c.longExitSignal =
-            c.position == kLong && longExitAtMarket && longsTraded ? SeriesAt(ws.LongExitSeries, market, bar) : 0;
-        c.shortExitSignal =
-            c.position == kShort && shortExitAtMarket && shortsTraded ? SeriesAt(ws.ShortExitSeries, market, bar) : 0;
+        ReadCloseSignals(market, bar, c);
       }
       c.inEntryWindow = window.Open(c.barTime) ? 1 : 0;
       c.lastBarOfSession =
