@@ -569,9 +569,9 @@ template <bool kLone, bool kApart>
                             ws.BarPositions.items[ws.BarPositions.count - 1].bar == bar);
         if (!noted) AppendInPlace(ws.BarPositions, BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1});
       }
-      const bool mayEnter = readsWhileHeld || c.position == kFlat;
       // A lone market reads the rows of its sides traded (its quiet runs'), an untraded side's empty.
       if constexpr (kLone) {
+        const bool mayEnter = readsWhileHeld || c.position == kFlat;
         c.longEntrySignal = mayEnter ? loneQuietRows[0].AtCounted(bar) : 0;
         c.shortEntrySignal = mayEnter ? loneQuietRows[1].AtCounted(bar) : 0;
         c.longExitSignal = c.position == kLong ? loneExitRows[0].AtCounted(bar) : 0;
