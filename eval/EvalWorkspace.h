@@ -688,6 +688,10 @@ struct EvalWorkspace {
   // Per market, the merged entry of each of its entries in ApartBars, kept
   // with them: the walk apart numbers the trades by their entry bars' places.
   std::array<GPArrayF<std::int32_t>, 8> ApartPlaces;
+  // Bit m set where market m's entries in ApartBars are its bars from the
+  // first on, one after another (its dates in order): a bar's entry is then
+  // found by its distance from the first without a look at the entry.
+  std::uint32_t ApartBarsInRow = 0;
   // Whether the try of a lone market's held exits at the end of its run drops
   // the exits a fill that closed the position left dead, rather than leaving
   // them queued for the next bar's drop; tests clear it to leave them.

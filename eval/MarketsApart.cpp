@@ -98,6 +98,7 @@ bool LeftOrdersKeepTheirTurns(const TradingWalk& w, const std::array<std::int64_
 // out of bar order there): every fill notes its bar, so a trade found
 // nowhere would be a fault; the run is then walked over the merged bars,
 // or, where it ends without results, keeps its trades as walked.
+template <bool kInRow>
 bool NumberTradesByEntries(const EvalWorkspace& ws, const TradeData* trades,
                            const std::array<std::int32_t, kApartMarkets>& tradesEnd, std::int32_t walked,
                            std::int32_t* newIndex, std::int32_t* byNumber) {
@@ -114,7 +115,8 @@ bool NumberTradesByEntries(const EvalWorkspace& ws, const TradeData* trades,
     if (t == tradesEnd[m]) return kPast;
     const std::int32_t bar = trades[t].entryBar;
     const std::uint32_t k = static_cast<std::uint32_t>(bar - firstBar[m]);
-    return k < static_cast<std::uint32_t>(count[m]) && entries[m][k].bar == bar ? places[m][k] : -1;
+    // Entries in row hold bar firstBar + k at k: their bound says it all.
+    return k < static_cast<std::uint32_t>(count[m]) && (kInRow || entries[m][k].bar == bar) ? places[m][k] : -1;
   };
   for (std::int32_t m = 0; m < walked; ++m) {
     const std::size_t i = static_cast<std::size_t>(m);
@@ -221,9 +223,13 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
       *own[m]++ = merged.items[e];
       *places[m]++ = e;
     }
+    ws.ApartBarsInRow = 0;
     for (std::int32_t m = 0; m < n; ++m) {
       GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
       list.count = static_cast<std::int32_t>(own[static_cast<std::size_t>(m)] - list.items);
+      bool inRow = true;
+      for (std::int32_t k = 1; k < list.count && inRow; ++k) inRow = list.items[k].bar == list.items[0].bar + k;
+      if (inRow) ws.ApartBarsInRow |= 1u << m;
     }
     // Kept only where the copy gets its room: else taken again next run.
     if (ws.KeepApartBars && merged.count > 0 && FitCount(kept, merged.count)) {
@@ -295,7 +301,11 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   std::int32_t* const byNumber = newIndex + tradeCount;
   // Every trade at one of its market's entries: else walked again, or, in a
   // run that ends here, left in the markets' order.
-  if (!NumberTradesByEntries(ws, trades.items, tradesEnd, walked, newIndex, byNumber))
+  const std::uint32_t walkedMarkets = (1u << walked) - 1;
+  const bool numbered = (ws.ApartBarsInRow & walkedMarkets) == walkedMarkets
+                            ? NumberTradesByEntries<true>(ws, trades.items, tradesEnd, walked, newIndex, byNumber)
+                            : NumberTradesByEntries<false>(ws, trades.items, tradesEnd, walked, newIndex, byNumber);
+  if (!numbered)
     return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   // Every note is its market's, at one of its entries: else as above.
   const BarPosInfo* const placed =
