@@ -103,35 +103,34 @@ bool NumberTradesByEntries(const EvalWorkspace& ws, const TradeData* trades,
                            const std::array<std::int32_t, kApartMarkets>& tradesEnd, std::int32_t walked,
                            std::int32_t* newIndex, std::int32_t* byNumber) {
   constexpr std::int32_t kPast = 0x7fffffff;  // past the market's trades
-  // Per market: its next trade, that trade's entry bar's merged entry, and
-  // its entries with their merged entries, looked up by the bar's distance
-  // from the first entry's: a market's entries hold its bars from its first
-  // on, one after another, where its dates are in order (else walked again).
-  std::array<std::int32_t, kApartMarkets> next{}, place{}, firstBar{}, count{};
-  std::array<const SortedBars*, kApartMarkets> entries{};
-  std::array<const std::int32_t*, kApartMarkets> places{};
+  // Each trade's entry bar's merged entry first, in newIndex, market by
+  // market: lookups that do not wait on one another, where in the merge each
+  // would wait on the last. A market's entries hold its bars from its first
+  // on, one after another, where its dates are in order (else walked again),
+  // looked up by the bar's distance from the first entry's.
+  std::array<std::int32_t, kApartMarkets> next{}, place{};
   place.fill(kPast);
-  auto placeOf = [&](std::size_t m, std::int32_t t) {
-    if (t == tradesEnd[m]) return kPast;
-    const std::int32_t bar = trades[t].entryBar;
-    const std::uint32_t k = static_cast<std::uint32_t>(bar - firstBar[m]);
-    // Entries in row hold bar firstBar + k at k: their bound says it all.
-    return k < static_cast<std::uint32_t>(count[m]) && (kInRow || entries[m][k].bar == bar) ? places[m][k] : -1;
-  };
   for (std::int32_t m = 0; m < walked; ++m) {
     const std::size_t i = static_cast<std::size_t>(m);
     const GPArrayF<SortedBars>& own = ws.ApartBars[i];
-    entries[i] = own.items;
-    count[i] = own.count;
-    firstBar[i] = own.count > 0 ? own.items[0].bar : 0;
-    places[i] = ws.ApartPlaces[i].items;
+    const SortedBars* const entries = own.items;
+    const std::uint32_t count = static_cast<std::uint32_t>(own.count);
+    const std::int32_t firstBar = own.count > 0 ? own.items[0].bar : 0;
+    const std::int32_t* const places = ws.ApartPlaces[i].items;
     next[i] = m == 0 ? 0 : tradesEnd[i - 1];
-    place[i] = placeOf(i, next[i]);
-    if (place[i] < 0) return false;
+    for (std::int32_t t = next[i]; t < tradesEnd[i]; ++t) {
+      const std::int32_t bar = trades[t].entryBar;
+      const std::uint32_t k = static_cast<std::uint32_t>(bar - firstBar);
+      // Entries in row hold bar firstBar + k at k: their bound says it all.
+      if (k >= count || (!kInRow && entries[k].bar != bar)) return false;
+      newIndex[t] = places[k];
+    }
+    if (next[i] < tradesEnd[i]) place[i] = newIndex[next[i]];
   }
   const std::int32_t total = walked > 0 ? tradesEnd[static_cast<std::size_t>(walked - 1)] : 0;
   // Compiled for two to four markets, whose look for the least place is
-  // written out, and for any.
+  // written out, and for any. A trade's place is read before its number
+  // takes it over.
   auto merge = [&](auto fixed) {
     constexpr std::size_t kFixed = decltype(fixed)::value;
     const std::size_t markets = kFixed != 0 ? kFixed : static_cast<std::size_t>(walked);
@@ -148,8 +147,7 @@ bool NumberTradesByEntries(const EvalWorkspace& ws, const TradeData* trades,
       const std::int32_t t = next[first]++;
       newIndex[t] = numbered;
       byNumber[numbered] = t;
-      place[first] = placeOf(first, t + 1);
-      if (place[first] < 0) return false;
+      place[first] = t + 1 == tradesEnd[first] ? kPast : newIndex[t + 1];
     }
     return true;
   };
