@@ -99,7 +99,7 @@ bool LeftOrdersKeepTheirTurns(const TradingWalk& w, const std::array<std::int64_
 // nowhere would be a fault; the run is then walked over the merged bars,
 // or, where it ends without results, keeps its trades as walked.
 template <bool kInRow>
-bool NumberTradesByEntries(const EvalWorkspace& ws, const TradeData* trades,
+[[gnu::noinline]] bool NumberTradesByEntries(const EvalWorkspace& ws, const TradeData* trades,
                            const std::array<std::int32_t, kApartMarkets>& tradesEnd, std::int32_t walked,
                            std::int32_t* newIndex, std::int32_t* byNumber) {
   constexpr std::int32_t kPast = 0x7fffffff;  // past the market's trades
@@ -118,14 +118,15 @@ bool NumberTradesByEntries(const EvalWorkspace& ws, const TradeData* trades,
     const std::int32_t firstBar = own.count > 0 ? own.items[0].bar : 0;
     const std::int32_t* const places = ws.ApartPlaces[i].items;
     next[i] = m == 0 ? 0 : tradesEnd[i - 1];
-    for (std::int32_t t = next[i]; t < tradesEnd[i]; ++t) {
+    const std::int32_t end = tradesEnd[i];  // in a register: the stores below could be to it
+    for (std::int32_t t = next[i]; t < end; ++t) {
       const std::int32_t bar = trades[t].entryBar;
       const std::uint32_t k = static_cast<std::uint32_t>(bar - firstBar);
       // Entries in row hold bar firstBar + k at k: their bound says it all.
       if (k >= count || (!kInRow && entries[k].bar != bar)) return false;
       newIndex[t] = places[k];
     }
-    if (next[i] < tradesEnd[i]) place[i] = newIndex[next[i]];
+    if (next[i] < end) place[i] = newIndex[next[i]];
   }
   const std::int32_t total = walked > 0 ? tradesEnd[static_cast<std::size_t>(walked - 1)] : 0;
   // Compiled for two to four markets, whose look for the least place is
