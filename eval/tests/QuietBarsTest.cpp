@@ -865,7 +865,7 @@ TEST(QuietBars, MarketsWalkedApartLeaveTheMergedWalksOrdersOnUnevenMarkets) {
   struct Layout {
     int days, perDay, minutes;  // as WalkMarket takes them
     int skip = 0;               // days the market starts late
-    int gapAt = -1, gapDays = 0;  // the bar from which its dates move later, and by how many days
+    int gapAt = -1, gapDays = 0;  // the bar from which its dates move, and by how many days (back where negative)
   };
   struct UnevenCase {
     const char* name;
@@ -880,6 +880,8 @@ TEST(QuietBars, MarketsWalkedApartLeaveTheMergedWalksOrdersOnUnevenMarkets) {
       {"a gap in the last bars of one market", {{100, 1, 0, 0, 97, 14}, {110, 1, 0}, {108, 1, 0, 2}}},
       {"two intraday markets of different bar times", {{30, 7, 60}, {30, 13, 30}}},
       {"markets starting and ending apart", {{50, 1, 0, 20}, {90, 1, 0}, {30, 1, 0, 40}, {70, 1, 0, 5}}},
+      // Its entries of the merged bars then leave its bar order.
+      {"a market whose dates go back a month", {{120, 1, 0, 0, 60, -30}, {120, 1, 0}}},
   };
   const GPOrderType entries[] = {kEnterAtMarket, kEnterOnStopMoney, kEnterAtLimitMoney, kEnterOnStopPercent,
                                  kEnterAtLimitPercent};
