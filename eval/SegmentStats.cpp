@@ -35,6 +35,9 @@ namespace {
 
 using platform::DateTime;
 
+// Two doubles handled by one instruction, each lane as a plain double.
+using Lanes = indicators::LanePair;
+
 constexpr double kTiny = 1.1920928955078125e-7;
 constexpr double kHalfSecond = 5.787037037037037e-6;
 constexpr double kSpanLimit = 3615897.0;
@@ -159,15 +162,17 @@ TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, const TradeOpen
   }
   const double range = hi - lo;
   if (range > kTiny) {
+    // The exit and total efficiencies side by side, each lane subtracting,
+    // multiplying and dividing as its own figure would: one division for both.
+    Lanes exitAndTotal;
     if (t.direction == 0) {
       f.entryEfficiency = (hi - entry) * 100.0 / range;
-      f.exitEfficiency = (exit - lo) * 100.0 / range;
-      f.totalEfficiency = (exit - entry) * 100.0 / range;
+      exitAndTotal = (Lanes{exit, exit} - Lanes{lo, entry}) * Lanes{100.0, 100.0} / Lanes{range, range};
     } else {
       f.entryEfficiency = (entry - lo) * 100.0 / range;
-      f.exitEfficiency = (hi - exit) * 100.0 / range;
-      f.totalEfficiency = (entry - exit) * 100.0 / range;
+      exitAndTotal = (Lanes{hi, entry} - Lanes{exit, exit}) * Lanes{100.0, 100.0} / Lanes{range, range};
     }
+    std::memcpy(&f.exitEfficiency, &exitAndTotal, sizeof exitAndTotal);
   }
   if constexpr (!std::is_same_v<SizedTail, std::nullptr_t>) sizedTail(f);
   return f;
@@ -782,8 +787,6 @@ bool NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const 
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Two doubles handled by one instruction, each lane as a plain double.
-using Lanes = indicators::LanePair;
 
 // Lane by lane, std::max(e, x) and std::min(e, x) of a running high or low
 // `e` and a new value `x`: x where it is above (below) e, else e, so a NaN
@@ -806,6 +809,7 @@ inline Lanes LowerLanes(Lanes x, Lanes e) {
 
 // The figures the plain pass reads two at a time lie side by side.
 constexpr bool Neighbours(std::size_t first, std::size_t second) { return second == first + sizeof(double); }
+static_assert(Neighbours(offsetof(TradeFigures, exitEfficiency), offsetof(TradeFigures, totalEfficiency)));
 static_assert(Neighbours(offsetof(TradeFigures, totalEfficiency), offsetof(TradeFigures, quantity)));
 static_assert(Neighbours(offsetof(TradeFigures, net), offsetof(TradeFigures, risk)));
 static_assert(Neighbours(offsetof(TradeFigures, perUnit), offsetof(TradeFigures, leverageBase)));
