@@ -451,12 +451,21 @@ struct SetTally {
     CountTimeIn(t, c.*bounds.first, c.*bounds.last, openProfit, barsInSegment, openCount, openMaxBars);
   }
   // The same, with the segment's first and last bar `f` and `l` of the trade's market given.
-  template <class Bars>
+  // With kWide (and a whole-number count) the bars are widened as they are
+  // read, so that the difference needs no widening of its own: the same number.
+  template <class Bars, bool kWide = false>
   [[gnu::always_inline]] static void CountTimeIn(const TradeData& t, std::int32_t f, std::int32_t l,
                                                  double& openProfit, Bars& barsInSegment,
                                                  std::int32_t& openCount, std::int32_t& openMaxBars) {
-    const std::int32_t inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
-    barsInSegment += inSegment;
+    std::int32_t inSegment;
+    if constexpr (kWide && std::is_same_v<Bars, std::int64_t>) {
+      const std::int64_t wide = std::min<std::int64_t>(t.exitBar, l) - std::max<std::int64_t>(t.entryBar, f) + 1;
+      barsInSegment += wide;
+      inSegment = static_cast<std::int32_t>(wide);
+    } else {
+      inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
+      barsInSegment += inSegment;
+    }
     if (t.isOpen != 0) {
       openProfit += t.netProfit;
       ++openCount;
@@ -965,7 +974,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
         return barsInSegment;
     }();
     if constexpr (kOneMarket) {
-      SetTally::CountTimeIn(t, onlyFirst, onlyLast, openProfit, bars, openCount, openMaxBars);
+      SetTally::CountTimeIn<std::remove_reference_t<decltype(bars)>, true>(t, onlyFirst, onlyLast, openProfit, bars,
+                                                                           openCount, openMaxBars);
     } else if constexpr (kFewMarkets) {
       const ListedMarketTerms& terms = listed[t.marketIndex];
       SetTally::CountTimeIn(t, terms.first, terms.last, openProfit, bars, openCount, openMaxBars);
