@@ -304,17 +304,18 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   if (GlobalStopFlag.load() == 0) {
     for (std::int32_t s : {ResultAllSegs, ResultAllLong, ResultAllShort, ResultTrain, ResultTest, ResultValidate})
       ws.Stats[s].Finish(results.metrics[static_cast<std::size_t>(s)]);
-    // The equity curve's correlations first, while the walk's last points
-    // are still in cache: the trades' figures read other data.
-    CorrelateSetSpans(results, ws);
     // Each closed trade's shared figures, once for the three sets it is in,
-    // with the losses per unit taken in the same walk over the trades.
+    // with the losses per unit taken in the same walk over the trades. First,
+    // while the bars the walk read last are still in cache: the figures read
+    // each trade's end bars here and there, which the prefetchers cannot
+    // foresee, while the correlations below stream through the points.
     LossesPerUnit losses;
     bool lengthsWithinLimit = false;
     const bool figures =
         MeasureTradeFigures(trades, markets, ws.SharedTradeFigures, ws.LossesWithFigures ? &losses : nullptr,
                             ws.OneMarketPasses, pass.openExtremes, &ws.TradeRangesFromRuns,
                             ws.LengthsBoundedByRun ? &lengthsWithinLimit : nullptr);
+    CorrelateSetSpans(results, ws);
     if (!figures || !ws.LossesWithFigures)
       for (const TradeData& t : trades)
         if (t.isOpen == 0) losses.Add(t);
