@@ -688,7 +688,11 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
     const double a = std::sqrt((w / e) * (w / e) * p + (l / e) * (l / e) * q);
     if (std::fabs(a) > 0.0) {
       const double pp = (gain / a + 1.0) * 0.5;
-      v[MetricRiskOfRuin] = pp == 0.0 ? 1.0 : std::min(std::pow((1.0 - pp) / pp, 1.0 / a), 1.0);
+      // A base of 1 or more to the positive power 1 / a is 1 or more (pow
+      // gives 1 for a base of 1, and more above it), which the cap makes 1:
+      // a losing edge's figure needs no power.
+      const double base = (1.0 - pp) / pp;
+      v[MetricRiskOfRuin] = pp == 0.0 || base >= 1.0 ? 1.0 : std::min(std::pow(base, 1.0 / a), 1.0);
     }
   }
 
