@@ -44,7 +44,10 @@ void EquityStats::Start(std::int32_t marketCount) {
   monthlyReturns = std::move(returns);
   lastTradeByMarket = std::move(lastTrades);
   monthlyReturns.count = 0;
-  if (lastTradeByMarket.capacity < marketCount) lastTradeByMarket.Allocate(marketCount);
+  // Room for the notes of at least kClearedNotes markets, which a drawdown's
+  // end clears by stores in place.
+  if (lastTradeByMarket.capacity < std::max(marketCount, kClearedNotes))
+    lastTradeByMarket.Allocate(std::max(marketCount, kClearedNotes));
   lastTradeByMarket.count = std::min(marketCount, lastTradeByMarket.capacity);
   std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
 }
@@ -100,15 +103,14 @@ void EquityStats::EndDrawdown(double endDay, platform::DateTime::Status endStatu
   }
   drawdownTrades = 0;
   // The notes of a few markets, the usual run's, are cleared by stores in
-  // place: a call to fill them would cost more than the stores.
+  // place: a call to fill them would cost more than the stores. Where the
+  // list has room, all kClearedNotes places are cleared at once, those past
+  // its count unread.
   std::int32_t* const notes = lastTradeByMarket.items;
-  switch (lastTradeByMarket.count) {
-    case 4: notes[3] = -1; [[fallthrough]];
-    case 3: notes[2] = -1; [[fallthrough]];
-    case 2: notes[1] = -1; [[fallthrough]];
-    case 1: notes[0] = -1; [[fallthrough]];
-    case 0: break;
-    default: std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
+  if (lastTradeByMarket.count <= kClearedNotes && lastTradeByMarket.capacity >= kClearedNotes) {
+    notes[0] = notes[1] = notes[2] = notes[3] = -1;
+  } else {
+    std::fill(lastTradeByMarket.begin(), lastTradeByMarket.end(), -1);
   }
 }
 

@@ -453,6 +453,7 @@ class EquityStats {
 
  private:
   static constexpr double kEquityTolerance = 1.1920928955078125e-7;  // a smaller change leaves equity flat
+  static constexpr std::int32_t kClearedNotes = 4;  // the market notes a drawdown's end clears by stores
   static constexpr double kLargestFinite = 1.7976931348623157e308;
 
   // Before the first update the set is in no month a date has.
