@@ -178,7 +178,13 @@ inline void GPPrices::FillIntrabarPath(std::int32_t bar, double out[4]) const {
   // tolerance only.
   static_assert(kSettingsRealTolerance > 0.0);
   const double d = h + l - 2.0 * o;
-  const bool lowFirst = d > -kSettingsRealTolerance;
-  out[1] = lowFirst ? l : h;
-  out[2] = lowFirst ? h : l;
+  // The order is a toss-up from bar to bar, which a branch mispredicted
+  // about every other bar: the series read second is picked by a
+  // conditional move, the other one (the two addresses' xor without it)
+  // third, and both prices read from them as they lie.
+  const auto lows = reinterpret_cast<std::uintptr_t>(low.items);
+  const auto highs = reinterpret_cast<std::uintptr_t>(high.items);
+  const std::uintptr_t second = d > -kSettingsRealTolerance ? lows : highs;
+  out[1] = reinterpret_cast<const double*>(second)[bar];
+  out[2] = reinterpret_cast<const double*>(lows ^ highs ^ second)[bar];
 }
