@@ -143,7 +143,11 @@ template <class Inside>
     const int four = _mm_movemask_pd(inside(_mm_max_pd(_mm_loadu_pd(hi + x + 2), h), _mm_min_pd(_mm_loadu_pd(lo + x + 2), l)));
     if (four == 3) continue;
     const int two = _mm_movemask_pd(inside(h, l));
-    return two != 3 ? x + (two & 1) : x + 2 + (four & 1);
+    // Which of the four leaves first is a toss-up: told by a conditional
+    // move and sums, not a branch.
+    const bool firstTwoInside = two == 3;
+    const int lanes = firstTwoInside ? four : two;
+    return x + (firstTwoInside ? 2 : 0) + (lanes & 1);
   }
 #endif
   for (; x < to; ++x)
