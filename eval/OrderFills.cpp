@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/GPMarkets.h"
 #include "data/RealTolerance.h"
@@ -643,7 +646,16 @@ inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t ba
     }
     OrderLevels& l = levels_[static_cast<std::size_t>(market)];
     const double price = Cur().stepPrice;
-    if (l.bar == bar && price > l.low && price < l.high && !(l.atClose && step == 3)) {
+    // Whether the step's price lies inside the band is a toss-up from step
+    // to step: both its sides asked at once (the same ordered compares, false
+    // for NaN), for one branch instead of two.
+#if defined(__SSE2__)
+    const bool inside =
+        _mm_movemask_pd(_mm_cmplt_pd(_mm_setr_pd(l.low, price), _mm_setr_pd(price, l.high))) == 3;
+#else
+    const bool inside = price > l.low && price < l.high;
+#endif
+    if (l.bar == bar && inside && !(l.atClose && step == 3)) {
       if (!l.expired) return kStepNone;
       expiredFrom_ = q.front;
       return kStepExpired;
