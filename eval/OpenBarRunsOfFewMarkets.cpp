@@ -233,6 +233,22 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   auto heldOpenStep = [heldStepOn](MarketHold& hold, std::ptrdiff_t place) __attribute__((always_inline)) {
     return heldStepOn(hold, hold.openClose, hold.openFavourable, hold.openAdverse, place, hold.openClose[place - 1]);
   };
+  // The lines of a held open bar's prices and day some bars on, asked for
+  // early: four markets' prices and days stream through the second-level
+  // cache with the events and points, and waiting for them took much of the
+  // loop's time. The address is worked out as a number: it may lie past the
+  // lists' ends, where a prefetch reads nothing.
+  auto readAhead = [](const MarketHold& hold, std::ptrdiff_t place) __attribute__((always_inline)) {
+    constexpr std::ptrdiff_t kAheadBytes = 16 * sizeof(double);  // two lines, some 64 events on
+    auto ahead = [place](const double* p) {
+      return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) +
+                                           static_cast<std::uintptr_t>(place * sizeof(double) + kAheadBytes));
+    };
+    __builtin_prefetch(ahead(hold.openClose));
+    __builtin_prefetch(ahead(hold.openFavourable));
+    __builtin_prefetch(ahead(hold.openAdverse));
+    __builtin_prefetch(ahead(hold.openDays));
+  };
   // The held trade's open bars from bar `lo` on, for `span` more.
   auto openBarsFrom = [](MarketHold& hold, std::int32_t index, std::int32_t lo, std::int32_t span)
                           __attribute__((always_inline)) {
@@ -484,6 +500,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         bool further = false;  // whether the event that ended the loop is to be looked at
         for (;;) {
           const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(heldAt);
+          if constexpr (kInOrder) readAhead(*held, d);
           const DateTime date = kInOrder ? DateTime(held->openDays[d], DateTime::Valid)
                                          : held->dates[static_cast<std::int32_t>(heldKey)];
           if (!inMonth(date)) {
