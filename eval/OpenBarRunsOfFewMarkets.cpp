@@ -563,7 +563,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       runEquity = all.equity;
       if (kInOrder && i > loopFirst) {
         const BarPosInfo& last = eventItems[i - 1];
-        at.lastDay = holds[last.market].dates[last.bar].Value();
+        // Its day as the loop read it, from the days (the same values): its
+        // date's line has mostly left the cache.
+        at.lastDay = holds[last.market].days[last.bar];
         eventsInOrder += i - loopFirst;
       }
     };
