@@ -237,11 +237,14 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
       const BarPosInfo& e = eventItems[i];
       const std::int32_t bar = e.bar;
-      if (e.market != market || e.trade1 != index) break;
+      // The run's first event is of the trade's next bar, which is open, as
+      // the callers see: only the events after it need the look.
+      const bool first = i == start;
+      if (!first && (e.market != market || e.trade1 != index)) break;
       // OpenStep's figures, in its order, from the close before.
       double prev;
       if (static_cast<std::uint32_t>(bar) - stretchFirst > stretchSpan) [[unlikely]] {
-        if (bar == entryBar || bar == exitBar) break;
+        if (!first && (bar == entryBar || bar == exitBar)) break;
         // The part of the market's bars clear of the other segments and of
         // bar 0 is the same for every bar within it, whose ranges all lie on
         // the same sides: it is kept from the market's run before, and a bar
@@ -254,7 +257,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
           if (bar < state.firstBar || bar > state.lastBar) break;
           if (state.SegmentOf(bar, segment) != segment) break;
         }
-        if (i == start && exitBar - bar > kStretchFrom) {
+        if (first && exitBar - bar > kStretchFrom) {
           if (!kept) {
             BarStretch clear{state.firstBar, state.lastBar};
             clear.OutsideSegmentsBut(bar, state, segment);

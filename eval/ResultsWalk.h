@@ -341,8 +341,10 @@ struct ResultsWalk {
   // the run uses. They are most events, and the trade, its market and the sets
   // they update are the same for all of them: found once here, with the
   // trade's excursions held in locals, instead of at every event. Each event
-  // makes the same updates in the same order as in Walk. Returns the first
-  // event not taken; takes none where the run is stopped or the points are full.
+  // makes the same updates in the same order as in Walk. Event `i` must be
+  // of the trade and market, on a bar neither its entry nor its exit bar.
+  // Returns the first event not taken; takes none where the run is stopped
+  // or the points are full.
   template <bool kLong>
   [[gnu::noinline]] std::int32_t TakeOpenBars(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
                                               std::int32_t market, std::int32_t index, std::int32_t segment,
