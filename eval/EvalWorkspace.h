@@ -689,7 +689,7 @@ struct EvalWorkspace {
   // with them: the walk apart numbers the trades by their entry bars' places.
   std::array<GPArrayF<std::int32_t>, 8> ApartPlaces;
   // Bit m set where market m's entries in ApartBars are its bars from the
-  // first on, one after another (its dates in order): a bar's entry is then
+  // first on, one after another (found from the entries themselves): a bar's entry is then
   // found by its distance from the first without a look at the entry.
   std::uint32_t ApartBarsInRow = 0;
   // Whether the try of a lone market's held exits at the end of its run drops

@@ -237,8 +237,9 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       if (!(GlobalStopFlag.load() == 0 && !RunContext::Cleared(proceed))) break;
       const BarPosInfo& e = eventItems[i];
       const std::int32_t bar = e.bar;
-      // The run's first event is of the trade's next bar, which is open, as
-      // the callers see: only the events after it need the look.
+      // The run's first event is the trade's next event, of its market on a
+      // bar neither its entry's nor its exit's, as the callers see: only the
+      // events after it need the look.
       const bool first = i == start;
       if (!first && (e.market != market || e.trade1 != index)) break;
       // OpenStep's figures, in its order, from the close before.

@@ -237,9 +237,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // early: four markets' prices and days stream through the second-level
   // cache with the events and points, and waiting for them took much of the
   // loop's time. The address is worked out as a number: it may lie past the
-  // lists' ends, where a prefetch reads nothing.
+  // lists' ends, where a prefetch cannot fault.
   auto readAhead = [](const MarketHold& hold, std::ptrdiff_t place) __attribute__((always_inline)) {
-    constexpr std::ptrdiff_t kAheadBytes = 16 * sizeof(double);  // two lines, some 64 events on
+    constexpr std::ptrdiff_t kAheadBytes = 16 * sizeof(double);  // two lines: 16 of the market's bars on
     auto ahead = [place](const double* p) {
       return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) +
                                            static_cast<std::uintptr_t>(place * sizeof(double) + kAheadBytes));

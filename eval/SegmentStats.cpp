@@ -688,9 +688,10 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
     const double a = std::sqrt((w / e) * (w / e) * p + (l / e) * (l / e) * q);
     if (std::fabs(a) > 0.0) {
       const double pp = (gain / a + 1.0) * 0.5;
-      // A base of 1 or more to the positive power 1 / a is 1 or more (pow
-      // gives 1 for a base of 1, and more above it), which the cap makes 1:
-      // a losing edge's figure needs no power.
+      // A base of 1 or more to the power 1 / a, positive or +0, is 1 or more
+      // (pow gives 1 for a base of 1 or a power of +0, and more otherwise),
+      // which the cap makes 1: a losing or break-even edge's figure needs no
+      // power.
       const double base = (1.0 - pp) / pp;
       v[MetricRiskOfRuin] = pp == 0.0 || base >= 1.0 ? 1.0 : std::min(std::pow(base, 1.0 / a), 1.0);
     }

@@ -885,7 +885,7 @@ TEST(QuietBars, MarketsWalkedApartLeaveTheMergedWalksOrdersOnUnevenMarkets) {
   };
   const GPOrderType entries[] = {kEnterAtMarket, kEnterOnStopMoney, kEnterAtLimitMoney, kEnterOnStopPercent,
                                  kEnterAtLimitPercent};
-  std::int64_t apart = 0, severalMarketsOrders = 0;
+  std::int64_t apart = 0, severalMarketsOrders = 0, backDatedTaken = 0;
   for (const UnevenCase& c : cases) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -934,6 +934,12 @@ TEST(QuietBars, MarketsWalkedApartLeaveTheMergedWalksOrdersOnUnevenMarkets) {
       SizeOneUnit(b);
       const WalkedRun merged(g, markets, bars, false, BurstSignals(seed, 0.9, 0.4));
       const WalkedRun alone(g, markets, bars, true, BurstSignals(seed, 0.9, 0.4));
+      // The back-dated market's entries are out of row, the other's in row:
+      // its trades are then found by a look at each entry.
+      if (c.markets.front().gapDays < 0 && alone.ws.ApartBarsMarkets == 2) {
+        EXPECT_EQ(alone.ws.ApartBarsInRow, 2u);
+        ++backDatedTaken;
+      }
       if (alone.ws.WalksApart != 0) {
         ++apart;
         bool several = false;
@@ -947,6 +953,7 @@ TEST(QuietBars, MarketsWalkedApartLeaveTheMergedWalksOrdersOnUnevenMarkets) {
   }
   EXPECT_GT(apart, 100);                 // walked one market at a time
   EXPECT_GT(severalMarketsOrders, 50);   // leaving orders of several markets for the next bar
+  EXPECT_GT(backDatedTaken, 0);
 }
 
 // Each market's entries of the merged bars are kept from run to run only
