@@ -801,7 +801,6 @@ bool NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const 
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-
 // Lane by lane, std::max(e, x) and std::min(e, x) of a running high or low
 // `e` and a new value `x`: x where it is above (below) e, else e, so a NaN
 // or an equal x leaves e. maxpd and minpd take their second operand in those

@@ -457,14 +457,13 @@ template <bool kLone, bool kApart>
       if (passed > 0) {
         e += passed - 1;
         skipped += passed;
-        if (passed == 1) {
-          if (!kLone && sim.HeldRingOpen()) {
-            e = PassHeldRing(e);
-            if (ringStopped) break;
-          }
-          continue;
+        // A run of one bar may leave the ring of requeued exits open: the
+        // ring's bars are passed with it. The bar where a longer run ends is
+        // walked: the walk polls for a stop at the bars it walks.
+        if (passed == 1 && sim.HeldRingOpen()) {
+          e = PassHeldRing(e);
+          if (ringStopped) break;
         }
-        // The bar where the run ends is walked: the walk polls for a stop at the bars it walks.
         continue;
       }
     }
