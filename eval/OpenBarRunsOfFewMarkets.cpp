@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <emmintrin.h>
 #include <limits>
 #include <type_traits>
