@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "core/SharedGlobals.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/SimulateTrades.h"
@@ -47,7 +50,8 @@ struct SimRun {
   RunContext run;
   TableSeries series;
 
-  explicit SimRun(std::vector<Bar> prices) : markets(MakeRunMarkets({MakeMarket(prices)})) {
+  explicit SimRun(std::vector<Bar> prices) : SimRun(MakeRunMarkets({MakeMarket(prices)})) {}
+  explicit SimRun(GPMarkets runMarkets) : markets(std::move(runMarkets)) {
     genome.BuildSettings.MarketSides = genome.CodeSettings.MarketSides = 0;
     genome.CodeSettings.SizingMethod = 0;
     genome.CodeSettings.FixedSizeParam = 1.0;
@@ -107,6 +111,38 @@ TEST(SimulateTrades, WeekEndExitLeavesAtTheFridayClose) {
   EXPECT_EQ(t.exitBar, 16);
   EXPECT_FLOAT_EQ(t.exitPrice, 116.5f);
   EXPECT_EQ(t.exitOrderType, kExitEndOfWeek);
+}
+
+// The network's predictions start at their own first bar (here bar 5) and
+// allow a long entry only at bar 20 of the last market. A stress sample's
+// start skip moves the walk's first bar but must not shift which bar's
+// prediction is read; with two markets, each reads its own predictions.
+TEST(SimulateTrades, NetworkFilterReadsEachBarsOwnPredictionWhateverTheStartSkip) {
+  for (const std::int32_t marketCount : {1, 2}) {
+    for (const std::int32_t skip : {0, 3, 7}) {
+      SimRun r(marketCount == 1 ? MakeRunMarkets({MakeMarket(RisingBars(40))})
+                                : MakeRunMarkets({MakeMarket(RisingBars(40)), MakeMarket(RisingBars(40))}));
+      r.genome.LongOrders = Orders({Order(kEnterAtMarket), BarsExit(1)});
+      for (std::int32_t b = 0; b < 40; ++b) r.series.longEntryBars.push_back(b);
+      r.genome.CodeSettings.IncludeDNN = 1;
+      r.genome.CodeSettings.DNNMinPredChange = 1.0;
+      r.genome.StartSkip = skip;
+      for (std::int32_t k = 0; k < marketCount; ++k) {
+        const MarketData& m = r.markets.GetMarket(k);
+        const bool allows = k == marketCount - 1;
+        PriceResults predictions;
+        predictions.firstDate = m.dates[5];
+        for (std::int32_t b = 5; b < 40; ++b)
+          predictions.predicted.Add(static_cast<float>(m.close[b] + (allows && b == 20 ? 5 : -5)));
+        r.genome.NeuralNet.results.priceResults.Add(predictions);
+      }
+      const std::string where = std::to_string(marketCount) + " markets, skip " + std::to_string(skip);
+      EXPECT_EQ(r.Run(), 1) << where;
+      ASSERT_EQ(r.Trades().count, 1) << where;
+      EXPECT_EQ(r.Trades()[0].marketIndex, marketCount - 1) << where;
+      EXPECT_EQ(r.Trades()[0].entryBar, 21) << where;
+    }
+  }
 }
 
 TEST(SimulateTrades, SignalOnTheLastBarLeavesASizedNextBarOrder) {
