@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/RandomInt.h"
+#include "data/tests/RawBars.h"
 #include "eval/EvaluateGenome.h"
 #include "eval/HeldBars.h"
 #include "eval/MarketBarMerge.h"
@@ -39,7 +41,7 @@ std::vector<Bar> WaveBars(int n = 300) {
 }
 
 struct EvalBench {
-  GPMarkets markets = MakeRunMarkets({MakeMarket(WaveBars())});
+  GPMarkets markets;
   GPArrayF<SortedBars> bars;
   EvalWorkspace ws;
   platform::Event cancel{true};
@@ -47,7 +49,8 @@ struct EvalBench {
   BuildRetErr error;
   RunContext run;
 
-  EvalBench() {
+  EvalBench() : EvalBench(MakeRunMarkets({MakeMarket(WaveBars())})) {}
+  explicit EvalBench(GPMarkets runMarkets) : markets(std::move(runMarkets)) {
     BuildDefaultTable();
     SortMarketBars(bars, markets);
     run.cancelEvent = &cancel;
@@ -79,6 +82,50 @@ TEST(Evaluate, PlainRunScoresTheStrategy) {
   ASSERT_EQ(b.Evaluate(g), 1) << b.error.code;
   EXPECT_GT(g.Results.metrics[ResultAllSegs].values[MetricNumTrades], 5.0);
   EXPECT_EQ(g.StressTested, 0);
+}
+
+// A market of 15-minute bars read from its file's bars, converted to
+// `minutes` where that differs.
+MarketData MinuteMarket(std::int32_t minutes) {
+  static std::atomic<std::int32_t> noStop{0};
+  MarketData m;
+  static_cast<GPPrices&>(m) =
+      rawbars::MinuteSeries(rawbars::MinuteBars(rawbars::At(2024, 3, 4), 5, 15, 945, 1600), 15, 930, 1600);
+  m.used = 1;
+  m.symbol.Symbol = L"ES";
+  m.symbol.PointValue = 1.0;
+  m.barSize = minutes;
+  EXPECT_EQ(m.ConvertPriceData(nullptr, &noStop), 1);
+  m.startDate = m.dates[0];
+  m.endDate = m.dates[m.barCount - 1];
+  return m;
+}
+
+// A genome that tries bar sizes is scored on its own bar size: as on the
+// market converted to that size beforehand, also where the workspace last
+// scored another size on the same markets.
+TEST(Evaluate, AGenomeTryingBarSizesScoresAsOnTheMarketConvertedToItsOwn) {
+  EvalBench quarterHours(MakeRunMarkets({MinuteMarket(15)}));
+  for (const std::int32_t minutes : {60, 30}) {
+    GPGenome own = AverageStrategy();
+    own.BuildSettings.TryBarSizes = 1;
+    own.OptimalBarSize = minutes;
+    ASSERT_EQ(quarterHours.Evaluate(own), 1) << quarterHours.error.code;
+
+    EvalBench converted(MakeRunMarkets({MinuteMarket(minutes)}));
+    GPGenome plain = AverageStrategy();
+    ASSERT_EQ(converted.Evaluate(plain), 1) << converted.error.code;
+
+    const CMetric& a = own.Results.metrics[ResultAllSegs];
+    const CMetric& b = plain.Results.metrics[ResultAllSegs];
+    ASSERT_GT(b.trades.count, 3) << minutes;
+    ASSERT_EQ(a.trades.count, b.trades.count) << minutes;
+    for (std::int32_t k = 0; k < a.trades.count; ++k) {
+      EXPECT_EQ(a.trades[k].entryBar, b.trades[k].entryBar) << minutes << " minutes, trade " << k;
+      EXPECT_EQ(a.trades[k].exitBar, b.trades[k].exitBar) << minutes << " minutes, trade " << k;
+    }
+    EXPECT_EQ(a.values[MetricNetProfit], b.values[MetricNetProfit]) << minutes;
+  }
 }
 
 TEST(Evaluate, StressSamplesTakeTheValueAtTheConfidenceLevel) {
