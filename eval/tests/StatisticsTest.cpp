@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/SharedGlobals.h"
+#include "data/IdealTrade.h"
 #include "eval/EquityStats.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/SegmentStats.h"
@@ -87,6 +88,38 @@ TEST(SegmentStats, FiguresOfASmallTradeList) {
   EXPECT_NEAR(v[MetricCorrCoeff], 0.8366600265340756, 1e-9);
   EXPECT_DOUBLE_EQ(v[MetricPctWins], 60.0);
   EXPECT_DOUBLE_EQ(v[MetricFinalEquity], 100300.0);
+}
+
+// A closed trade matches an ideal trade of its side whose windows hold its
+// entry and exit bars, at no less than its profit per unit: two of the five
+// here (the loss at bar 70 falls short of its window's profit, the win at
+// bar 90 is in a short trade's windows). The matches count against the
+// segment's ideal trades, less the sized trades that matched none.
+TEST(SegmentStats, IdealMatchesCountTheTradesInsideAnIdealTradeOfTheirSide) {
+  for (const std::int32_t ideal : {4, 0}) {
+    StatsBench b;
+    int bar = 10;
+    for (double net : {100.0, -50.0, 200.0, -30.0, 80.0}) {
+      b.AddTrade(net, bar);
+      bar += 20;
+    }
+    auto window = [](std::int32_t side, std::int32_t entry, double minProfit) {
+      IdealTrade t;
+      t.side = side;
+      t.entryFirst = entry - 1, t.entryLast = entry + 1;
+      t.exitFirst = entry + 1, t.exitLast = entry + 4;
+      t.minProfit = minProfit;
+      t.maxMAE = 10.0;
+      return t;
+    };
+    GPArrayF<IdealTrade>& windows = b.markets.GetMarket(0).idealTrades;
+    for (const IdealTrade& t : {window(0, 10, 60.0), window(0, 50, 60.0), window(0, 70, 60.0), window(1, 90, 60.0)})
+      windows.Add(t);
+    b.markets.idealTradesUsed = 1;
+    b.markets.idealTradesTotal = ideal;
+    const double expected = ideal > 0 ? (2.0 / 4.0 * 100.0) / (3.0 * 3.0 * 0.0001 + 1.0) : 0.0;
+    EXPECT_NEAR(b.Run(2)[MetricIdealMatchesPct], expected, 1e-9) << ideal << " ideal trades";
+  }
 }
 
 // The equity curve's correlation with time takes only the points dated in
