@@ -93,8 +93,9 @@ TEST(SegmentStats, FiguresOfASmallTradeList) {
 // A closed trade matches an ideal trade of its side whose windows hold its
 // entry and exit bars, at no less than its profit per unit: two of the five
 // here (the loss at bar 70 falls short of its window's profit, the win at
-// bar 90 is in a short trade's windows). The matches count against the
-// segment's ideal trades, less the sized trades that matched none.
+// bar 90 is in a short trade's windows, the loss at bar 30 in none). The
+// share of the segment's ideal trades matched is weighed down by the square
+// of the sized trades that matched none.
 TEST(SegmentStats, IdealMatchesCountTheTradesInsideAnIdealTradeOfTheirSide) {
   for (const std::int32_t ideal : {4, 0}) {
     StatsBench b;
