@@ -104,7 +104,7 @@ void BreedPairs(WorkerContext& worker, GPPopulation& population, const GPPopulat
         [&]() -> std::int32_t {
           PostOutputMessage(platform::FormatW(L"Generation %d: creating new population members %d and %d of %d.",
                                               g + 1, v + 1, v + 2, n),
-                            1);
+                            kProgressText);
           return BreedPair(worker, population, prior, indices, slots, v, markets, settings, ops);
         },
         [&] {
@@ -155,7 +155,7 @@ std::int32_t BreedGeneration(GPPopulation& population, std::int32_t g, const GPP
   // A mixing interval of 0 or less means the subpopulations never mix.
   const std::int32_t mix = settings.MixSubpopsEvery;
   const bool mixingPoint = mix > 0 && g % mix == 0;
-  if (mixingPoint && g > 0 && settings.NumSubpops > 1) PostOutputMessage(L"Mixing subpopulations...", 1);
+  if (mixingPoint && g > 0 && settings.NumSubpops > 1) PostOutputMessage(L"Mixing subpopulations...", kProgressText);
   if (mixingPoint || NeedsSplit(population, n, std::max(0, settings.NumSubpops), workers)) {
     if (!SplitSubpopulations(population.subpops, n, settings.NumSubpops, workers, mixingPoint ? g : 0)) {
       PostOutputMessage(RunErrorText(kErrOutOfMemory), 1);

@@ -53,7 +53,7 @@ std::int32_t InitPopulation(GPPopulation& population, GPPopulation* prior, std::
                             GenomeOperations& ops) {
   const std::int32_t n = std::max(1, settings.PopSize);
   population.dnnBuild = settings.DNNMode;
-  PostOutputMessage(platform::FormatW(L"Initializing population of size %d...", n), 1);
+  PostOutputMessage(platform::FormatW(L"Initializing population of size %d...", n), kProgressText);
   population.subpops.RemoveAll();
   population.memberLocks.Reset(n);
 
@@ -88,7 +88,7 @@ std::int32_t InitPopulation(GPPopulation& population, GPPopulation* prior, std::
   if (copyBest != 0 && prior != nullptr) {
     const std::int32_t f = std::min({priorCount, prior->members.count, n});
     if (f >= 1) {
-      PostOutputMessage(platform::FormatW(L"Copying best %d members from current population...", f), 1);
+      PostOutputMessage(platform::FormatW(L"Copying best %d members from current population...", f), kProgressText);
       for (std::int32_t i = 0; i < f; ++i) {
         population.members[i] = prior->members[i];
         if (equityFlags) SetEquityFlags(population.members[i]);

@@ -29,6 +29,6 @@ bool CheckDNNFile(PRNeuralNet& network, const std::wstring& path) {
     return false;
   }
   if (!network.ReadWeights()) return false;
-  PostOutputMessage(L"Deep neural network read successfully: " + path, 1);
+  PostOutputMessage(L"Deep neural network read successfully: " + path, kProgressText);
   return true;
 }

@@ -44,6 +44,13 @@ void DrainOutputMessages(const std::function<void(const std::wstring&)>& show) {
   }
 }
 
+std::deque<OutputMessage> TakeOutputMessages() {
+  std::deque<OutputMessage> taken;
+  QueueLock lock;
+  taken.swap(OutputMessageQueue);
+  return taken;
+}
+
 void DiscardOutputMessages() {
   QueueLock lock;
   OutputMessageQueue.clear();

@@ -57,7 +57,7 @@ std::int32_t GPPrices::ConvertPriceData(platform::Event* cancelEvent, const std:
     for (const Route& route : kRoutes) {
       if (route.requested != requested) continue;
       if (file >= 0 && file < 32 && (route.files >> file & 1u) != 0) {
-        PostOutputMessage(L"Converting data...", 1);
+        PostOutputMessage(L"Converting data...", kProgressText);
         result = (this->*route.converter)(cancelEvent, stopFlag);
       }
     }

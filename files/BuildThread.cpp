@@ -77,6 +77,15 @@ std::wstring FinalMessage(std::int32_t bred, std::int32_t initResult, std::int32
               : platform::FormatW(L"Build process completed at %ls. Total build time: %ls.", end.c_str(), span.c_str());
 }
 
+// How the build ended, by the rules of its final message: a stop that was neither
+// the Cancel command nor the termination for declining fitness is a failure.
+RunOutcome BuildOutcome(std::int32_t bred, std::int32_t initResult, std::int32_t stopped, bool terminated) {
+  const bool userCancel = GlobalStopFlag.load(std::memory_order_relaxed) != 0 && stopped != 0;
+  if ((bred == 0 && !userCancel) || initResult == 0) return RunOutcome::Failed;
+  if (stopped != 0 && !terminated) return userCancel ? RunOutcome::Cancelled : RunOutcome::Failed;
+  return RunOutcome::Completed;
+}
+
 class BuildRun {
  public:
   explicit BuildRun(RunParams& p)
@@ -91,6 +100,7 @@ class BuildRun {
       PostOutputMessage(L"Problem reading symbol data. Build process cancelled.", 1);
       population_.cancelEvent.Set();
       *p_.stopped = 1;
+      if (p_.outcome != nullptr) *p_.outcome = RunOutcome::DataNotRead;
     } else {
       Build(dnn);
     }
@@ -117,11 +127,11 @@ class BuildRun {
         PostOutputMessage(
             L"Auto-saving \"On\". Project file will be saved after population initialization and after each "
             L"generation.",
-            1);
+            kProgressText);
       }
       if (dnn) {
         markets_.NormalizePrices(settings_.DNNScalingLookback, &population_.cancelEvent);
-        PostOutputMessage(L"Done scaling market prices.", 1);
+        PostOutputMessage(L"Done scaling market prices.", kProgressText);
       }
       settings_.CountSegmentBars(markets_);
       markets_.ComputeIdealTrades(settings_, doc_.metrics);
@@ -173,10 +183,12 @@ class BuildRun {
     const platform::DateTime now = RunNow(p_.clock);
     *p_.endTime = now;
     *p_.elapsed = RunElapsed(now, *p_.startTime, p_.priorElapsed);
-    if (terminated) PostOutputMessage(L"Terminating build due to declining fitness on test segment.", 1);
+    if (terminated) PostOutputMessage(L"Terminating build due to declining fitness on test segment.", kProgressText);
+    const RunOutcome outcome = BuildOutcome(bred, initResult, *p_.stopped, terminated);
+    if (p_.outcome != nullptr) *p_.outcome = outcome;
     PostOutputMessage(FinalMessage(bred, initResult, *p_.stopped, terminated, madeTopList_, settings_,
                                    now.Format(L"%H:%M:%S"), p_.elapsed->Format(L"%H:%M:%S")),
-                      1);
+                      outcome == RunOutcome::Completed ? kProgressText : kImportantText);
     if (settings_.SigTestAfterBuild != 0 && bred != 0 && initResult != 0 && !dnn) {
       CalcSignificance(&p_);
       if (p_.frame != nullptr) p_.frame->ResultsChanged(kHintValues);
@@ -202,13 +214,13 @@ class BuildRun {
           reason = 1;
           PostOutputMessage(platform::FormatW(L"Rebuilding (#%d) due to inadequate performance on test segment...",
                                               *p_.rebuildCounter + 1),
-                            1);
+                            kProgressText);
         } else if (settings_.RestartOnDecline != 0 && i >= settings_.RestartDeclineGens && f >= 0 &&
                    population_.rebuildFitnessMA[i - settings_.RestartDeclineGens] > population_.rebuildFitnessMA[f]) {
           reason = 2;
           PostOutputMessage(platform::FormatW(L"Rebuilding (#%d) due to declining fitness on test segment...",
                                               *p_.rebuildCounter + 1),
-                            1);
+                            kProgressText);
         }
         if (reason == 0 && declining) {
           Terminate(terminated);
@@ -238,7 +250,7 @@ class BuildRun {
         break;
       }
 
-      PostOutputMessage(platform::FormatW(L"Starting generation %d...", i + 1), 1);
+      PostOutputMessage(platform::FormatW(L"Starting generation %d...", i + 1), kProgressText);
       bred = BreedGeneration(population_, i, &doc_.buildResults, markets_, settings_, *p_.ops);
       if (bred != 0) ++*p_.generationCounter;
       if (RunStopping(population_)) {

@@ -39,6 +39,7 @@ int EvaluateThreadProc(EvalParams* params) {
     if (!ReadRunMarkets(*p.markets, population)) {
       PostOutputMessage(L"Problem reading symbol data. Evaluation process cancelled.", 1);
       *p.stopped = 1;
+      if (p.outcome != nullptr) *p.outcome = RunOutcome::DataNotRead;
     } else {
       p.markets->CollectCustomIndicators(*p.settings, doc.fileVersion);
       p.markets->ComputeIdealTrades(*p.settings, doc.metrics);
@@ -90,7 +91,11 @@ int EvaluateThreadProc(EvalParams* params) {
     const wchar_t* outcome = *p.stopped == 0 ? L"Strategy evaluation successfully completed. Total time: "
                              : evaluated >= 1 ? L"Strategy evaluation cancelled. Total time: "
                                               : L"Strategy evaluation failed. Total time: ";
-    PostOutputMessage(outcome + p.elapsed->Format(L"%H:%M:%S."), 1);
+    PostOutputMessage(outcome + p.elapsed->Format(L"%H:%M:%S."), *p.stopped == 0 ? kProgressText : kImportantText);
+    if (p.outcome != nullptr && *p.outcome != RunOutcome::DataNotRead) {
+      const bool userCancel = GlobalStopFlag.load(std::memory_order_relaxed) != 0;
+      *p.outcome = *p.stopped == 0 ? RunOutcome::Completed : userCancel ? RunOutcome::Cancelled : RunOutcome::Failed;
+    }
   }
   MaxWaitTime = savedWait;
   if (p.frame != nullptr) p.frame->RunFinished();

@@ -86,7 +86,8 @@ void PublishEntries(const std::vector<std::int32_t>& topList, const std::vector<
 
 void PublishTopList(const std::vector<std::int32_t>& topList, RunParams& p, CVarkelDoc& doc) {
   GPPopulation& population = *p.population;
-  PostOutputMessage(platform::FormatW(L"Saving top %d members of current generation.", p.settings->NumTopStrats), 1);
+  PostOutputMessage(platform::FormatW(L"Saving top %d members of current generation.", p.settings->NumTopStrats),
+                    kProgressText);
   GPPopulation& results = doc.buildResults;
   results.pauseGate.Reset();
   results.cancelEvent.Reset();
@@ -170,5 +171,5 @@ void PublishGenerationResults(const std::vector<std::int32_t>& topList, RunParam
     }
   }
   doc.resultsLock.Set();
-  if (saved) PostOutputMessage(L"Project file saved.", 1);
+  if (saved) PostOutputMessage(L"Project file saved.", kProgressText);
 }

@@ -44,6 +44,7 @@ void RunController::PrepareRun(RunClock clock) {
   markets_.UpdateIncluded();
   document_.RebuildNodeDescriptors(settings_);
   stopped_ = 0;
+  outcome_ = RunOutcome::Completed;
   generationCounter_ = document_.buildResults.generationCount;
   rebuildCounter_ = document_.buildResults.rebuildCount;
   priorElapsed_ = platform::DateTimeSpan(0.0);
@@ -72,6 +73,7 @@ void RunController::PrepareRun(RunClock clock) {
   runParams_.bestTestFitness = &bestTestFitness_;
   runParams_.frame = this;
   runParams_.clock = std::move(clock);
+  runParams_.outcome = &outcome_;
   running_ = true;
 }
 
@@ -114,6 +116,7 @@ void RunController::StartEvaluation(bool fromBuild, std::int32_t memberIndex, bo
   evalParams_.stopped = &stopped_;
   evalParams_.frame = this;
   evalParams_.clock = std::move(clock);
+  evalParams_.outcome = &outcome_;
   document_.evalRunning = 1;
   target.InitTimers();
   target.cancelEvent.Reset();

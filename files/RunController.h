@@ -61,6 +61,8 @@ class RunController : private RunNoticeSink {
   bool Running() const { return running_.load(); }
 
   std::int32_t Stopped() const { return stopped_; }
+  // How the last build or evaluation ended; a significance test leaves Completed.
+  RunOutcome Outcome() const { return outcome_; }
   const platform::DateTimeSpan& Elapsed() const { return elapsed_; }
   GPPopulation& WorkingPopulation() { return population_; }
   // The run's markets with the bars it read, kept after the run.
@@ -88,6 +90,7 @@ class RunController : private RunNoticeSink {
   platform::DateTime startTime_, endTime_;
   std::int32_t generationCounter_ = 0, rebuildCounter_ = 0, stopped_ = 0;
   double bestTestFitness_ = 0.0;
+  RunOutcome outcome_ = RunOutcome::Completed;
   GPPopulation* activePopulation_ = nullptr;
   std::atomic<bool> running_{false};
   std::atomic<bool> paused_{false};

@@ -49,6 +49,15 @@ class RunNoticeSink {
   virtual void RunFinished() = 0;
 };
 
+// How a build or an evaluation ended: the headless program turns it
+// into its exit status.
+enum class RunOutcome : std::int32_t {
+  Completed,    // ran to its end (a build ended early for declining fitness included)
+  Cancelled,    // the Cancel command stopped it
+  Failed,       // an error or the memory limit stopped it, or it made nothing
+  DataNotRead,  // a market's price data could not be read: nothing ran
+};
+
 // The clock of a run; tests and repeatable runs give a fixed one.
 using RunClock = std::function<platform::DateTime()>;
 
@@ -70,6 +79,7 @@ struct RunParams {
   RunNoticeSink* frame = nullptr;
   std::int32_t autoSave = 0;  // the application's auto-save option
   RunClock clock;             // empty: the system clock
+  RunOutcome* outcome = nullptr;  // set by the build thread as it ends
 };
 
 struct EvalParams {
@@ -87,6 +97,7 @@ struct EvalParams {
   std::int32_t* stopped = nullptr;
   RunNoticeSink* frame = nullptr;
   RunClock clock;
+  RunOutcome* outcome = nullptr;  // set by the thread as it ends
 };
 
 // The run threads' procedures; each returns 0 and ends with RunFinished.

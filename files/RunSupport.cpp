@@ -110,14 +110,14 @@ ResultsLockScope::ResultsLockScope(CVarkelDoc& document) : document_(document) {
 ResultsLockScope::~ResultsLockScope() { document_.resultsLock.Set(); }
 
 bool ReadRunMarkets(GPMarkets& markets, GPPopulation& population) {
-  PostOutputMessage(L"Processing symbol data...", 1);
+  PostOutputMessage(L"Processing symbol data...", kProgressText);
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
     MarketData& market = markets.GetMarket(i);
     if (market.barCount <= 0) {
       if (market.ReadPriceFile(1, &MemoryExceededFlag, DataFolderList, &population.cancelEvent, nullptr) != 1) {
         return false;
       }
-      PostOutputMessage(platform::FormatW(L"%d bars of data read from symbol file.", market.barCount), 1);
+      PostOutputMessage(platform::FormatW(L"%d bars of data read from symbol file.", market.barCount), kProgressText);
     }
     // The raw bars are not needed once converted.
     market.ClearSeries(1, 0);

@@ -33,7 +33,7 @@ void CalcSignificance(RunParams* params) {
   const std::int32_t samples = p.settings->SigTestSamples;
   if (samples <= 0) return;
   PostOutputMessage(
-      platform::FormatW(L"Calculating significance of all strategies over %d samples.", samples), 1);
+      platform::FormatW(L"Calculating significance of all strategies over %d samples.", samples), kProgressText);
 
   std::vector<GPGenome*> tested;
   {
@@ -55,7 +55,8 @@ void CalcSignificance(RunParams* params) {
   const GPPopulation& results = doc.buildResults;
   sampleSettings.PopSize = (results.generationCount + results.rebuildCount + 1) * results.members.count;
   PostOutputMessage(
-      platform::FormatW(L"Each sample consists of %d randomly generated strategies.", sampleSettings.PopSize), 1);
+      platform::FormatW(L"Each sample consists of %d randomly generated strategies.", sampleSettings.PopSize),
+      kProgressText);
   p.markets->ComputeIdealTrades(sampleSettings, doc.metrics);
 
   std::int32_t completed = 0;
@@ -65,7 +66,7 @@ void CalcSignificance(RunParams* params) {
       p.population->cancelEvent.Set();
       break;
     }
-    PostOutputMessage(platform::FormatW(L"Calculating sample %d of sampling distribution...", j), 1);
+    PostOutputMessage(platform::FormatW(L"Calculating sample %d of sampling distribution...", j), kProgressText);
     const double best = RunSignificanceTest(*p.population, *p.markets, sampleSettings, *p.ops);
     if (Stopping(*p.population)) {
       *p.stopped = 1;
@@ -87,7 +88,8 @@ void CalcSignificance(RunParams* params) {
     if (completed > 0) doc.modified = true;
   }
   PostOutputMessage(
-      platform::FormatW(L"Done calculating statistical significance of strategies over %d samples.", completed), 1);
+      platform::FormatW(L"Done calculating statistical significance of strategies over %d samples.", completed),
+      kProgressText);
 }
 
 int SignificanceThreadProc(RunParams* params) {

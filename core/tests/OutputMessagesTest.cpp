@@ -78,6 +78,26 @@ TEST_F(OutputMessagesTest, RoutinePostDuringDrainReturnsAtOnceImportantWaits) {
   EXPECT_EQ(Drain(), std::vector<std::wstring>{L"important while held"});
 }
 
+TEST_F(OutputMessagesTest, TakingGivesEveryWaitingEntryWithItsImportance) {
+  PostOutputMessage(L"A", kRoutineText);
+  PostOutputMessage(L"B", kProgressText);
+  PostOutputMessage(L"C", kRoutineText);
+  PostOutputMessage(L"D", kImportantText);
+  const std::deque<OutputMessage> taken = TakeOutputMessages();
+  ASSERT_EQ(taken.size(), 4u);
+  const std::int32_t importance[] = {kRoutineText, kProgressText, kRoutineText, kImportantText};
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    EXPECT_EQ(taken[i].text, std::wstring(1, static_cast<wchar_t>(L'A' + i)));
+    EXPECT_EQ(taken[i].important, importance[i]);
+  }
+  EXPECT_TRUE(OutputMessageQueue.empty());
+  // A progress text counts as important wherever importance is all that matters.
+  PostOutputMessage(L"progress", kProgressText);
+  PostOutputMessage(L"routine", kRoutineText);
+  PostOutputMessage(L"routine too", kRoutineText);
+  EXPECT_EQ(Drain(), (std::vector<std::wstring>{L"progress", L"routine"}));
+}
+
 TEST_F(OutputMessagesTest, DiscardAtCloseShowsNothing) {
   PostOutputMessage(L"never shown", 1);
   DiscardOutputMessages();

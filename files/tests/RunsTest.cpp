@@ -23,6 +23,7 @@
 #include "files/NewProject.h"
 #include "files/RunController.h"
 #include "platform/EventLock.h"
+#include "platform/Paths.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {
@@ -74,6 +75,14 @@ class RunsTest : public ::testing::Test {
     RunController controller(doc, ops, &notices);
     controller.StartBuild(autoSave, FixedClock);
     controller.Wait();
+    outcome = controller.Outcome();
+    return TakeMessages();
+  }
+  std::vector<std::wstring> EvaluateAll() {
+    RunController controller(doc, ops, &notices);
+    controller.StartEvaluation(true, 0, true, FixedClock);
+    controller.Wait();
+    outcome = controller.Outcome();
     return TakeMessages();
   }
 
@@ -81,6 +90,7 @@ class RunsTest : public ::testing::Test {
   CVarkelDoc doc;
   EngineOperations ops{std::make_unique<EngineEvaluation>()};
   Notices notices;
+  RunOutcome outcome = RunOutcome::Failed;
 };
 
 TEST_F(RunsTest, NoGenerationsPublishesTheInitialPopulationWithCode) {
@@ -157,11 +167,34 @@ TEST_F(RunsTest, CancelEndsAsCancelledWithTheFinishedNoticeLast) {
     while (PublishedCount(doc) == 0 && controller.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     controller.Cancel();
     controller.Wait();
+    EXPECT_EQ(controller.Outcome(), RunOutcome::Cancelled);
   }
   const std::vector<std::wstring> texts = TakeMessages();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back().rfind(L"Build process cancelled at ", 0), 0u);
   EXPECT_EQ(notices.events.back(), -1);
+}
+
+TEST_F(RunsTest, OutcomesTellCompletedRunsFromUnreadPriceData) {
+  doc.settings.MaxGens = 0;
+  Build();
+  EXPECT_EQ(outcome, RunOutcome::Completed);
+  EvaluateAll();
+  EXPECT_EQ(outcome, RunOutcome::Completed);
+
+  const std::int32_t published = doc.buildResults.members.count;
+  for (GPMarkets* set : {&doc.buildMarkets, &doc.evalMarkets})
+    for (MarketData& market : set->markets) {
+      market.symbol.FileName = platform::FromNativePath(scratch.path() / "gone.txt");
+      market.barCount = 0;
+    }
+  std::vector<std::wstring> texts = Build();
+  EXPECT_EQ(outcome, RunOutcome::DataNotRead);
+  EXPECT_EQ(CountStarting(texts, L"Can't open data file, gone.txt."), 1);
+  EXPECT_EQ(doc.buildResults.members.count, published);
+  texts = EvaluateAll();
+  EXPECT_EQ(outcome, RunOutcome::DataNotRead);
+  EXPECT_EQ(CountStarting(texts, L"Problem reading symbol data. Evaluation process cancelled."), 1);
 }
 
 TEST_F(RunsTest, SignificanceWithoutSamplesChangesNothing) {
