@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/DataFileAccess.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -14,12 +15,12 @@ std::function<void()>& SaveDataFoldersHandler() {
 }  // namespace
 
 bool FindDataFile(std::wstring& path, const GPArray<std::wstring>& folders) {
-  if (platform::FileExists(path)) return true;
-  const std::wstring name = platform::PathFileName(path);
+  if (DataFileExists(path)) return true;
+  const std::wstring name = DataFileName(path);
   if (name.empty()) return false;
   for (const std::wstring& folder : folders) {
     std::wstring candidate = platform::JoinPath(folder, name);
-    if (platform::FileExists(candidate)) {
+    if (DataFileExists(candidate)) {
       path = std::move(candidate);
       return true;
     }
@@ -28,14 +29,14 @@ bool FindDataFile(std::wstring& path, const GPArray<std::wstring>& folders) {
 }
 
 std::wstring AddDataFolder(const std::wstring& path, GPArray<std::wstring>& folders) {
-  const std::wstring folder = platform::PathFolder(path);
+  const std::wstring folder = DataFileFolder(path);
   if (folder.empty()) return path;
   if (!folders.Contains(folder)) {
     const std::int32_t before = folders.count;
     folders.Add(folder);
     if (folders.count > before) RequestSaveDataFolders();
   }
-  return platform::PathFileName(path);
+  return DataFileName(path);
 }
 
 void SetSaveDataFoldersHandler(std::function<void()> handler) { SaveDataFoldersHandler() = std::move(handler); }

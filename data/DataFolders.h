@@ -1,7 +1,7 @@
 #pragma once
 // Data files are named by their bare file name and found through the list of
 // data folders (DataFolderList), which the main window keeps in the settings.
-// Both '\' and '/' separate folders in these paths.
+// Paths are split into folder and name as DataFileAccess.h says.
 
 #include <functional>
 #include <string>

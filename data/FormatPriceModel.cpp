@@ -1,8 +1,10 @@
 #include "data/FormatPriceModel.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 
 #include "core/OutputMessages.h"
@@ -11,11 +13,11 @@
 #include "core/UtilitiesPaths.h"
 #include "data/BarTypes.h"
 #include "data/ColumnLabelTexts.h"
+#include "data/DataFileAccess.h"
 #include "data/DataFolders.h"
 #include "data/DataTextLines.h"
 #include "data/GPPrices.h"
 #include "data/SavedFormatFiles.h"
-#include "platform/Paths.h"
 
 namespace {
 
@@ -65,14 +67,26 @@ FormatPriceModel::FormatPriceModel(SymbolData& target, const SymbolData* initial
 void FormatPriceModel::ReadFile() {
   std::wstring path = target_.FileName;
   FindDataFile(path, folders_);
-  std::ifstream file(platform::ToNativePath(path), std::ios::binary);
-  if (!file) {
-    PostOutputMessage(L"Can't open data file, " + GetFileNameFromPath(path) +
-                          L". Check available folder paths under Options.",
-                      1);
+  OpenedDataFile opened = OpenDataFile(path);
+  if (opened.fd < 0) {
+    PostOutputMessage(opened.problem, 1);
     return;
   }
-  fileText_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  fileText_.clear();
+  char block[65536];
+  ssize_t got = 0;
+  while ((got = ::read(opened.fd, block, sizeof block)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    fileText_.insert(fileText_.end(), block, block + got);
+  }
+  const int error = got < 0 ? errno : 0;
+  ::close(opened.fd);
+  if (error != 0) {
+    fileText_.clear();
+    PostOutputMessage(DataFileReadProblem(path, error), 1);
+    return;
+  }
   fileText_.push_back('\0');
   PostOutputMessage(L"Data file read OK.", 1);
 }

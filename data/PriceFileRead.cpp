@@ -1,6 +1,5 @@
 // Reading a market's price-data file into the raw series, with every check and
 // message, then detection, conversion and the default range.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,13 +9,13 @@
 
 #include "core/OutputMessages.h"
 #include "core/UtilitiesLocale.h"
+#include "data/DataFileAccess.h"
 #include "data/DataFolders.h"
 #include "data/DataLineDates.h"
 #include "data/DataTextLines.h"
 #include "data/GPPrices.h"
 #include "data/LargeArrays.h"
 #include "data/PriceFileRows.h"
-#include "platform/Paths.h"
 #include "platform/WideString.h"
 
 namespace {
@@ -38,12 +37,17 @@ enum class WholeFile { Read, NotRead, Changed, NoStorage };
 // The whole file with a NUL appended. It is read into a block prepared with
 // large pages rather than mapped: on virtual machines every small page of a
 // mapping traps on its first touch, which costs several times what copying the
-// file out of the page cache does.
-WholeFile ReadWholeFile(const std::wstring& path, GPArrayF<char>& text) {
-  const int fd = ::open(platform::ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return WholeFile::NotRead;
+// file out of the page cache does. When it is not read, `problem` says why.
+WholeFile ReadWholeFile(const std::wstring& path, GPArrayF<char>& text, std::wstring& problem) {
+  OpenedDataFile opened = OpenDataFile(path);
+  if (opened.fd < 0) {
+    problem = std::move(opened.problem);
+    return WholeFile::NotRead;
+  }
+  const int fd = opened.fd;
   struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 || status.st_size >= INT32_MAX) {
+  if (fstat(fd, &status) != 0 || status.st_size < 0 || status.st_size >= INT32_MAX) {
+    problem = DataFileReadProblem(path, status.st_size >= INT32_MAX ? EFBIG : errno);
     ::close(fd);
     return WholeFile::NotRead;
   }
@@ -59,6 +63,7 @@ WholeFile ReadWholeFile(const std::wstring& path, GPArrayF<char>& text) {
     const ssize_t got = ::read(fd, text.items + done, static_cast<std::size_t>(size - done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {  // an error, or the file was shortened since it was measured
+      if (got < 0) problem = DataFileReadProblem(path, errno);
       result = got < 0 ? WholeFile::NotRead : WholeFile::Changed;
       break;
     }
@@ -84,9 +89,10 @@ bool IsSignalled(platform::Event* event) {
 std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::int32_t>* abortFlag,
                                      const GPArray<std::wstring>& folders, platform::Event* cancelEvent,
                                      const DateTime* stopAfter) {
+  // Slot 2 holds the note of a good read; the others say what went wrong.
   const auto post = [this](int slot, std::wstring text) {
     messageText[slot] = std::move(text);
-    PostOutputMessage(messageText[slot], 1);
+    PostOutputMessage(messageText[slot], slot == 2 ? kProgressText : kImportantText);
   };
   if (symbol.FileName.empty()) {
     post(0, L"Data file not found. Check name and path.");
@@ -98,7 +104,8 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
   std::wstring path = symbol.FileName;
   FindDataFile(path, folders);
   GPArrayF<char> copy;
-  switch (ReadWholeFile(path, copy)) {
+  std::wstring problem;
+  switch (ReadWholeFile(path, copy, problem)) {
     case WholeFile::Read:
       break;
     case WholeFile::NoStorage:
@@ -107,8 +114,7 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
       post(0, L"Problem reading from data file. The file changed while it was being read.");
       return 0;
     case WholeFile::NotRead:
-      post(0, platform::FormatW(L"Can't open data file, %s. Check available folder paths under Options.",
-                                platform::PathFileName(path).c_str()));
+      post(0, std::move(problem));
       return 0;
   }
   const char* const text = copy.items;
@@ -273,7 +279,7 @@ std::int32_t GPPrices::ReadPriceFile(int useCallerEvent, const std::atomic<std::
     }
   }
   ExtractPriceFileInfo();
-  post(2, platform::FormatW(L"Data file read OK: %s.", platform::PathFileName(symbol.FileName).c_str()));
+  post(2, platform::FormatW(L"Data file read OK: %s.", DataFileName(symbol.FileName).c_str()));
 
   if (symbol.SymbolType == kSymbolEquityCurve && rawCount > 0) {
     // An equity curve is read as its changes from bar to bar.

@@ -1,15 +1,18 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "core/OutputMessages.h"
 #include "core/UtilitiesLocale.h"
+#include "data/DataFileAccess.h"
 #include "data/DataFolders.h"
 #include "data/DataLine.h"
 #include "data/DataLineDates.h"
 #include "data/DataTextLines.h"
 #include "data/SymbolData.h"
-#include "platform/Paths.h"
 #include "platform/WideString.h"
 
 namespace {
@@ -19,7 +22,17 @@ constexpr long kTailBytes = 10000;
 
 class DataFile {
  public:
-  explicit DataFile(const std::wstring& path) : file_(std::fopen(platform::ToNativePath(path).c_str(), "rb")) {}
+  explicit DataFile(const std::wstring& path) {
+    OpenedDataFile opened = OpenDataFile(path);
+    problem_ = std::move(opened.problem);
+    if (opened.fd >= 0) {
+      file_ = ::fdopen(opened.fd, "rb");
+      if (file_ == nullptr) {
+        problem_ = DataFileReadProblem(path, errno);
+        ::close(opened.fd);
+      }
+    }
+  }
   ~DataFile() {
     if (file_ != nullptr) std::fclose(file_);
   }
@@ -27,20 +40,30 @@ class DataFile {
   DataFile& operator=(const DataFile&) = delete;
 
   bool IsOpen() const { return file_ != nullptr; }
+  // Why the file did not open.
+  const std::wstring& Problem() const { return problem_; }
+  // The system's error number of a read that failed; 0 while every read worked.
+  int ReadError() const { return readError_; }
   long Position() const { return std::ftell(file_); }
   bool SeekTo(long offset, int origin) {
     firstLine_ = false;
     return std::fseek(file_, offset, origin) == 0;
   }
 
-  // The next line without its line end. False at the end of the file, and at a
-  // line too long to be data, which ends the reading as the end of the file would.
+  // The next line without its line end. False at the end of the file, at a
+  // line too long to be data, which ends the reading as the end of the file
+  // would, and at a failed read (ReadError).
   bool ReadLine(std::string& line) {
     line.clear();
+    if (readError_ != 0) return false;
     for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) {
       if (c == '\n') break;
       if (line.size() >= kMaxLineLength) return false;
       line.push_back(static_cast<char>(c));
+    }
+    if (std::ferror(file_)) {
+      readError_ = errno != 0 ? errno : EIO;
+      return false;
     }
     if (line.empty() && std::feof(file_)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -57,7 +80,9 @@ class DataFile {
   }
 
  private:
-  std::FILE* file_;
+  std::FILE* file_ = nullptr;
+  std::wstring problem_;
+  int readError_ = 0;
   bool firstLine_ = true;  // the one line that may begin with a byte-order mark
 };
 
@@ -67,12 +92,11 @@ bool SymbolData::ScanFileDates(const GPArray<std::wstring>& folders) {
   if (FileName.empty()) return false;
   std::wstring path = FileName;
   FindDataFile(path, folders);
-  const std::wstring name = platform::PathFileName(path);
+  const std::wstring name = DataFileName(path);
 
   DataFile file(path);
   if (!file.IsOpen()) {
-    PostOutputMessage(
-        platform::FormatW(L"Can't open data file, %s. Check available folder paths under Options.", name.c_str()), 1);
+    PostOutputMessage(file.Problem(), 1);
     return false;
   }
   const ParseSettings parse = FileParseSettings();
@@ -103,6 +127,10 @@ bool SymbolData::ScanFileDates(const GPArray<std::wstring>& folders) {
     while (file.ReadDataLine(line, parse.delimiters))  // the first may be the tail of a line
       read = ReadLineDateTime(line.c_str(), field, parse, noTimeColumn, timeDigits, lastDate, lastTime, locale.get(),
                               error);
+  }
+  if (file.ReadError() != 0) {
+    PostOutputMessage(DataFileReadProblem(path, file.ReadError()), 1);
+    return false;
   }
   if (!read) {
     PostOutputMessage(platform::FormatW(L"Problem reading dates from data file, %s.", name.c_str()), 1);

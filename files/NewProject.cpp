@@ -1,25 +1,49 @@
 #include "files/NewProject.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
+#include "data/DataFileAccess.h"
 #include "data/HeadingDetection.h"
 #include "files/CVarkelDoc.h"
 #include "platform/Paths.h"
 #include "platform/WideString.h"
 
-bool MarketFromPriceFile(const std::filesystem::path& file, MarketData& market, std::wstring& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = platform::FormatW(L"Can't open data file, %ls.", platform::FromNativePath(file.filename()).c_str());
+namespace {
+
+// The start of the file, enough for its heading line; false with `error` when
+// the file cannot be opened or read.
+bool ReadHead(const std::wstring& path, std::string& head, std::wstring& error) {
+  OpenedDataFile opened = OpenDataFile(path);
+  if (opened.fd < 0) {
+    error = std::move(opened.problem);
     return false;
   }
+  head.assign(4096, '\0');
+  std::size_t done = 0;
+  while (done < head.size()) {
+    const ssize_t got = ::read(opened.fd, head.data() + done, head.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = DataFileReadProblem(path, errno);
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(opened.fd);
+  head.resize(done);
+  return error.empty();
+}
+
+}  // namespace
+
+bool MarketFromPriceFile(const std::filesystem::path& file, MarketData& market, std::wstring& error) {
+  const std::wstring path = platform::FromNativePath(file);
   // The heading line is all that is needed to label the columns.
-  std::string head(4096, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  market.symbol.FileName = platform::FromNativePath(file);
+  std::string head;
+  if (!ReadHead(path, head, error)) return false;
+  market.symbol.FileName = path;
   market.symbol.Symbol = platform::ToUpperW(platform::FromNativePath(file.stem()));
   ApplyHeadingLine(market.symbol, head.c_str());
   market.symbol.ScanFileDates(DataFolderList);
