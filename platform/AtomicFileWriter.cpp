@@ -1,8 +1,12 @@
 #include "platform/AtomicFileWriter.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -47,14 +51,64 @@ std::string TempPattern(const std::filesystem::path& file) {
   return (file.parent_path() / (name + kTempSuffix)).string();
 }
 
+// The same file at the path and behind the descriptor: not yet removed or replaced.
+bool StillNamed(int fd, const char* path) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(path, &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
+
+// Removes the temporary files of this pattern that a save killed before it
+// ended has left. A save in progress holds a lock on its temporary file, which
+// the system drops when the process ends: a file whose lock can be taken is
+// held by no live process.
+void RemoveStaleTemporaries(const std::string& pattern) {
+  const std::filesystem::path patternPath(pattern);
+  const std::string prefix = patternPath.filename().string().substr(0, patternPath.filename().string().size() - 6);
+  const std::filesystem::path folder = patternPath.has_parent_path() ? patternPath.parent_path() : ".";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; }))
+      continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        StillNamed(fd, entry.path().c_str()))
+      ::unlink(entry.path().c_str());
+    ::close(fd);
+  }
+}
+
+constexpr int kCreateAttempts = 16;
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target)
     : target_(std::move(target)), destination_(FollowLinks(target_)) {
-  std::string pattern = TempPattern(destination_);
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw ArchiveException(ArchiveException::Cause::OpenFailed, DisplayName(), std::strerror(errno));
-  temp_ = pattern;
+  const std::string pattern = TempPattern(destination_);
+  RemoveStaleTemporaries(pattern);
+  int fd = -1;
+  std::string name;
+  // Locked at once; a file that another save's clean-up took between its
+  // creation and the lock is made anew. A file system without locks saves
+  // all the same, only without the clean-up.
+  for (int attempt = 0; fd < 0 && attempt < kCreateAttempts; ++attempt) {
+    name = pattern;
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) throw ArchiveException(ArchiveException::Cause::OpenFailed, DisplayName(), std::strerror(errno));
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool taken = locked ? !StillNamed(fd, name.c_str()) : errno == EWOULDBLOCK;
+    if (taken) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0) throw ArchiveException(ArchiveException::Cause::OpenFailed, DisplayName(), "temporary file taken");
+  temp_ = name;
   // mkstemp creates owner-only files; a saved file keeps the mode of the one it replaces.
   struct stat existing {};
   ::fchmod(fd, ::stat(destination_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
@@ -80,12 +134,15 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
 void AtomicFileWriter::Commit() {
   if (file_ == nullptr) throw ArchiveException(ArchiveException::Cause::WriteFailed, DisplayName(), "file closed");
   const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
+  const std::string flushFailure = flushed ? std::string() : std::strerror(errno);
+  // Renamed while still open and locked, so that no other save's clean-up can
+  // take the finished file for a stale one.
   std::error_code error;
-  if (flushed && closed) std::filesystem::rename(temp_, destination_, error);
-  if (!flushed || !closed || error) {
-    const std::string detail = error ? error.message() : std::strerror(errno);
+  if (flushed) std::filesystem::rename(temp_, destination_, error);
+  std::fclose(file_);
+  file_ = nullptr;
+  if (!flushed || error) {
+    const std::string detail = error ? error.message() : flushFailure;
     std::filesystem::remove(temp_, error);
     throw ArchiveException(ArchiveException::Cause::WriteFailed, DisplayName(), detail);
   }

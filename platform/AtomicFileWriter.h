@@ -2,7 +2,9 @@
 // Writes a file so that a failed save never destroys the previous one: the bytes
 // go to a temporary file beside the target, which replaces the target only when
 // everything was written and flushed. A target that is a symbolic link keeps
-// being one: the file it names is replaced.
+// being one: the file it names is replaced. The temporary file is locked while
+// it is written; a save first removes the temporary files of its own target
+// that no live process holds (left by a save that was killed).
 
 #include <cstddef>
 #include <cstdio>

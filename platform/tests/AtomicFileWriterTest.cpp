@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +80,31 @@ TEST(AtomicFileWriter, UncommittedWriteLeavesTheOldFile) {
   EXPECT_EQ(Contents(target), "old");
   EXPECT_EQ(Entries(scratch.path()), 1u);
   EXPECT_THROW(platform::AtomicFileWriter(scratch.path() / "missing" / "x.txt"), platform::ArchiveException);
+}
+
+// Temporary files of the same target left by killed saves go with the next
+// save; one a live save holds, and the files of other targets, stay.
+TEST(AtomicFileWriter, ASaveRemovesItsTargetsStaleTemporaryFiles) {
+  ScratchFolder scratch;
+  const fs::path target = scratch.path() / "p.gpstrat";
+  Save(target, "old");
+  const char* stale[] = {"p.gpstrat.tmp-a1B2c3", "p.gpstrat.tmp-ZZZZZZ"};
+  const char* kept[] = {"p.gpstrat.tmp-held00", "p.gpstrat.tmp-short", "p.gpstrat.tmp-a1B2c!", "q.gpstrat.tmp-a1B2c3",
+                        "p.gpstrat.tmp-dir000"};
+  for (const char* name : stale) std::ofstream(scratch.path() / name) << "left by a killed save";
+  for (const char* name : kept) std::ofstream(scratch.path() / name) << "not stale";
+  fs::remove(scratch.path() / "p.gpstrat.tmp-dir000");
+  fs::create_directory(scratch.path() / "p.gpstrat.tmp-dir000");
+  const int held = ::open((scratch.path() / "p.gpstrat.tmp-held00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  Save(target, "new");
+  ::close(held);
+  EXPECT_EQ(Contents(target), "new");
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(scratch.path() / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(scratch.path() / name)) << name;
+  EXPECT_EQ(Entries(scratch.path()), 1u + std::size(kept));
 }
 
 }  // namespace
