@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,11 +153,15 @@ class CVarkelDoc : public ProjectContents {
 
 // Opens a project file: true when it was read whole; the document then holds it,
 // its path is the file's and it is not modified. On false the document keeps
-// what it held, path included, and errorText says why.
+// what it held, path included, and errorText says why: a file that is missing
+// or no regular file is named as such, one that cannot be opened with the
+// system's reason, one that is read and found damaged as the document says.
 bool LoadProjectFile(CVarkelDoc& doc, const std::filesystem::path& path);
 
 // Writes beside the file and replaces it only when everything was written; the
 // document's path is then the file's and it is not modified. Throws
 // platform::ArchiveException when the file cannot be written; the previous file
-// is then whole.
-void SaveProjectFile(CVarkelDoc& doc, const std::filesystem::path& path);
+// is then whole. `beforeReplace`, when given, runs once the whole project lies
+// in the temporary file, just before that replaces the file.
+void SaveProjectFile(CVarkelDoc& doc, const std::filesystem::path& path,
+                     const std::function<void()>& beforeReplace = {});

@@ -299,6 +299,9 @@ void CVarkelDoc::Serialize(Archive& ar) {
     ar.SetSchema(v);
     loaded.fileVersion = v;
     ReadBody(ar, loaded, v);
+    // A project ends where its file ends: bytes left over are damage (a zeroed
+    // or overwritten tail reads as records that end too soon).
+    if (ar.BytesLeft() != 0) ar.Fail(ArchiveException::Cause::BadData, "data after the project's end");
   } catch (const ArchiveException& error) {
     const bool fileFailure = error.cause() == ArchiveException::Cause::BadSchema ||
                              error.cause() == ArchiveException::Cause::OpenFailed ||

@@ -6,16 +6,40 @@
 #include "files/CVarkelDoc.h"
 #include "platform/Archive.h"
 #include "platform/Paths.h"
+#include "platform/WideString.h"
+
+namespace {
+
+// Why the file cannot be opened as a project, before it is opened; empty when it can be tried.
+std::wstring OpenProblem(const std::filesystem::path& path) {
+  const std::wstring name = platform::FromNativePath(path);
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return L"The project file " + name + L" does not exist.";
+  if (error) return L"Unable to open project file " + name + L": " + platform::FromUtf8(error.message()) + L".";
+  if (status.type() == std::filesystem::file_type::directory)
+    return L"Unable to open project file " + name + L": it is a folder, not a file.";
+  if (status.type() != std::filesystem::file_type::regular)
+    return L"Unable to open project file " + name + L": it is not a regular file.";
+  return {};
+}
+
+}  // namespace
 
 bool LoadProjectFile(CVarkelDoc& doc, const std::filesystem::path& path) {
-  doc.errorText.clear();
+  doc.errorText = OpenProblem(path);
+  if (!doc.errorText.empty()) {
+    PostOutputMessage(doc.errorText, 1);
+    return false;
+  }
   try {
     platform::Archive archive = platform::Archive::OpenForLoad(path);
     doc.Serialize(archive);
-  } catch (const platform::ArchiveException&) {
+  } catch (const platform::ArchiveException& failure) {
     // A file that does not open has not posted the document's text yet.
     if (doc.errorText.empty()) {
-      doc.errorText = L"Data not read. Incompatible file or version.";
+      doc.errorText = L"Unable to open project file " + platform::FromNativePath(path) + L": " +
+                      platform::FromUtf8(failure.detail()) + L".";
       PostOutputMessage(doc.errorText, 1);
     }
     return false;
@@ -25,9 +49,11 @@ bool LoadProjectFile(CVarkelDoc& doc, const std::filesystem::path& path) {
   return true;
 }
 
-void SaveProjectFile(CVarkelDoc& doc, const std::filesystem::path& path) {
+void SaveProjectFile(CVarkelDoc& doc, const std::filesystem::path& path, const std::function<void()>& beforeReplace) {
   platform::Archive archive = platform::Archive::CreateForStore(path);
   doc.Serialize(archive);
+  archive.Flush();
+  if (beforeReplace) beforeReplace();
   archive.Commit();
   doc.pathName = platform::FromNativePath(path);
   doc.modified = false;

@@ -25,6 +25,9 @@ std::string Message(ArchiveException::Cause cause, const std::wstring& fileName,
 }  // namespace
 
 ArchiveException::ArchiveException(Cause cause, std::wstring fileName, const std::string& detail)
-    : std::runtime_error(Message(cause, fileName, detail)), cause_(cause), fileName_(std::move(fileName)) {}
+    : std::runtime_error(Message(cause, fileName, detail)),
+      cause_(cause),
+      fileName_(std::move(fileName)),
+      detail_(detail) {}
 
 }  // namespace platform

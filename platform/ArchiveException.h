@@ -22,10 +22,13 @@ class ArchiveException : public std::runtime_error {
 
   Cause cause() const { return cause_; }
   const std::wstring& fileName() const { return fileName_; }
+  // The system's reason, where it gave one ("No space left on device"); may be empty.
+  const std::string& detail() const { return detail_; }
 
  private:
   Cause cause_;
   std::wstring fileName_;
+  std::string detail_;
 };
 
 }  // namespace platform

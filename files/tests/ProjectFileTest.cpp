@@ -185,12 +185,43 @@ TEST_F(ProjectFile, AVersionOutsideTheKnownOnesLeavesTheOpenProject) {
   }
 }
 
-TEST_F(ProjectFile, AMissingFileIsReportedAsUnreadable) {
+TEST_F(ProjectFile, WhatIsNoProjectFileIsNamedForWhatItIs) {
   CVarkelDoc doc;
   OpenKeptProject(doc);
-  EXPECT_FALSE(LoadProjectFile(doc, Path("missing.gpstrat")));
-  EXPECT_EQ(doc.errorText, kVersionText);
-  ExpectKept(doc);
+  std::filesystem::create_directory(Path("folder.gpstrat"));
+  const std::wstring folder = platform::FromNativePath(Path("folder.gpstrat"));
+  const std::wstring missing = platform::FromNativePath(Path("missing.gpstrat"));
+  const std::pair<const char*, std::wstring> cases[] = {
+      {"missing.gpstrat", L"The project file " + missing + L" does not exist."},
+      {"folder.gpstrat", L"Unable to open project file " + folder + L": it is a folder, not a file."},
+  };
+  for (const auto& [name, text] : cases) {
+    EXPECT_FALSE(LoadProjectFile(doc, Path(name)));
+    EXPECT_EQ(doc.errorText, text);
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{text});
+    ExpectKept(doc);
+  }
+}
+
+// A file longer than its project (a zeroed or garbled tail, bytes appended)
+// is damaged, not a smaller project.
+TEST_F(ProjectFile, BytesAfterTheProjectsEndAreDamage) {
+  CVarkelDoc doc;
+  OpenKeptProject(doc);
+  const Bytes whole = ReadBytes(Path("kept.gpstrat"));
+  Bytes appended = whole;
+  appended.push_back(0);
+  Bytes zeroedTail = whole;
+  for (std::size_t i = whole.size() / 2; i < zeroedTail.size(); ++i) zeroedTail[i] = 0;
+  for (const Bytes& damaged : {appended, zeroedTail}) {
+    WriteBytes(Path("damaged.gpstrat"), damaged);
+    EXPECT_FALSE(LoadProjectFile(doc, Path("damaged.gpstrat"))) << damaged.size();
+    EXPECT_EQ(doc.errorText, kContentsText);
+    const std::vector<std::wstring> texts = Messages();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), kContentsText);
+    ExpectKept(doc);
+  }
 }
 
 TEST_F(ProjectFile, ATruncatedFileGivesTheContentsTextAndLeavesTheOpenProject) {
