@@ -35,25 +35,15 @@ int WriteProjectReport(const std::string& project, std::optional<std::int32_t> s
                        const std::string& out) {
   CVarkelDoc doc;
   if (!OpenProject(doc, project)) return kExitBadInput;
-  ReportProject source = ReportProjectOf(doc);
-  const bool inBuild = source.selectionInBuild == 1;
-  const GPPopulation& list = inBuild ? doc.buildResults : doc.topResults;
-  const std::wstring listName = inBuild ? L"Build Results" : L"Top Results";
-  if (list.members.count == 0) {
-    PrintError(L"the project holds no strategies in " + listName);
+  const std::optional<std::int32_t> chosen = ChooseStrategy(doc, strategy);
+  if (!chosen) return kExitBadInput;
+  if (!out.empty() && IsSameFile(out, project)) {
+    PrintError(L"the report would replace the project file it is made from");
     return kExitBadInput;
   }
-  std::int32_t& selected = inBuild ? source.selectedBuild : source.selectedTop;
-  if (strategy) {
-    if (*strategy < 1 || *strategy > list.members.count) {
-      PrintError(platform::FormatW(L"strategy %d is not in the project (it holds %d)", *strategy,
-                                   list.members.count));
-      return kExitBadInput;
-    }
-    selected = *strategy - 1;
-  } else if (selected < 0 || selected >= list.members.count) {
-    selected = 0;  // a stored selection outside the list: the list's first strategy
-  }
+  ReportProject source = ReportProjectOf(doc);
+  std::int32_t& selected = source.selectionInBuild == 1 ? source.selectedBuild : source.selectedTop;
+  selected = *chosen;
 
   std::vector<std::wstring> lines;
   if (buildReport)

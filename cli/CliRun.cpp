@@ -1,13 +1,10 @@
 // varkel-cli build / evaluate / significance: the program's own run commands
-// without a window. Messages-pane lines are printed with their times, a line per
-// generation shows the progress, Ctrl-C is the Cancel command, and the project is
-// saved at the end with what was published.
+// without a window. A line per generation shows the progress, Ctrl-C is the
+// Cancel command, and the project is saved at the end with what was published.
+// A run that failed, or could not read its price data, leaves the project file
+// as it was.
 
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -17,6 +14,7 @@
 #include "build/EngineOperations.h"
 #include "build/WorkerSeeds.h"
 #include "cli/Cli.h"
+#include "cli/CliInterrupt.h"
 #include "cli/CliPrompts.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
@@ -27,10 +25,6 @@
 #include "results/MetricTable.h"
 
 namespace {
-
-std::atomic<int> interrupted{0};
-
-extern "C" void OnInterrupt(int) { interrupted.store(1); }
 
 // Counts the strategies each generation made and prints one line per generation.
 class ProgressSink final : public RunNoticeSink {
@@ -50,8 +44,8 @@ class ProgressSink final : public RunNoticeSink {
       doc_.resultsLock.Set();
     }
     const double perSecond = seconds > 0.0 ? doc_.settings.PopSize / seconds : 0.0;
-    pending_ = platform::FormatW(L"Generation %d: best fitness %.4f, %.0f strategies per second", gens, best,
-                                 perSecond);
+    pending_ = platform::FormatW(L"Generation %d of %d: best fitness %.4f, %.0f strategies per second", gens,
+                                 doc_.settings.MaxGens, best, perSecond);
     generation_ = gens;
   }
   void RunFinished() override {}
@@ -87,11 +81,46 @@ void PrintResults(CVarkelDoc& doc) {
   std::fflush(stdout);
 }
 
+// Why the command has nothing to run on; empty when it has.
+std::wstring NothingToRun(const CVarkelDoc& doc, RunKind kind) {
+  const bool inBuild = doc.showBuildResults != 0;
+  if (kind == RunKind::Evaluate && (inBuild ? doc.buildResults : doc.topResults).members.count == 0)
+    return std::wstring(L"the project holds no strategies in ") + (inBuild ? L"Build Results" : L"Top Results") +
+           L" to evaluate";
+  // The test's samples are as large as the build that made Build Results.
+  if (kind == RunKind::Significance && doc.buildResults.members.count == 0)
+    return L"the project holds no strategies in Build Results to test for significance";
+  return {};
+}
+
+// How the run ended. A significance test reads its markets before its thread
+// starts: a market left without bars could not be read.
+RunOutcome Outcome(const RunController& controller, RunKind kind) {
+  if (kind != RunKind::Significance) return controller.Outcome();
+  const GPMarkets& markets = controller.WorkingMarkets();
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i)
+    if (markets.markets[i].barCount <= 0) return RunOutcome::DataNotRead;
+  return controller.Stopped() != 0 ? RunOutcome::Failed : RunOutcome::Completed;
+}
+
+const wchar_t* RunName(RunKind kind) {
+  switch (kind) {
+    case RunKind::Build: return L"build";
+    case RunKind::Evaluate: return L"evaluation";
+    case RunKind::Significance: return L"significance test";
+  }
+  return L"run";
+}
+
 }  // namespace
 
 int RunProject(const std::string& project, RunKind kind, const RunOptions& options) {
   CVarkelDoc doc;
   if (!OpenProject(doc, project)) return kExitBadInput;
+  if (const std::wstring nothing = NothingToRun(doc, kind); !nothing.empty()) {
+    PrintError(nothing);
+    return kExitBadInput;
+  }
   InstallCliPrompts();
   MaxProcesses = options.threads.value_or(static_cast<std::int32_t>(platform::Thread::HardwareConcurrency()));
   if (MaxWaitTime.load() <= 0) MaxWaitTime = kDefaultMaxWaitTime;
@@ -102,33 +131,38 @@ int RunProject(const std::string& project, RunKind kind, const RunOptions& optio
   EngineOperations ops(std::make_unique<EngineEvaluation>());
   ProgressSink sink(doc);
   RunController controller(doc, ops, &sink);
-  std::signal(SIGINT, OnInterrupt);
+  // From here to the end of the save Ctrl-C cancels the run; it never ends the process.
+  InterruptCatcher interrupts;
   const RunClock clock;
   switch (kind) {
     case RunKind::Build: controller.StartBuild(0, clock); break;
     case RunKind::Evaluate: controller.StartEvaluation(doc.showBuildResults != 0, 0, true, clock); break;
     case RunKind::Significance: controller.StartSignificance(clock); break;
   }
-  bool cancelled = false;
   while (controller.Running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (interrupted.exchange(0) != 0) {
-      cancelled = true;
-      controller.Cancel();
-    }
+    if (interrupts.NewPress()) controller.Cancel();
     PrintWaitingMessages();
     std::int32_t generation = 0;
     const std::wstring line = sink.TakeLine(generation);
     if (!line.empty()) ShowProgress(line, generation, doc.settings.MaxGens);
   }
   controller.Wait();
-  std::signal(SIGINT, SIG_DFL);
   PrintWaitingMessages();
   EndProgress();
-  PrintResults(doc);
-  const bool saved = SaveProject(doc, project);
-  if (cancelled) return kExitCancelled;
-  if (!saved) return kExitFailed;
-  const bool failed = kind == RunKind::Build ? doc.buildResults.members.count == 0 : controller.Stopped() != 0;
-  return failed ? kExitFailed : kExitCompleted;
+  const bool cancelled = interrupts.Interrupted();
+  const RunOutcome outcome = Outcome(controller, kind);
+  if (!cancelled && outcome == RunOutcome::DataNotRead) {
+    PrintError(std::wstring(L"the ") + RunName(kind) +
+               L" could not read its price data; the project file was left as it was");
+    return kExitBadInput;
+  }
+  if (!cancelled && outcome == RunOutcome::Failed) {
+    PrintError(std::wstring(L"the ") + RunName(kind) + L" failed; the project file was left as it was");
+    return kExitFailed;
+  }
+  if (kind == RunKind::Build || doc.buildResults.members.count > 0) PrintResults(doc);
+  // What a cancelled run published is kept; a run that changed nothing leaves the file alone.
+  if (doc.modified && !SaveProject(doc, project)) return kExitFailed;
+  return cancelled || interrupts.Interrupted() ? kExitCancelled : kExitCompleted;
 }

@@ -16,7 +16,7 @@ endfunction()
 
 run(0 "${CLI}" new "${WORK}/round.gpstrat" --data "${SAMPLES}/daily.txt")
 run(0 "${CLI}" build "${WORK}/round.gpstrat" --threads 2 --generations 1 --seed 7)
-if(NOT last_output MATCHES "Starting generation 1\\.\\.\\." OR NOT last_output MATCHES "Build process completed at")
+if(NOT last_output MATCHES "Generation 1 of 1: best fitness" OR NOT last_output MATCHES "Build Results \\(")
   message(FATAL_ERROR "build output lacks its progress:\n${last_output}")
 endif()
 run(0 "${CLI}" code "${WORK}/round.gpstrat" --platform mt4 --out "${WORK}/best.mq4")
