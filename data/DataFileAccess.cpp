@@ -14,10 +14,6 @@ namespace {
 
 bool IsSystemPath(std::wstring_view path) { return !path.empty() && path.front() == L'/'; }
 
-std::size_t LastSeparator(std::wstring_view path) {
-  return IsSystemPath(path) ? path.rfind(L'/') : path.find_last_of(L"/\\");
-}
-
 std::wstring ReasonText(int error) { return platform::FromUtf8(std::strerror(error)); }
 
 }  // namespace
@@ -27,14 +23,13 @@ std::filesystem::path DataFileNativePath(std::wstring_view path) {
                             : platform::ToNativePath(path);
 }
 
+// A path of this system holds a '/' at least at its start.
 std::wstring DataFileName(std::wstring_view path) {
-  const std::size_t sep = LastSeparator(path);
-  return std::wstring(sep == std::wstring_view::npos ? path : path.substr(sep + 1));
+  return IsSystemPath(path) ? std::wstring(path.substr(path.rfind(L'/') + 1)) : platform::PathFileName(path);
 }
 
 std::wstring DataFileFolder(std::wstring_view path) {
-  const std::size_t sep = LastSeparator(path);
-  return std::wstring(sep == std::wstring_view::npos ? std::wstring_view() : path.substr(0, sep + 1));
+  return IsSystemPath(path) ? std::wstring(path.substr(0, path.rfind(L'/') + 1)) : platform::PathFolder(path);
 }
 
 bool DataFileExists(std::wstring_view path) {
