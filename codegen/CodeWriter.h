@@ -104,6 +104,11 @@ class CodeWriter {
   bool ShiftText(GPNodeType nodeType, std::wstring& text, std::int32_t barShift,
                  GPArrayF<std::int32_t>& shiftValues, std::int32_t side, std::int32_t codeType,
                  std::int32_t seriesIndex) const;
+  // The code text of a node type in the code type written. A strategy can be
+  // written for another platform than the one whose descriptors its nodes point
+  // at, so every node text the writer writes comes from here, never from a
+  // descriptor. The schema is the node record's (old records have texts of their own).
+  std::wstring NodeCode(GPNodeType type, std::int32_t schema = kCurrentNodeSchema) const;
   // DataSeriesText over the genome's evaluation markets.
   std::wstring PriceSeriesText(GPNodeType nodeType, std::int32_t dataSeries, GPNodeType inputType,
                                const std::wstring& inputText, std::wstring& nodeText) const;

@@ -107,7 +107,7 @@ void CodeWriter::WriteBandInputs(std::wstring& expression, const std::wstring& b
 std::wstring CodeWriter::PriceNodeText(const OrderNode& node, std::int32_t group, const PriceLevelNaming& naming) {
   const GPNodeType type = node.nodeType;
   const GPNodeDesc& desc = NodeDescOf(type);
-  std::wstring text = Replaced(desc.codeText, L"IndShift", L"1");
+  std::wstring text = Replaced(NodeCode(type), L"IndShift", L"1");
   if (IsNinjaScriptCode(CodeType) && IsIndicatorNode(type))
     text += L"[" + std::wstring(CodeVocabulary::BTAdjust) + L"]";
   if (desc.arity < 1) return text;
@@ -121,7 +121,7 @@ std::wstring CodeWriter::PriceNodeText(const OrderNode& node, std::int32_t group
                       ValueTypeDescription(valType, CodeType) + naming.suffix);
   }
   if (desc.priceInput != 0) {
-    std::wstring price = NodeDescOf(node.inputType).codeText;
+    std::wstring price = NodeCode(node.inputType);
     if (CodeType == kCodeMQL4) price = PriceSeriesText(type, 0, node.inputType, price, text);
     text = Replaced(text, IndInputToken1, price);
     text = Replaced(text, IndInputToken2, name);

@@ -77,7 +77,7 @@ void CodeWriter::BandLevelText(std::wstring& text, const GPOrder& order, std::in
 std::wstring CodeWriter::PreviewNodeText(const GPOrder& order, std::int32_t nodeIndex, std::int32_t side) const {
   const OrderNode& node = NodeOf(order, nodeIndex);
   const GPNodeDesc& desc = NodeDescOf(node.nodeType);
-  std::wstring text = Replace(desc.codeText, L"IndShift", L"1");
+  std::wstring text = Replace(NodeCode(node.nodeType), L"IndShift", L"1");
   bool nextBar = false;
   if (IsNinjaScriptCode(CodeType)) {
     text = Replace(text, L" + BTAdjust]", L"]");
@@ -89,7 +89,7 @@ std::wstring CodeWriter::PreviewNodeText(const GPOrder& order, std::int32_t node
   if (desc.arity >= 1) {
     const std::wstring length = platform::FormatW(L"%d", node.param1 + (nextBar ? 1 : 0));
     if (desc.priceInput != 0) {
-      std::wstring input = NodeDescOf(node.inputType).codeText;
+      std::wstring input = NodeCode(node.inputType);
       // The generated code names its series through the evaluation markets.
       if (CodeType == kCodeMQL4) input = PriceSeriesText(node.nodeType, 0, node.inputType, input, text);
       text = Replace(Replace(text, IndInputToken1, input), IndInputToken2, length);

@@ -12,6 +12,7 @@
 #include "genome/QWGenome.h"
 #include "genome/RuleTreeUtilities.h"
 #include "platform/WideString.h"
+#include "rules/CodeTemplates.h"
 #include "rules/NodeTypeTable.h"
 
 namespace {
@@ -146,7 +147,7 @@ void CodeWriter::WriteIndicatorExpr(std::int32_t& cursor, GPArrayF<std::int32_t>
   const std::int32_t nodeIndex = cursor;
   const GPNode& node = tree[nodeIndex];
   const GPNodeType type = node.nodeType;
-  text = GetMQLCode(node, side, intValues, realValues, realSided, intTypes, realTypes, code.MarketSides,
+  text = GetMQLCode(node, NodeCode(type, node.schema), side, intValues, realValues, realSided, intTypes, realTypes, code.MarketSides,
                     build.MarketSides, build.LongShortSymmetry, codeType, exitFlag, Genome->EvalMarkets);
 
   auto variableName = [&](std::size_t n) {
@@ -389,6 +390,11 @@ bool CodeWriter::ShiftText(GPNodeType nodeType, std::wstring& text, std::int32_t
     text += seriesIndex == 1 ? BTAdjustIndex() : L"[0]";
   }
   return made;
+}
+
+std::wstring CodeWriter::NodeCode(GPNodeType type, std::int32_t schema) const {
+  const GPSettings& code = Genome->CodeSettings;
+  return NodeTypeCodeText(type, CodeType, schema, IsIntradayBarType(code.BarType) ? 1 : 0, code.CustInds);
 }
 
 std::wstring CodeWriter::PriceSeriesText(GPNodeType nodeType, std::int32_t dataSeries, GPNodeType inputType,

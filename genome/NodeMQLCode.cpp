@@ -51,8 +51,8 @@ void ReplaceAll(std::wstring& text, std::wstring_view from, const std::wstring& 
     text.replace(at, from.size(), to);
 }
 
-std::wstring SecondaryMarketCode(const GPNode& node, const GPMarkets& markets) {
-  std::wstring text = node.Desc().codeText;
+std::wstring SecondaryMarketCode(const GPNode& node, const std::wstring& typeCode, const GPMarkets& markets) {
+  std::wstring text = typeCode;
   if (const wchar_t* replacement = SecondarySeriesText(node.nodeType)) text = replacement;
   const std::int32_t m = markets.FindMarketForSeries(node.dataSeries, -1);
   if (m < 0) return text;
@@ -72,14 +72,15 @@ void SetFlag(GPArrayF<std::int32_t>& flags, std::int32_t n, std::int32_t flag) {
 
 }  // namespace
 
-std::wstring GetMQLCode(const GPNode& node, std::int32_t side, GPArrayF<std::int32_t>& intInputs,
+std::wstring GetMQLCode(const GPNode& node, const std::wstring& typeCode, std::int32_t side, GPArrayF<std::int32_t>& intInputs,
                         GPArrayF<double>& realInputs, GPArrayF<std::int32_t>& realSideFlags,
                         GPArrayF<GPValType>& intInputTypes, GPArrayF<GPValType>& realInputTypes,
                         std::int32_t strategySides, std::int32_t buildSides, std::int32_t symmetry,
                         std::int32_t codeType, std::int32_t exitFlag, const GPMarkets& markets) {
   if (node.nodeType != kNodeConstant) {
-    if (codeType == 2 && node.dataSeries != 0 && node.dataSeries != 20) return SecondaryMarketCode(node, markets);
-    return node.Desc().codeText;
+    if (codeType == 2 && node.dataSeries != 0 && node.dataSeries != 20)
+      return SecondaryMarketCode(node, typeCode, markets);
+    return typeCode;
   }
   const GPValType t = node.valType;
   const double v = node.value;

@@ -16,9 +16,10 @@ class GPMarkets;
 // Constant is appended to the integer or real inputs (value, value type and, for
 // reals, its side flag) and the input's name returned: "N%d"/"X%d", or
 // "NL%d"/"NS%d"/"XL%d"/"XS%d" when both side settings are 2 and the input is
-// side-specific. Any other node gives its descriptor's code; for code type 2 a
-// node on a secondary data series reads its own market's symbol and timeframe.
-std::wstring GetMQLCode(const GPNode& node, std::int32_t side, GPArrayF<std::int32_t>& intInputs,
+// side-specific. Any other node gives `typeCode`, the code text of its type in
+// the code type written; for code type 2 a node on a secondary data series reads
+// its own market's symbol and timeframe.
+std::wstring GetMQLCode(const GPNode& node, const std::wstring& typeCode, std::int32_t side, GPArrayF<std::int32_t>& intInputs,
                         GPArrayF<double>& realInputs, GPArrayF<std::int32_t>& realSideFlags,
                         GPArrayF<GPValType>& intInputTypes, GPArrayF<GPValType>& realInputTypes,
                         std::int32_t strategySides, std::int32_t buildSides, std::int32_t symmetry,

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/CustInd.h"
 #include "data/CustIndStatement.h"
 #include "rules/CodeTypeQueries.h"
 
@@ -200,6 +201,15 @@ std::wstring NodeCodeTemplate(GPNodeType type, std::int32_t codeType, std::int32
     default:  // TradeStation, MultiCharts and the platforms without texts of their own
       return row.easyLanguage;
   }
+}
+
+std::wstring NodeTypeCodeText(GPNodeType type, std::int32_t codeType, std::int32_t schema, std::int32_t intraday,
+                              const GPArray<CustInd>& customIndicators) {
+  if (type >= 0 && type < kBuiltInNodeTypes) return NodeCodeTemplate(type, codeType, schema, intraday);
+  if (type < kFirstCustomNodeType) return {};
+  const std::int32_t n = type - kFirstCustomNodeType;
+  if (n >= customIndicators.count) return std::wstring(kUndefinedCustomText);
+  return CustomIndicatorCode(customIndicators[n].CodeStatement, codeType);
 }
 
 std::wstring CustomIndicatorCode(std::wstring_view text, std::int32_t codeType) {

@@ -47,7 +47,6 @@ void GPNodeDesc::SetType(GPNodeType type, std::int32_t schema, std::int32_t intr
   passThrough = 0;
   indicatorFlag = 0;
   available = 1;
-  codeText.clear();
   evalFunc = nullptr;
   SetBarTypes(barTypeFlags, kAllBarTypes);
   possibleReturnTypes.RemoveAll();
@@ -58,21 +57,22 @@ void GPNodeDesc::SetType(GPNodeType type, std::int32_t schema, std::int32_t intr
   fixedValue = 0.0;
 
   if (type >= 0 && type < kBuiltInNodeTypes)
-    SetBuiltInType(type, schema, intraday, settings.CodeType);
+    SetBuiltInType(type, schema, settings.CodeType);
   else if (type >= kFirstCustomNodeType)
     SetCustomType(type, settings);
   else
     SetSpareType(type);
 
+  // The one source of node code texts, shared with the code writer.
+  codeText = NodeTypeCodeText(type, settings.CodeType, schema, intraday, settings.CustInds);
   ReplaceCustomPlaceholder(possibleReturnTypes, settings);
   ReplaceCustomPlaceholder(firstArgTypes, settings);
 }
 
-void GPNodeDesc::SetBuiltInType(GPNodeType type, std::int32_t schema, std::int32_t intraday, std::int32_t codeType) {
+void GPNodeDesc::SetBuiltInType(GPNodeType type, std::int32_t schema, std::int32_t codeType) {
   const NodeTypeInfo& info = BuiltInNodeTypeInfo(type);
   arity = info.arity;
   displayName = info.displayName;
-  codeText = NodeCodeTemplate(type, codeType, schema, intraday);
   indicatorIndex = info.indicatorIndex;
   evalFunc = NodeEvalFunction(type, codeType);
   passThrough = info.passThrough ? 1 : 0;
@@ -144,11 +144,9 @@ void GPNodeDesc::SetCustomType(GPNodeType type, const GPSettings& settings) {
   if (n < settings.CustInds.count) {
     const CustInd& indicator = settings.CustInds[n];
     displayName = indicator.CodeStatement;
-    codeText = CustomIndicatorCode(indicator.CodeStatement, settings.CodeType);
     returnType = indicator.ReturnType;
   } else {
     displayName = L"None";
-    codeText = kUndefinedCustomText;
     returnType = kValUndefined;
   }
   possibleReturnTypes.Add(returnType);

@@ -75,7 +75,7 @@ class GPNodeDesc {
   void AddNotWeights(GPArrayF<GPNodeType>& list, const GPSettings& settings) const;
 
  private:
-  void SetBuiltInType(GPNodeType type, std::int32_t schema, std::int32_t intraday, std::int32_t codeType);
+  void SetBuiltInType(GPNodeType type, std::int32_t schema, std::int32_t codeType);
   void SetSpareType(GPNodeType type);
   void SetCustomType(GPNodeType type, const GPSettings& settings);
   void ReplaceCustomPlaceholder(GPArrayF<GPValType>& list, const GPSettings& settings);

@@ -2,6 +2,7 @@
 
 #include "genome/NodeTexts.h"
 #include "genome/tests/RuleTreeFixture.h"
+#include "rules/CodeTemplates.h"
 #include "testsupport/MarketsFixture.h"
 
 using namespace genome_test;
@@ -20,7 +21,8 @@ struct Inputs {
 
   std::wstring Code(const GPNode& node, std::int32_t side, std::int32_t strategySides = 2, std::int32_t buildSides = 2,
                     std::int32_t symmetry = 0, std::int32_t codeType = 2, std::int32_t exitFlag = 0) {
-    return GetMQLCode(node, side, ints, reals, realSideFlags, intTypes, realTypes, strategySides, buildSides, symmetry,
+    const std::wstring typeCode = NodeCodeTemplate(node.nodeType, codeType, kCurrentNodeSchema, 0);
+    return GetMQLCode(node, typeCode, side, ints, reals, realSideFlags, intTypes, realTypes, strategySides, buildSides, symmetry,
                       codeType, exitFlag, markets);
   }
 };
@@ -76,15 +78,14 @@ TEST(GetMQLCode, LiteralsTimesAndValueTypesOfInputs) {
 TEST(GetMQLCode, SecondarySeriesReadTheirOwnChartInMQL4) {
   Inputs inputs;
   inputs.markets = MakeMarkets({{L"ES"}, {L"EURUSD", 0, 60, 1}, {L"GBPUSD", 0, 7, 2}, {L"Q\"X\\\n", 1, 0, 3}});
-  const GPNode close = MakeNode({kClose});
   EXPECT_EQ(inputs.Code(MakeNode({kClose, 0, 14, 1}), 0), L"iClose(\"EURUSD\", PERIOD_H1, 1)");
   EXPECT_EQ(inputs.Code(MakeNode({kClose, 0, 14, 2}), 0), L"iClose(\"GBPUSD\", 0, 1)");
-  EXPECT_EQ(inputs.Code(close, 0), close.Desc().codeText);
-  EXPECT_EQ(inputs.Code(MakeNode({kClose, 0, 14, 20}), 0), close.Desc().codeText);
+  EXPECT_EQ(inputs.Code(MakeNode({kClose}), 0), L"Close[1]");
+  EXPECT_EQ(inputs.Code(MakeNode({kClose, 0, 14, 20}), 0), L"Close[1]");
   // No market of the series: the text stays as it is.
   EXPECT_EQ(inputs.Code(MakeNode({kClose, 0, 14, 5}), 0), L"iClose(NULL, 0, 1)");
-  // Other platforms keep the descriptor's text.
-  EXPECT_EQ(inputs.Code(MakeNode({kClose, 0, 14, 1}), 0, 2, 2, 0, 0), close.Desc().codeText);
+  // Other platforms keep their own text.
+  EXPECT_EQ(inputs.Code(MakeNode({kClose, 0, 14, 1}), 0, 2, 2, 0, 0), L"C");
   // A symbol cannot end the string literal.
   EXPECT_EQ(inputs.Code(MakeNode({kHigh, 0, 14, 3}), 0), L"iHigh(\"Q\\\"X\\\\\\n\", PERIOD_D1, 1)");
 }
