@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/Cli.h"
+#include "codegen/CodeLiterals.h"
 #include "codegen/CodeWriter.h"
 #include "files/CVarkelDoc.h"
 #include "files/GPCodeDoc.h"
@@ -30,13 +31,6 @@ std::int32_t FindCodeType(const std::string& name) {
     if (name == p.name) return p.codeType;
   }
   return -1;
-}
-
-// Code files are 8-bit text: the low byte of every character.
-std::string LowBytes(const std::wstring& text) {
-  std::string bytes(text.size(), '\0');
-  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i] & 0xFF);
-  return bytes;
 }
 
 }  // namespace
@@ -66,7 +60,7 @@ int WriteProjectCode(const std::string& project, std::int32_t strategy, const st
     PrintError(L"The code writer could not write this strategy for " + CodeTypeName(codeType) + L".");
     return kExitFailed;
   }
-  const std::string bytes = LowBytes(code.genome.CodeText);
+  const std::string bytes = CodeFileBytes(code.genome.CodeText);
   if (target.empty()) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     return kExitCompleted;

@@ -1,10 +1,30 @@
 #include "codegen/CodeLiterals.h"
 
+#include "platform/WideString.h"
 #include "rules/CodeTypeQueries.h"
 
 namespace {
 
-bool IsControl(wchar_t c) { return c < 0x20 || c == 0x7F; }
+// Characters that end a line somewhere: the ASCII and C1 controls, and the line
+// and paragraph separators, which C# takes as line ends inside comments and strings.
+bool IsControl(wchar_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+// Backslashes and quotes escaped; what `control` makes of a control character.
+template <class Control>
+std::wstring QuotedText(const std::wstring& text, Control control) {
+  std::wstring result;
+  for (wchar_t c : text) {
+    if (IsControl(c)) {
+      result += control(c);
+      continue;
+    }
+    if (c == L'\\' || c == L'"') result += L'\\';
+    result += c;
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -22,13 +42,7 @@ std::wstring CommentSafeText(const std::wstring& text, std::int32_t codeType) {
 }
 
 std::wstring CSharpStringText(const std::wstring& text) {
-  std::wstring result;
-  for (wchar_t c : text) {
-    if (IsControl(c)) continue;
-    if (c == L'\\' || c == L'"') result += L'\\';
-    result += c;
-  }
-  return result;
+  return QuotedText(text, [](wchar_t c) { return platform::FormatW(L"\\u%04X", static_cast<unsigned>(c)); });
 }
 
 std::wstring EasyLanguageStringText(const std::wstring& text) {
@@ -39,6 +53,7 @@ std::wstring EasyLanguageStringText(const std::wstring& text) {
 }
 
 std::wstring AflStringText(const std::wstring& text) {
-  // AFL strings take the same backslash escapes as C#.
-  return CSharpStringText(text);
+  return QuotedText(text, [](wchar_t) { return std::wstring(); });
 }
+
+std::string CodeFileBytes(const std::wstring& code) { return platform::ToUtf8(code); }

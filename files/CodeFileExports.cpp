@@ -1,12 +1,12 @@
 // The code-file saves of the selected strategy.
 #include <memory>
 
+#include "codegen/CodeLiterals.h"
 #include "codegen/CodeWriter.h"
 #include "core/SharedGlobals.h"
 #include "files/CVarkelDoc.h"
 #include "files/ExportFileSave.h"
 #include "files/GPCodeDoc.h"
-#include "files/StrategyExportText.h"
 #include "genome/GPGenome.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -52,7 +52,7 @@ void CVarkelDoc::SaveNinjaScriptStrategy(platform::SettingsStore& settings) {
   ExportSaveRequest request{L"Save NinjaScript Strategy", L"cs", namer.StrategyName,
                             L"NinjaTrader (NinjaScript) (*.cs)|*.cs|All Files (*.*)|*.*||",
                             NinjaStartFolder(codeType, settings)};
-  const std::filesystem::path written = SaveExportFile(request, NarrowToLowBytes(RegeneratedCode(strategy, pathName)));
+  const std::filesystem::path written = SaveExportFile(request, CodeFileBytes(RegeneratedCode(strategy, pathName)));
   if (written.empty()) return;
   settings.WriteString(kSettingsSection, NinjaFolderValue(codeType),
                        platform::FromNativePath(std::filesystem::absolute(written).parent_path()));
@@ -63,5 +63,5 @@ void CVarkelDoc::SaveMT4Strategy() {
   const std::unique_ptr<GPGenome> strategy = selected ? std::make_unique<GPGenome>(*selected) : nullptr;
   ExportSaveRequest request{L"Save MT4 Strategy", L"mq4", L".mq4",
                             L"MetaTrader (MT4) (*.mq4)|*.mq4|All Files (*.*)|*.*||", L""};
-  SaveExportFile(request, strategy ? NarrowToLowBytes(RegeneratedCode(*strategy, pathName)) : std::string());
+  SaveExportFile(request, strategy ? CodeFileBytes(RegeneratedCode(*strategy, pathName)) : std::string());
 }

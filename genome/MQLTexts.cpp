@@ -48,7 +48,7 @@ std::wstring EscapeMQLString(const std::wstring& text) {
       default:
         // Other control characters and the Unicode line separators have no
         // place in a one-line literal.
-        if (c < 0x20 || c == 0x7f || c == 0x2028 || c == 0x2029) break;
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029) break;
         escaped += c;
     }
   }

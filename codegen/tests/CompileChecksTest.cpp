@@ -4,6 +4,7 @@
 // check that passes means something.
 #include <gtest/gtest.h>
 
+#include "codegen/CodeLiterals.h"
 #include "codegen/tests/FrameFixture.h"
 #include "codegen/tests/OrderFixture.h"
 #include "codegen/tests/StructureCheck.h"
@@ -22,14 +23,14 @@ CompileResult CompileNinjaScript(std::int32_t codeType, const std::wstring& code
   const std::string api = kTestData + (codeType == kCodeNT7 ? "/codegen/ninjascript/NinjaTrader7Api.cs"
                                                             : "/codegen/ninjascript/NinjaTrader8Api.cs");
   return CompileSource(mcs, {"-target:library", "-nologo", "-warn:0", "-out:{folder}/strategy.dll", api, "{source}"},
-                       "Strategy.cs", platform::ToUtf8(code));
+                       "Strategy.cs", CodeFileBytes(code));
 }
 
 CompileResult CompileMql4(const std::wstring& code) {
   const std::string gxx = FindProgram("g++");
   if (gxx.empty()) return {false, "g++ is missing"};
   return CompileSource(gxx, {"-fsyntax-only", "-x", "c++", "-w", "-I", kTestData + "/codegen/mql4", "{source}"},
-                       "Strategy.mq4", platform::ToUtf8(code));
+                       "Strategy.mq4", CodeFileBytes(code));
 }
 
 // Strategies whose frames differ: both sides with secondary series, entries
@@ -102,15 +103,28 @@ TEST(CompileChecks, RepeatedOrderInputsCompile) {
   }
 }
 
-TEST(CompileChecks, OutsideTextsKeepTheNinjaScriptValid) {
-  QWGenome genome = SampleStrategy(kCodeNT8);
-  genome.BuildMarkets.markets[1].symbol.Symbol = L"N\"Q\\ 03-26";
-  genome.BuildMarkets.markets[0].symbol.Description = L"S&P */ } \"quoted\"";
-  const Frame frame = WriteFrame(genome, L"C:\\Projects\\odd */ name }.gpstrat");
-  EXPECT_NE(frame.code.find(L"AddDataSeries(\"N\\\"Q\\\\ 03-26\", Data.BarsPeriodType.Minute, 15);"),
+// Names from outside reach the header comment (symbols, descriptions, the
+// project path) and string literals (the second series' symbol). Characters
+// outside ASCII whose low bytes are "*", "/", a line break or a quote, line
+// separators and quotes leave the code file compiling and the names whole.
+TEST(CompileChecks, OutsideTextsKeepTheCodeValid) {
+  const std::wstring odd = L"\x4E2A\x4E2F\x010A#error INJECTED\x4E22\x2028\x0085\x2029\"\\";
+  for (std::int32_t codeType : {kCodeNT7, kCodeNT8, kCodeMQL4}) {
+    QWGenome genome = SampleStrategy(codeType);
+    genome.BuildMarkets.markets[1].symbol.Symbol = L"N\"Q\\ 03-26" + odd;
+    genome.BuildMarkets.markets[0].symbol.Description = L"S&P */ } \"quoted\"" + odd;
+    genome.EvalMarkets = genome.BuildMarkets;
+    const Frame frame = WriteFrame(genome, L"C:\\Projects\\odd */ name }" + odd + L".gpstrat");
+    const CompileResult result =
+        codeType == kCodeMQL4 ? CompileMql4(frame.code) : CompileNinjaScript(codeType, frame.code);
+    EXPECT_TRUE(result.passed) << codeType << "\n" << result.messages << CodeFileBytes(frame.code);
+    EXPECT_NE(CodeFileBytes(frame.code).find("\xE4\xB8\xAA\xE4\xB8\xAF\xC4\x8A#error INJECTED"), std::string::npos);
+  }
+  QWGenome quoted = SampleStrategy(kCodeNT8);
+  quoted.BuildMarkets.markets[1].symbol.Symbol = L"N\"Q\\ 03-26\x2028";
+  quoted.EvalMarkets = quoted.BuildMarkets;
+  EXPECT_NE(WriteFrame(quoted).code.find(L"AddDataSeries(\"N\\\"Q\\\\ 03-26\\u2028\", Data.BarsPeriodType.Minute, 15);"),
             std::wstring::npos);
-  const CompileResult result = CompileNinjaScript(kCodeNT8, frame.code);
-  EXPECT_TRUE(result.passed) << result.messages;
 }
 
 TEST(CompileChecks, Mql4FramesPassTheSyntaxCheck) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "codegen/CodeLiterals.h"
 #include "codegen/CodeWriter.h"
 #include "genome/QWGenome.h"
 #include "rules/CodeTypeQueries.h"
@@ -43,12 +44,10 @@ std::wstring ChooseSaveFile(const std::wstring& title, const std::wstring& folde
   return chosen.empty() ? std::wstring() : chosen.front();
 }
 
-// Writes code as one byte per character (the low byte), no byte-order mark,
-// replacing the file only once it is all written. Failures go to the Messages pane.
+// Writes code as a code file, replacing the file only once it is all written.
+// Failures go to the Messages pane.
 bool WriteCodeFile(const std::wstring& path, const std::wstring& code) {
-  std::string bytes;
-  bytes.reserve(code.size());
-  for (wchar_t c : code) bytes.push_back(static_cast<char>(static_cast<unsigned>(c) & 0xFF));
+  const std::string bytes = CodeFileBytes(code);
   try {
     platform::AtomicFileWriter writer(platform::ToNativePath(path));
     writer.Write(bytes.data(), bytes.size());

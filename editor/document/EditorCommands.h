@@ -30,9 +30,9 @@ bool SaveStrategyFileAs(EditorDocument& document);
 int AnswerCloseRequest(EditorDocument* document);
 
 // The NinjaScript export: the dialog in the remembered folder, the class named
-// after the chosen file, the code written as 8-bit text.
+// after the chosen file, the code written as a UTF-8 code file.
 void SaveNinjaScriptStrategy(EditorDocument& document, platform::SettingsStore& settings);
-// The MT4 export: fresh code for the strategy as it stands, written as 8-bit text.
+// The MT4 export: fresh code for the strategy as it stands, written as a UTF-8 code file.
 void SaveMT4Strategy(EditorDocument& document);
 
 // The folder the NinjaScript dialog opens in for code type 4 or 8: the

@@ -10,6 +10,7 @@
 #include "genome/GPGenome.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
+#include "testsupport/MarketsFixture.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,26 @@ TEST(CodeFileExports, MT4SaveWritesCodeMadeFromTheRules) {
   EXPECT_EQ(code.find("planted"), std::string::npos);
   EXPECT_NE(code.find("OnTick"), std::string::npos) << code.substr(0, 400);
   EXPECT_NE(code.back(), '\0');
+}
+
+// U+4E2A, U+4E2F and U+010A end in the bytes of "*", "/" and a line break: a
+// symbol made of them stays whole in the file, inside its comment.
+TEST(CodeFileExports, CodeFilesKeepNonLatinNamesWhole) {
+  const std::wstring symbol = L"\x4E2A\x4E2F\x010A#error INJECTED";
+  const std::string utf8 = "\xE4\xB8\xAA\xE4\xB8\xAF\xC4\x8A#error INJECTED";
+  ScratchFolder scratch;
+  const fs::path target = scratch.path() / "s.mq4";
+  PromptScript prompts;
+  prompts.dialogAnswer = {target.wstring()};
+  CVarkelDoc doc;
+  doc.OnNewDocument();
+  GPGenome strategy = PlantedStrategy(2);
+  strategy.BuildMarkets = test_support::MakeMarkets({{symbol}});
+  doc.buildResults.AddMember(strategy);
+  doc.SaveMT4Strategy();
+  const std::string code = ReadFile(target);
+  EXPECT_NE(code.find(utf8), std::string::npos) << code.substr(0, 600);
+  EXPECT_EQ(code.find("*/\n#error"), std::string::npos);
 }
 
 TEST(CodeFileExports, MT4SaveWithoutASelectionWritesAnEmptyFile) {
