@@ -21,8 +21,44 @@ std::wstring BaseName(std::wstring name) {
 
 bool IsIn(std::wstring_view set, wchar_t c) { return set.find(c) != std::wstring_view::npos; }
 
+// Names a strategy class cannot take: the C# keywords (contextual ones too), and
+// the type and namespace names that NinjaScript code names by their simple name,
+// which a class of the same name in the strategy's namespace would hide
+// (attributes are also looked up with "Attribute" appended).
+bool IsReservedClassName(const std::wstring& name) {
+  static constexpr std::wstring_view kReserved[] = {
+      L"abstract", L"add", L"alias", L"and", L"as", L"ascending", L"async", L"await", L"base", L"bool", L"break",
+      L"by", L"byte", L"case", L"catch", L"char", L"checked", L"class", L"const", L"continue", L"decimal",
+      L"default", L"delegate", L"descending", L"do", L"double", L"dynamic", L"else", L"enum", L"equals", L"event",
+      L"explicit", L"extern", L"false", L"file", L"finally", L"fixed", L"float", L"for", L"foreach", L"from",
+      L"get", L"global", L"goto", L"group", L"if", L"implicit", L"in", L"init", L"int", L"interface", L"internal",
+      L"into", L"is", L"join", L"let", L"lock", L"long", L"managed", L"nameof", L"namespace", L"new", L"nint",
+      L"not", L"notnull", L"nuint", L"null", L"object", L"on", L"operator", L"or", L"orderby", L"out", L"override",
+      L"params", L"partial", L"private", L"protected", L"public", L"readonly", L"record", L"ref", L"remove",
+      L"required", L"return", L"sbyte", L"scoped", L"sealed", L"select", L"set", L"short", L"sizeof",
+      L"stackalloc", L"static", L"string", L"struct", L"switch", L"this", L"throw", L"true", L"try", L"typeof",
+      L"uint", L"ulong", L"unchecked", L"unmanaged", L"unsafe", L"ushort", L"using", L"value", L"var", L"virtual",
+      L"void", L"volatile", L"when", L"where", L"while", L"with", L"yield",
+      L"Attribute", L"Bars", L"BarsPeriodType", L"Brushes", L"Calculate", L"CallingConvention", L"Cbi",
+      L"Chart", L"Collections", L"Color", L"ComponentModel", L"Core", L"Custom", L"Data", L"DataAnnotations",
+      L"DataSeries", L"DateTime", L"Description", L"Diagnostics", L"Display", L"DllImport", L"Drawing",
+      L"Drawing2D", L"DrawingTools", L"FloatingPoint", L"Generic", L"Globalization", L"GridCategory", L"Gui",
+      L"IOrder", L"Indicator", L"Indicators", L"Input", L"InteropServices", L"Linq", L"MarketPosition", L"Math",
+      L"MaximumBarsLookBack", L"Media", L"NinjaScript", L"NinjaScriptProperty", L"NinjaTrader", L"Order",
+      L"PeriodType", L"Position", L"Range", L"Resource", L"Runtime", L"Serialization", L"Series", L"State",
+      L"Strategies", L"Strategy", L"SuperDom", L"System", L"Tasks", L"Text", L"Threading", L"TimeSpan", L"Tools",
+      L"Windows", L"Xml"};
+  static constexpr std::wstring_view kAttributes[] = {L"Description", L"Display", L"DllImport", L"GridCategory",
+                                                      L"NinjaScriptProperty", L"Range"};
+  for (std::wstring_view reserved : kReserved)
+    if (name == reserved) return true;
+  for (std::wstring_view attribute : kAttributes)
+    if (name == std::wstring(attribute) + L"Attribute") return true;
+  return false;
+}
+
 // A class name: a letter or "_" first, then letters and digits, every run of
-// other characters one "_".
+// other characters one "_"; "_" before a name the class cannot take.
 std::wstring Sanitize(const std::wstring& name) {
   const std::wstring lower = platform::ToLowerW(name);
   std::wstring source = name;
@@ -45,6 +81,7 @@ std::wstring Sanitize(const std::wstring& name) {
   if (result == L"_") {
     for (int i = 0; i < 5; ++i) result += kLettersDigits[static_cast<std::size_t>(RandomInt(0, 35))];
   }
+  if (IsReservedClassName(result)) result.insert(result.begin(), L'_');
   return result;
 }
 

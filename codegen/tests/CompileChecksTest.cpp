@@ -127,6 +127,29 @@ TEST(CompileChecks, OutsideTextsKeepTheCodeValid) {
             std::wstring::npos);
 }
 
+// Strategy classes named after keywords, the base class and the platform's types
+// the code names, after an empty file name and after a path: each compiles.
+TEST(CompileChecks, StrategyClassNamesFromAnyFileCompile) {
+  const std::string mcs = FindProgram("mcs");
+  ASSERT_FALSE(mcs.empty()) << "mcs is missing: install the Debian package mono-mcs (scripts/test does)";
+  for (std::int32_t codeType : {kCodeNT7, kCodeNT8}) {
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const wchar_t* file : {L"class.cs", L"Strategy.cs", L"MarketPosition.cs", L"Math.cs", L"State.cs",
+                                L"PeriodType.cs", L".cs", L"dir\\with\\slashes.cs"}) {
+      QWGenome genome = SampleStrategy(codeType);
+      CodeWriter writer(&genome);
+      writer.Now = [] { return platform::DateTime(2026, 3, 5, 8, 0, 0); };
+      writer.SetStrategyNameFromFile(file);
+      sources.emplace_back("S" + std::to_string(sources.size()) + ".cs", CodeFileBytes(writer.WriteCode(L"")));
+    }
+    const std::string api = kTestData + (codeType == kCodeNT7 ? "/codegen/ninjascript/NinjaTrader7Api.cs"
+                                                              : "/codegen/ninjascript/NinjaTrader8Api.cs");
+    const CompileResult result =
+        CompileSources(mcs, {"-target:library", "-nologo", "-warn:0", "-out:{folder}/s.dll", api, "{sources}"}, sources);
+    EXPECT_TRUE(result.passed) << codeType << "\n" << result.messages;
+  }
+}
+
 TEST(CompileChecks, Mql4FramesPassTheSyntaxCheck) {
   for (const QWGenome& genome : Strategies(kCodeMQL4)) {
     const Frame frame = WriteFrame(genome, L"C:\\odd */ path.gpstrat");

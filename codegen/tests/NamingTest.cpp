@@ -41,7 +41,10 @@ TEST(Naming, StrategyNames) {
   EXPECT_EQ(writer.StrategyName, L"My_Strategy_2_12_4_50");
 
   const std::pair<const wchar_t*, const wchar_t*> files[] = {
-      {L"D:\\x\\123.x", L"_123"}, {L"plain", L"plain"}, {L"a..b  c.gpcode", L"a_b_c"}, {L"__Mix_ed.gpcode", L"_Mix_ed"}};
+      {L"D:\\x\\123.x", L"_123"}, {L"plain", L"plain"}, {L"a..b  c.gpcode", L"a_b_c"}, {L"__Mix_ed.gpcode", L"_Mix_ed"},
+      // Names a C# class cannot take, or that would hide what the code names.
+      {L"class.cs", L"_class"}, {L"D:\\x\\Strategy.cs", L"_Strategy"}, {L"MarketPosition.cs", L"_MarketPosition"},
+      {L"RangeAttribute.cs", L"_RangeAttribute"}, {L"classy.cs", L"classy"}};
   for (const auto& [file, name] : files) {
     writer.SetStrategyNameFromFile(file);
     EXPECT_EQ(writer.StrategyName, name) << file;
