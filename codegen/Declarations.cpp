@@ -210,7 +210,8 @@ void CodeWriter::WriteOrderVars() {
     GlobalVarsText += L"double " + PointValueText + L" = " + FormatFixedDecimals(PointValue, 6) + L";\r\n";
     GlobalVarsText += L"int MaxSlippage = 3;\r\n";
     GlobalVarsText += platform::FormatW(L"double SharesPerLot = %d;\r\n", SharesPerLot);
-    GlobalVarsText += L"datetime LastBarTime = Time[0];\r\n";
+    // MQL4 takes only constants for globals: the start-up function sets the bar.
+    GlobalVarsText += L"datetime LastBarTime = 0;\r\n";
   }
 
   if (easyLanguage || ninja || mql4 || afl) {

@@ -28,6 +28,9 @@ void CodeWriter::WriteMainPreamble() {
   std::wstring& out = CodeText;
 
   if (mql4) {
+    out += L"\r\n" + comment(L"Start-up: the bar the strategy starts on is no new bar");
+    out += L"int OnInit() {\r\n" + Indent(1) + L"LastBarTime = Time[0];\r\n" + Indent(1) +
+           L"return(INIT_SUCCEEDED);\r\n}\r\n";
     out += L"\r\n" + comment(L"Main strategy code");
     out += L"void OnTick() {\r\n\r\n";
     out += Indent(1) + L"bool NewBar = Time[0] != LastBarTime;\r\n";

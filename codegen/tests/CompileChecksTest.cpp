@@ -185,6 +185,9 @@ TEST(CompileChecks, BrokenSnippetsFailEveryCheck) {
   broken = mql4.code;
   broken.replace(broken.find(L"int MaxSlippage = 3;"), 20, L"int MaxSlippage = ;");
   EXPECT_FALSE(CompileMql4(broken).passed);
+  broken = mql4.code;  // MQL4 refuses a global initialised from a series
+  broken.replace(broken.find(L"datetime LastBarTime = 0;"), 25, L"datetime LastBarTime = Time[0];");
+  EXPECT_FALSE(CompileMql4(broken).passed);
 
   const Frame el = WriteFrame(SampleStrategy(0));
   broken = el.code;

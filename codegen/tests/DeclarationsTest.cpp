@@ -167,7 +167,7 @@ TEST(PriceVariables, EasyLanguageAflAndMqlDeclareTheOrderPrices) {
   EXPECT_EQ(m.writer.PriceVarsText, L"double TargPrL;\r\ndouble LStop = 0;\r\n");
   EXPECT_EQ(m.writer.GlobalVarsText,
             L"int MaxBarsBack = 50;\r\ndouble PointValue = 50.000000;\r\nint MaxSlippage = 3;\r\n"
-            L"double SharesPerLot = 100000;\r\ndatetime LastBarTime = Time[0];\r\n");
+            L"double SharesPerLot = 100000;\r\ndatetime LastBarTime = 0;\r\n");
 }
 
 TEST(SizingVariables, FixedFractionalRiskAndEquity) {

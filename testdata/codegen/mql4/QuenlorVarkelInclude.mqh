@@ -7,9 +7,22 @@ typedef long datetime;
 typedef unsigned int color;
 typedef const char* string;
 
-extern datetime Time[];
-extern double Open[], High[], Low[], Close[];
+// MQL4's predefined series and bar count. MQL4 takes only constant initialisers
+// for globals, so the names work inside functions only: a statement expression
+// is refused outside them, and a global initialised from a series fails here.
+extern datetime QW_Time[];
+extern double QW_Open[], QW_High[], QW_Low[], QW_Close[];
+extern long QW_Volume[];
+extern int QW_Bars;
+#define Time (({ QW_Time; }))
+#define Open (({ QW_Open; }))
+#define High (({ QW_High; }))
+#define Low (({ QW_Low; }))
+#define Close (({ QW_Close; }))
+#define Volume (({ QW_Volume; }))
+#define Bars (({ QW_Bars; }))
 string Symbol();
+enum { INIT_SUCCEEDED, INIT_FAILED };
 
 int EnterLongMarket(string symbol, double lots, double initialStop, int marketPosition, int slippage, int id);
 int EnterShortMarket(string symbol, double lots, double initialStop, int marketPosition, int slippage, int id);
@@ -35,7 +48,6 @@ void ManageOrders(string symbol, int id, int slippage);
 double LargestLoss(string symbol, int id, double sharesPerLot);
 double TotalProfit(string symbol, int id);
 
-extern int Bars;
 bool IsTradeAllowed();
 double MathAbs(double x);
 double MathFloor(double x);
@@ -66,7 +78,6 @@ double iCCI(string symbol, int timeframe, int period, int appliedPrice, int shif
 double iMomentum(string symbol, int timeframe, int period, int appliedPrice, int shift);
 double iAD(string symbol, int timeframe, int shift);
 long iVolume(string symbol, int timeframe, int shift);
-extern long Volume[];
 double iCustom(string symbol, int timeframe, string name, ...);
 double iOpen(string symbol, int timeframe, int shift);
 double iHigh(string symbol, int timeframe, int shift);
@@ -74,6 +85,16 @@ double iLow(string symbol, int timeframe, int shift);
 double iClose(string symbol, int timeframe, int shift);
 int TimeDayOfWeek(datetime time);
 bool SymbolInfoSessionQuote(string symbol, int dayOfWeek, unsigned sessionIndex, datetime& from, datetime& to);
+
+// The include file's day prices, of the chart's own symbol and of another.
+double DayOpen();
+double DayHigh();
+double DayLow();
+double DayClose();
+double iDayOpen(string symbol, int timeframe);
+double iDayHigh(string symbol, int timeframe);
+double iDayLow(string symbol, int timeframe);
+double iDayClose(string symbol, int timeframe);
 
 // The include file's time and network routines.
 int TimeHHMM(int shift);
