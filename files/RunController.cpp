@@ -39,7 +39,7 @@ RunController::~RunController() {
 
 void RunController::PrepareRun(RunClock clock) {
   Wait();
-  settings_ = document_.settings;
+  TakeRunSettings();
   markets_ = document_.buildMarkets;
   markets_.UpdateIncluded();
   document_.RebuildNodeDescriptors(settings_);
@@ -77,6 +77,11 @@ void RunController::PrepareRun(RunClock clock) {
   running_ = true;
 }
 
+void RunController::TakeRunSettings() {
+  settings_ = document_.settings;
+  settings_.ApplyCodeTypeLimits();
+}
+
 void RunController::StartBuild(std::int32_t autoSave, RunClock clock) {
   PrepareRun(std::move(clock));
   // A new build counts its generations and time afresh.
@@ -96,7 +101,7 @@ void RunController::StartBuild(std::int32_t autoSave, RunClock clock) {
 void RunController::StartEvaluation(bool fromBuild, std::int32_t memberIndex, bool all, RunClock clock) {
   PrepareRun(clock);
   GPPopulation& target = fromBuild ? document_.buildResults : document_.topResults;
-  settings_ = document_.settings;
+  TakeRunSettings();
   // Networks are trained (run modes 0 and 1) on the build markets.
   const bool training = settings_.DNNMode != 0 && (settings_.RunMode == 0 || settings_.RunMode == 1);
   markets_ = document_.evalMarkets.GetNumMarkets() > 0 && !training ? document_.evalMarkets : document_.buildMarkets;

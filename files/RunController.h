@@ -72,6 +72,8 @@ class RunController : private RunNoticeSink {
   void ResultsChanged(std::int32_t hint) override;
   void RunFinished() override;
   void PrepareRun(RunClock clock);
+  // The run's settings: the project's, less what its code type cannot express.
+  void TakeRunSettings();
   void StartSupervisor(GPPopulation& timed, WatchedRun kind);
   void WatchMemory(GPPopulation& timed, WatchedRun kind);
 

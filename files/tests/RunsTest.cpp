@@ -106,6 +106,23 @@ TEST_F(RunsTest, NoGenerationsPublishesTheInitialPopulationWithCode) {
   EXPECT_EQ(notices.events.back(), -1);
 }
 
+// AFL code trades one side: a run of an AFL project set to both sides builds
+// long-only strategies that wait for their exit; the project keeps its settings.
+TEST_F(RunsTest, AflProjectsBuildStrategiesOfOneSide) {
+  doc.settings.MaxGens = 1;
+  doc.settings.CodeType = 3;
+  doc.settings.MarketSides = 2;
+  doc.settings.WaitForExit = 0;
+  Build();
+  ASSERT_GT(doc.buildResults.members.count, 0);
+  for (const GPGenome& member : doc.buildResults.members) {
+    EXPECT_EQ(member.BuildSettings.MarketSides, 0);
+    EXPECT_EQ(member.BuildSettings.WaitForExit, 1);
+    EXPECT_EQ(member.CodeText.find(L"Short"), std::wstring::npos);
+  }
+  EXPECT_EQ(doc.settings.MarketSides, 2);
+}
+
 TEST_F(RunsTest, ThreeGenerationsKeepHistoryAndAutoSaveEachTime) {
   doc.settings.MaxGens = 3;
   const std::filesystem::path file = scratch.path() / "three.gpstrat";
