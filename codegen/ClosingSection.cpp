@@ -23,7 +23,11 @@ void CodeWriter::WriteClosing() {
   const bool nt7 = CodeType == kCodeNT7;
 
   if (CodeType == kCodeMQL4) out += Indent(2) + BlockEnd + Indent(1) + BlockEnd + BlockEnd;
-  if (CodeType == kCodeAFL) out += L"\r\n" + Indent(1) + L"TrackBarsInTrade();\r\n" + BlockEnd;
+  if (CodeType == kCodeAFL) {
+    out += L"\r\n" + Indent(1) + L"TrackBarsInTrade();\r\n" + BlockEnd;
+    // Separate long and short sizes: each entry bar trades its side's size.
+    if (EntryPriceVarsUsed != 0) out += L"\r\nSetPositionSize(IIf(Buy, NSharesL, NSharesS), spsShares);\r\n";
+  }
   if (ninja) {
     if (SecondarySeries != 0) out += Indent(4) + BlockEnd;
     out += Indent(3) + BlockEnd;

@@ -125,6 +125,7 @@ void CodeWriter::WritePositionSizing() {
     if (mql4)
       out += L"\r\n" + Indent(b) + L"double LotsL = NSharesL/SharesPerLot;\r\n" + Indent(b) +
              L"double LotsS = NSharesS/SharesPerLot;\r\n";
+    // AFL hands the two sizes over after its bar loop, once the entries are known.
   }
 }
 
@@ -173,13 +174,31 @@ void CodeWriter::WriteFixedFractionalSizing(std::int32_t b, const std::wstring& 
                                                                       : std::wstring();
   const std::wstring declare = mql4 ? L"double " : L"";
 
+  // AFL's risk of a side: the price stop's points in money, else the stop's loss.
+  auto aflRisk = [&](const std::wstring& name, bool shortSide) {
+    const std::wstring& stopSize = shortSide ? StopSizeTextS : StopSizeTextL;
+    const GPArray<GPOrder>& orders = shortSide ? ShortOrders : LongOrders;
+    const std::wstring pts(shortSide ? CodeVocabulary::StopPtsS : CodeVocabulary::StopPtsL);
+    return FindOrderOfType(kProtectiveStopPrice, orders) > 0 ? name + L" = " + pts + L" * " + PointValueText + L";\r\n"
+                                                             : name + L" = " + stopSize + L";\r\n";
+  };
+  // AFL works on whole series, so the size is chosen bar by bar with IIf, and it
+  // has no largest-loss fallback: with no risk the size stays as it was.
+  auto aflSize = [&](const std::wstring& shares, const std::wstring& risk) {
+    return shares + L" = IIf(" + AbsText + risk + L") > 0, (" + EquityText + L" * 0.01 * PSParam)/" + AbsText + risk +
+           L"), " + shares + L");\r\n";
+  };
+
   if (EntryPriceVarsUsed != 0) {
     auto sideSizes = [&](const wchar_t* letter, const std::wstring& stopSize, bool last) {
       const std::wstring risk = std::wstring(L"TrRisk") + letter;
       const std::wstring shares = std::wstring(L"NShares") + letter;
-      // AFL: what the two trade risks should be is open; only the zero form is written.
-      out += Indent(b) + declare + riskStatement(risk, stopSize, std::wstring());
+      out += Indent(b) + declare + riskStatement(risk, stopSize, aflRisk(risk, *letter == L'S'));
       out += Indent(b) + declare + shares + L" = 0;\r\n\r\n";
+      if (family == Family::kAFL) {
+        out += aflSize(shares, risk) + (last ? L"" : L"\r\n");
+        return;
+      }
       out += Indent(b) + IfOpen + AbsText + risk + L") > 0" + IfClose;
       out += sized(shares, risk.c_str()) + statementEnd;
       out += ElseIfOpen + AbsText + L"MxLoss) > 0" + IfClose;
@@ -192,17 +211,10 @@ void CodeWriter::WriteFixedFractionalSizing(std::int32_t b, const std::wstring& 
 
   const bool shortSide = Genome->CodeSettings.MarketSides == 1;
   const std::wstring& stopSize = shortSide ? StopSizeTextS : StopSizeTextL;
-  const GPArray<GPOrder>& orders = shortSide ? ShortOrders : LongOrders;
-  const std::wstring pts(shortSide ? CodeVocabulary::StopPtsS : CodeVocabulary::StopPtsL);
-  const std::wstring aflRisk = FindOrderOfType(kProtectiveStopPrice, orders) > 0
-                                   ? L"TrRisk = " + pts + L" * " + PointValueText + L";\r\n"
-                                   : L"TrRisk = " + stopSize + L";\r\n";
-  out += Indent(b) + declare + riskStatement(L"TrRisk", stopSize, aflRisk);
+  out += Indent(b) + declare + riskStatement(L"TrRisk", stopSize, aflRisk(L"TrRisk", shortSide));
   out += target + L" = 0;\r\n\r\n";
   if (family == Family::kAFL) {
-    // AFL has no largest-loss fallback: with no risk the size stays as it was.
-    out += L"NShares = IIf(" + AbsText + L"TrRisk) > 0, (" + EquityText + L" * 0.01 * PSParam)/" + AbsText +
-           L"TrRisk), NShares);\r\n";
+    out += aflSize(L"NShares", L"TrRisk");
     return;
   }
   out += Indent(b) + IfOpen + AbsText + L"TrRisk) > 0" + IfClose;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/tests/FrameFixture.h"
+#include "codegen/tests/StructureCheck.h"
 #include "platform/WideString.h"
 
 using namespace codegen_test;
@@ -64,6 +65,32 @@ TEST(PositionSizing, FixedFractionalFallsBackOnTheLargestLoss) {
   const std::wstring afl = SizingSection(WithMethod(kCodeAFL, 3));
   EXPECT_EQ(afl.find(L"MxLoss"), std::wstring::npos);
   EXPECT_NE(afl.find(L"SetPositionSize(NShares, spsShares);"), std::wstring::npos);
+}
+
+// A both-sided strategy written as AFL keeps a size per side: each side's risk
+// and size are series chosen bar by bar, and each entry trades its side's size.
+TEST(PositionSizing, AflWithSeparateSizesSizesEachSide) {
+  for (std::int32_t method : {1, 3}) {
+    QWGenome genome = WithMethod(kCodeAFL, method);
+    genome.BuildSettings.MarketSides = genome.CodeSettings.MarketSides = 2;
+    SetOrders(genome.LongOrders, {Order(kEnterOnStopMoney, 0.5), Order(kProtectiveStopMoney, 800.0)});
+    SetOrders(genome.ShortOrders, {Order(kEnterAtMarket), Order(kProtectiveStopMoney, 600.0)});
+    const std::wstring code = WriteFrame(genome).code;
+    const std::wstring section = SizingSectionOf(code);
+    EXPECT_EQ(CheckAfl(code), L"") << method << "\n" << platform::ToUtf8(code);
+    for (const wchar_t* text : {L"NSharesL = ", L"NSharesS = ", L"if (RoundPS AND RoundTo > 0) {"})
+      EXPECT_NE(section.find(text), std::wstring::npos) << method << ": " << platform::ToUtf8(text);
+    EXPECT_EQ(section.find(L"SetPositionSize"), std::wstring::npos) << method;
+    EXPECT_NE(code.find(L"}\r\n\r\nSetPositionSize(IIf(Buy, NSharesL, NSharesS), spsShares);\r\n"), std::wstring::npos)
+        << method;
+    EXPECT_EQ(code.find(L"MxLoss"), std::wstring::npos) << method;
+    if (method == 3) {
+      EXPECT_NE(section.find(L"TrRiskL = MMStopSzL;"), std::wstring::npos) << platform::ToUtf8(section);
+      EXPECT_NE(section.find(L"TrRiskS = MMStopSzS;"), std::wstring::npos) << platform::ToUtf8(section);
+      EXPECT_NE(section.find(L"NSharesS = IIf(abs(TrRiskS) > 0, (CurrentEquity * 0.01 * PSParam)/abs(TrRiskS), NSharesS);"),
+                std::wstring::npos);
+    }
+  }
 }
 
 }  // namespace
