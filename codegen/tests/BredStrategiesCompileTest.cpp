@@ -1,7 +1,8 @@
 // A thousand strategies as the genetic operators make them (fixed seed), under
-// varied trading logic, sizing and vocabulary, written for NinjaScript 8 and
-// MQL4 and put through the compilers: the goldens cover chosen shapes, this
-// covers what a build actually produces.
+// varied trading logic, sizing and vocabulary, half on intraday bars with a
+// second series and half on one market of daily bars, written for NinjaScript 7
+// and 8 and MQL4 and put through the compilers: the goldens cover chosen shapes,
+// this covers what a build actually produces.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,22 +50,27 @@ GPSettings SettingsFor(std::int32_t n) {
 
 // Bred under the settings above, each kept with its markets as a published one.
 std::vector<QWGenome> BredStrategies(std::int32_t codeType) {
-  const GPMarkets markets = test_support::MakeMarkets({{L"ES", 0, 5, 0, 1}, {L"NQ", 0, 15, 1, 1}});
+  const GPMarkets intraday = test_support::MakeMarkets({{L"ES", 0, 5, 0, 1}, {L"NQ", 0, 15, 1, 1}});
+  const GPMarkets daily = test_support::MakeMarkets({{L"CL", 1, 0, 0, 1}});
   UseCodeType(codeType);
   platform::SeedRand(20261214);
   std::vector<QWGenome> made;
-  for (GPGenome& bred : genome_test::BreedGenomes(kStrategies, markets, [codeType](std::int32_t n) {
-         GPSettings settings = SettingsFor(n / 4);
-         settings.CodeType = codeType;
-         return settings;
-       })) {
-    QWGenome strategy(static_cast<const QWGenome&>(bred));
-    strategy.BuildMarkets = markets;
-    strategy.EvalMarkets = markets;
-    strategy.CreatedTime = platform::DateTime(2026, 12, 14, 9, 30, 0);
-    strategy.MemberNumber = static_cast<std::int32_t>(made.size());
-    strategy.CountInputs();
-    made.push_back(std::move(strategy));
+  for (const GPMarkets* markets : {&intraday, &daily}) {
+    const std::int32_t barType = markets->GetMarket(0).barType;
+    for (GPGenome& bred : genome_test::BreedGenomes(kStrategies / 2, *markets, [codeType, barType](std::int32_t n) {
+           GPSettings settings = SettingsFor(n / 4);
+           settings.CodeType = codeType;
+           settings.BarType = barType;
+           return settings;
+         })) {
+      QWGenome strategy(static_cast<const QWGenome&>(bred));
+      strategy.BuildMarkets = *markets;
+      strategy.EvalMarkets = *markets;
+      strategy.CreatedTime = platform::DateTime(2026, 12, 14, 9, 30, 0);
+      strategy.MemberNumber = static_cast<std::int32_t>(made.size());
+      strategy.CountInputs();
+      made.push_back(std::move(strategy));
+    }
   }
   return made;
 }
@@ -82,15 +88,17 @@ std::vector<std::pair<std::string, std::string>> Sources(std::int32_t codeType, 
   return sources;
 }
 
-TEST(BredStrategiesCompile, NinjaScript8) {
+TEST(BredStrategiesCompile, NinjaScript) {
   const std::string mcs = FindProgram("mcs");
   ASSERT_FALSE(mcs.empty()) << "mcs is missing: install the Debian package mono-mcs (scripts/test does)";
-  const CompileResult result =
-      CompileSources(mcs,
-                     {"-target:library", "-nologo", "-warn:0", "-out:{folder}/strategies.dll",
-                      kTestData + "/codegen/ninjascript/NinjaTrader8Api.cs", "{sources}"},
-                     Sources(kCodeNT8, ".cs"));
-  EXPECT_TRUE(result.passed) << result.messages.substr(0, 20000);
+  for (const auto& [codeType, api] : {std::pair{kCodeNT7, "NinjaTrader7Api.cs"}, std::pair{kCodeNT8, "NinjaTrader8Api.cs"}}) {
+    const CompileResult result =
+        CompileSources(mcs,
+                       {"-target:library", "-nologo", "-warn:0", "-out:{folder}/strategies.dll",
+                        kTestData + "/codegen/ninjascript/" + api, "{sources}"},
+                       Sources(codeType, ".cs"));
+    EXPECT_TRUE(result.passed) << codeType << "\n" << result.messages.substr(0, 20000);
+  }
 }
 
 // One translation unit, each strategy in a namespace of its own: a compiler run per

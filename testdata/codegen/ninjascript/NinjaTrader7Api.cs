@@ -52,6 +52,7 @@ namespace NinjaTrader.Data
     public class Bars
     {
         public int BarsSinceSession;
+        public int TickCount;
         public Session Session = new Session();
     }
 }
@@ -67,6 +68,10 @@ namespace NinjaTrader.Indicator
         public Plot[] Plots = new Plot[0];
         public DataSeries Upper, Lower, Value;
     }
+    public class StochasticsIndicator : IndicatorBase { public DataSeries D, K; }
+    public class DirectionalIndicator : IndicatorBase { public DataSeries DiPlus, DiMinus; }
+    public class CurrentDayOHLIndicator : IndicatorBase { public DataSeries CurrentOpen, CurrentHigh, CurrentLow; }
+    public class PriorDayOHLCIndicator : IndicatorBase { public DataSeries PriorOpen, PriorHigh, PriorLow, PriorClose; }
 }
 
 namespace NinjaTrader.Strategy
@@ -114,15 +119,49 @@ namespace NinjaTrader.Strategy
         public IndicatorBase SMA(IDataSeries input, int period) { return new IndicatorBase(); }
         public IndicatorBase SMA(Bars input, int period) { return new IndicatorBase(); }
         public IndicatorBase EMA(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase WMA(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase TMA(IDataSeries input, int period) { return new IndicatorBase(); }
         public IndicatorBase ATR(int period) { return new IndicatorBase(); }
         public IndicatorBase MAX(IDataSeries input, int period) { return new IndicatorBase(); }
         public IndicatorBase MIN(IDataSeries input, int period) { return new IndicatorBase(); }
         public IndicatorBase Bollinger(IDataSeries input, double numStdDev, int period) { return new IndicatorBase(); }
+        public IndicatorBase StdDev(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase Momentum(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase RSI(IDataSeries input, int period, int smooth) { return new IndicatorBase(); }
+        public IndicatorBase TRIX(IDataSeries input, int period, int signalPeriod) { return new IndicatorBase(); }
+        public IndicatorBase MACD(IDataSeries input, int fast, int slow, int smooth) { return new IndicatorBase(); }
+        public IndicatorBase ADX(int period) { return new IndicatorBase(); }
+        public IndicatorBase CCI(int period) { return new IndicatorBase(); }
+        public IndicatorBase ADL() { return new IndicatorBase(); }
+        public IndicatorBase ChaikinOscillator(int fast, int slow) { return new IndicatorBase(); }
+        public StochasticsIndicator Stochastics(int periodD, int periodK, int smooth) { return new StochasticsIndicator(); }
+        public StochasticsIndicator StochasticsFast(int periodD, int periodK) { return new StochasticsIndicator(); }
+        public DirectionalIndicator DM(int period) { return new DirectionalIndicator(); }
+        public CurrentDayOHLIndicator CurrentDayOHL() { return new CurrentDayOHLIndicator(); }
+        public PriorDayOHLCIndicator PriorDayOHLC() { return new PriorDayOHLCIndicator(); }
+        public bool CrossAbove(IDataSeries series1, IDataSeries series2, int lookBackPeriod) { return false; }
+        public bool CrossAbove(IDataSeries series1, double value, int lookBackPeriod) { return false; }
+        public bool CrossBelow(IDataSeries series1, IDataSeries series2, int lookBackPeriod) { return false; }
+        public bool CrossBelow(IDataSeries series1, double value, int lookBackPeriod) { return false; }
 
         // The support code's own indicators.
         public IndicatorBase QW_Keltner(IDataSeries input, double multiple, int period) { return new IndicatorBase(); }
         public IndicatorBase QW_PivotS(int level) { return new IndicatorBase(); }
         public IndicatorBase QW_PivotR(int level) { return new IndicatorBase(); }
+        public IndicatorBase QW_CongestCount() { return new IndicatorBase(); }
+        public IndicatorBase QW_ConsecBarsUp(IDataSeries input) { return new IndicatorBase(); }
+        public IndicatorBase QW_ConsecBarsDn(IDataSeries input) { return new IndicatorBase(); }
+        public IndicatorBase QW_DMI(int period) { return new IndicatorBase(); }
+        public IndicatorBase QW_ZLTrend(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase QW_ROC(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase QW_UlcerIndex(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase QW_InvFisherCycle(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase QW_InvFisherRSI(IDataSeries input, int period) { return new IndicatorBase(); }
+        public IndicatorBase QW_RocketRSI(IDataSeries input, int period, int smooth) { return new IndicatorBase(); }
+        public IndicatorBase QW_AdaptZLT(IDataSeries input, int fast, int slow, double factor) { return new IndicatorBase(); }
+        public IndicatorBase QW_AdaptVMA(IDataSeries input, int fast, int slow, double factor) { return new IndicatorBase(); }
+        public IndicatorBase QW_AdaptIRSI(IDataSeries input, int fast, int slow, double factor) { return new IndicatorBase(); }
+        public IndicatorBase QW_AdaptICyc(IDataSeries input, int fast, int slow, double factor) { return new IndicatorBase(); }
 
         // The shared support code of the generated strategies, which the platform
         // holds beside them: order handling, session flags and the stop offset.

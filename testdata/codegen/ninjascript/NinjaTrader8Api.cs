@@ -65,6 +65,7 @@ namespace NinjaTrader.Data
     public class Bars
     {
         public int BarsSinceNewTradingDay;
+        public long TickCount;
         public TradingHours TradingHours = new TradingHours();
     }
 }
@@ -120,6 +121,8 @@ namespace NinjaTrader.NinjaScript.Indicators
     }
     public class StochasticsIndicator : SeriesIndicator { public Series<double> D, K; }
     public class DirectionalIndicator : SeriesIndicator { public Series<double> DiPlus, DiMinus; }
+    public class CurrentDayOHLIndicator : SeriesIndicator { public Series<double> CurrentOpen, CurrentHigh, CurrentLow; }
+    public class PriorDayOHLCIndicator : SeriesIndicator { public Series<double> PriorOpen, PriorHigh, PriorLow, PriorClose; }
 }
 
 namespace NinjaTrader.NinjaScript.Strategies
@@ -177,6 +180,8 @@ namespace NinjaTrader.NinjaScript.Strategies
         public StochasticsIndicator Stochastics(int periodD, int periodK, int smooth) { return new StochasticsIndicator(); }
         public StochasticsIndicator StochasticsFast(int periodD, int periodK) { return new StochasticsIndicator(); }
         public DirectionalIndicator DM(int period) { return new DirectionalIndicator(); }
+        public CurrentDayOHLIndicator CurrentDayOHL() { return new CurrentDayOHLIndicator(); }
+        public PriorDayOHLCIndicator PriorDayOHLC() { return new PriorDayOHLCIndicator(); }
         public bool CrossAbove(ISeries<double> series1, ISeries<double> series2, int lookBackPeriod) { return false; }
         public bool CrossAbove(ISeries<double> series1, double value, int lookBackPeriod) { return false; }
         public bool CrossBelow(ISeries<double> series1, ISeries<double> series2, int lookBackPeriod) { return false; }
