@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/Cli.h"
 #include "codegen/CodeLiterals.h"
+#include "codegen/CodeTypeGaps.h"
 #include "codegen/CodeWriter.h"
 #include "files/CVarkelDoc.h"
 #include "files/GPCodeDoc.h"
@@ -13,6 +15,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/Paths.h"
 #include "platform/WideString.h"
+#include "rules/CodeTemplates.h"
 
 namespace {
 
@@ -54,9 +57,18 @@ int WriteProjectCode(const std::string& project, std::int32_t strategy, const st
   GPCodeDoc code;
   code.genome = list.members[strategy - 1];
   code.genome.CodeSettings.CodeType = codeType;
+  // A strategy built for another platform may need what this one cannot say:
+  // no code rather than code that does not compile or trades otherwise.
+  const std::vector<std::wstring> gaps = CodeTypeGaps(code.genome, codeType);
+  for (const std::wstring& gap : gaps)
+    PrintError(platform::FormatW(L"strategy %d cannot be written for %ls: %ls", strategy,
+                                 CodeTypeName(codeType).c_str(), gap.c_str()));
+  if (!gaps.empty()) return kExitFailed;
   const std::filesystem::path target = out.empty() ? std::filesystem::path() : std::filesystem::absolute(out);
   code.GenerateCode(target.empty() ? L"" : platform::FromNativePath(target.stem()), doc.pathName);
-  if (code.genome.CodeText.empty()) {
+  const std::wstring& text = code.genome.CodeText;
+  if (text.empty() || text.find(kUnknownIndicatorText) != std::wstring::npos ||
+      text.find(kUndefinedCustomText) != std::wstring::npos) {
     PrintError(L"The code writer could not write this strategy for " + CodeTypeName(codeType) + L".");
     return kExitFailed;
   }

@@ -7,9 +7,9 @@
 #include "codegen/CodeLiterals.h"
 #include "codegen/tests/FrameFixture.h"
 #include "codegen/tests/OrderFixture.h"
-#include "codegen/tests/StructureCheck.h"
 #include "platform/WideString.h"
 #include "testsupport/ExternalCompiler.h"
+#include "testsupport/StructureCheck.h"
 
 using namespace codegen_test;
 

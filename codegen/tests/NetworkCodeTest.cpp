@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "codegen/tests/FrameFixture.h"
-#include "codegen/tests/StructureCheck.h"
 #include "platform/WideString.h"
+#include "testsupport/StructureCheck.h"
 
 using namespace codegen_test;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "codegen/CodeTypeGaps.h"
 #include "codegen/CodeWriter.h"
 #include "data/GPMarkets.h"
 #include "genome/OrderListQueries.h"
@@ -29,42 +30,6 @@ bool HasExitOfType(GPOrderType type, const GPArray<GPOrder>& orders) { return Fi
 std::wstring Unsupported(GPNodeType type, const std::wstring& codeTypeName) {
   return L"-- Code Error -- Indicator " + NodeDescOf(type).displayName + L" is not supported for code type " +
          codeTypeName + L".";
-}
-
-// MQL4 writes these in line, so nesting them in an indicator is no nesting.
-bool IsInlineNode(GPNodeType type) {
-  if (type < 96) {
-    switch (NodeDescOf(type).indicatorIndex) {
-      case 26: case 28: case 29: case 30: case 47: case 48:
-        return true;
-      default:
-        break;
-    }
-  }
-  if (type == kNodeConstant || type == kNodeNone || type == kNodeZero) return true;
-  if ((type >= 19 && type <= 26) || (type >= 29 && type <= 35)) return true;
-  return type == 38 || type == 39;
-}
-
-// The depth of the subtree at `position` (0 for a node without arguments);
-// leaves `position` after the subtree.
-std::int32_t SubtreeDepth(const RuleTree& tree, std::int32_t& position) {
-  if (position >= tree.count) return 0;
-  const std::int32_t arity = tree[position].arity;
-  ++position;
-  std::int32_t deepest = -1;
-  for (std::int32_t a = 0; a < arity && position < tree.count; ++a) deepest = std::max(deepest, SubtreeDepth(tree, position));
-  return deepest + 1;
-}
-
-bool HasNestedIndicator(const RuleTree& tree) {
-  for (std::int32_t i = 0; i < tree.count; ++i) {
-    if (IsInlineNode(tree[i].nodeType)) continue;
-    std::int32_t position = i + 1;
-    for (std::int32_t a = 0; a < tree[i].arity && position < tree.count; ++a)
-      if (SubtreeDepth(tree, position) >= 1) return true;
-  }
-  return false;
 }
 
 }  // namespace

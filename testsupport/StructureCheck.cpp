@@ -1,12 +1,17 @@
-#include "codegen/tests/StructureCheck.h"
+#include "testsupport/StructureCheck.h"
 
 #include <cwctype>
 #include <vector>
 
-#include "platform/WideString.h"
 
 namespace codegen_test {
 namespace {
+
+std::wstring Trim(const std::wstring& text) {
+  const std::size_t first = text.find_first_not_of(L" \t\r\n");
+  if (first == std::wstring::npos) return {};
+  return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
+}
 
 // The code with comments blanked out and string contents replaced by "s", so
 // that the checks see only code; `error` tells of an unclosed comment or string.
@@ -61,13 +66,13 @@ std::vector<std::wstring> Statements(const std::wstring& code) {
     if (c == L'(' || c == L'[') ++depth;
     if (c == L')' || c == L']') --depth;
     if (c == L';' && depth == 0) {
-      statements.push_back(platform::TrimW(current));
+      statements.push_back(Trim(current));
       current.clear();
     } else {
       current += c;
     }
   }
-  if (!platform::TrimW(current).empty()) statements.push_back(platform::TrimW(current));
+  if (!Trim(current).empty()) statements.push_back(Trim(current));
   return statements;
 }
 
@@ -81,7 +86,10 @@ bool HasTopLevelComma(const std::wstring& statement) {
   return false;
 }
 
-std::wstring Lower(const std::wstring& text) { return platform::ToLowerW(text); }
+std::wstring Lower(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+  return text;
+}
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return Lower(text).rfind(prefix, 0) == 0; }
 
@@ -134,11 +142,11 @@ std::wstring CheckAfl(const std::wstring& code) {
   for (std::size_t start = 0; start < plain.size();) {
     std::size_t end = plain.find(L'\n', start);
     if (end == std::wstring::npos) end = plain.size();
-    const std::wstring line = platform::TrimW(plain.substr(start, end - start));
+    const std::wstring line = Trim(plain.substr(start, end - start));
     if (line.rfind(L"#include", 0) != 0) body += line + L"\n";
     start = end + 1;
   }
-  const std::wstring trimmed = platform::TrimW(body);
+  const std::wstring trimmed = Trim(body);
   if (!trimmed.empty() && trimmed.back() != L';' && trimmed.back() != L'}') return L"last statement not closed";
   for (const std::wstring& statement : Statements(body)) {
     std::wstring s = statement;
