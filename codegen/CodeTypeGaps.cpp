@@ -11,6 +11,9 @@
 
 namespace {
 
+constexpr GPNodeType kNodeAccumDist = 44;
+constexpr GPNodeType kNodeChaikin = 45;
+
 // MQL4 writes these in line, so nesting them in an indicator is no nesting.
 bool IsInlineNode(GPNodeType type) {
   if (type < kFirstCustomNodeType) {
@@ -78,8 +81,14 @@ std::vector<std::wstring> CodeTypeGaps(const QWGenome& genome, std::int32_t code
   std::set<GPNodeType> missing;
   for (const Rule& rule : rules) {
     if (!rule.written) continue;
-    for (const GPNode& node : *rule.tree)
-      if (Untranslatable(node.nodeType, node.schema, codeType, code)) missing.insert(node.nodeType);
+    const RuleTree& tree = *rule.tree;
+    for (std::int32_t i = 0; i < tree.count; ++i) {
+      // Ticks as the volume of these two indicators is read as they read it.
+      if (tree[i].nodeType == kNodeTicks && i > 0 &&
+          (tree[i - 1].nodeType == kNodeAccumDist || tree[i - 1].nodeType == kNodeChaikin))
+        continue;
+      if (Untranslatable(tree[i].nodeType, tree[i].schema, codeType, code)) missing.insert(tree[i].nodeType);
+    }
   }
   for (const auto& [traded, orders] : {std::pair{longSide, &genome.LongOrders}, std::pair{shortSide, &genome.ShortOrders}}) {
     if (!traded) continue;

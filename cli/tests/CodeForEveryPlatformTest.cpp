@@ -4,7 +4,8 @@
 // g++ after the prelude) or passes the structural check (EasyLanguage, AFL).
 // A strategy a platform cannot express is refused with its reason, never
 // written. The window's choice of population size and platform is made on the
-// project file between "new" and "build".
+// project file between "new" and "build"; builds run on one thread, so that the
+// seed repeats them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,7 +65,7 @@ std::int32_t BuildProject(const fs::path& project, const std::vector<fs::path>& 
   doc.settings.PopSize = 12;
   doc.settings.CodeType = codeType;
   SaveProjectFile(doc, project);
-  const ProgramRun built = Cli({"build", project.string(), "--threads", "2", "--generations", "3", "--seed", "11"});
+  const ProgramRun built = Cli({"build", project.string(), "--threads", "1", "--generations", "3", "--seed", "11"});
   EXPECT_EQ(built.exitCode, 0) << built.output;
   CVarkelDoc result;
   if (!LoadProjectFile(result, project)) return 0;
