@@ -29,6 +29,9 @@ GPGenome PlantedStrategy(std::int32_t codeType) {
 
 }  // namespace
 
+// The file is written anew from the rules, as UTF-8: a symbol of U+4E2A, U+4E2F
+// and U+010A (whose low bytes are "*", "/" and a line break) stays whole and
+// inside its comment.
 TEST(CodeFileExports, MT4SaveWritesCodeMadeFromTheRules) {
   ScratchFolder scratch;
   const fs::path target = scratch.path() / "s.mq4";
@@ -36,7 +39,9 @@ TEST(CodeFileExports, MT4SaveWritesCodeMadeFromTheRules) {
   prompts.dialogAnswer = {target.wstring()};
   CVarkelDoc doc;
   doc.OnNewDocument();
-  doc.buildResults.AddMember(PlantedStrategy(2));
+  GPGenome strategy = PlantedStrategy(2);
+  strategy.BuildMarkets = test_support::MakeMarkets({{L"\x4E2A\x4E2F\x010A#error INJECTED"}});
+  doc.buildResults.AddMember(strategy);
   doc.SaveMT4Strategy();
   ASSERT_EQ(prompts.requests.size(), 1u);
   EXPECT_EQ(prompts.requests[0].title, L"Save MT4 Strategy");
@@ -45,25 +50,7 @@ TEST(CodeFileExports, MT4SaveWritesCodeMadeFromTheRules) {
   EXPECT_EQ(code.find("planted"), std::string::npos);
   EXPECT_NE(code.find("OnTick"), std::string::npos) << code.substr(0, 400);
   EXPECT_NE(code.back(), '\0');
-}
-
-// U+4E2A, U+4E2F and U+010A end in the bytes of "*", "/" and a line break: a
-// symbol made of them stays whole in the file, inside its comment.
-TEST(CodeFileExports, CodeFilesKeepNonLatinNamesWhole) {
-  const std::wstring symbol = L"\x4E2A\x4E2F\x010A#error INJECTED";
-  const std::string utf8 = "\xE4\xB8\xAA\xE4\xB8\xAF\xC4\x8A#error INJECTED";
-  ScratchFolder scratch;
-  const fs::path target = scratch.path() / "s.mq4";
-  PromptScript prompts;
-  prompts.dialogAnswer = {target.wstring()};
-  CVarkelDoc doc;
-  doc.OnNewDocument();
-  GPGenome strategy = PlantedStrategy(2);
-  strategy.BuildMarkets = test_support::MakeMarkets({{symbol}});
-  doc.buildResults.AddMember(strategy);
-  doc.SaveMT4Strategy();
-  const std::string code = ReadFile(target);
-  EXPECT_NE(code.find(utf8), std::string::npos) << code.substr(0, 600);
+  EXPECT_NE(code.find("\xE4\xB8\xAA\xE4\xB8\xAF\xC4\x8A#error INJECTED"), std::string::npos) << code.substr(0, 600);
   EXPECT_EQ(code.find("*/\n#error"), std::string::npos);
 }
 
