@@ -33,9 +33,9 @@ std::string Substitute(std::string text, const std::string& token, const std::st
 }
 
 // Runs `program` with `arguments` ("{source}" and "{folder}" substituted), its
-// output and errors in `result`; the exit status, -1 when it did not end normally.
-int Run(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-        const std::string& sourcePath, CompileResult& result, const std::vector<std::string>& extraSources = {}) {
+// output and errors in `result`.
+void Run(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+         const std::string& sourcePath, CompileResult& result, const std::vector<std::string>& extraSources = {}) {
   const std::string logPath = (folder / "messages.txt").string();
   std::vector<std::string> argv = {program};
   for (const std::string& argument : arguments) {
@@ -60,7 +60,7 @@ int Run(const std::string& program, const std::vector<std::string>& arguments, c
   if (spawned != 0) {
     result.passed = false;
     result.messages = "could not start " + program;
-    return -1;
+    return;
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -70,7 +70,6 @@ int Run(const std::string& program, const std::vector<std::string>& arguments, c
   text << log.rdbuf();
   result.messages = text.str();
   result.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 CompileResult CompileIn(const ScratchFolder& scratch, const std::string& program,
@@ -107,17 +106,6 @@ CompileResult CompileSources(const std::string& program, const std::vector<std::
   CompileResult result;
   Run(program, arguments, folder, std::string(), result, paths);
   return result;
-}
-
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
-  ScratchFolder scratch;
-  std::filesystem::permissions(scratch.path(), std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace);
-  CompileResult result;
-  ProgramRun run;
-  run.exitCode = Run(program, arguments, scratch.path(), std::string(), result);
-  run.output = result.messages;
-  return run;
 }
 
 CompileResult CompileAndRun(const std::string& program, const std::vector<std::string>& arguments,

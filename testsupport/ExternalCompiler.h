@@ -1,7 +1,7 @@
 #pragma once
-// Runs an outside compiler over generated code, or another program: the program
-// by absolute path with an argument vector (no shell), the source and the
-// program's messages in a private scratch folder.
+// Runs an outside compiler over generated code: the program by absolute path
+// with an argument vector (no shell), the source and the compiler's messages in
+// a private scratch folder.
 
 #include <string>
 #include <utility>
@@ -27,16 +27,6 @@ CompileResult CompileSource(const std::string& program, const std::vector<std::s
 // over them all: the argument "{sources}" stands for every source's path.
 CompileResult CompileSources(const std::string& program, const std::vector<std::string>& arguments,
                              const std::vector<std::pair<std::string, std::string>>& sources);
-
-// What a program run gave: its exit status (-1 when it did not start or end
-// normally) and what it printed on both outputs.
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;
-};
-
-// Runs `program` with `arguments` as they stand.
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 // Compiles as CompileSource does and, when that passed, runs `runner` with
 // `runArguments` (the same tokens stand for the same paths); the result is the run's.

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/tests/CliProcess.h"
 #include "files/CVarkelDoc.h"
 #include "platform/WideString.h"
 #include "testsupport/ExternalCompiler.h"
@@ -26,7 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kCli = VARKEL_CLI;
 const fs::path kSamples = VARKEL_SAMPLES;
 const std::string kTestData = VARKEL_TESTDATA_DIR;
 
@@ -51,22 +51,32 @@ std::string Bytes(const fs::path& file) {
   return text.str();
 }
 
-ProgramRun Cli(std::vector<std::string> arguments) { return RunProgram(kCli, std::move(arguments)); }
+// A run of varkel-cli: its status, and its outputs together.
+struct Run {
+  int status;
+  std::string output;
+};
+
+Run Cli(const std::vector<std::string>& arguments, const fs::path& folder) {
+  const cli_test::CliResult result = cli_test::RunCli(arguments, folder);
+  return {result.status, result.out + result.err};
+}
 
 // A project of the given price files built for a platform: `new`, a small
 // population chosen on the project, then `build`. The number of strategies made.
 std::int32_t BuildProject(const fs::path& project, const std::vector<fs::path>& data, std::int32_t codeType) {
   std::vector<std::string> arguments = {"new", project.string(), "--data"};
   for (const fs::path& file : data) arguments.push_back(file.string());
-  const ProgramRun made = Cli(arguments);
-  EXPECT_EQ(made.exitCode, 0) << made.output;
+  const fs::path folder = project.parent_path();
+  const Run made = Cli(arguments, folder);
+  EXPECT_EQ(made.status, 0) << made.output;
   CVarkelDoc doc;
   if (!LoadProjectFile(doc, project)) return 0;
   doc.settings.PopSize = 12;
   doc.settings.CodeType = codeType;
   SaveProjectFile(doc, project);
-  const ProgramRun built = Cli({"build", project.string(), "--threads", "1", "--generations", "3", "--seed", "11"});
-  EXPECT_EQ(built.exitCode, 0) << built.output;
+  const Run built = Cli({"build", project.string(), "--threads", "1", "--generations", "3", "--seed", "11"}, folder);
+  EXPECT_EQ(built.status, 0) << built.output;
   CVarkelDoc result;
   if (!LoadProjectFile(result, project)) return 0;
   return (result.showBuildResults != 0 ? result.buildResults : result.topResults).members.count;
@@ -84,14 +94,15 @@ void ExpectCodeForEveryPlatform(const fs::path& project, std::int32_t count, std
       const std::string name = "S" + std::to_string(k) + "." + platform.extension;
       const fs::path out = folder / platform.name / name;
       fs::create_directories(out.parent_path());
-      const ProgramRun run = Cli({"code", project.string(), "--strategy", std::to_string(k), "--platform",
-                                  platform.name, "--out", out.string()});
-      if (run.exitCode == 1 && run.output.find("cannot be written for") != std::string::npos) {
+      const Run run = Cli({"code", project.string(), "--strategy", std::to_string(k), "--platform", platform.name,
+                           "--out", out.string()},
+                          folder);
+      if (run.status == 1 && run.output.find("cannot be written for") != std::string::npos) {
         EXPECT_NE(platform.codeType, projectCodeType) << platform.name << " " << k << ": " << run.output;
         EXPECT_FALSE(fs::exists(out)) << out;
         continue;
       }
-      ASSERT_EQ(run.exitCode, 0) << platform.name << " " << k << ": " << run.output;
+      ASSERT_EQ(run.status, 0) << platform.name << " " << k << ": " << run.output;
       written.emplace_back(name, Bytes(out));
     }
     if (platform.codeType == projectCodeType) {
