@@ -19,8 +19,9 @@ run(0 "${CLI}" build "${WORK}/round.gpstrat" --threads 2 --generations 1 --seed 
 if(NOT last_output MATCHES "Generation 1 of 1: best fitness" OR NOT last_output MATCHES "Build Results \\(")
   message(FATAL_ERROR "build output lacks its progress:\n${last_output}")
 endif()
-run(0 "${CLI}" code "${WORK}/round.gpstrat" --platform mt4 --out "${WORK}/best.mq4")
-file(SIZE "${WORK}/best.mq4" size)
+# The project's own platform (TradeStation) can write any of its strategies.
+run(0 "${CLI}" code "${WORK}/round.gpstrat" --platform tradestation --out "${WORK}/best.txt")
+file(SIZE "${WORK}/best.txt" size)
 if(size LESS 100)
   message(FATAL_ERROR "the code file is too short (${size} bytes)")
 endif()
