@@ -65,9 +65,10 @@ void GPCodeDoc::GenerateCode(const std::wstring& fileName, const std::wstring& p
   else if (const MarketData* buildMarket = FirstUsedMarket(genome.BuildMarkets))
     genome.PriceBandSize = buildMarket->symbol.PriceBandSize;
   // A genome just read from a file still points at the placeholder descriptor
-  // until its nodes are refreshed, and the bars back (price inputs, crossings) and
-  // the node code texts come from the descriptors: take them from the table the
-  // writer works from, so that the code does not depend on the caller's refresh.
+  // until its nodes are refreshed, and the bars back (price inputs, crossings)
+  // come from the descriptors: take them from the table, so that the code does
+  // not depend on the caller's refresh. The node code texts the writer takes for
+  // the code type itself.
   genome.UpdateNodeDescs();
   genome.CountInputs();
   genome.BarsBack = genome.MaxBarsBack(genome.CodeSettings);

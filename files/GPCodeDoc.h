@@ -54,8 +54,8 @@ class GPCodeDoc : public platform::Serializable {
   void RebuildNodeDescriptors(const GPSettings& settings);
 
   // Writes the genome's strategy code for the code type of its code settings
-  // into its code text, after pointing the genome's nodes at the table's
-  // descriptors. NinjaScript class names come from `fileName`; the code writer is
+  // into its code text (whatever code type the table was built for), after
+  // pointing the genome's nodes at the table's descriptors. NinjaScript class names come from `fileName`; the code writer is
   // given `projectPath`, or the document's path when that is empty.
   void GenerateCode(const std::wstring& fileName, const std::wstring& projectPath = {});
 

@@ -1,7 +1,7 @@
 #pragma once
 // Strategies for the code writer's tests: a genome over the default settings,
-// rule trees written as node lists, and the node descriptors rebuilt for the
-// code type written (as the program does before it writes code).
+// rule trees written as node lists, and the node descriptors built for the code
+// type written (as a project of that code type has them).
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ struct NodeSpec {
   std::int32_t barShift = 0;
 };
 
-// The descriptor table as the program builds it before writing code of this type.
+// The descriptor table as a project of this code type builds it.
 inline void UseCodeType(std::int32_t codeType) {
   GPSettings settings;
   settings.CodeType = codeType;
