@@ -30,8 +30,17 @@ void ShowColouredCode(QTextEdit& edit, const std::wstring& text, const std::vect
   palette.setColor(QPalette::Base, ToQColor(colours.background));
   palette.setColor(QPalette::Text, ToQColor(colours.text));
   edit.setPalette(palette);
+  // The control carries the caret's format into new text: a caret left in a
+  // comment would colour the whole of the next strategy. Every refill starts
+  // from plain text in the text colour.
+  QTextCharFormat plain;
+  plain.setForeground(ToQColor(colours.text));
+  plain.setFontWeight(QFont::Normal);
+  edit.setCurrentCharFormat(plain);
   edit.setPlainText(QString::fromStdWString(text));
   QTextCursor cursor(edit.document());
+  cursor.select(QTextCursor::Document);
+  cursor.setCharFormat(plain);
   for (const CodeSpan& span : spans) {
     QTextCharFormat format;
     switch (span.mark) {
