@@ -17,6 +17,7 @@
 #include "cli/Cli.h"
 #include "cli/CliInterrupt.h"
 #include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
 #include "files/CVarkelDoc.h"
 #include "platform/ArchiveException.h"
 #include "platform/AtomicFileWriter.h"
@@ -114,6 +115,8 @@ void PrintError(const std::wstring& text) {
 bool OpenProject(CVarkelDoc& doc, const std::string& project) {
   const bool ok = LoadProjectFile(doc, std::filesystem::absolute(project));
   if (ok) {
+    // Networks without a weight folder of their own keep their weights under the project's name.
+    SetOpenProjectName(platform::FromNativePath(std::filesystem::absolute(project)));
     PrintWaitingMessages();
     return true;
   }

@@ -1,6 +1,9 @@
 #include "core/SharedGlobals.h"
 
 #include <limits>
+#include <mutex>
+
+#include "core/UtilitiesPaths.h"
 
 #include "platform/SettingsStore.h"
 #include "platform/Thread.h"
@@ -20,6 +23,31 @@ std::atomic<std::int32_t> GlobalStopFlag{0};
 std::atomic<std::int32_t> MaxProcesses{0};
 std::atomic<std::int32_t> MaxWaitTime{0};
 std::atomic<std::int32_t> MaxBuildTries{0};
+
+namespace {
+
+std::mutex& ProjectTitleMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::wstring& ProjectTitle() {
+  static std::wstring title;
+  return title;
+}
+
+}  // namespace
+
+void SetOpenProjectName(std::wstring_view pathOrName) {
+  std::wstring title = GetFileTitleFromPath(pathOrName);
+  const std::lock_guard lock(ProjectTitleMutex());
+  ProjectTitle() = std::move(title);
+}
+
+std::wstring OpenProjectTitle() {
+  const std::lock_guard lock(ProjectTitleMutex());
+  return ProjectTitle();
+}
 
 void LoadRunLimits(const platform::SettingsStore& settings) {
   const long long processors = platform::Thread::HardwareConcurrency();

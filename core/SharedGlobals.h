@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/GPArray.h"
 
@@ -33,6 +34,12 @@ extern std::atomic<std::int32_t> GlobalStopFlag;
 extern std::atomic<std::int32_t> MaxProcesses;   // population worker threads
 extern std::atomic<std::int32_t> MaxWaitTime;    // milliseconds
 extern std::atomic<std::int32_t> MaxBuildTries;  // attempts to create one population member
+
+// The open project's file name without folder and extension (empty while none
+// is open): a network's weight files go into a folder of that name by default.
+// Set by the program that opens projects; read by any thread.
+void SetOpenProjectName(std::wstring_view pathOrName);
+std::wstring OpenProjectTitle();
 
 // The settings section of this version, and the defaults of the run limits.
 inline constexpr const wchar_t* kSettingsSection = L"Settings501";

@@ -1,6 +1,7 @@
 // The name under which a strategy's deep network keeps its weights.
 
 #include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
 #include "core/UtilitiesPaths.h"
 #include "genome/QWGenome.h"
 #include "platform/DateTime.h"
@@ -24,7 +25,8 @@ std::int32_t QWGenome::MakeWeightFileName(std::int32_t overwrite) {
           ? platform::FormatW(L"Weights%s_%d.%s", platform::DateTime::Now().Format(L"%Y%m%d%H%M").c_str(),
                               MemberNumber, L"nnwgts")
           : platform::FormatW(L"%s_%d.%s", title.c_str(), MemberNumber, L"nnwgts");
-  net.SetWeightsFolder(GetFolderFromPath(setting));
+  // Without a folder of its own the network's weights go to the open project's folder.
+  net.SetWeightsFolder(GetFolderFromPath(setting), OpenProjectTitle());
   std::wstring candidate = net.weightFileName;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     if (overwrite != 0 || !platform::FileExists(platform::JoinPath(net.weightFolder, candidate))) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
 #include "core/UtilitiesPaths.h"
 #include "files/CVarkelDoc.h"
 #include "platform/ArchiveException.h"
@@ -58,7 +59,9 @@ constexpr std::uint32_t kSaveLockWaitMs = 10000;
 
 ProjectCommands::ProjectCommands(ProjectHooks hooks) : hooks_(std::move(hooks)) {}
 
-ProjectCommands::~ProjectCommands() = default;
+ProjectCommands::~ProjectCommands() {
+  if (project_ != nullptr) SetOpenProjectName(L"");
+}
 
 platform::DateTime ProjectCommands::Now() const {
   return hooks_.clock ? hooks_.clock() : platform::DateTime::Now();
@@ -160,6 +163,7 @@ void ProjectCommands::MakeCurrent(std::unique_ptr<CVarkelDoc> doc, const std::ws
   if (project_ != nullptr) project_->DeleteContents();
   project_ = std::move(doc);
   title_ = title;
+  SetOpenProjectName(title_);
   if (hooks_.opened) hooks_.opened(*project_);
   if (hooks_.titleChanged) hooks_.titleChanged();
 }
@@ -169,6 +173,7 @@ void ProjectCommands::CloseProject() {
   if (project_ != nullptr) project_->DeleteContents();
   project_.reset();
   title_.clear();
+  SetOpenProjectName(L"");
   if (hooks_.closed) hooks_.closed();
   if (hooks_.titleChanged) hooks_.titleChanged();
 }
@@ -211,6 +216,7 @@ bool ProjectCommands::OnFileSaveAs() {
   if (!SaveTo(path)) return false;
   recent_.Add(path);
   title_ = GetFileNameFromPath(path);
+  SetOpenProjectName(title_);
   if (hooks_.titleChanged) hooks_.titleChanged();
   return true;
 }

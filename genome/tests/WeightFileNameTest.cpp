@@ -3,8 +3,10 @@
 #include <fstream>
 
 #include "core/OutputMessages.h"
+#include "core/SharedGlobals.h"
 #include "genome/QWGenome.h"
 #include "platform/Paths.h"
+#include "platform/UserFolders.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {
@@ -70,6 +72,25 @@ TEST_F(MakeWeightFileNameTest, WithoutABaseNameTheTimeNamesTheFile) {
   const std::wstring& name = genome.NeuralNet.weightFileName;
   EXPECT_EQ(name.substr(0, 7), L"Weights");
   EXPECT_EQ(name.size(), std::wstring(L"Weights202401151230_7.nnwgts").size());
+}
+
+TEST_F(MakeWeightFileNameTest, WithoutAFolderOfItsOwnTheWeightsGoUnderTheOpenProjectsName) {
+  const std::wstring documents = folder + L"docs";
+  platform::SetUserFoldersOverride(documents, folder + L"data");
+  genome.CodeSettings.DNNWeightsFile = L"Trend.nnwgts";
+  const auto weightsFolderWith = [&](const std::wstring& project) {
+    SetOpenProjectName(project);
+    QWGenome fresh;
+    fresh.MemberNumber = 7;
+    fresh.CodeSettings.DNNWeightsFile = genome.CodeSettings.DNNWeightsFile;
+    EXPECT_EQ(fresh.MakeWeightFileName(0), 1);
+    return fresh.NeuralNet.weightFolder;
+  };
+  EXPECT_EQ(weightsFolderWith(L"/work/Breakout.gpstrat"), documents + L"/Quenlor Varkel/Weights/Breakout");
+  EXPECT_EQ(weightsFolderWith(L"VarkelProject202603141205"),
+            documents + L"/Quenlor Varkel/Weights/VarkelProject202603141205");
+  EXPECT_EQ(weightsFolderWith(L""), documents + L"/Quenlor Varkel/Weights");
+  platform::SetUserFoldersOverride(L"", L"");
 }
 
 }  // namespace
