@@ -44,7 +44,14 @@ std::filesystem::path EditorChannelPath(pid_t editorProcess) {
   return folder / ("quenloreditor-" + std::to_string(editorProcess) + ".sock");
 }
 
-int RequestEditorClose(pid_t editorProcess, int answerWaitMs) {
+namespace {
+
+// An answer line was read (empty when the editor hung up without one).
+constexpr int kAnswerRead = 3;
+
+// Sends one request line and reads the answer line into `answer`: kAnswerRead,
+// kEditorNotListening or kEditorNoAnswer.
+int SendEditorRequest(pid_t editorProcess, std::string_view request, int answerWaitMs, std::string& answer) {
   const std::filesystem::path path = EditorChannelPath(editorProcess);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -75,8 +82,8 @@ int RequestEditorClose(pid_t editorProcess, int answerWaitMs) {
     return kEditorNotListening;
   }
   std::size_t sent = 0;
-  while (sent < kCloseRequestLine.size()) {
-    const ssize_t n = ::send(fd, kCloseRequestLine.data() + sent, kCloseRequestLine.size() - sent, MSG_NOSIGNAL);
+  while (sent < request.size()) {
+    const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ::close(fd);
@@ -84,7 +91,7 @@ int RequestEditorClose(pid_t editorProcess, int answerWaitMs) {
     }
     sent += static_cast<std::size_t>(n);
   }
-  std::string answer;
+  answer.clear();
   char c = 0;
   while (answer.size() < 8) {
     pollfd ready{fd, POLLIN, 0};
@@ -101,5 +108,20 @@ int RequestEditorClose(pid_t editorProcess, int answerWaitMs) {
     if (c == '\n') break;
   }
   ::close(fd);
+  return kAnswerRead;
+}
+
+}  // namespace
+
+int RequestEditorClose(pid_t editorProcess, int answerWaitMs) {
+  std::string answer;
+  const int sent = SendEditorRequest(editorProcess, kCloseRequestLine, answerWaitMs, answer);
+  if (sent != kAnswerRead) return sent;
   return answer == kCloseAnswerSaved ? kEditorSaved : kEditorNotSaved;
+}
+
+bool RequestEditorRaise(pid_t editorProcess, int answerWaitMs) {
+  std::string answer;
+  return SendEditorRequest(editorProcess, kRaiseRequestLine, answerWaitMs, answer) == kAnswerRead &&
+         answer == kRaiseAnswer;
 }

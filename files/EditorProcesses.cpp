@@ -126,8 +126,12 @@ std::int32_t EditorProcesses::EditStrategyInEditor() {
     return 0;
   }
   const std::wstring name = EditorTempFileName(fromBuild, index, strategy->MemberNumber);
-  for (const EditorProcInfo& record : records_)
-    if (record.list == (fromBuild ? 1 : 0) && record.member == index) return 0;
+  // The editor already open on this strategy comes to the front instead.
+  for (EditorProcInfo& record : records_)
+    if (record.list == (fromBuild ? 1 : 0) && record.member == index) {
+      if (record.process.Running()) RequestEditorRaise(record.process.Id());
+      return 0;
+    }
 
   const std::filesystem::path folder = EditorTempFolder();
   const std::filesystem::path path = folder / platform::ToNativePath(name);

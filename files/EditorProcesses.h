@@ -64,7 +64,8 @@ class EditorProcesses {
   // The Edit Strategy command: writes the selected strategy to its temporary file
   // and starts the editor with that file's path as its one argument. 1 when an
   // editor was started; 0 when nothing was started: no selection, an editor
-  // already open on that strategy (nothing is written then), or a failure, which
+  // already open on that strategy (asked to bring its window to the front;
+  // nothing is written then), or a failure, which
   // is reported ("Unable to save temporary strategy to My Documents.", "Problem
   // opening temporary strategy file %s", "Unable to run editor.").
   std::int32_t EditStrategyInEditor();

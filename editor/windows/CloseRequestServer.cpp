@@ -6,8 +6,8 @@
 
 #include "files/EditorChannel.h"
 
-CloseRequestServer::CloseRequestServer(std::function<int()> answer, QObject* parent)
-    : QObject(parent), answer_(std::move(answer)), server_(new QLocalServer(this)) {
+CloseRequestServer::CloseRequestServer(std::function<int()> answer, std::function<void()> raise, QObject* parent)
+    : QObject(parent), answer_(std::move(answer)), raise_(std::move(raise)), server_(new QLocalServer(this)) {
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this, &CloseRequestServer::OnConnection);
 }
@@ -33,11 +33,19 @@ void CloseRequestServer::OnConnection() {
         return;
       }
       const QByteArray line = socket->readLine(64);
-      if (line != QByteArray(kCloseRequestLine.data(), static_cast<qsizetype>(kCloseRequestLine.size()))) {
+      const auto is = [&line](std::string_view request) {
+        return line == QByteArray(request.data(), static_cast<qsizetype>(request.size()));
+      };
+      std::string_view reply;
+      if (is(kCloseRequestLine)) {
+        reply = answer_() != 0 ? kCloseAnswerSaved : kCloseAnswerNotSaved;
+      } else if (is(kRaiseRequestLine)) {
+        if (raise_) raise_();
+        reply = kRaiseAnswer;
+      } else {
         socket->disconnectFromServer();
         return;
       }
-      const std::string_view reply = answer_() != 0 ? kCloseAnswerSaved : kCloseAnswerNotSaved;
       socket->write(reply.data(), static_cast<qint64>(reply.size()));
       socket->flush();
     });

@@ -1,6 +1,7 @@
 #pragma once
-// Listens on the editor's private channel for the main program's close request
-// and sends back the frame's answer.
+// Listens on the editor's private channel for the main program's requests: to
+// save and close (the frame's answer is sent back), and to bring the window to
+// the front.
 
 #include <QObject>
 #include <functional>
@@ -11,8 +12,9 @@ class CloseRequestServer : public QObject {
   Q_OBJECT
 
  public:
-  // `answer` gives 1 when the strategy file was written, else 0.
-  CloseRequestServer(std::function<int()> answer, QObject* parent = nullptr);
+  // `answer` gives 1 when the strategy file was written, else 0; `raise` brings
+  // the editor's window to the front.
+  CloseRequestServer(std::function<int()> answer, std::function<void()> raise, QObject* parent = nullptr);
   ~CloseRequestServer() override;
 
   // Listens at the socket of this process; false when there is no private
@@ -24,5 +26,6 @@ class CloseRequestServer : public QObject {
   void OnConnection();
 
   std::function<int()> answer_;
+  std::function<void()> raise_;
   QLocalServer* server_ = nullptr;
 };

@@ -37,7 +37,12 @@ bool EditorApp::InitInstance(const QStringList& arguments) {
   frame_->resize(1280, 800);
   frame_->show();
 
-  channel_ = std::make_unique<CloseRequestServer>([this] { return frame_->AnswerCloseRequest(); });
+  channel_ = std::make_unique<CloseRequestServer>([this] { return frame_->AnswerCloseRequest(); },
+                                                  [this] {
+                                                    if (frame_->isMinimized()) frame_->showNormal();
+                                                    frame_->raise();
+                                                    frame_->activateWindow();
+                                                  });
   channel_->Listen();
   return true;
 }

@@ -274,6 +274,9 @@ TEST_F(EditorRoundTrip, ClosingAsksEachEditorToSaveThenEndsIt) {
   const pid_t pid = editors.Records()[0].process.Id();
   // The editor listens once it has started.
   ASSERT_TRUE(WaitUntil([&] { return fs::exists(EditorChannelPath(pid).string() + ".ready"); }));
+  // Editing the strategy again brings its editor forward, and starts nothing.
+  EXPECT_EQ(editors.EditStrategyInEditor(), 0);
+  EXPECT_EQ(ReadFile(log), (temp / "TopStrategy_3-117.gpcode").string() + "\nraised\n");
   EXPECT_EQ(editors.CloseEditorProcesses(), 1);
   EXPECT_TRUE(editors.Empty());
   EXPECT_EQ(doc.topResults.members[2].OptimalBarSize, 77);

@@ -110,6 +110,8 @@ TEST_F(EditorsWindowTest, EditStrategyReadsSavesBackAndClosingTheProjectEndsTheE
   ::setenv("VARKEL_FAKE_EDITOR_MODE", "serve", 1);
   const std::string closeSave = Version(77).string();
   ::setenv("VARKEL_FAKE_EDITOR_CLOSE_SAVE", closeSave.c_str(), 1);
+  const fs::path log = folder_ / "editor.log";
+  ::setenv("VARKEL_FAKE_EDITOR_LOG", log.c_str(), 1);
   CVarkelDoc& project = ProjectWithStrategies();
   EXPECT_TRUE(MenuItemEnabled(cmd::kEditStrategy));
 
@@ -134,6 +136,12 @@ TEST_F(EditorsWindowTest, EditStrategyReadsSavesBackAndClosingTheProjectEndsTheE
   // Closing asks the editor, which saves once more and answers "saved": the
   // save question already sees that version.
   ASSERT_TRUE(QTest::qWaitFor([pid] { return Listening(pid); }, 10000));
+  // Editing the same strategy again brings its editor forward and starts no other.
+  frame->RunCommand(cmd::kEditStrategy);
+  EXPECT_EQ(editors->Records().size(), 1u);
+  std::ifstream logged(log);
+  const std::string lines((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lines, file.string() + "\nraised\n");
   int barSizeAtQuestion = -1;
   platform::SetMessageBoxHandler([&](std::wstring_view caption, std::wstring_view text, int) {
     asked << QString::fromStdWString(std::wstring(caption) + L"|" + std::wstring(text));

@@ -62,12 +62,12 @@ class EditorFrameTest : public ::testing::Test {
   // The File menu's entry of a command.
   QAction* Command(int id) const { return frame->findChild<QAction*>(QStringLiteral("command_%1").arg(id)); }
 
-  // Sends the close request over the channel and waits for the answer line.
-  QByteArray CloseRequest() {
+  // Sends a request over the channel and waits for the answer line.
+  QByteArray CloseRequest(const char* request = "close\n") {
     QLocalSocket socket;
     socket.connectToServer(app->Channel()->SocketPath());
     if (!socket.waitForConnected(2000)) return "no connection";
-    socket.write("close\n");
+    socket.write(request);
     socket.flush();
     for (int i = 0; i < 300 && !socket.canReadLine(); ++i) {
       QApplication::processEvents();
@@ -200,6 +200,15 @@ TEST_F(EditorFrameTest, CloseRequestOverTheChannel) {
   ASSERT_TRUE(LoadGPCodeFile(reread, path.toStdString()));
   EXPECT_EQ(reread.genome.CodeSettings.CodeType, 8);
   EXPECT_GE(std::filesystem::last_write_time(path.toStdString()), before);
+}
+
+TEST_F(EditorFrameTest, RaiseRequestBringsTheMinimisedWindowBack) {
+  Start({Write("temp.gpcode")});
+  frame->showMinimized();
+  EXPECT_EQ(CloseRequest("raise\n"), QByteArray("1\n"));
+  EXPECT_FALSE(frame->isMinimized());
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(CloseRequest("other\n"), QByteArray());  // anything else: the editor hangs up
 }
 
 }  // namespace

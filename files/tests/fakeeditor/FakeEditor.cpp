@@ -9,6 +9,7 @@
 //                             until ended; "serve": answer close requests
 //   VARKEL_FAKE_EDITOR_CLOSE_SAVE  served mode: a file saved before answering "1"
 //   VARKEL_FAKE_EDITOR_SILENT  served mode: takes the close request, never answers
+// Served, a raise request is answered "1" and logged as the line "raised".
 // Without a strategy file (as Open Editor starts it) it only waits or serves.
 // Served, it leaves "<socket>.ready" beside its socket once it listens.
 #include <sys/socket.h>
@@ -62,6 +63,11 @@ void Serve(const std::string& target) {
     char c = 0;
     while (::recv(client, &c, 1, 0) == 1 && c != '\n') line += c;
     if (line == "close" && !Env("VARKEL_FAKE_EDITOR_SILENT").empty()) continue;  // the request hangs
+    if (line == "raise") {
+      const std::string log = Env("VARKEL_FAKE_EDITOR_LOG");
+      if (!log.empty()) std::ofstream(log, std::ios::app) << "raised\n";
+      ::send(client, "1\n", 2, 0);
+    }
     if (line == "close") {
       const std::string closeSave = Env("VARKEL_FAKE_EDITOR_CLOSE_SAVE");
       if (!closeSave.empty() && !target.empty()) Save(closeSave, target);
