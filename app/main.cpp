@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   // Start-up asks its questions (the symbol library) before the main window exists.
   ui::InstallQtPrompts(nullptr);
   VarkelApp app;
-  if (!app.InitInstance()) return 0;
+  if (!app.InitInstance(QApplication::arguments().mid(1))) return 0;
   const int status = QApplication::exec();
   app.ExitInstance();
   return status;

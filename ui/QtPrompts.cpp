@@ -152,6 +152,8 @@ void InstallQtPrompts(QWidget* mainWindow) {
   platform::SetClipboard(&qtClipboard);
 }
 
+void SetQtPromptsOwner(QWidget* mainWindow) { owner = mainWindow; }
+
 void RemoveQtPrompts() {
   platform::SetMessageBoxHandler(nullptr);
   platform::SetFileDialogHandler(nullptr);

@@ -12,6 +12,8 @@ class QWidget;
 namespace ui {
 
 void InstallQtPrompts(QWidget* mainWindow);
+// The prompts installed before the main window existed are owned by it from now on.
+void SetQtPromptsOwner(QWidget* mainWindow);
 void RemoveQtPrompts();
 
 // "Projects (*.gpstrat)|*.gpstrat|All Files (*.*)|*.*||" as Qt's name filters.

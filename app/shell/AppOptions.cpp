@@ -104,7 +104,7 @@ AppOptions LoadAppOptions(const platform::SettingsStore& settings) {
 bool SaveCloseOptions(platform::SettingsStore& settings, const AppOptions& o, const std::wstring& lastOpenDoc) {
   const auto section = kSettingsSection;
   bool ok = settings.WriteInt(section, L"StratVarkel", o.StratVarkel);
-  ok &= settings.WriteString(section, L"LastOpenDoc", lastOpenDoc);
+  ok &= settings.WriteString(section, kLastOpenDocValue, lastOpenDoc);
   ok &= settings.WriteInt(section, L"ShowProgWnd", o.ShowProgWnd);
   ok &= settings.WriteInt(section, L"BuildProgShowCmd", o.BuildProgShowCmd);
   ok &= settings.WriteBinary(section, L"BuildProgRect", ArchiveIntList(o.BuildProgRect));

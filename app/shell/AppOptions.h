@@ -26,6 +26,9 @@ struct AppOptions {
   int NumBackup = 1;
 };
 
+// The settings name of the project reopened at start.
+inline constexpr const wchar_t* kLastOpenDocValue = L"LastOpenDoc";
+
 // The settings store of the main program: company "Quenlor Software", application "Varkel".
 platform::SettingsStore MakeProgramSettings();
 

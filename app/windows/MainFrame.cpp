@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <fstream>
 
 #include "app/frame/CloseSequence.h"
 #include "app/frame/CodePaneContent.h"
@@ -54,6 +55,7 @@
 #include "platform/EventLock.h"
 #include "platform/LocaleUser.h"
 #include "platform/MemoryStatus.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "ui/DockPane.h"
@@ -751,8 +753,13 @@ void MainFrame::WatchMemory() {
 void MainFrame::WriteCloseState() {
   options_.StratVarkel = IsPaneVisible(cmd::kPaneBuildResults) ? 1 : 0;
   RecordBuildProgressPlacement();
+  // The project is reopened at the next start only while its file can be read.
   const CVarkelDoc* project = Project();
-  SaveCloseOptions(settings_, options_, project != nullptr ? project->pathName : std::wstring());
+  std::wstring lastOpen;
+  if (project != nullptr && !project->pathName.empty() &&
+      std::ifstream(platform::ToNativePath(project->pathName), std::ios::binary).good())
+    lastOpen = project->pathName;
+  SaveCloseOptions(settings_, options_, lastOpen);
   projects_->Recent().Save(settings_);
   settings_.WriteBinary(kSettingsSection, kLayoutValue, FromBytes(saveState()));
   settings_.WriteBinary(kSettingsSection, kWindowPlacementValue, FromBytes(saveGeometry()));

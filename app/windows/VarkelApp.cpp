@@ -12,13 +12,23 @@
 #include "app/shell/ProgramInfo.h"
 #include "app/shell/SymbolLibraryCustody.h"
 #include "app/windows/MainFrame.h"
+#include "app/windows/library/SymbolForm.h"
 #include "ui/ThemePalette.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
 #include "data/DataFolders.h"
+#include "files/CVarkelDoc.h"
 #include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
 #include "ui/QtPrompts.h"
+
+namespace {
+
+// Projects of this file version and older were written before the symbol library
+// was kept with every symbol a project uses.
+constexpr std::int32_t kLastVersionWithoutLibrarySymbols = 17210;
+
+}  // namespace
 
 VarkelApp::VarkelApp() : settings_(MakeProgramSettings()) {}
 
@@ -35,7 +45,30 @@ void VarkelApp::OpenSymbolLibrary() {
   if (next != before) settings_.WriteInt(kSettingsSection, kNumBackupValue, next);
 }
 
-bool VarkelApp::InitInstance() {
+void VarkelApp::OpenStartProject(const QStringList& arguments) {
+  ProjectCommands& projects = frame_->Projects();
+  std::wstring path;
+  if (arguments.size() == 1) {
+    path = arguments.front().toStdWString();
+  } else if (arguments.isEmpty()) {
+    path = settings_.GetString(kSettingsSection, kLastOpenDocValue, L"");
+  } else {
+    return;  // a command line of another form opens nothing
+  }
+  // Whatever its extension, the file is opened as a project.
+  if (!path.empty() && projects.OpenProject(path)) return;
+  if (projects.CanCloseProject()) projects.OpenProject(L"");
+}
+
+void VarkelApp::OfferMissingSymbols() {
+  CVarkelDoc* project = frame_->Project();
+  if (project == nullptr || symbolLibrary_ == nullptr || project->fileVersion > kLastVersionWithoutLibrarySymbols) return;
+  if (project->AddMissingSymbolsToLibrary(symbolLibrary_->Library(), symbolLibrary_->Lock()) == 0) return;
+  symbolLibrary_->MarkModified();
+  if (SymbolForm* form = frame_->SymbolLibraryForm()) form->FillTree();
+}
+
+bool VarkelApp::InitInstance(const QStringList& arguments) {
   // The Messages queue opens, and no stop left from anything earlier applies.
   OutputMessageLock.Set();
   MemoryExceededFlag = 0;
@@ -55,7 +88,8 @@ bool VarkelApp::InitInstance() {
     frame_.reset();
     return false;
   }
-  ui::InstallQtPrompts(frame_.get());
+  // The program installed its prompts before the window existed: the window owns them now.
+  ui::SetQtPromptsOwner(frame_.get());
   platform::SetMainWindowTextHandler([frame = frame_.get()](std::wstring_view text) {
     const QString line = QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
     QMetaObject::invokeMethod(frame, [frame, line] { frame->AddMessage(line); }, Qt::AutoConnection);
@@ -67,6 +101,7 @@ bool VarkelApp::InitInstance() {
   });
   ApplyTheme(settings_.GetInt(kSettingsSection, kRecentVisualThemeValue, kDefaultThemeCommand));
   frame_->RestoreSavedLayout();
+  OpenStartProject(arguments);
 
   if (settings_.GetBinary(kSettingsSection, kWindowPlacementValue).empty()) PlaceWindowByDefault();
   frame_->show();
@@ -77,6 +112,7 @@ bool VarkelApp::InitInstance() {
   options.StratVarkel = options.StratVarkel != 0 ? 0 : 1;
   frame_->RunCommand(cmd::kStrategyVarkel);
   frame_->ShowWelcomeAtStart();
+  OfferMissingSymbols();
 
   // Every dialog from now on is built with the system's interface font.
   UIFontFace = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdWString();

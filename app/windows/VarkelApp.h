@@ -4,6 +4,7 @@
 // down.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/SettingsStore.h"
@@ -16,8 +17,10 @@ class VarkelApp {
   VarkelApp();
   ~VarkelApp();
 
-  // False ends the program.
-  bool InitInstance();
+  // False ends the program. `arguments` is the command line after the program's
+  // name: one argument is a project file to open; none reopens the project open
+  // at the last close; a project that cannot be opened gives way to a new one.
+  bool InitInstance(const QStringList& arguments = {});
   int ExitInstance();
 
   // Applies the theme of a Theme menu command and keeps it for the next start.
@@ -35,6 +38,10 @@ class VarkelApp {
   void PlaceWindowByDefault();
 
   void OpenSymbolLibrary();
+  void OpenStartProject(const QStringList& arguments);
+  // A project from before the symbol library kept every symbol: its missing
+  // symbols are offered for adding.
+  void OfferMissingSymbols();
 
   platform::SettingsStore settings_;
   std::unique_ptr<SymbolLibraryCustody> symbolLibrary_;

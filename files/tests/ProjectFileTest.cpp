@@ -22,13 +22,19 @@
 #include "results/BuildRetErr.h"
 #include "results/MetricIds.h"
 #include "testsupport/ArchiveFuzz.h"
+#include "testsupport/LegacyProjectFile.h"
 #include "testsupport/MarketsFixture.h"
 #include "testsupport/ScratchFolder.h"
 
 using platform::Archive;
 using platform::ArchiveException;
 using platform::DateTime;
+using test_support::Append;
+using test_support::Ints;
 using test_support::MakeMarkets;
+using test_support::MarketRecord17210;
+using test_support::OldEmptyPopulation;
+using test_support::Project17210WithOneMarket;
 
 namespace {
 
@@ -251,68 +257,6 @@ TEST_F(ProjectFile, AFailedSaveLeavesThePreviousFileWhole) {
 
 // ---- Older layouts ----
 
-Bytes Ints(std::initializer_list<std::int32_t> values) {
-  Archive out = Archive::StoreToMemory();
-  for (std::int32_t v : values) out.WriteInt32(v);
-  return out.TakeBytes();
-}
-
-void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
-
-// An empty population of a file from 12311 to 47100: no members, the settings
-// block, (above 20100) an empty market set, the build fields and (above 17210)
-// an empty history.
-Bytes OldEmptyPopulation(int v, const GPSettings& settings, const LegacyItems& items) {
-  Bytes bytes = Ints({0});
-  Append(bytes, LegacySettingsBlock(v, settings, items));
-  Archive out = Archive::StoreToMemory();
-  out.SetSchema(v);
-  if (v > 20100) {
-    GPMarkets none;
-    GPArray<std::wstring> folders;
-    none.SerializeMarkets(out, folders);
-  }
-  out.WriteInt32(0);
-  out.WriteDouble(1.5);
-  out.WriteDateTime(DateTime(2009, 1, 1));
-  out.WriteInt32(3);
-  out.WriteInt32(0);
-  if (v > 17210) {
-    for (int i = 0; i < 7; ++i) out.WriteInt32(0);
-    out.WriteDouble(0.0);
-  }
-  Append(bytes, out.TakeBytes());
-  return bytes;
-}
-
-// A market record of the layouts 17001 to 17210, its data file named by path.
-Bytes MarketRecord17210() {
-  Archive out = Archive::StoreToMemory();
-  out.WriteString(L"ES");
-  out.WriteDateTime(DateTime(1899, 12, 30, 9, 30, 0));
-  out.WriteDateTime(DateTime(1899, 12, 30, 16, 0, 0));
-  for (int i = 0; i < 4; ++i) out.WriteDateTime(DateTime::MakeNull());
-  out.WriteInt32(1);       // daily bars
-  out.WriteDouble(1.0);    // bar size
-  out.WriteDouble(50.0);   // point value
-  out.WriteDouble(4.5);    // costs
-  out.WriteDouble(0.25);   // tick size
-  out.WriteString(L"C:\\old\\ES.txt");
-  out.WriteInt32(1);       // tick volumes
-  out.WriteInt32(1033);    // locale
-  out.WriteDouble(0.5);    // spread
-  out.WriteInt32(0);       // no column labels
-  out.WriteInt32(0);       // no custom indicators
-  for (double d : {100.0, 1000.0, 0.0, 0.0}) out.WriteDouble(d);
-  out.WriteInt32(0);
-  out.WriteInt32(0);
-  for (int i = 0; i < 4; ++i) out.WriteInt32(i == 1);  // delimiters
-  out.WriteInt32(1);       // file bar type
-  out.WriteDouble(1.0);    // file bar size
-  out.WriteInt32(0);       // reserved
-  return out.TakeBytes();
-}
-
 TEST_F(ProjectFile, Version15000HasNoTopResultsSelectionOrActiveList) {
   GPSettings settings;
   const LegacyItems items;
@@ -337,19 +281,7 @@ TEST_F(ProjectFile, Version15000HasNoTopResultsSelectionOrActiveList) {
 }
 
 TEST_F(ProjectFile, Version17210WithoutChartsGetsOneChartForThePrimaryMarket) {
-  GPSettings settings;
-  settings.NumMarkets = 1;
-  settings.SelectedMarket = 0;
-  LegacyItems items;
-  items.markets = {0};
-  Bytes bytes = Ints({17210});
-  Append(bytes, OldEmptyPopulation(17210, settings, items));
-  Append(bytes, OldEmptyPopulation(17210, settings, items));
-  Append(bytes, LegacySettingsBlock(17210, settings, items));
-  Append(bytes, Ints({0, 0, 0, 1}));  // selected member, an unused int, selected top, active list
-  Append(bytes, MarketRecord17210());
-  Append(bytes, Ints({2, 4, 6}));     // two metric ids
-  WriteBytes(Path("v17210.gpstrat"), bytes);
+  WriteBytes(Path("v17210.gpstrat"), Project17210WithOneMarket());
 
   CVarkelDoc doc;
   doc.OnNewDocument();

@@ -18,6 +18,7 @@
 #include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
 #include "ui/ModalRun.h"
+#include "ui/QtPrompts.h"
 
 class FrameTestBase : public ::testing::Test {
  protected:
@@ -30,12 +31,21 @@ class FrameTestBase : public ::testing::Test {
     platform::SettingsStore::SetLocationOverride(folder_);
     platform::SetUserFoldersOverride(folder_.wstring(), folder_.wstring());
   }
-  // Starts the program; every message box is answered No.
-  void StartApp() {
-    app_ = std::make_unique<VarkelApp>();
-    ASSERT_TRUE(app_->InitInstance());
-    frame = app_->Frame();
+  // Starts the program with `arguments` as its command line; every message box
+  // is answered No. Unless kept, the project that start-up opened is closed and
+  // the questions of start-up forgotten, so that the test starts from a window
+  // without a project.
+  void StartApp(const QStringList& arguments = {}, bool keepProject = false) {
+    // As the program does, before the window exists; the test answers the boxes.
+    ui::InstallQtPrompts(nullptr);
     Answer(platform::kIdNo);
+    app_ = std::make_unique<VarkelApp>();
+    ASSERT_TRUE(app_->InitInstance(arguments));
+    frame = app_->Frame();
+    if (keepProject) return;
+    frame->Projects().CloseProject();
+    frame->UpdateCommandUI();
+    asked.clear();
   }
   // Ends the program without the save question.
   void StopApp() {
