@@ -26,7 +26,7 @@ StrategyCodePane::StrategyCodePane(QWidget* parent) : QTextEdit(parent) {
 void StrategyCodePane::ShowStrategyCode() {
   const ThemeColours& theme = CurrentThemeColours();
   CodeColours colours;
-  colours.text = theme.PaneTextColour;
+  colours.text = theme.CodeTextColour;
   colours.background = theme.CodeBackColour;
   colours.comment = theme.CodeCommentColour;
   colours.preprocessor = theme.CodeKeywordColour;

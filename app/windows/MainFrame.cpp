@@ -44,7 +44,11 @@
 #include "app/windows/reports/ReportDisplay.h"
 #include "app/windows/settings/SettingsCommands.h"
 #include "app/windows/settings/SettingsPopups.h"
+#include "app/windows/ChartWindow.h"
 #include "app/windows/views/BuildProgressDlg.h"
+#include "app/windows/views/EquityPane.h"
+#include "app/windows/views/PriceChartView.h"
+#include "app/windows/views/TradesPane.h"
 #include "app/windows/views/ResultViewPanes.h"
 #include "app/windows/views/TradingOrdersDlg.h"
 #include "build/EngineEvaluation.h"
@@ -731,6 +735,17 @@ void MainFrame::AddMessage(const QString& text) {
 void MainFrame::ApplyThemeColours() {
   if (messages_ != nullptr) messages_->applyThemeColours();
   if (charts_ != nullptr) charts_->setBackground(QApplication::palette().color(QPalette::Window).darker(110));
+  // Everything that draws in the theme's colours is drawn again at once.
+  if (buildProgress_ != nullptr) {
+    buildProgress_->ApplyThemeColours();
+    buildProgress_->repaint();
+  }
+  RefreshConvergence(false);
+  if (tradingOrders_ != nullptr) tradingOrders_->repaint();
+  for (ChartWindow* window : ChartWindows()) window->View()->update();
+  if (auto* equity = findChild<EquityPane*>()) equity->Redraw();
+  if (auto* trades = findChild<TradesPane*>()) trades->UpdateTrades();
+  RefreshCodePane();
   UpdateCommandUI();
 }
 

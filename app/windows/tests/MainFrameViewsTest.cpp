@@ -14,7 +14,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QChart>
+#include <QChartView>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <filesystem>
 #include <memory>
 
@@ -23,7 +27,10 @@
 #include "app/windows/MainFrame.h"
 #include "app/windows/VarkelApp.h"
 #include "app/windows/tests/FrameTestBase.h"
+#include "app/frame/ThemeColours.h"
+#include "app/windows/CodePane.h"
 #include "app/windows/views/BuildProgressDlg.h"
+#include "app/windows/views/EquityPane.h"
 #include "app/windows/views/PriceChartView.h"
 #include "app/windows/views/PriceViewDlg.h"
 #include "app/windows/views/ResultsPane.h"
@@ -162,6 +169,43 @@ TEST_F(MainFrameViewsTest, TradingOrdersFollowTheSelectionAndToggle) {
   ASSERT_NE(frame->TradingOrders(), nullptr);
   frame->TradingOrders()->reject();
   EXPECT_EQ(frame->TradingOrders(), nullptr);
+}
+
+TEST_F(MainFrameViewsTest, AThemeChangeRecoloursEveryOpenViewAtOnce) {
+  frame->RunCommand(cmd::kNewProject);
+  CVarkelDoc* project = frame->Project();
+  GPGenome member;
+  member.MemberNumber = 12;
+  member.CodeText = L"{ Entry }\r\nBuy next bar at market;";
+  member.CodeTextType = 0;
+  project->buildResults.AddMember(member);
+  project->selectedBuild = 0;
+  project->showBuildResults = 1;
+  frame->OnResultsChanged(kHintSelection);
+  frame->RunCommand(cmd::kBuildProgress);
+  frame->RunCommand(cmd::kTradingOrders);
+  auto* equity = frame->findChild<EquityPane*>();
+  ASSERT_NE(equity, nullptr);
+  equity->grab();  // painted: nothing waits to be drawn
+  ASSERT_FALSE(equity->NeedsRedraw());
+
+  frame->RunCommand(591);  // Visual Studio 2019 Dark
+  const ThemeColours& theme = CurrentThemeColours();
+  ASSERT_EQ(theme.VisualThemeId, 30);
+  StrategyCodePane* code = frame->CodePane();
+  EXPECT_EQ(code->palette().color(QPalette::Base).rgb() & 0xFFFFFF, theme.CodeBackColour);
+  QTextCursor plain(code->document());
+  plain.setPosition(12);  // inside "Buy"
+  EXPECT_EQ(plain.charFormat().foreground().color().rgb() & 0xFFFFFF, theme.CodeTextColour);
+  QTextCursor comment(code->document());
+  comment.setPosition(3);
+  EXPECT_EQ(comment.charFormat().foreground().color().rgb() & 0xFFFFFF, theme.CodeCommentColour);
+  EXPECT_TRUE(equity->NeedsRedraw());
+  EXPECT_EQ(frame->BuildProgress()->FailureChart()->chart()->backgroundBrush().color().rgb() & 0xFFFFFF,
+            theme.WindowBackColour);
+  EXPECT_EQ(frame->BuildProgress()->TerminationChart()->chart()->titleBrush().color().rgb() & 0xFFFFFF,
+            theme.PaneTextColour);
+  frame->RunCommand(596);
 }
 
 TEST_F(MainFrameViewsTest, ChartWindowsOpenWithTheProjectAndRemoveTheirRecords) {

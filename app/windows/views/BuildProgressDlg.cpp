@@ -3,14 +3,17 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include "app/frame/ThemeColours.h"
 #include "files/CVarkelDoc.h"
 #include "platform/EventLock.h"
 #include "platform/UserPrompts.h"
+#include "ui/ThemePalette.h"
 #include "ui/WideText.h"
 
 namespace {
@@ -88,7 +91,25 @@ BuildProgressDlg::BuildProgressDlg(QWidget* parent)
   buttons->addWidget(close);
   layout->addLayout(buttons);
   resize(900, 420);
+  ApplyThemeColours();
   UpdateChart(false);
+}
+
+void BuildProgressDlg::ApplyThemeColours() {
+  const ThemeColours& theme = CurrentThemeColours();
+  const QColor back = ToQColor(theme.WindowBackColour), text = ToQColor(theme.PaneTextColour);
+  for (QChartView* view : {failure_, termination_}) {
+    QChart* chart = view->chart();
+    chart->setBackgroundBrush(back);
+    chart->setTitleBrush(text);
+    chart->legend()->setLabelColor(text);
+    for (QAbstractAxis* axis : chart->axes()) {
+      axis->setLabelsColor(text);
+      axis->setTitleBrush(text);
+    }
+    view->setBackgroundBrush(back);
+  }
+  update();
 }
 
 void BuildProgressDlg::SetSingleChart(bool single) {

@@ -29,6 +29,8 @@ class BuildProgressDlg : public QDialog {
   // the generations recorded since the last update.
   void Refresh(int hint);
   void UpdateChart(bool full);
+  // The charts take the current visual theme's background and text colours.
+  void ApplyThemeColours();
   // Asked to close: 1 after Close, 2 after Cancel; the main window destroys the window.
   void SetCloseRequest(std::function<void(int)> request) { closeRequest_ = std::move(request); }
   // The program option that opens the window for every build; closing the
