@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/views/PriceChartMarks.h"
+#include "data/BarTypes.h"
 #include "data/GPPrices.h"
 #include "genome/GPGenome.h"
 #include "platform/WideString.h"
@@ -112,4 +113,56 @@ TEST(PriceChartMarks, PriceFileDialogStartsOnTheFiltersOfTheCurrentFile) {
   EXPECT_EQ(request.title, L"Select Price File");
   EXPECT_EQ(request.defaultExtension, L"txt");
   EXPECT_EQ(request.filter, L"Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv|All Files (*.*)|*.*||");
+}
+
+TEST(PriceChartMarks, PredictionsOfTheChartsMarketStandOnTheBarsTheyPredict) {
+  GPPrices prices = Bars(10);
+  prices.barType = kBarIntraday;
+  prices.barSize = 5;
+  GPGenome strategy;
+  strategy.NeuralNet.horizon = 2;
+  const auto addRecord = [&](const wchar_t* symbol, std::int32_t barType, double barSize, std::vector<float> values) {
+    PriceResults record;
+    record.prices.symbol.Symbol = symbol;
+    record.prices.barType = barType;
+    record.prices.barSize = barSize;
+    record.firstDate = prices.dates[3];
+    for (float v : values) record.predicted.Add(v);
+    strategy.NeuralNet.results.priceResults.Add(record);
+  };
+  addRecord(L"NQ", kBarIntraday, 5, {9.f});   // another symbol
+  addRecord(L"ES", kBarIntraday, 15, {8.f});  // another minute size
+  addRecord(L"ES", kBarIntraday, 5, {1.f, 2.f, 3.f, 4.f, 5.f});
+
+  const ChartPredictions found = FindPredictions(strategy, prices);
+  ASSERT_EQ(found.values, (std::vector<float>{1.f, 2.f, 3.f, 4.f, 5.f}));
+  const PredictionLink link = LinkPredictions(found, prices);
+  EXPECT_EQ(link.firstBar, 3);
+  EXPECT_EQ(link.offsetBar, 5);
+  // Prediction k on bar 5 + k, the last `horizon` ones predict beyond the data.
+  const std::vector<PredictionPoint> line = PredictionLine(link, found.horizon, prices.barCount);
+  ASSERT_EQ(line.size(), 3u);
+  EXPECT_EQ(line.front().bar, 5);
+  EXPECT_EQ(line.back().bar, 7);
+  EXPECT_DOUBLE_EQ(line.back().value, 3.0);
+
+  struct Case {
+    std::int32_t bar;
+    std::wstring lines;  // after the prices
+  };
+  const Case cases[] = {{2, L""},
+                        {3, L"\nDNN Predict: 1"},
+                        {4, L"\nDNN Predict: 2"},
+                        {6, L"\nDNN Predict: 4\nDNN Close: 2"},
+                        {8, L""}};  // beyond the predictions
+  for (const Case& c : cases) {
+    const std::wstring tip = BarTooltip(prices, c.bar, nullptr, link);
+    EXPECT_EQ(tip.substr(tip.find(L"\nC: ") + 4 + std::to_wstring(11 + c.bar).size()), c.lines) << c.bar;
+  }
+
+  // Daily bars compare no bar size; a market without its record gets nothing.
+  prices.barType = kBarDaily;
+  EXPECT_TRUE(FindPredictions(strategy, prices).values.empty());
+  prices.symbol.Symbol = L"CL";
+  EXPECT_TRUE(LinkPredictions(FindPredictions(strategy, prices), prices).values == nullptr);
 }

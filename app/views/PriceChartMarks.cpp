@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "core/UtilitiesNumberText.h"
+#include "data/BarTypes.h"
 #include "data/GPPrices.h"
 #include "genome/GPGenome.h"
 #include "platform/WideString.h"
@@ -143,6 +144,39 @@ std::wstring BarTooltip(const GPPrices& prices, std::int32_t bar, const std::vec
     for (const BarTradeInfo& event : *events) text += L"\n" + BarTradeText(event);
   }
   return text;
+}
+
+ChartPredictions FindPredictions(const GPGenome& strategy, const GPPrices& prices) {
+  ChartPredictions out;
+  for (const PriceResults& record : strategy.NeuralNet.results.priceResults) {
+    const GPPrices& market = record.prices;
+    if (market.symbol.Symbol != prices.symbol.Symbol || market.barType != prices.barType) continue;
+    if (prices.barType == kBarIntraday && market.barSize != prices.barSize) continue;
+    out.values.assign(record.predicted.begin(), record.predicted.end());
+    out.firstDate = record.firstDate;
+    out.horizon = strategy.NeuralNet.horizon;
+    break;
+  }
+  return out;
+}
+
+PredictionLink LinkPredictions(const ChartPredictions& predictions, const GPPrices& prices) {
+  PredictionLink link;
+  if (predictions.values.empty()) return link;
+  link.values = predictions.values.data();
+  link.count = static_cast<std::int32_t>(predictions.values.size());
+  const std::int32_t first = prices.FindBarByDate(predictions.firstDate, 0);
+  link.firstBar = first >= 0 ? first : prices.barCount;
+  link.offsetBar = link.firstBar + predictions.horizon;
+  return link;
+}
+
+std::vector<PredictionPoint> PredictionLine(const PredictionLink& link, std::int32_t horizon, std::int32_t barCount) {
+  std::vector<PredictionPoint> points;
+  if (link.values == nullptr || link.offsetBar <= 0 || link.offsetBar >= barCount) return points;
+  for (std::int32_t k = 0; link.offsetBar + k < barCount && k < link.count - horizon; ++k)
+    points.push_back({link.offsetBar + k, static_cast<double>(link.values[k])});
+  return points;
 }
 
 PriceView VisibleBars(const GPPrices& prices, std::int32_t lastBar, int width, double barPixels) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DateTime.h"
 #include "platform/UserPrompts.h"
 #include "ui/model/VisualThemes.h"
 
@@ -84,6 +85,27 @@ struct PredictionLink {
 };
 std::wstring BarTooltip(const GPPrices& prices, std::int32_t bar, const std::vector<BarTradeInfo>* events,
                         const PredictionLink& predictions);
+
+// The predictions of the strategy's network for the chart's market: the record
+// of the same symbol and bar type (and, for minute bars, bar size), copied, with
+// the network's horizon; no values when the strategy has no such record.
+struct ChartPredictions {
+  std::vector<float> values;
+  platform::DateTime firstDate;  // the date of the first prediction
+  std::int32_t horizon = 0;
+};
+ChartPredictions FindPredictions(const GPGenome& strategy, const GPPrices& prices);
+// Links them to the chart's bars: the first prediction stands on the bar of its
+// date (the bar count when no bar has it), each one `horizon` bars later on the
+// bar it predicts. `values` must outlive the link.
+PredictionLink LinkPredictions(const ChartPredictions& predictions, const GPPrices& prices);
+// The prediction line: prediction k on bar offsetBar + k, while that bar exists
+// and k < count - horizon; no points unless the offset bar lies inside the bars.
+struct PredictionPoint {
+  std::int32_t bar = 0;
+  double value = 0.0;
+};
+std::vector<PredictionPoint> PredictionLine(const PredictionLink& link, std::int32_t horizon, std::int32_t barCount);
 
 // The bars and price range a chart of `width` pixels shows, `barPixels` wide
 // each, ending at `lastBar`.

@@ -208,6 +208,43 @@ TEST_F(MainFrameViewsTest, AThemeChangeRecoloursEveryOpenViewAtOnce) {
   frame->RunCommand(596);
 }
 
+TEST_F(MainFrameViewsTest, TheChartDrawsTheSelectedNetworksPredictionsAndNamesThemInTheTooltip) {
+  ASSERT_TRUE(frame->Projects().OpenProject(SampleProject(1)));
+  CVarkelDoc* project = frame->Project();
+  ASSERT_EQ(frame->ChartWindows().size(), 1);
+  PriceChartView* view = frame->ChartWindows()[0]->View();
+  ASSERT_TRUE(view->DataLoaded());
+  view->resize(800, 400);
+  EXPECT_TRUE(view->PredictionPoints().empty());
+
+  // A network that predicted the chart's market 2 bars ahead from its tenth-last bar on.
+  const GPPrices& bars = frame->ChartWindows()[0]->Chart().prices;
+  const std::int32_t first = bars.barCount - 10;
+  GPGenome member;
+  member.MemberNumber = 3;
+  member.NeuralNet.horizon = 2;
+  PriceResults record;
+  record.prices.symbol = bars.symbol;
+  record.prices.barType = bars.barType;
+  record.prices.barSize = bars.barSize;
+  record.firstDate = bars.dates[first];
+  for (int k = 0; k < 10; ++k) record.predicted.Add(static_cast<float>(bars.close[first + k] + 1.0));
+  member.NeuralNet.results.priceResults.Add(record);
+  project->buildResults.AddMember(member);
+  project->showBuildResults = 1;
+  project->selectedBuild = 0;
+  frame->OnResultsChanged(kHintSelection);
+
+  ASSERT_EQ(view->PredictionPoints().size(), 8u);  // bars first + 2 to the last
+  EXPECT_EQ(view->PredictionPoints().front().bar, first + 2);
+  QString tip;
+  for (int x = 0; x < view->width() && !tip.contains(QStringLiteral("DNN Close")); ++x)
+    if (view->BarAt(x) == bars.barCount - 1) tip = view->TooltipAt(x);
+  EXPECT_TRUE(tip.contains(QStringLiteral("\nDNN Predict: ")));
+  EXPECT_TRUE(tip.contains(QStringLiteral("\nDNN Close: ")));
+  project->modified = false;
+}
+
 TEST_F(MainFrameViewsTest, ChartWindowsOpenWithTheProjectAndRemoveTheirRecords) {
   ASSERT_TRUE(frame->Projects().OpenProject(SampleProject(2)));
   CVarkelDoc* project = frame->Project();

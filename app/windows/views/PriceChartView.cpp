@@ -106,6 +106,21 @@ void PriceChartView::MarkIdealTrades() {
   idealMarkers_ = IdealTradeMarkers(*prices_);
 }
 
+void PriceChartView::ShowPredictions() {
+  predictions_ = {};
+  predictionLink_ = {};
+  predictionLine_.clear();
+  if (strategy_ == nullptr || prices_ == nullptr) return;
+  if (project_ != nullptr) {
+    platform::EventLock lock(project_->resultsLock);
+    predictions_ = FindPredictions(*strategy_, *prices_);
+  } else {
+    predictions_ = FindPredictions(*strategy_, *prices_);
+  }
+  predictionLink_ = LinkPredictions(predictions_, *prices_);
+  predictionLine_ = PredictionLine(predictionLink_, predictions_.horizon, prices_->barCount);
+}
+
 void PriceChartView::UpdateChart(int hint) {
   const bool numbered = chart_ == nullptr || chart_->chartNumber != 0;
   frameText_ = chart_ != nullptr && numbered ? ui::Q(chart_->prices.symbol.Symbol) : QString();
@@ -124,6 +139,7 @@ void PriceChartView::UpdateChart(int hint) {
     }
     if (hint == 8 && prices_ != nullptr) prices_->idealTrades.SetSize(0);
     MarkIdealTrades();
+    ShowPredictions();
   }
   if (!numbered) {
     // A chart without a number keeps the title it had.
@@ -168,7 +184,7 @@ QString PriceChartView::TooltipAt(int x) const {
   const int bar = BarAt(x);
   if (bar < 0 || !loaded_) return {};
   const auto found = trades_.events.find(bar);
-  return ui::Q(BarTooltip(*prices_, bar, found != trades_.events.end() ? &found->second : nullptr, {}));
+  return ui::Q(BarTooltip(*prices_, bar, found != trades_.events.end() ? &found->second : nullptr, predictionLink_));
 }
 
 void PriceChartView::paintEvent(QPaintEvent*) {
@@ -210,6 +226,21 @@ void PriceChartView::paintEvent(QPaintEvent*) {
     path.closeSubpath();
     p.fillPath(path, ToQColor(TradeMarkerColour(mark.side, mark.isExit)));
   }
+  // The network's predictions, each on the bar it was made for.
+  QPainterPath predicted;
+  bool started = false;
+  for (const PredictionPoint& point : predictionLine_) {
+    if (point.bar < view.firstBar || point.bar > view.lastBar) {
+      started = false;
+      continue;
+    }
+    const QPointF at(BarX(point.bar), PriceY(point.value, view));
+    if (started) predicted.lineTo(at);
+    else predicted.moveTo(at);
+    started = true;
+  }
+  p.setPen(QPen(ToQColor(theme.ListMark2Colour), 2));
+  p.drawPath(predicted);
   for (const IdealTradeMarkerInfo& marker : idealMarkers_) {
     if (marker.lastBar < view.firstBar || marker.firstBar > view.lastBar) continue;
     const auto points = IdealBracket(BarX(marker.firstBar - 0.5), BarX(marker.lastBar + 0.5), PriceY(marker.price, view),

@@ -47,6 +47,8 @@ class PriceChartView : public QWidget {
   const QString& Title() const { return title_; }
   const ChartTrades& Trades() const { return trades_; }
   const std::vector<IdealTradeMarkerInfo>& IdealMarkers() const { return idealMarkers_; }
+  // The strategy's network predictions on this chart's bars, as drawn.
+  const std::vector<PredictionPoint>& PredictionPoints() const { return predictionLine_; }
   // The tooltip of the bar under x, empty outside the bars.
   QString TooltipAt(int x) const;
   int BarAt(int x) const;
@@ -65,6 +67,7 @@ class PriceChartView : public QWidget {
   // Copies the chart's settings, data file and dates into its own record and the project's.
   void WriteBackSettings();
   void MarkIdealTrades();
+  void ShowPredictions();
   // Points the chart, and its record in the project, at another data file.
   void SelectPriceFile();
   QRect PricePane() const;
@@ -86,6 +89,11 @@ class PriceChartView : public QWidget {
   QString frameText_;
   ChartTrades trades_;
   std::vector<IdealTradeMarkerInfo> idealMarkers_;
+  // A copy of the network's predictions, so that no run's replacement of the
+  // strategy leaves the tooltip reading freed values.
+  ChartPredictions predictions_;
+  PredictionLink predictionLink_;
+  std::vector<PredictionPoint> predictionLine_;
   double barPixels_ = 16.5;  // 33 pixels hold 2 bars
   std::int32_t lastBar_ = 0;  // the newest bar in view
 };
