@@ -145,10 +145,52 @@ QToolButton* RibbonBar::addQuickAccessButton(int id, const QString& text, const 
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   button->setIcon(LetterIcon(text, 16, palette().color(QPalette::Highlight)));
   SetTip(button, tip);
-  registerElement(id, button);
+  if (elements_.contains(id)) {
+    button->setObjectName(QStringLiteral("quickAccess_%1").arg(id));
+    button->setEnabled(elements_.value(id)->isEnabled());
+  } else {
+    registerElement(id, button);
+  }
   connect(button, &QToolButton::clicked, this, [this, id] { emit commandTriggered(id); });
   tabRow_->insertWidget(tabRow_->indexOf(tabs_), button);
+  quickAccess_.append({id, button});
   return button;
+}
+
+void RibbonBar::removeQuickAccessButtons() {
+  for (const auto& [id, button] : quickAccess_) {
+    if (elements_.value(id) == button) elements_.remove(id);
+    delete button;
+  }
+  quickAccess_.clear();
+}
+
+QList<int> RibbonBar::quickAccessCommands() const {
+  QList<int> ids;
+  for (const auto& entry : quickAccess_) ids << entry.first;
+  return ids;
+}
+
+QToolButton* RibbonBar::quickAccessButton(int id) const {
+  for (const auto& [command, button] : quickAccess_)
+    if (command == id) return button;
+  return nullptr;
+}
+
+void RibbonBar::setCategoryVisible(int index, bool visible) {
+  if (index < 0 || index >= tabs_->count()) return;
+  tabs_->setTabVisible(index, visible);
+  // The shown page moves to a visible category.
+  if (!visible && tabs_->currentIndex() == index)
+    for (int i = 0; i < tabs_->count(); ++i)
+      if (tabs_->isTabVisible(i)) {
+        tabs_->setCurrentIndex(i);
+        break;
+      }
+}
+
+bool RibbonBar::isCategoryVisible(int index) const {
+  return index >= 0 && index < tabs_->count() && tabs_->isTabVisible(index);
 }
 
 QToolButton* RibbonBar::addTabRowButton(int id, const QString& text, const QString& tooltip, QMenu* menu) {
@@ -335,6 +377,7 @@ void RibbonBar::addSeparator() {
 
 void RibbonBar::setCommandEnabled(int id, bool enabled) {
   if (QWidget* widget = element(id)) widget->setEnabled(enabled);
+  if (QToolButton* button = quickAccessButton(id)) button->setEnabled(enabled);
   for (QAction* action : appMenu_->actions())
     if (action->data().toInt() == id && id != 0) action->setEnabled(enabled);
 }

@@ -38,8 +38,15 @@ class RibbonBar : public QWidget {
   QMenu* applicationMenu() const { return appMenu_; }
   QToolButton* applicationButton() const { return appButton_; }
 
-  // A button of the Quick Access Toolbar, beside the application button.
+  // A button of the Quick Access Toolbar, beside the application button. A
+  // command that has no other element is found by its id as well.
   QToolButton* addQuickAccessButton(int id, const QString& text, const QString& tip);
+  void removeQuickAccessButtons();
+  QList<int> quickAccessCommands() const;
+  QToolButton* quickAccessButton(int id) const;
+  // Shows or hides the tab of a category.
+  void setCategoryVisible(int index, bool visible);
+  bool isCategoryVisible(int index) const;
   // A button at the right of the tab row; with a menu it drops the menu down.
   QToolButton* addTabRowButton(int id, const QString& text, const QString& tooltip, QMenu* menu = nullptr);
 
@@ -104,6 +111,7 @@ class RibbonBar : public QWidget {
   QHBoxLayout* row_ = nullptr;
   int smallInColumn_ = 0;
   QHash<int, QWidget*> elements_;
+  QList<QPair<int, QToolButton*>> quickAccess_;
   QHash<int, QButtonGroup*> galleries_;
   QList<QStringList> panelCaptions_;
 };

@@ -21,7 +21,16 @@ bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& r
     case cmd::kExit:
     case cmd::kBuildProgress:
     case cmd::kTradingOrders:
+    case cmd::kContextHelp:
+    case cmd::kRibbonOptions:
       return true;
+    // The Clipboard category copies what the panes show; Print prints a report.
+    case cmd::kCopyEquityCurve:
+    case cmd::kCopyTradeList:
+    case cmd::kCopyPerformanceReport:
+    case cmd::kCopyBuildReport:
+    case cmd::kPrint:
+      return view.projectOpen;
     case cmd::kResetLayout:
       return !view.projectOpen || !runs.AnyRun();
 

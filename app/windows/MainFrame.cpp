@@ -40,6 +40,7 @@
 #include "app/windows/MainFrameEditors.h"
 #include "app/windows/MessagesPane.h"
 #include "app/windows/QueuedNotices.h"
+#include "app/windows/RibbonCustomizeDlg.h"
 #include "app/windows/StatusPrompt.h"
 #include "app/windows/reports/ReportDisplay.h"
 #include "app/windows/settings/SettingsCommands.h"
@@ -63,6 +64,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "ui/DockPane.h"
+#include "ui/ModalRun.h"
 #include "ui/RibbonBar.h"
 #include "ui/WideText.h"
 
@@ -112,7 +114,10 @@ EditorStart StartEditorOn(const std::wstring& path) {
 }  // namespace
 
 MainFrame::MainFrame(platform::SettingsStore& settings, QWidget* parent)
-    : QMainWindow(parent), settings_(settings), options_(LoadAppOptions(settings)) {
+    : QMainWindow(parent),
+      settings_(settings),
+      options_(LoadAppOptions(settings)),
+      customization_(LoadRibbonCustomization(settings)) {
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(QString::fromWCharArray(L"Varkel"));
   setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks | QMainWindow::GroupedDragging);
@@ -355,8 +360,6 @@ void MainFrame::CreateRibbon() {
   for (const RibbonMenuItem& item : ribbon::ApplicationMenuBottom())
     ribbon_->addApplicationMenuItem(item.id, Q(item.text), Q(ribbon::PromptOf(item.id).description), false);
 
-  for (const ribbon::QuickAccessCommand& quick : ribbon::QuickAccessDefaults())
-    if (quick.shown) ribbon_->addQuickAccessButton(quick.id, Q(ribbon::PromptOf(quick.id).title), TipOf(quick.id));
 
   auto* themeMenu = new QMenu(this);
   themeMenu->setObjectName(QStringLiteral("themeMenu"));
@@ -423,6 +426,7 @@ void MainFrame::CreateRibbon() {
     }
   }
   ribbon_->setGallerySelection(cmd::kInputMode, 0);
+  ApplyRibbonCustomization();
   connect(ribbon_, &ui::RibbonBar::commandTriggered, this, &MainFrame::RunCommand);
   connect(ribbon_, &ui::RibbonBar::galleryItemChosen, this, [this](int id, int index) {
     emit commandRequested(id);
@@ -562,7 +566,7 @@ void MainFrame::UpdateCommandUI() {
       ribbon_->setCommandEnabled(id, id == cmd::kCodeType || RibbonControlEnabled(id, settings, view.selectedExists));
       continue;
     }
-    ribbon_->setCommandEnabled(id, IsCommandEnabled(id, view, runs_));
+    ribbon_->setCommandEnabled(id, IsCommandEnabled(id, view, runs_) && PaneCanRun(id));
     if (FindPane(id) != nullptr) ribbon_->setCommandChecked(id, IsPaneVisible(id));
   }
   ribbon_->setCommandChecked(cmd::kStrategyVarkel, options_.StratVarkel != 0);
@@ -571,9 +575,10 @@ void MainFrame::UpdateCommandUI() {
   ribbon_->setCommandChecked(cmd::kStatusBar, statusBar()->isVisibleTo(this));
   ribbon_->setCommandChecked(cmd::kDNNConvergence, Convergence() != nullptr);
   for (const RibbonMenuItem& item : ribbon::ApplicationMenu())
-    ribbon_->setCommandEnabled(item.id, IsCommandEnabled(item.id, view, runs_));
+    ribbon_->setCommandEnabled(item.id, IsCommandEnabled(item.id, view, runs_) && PaneCanRun(item.id));
   for (const RibbonMenuItem& item : ribbon::ApplicationMenuBottom())
-    ribbon_->setCommandEnabled(item.id, IsCommandEnabled(item.id, view, runs_));
+    ribbon_->setCommandEnabled(item.id, IsCommandEnabled(item.id, view, runs_) && PaneCanRun(item.id));
+  for (int id : ribbon_->quickAccessCommands()) ribbon_->setCommandEnabled(id, IsEnabled(id));
   for (QAction* action : themeActions_)
     if (const VisualTheme* theme = ThemeByCommand(action->objectName().mid(8).toInt()))
       action->setChecked(theme->themeNumber == CurrentThemeColours().VisualThemeId);
@@ -589,7 +594,7 @@ void MainFrame::RunCommand(int command) {
     SettingsEdited(ApplyRibbonCommand(project->settings, command, project->SelectedStrategy()));
     return;
   }
-  if (!IsCommandEnabled(command, CurrentView(), runs_)) return;
+  if (!IsEnabled(command)) return;
 
   if (FindPane(command) != nullptr) {
     TogglePane(command);
@@ -603,15 +608,18 @@ void MainFrame::RunCommand(int command) {
       case cmd::kBuildProgress: ToggleBuildProgress(); break;
       case cmd::kTradingOrders: ToggleTradingOrders(); break;
       case cmd::kCopy: CopyFromFocus(); break;
-      case cmd::kCopyBuildReport:
-        if (auto* report = Pane(cmd::kPaneBuildReport)->findChild<ReportDisplay*>())
-          report->RunCommand(ReportDisplay::kCommandCopy);
-        break;
+      case cmd::kCopyEquityCurve:
+      case cmd::kCopyTradeList:
+      case cmd::kCopyPerformanceReport:
+      case cmd::kCopyBuildReport: CopyPane(command); break;
+      case cmd::kPrint: PrintTarget()->RunCommand(ReportDisplay::kCommandPrint); break;
+      case cmd::kRibbonOptions: ShowRibbonCustomizeDialog(0); break;
       case cmd::kHelpFinder:
-      case cmd::kHelp: ShowHelpOfActiveCategory(); break;
+      case cmd::kHelp:
+      case cmd::kContextHelp: ShowHelpOfActiveCategory(); break;
       case cmd::kAbout: {
         AboutDialog about(this);
-        about.exec();
+        ui::RunModal(about);
         break;
       }
       case cmd::kExit: close(); break;
@@ -656,13 +664,94 @@ void MainFrame::RunCommand(int command) {
       case cmd::kSaveToPNR:
       case cmd::kSaveDNNs: RunStrategyFileCommand(command); break;
       default:
-        if (command >= cmd::kRecentFirst && command <= cmd::kRecentLast)
+        if (command >= cmd::kRecentFirst && command <= cmd::kRecentLast) {
           projects_->OnOpenRecentFile(command);
-        else
+        } else if (const RibbonElement* element = ribbon::FindElement(command);
+                   IsModalSettingsCommand(command) || (element != nullptr && element->popupDialog != 0)) {
           OpenSettingsPopup(command);
+        } else {
+          // Enabled but handled nowhere: a command id without its handler.
+          qWarning("No handler for command %d", command);
+          emit commandUnhandled(command);
+        }
         break;
     }
   }
+  UpdateCommandUI();
+}
+
+bool MainFrame::IsEnabled(int command) const {
+  return IsCommandEnabled(command, CurrentView(), runs_) && PaneCanRun(command);
+}
+
+bool MainFrame::PaneCanRun(int command) const {
+  switch (command) {
+    case cmd::kCopyEquityCurve: {
+      const auto* equity = findChild<EquityPane*>();
+      return equity != nullptr && equity->CommandEnabled(cmd::kCopy);
+    }
+    case cmd::kCopyTradeList: {
+      const auto* trades = findChild<TradesPane*>();
+      return trades != nullptr && trades->CommandEnabled(cmd::kCopy);
+    }
+    case cmd::kCopyPerformanceReport:
+    case cmd::kCopyBuildReport: {
+      const QDockWidget* pane = Pane(command == cmd::kCopyBuildReport ? cmd::kPaneBuildReport : cmd::kPanePerformanceReport);
+      const auto* report = pane != nullptr ? pane->findChild<ReportDisplay*>() : nullptr;
+      return report != nullptr && report->CommandEnabled(ReportDisplay::kCommandCopy);
+    }
+    case cmd::kCopyStrategyCode: return codePane_ != nullptr && !codePane_->document()->isEmpty();
+    case cmd::kPrint: return PrintTarget() != nullptr;
+    default: return true;
+  }
+}
+
+ReportDisplay* MainFrame::PrintTarget() const {
+  const auto canPrint = [](ReportDisplay* report) {
+    return report != nullptr && report->CommandEnabled(ReportDisplay::kCommandPrint) && !report->Lines().empty();
+  };
+  for (QWidget* focus = QApplication::focusWidget(); focus != nullptr; focus = focus->parentWidget())
+    if (auto* report = qobject_cast<ReportDisplay*>(focus); canPrint(report)) return report;
+  for (int id : {cmd::kPanePerformanceReport, cmd::kPaneBuildReport}) {
+    const QDockWidget* pane = Pane(id);
+    if (pane == nullptr || pane->isHidden() || pane->visibleRegion().isEmpty()) continue;
+    if (auto* report = pane->findChild<ReportDisplay*>(); canPrint(report)) return report;
+  }
+  return nullptr;
+}
+
+void MainFrame::CopyPane(int command) {
+  if (command == cmd::kCopyEquityCurve) {
+    // The picture is copied as the pane shows it: the pane comes to the front first.
+    QDockWidget* pane = Pane(cmd::kPaneEquityCurve);
+    pane->show();
+    pane->raise();
+    auto* equity = findChild<EquityPane*>();
+    equity->setFocus();
+    equity->RunCommand(cmd::kCopy);
+  } else if (command == cmd::kCopyTradeList) {
+    findChild<TradesPane*>()->RunCommand(cmd::kCopy);
+  } else {
+    const int id = command == cmd::kCopyBuildReport ? cmd::kPaneBuildReport : cmd::kPanePerformanceReport;
+    Pane(id)->findChild<ReportDisplay*>()->RunCommand(ReportDisplay::kCommandCopy);
+  }
+}
+
+void MainFrame::ApplyRibbonCustomization() {
+  ribbon_->removeQuickAccessButtons();
+  for (int id : customization_.quickAccess)
+    ribbon_->addQuickAccessButton(id, Q(CommandName(id)), TipOf(id));
+  for (int i = 0; i < ribbon_->categoryCount(); ++i) ribbon_->setCategoryVisible(i, !customization_.IsCategoryHidden(i));
+}
+
+void MainFrame::ShowRibbonCustomizeDialog(int page) {
+  QStringList categories;
+  for (int i = 0; i < ribbon_->categoryCount(); ++i) categories << ribbon_->categoryName(i);
+  RibbonCustomizeDlg dialog(customization_, categories, page, this);
+  if (ui::RunModal(dialog) != QDialog::Accepted || dialog.Customization() == customization_) return;
+  customization_ = dialog.Customization();
+  ApplyRibbonCustomization();
+  SaveRibbonCustomization(settings_, customization_);
   UpdateCommandUI();
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/dialogs/ProjectAccess.h"
 #include "app/frame/CommandState.h"
+#include "app/frame/RibbonCustomize.h"
 #include "app/frame/RunCommands.h"
 #include "app/shell/AppOptions.h"
 #include "app/shell/ProjectCommands.h"
@@ -32,6 +33,7 @@ class GPPrices;
 class SymbolData;
 class PriceChartView;
 class PriceViewDlg;
+class ReportDisplay;
 class TradingOrdersDlg;
 struct RefreshPlan;
 struct ResultsViewHost;
@@ -72,6 +74,11 @@ class MainFrame : public QMainWindow {
 
   // Runs a command as the ribbon, a menu or a shortcut would.
   void RunCommand(int command);
+  // Whether the command can run now: its state, and for the commands that act on
+  // a pane or a report, whether that can do it.
+  bool IsEnabled(int command) const;
+  // The ribbon's Customize dialog, on the ribbon's page (0) or the Quick Access Toolbar's (1).
+  void ShowRibbonCustomizeDialog(int page);
   // Appends a text to the Messages pane with its time stamp.
   void AddMessage(const QString& text);
   void ApplyThemeColours();
@@ -136,6 +143,8 @@ class MainFrame : public QMainWindow {
  signals:
   // Every command asked for, enabled or not (shortcuts included).
   void commandRequested(int command);
+  // An enabled command that nothing handles: a command id without its handler.
+  void commandUnhandled(int command);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -152,6 +161,13 @@ class MainFrame : public QMainWindow {
   void ToggleStrategyVarkel();
   void ResetLayout();
   void CopyFromFocus();
+  // The Clipboard category's copies of the Equity Curve, Trade List and report panes.
+  void CopyPane(int command);
+  // The report that Print prints: the one with the focus, else the Performance
+  // Report or the Build Report, whichever shows; null when neither can print.
+  ReportDisplay* PrintTarget() const;
+  bool PaneCanRun(int command) const;
+  void ApplyRibbonCustomization();
   void ShowHelpOfActiveCategory();
   void DrainMessages();
   void WatchMemory();
@@ -219,6 +235,7 @@ class MainFrame : public QMainWindow {
 
   platform::SettingsStore& settings_;
   AppOptions options_;
+  RibbonCustomization customization_;
   FrameRunState runs_;
   // Threads of a build, evaluation or significance run; closing waits for them.
   std::vector<platform::Thread> runThreads_;

@@ -12,6 +12,7 @@
 #include "app/windows/reports/QtReportCanvas.h"
 #include "files/CVarkelDoc.h"
 #include "platform/UserPrompts.h"
+#include "ui/ModalRun.h"
 #include "reports/BuildReport.h"
 #include "reports/PerformanceReport.h"
 #include "reports/ReportExport.h"
@@ -164,7 +165,8 @@ void ReportDisplay::Print() {
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer);
   dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-  if (dialog.exec() != QDialog::Accepted) return;
+  dialog.setObjectName(QStringLiteral("printDialog"));
+  if (ui::RunModal(dialog) != QDialog::Accepted) return;
   PrintTo(printer);
 }
 
