@@ -13,6 +13,7 @@ bool IsCommandEnabled(int command, const FrameView& view, const FrameRunState& r
     case cmd::kStrategyVarkel:
     case cmd::kStatusBar:
     case cmd::kInputMode:
+    case cmd::kCodeType:
     case cmd::kCopy:
     case cmd::kClearAll:
     case cmd::kHelpFinder:

@@ -559,14 +559,8 @@ bool MainFrame::IsPaneVisible(int id) const {
 void MainFrame::UpdateCommandUI() {
   if (ribbon_ == nullptr) return;
   const FrameView view = CurrentView();
-  CVarkelDoc* project = Project();
-  const GPSettings* settings = project != nullptr && !runs_.AnyRun() ? &project->settings : nullptr;
   for (int id : ribbon_->commandIds()) {
-    if (IsRibbonSettingsCommand(id) || id == cmd::kCodeType) {
-      ribbon_->setCommandEnabled(id, id == cmd::kCodeType || RibbonControlEnabled(id, settings, view.selectedExists));
-      continue;
-    }
-    ribbon_->setCommandEnabled(id, IsCommandEnabled(id, view, runs_) && PaneCanRun(id));
+    ribbon_->setCommandEnabled(id, EnabledIn(id, view));
     if (FindPane(id) != nullptr) ribbon_->setCommandChecked(id, IsPaneVisible(id));
   }
   ribbon_->setCommandChecked(cmd::kStrategyVarkel, options_.StratVarkel != 0);
@@ -575,10 +569,10 @@ void MainFrame::UpdateCommandUI() {
   ribbon_->setCommandChecked(cmd::kStatusBar, statusBar()->isVisibleTo(this));
   ribbon_->setCommandChecked(cmd::kDNNConvergence, Convergence() != nullptr);
   for (const RibbonMenuItem& item : ribbon::ApplicationMenu())
-    ribbon_->setCommandEnabled(item.id, IsCommandEnabled(item.id, view, runs_) && PaneCanRun(item.id));
+    ribbon_->setCommandEnabled(item.id, EnabledIn(item.id, view));
   for (const RibbonMenuItem& item : ribbon::ApplicationMenuBottom())
-    ribbon_->setCommandEnabled(item.id, IsCommandEnabled(item.id, view, runs_) && PaneCanRun(item.id));
-  for (int id : ribbon_->quickAccessCommands()) ribbon_->setCommandEnabled(id, IsEnabled(id));
+    ribbon_->setCommandEnabled(item.id, EnabledIn(item.id, view));
+  for (int id : ribbon_->quickAccessCommands()) ribbon_->setCommandEnabled(id, EnabledIn(id, view));
   for (QAction* action : themeActions_)
     if (const VisualTheme* theme = ThemeByCommand(action->objectName().mid(8).toInt()))
       action->setChecked(theme->themeNumber == CurrentThemeColours().VisualThemeId);
@@ -614,6 +608,8 @@ void MainFrame::RunCommand(int command) {
       case cmd::kCopyBuildReport: CopyPane(command); break;
       case cmd::kPrint: PrintTarget()->RunCommand(ReportDisplay::kCommandPrint); break;
       case cmd::kRibbonOptions: ShowRibbonCustomizeDialog(0); break;
+      case cmd::kCodeType:
+      case cmd::kInputMode: break;  // a gallery's choice comes with its item (galleryItemChosen)
       case cmd::kHelpFinder:
       case cmd::kHelp:
       case cmd::kContextHelp: ShowHelpOfActiveCategory(); break;
@@ -680,8 +676,15 @@ void MainFrame::RunCommand(int command) {
   UpdateCommandUI();
 }
 
-bool MainFrame::IsEnabled(int command) const {
-  return IsCommandEnabled(command, CurrentView(), runs_) && PaneCanRun(command);
+bool MainFrame::IsEnabled(int command) const { return EnabledIn(command, CurrentView()); }
+
+bool MainFrame::EnabledIn(int command, const FrameView& view) const {
+  // The settings controls of the ribbon edit the open project's settings while no run works on them.
+  if (IsRibbonSettingsCommand(command)) {
+    const CVarkelDoc* project = Project();
+    return project != nullptr && !runs_.AnyRun() && RibbonControlEnabled(command, &project->settings, view.selectedExists);
+  }
+  return IsCommandEnabled(command, view, runs_) && PaneCanRun(command);
 }
 
 bool MainFrame::PaneCanRun(int command) const {

@@ -167,6 +167,7 @@ class MainFrame : public QMainWindow {
   // Report or the Build Report, whichever shows; null when neither can print.
   ReportDisplay* PrintTarget() const;
   bool PaneCanRun(int command) const;
+  bool EnabledIn(int command, const FrameView& view) const;
   void ApplyRibbonCustomization();
   void ShowHelpOfActiveCategory();
   void DrainMessages();
