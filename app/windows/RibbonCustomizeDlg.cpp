@@ -43,7 +43,7 @@ RibbonCustomizeDlg::RibbonCustomizeDlg(const RibbonCustomization& customization,
   // The ribbon page: the commands, and the tabs to show.
   auto* ribbonPage = new QWidget(stack_);
   auto* ribbonLayout = new QHBoxLayout(ribbonPage);
-  ribbonLayout->addWidget(MakeCommandChooser(ribbonPage, ribbonCommands_), 1);
+  ribbonLayout->addWidget(MakeCommandChooser(ribbonPage, QStringLiteral("ribbon"), ribbonCommands_), 1);
   auto* tabsColumn = new QVBoxLayout;
   tabsColumn->addWidget(new QLabel(QStringLiteral("Customize the Ribbon:"), ribbonPage));
   categories_ = new QListWidget(ribbonPage);
@@ -63,7 +63,7 @@ RibbonCustomizeDlg::RibbonCustomizeDlg(const RibbonCustomization& customization,
   // The toolbar page: the commands, Add and Remove, and the toolbar's commands.
   auto* toolbarPage = new QWidget(stack_);
   auto* toolbarLayout = new QHBoxLayout(toolbarPage);
-  toolbarLayout->addWidget(MakeCommandChooser(toolbarPage, toolbarCommands_), 1);
+  toolbarLayout->addWidget(MakeCommandChooser(toolbarPage, QStringLiteral("toolbar"), toolbarCommands_), 1);
   auto* buttons = new QVBoxLayout;
   auto* add = new QPushButton(QStringLiteral("&Add >>"), toolbarPage);
   add->setObjectName(QStringLiteral("add"));
@@ -96,17 +96,17 @@ RibbonCustomizeDlg::RibbonCustomizeDlg(const RibbonCustomization& customization,
   layout->addWidget(box);
 }
 
-QWidget* RibbonCustomizeDlg::MakeCommandChooser(QWidget* parent, QListWidget*& list) {
+QWidget* RibbonCustomizeDlg::MakeCommandChooser(QWidget* parent, const QString& page, QListWidget*& list) {
   auto* chooser = new QWidget(parent);
   auto* layout = new QVBoxLayout(chooser);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new QLabel(QStringLiteral("Choose commands from:"), chooser));
   auto* groups = new QComboBox(chooser);
-  groups->setObjectName(QStringLiteral("commandGroups"));
+  groups->setObjectName(page + QStringLiteral("CommandGroups"));
   for (const wchar_t* name : kCommandGroupNames) groups->addItem(ui::Q(name));
   layout->addWidget(groups);
   list = new QListWidget(chooser);
-  list->setObjectName(QStringLiteral("commands"));
+  list->setObjectName(page + QStringLiteral("Commands"));
   layout->addWidget(list, 1);
   QListWidget* shown = list;
   connect(groups, &QComboBox::currentIndexChanged, chooser,
@@ -133,6 +133,15 @@ void RibbonCustomizeDlg::AddChosen() {
 void RibbonCustomizeDlg::RemoveChosen() {
   const QListWidgetItem* item = quickAccess_->currentItem();
   if (item != nullptr && customization_.RemoveQuickAccess(item->data(Qt::UserRole).toInt())) ShowQuickAccess();
+}
+
+bool RibbonCustomizeDlg::event(QEvent* event) {
+  // F1 is the dialog's own, not the main window's Help.
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    event->accept();
+    return true;
+  }
+  return QDialog::event(event);
 }
 
 void RibbonCustomizeDlg::keyPressEvent(QKeyEvent* event) {

@@ -26,10 +26,11 @@ class RibbonCustomizeDlg : public QDialog {
   void RemoveChosen();
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QWidget* MakeCommandChooser(QWidget* parent, QListWidget*& list);
+  QWidget* MakeCommandChooser(QWidget* parent, const QString& page, QListWidget*& list);
   void ShowQuickAccess();
 
   RibbonCustomization customization_;

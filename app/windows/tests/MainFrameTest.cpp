@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -16,6 +19,7 @@
 #include <filesystem>
 
 #include "app/frame/CommandIds.h"
+#include "app/windows/RibbonCustomizeDlg.h"
 #include "app/frame/RibbonLayout.h"
 #include "app/frame/ThemeColours.h"
 #include "app/shell/AppOptions.h"
@@ -23,6 +27,8 @@
 #include "app/windows/AboutDialog.h"
 #include "app/windows/MainFrame.h"
 #include "app/windows/MessagesPane.h"
+#include "build/GPPopulation.h"
+#include "files/CVarkelDoc.h"
 #include "app/windows/VarkelApp.h"
 #include "app/windows/tests/FrameTestBase.h"
 #include "core/OutputMessages.h"
@@ -247,6 +253,70 @@ TEST_F(MainFrameTest, ClosingWritesTheOptionsAndTheLayout) {
   EXPECT_FALSE(settings.GetBinary(kSettingsSection, kLayoutValue).empty());
   EXPECT_FALSE(settings.GetBinary(kSettingsSection, kDefaultLayoutValue).empty());
   EXPECT_NE(settings.FilePath().wstring().find(L"Quenlor Software"), std::wstring::npos);
+}
+
+TEST_F(MainFrameTest, OptionsCustomizesTheQuickAccessToolbarAndTheRibbonTabs) {
+  ui::RibbonBar* ribbon = frame->Ribbon();
+  QString page;
+  QStringList topics;
+  platform::SetHelpTopicHandler([&](std::wstring_view topic) { topics << QString::fromStdWString(std::wstring(topic)); });
+  ui::SetModalHandler([&](QDialog& dialog) {
+    auto* customize = qobject_cast<RibbonCustomizeDlg*>(&dialog);
+    if (customize == nullptr) return static_cast<int>(QDialog::Rejected);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Options"));
+    page = QString::number(customize->Page());
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    // The ribbon page: the Position Sizing tab is unticked.
+    auto* tabs = dialog.findChild<QListWidget*>(QStringLiteral("categories"));
+    tabs->item(2)->setCheckState(Qt::Unchecked);
+    // The toolbar page: Build added from all commands, Save removed.
+    auto* groups = dialog.findChild<QComboBox*>(QStringLiteral("toolbarCommandGroups"));
+    groups->setCurrentIndex(2);
+    auto* commands = dialog.findChild<QListWidget*>(QStringLiteral("toolbarCommands"));
+    for (int row = 0; row < commands->count(); ++row)
+      if (commands->item(row)->data(Qt::UserRole).toInt() == cmd::kBuild) commands->setCurrentRow(row);
+    customize->AddChosen();
+    auto* toolbar = dialog.findChild<QListWidget*>(QStringLiteral("quickAccess"));
+    toolbar->setCurrentRow(0);  // Save
+    customize->RemoveChosen();
+    EXPECT_EQ(toolbar->count(), 1);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  frame->RunCommand(cmd::kRibbonOptions);  // File > Options... opens the ribbon's page
+  EXPECT_EQ(page, QStringLiteral("0"));
+  EXPECT_EQ(topics, QStringList{QStringLiteral("hid_tools_options.htm")});
+  EXPECT_EQ(ribbon->quickAccessCommands(), QList<int>{cmd::kBuild});
+  EXPECT_FALSE(ribbon->isCategoryVisible(2));
+  EXPECT_TRUE(ribbon->isCategoryVisible(1));
+  // The toolbar's Build follows the command's state: no project, no build.
+  EXPECT_FALSE(ribbon->quickAccessButton(cmd::kBuild)->isEnabled());
+
+  // The next start brings the customization back.
+  StopApp();
+  StartApp();
+  EXPECT_EQ(frame->Ribbon()->quickAccessCommands(), QList<int>{cmd::kBuild});
+  EXPECT_FALSE(frame->Ribbon()->isCategoryVisible(2));
+  platform::SetHelpTopicHandler(nullptr);
+}
+
+TEST_F(MainFrameTest, PrintPrintsTheReportInView) {
+  frame->RunCommand(cmd::kNewProject);
+  EXPECT_FALSE(frame->IsEnabled(cmd::kPrint));  // no strategy, no report
+  GPGenome member;
+  member.MemberNumber = 4;
+  frame->Project()->buildResults.AddMember(member);
+  frame->Project()->showBuildResults = 1;
+  frame->OnResultsChanged(kHintFull);
+  frame->Pane(cmd::kPaneBuildReport)->raise();
+  ASSERT_TRUE(frame->IsEnabled(cmd::kPrint));
+  QStringList dialogs;
+  ui::SetModalHandler([&](QDialog& dialog) {
+    dialogs << dialog.objectName();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  frame->findChild<QShortcut*>(QStringLiteral("accelerator_%1").arg(cmd::kPrint))->activated();
+  EXPECT_EQ(dialogs, QStringList{QStringLiteral("printDialog")});
+  frame->Project()->modified = false;
 }
 
 }  // namespace
