@@ -36,6 +36,7 @@
 #include "app/frame/ThemeColours.h"
 #include "ui/model/VisualThemes.h"
 #include "app/windows/AboutDialog.h"
+#include "app/windows/ChartWindow.h"
 #include "app/windows/CodePane.h"
 #include "app/windows/MainFrameEditors.h"
 #include "app/windows/MessagesPane.h"
@@ -45,7 +46,6 @@
 #include "app/windows/reports/ReportDisplay.h"
 #include "app/windows/settings/SettingsCommands.h"
 #include "app/windows/settings/SettingsPopups.h"
-#include "app/windows/ChartWindow.h"
 #include "app/windows/views/BuildProgressDlg.h"
 #include "app/windows/views/EquityPane.h"
 #include "app/windows/views/PriceChartView.h"
@@ -359,7 +359,6 @@ void MainFrame::CreateRibbon() {
   ribbon_->addApplicationMenuSeparator();
   for (const RibbonMenuItem& item : ribbon::ApplicationMenuBottom())
     ribbon_->addApplicationMenuItem(item.id, Q(item.text), Q(ribbon::PromptOf(item.id).description), false);
-
 
   auto* themeMenu = new QMenu(this);
   themeMenu->setObjectName(QStringLiteral("themeMenu"));
