@@ -32,7 +32,7 @@ class BuildListModel {
   const std::vector<BuildListRow>& Rows() const { return rows_; }
   std::wstring NameHeader() const { return indicators_ ? L"Indicator" : L"Order Type"; }
 
-  // A click in a column of row r (display position).
+  // A click in a column of row r (its place in Rows()).
   void ClickConsider(int r);
   void ClickInclude(int r);
   void ConsiderAll();

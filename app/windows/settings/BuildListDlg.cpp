@@ -1,12 +1,11 @@
 #include "app/windows/settings/BuildListDlg.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "app/dialogs/SettingsWrite.h"
+#include "app/windows/views/ConsiderIncludeCtrl.h"
 #include "data/GPSettings.h"
 
 namespace {
@@ -53,18 +52,15 @@ BuildListDlg::BuildListDlg(Kind kind, ProjectAccess project, QWidget* parent)
   text2->setWordWrap(true);
   layout->addWidget(text2);
 
-  table_ = new QTableWidget(this);
-  table_->setObjectName(QStringLiteral("list_%1").arg(ind ? 1052 : 1051));
-  table_->setColumnCount(4);
-  table_->setHorizontalHeaderLabels({QString(), QString::fromStdWString(model_.NameHeader()),
-                                     QStringLiteral("Consider"), QStringLiteral("Include")});
-  table_->verticalHeader()->hide();
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  table_->setMinimumHeight(300);
-  connect(table_, &QTableWidget::cellClicked, this, &BuildListDlg::CellClicked);
-  layout->addWidget(table_);
+  list_ = new ConsiderIncludeCtrl(QString::fromStdWString(model_.NameHeader()), true, this);
+  list_->setObjectName(QStringLiteral("list_%1").arg(ind ? 1052 : 1051));
+  if (!ind) {
+    QPalette white = list_->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    list_->setPalette(white);
+  }
+  connect(list_, &ConsiderIncludeCtrl::itemCellClicked, this, &BuildListDlg::ItemClicked);
+  layout->addWidget(list_, 1);
 
   auto* row = new QHBoxLayout;
   auto* all = Button(1248, QStringLiteral("Consider All"));
@@ -72,15 +68,15 @@ BuildListDlg::BuildListDlg(Kind kind, ProjectAccess project, QWidget* parent)
   auto* reset = Button(ind ? 1005 : 1076, QStringLiteral("Reset"));
   connect(all, &QPushButton::clicked, this, [this] {
     model_.ConsiderAll();
-    Fill();
+    Fill(false);
   });
   connect(none, &QPushButton::clicked, this, [this] {
     model_.ConsiderNone();
-    Fill();
+    Fill(false);
   });
   connect(reset, &QPushButton::clicked, this, [this] {
     model_.Reset();
-    Fill();
+    Fill(true);
   });
   row->addWidget(all);
   row->addWidget(none);
@@ -88,31 +84,22 @@ BuildListDlg::BuildListDlg(Kind kind, ProjectAccess project, QWidget* parent)
   row->addStretch();
   layout->addLayout(row);
   AddButtonRow(layout, ind ? 1260 : 1261);
-  Fill();
+  Fill(true);
 }
 
-void BuildListDlg::Fill() {
-  const auto& rows = model_.Rows();
-  table_->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    const BuildListRow& row = rows[r];
-    const QStringList cells{QString::number(row.index + 1), QString::fromStdWString(row.name),
-                            row.consider != 0 ? QStringLiteral("X") : QString(),
-                            row.include != 0 ? QStringLiteral("X") : QString()};
-    for (int c = 0; c < 4; ++c) {
-      auto* item = new QTableWidgetItem(cells[c]);
-      if (!row.available) item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-      if (c >= 2) item->setTextAlignment(Qt::AlignCenter);
-      table_->setItem(r, c, item);
-    }
-  }
+void BuildListDlg::Fill(bool reset) {
+  std::vector<ConsiderIncludeItem> items;
+  for (const BuildListRow& row : model_.Rows())
+    items.push_back({row.name, row.consider != 0, row.include != 0, row.available});
+  list_->SetItems(std::move(items), reset);
 }
 
-void BuildListDlg::CellClicked(int row, int column) {
-  if (column == 2) model_.ClickConsider(row);
-  else if (column == 3) model_.ClickInclude(row);
+// The list reports the item of the clicked row, which is its place in the model.
+void BuildListDlg::ItemClicked(int item, int column) {
+  if (column == 2) model_.ClickConsider(item);
+  else if (column == 3) model_.ClickInclude(item);
   else return;
-  Fill();
+  Fill(false);
 }
 
 bool BuildListDlg::Store() {

@@ -6,7 +6,7 @@
 #include "app/dialogs/ProjectAccess.h"
 #include "app/windows/settings/SettingsPopup.h"
 
-class QTableWidget;
+class ConsiderIncludeCtrl;
 
 class BuildListDlg : public SettingsPopup {
   Q_OBJECT
@@ -22,9 +22,10 @@ class BuildListDlg : public SettingsPopup {
   bool Store() override;
 
  private:
-  void Fill();
-  void CellClicked(int row, int column);
+  // reset: the rows back in the model's order, as when the dialog opens.
+  void Fill(bool reset);
+  void ItemClicked(int item, int column);
   ProjectAccess project_;
   BuildListModel model_;
-  QTableWidget* table_;
+  ConsiderIncludeCtrl* list_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -10,6 +11,7 @@
 
 #include "app/frame/CommandIds.h"
 #include "app/windows/settings/BuildListDlg.h"
+#include "app/windows/views/ConsiderIncludeCtrl.h"
 #include "app/windows/settings/SettingsPopup.h"
 #include "app/windows/settings/SettingsPopups.h"
 #include "data/GPMarkets.h"
@@ -106,15 +108,54 @@ TEST_F(SettingsPopups, StressTestOkTicksTheRibbonBox) {
   EXPECT_EQ(settings.StressTest, 1);
 }
 
-TEST_F(SettingsPopups, IndicatorTableShowsFortyFourRowsAndTakesClicks) {
+TEST_F(SettingsPopups, IndicatorListSortsByHeadingAndClicksReachTheRowsItem) {
   std::unique_ptr<SettingsPopup> dlg(MakeSettingsPopup(cmd::kIndicators, project, nullptr, nullptr));
-  auto* table = Find<QTableWidget>(dlg.get(), "list_1052");
-  ASSERT_EQ(table->rowCount(), 44);
-  EXPECT_EQ(table->item(4, 1)->text(), QStringLiteral("Adapt Variable MA"));
-  Click(dlg.get(), "button_1207");  // Consider None
-  emit table->cellClicked(0, 3);     // Include sets both marks
-  EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("X"));
-  EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("X"));
+  auto* list = Find<ConsiderIncludeCtrl>(dlg.get(), "list_1052");
+  ASSERT_EQ(list->rowCount(), 44);
+  ASSERT_EQ(list->columnCount(), 4);
+  EXPECT_EQ(list->item(4, 1)->text(), QStringLiteral("Adapt Variable MA"));
+  // The designed widths at least, the Include column among them.
+  const int designed[] = {30, 198, 60, 60};
+  for (int c = 0; c < 4; ++c) EXPECT_GE(list->columnWidth(c), designed[c] * list->logicalDpiX() / 96) << c;
+
+  Click(dlg.get(), "button_1207");                 // Consider None
+  emit list->cellClicked(2, 3);                    // row 3: Include sets both marks
+  emit list->horizontalHeader()->sectionClicked(2);  // Consider, ascending: the empty marks first
+  EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), 2);
+  EXPECT_EQ(list->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+  EXPECT_EQ(list->item(43, 0)->text(), QStringLiteral("3"));
+  EXPECT_EQ(list->item(43, 2)->text(), QStringLiteral("X"));
+  EXPECT_EQ(list->item(43, 2)->foreground().color(), QColor(62, 120, 179));
+  EXPECT_EQ(list->item(43, 3)->foreground().color(), QColor(66, 169, 127));
+  EXPECT_TRUE(list->item(43, 3)->font().bold());
+  emit list->cellClicked(0, 2);  // the top row now shows item 1: Consider it
+  EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("1")) << "a rebuild keeps the sorted order";
+  EXPECT_EQ(list->item(0, 2)->text(), QStringLiteral("X"));
+  emit list->horizontalHeader()->sectionClicked(0);  // the next click sorts the other way
+  EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("44"));
+  EXPECT_EQ(list->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+  Click(dlg.get(), "button_ok");
+  EXPECT_EQ(settings.BuildSetInd[0], 1);
+  EXPECT_EQ(settings.BuildSetInd[2], 1);
+  EXPECT_EQ(settings.MustUseInd[2], 1);
+  EXPECT_EQ(settings.BuildSetInd[1], 0);
+}
+
+TEST_F(SettingsPopups, OrderTypesGreyWhatTheCodeTypeCannotWriteAndResetRestoresTheOrder) {
+  settings.CodeType = 3;  // AFL: no end-of-day or end-of-week exits
+  std::unique_ptr<SettingsPopup> dlg(MakeSettingsPopup(cmd::kOrderTypes, project, nullptr, nullptr));
+  auto* list = Find<ConsiderIncludeCtrl>(dlg.get(), "list_1051");
+  ASSERT_EQ(list->rowCount(), 22);
+  EXPECT_EQ(list->item(20, 1)->text(), QStringLiteral("Exit End-of-Day"));
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(list->item(20, c)->foreground().color(), QColor(128, 128, 128)) << c;
+  emit list->cellClicked(20, 3);
+  EXPECT_EQ(list->item(20, 3)->text(), QString());
+  emit list->horizontalHeader()->sectionClicked(1);
+  EXPECT_NE(list->item(0, 0)->text(), QStringLiteral("1"));
+  Click(dlg.get(), "button_1076");  // Reset
+  EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("1"));
+  EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), 0);
 }
 
 TEST_F(SettingsPopups, RibbonButtonOpensAndClosesItsPopupBelowIt) {

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 
 #include "app/frame/ThemeColours.h"
 #include "ui/ThemePalette.h"
@@ -13,13 +15,20 @@ ConsiderIncludeCtrl::ConsiderIncludeCtrl(const QString& nameHeading, bool includ
   verticalHeader()->hide();
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
+  setWordWrap(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  markFont_ = font();
+  markFont_.setFamily(QStringLiteral("Arial"));
+  markFont_.setBold(true);
   const auto columns = ConsiderIncludeList::Columns(nameHeading_.toStdWString(), includeColumn_);
   setColumnCount(static_cast<int>(columns.size()));
   QStringList titles;
   for (const ConsiderIncludeColumn& column : columns) titles << ui::Q(column.title);
   setHorizontalHeaderLabels(titles);
-  for (int c = 0; c < static_cast<int>(columns.size()); ++c) setColumnWidth(c, columns[static_cast<std::size_t>(c)].width);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setSortIndicatorShown(true);
+  FitColumns();
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     list_.ClickColumn(column);
     Fill();
@@ -36,14 +45,12 @@ void ConsiderIncludeCtrl::SetItems(std::vector<ConsiderIncludeItem> items, bool 
 void ConsiderIncludeCtrl::Fill() {
   const int scroll = verticalScrollBar()->value();
   const ThemeColours& theme = CurrentThemeColours();
-  QFont bold(QStringLiteral("Arial"));
-  bold.setBold(true);
   setRowCount(list_.RowCount());
   for (int r = 0; r < list_.RowCount(); ++r) {
     for (int c = 0; c < columnCount(); ++c) {
       auto* item = new QTableWidgetItem(ui::Q(list_.CellText(r, c)));
       if (c >= 1) item->setTextAlignment(Qt::AlignCenter);
-      if (c >= 2) item->setFont(bold);
+      if (c >= 2) item->setFont(markFont_);
       const Colour colour = !list_.RowAvailable(r) ? Rgb(128, 128, 128)
                             : c == 2              ? theme.ListMark2Colour
                             : c == 3              ? theme.ListMark3Colour
@@ -53,5 +60,29 @@ void ConsiderIncludeCtrl::Fill() {
     }
   }
   horizontalHeader()->setSortIndicator(list_.SortColumn(), list_.ShownAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+  FitColumns();
   verticalScrollBar()->setValue(scroll);
+}
+
+void ConsiderIncludeCtrl::FitColumns() {
+  const auto columns = ConsiderIncludeList::Columns(nameHeading_.toStdWString(), includeColumn_);
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+  for (int c = 0; c < columnCount(); ++c) {
+    // The heading's own hint holds the sort mark that any column may show.
+    int width = std::max(horizontalHeader()->sectionSizeHint(c),
+                         logicalDpiX() * columns[static_cast<std::size_t>(c)].width / 96);
+    const QFontMetrics metrics(c >= 2 ? markFont_ : font());
+    for (int r = 0; r < rowCount(); ++r)
+      if (const QTableWidgetItem* cell = item(r, c)) width = std::max(width, metrics.horizontalAdvance(cell->text()) + margin);
+    setColumnWidth(c, width);
+  }
+  updateGeometry();
+}
+
+QSize ConsiderIncludeCtrl::sizeHint() const {
+  int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
+  const int rows = 16;
+  const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize();
+  return {width, height};
 }

@@ -19,14 +19,21 @@ class ConsiderIncludeCtrl : public QTableWidget {
   void SetItems(std::vector<ConsiderIncludeItem> items, bool reset);
   const ConsiderIncludeList& List() const { return list_; }
 
+  // Wide enough for every column without a horizontal scroll bar.
+  QSize sizeHint() const override;
+
  signals:
   // A click in a row's cell, with the item shown there.
   void itemCellClicked(int item, int column);
 
  private:
   void Fill();
+  // Each column as wide as its designed width, or wider when its heading or a
+  // cell needs more room.
+  void FitColumns();
 
   ConsiderIncludeList list_;
   QString nameHeading_;
   bool includeColumn_;
+  QFont markFont_;
 };
