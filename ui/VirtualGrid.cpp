@@ -1,8 +1,17 @@
 #include "ui/VirtualGrid.h"
 
 #include <QHeaderView>
+#include <algorithm>
+
+#include "ui/ColumnFit.h"
 
 namespace ui {
+
+namespace {
+// Rows measured for a column's width: enough to see what a column holds
+// without asking for every cell of a long list.
+constexpr int kMeasuredRows = 50;
+}  // namespace
 
 void VirtualGridModel::setContents(int rows, const QStringList& headings, CellText cellText) {
   beginResetModel();
@@ -59,7 +68,9 @@ void VirtualGrid::setContents(int rows, const QStringList& headings, const QList
   const double scale = logicalDpiX() / 96.0;
   settingWidths_ = true;
   for (int column = 0; column < headings.size(); ++column) {
-    const int designed = static_cast<int>((column < widths.size() ? widths[column] : widths.value(widths.size() - 1, 75)) * scale);
+    const int designed = std::max(
+        static_cast<int>((column < widths.size() ? widths[column] : widths.value(widths.size() - 1, 75)) * scale),
+        ColumnRoom(*this, column, kMeasuredRows));
     const auto user = widened_.find(column);
     setColumnWidth(column, user != widened_.end() && user->second > designed ? user->second : designed);
   }

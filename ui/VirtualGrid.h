@@ -45,7 +45,8 @@ class VirtualGrid : public QTableView {
  public:
   explicit VirtualGrid(QWidget* parent = nullptr);
 
-  // New contents; widths are pixels at 96 dots per inch, and a column the user
+  // New contents; widths are pixels at 96 dots per inch, widened where the
+  // heading or a cell of the first rows needs more room, and a column the user
   // has widened keeps its width.
   void setContents(int rows, const QStringList& headings, const QList<int>& widths, VirtualGridModel::CellText cellText);
   void setHeading(int column, const QString& heading) { model_->setHeading(column, heading); }

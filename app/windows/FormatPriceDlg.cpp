@@ -21,8 +21,10 @@
 #include "data/ColumnLabelTexts.h"
 #include "platform/UserPrompts.h"
 #include "ui/IntegerField.h"
+#include "ui/ColumnFit.h"
 #include "ui/VirtualGrid.h"
 #include "ui/WideText.h"
+#include "ui/ModalRun.h"
 
 namespace {
 
@@ -200,7 +202,7 @@ FormatPriceDlg::FormatPriceDlg(SymbolData& target, const SymbolData* initial, bo
   });
   connect(dataFormat, &QPushButton::clicked, this, [this] {
     DataFormatDlg dialog(model_.format, model_.useLocale, model_.localeId, this);
-    dialog.exec();
+    ui::RunModal(dialog);
   });
 }
 
@@ -245,6 +247,7 @@ void FormatPriceDlg::FillDataGrid() {
   dataGrid_->setContents(model_.RowCount(), headings, {50, 75}, [this](int row, int column) {
     return column == 0 ? QString::number(row + 1) : Q(model_.CellText(row, column - 1));
   });
+  dataGrid_->setMinimumWidth(ui::AllColumnsWidth(*dataGrid_));
 }
 
 void FormatPriceDlg::RefreshHeadings() {
@@ -257,6 +260,7 @@ void FormatPriceDlg::FillIndicatorGrid() {
                               {QStringLiteral("Indicator"), QStringLiteral("Code"), QStringLiteral("Return Type")},
                               {80, 265, 130},
                               [this](int row, int column) { return Q(model_.IndicatorCell(row, column)); });
+  indicatorGrid_->setMinimumWidth(ui::AllColumnsWidth(*indicatorGrid_));
   indicatorGrid_->selectRow(model_.curIndicator);
   indicatorGrid_->blockSignals(false);
 }

@@ -67,6 +67,7 @@
 #include "ui/ModalRun.h"
 #include "ui/RibbonBar.h"
 #include "ui/WideText.h"
+#include "ui/ModalRun.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ MainFrame::MainFrame(platform::SettingsStore& settings, QWidget* parent)
   setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
   setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
   setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+  ui::KeepPaneCaptionsWhole(this);
   editors_ = new FrameEditors(this, [this] { return Project(); }, [this] { OnResultsChanged(kHintSelection); });
   CreateProjectCommands();
   projectAccess_ = [this] { return OpenProjectAccess(); };

@@ -47,6 +47,7 @@ using ui::Q;
 EditorFrame::EditorFrame(EditorDocument& document, platform::SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), document_(document), settings_(settings) {
   setObjectName(QStringLiteral("editorFrame"));
+  ui::KeepPaneCaptionsWhole(this);
   BuildRibbon();
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("editorTabs"));

@@ -9,8 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/FittedTable.h"
 #include "ui/HelpButton.h"
 #include "ui/WideText.h"
+#include "ui/WindowSize.h"
 
 using ui::Q;
 
@@ -27,7 +29,9 @@ AddSymbolsDlg::AddSymbolsDlg(const SymbolLib& library, const GPMarkets& markets,
     : QDialog(parent), model_(library, markets) {
   setObjectName(QStringLiteral("dialog_412"));
   setWindowTitle(QStringLiteral("Select Symbols. Drag or use Ctrl-Click/Shift-Click for Multiple Selections."));
-  grid_ = new QTableWidget(model_.RowCount(), AddSymbolsModel::kColumns, this);
+  grid_ = new ui::FittedTable(this);
+  grid_->setRowCount(model_.RowCount());
+  grid_->setColumnCount(AddSymbolsModel::kColumns);
   grid_->setObjectName(QStringLiteral("grid_1297"));
   grid_->verticalHeader()->hide();
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,13 +40,14 @@ AddSymbolsDlg::AddSymbolsDlg(const SymbolLib& library, const GPMarkets& markets,
   QStringList headers;
   for (const std::wstring& h : AddSymbolsModel::Headers()) headers << Q(h);
   grid_->setHorizontalHeaderLabels(headers);
-  for (int c = 0; c < AddSymbolsModel::kColumns; ++c)
-    grid_->setColumnWidth(c, AddSymbolsModel::Widths()[static_cast<std::size_t>(c)]);
   for (int r = 0; r < model_.RowCount(); ++r) {
     for (int c = 0; c < 3; ++c) grid_->setItem(r, c, new QTableWidgetItem(Q(model_.CellText(r, c))));
     grid_->setItem(r, 3, new QTableWidgetItem(DateCell(model_.FirstDate(r))));
     grid_->setItem(r, 4, new QTableWidgetItem(DateCell(model_.LastDate(r))));
   }
+  QList<int> widths;
+  for (int width : AddSymbolsModel::Widths()) widths << width;
+  grid_->FitColumns(widths);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
 
   auto* help = ui::MakeHelpButton(this, QStringLiteral("Open Symbol Properties help topic"), L"Settings_price.htm");
@@ -64,7 +69,7 @@ AddSymbolsDlg::AddSymbolsDlg(const SymbolLib& library, const GPMarkets& markets,
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(grid_, 1);
   layout->addLayout(buttons);
-  resize(700, 420);
+  ui::SizeToContent(*this);
 }
 
 void AddSymbolsDlg::accept() {

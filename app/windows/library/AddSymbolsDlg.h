@@ -6,7 +6,9 @@
 
 #include "app/dialogs/AddSymbolsModel.h"
 
-class QTableWidget;
+namespace ui {
+class FittedTable;
+}
 
 class AddSymbolsDlg : public QDialog {
   Q_OBJECT
@@ -18,5 +20,5 @@ class AddSymbolsDlg : public QDialog {
 
  private:
   AddSymbolsModel model_;
-  QTableWidget* grid_;
+  ui::FittedTable* grid_;
 };

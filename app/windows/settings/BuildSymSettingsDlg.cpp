@@ -24,6 +24,7 @@
 #include "core/SharedGlobals.h"
 #include "data/BarTypes.h"
 #include "platform/UserPrompts.h"
+#include "ui/FittedTable.h"
 #include "ui/HelpButton.h"
 
 namespace {
@@ -63,15 +64,13 @@ BuildSymSettingsDlg::BuildSymSettingsDlg(BuildSymbolsModel::Mode mode, ProjectAc
   setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(this);
 
-  grid_ = new QTableWidget(this);
+  grid_ = new ui::FittedTable(this);
   grid_->setObjectName(QStringLiteral("grid_1001"));
   grid_->setColumnCount(8);
   grid_->setHorizontalHeaderLabels({QString(), QStringLiteral("Include"), QStringLiteral("Symbol"),
                                     QStringLiteral("Series"), QStringLiteral("Available Dates"),
                                     QStringLiteral("Bar Type"), QStringLiteral("Bar Size"), QStringLiteral("Costs")});
   grid_->verticalHeader()->hide();
-  const int widths[8] = {20, 50, 192, 68, 270, 70, 55, 55};
-  for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   connect(grid_, &QTableWidget::cellClicked, this, &BuildSymSettingsDlg::CellClicked);
   connect(grid_, &QTableWidget::cellChanged, this, &BuildSymSettingsDlg::CellEdited);
@@ -148,15 +147,20 @@ BuildSymSettingsDlg::BuildSymSettingsDlg(BuildSymbolsModel::Mode mode, ProjectAc
       label->setVisible(segments);
   layout->addWidget(dates_);
 
-  connect(training_, &QSlider::sliderMoved, this, [this](int p) {
+  // A drag, a click on the track and the arrow keys all change the value; the
+  // values ShowDates sets itself are not the user's.
+  connect(training_, &QSlider::valueChanged, this, [this](int p) {
+    if (filling_) return;
     model_->MoveTrainingSlider(p);
     ShowDates();
   });
-  connect(test_, &QSlider::sliderMoved, this, [this](int p) {
+  connect(test_, &QSlider::valueChanged, this, [this](int p) {
+    if (filling_) return;
     model_->MoveTestSlider(p);
     ShowDates();
   });
-  connect(validation_, &QSlider::sliderMoved, this, [this](int p) {
+  connect(validation_, &QSlider::valueChanged, this, [this](int p) {
+    if (filling_) return;
     model_->MoveValidationSlider(p);
     ShowDates();
   });
@@ -243,6 +247,7 @@ void BuildSymSettingsDlg::FillRows() {
       grid_->setCellWidget(r, 5, barType);
     }
   }
+  grid_->FitColumns({20, 50, 192, 68, 270, 70, 55, 55});
   filling_ = false;
 }
 

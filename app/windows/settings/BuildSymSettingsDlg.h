@@ -16,7 +16,9 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QSlider;
-class QTableWidget;
+namespace ui {
+class FittedTable;
+}
 
 // The windows the markets table opens, which live elsewhere; a missing one
 // leaves its button disabled.
@@ -69,7 +71,7 @@ class BuildSymSettingsDlg : public QDialog {
   ProjectAccess project_;
   SymbolDialogHooks hooks_;
   std::unique_ptr<BuildSymbolsModel> model_;
-  QTableWidget* grid_;
+  ui::FittedTable* grid_;
   QGroupBox* dates_;
   QDateEdit *start_, *end_, *trainingEnd_, *testEnd_;
   QSlider *training_, *test_, *validation_;

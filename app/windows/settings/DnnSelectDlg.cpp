@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 
 #include "platform/UserPrompts.h"
+#include "ui/FittedTable.h"
 #include "ui/HelpButton.h"
 #include "ui/WideText.h"
+#include "ui/WindowSize.h"
 
 using ui::Q;
 
@@ -33,7 +35,8 @@ DnnSelectDlg::DnnSelectDlg(const std::wstring& selectedPath, const std::wstring&
   setWindowTitle(QStringLiteral("Select Deep Neural Network (DNN) for Inclusion in Strategies"));
   model_.UseDefaultFolderWhenEmpty();
 
-  grid_ = new QTableWidget(0, DnnSelectModel::kColumns, this);
+  grid_ = new ui::FittedTable(this);
+  grid_->setColumnCount(DnnSelectModel::kColumns);
   grid_->setObjectName(QStringLiteral("grid_1297"));
   grid_->verticalHeader()->hide();
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -42,8 +45,6 @@ DnnSelectDlg::DnnSelectDlg(const std::wstring& selectedPath, const std::wstring&
   QStringList headers;
   for (const std::wstring& h : DnnSelectModel::Headers()) headers << Q(h);
   grid_->setHorizontalHeaderLabels(headers);
-  for (int c = 0; c < DnnSelectModel::kColumns; ++c)
-    grid_->setColumnWidth(c, DnnSelectModel::Widths()[static_cast<std::size_t>(c)]);
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     model_.SortBy(column);
     FillGrid();
@@ -87,9 +88,9 @@ DnnSelectDlg::DnnSelectDlg(const std::wstring& selectedPath, const std::wstring&
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(grid_, 1);
   layout->addLayout(strip);
-  resize(1000, 480);
   model_.Load();
   FillGrid();
+  ui::SizeToContent(*this);
 }
 
 void DnnSelectDlg::FillGrid() {
@@ -107,6 +108,9 @@ void DnnSelectDlg::FillGrid() {
     grid_->setRowHeight(r, lineHeight * model_.RowLines(r) + 6);
   }
   select_->setEnabled(false);
+  QList<int> widths;
+  for (int width : DnnSelectModel::Widths()) widths << width;
+  grid_->FitColumns(widths);
 }
 
 void DnnSelectDlg::accept() {

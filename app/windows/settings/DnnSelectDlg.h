@@ -9,7 +9,9 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+namespace ui {
+class FittedTable;
+}
 
 class DnnSelectDlg : public QDialog {
   Q_OBJECT
@@ -23,7 +25,7 @@ class DnnSelectDlg : public QDialog {
   void FillGrid();
 
   DnnSelectModel model_;
-  QTableWidget* grid_;
+  ui::FittedTable* grid_;
   QLineEdit* folder_;
   QPushButton* select_;
 };

@@ -174,6 +174,22 @@ TEST_F(ResultViewsTest, EquityPaneDrawsCurvesAndFlatOnes) {
   EXPECT_TRUE(pane.NeedsRedraw());
 }
 
+TEST_F(ResultViewsTest, EquityCurveKeepsClearOfTheLegendBand) {
+  // A falling curve ends at its lowest value, bottom right.
+  doc.buildResults.members[0] = Member(1, 0.5, {-50.0f, -50.0f, -50.0f, -50.0f, -50.0f, -50.0f});
+  EquityPane pane;
+  pane.SetDocument(&doc);
+  QImage image(500, 300, QImage::Format_RGB32);
+  QPainter painter(&image);
+  ASSERT_TRUE(pane.DrawChart(painter, image.rect()));
+  // The plot runs from 20 to 280; the legend's line stands in its last 20 pixels.
+  const QRgb curve = qRgb(102, 102, 204);
+  int curvePixels = 0;
+  for (int y = 264; y < 277; ++y)
+    for (int x = image.width() / 2; x < image.width() - 15; ++x) curvePixels += image.pixel(x, y) == curve ? 1 : 0;
+  EXPECT_EQ(curvePixels, 0);
+}
+
 TEST_F(ResultViewsTest, TradingOrdersOfANeverEvaluatedStrategy) {
   TradingOrdersDlg dialog;
   dialog.SetStrategy(&doc.buildResults.members[0]);

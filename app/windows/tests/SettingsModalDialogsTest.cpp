@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTest>
+#include <QLabel>
 
 #include "app/shell/AppOptions.h"
 #include "app/windows/settings/BuildSymSettingsDlg.h"
@@ -103,6 +105,40 @@ TEST_F(SettingsModalDialogs, EvaluationSymbolsHideTheSegments) {
   EXPECT_FALSE(Find<QSlider>(&building, "slider_1006")->isHidden());
   Find<QPushButton>(&building, "button_ok")->click();
   EXPECT_EQ(building.result(), QDialog::Accepted);
+}
+
+TEST_F(SettingsModalDialogs, SegmentSlidersFollowKeysAndClicksOnTheTrack) {
+  GPSettings settings;
+  settings.TrainFraction = 0.6;
+  settings.TestFraction = 0.2;
+  settings.ValidateFraction = 0.2;
+  GPMarkets build, eval;
+  int marks = 0;
+  ProjectAccess project{&settings, &build, &eval, nullptr, [&] { ++marks; }};
+  BuildSymSettingsDlg dlg(BuildSymbolsModel::kBuild, project);
+  dlg.show();
+  auto* training = Find<QSlider>(&dlg, "slider_1006");
+  auto* test = Find<QSlider>(&dlg, "slider_1029");
+  auto* validation = Find<QSlider>(&dlg, "slider_1030");
+
+  training->setFocus();
+  QTest::keyClick(training, Qt::Key_Right);  // 61 %: the validation segment gives way
+  EXPECT_EQ(training->value(), 61);
+  EXPECT_EQ(validation->value(), 19);
+  EXPECT_TRUE(Find<QLabel>(&dlg, "static_1012")->text().startsWith(QStringLiteral("(61%)")));
+
+  // A click on the track right of the handle pages the test slider up.
+  QTest::mouseClick(test, Qt::LeftButton, {}, QPoint(test->width() - 3, test->height() / 2));
+  ASSERT_GT(test->value(), 20);
+  const int testPct = test->value();
+  EXPECT_TRUE(Find<QLabel>(&dlg, "static_1013")->text().startsWith(QStringLiteral("(%1%)").arg(testPct)));
+  EXPECT_EQ(validation->value(), 39 - testPct);
+
+  Find<QPushButton>(&dlg, "button_ok")->click();
+  EXPECT_NEAR(settings.TrainFraction, 0.61, 1e-9);
+  EXPECT_NEAR(settings.TestFraction, testPct / 100.0, 1e-9);
+  EXPECT_NEAR(settings.ValidateFraction, 0.39 - testPct / 100.0, 1e-9);
+  EXPECT_EQ(marks, 1);
 }
 
 }  // namespace

@@ -2,20 +2,18 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QStyle>
-#include <algorithm>
 
 #include "app/frame/ThemeColours.h"
 #include "ui/ThemePalette.h"
 #include "ui/WideText.h"
 
 ConsiderIncludeCtrl::ConsiderIncludeCtrl(const QString& nameHeading, bool includeColumn, QWidget* parent)
-    : QTableWidget(parent), nameHeading_(nameHeading), includeColumn_(includeColumn) {
+    : ui::FittedTable(parent), nameHeading_(nameHeading), includeColumn_(includeColumn) {
   setObjectName(QStringLiteral("considerIncludeList"));
   verticalHeader()->hide();
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
-  setWordWrap(false);
+  SetRowsShown(16);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   markFont_ = font();
@@ -65,24 +63,8 @@ void ConsiderIncludeCtrl::Fill() {
 }
 
 void ConsiderIncludeCtrl::FitColumns() {
-  const auto columns = ConsiderIncludeList::Columns(nameHeading_.toStdWString(), includeColumn_);
-  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
-  for (int c = 0; c < columnCount(); ++c) {
-    // The heading's own hint holds the sort mark that any column may show.
-    int width = std::max(horizontalHeader()->sectionSizeHint(c),
-                         logicalDpiX() * columns[static_cast<std::size_t>(c)].width / 96);
-    const QFontMetrics metrics(c >= 2 ? markFont_ : font());
-    for (int r = 0; r < rowCount(); ++r)
-      if (const QTableWidgetItem* cell = item(r, c)) width = std::max(width, metrics.horizontalAdvance(cell->text()) + margin);
-    setColumnWidth(c, width);
-  }
-  updateGeometry();
-}
-
-QSize ConsiderIncludeCtrl::sizeHint() const {
-  int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-  for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
-  const int rows = 16;
-  const int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize();
-  return {width, height};
+  QList<int> widths;
+  for (const ConsiderIncludeColumn& column : ConsiderIncludeList::Columns(nameHeading_.toStdWString(), includeColumn_))
+    widths << column.width;
+  ui::FittedTable::FitColumns(widths);
 }

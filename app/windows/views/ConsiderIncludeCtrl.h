@@ -4,11 +4,10 @@
 // bold and their palette colours; a heading click sorts. The owner keeps the
 // items, toggles the marks on clicks and hands them back with SetItems.
 
-#include <QTableWidget>
-
 #include "app/views/ConsiderIncludeList.h"
+#include "ui/FittedTable.h"
 
-class ConsiderIncludeCtrl : public QTableWidget {
+class ConsiderIncludeCtrl : public ui::FittedTable {
   Q_OBJECT
 
  public:
@@ -19,17 +18,12 @@ class ConsiderIncludeCtrl : public QTableWidget {
   void SetItems(std::vector<ConsiderIncludeItem> items, bool reset);
   const ConsiderIncludeList& List() const { return list_; }
 
-  // Wide enough for every column without a horizontal scroll bar.
-  QSize sizeHint() const override;
-
  signals:
   // A click in a row's cell, with the item shown there.
   void itemCellClicked(int item, int column);
 
  private:
   void Fill();
-  // Each column as wide as its designed width, or wider when its heading or a
-  // cell needs more room.
   void FitColumns();
 
   ConsiderIncludeList list_;

@@ -101,7 +101,11 @@ bool EquityPane::DrawChart(QPainter& p, const QRect& client) const {
   const QRect plot(plotLeft, plotTop, plotWidth, plotHeight);
   p.fillRect(plot, ToQColor(theme.PlotBackColour));
   const auto px = [&](double x) { return EquityPixelX(axes, x, plotLeft, plotWidth); };
-  const auto py = [&](double y) { return EquityPixelY(axes, y, plotTop, plotHeight); };
+  // The values end above a band at the foot of the plot, where the segment
+  // legend stands clear of the curves.
+  const int legendBand = labels.height() + 6;
+  const int valueHeight = std::max(plotHeight - legendBand, 1);
+  const auto py = [&](double y) { return EquityPixelY(axes, y, plotTop, valueHeight); };
 
   // Title.
   p.setFont(titleFont);
@@ -208,6 +212,10 @@ bool EquityPane::DrawChart(QPainter& p, const QRect& client) const {
     }
     const QString label = ui::Q(CurveLabel(*strategy, k));
     if (!series.detailed && (strategy->StressTested == 0 || k == 0)) {
+      // On the plot's colour, so that a curve passing behind does not run through the name.
+      const QRect box(plotLeft + plotWidth - 2 * W - labels.horizontalAdvance(label) - W, legendY,
+                      labels.horizontalAdvance(label) + 2 * W, h);
+      p.fillRect(box, ToQColor(theme.PlotBackColour));
       p.setPen(curveColour);
       p.drawText(plotLeft + plotWidth - 2 * W - labels.horizontalAdvance(label), legendY + labels.ascent(), label);
       legendY += h + W;

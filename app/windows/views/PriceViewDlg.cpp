@@ -2,8 +2,10 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +15,7 @@
 #include "core/SharedGlobals.h"
 #include "platform/Paths.h"
 #include "platform/UserPrompts.h"
+#include "ui/ColumnFit.h"
 #include "ui/VirtualGrid.h"
 #include "ui/WideText.h"
 
@@ -63,6 +66,10 @@ void PriceViewDlg::ShowColumns() {
   }
   grid_->setContents(data_.RowCount(), headings, widths,
                      [this](int row, int column) { return ui::Q(data_.CellText(row, column)); });
+  // Wide enough for every column, as far as the screen allows.
+  int wanted = ui::AllColumnsWidth(*grid_);
+  if (const QScreen* shown = screen()) wanted = std::min(wanted, shown->availableGeometry().width() - 16);
+  if (width() < wanted) resize(wanted, height());
 }
 
 void PriceViewDlg::CopyRange(bool html) {

@@ -18,6 +18,7 @@
 #include "files/RunParams.h"
 #include "ui/VirtualGrid.h"
 #include "ui/WideText.h"
+#include "ui/ModalRun.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ void ResultsPane::ChangeMetrics() {
     project.document = doc;
     project.markModified = [doc] { doc->modified = true; };
     SelectMetricsDlg dialog(current, project, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (ui::RunModal(dialog) != QDialog::Accepted) return;
     for (std::int32_t id : dialog.Selected()) chosen.Add(id);
   }
   if (chosen.count == 0) return;
@@ -226,7 +227,7 @@ void ResultsPane::CloneStrategy() {
   CVarkelDoc* doc = model_.Document();
   CloneSettings project{doc->cloneCount, doc->cloneExact, doc->cloneParamsOnly, doc->cloneReplace};
   CloneDlg dialog(project, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (ui::RunModal(dialog) != QDialog::Accepted) return;
   bool modified = false;
   const bool clone = ApplyCloneResult(dialog.Result(), project, modified);
   doc->cloneCount = project.copies;
