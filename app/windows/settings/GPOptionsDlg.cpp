@@ -22,6 +22,7 @@ QSlider* Slider(QWidget* parent, int id) {
   slider->setRange(0, 100);
   slider->setSingleStep(1);
   slider->setPageStep(1);
+  slider->setMinimumWidth(200);
   return slider;
 }
 }  // namespace
@@ -36,6 +37,13 @@ GPOptionsDlg::GPOptionsDlg(ProjectAccess project, QWidget* parent)
   auto* pop = new QGroupBox(QStringLiteral("Population Build Settings"), this);
   auto* pg = new QGridLayout(pop);
   auto label = [](const char* text, QWidget* parent) { return new QLabel(QLatin1String(text), parent); };
+  // A sentence of labels and boxes read left to right, the rest of its row empty.
+  auto sentence = [](std::initializer_list<QWidget*> parts) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* part : parts) row->addWidget(part);
+    row->addStretch(1);
+    return row;
+  };
   popSize_ = Edit(1041);
   subpops_ = Edit(1351);
   mixEvery_ = Edit(1348);
@@ -48,6 +56,9 @@ GPOptionsDlg::GPOptionsDlg(ProjectAccess project, QWidget* parent)
   crossoverText_->setObjectName(QStringLiteral("static_1048"));
   mutationText_ = new QLabel(pop);
   mutationText_->setObjectName(QStringLiteral("static_1049"));
+  // Room for "100%", so the sliders stay put as the texts change.
+  for (QLabel* pct : {crossoverText_, mutationText_})
+    pct->setMinimumWidth(pct->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 2);
   resetOnBuild_ = Check(1033, QStringLiteral("Reset on Build. Start build with new population. Uncheck to start from prior population."));
   saveBest_ = Check(1288, QStringLiteral("Save generation with the highest average fitness on the test segment."));
   auto step = [this](void (BuildOptionsModel::*fn)(int)) {
@@ -56,32 +67,24 @@ GPOptionsDlg::GPOptionsDlg(ProjectAccess project, QWidget* parent)
       WriteControls();
     };
   };
+  // Each value's label in the first column; its box, with the arrows or the
+  // words that follow it, just right of the label.
   int r = 0;
-  pg->addWidget(label("Population Size:", pop), r, 0);
-  pg->addWidget(popSize_, r++, 1);
-  pg->addWidget(label("Subpopulations:", pop), r, 0);
-  pg->addWidget(subpops_, r, 1);
-  pg->addWidget(MakeArrows(pop, 1352, step(&BuildOptionsModel::StepSubpops)), r++, 2);
-  pg->addWidget(label("Mix subpopulations every", pop), r, 0);
-  pg->addWidget(mixEvery_, r, 1);
-  pg->addWidget(label("generations.", pop), r++, 2);
-  pg->addWidget(label("After building, save", pop), r, 0);
-  pg->addWidget(topStrats_, r, 1);
-  pg->addWidget(label("fittest strategies.", pop), r++, 2);
-  pg->addWidget(label("Crossover Pct:", pop), r, 0);
-  pg->addWidget(crossover_, r, 1);
-  pg->addWidget(crossoverText_, r++, 2);
-  pg->addWidget(label("Mutation Pct:", pop), r, 0);
-  pg->addWidget(mutation_, r, 1);
-  pg->addWidget(mutationText_, r++, 2);
-  pg->addWidget(label("Tree Depth:", pop), r, 0);
-  pg->addWidget(treeDepth_, r, 1);
-  pg->addWidget(MakeArrows(pop, 1044, step(&BuildOptionsModel::StepTreeDepth)), r++, 2);
-  pg->addWidget(label("Tournament Size:", pop), r, 0);
-  pg->addWidget(tournSize_, r, 1);
-  pg->addWidget(MakeArrows(pop, 1046, step(&BuildOptionsModel::StepTournament)), r++, 2);
-  pg->addWidget(resetOnBuild_, r++, 0, 1, 3);
-  pg->addWidget(saveBest_, r++, 0, 1, 3);
+  auto add = [&](const char* text, QLayout* field) {
+    pg->addWidget(label(text, pop), r, 0);
+    pg->addLayout(field, r++, 1);
+  };
+  add("Population Size:", sentence({popSize_}));
+  add("Subpopulations:", sentence({subpops_, MakeArrows(pop, 1352, step(&BuildOptionsModel::StepSubpops))}));
+  add("Mix subpopulations every", sentence({mixEvery_, label("generations.", pop)}));
+  add("After building, save", sentence({topStrats_, label("fittest strategies.", pop)}));
+  add("Crossover Pct:", sentence({crossover_, crossoverText_}));
+  add("Mutation Pct:", sentence({mutation_, mutationText_}));
+  add("Tree Depth:", sentence({treeDepth_, MakeArrows(pop, 1044, step(&BuildOptionsModel::StepTreeDepth))}));
+  add("Tournament Size:", sentence({tournSize_, MakeArrows(pop, 1046, step(&BuildOptionsModel::StepTournament))}));
+  pg->addWidget(resetOnBuild_, r++, 0, 1, 2);
+  pg->addWidget(saveBest_, r++, 0, 1, 2);
+  pg->setColumnStretch(1, 1);
   layout->addWidget(pop);
   connect(crossover_, &QSlider::valueChanged, this,
           [this](int v) { crossoverText_->setText(QStringLiteral("%1%").arg(v)); });
@@ -89,7 +92,7 @@ GPOptionsDlg::GPOptionsDlg(ProjectAccess project, QWidget* parent)
           [this](int v) { mutationText_->setText(QStringLiteral("%1%").arg(v)); });
 
   auto* fail = new QGroupBox(QStringLiteral("Build Failure Rules"), this);
-  auto* fg = new QGridLayout(fail);
+  auto* fg = new QVBoxLayout(fail);
   ruleGeneration_ = Edit(1036);
   restartOnDecline_ = Check(1290, QStringLiteral("Start over if the"));
   restartMAPeriod_ = Edit(1291);
@@ -101,22 +104,15 @@ GPOptionsDlg::GPOptionsDlg(ProjectAccess project, QWidget* parent)
   restartTopN_ = Edit(1293);
   comparison_ = new QLabel(fail);
   comparison_->setObjectName(QStringLiteral("static_1038"));
+  comparison_->setMinimumWidth(comparison_->fontMetrics().horizontalAdvance(QStringLiteral("is greater than")) + 2);
   threshold_ = Edit(1039, 90);
-  fg->addWidget(label("At the end of generation number", fail), 0, 0);
-  fg->addWidget(ruleGeneration_, 0, 1);
-  fg->addWidget(label("apply the following rules:", fail), 0, 2, 1, 3);
-  fg->addWidget(restartOnDecline_, 1, 0);
-  fg->addWidget(restartMAPeriod_, 1, 1);
-  fg->addWidget(label("period moving average of fitness on the test segment is less than it was", fail), 1, 2);
-  fg->addWidget(restartDeclineGens_, 1, 3);
-  fg->addWidget(label("generations ago.", fail), 1, 4);
-  fg->addWidget(restartOnMetric_, 2, 0);
-  fg->addWidget(metric_, 2, 1, 1, 2);
-  fg->addWidget(label(" on test segment of top", fail), 3, 0);
-  fg->addWidget(restartTopN_, 3, 1);
-  fg->addWidget(label("strategies", fail), 3, 2);
-  fg->addWidget(comparison_, 3, 3);
-  fg->addWidget(threshold_, 3, 4);
+  fg->addLayout(sentence({label("At the end of generation number", fail), ruleGeneration_,
+                          label("apply the following rules:", fail)}));
+  fg->addLayout(sentence({restartOnDecline_, restartMAPeriod_,
+                          label("period moving average of fitness on the test segment is less than it was", fail),
+                          restartDeclineGens_, label("generations ago.", fail)}));
+  fg->addLayout(sentence({restartOnMetric_, metric_, label(" on test segment of top", fail), restartTopN_,
+                          label("strategies", fail), comparison_, threshold_}));
   layout->addWidget(fail);
   connect(metric_, &QComboBox::currentIndexChanged, this, [this](int i) {
     model_.metricPosition = i;
@@ -132,15 +128,12 @@ GPOptionsDlg::GPOptionsDlg(ProjectAccess project, QWidget* parent)
   stopBelowMA_ = Check(1286, QStringLiteral("Stop when fitness on test segment is below its moving average. Length of moving average:"));
   stopMALength_ = Edit(1287);
   sg->addWidget(label("Minimum Generations:", stop), 0, 0);
-  sg->addWidget(minGens_, 0, 1);
+  sg->addLayout(sentence({minGens_}), 0, 1);
   sg->addWidget(label("Maximum Generations:", stop), 1, 0);
-  sg->addWidget(maxGens_, 1, 1);
-  sg->addWidget(stopOnDecline_, 2, 0);
-  sg->addWidget(stopDeclineGens_, 2, 1);
-  sg->addWidget(label("generations ago.", stop), 2, 2);
-  sg->addWidget(stopBelowMA_, 3, 0);
-  sg->addWidget(stopMALength_, 3, 1);
-  sg->addWidget(label("generations.", stop), 3, 2);
+  sg->addLayout(sentence({maxGens_}), 1, 1);
+  sg->addLayout(sentence({stopOnDecline_, stopDeclineGens_, label("generations ago.", stop)}), 2, 0, 1, 2);
+  sg->addLayout(sentence({stopBelowMA_, stopMALength_, label("generations.", stop)}), 3, 0, 1, 2);
+  sg->setColumnStretch(1, 1);
   layout->addWidget(stop);
   AddButtonRow(layout, 1009);
   WriteControls();

@@ -86,6 +86,21 @@ TEST_F(SettingsPopups, TournamentSizeZeroIsRefusedOnceAndWritesNothing) {
   EXPECT_EQ(Find<QLineEdit>(dlg.get(), "edit_1045")->text(), QStringLiteral("1"));
 }
 
+TEST_F(SettingsPopups, GPSettingsArrowsSitBesideTheirBoxes) {
+  std::unique_ptr<SettingsPopup> dlg(MakeSettingsPopup(cmd::kGPSettings, project, nullptr, nullptr));
+  dlg->show();
+  for (const auto& [edit, arrows] : {std::pair{"edit_1351", "spin_1352"}, std::pair{"edit_1043", "spin_1044"},
+                                     std::pair{"edit_1045", "spin_1046"}}) {
+    const QWidget* box = Find<QWidget>(dlg.get(), edit);
+    const QWidget* spin = Find<QWidget>(dlg.get(), arrows);
+    const QRect boxAt(box->mapTo(dlg.get(), QPoint()), box->size());
+    const QRect spinAt(spin->mapTo(dlg.get(), QPoint()), spin->size());
+    EXPECT_GE(spinAt.left(), boxAt.right()) << arrows;
+    EXPECT_LE(spinAt.left() - boxAt.right(), 12) << arrows;
+    EXPECT_TRUE(spinAt.top() < boxAt.bottom() && boxAt.top() < spinAt.bottom()) << arrows;
+  }
+}
+
 TEST_F(SettingsPopups, LockAllThenCancelChangesNothing) {
   std::unique_ptr<SettingsPopup> dlg(MakeSettingsPopup(cmd::kLockOptions, project, nullptr, nullptr));
   Click(dlg.get(), "button_1281");
