@@ -1,6 +1,7 @@
 #include "ui/FittedTable.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <algorithm>
 
 #include "ui/ColumnFit.h"
@@ -22,6 +23,14 @@ void FittedTable::FitColumns(const QList<int>& designed) {
   for (int c = 0; c < columnCount(); ++c)
     setColumnWidth(c, std::max(Scaled(*this, designed.value(c, 0)), ColumnRoom(*this, c, kMeasuredRows)));
   updateGeometry();
+  // A shown table that now needs more room widens its window, as far as the screen allows.
+  const int missing = AllColumnsWidth(*this) - width();
+  QWidget* shown = window();
+  if (isVisible() && missing > 0 && shown != this) {
+    int wanted = shown->width() + missing;
+    if (const QScreen* screen = shown->screen()) wanted = std::min(wanted, screen->availableGeometry().width() - 16);
+    if (wanted > shown->width()) shown->resize(wanted, shown->height());
+  }
 }
 
 QSize FittedTable::sizeHint() const {

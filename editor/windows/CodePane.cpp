@@ -34,3 +34,7 @@ void CodePane::contextMenuEvent(QContextMenuEvent* event) {
   add(120, tr("Save &MT4 Strategy to File\tCtrl+M"), property("mt4Enabled").toBool());
   menu.exec(event->globalPos());
 }
+
+QSize CodePane::sizeHint() const {
+  return {qRound(650 * logicalDpiX() / 96.0), QTextEdit::sizeHint().height()};
+}

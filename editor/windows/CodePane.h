@@ -19,6 +19,9 @@ class CodePane : public QTextEdit {
   // Shows the code; an empty code with no document empties the pane.
   void showCode(const QString& code, int codeTextType);
 
+  // The pane opens 650 pixels (at 96 dots per inch) wide beside the tabs.
+  QSize sizeHint() const override;
+
  signals:
   void commandRequested(int id);
 

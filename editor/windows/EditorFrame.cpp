@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QUrl>
 #include <QDialogButtonBox>
@@ -32,6 +33,7 @@
 #include "editor/windows/tabs/SizingTab.h"
 #include "platform/UserPrompts.h"
 #include "ui/DockPane.h"
+#include "ui/ModalRun.h"
 #include "ui/RibbonBar.h"
 #include "ui/model/MessageLines.h"
 #include "ui/WideText.h"
@@ -57,7 +59,14 @@ EditorFrame::EditorFrame(EditorDocument& document, platform::SettingsStore& sett
   const QString titles[] = {tr("Conditions"), tr("Orders"), tr("Options"), tr("Position Sizing")};
   for (std::size_t k = 0; k < pages_.size(); ++k) {
     EditorTab* page = pages_[k];
-    tabs_->addTab(page, titles[k]);
+    // A tab wider than the room beside the code pane scrolls, rather than
+    // pushing the code pane to a sliver.
+    auto* scroll = new QScrollArea(tabs_);
+    scroll->setObjectName(QStringLiteral("tabScroll_%1").arg(k));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    tabs_->addTab(scroll, titles[k]);
     connect(page, &EditorTab::edited, this, [this] {
       UpdateFrameTitle();
       UpdateCommandStates();
@@ -181,7 +190,6 @@ void EditorFrame::BuildPanes() {
   addDockWidget(Qt::BottomDockWidgetArea, messagesPane);
   addDockWidget(Qt::RightDockWidgetArea, codePane);
   resizeDocks({messagesPane}, {150}, Qt::Vertical);
-  resizeDocks({codePane}, {650}, Qt::Horizontal);
   ribbon_->setCommandChecked(kStrategyCodePane, true);
   ribbon_->setCommandChecked(kMessagesPane, true);
   ribbon_->setCommandChecked(kStatusBar, true);
@@ -348,7 +356,7 @@ void EditorFrame::ShowAbout() {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
   connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
   layout->addWidget(buttons);
-  box.exec();
+  ui::RunModal(box);
 }
 
 int EditorFrame::AnswerCloseRequest() {

@@ -10,7 +10,12 @@
 
 namespace ui {
 
-void UseTourFont() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9)); }
+void UseTourFont() {
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+  // The faces the windows name for themselves, whatever stands in for them on a machine.
+  for (const char* face : {"Helvetica", "Arial", "Segoe UI"})
+    QFont::insertSubstitution(QLatin1String(face), QStringLiteral("DejaVu Sans"));
+}
 
 void Settle() {
   for (int i = 0; i < 3; ++i) {

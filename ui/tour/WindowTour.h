@@ -15,7 +15,8 @@ namespace ui {
 using TourVisit = std::function<void(const QString& name, QWidget& window)>;
 
 // Gives every window the same face and size, so that text widths do not depend
-// on the fonts a machine has: DejaVu Sans, 9 points.
+// on the fonts a machine has: DejaVu Sans, 9 points, also for the faces the
+// windows name themselves.
 void UseTourFont();
 
 // Lets pending layout, resize and paint events run, so sizes are final.

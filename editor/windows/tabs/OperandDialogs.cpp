@@ -17,7 +17,9 @@
 #include "editor/markets/MarketsTable.h"
 #include "editor/windows/EditorFonts.h"
 #include "editor/windows/tabs/DialogParts.h"
+#include "ui/FittedTable.h"
 #include "ui/WideText.h"
+#include "ui/WindowSize.h"
 
 namespace {
 
@@ -101,13 +103,12 @@ MarketsDialog::MarketsDialog(GPMarkets& markets, QWidget* parent)
   setObjectName(QStringLiteral("MarketsDlg"));
   setWindowTitle(tr("Market Symbols"));
   auto* layout = new QVBoxLayout(this);
-  grid_ = new QTableWidget(0, 5, this);
+  grid_ = new ui::FittedTable(this);
+  grid_->setColumnCount(5);
   grid_->setObjectName(QStringLiteral("marketsGrid"));
   grid_->setFont(WindowFont(12, QFont::Medium));
   grid_->setHorizontalHeaderLabels({QString(), tr("Symbol"), tr("Series"), tr("Bar Type"), tr("Bar Size")});
   grid_->verticalHeader()->hide();
-  const int widths[] = {30, 192, 73, 75, 55};
-  for (int c = 0; c < 5; ++c) grid_->setColumnWidth(c, widths[c]);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     const int row = item->row();
     if (item->column() == 1) table_->EditSymbol(row, item->text().toStdWString());
@@ -132,6 +133,7 @@ MarketsDialog::MarketsDialog(GPMarkets& markets, QWidget* parent)
   layout->addLayout(row);
   layout->addWidget(OkCancelHelp(this, L"Conditions_DefiningDataSeries.htm", tr("Open help topic for market settings")));
   FillGrid();
+  ui::SizeToContent(*this);
 }
 
 MarketsDialog::~MarketsDialog() = default;
@@ -141,13 +143,16 @@ void MarketsDialog::FillGrid() {
   grid_->setRowCount(0);
   grid_->setRowCount(table_->RowCount());
   for (int row = 0; row < table_->RowCount(); ++row) FillRow(row);
+  grid_->FitColumns({30, 192, 73, 75, 55});
 }
 
 void MarketsDialog::FillRow(int row) {
   auto* number = new QTableWidgetItem(QString::number(row + 1));
   number->setFlags(number->flags() & ~Qt::ItemIsEditable);
   grid_->setItem(row, 0, number);
-  grid_->setItem(row, 1, new QTableWidgetItem(Q(table_->SymbolText(row))));
+  auto* symbol = new QTableWidgetItem(Q(table_->SymbolText(row)));
+  symbol->setTextAlignment(Qt::AlignCenter);
+  grid_->setItem(row, 1, symbol);
   auto* series = new QComboBox(grid_);
   series->setObjectName(QStringLiteral("series_%1").arg(row));
   for (const std::wstring& name : table_->SeriesOffers(row)) series->addItem(Q(name));
@@ -171,6 +176,7 @@ void MarketsDialog::FillBarSize(int row) {
   const QSignalBlocker block(grid_);
   const BarSizeCell cell = table_->BarSizeText(row);
   auto* item = new QTableWidgetItem(Q(cell.text));
+  item->setTextAlignment(Qt::AlignCenter);
   if (!cell.editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   grid_->setItem(row, 4, item);
 }

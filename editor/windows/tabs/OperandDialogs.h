@@ -35,7 +35,9 @@ class ConstantValueDialog : public QDialog {
 // The Markets dialog: the build markets' copy edited in a grid.
 class GPMarkets;
 class MarketsTable;
-class QTableWidget;
+namespace ui {
+class FittedTable;
+}
 
 class MarketsDialog : public QDialog {
   Q_OBJECT
@@ -55,5 +57,5 @@ class MarketsDialog : public QDialog {
   void FillBarSize(int row);
 
   std::unique_ptr<MarketsTable> table_;
-  QTableWidget* grid_ = nullptr;
+  ui::FittedTable* grid_ = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "editor/windows/EditorFonts.h"
 #include "genome/QWGenome.h"
 #include "platform/UserPrompts.h"
+#include "ui/ColumnFit.h"
 #include "ui/HelpButton.h"
 #include "ui/IntegerField.h"
 #include "ui/ListBox.h"
@@ -66,7 +67,6 @@ OptionsTab::OptionsTab(EditorDocument& document, QWidget* parent)
   options_->setObjectName(QStringLiteral("logicOptions"));
   options_->setHorizontalHeaderLabels({tr("Property"), tr("Value")});
   options_->verticalHeader()->hide();
-  options_->setColumnWidth(0, 220);
   options_->horizontalHeader()->setStretchLastSection(true);
   options_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   logic->addWidget(options_, 1);
@@ -275,6 +275,10 @@ void OptionsTab::BuildLogicList() {
     editor->setObjectName(QStringLiteral("option_%1").arg(number));
     options_->setCellWidget(number, 1, editor);
   }
+  // Every option's name whole, and room for its value beside it.
+  options_->setColumnWidth(0, std::max(ui::Scaled(*options_, 220), ui::ColumnRoom(*options_, 0, kLogicOptionCount)));
+  options_->setMinimumWidth(options_->columnWidth(0) + ui::ColumnRoom(*options_, 1, kLogicOptionCount) +
+                            2 * options_->frameWidth() + 2);
   EnableDependents();
   filling_ = false;
 }

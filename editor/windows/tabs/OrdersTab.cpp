@@ -78,11 +78,13 @@ EntryPageWidget::EntryPageWidget(EditorDocument& document, int side, QWidget* pa
   methods_ = new QButtonGroup(this);
   amount_ = Edit(box, "amount");
   percent_ = Edit(box, "percent");
-  grid->addWidget(Radio(methods_, box, tr("Fixed amount from close:"), "methodFixed", 0), 0, 0);
+  grid->addWidget(Radio(methods_, box, tr("Fixed amount from close. Fixed amount:"), "methodFixed", 0), 0, 0);
   grid->addWidget(amount_, 0, 1);
-  grid->addWidget(Radio(methods_, box, tr("Percentage of close from close:"), "methodPercent", 1), 1, 0);
+  grid->addWidget(new QLabel(tr("per share/contract"), box), 0, 2);
+  grid->addWidget(Radio(methods_, box, tr("Percentage of close. Percentage:"), "methodPercent", 1), 1, 0);
   grid->addWidget(percent_, 1, 1);
-  grid->addWidget(Radio(methods_, box, tr("Calculated entry price:"), "methodCalculated", 2), 2, 0);
+  grid->addWidget(new QLabel(tr("%"), box), 1, 2);
+  grid->addWidget(Radio(methods_, box, tr("Calculated price:"), "methodCalculated", 2), 2, 0);
   connect(methods_, &QButtonGroup::idClicked, this,
           [this](int method) { After(page_.ChooseMethod(static_cast<EntryMethod>(method))); });
   connect(amount_, &QLineEdit::textEdited, this, [this](const QString& t) { After(page_.EditAmount(t.toStdWString())); });
@@ -97,11 +99,12 @@ EntryPageWidget::EntryPageWidget(EditorDocument& document, int side, QWidget* pa
           [this, ask](int price, int position) { After(page_.ChoosePrice(price, position, ask)); });
   connect(formula_, &PriceFormulaRow::priceInputsAsked, this,
           [this, ask](int price) { After(page_.EditPriceInputs(price, ask)); });
-  grid->addWidget(formula_, 3, 0, 1, 2);
+  grid->addWidget(formula_, 3, 0, 1, 4);
   grid->addWidget(new QLabel(tr("Preview:"), box), 4, 0);
   preview_ = new QLabel(box);
   preview_->setObjectName(QStringLiteral("preview"));
-  grid->addWidget(preview_, 4, 1);
+  grid->addWidget(preview_, 4, 1, 1, 3);
+  grid->setColumnStretch(3, 1);
   layout->addWidget(box);
   layout->addStretch();
   Fill(0);

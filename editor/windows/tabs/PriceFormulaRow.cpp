@@ -5,42 +5,81 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "editor/orders/OrderPricing.h"
 #include "ui/WideText.h"
 
+namespace {
+
+// A box with its name above it, as the formula's prices and constant carry theirs.
+QWidget* Named(const QString& name, std::initializer_list<QWidget*> parts, QWidget* parent) {
+  auto* field = new QWidget(parent);
+  auto* column = new QVBoxLayout(field);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(1);
+  column->addWidget(new QLabel(name, field));
+  auto* row = new QHBoxLayout;
+  row->setSpacing(2);
+  for (QWidget* part : parts) {
+    part->setParent(field);
+    row->addWidget(part);
+  }
+  column->addLayout(row);
+  return field;
+}
+
+}  // namespace
+
 PriceFormulaRow::PriceFormulaRow(const QString& constantName, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("priceFormula"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
+  // Two lines, so the formula fits beside the code pane:
+  //   Price 1 [...]  +  Constant  X  (
+  //        [ ] Use Abs Val )  (  Price 2 [...]  -  Price 3 [...]  )
+  auto* lines = new QVBoxLayout(this);
+  lines->setContentsMargins(0, 0, 0, 0);
+  auto* first = new QHBoxLayout;
+  auto* second = new QHBoxLayout;
+  lines->addLayout(first);
+  lines->addLayout(second);
   sign_ = new QLabel(this);
   sign_->setObjectName(QStringLiteral("sign"));
+  sign_->setMinimumWidth(sign_->fontMetrics().horizontalAdvance(QStringLiteral(" + ")) + 2);
   constant_ = new QLineEdit(this);
   constant_->setObjectName(constantName);
+  // Room for a constant shown with six decimals.
+  constant_->setMinimumWidth(constant_->fontMetrics().horizontalAdvance(QStringLiteral("000.000000")) + 12);
+  constant_->setMaximumWidth(constant_->minimumWidth() + 40);
   connect(constant_, &QLineEdit::textEdited, this, &PriceFormulaRow::constantEdited);
   abs_ = new QCheckBox(tr("Use Abs Val )  ("), this);
   abs_->setObjectName(QStringLiteral("abs"));
   connect(abs_, &QCheckBox::clicked, this, &PriceFormulaRow::absClicked);
+  QWidget* fields[3] = {};
   for (int p = 0; p < 3; ++p) {
     prices_[p] = new QComboBox(this);
     prices_[p]->setObjectName(QStringLiteral("price%1").arg(p + 1));
     connect(prices_[p], &QComboBox::activated, this, [this, p](int index) { emit priceChosen(p, index); });
-    auto* inputs = new QPushButton(QStringLiteral("..."), this);
+    auto* inputs = new QToolButton(this);
+    inputs->setText(QStringLiteral("..."));
     inputs->setObjectName(QStringLiteral("priceInputs%1").arg(p + 1));
     inputs->setToolTip(tr("Edit Price %1").arg(p + 1));
-    connect(inputs, &QPushButton::clicked, this, [this, p] { emit priceInputsAsked(p); });
-    if (p == 1) {
-      row->addWidget(sign_);
-      row->addWidget(constant_);
-      row->addWidget(new QLabel(tr("X  ("), this));
-      row->addWidget(abs_);
-    }
-    if (p == 2) row->addWidget(new QLabel(tr("-"), this));
-    row->addWidget(prices_[p]);
-    row->addWidget(inputs);
+    connect(inputs, &QToolButton::clicked, this, [this, p] { emit priceInputsAsked(p); });
+    fields[p] = Named(tr("Price %1").arg(p + 1), {prices_[p], inputs}, this);
   }
-  row->addWidget(new QLabel(tr(")"), this));
+  const auto text = [this](const QString& words) { return new QLabel(words, this); };
+  first->addWidget(fields[0]);
+  first->addWidget(sign_, 0, Qt::AlignBottom);
+  first->addWidget(Named(tr("Constant"), {constant_}, this));
+  first->addWidget(text(tr("X  (")), 0, Qt::AlignBottom);
+  first->addStretch(1);
+  second->addSpacing(24);
+  second->addWidget(abs_, 0, Qt::AlignBottom);
+  second->addWidget(fields[1]);
+  second->addWidget(text(tr("-")), 0, Qt::AlignBottom);
+  second->addWidget(fields[2]);
+  second->addWidget(text(tr(")")), 0, Qt::AlignBottom);
+  second->addStretch(1);
 }
 
 void PriceFormulaRow::FillPrices(const std::vector<GPNodeType> types[3], bool exit) {

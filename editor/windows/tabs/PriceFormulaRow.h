@@ -1,8 +1,9 @@
 #pragma once
 // The calculated price as the entry pages and the stop and target details lay it
-// out: Price 1, the sign, the constant X, "X  (", the Abs box, Price 2, "-",
-// Price 3, ")", each price with a "..." button for its inputs. The row only shows
-// and reports; the page or dialog behind it keeps the order.
+// out: Price 1, the sign, the constant X, "X  (", then on a second line the Abs
+// box, Price 2, "-", Price 3, ")", each price and the constant named above it and
+// each price with a "..." button for its inputs. The row only shows and reports;
+// the page or dialog behind it keeps the order.
 
 #include <QWidget>
 #include <cstdint>

@@ -96,6 +96,8 @@ TEST_F(EditorFrameTest, StartsWithAnEmptyStrategyTabsAndPanes) {
   ASSERT_NE(ui::FindDockPane(frame, kStrategyCodePane), nullptr);
   EXPECT_TRUE(ui::FindDockPane(frame, kStrategyCodePane)->windowTitle().startsWith("Strategy Code"));
   EXPECT_FALSE(frame->findChild<QWidget*>("codePane")->property("plainText").toString().isEmpty());
+  // The code pane opens at its default width, not squeezed by the tabs.
+  EXPECT_GE(ui::FindDockPane(frame, kStrategyCodePane)->width(), 600);
 
   const QStringList tips{"EasyLanguage code for current versions of TradeStation and MultiCharts",
                          "EasyLanguage code for MultiCharts64",

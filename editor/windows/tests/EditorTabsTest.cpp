@@ -314,7 +314,7 @@ TEST_F(EditorTabsTest, ARightClickOnTheOrdersTabOffersCutCopyAndPasteForTheField
     EXPECT_EQ(menu->actions()[2]->text(), "&Paste");
     for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
   }
-  frame->findChild<QTabWidget*>("editorTabs")->setCurrentWidget(tab);
+  frame->findChild<QTabWidget*>("editorTabs")->setCurrentIndex(1);
   frame->findChild<QTabWidget*>("orderPages")->setCurrentIndex(2);
   auto* percent = Find<QLineEdit>("longExitPage", "trailPercent");
   percent->setFocus();
