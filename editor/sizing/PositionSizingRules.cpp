@@ -89,13 +89,15 @@ SizingEdit EditSizingValue(EditorDocument& document, SizingValue value, std::str
   double typed = 0.0;
   if (platform::CrtLocale::Classic().ReadDouble(text, typed) == platform::CrtLocale::ReadStatus::OutOfRange)
     return {false, FormatFixedDecimals(typed, slot.decimals)};
+  // Leaving a box without changing its value stores nothing and asks nothing,
+  // also when the stored value is one the next check would refuse.
+  if (!(std::fabs(typed - settings.*slot.field) > kValueNoise)) return {};
   if ((value == SizingValue::kFixedRatioDelta || value == SizingValue::kEquityPerShare) && !(typed > 0.0)) {
     // The generated code divides by these.
     Refuse(value == SizingValue::kFixedRatioDelta ? L"The delta must be greater than 0."
                                                   : L"The equity per share/contract must be greater than 0.");
     return {false, FormatFixedDecimals(settings.*slot.field, slot.decimals)};
   }
-  if (!(std::fabs(typed - settings.*slot.field) > kValueNoise)) return {};
   settings.*slot.field = typed;
   document.modified = true;
   if (slot.method >= 0) SelectMethod(document, slot.method);

@@ -1,9 +1,9 @@
 #pragma once
 // What the Position Sizing tab shows and how each of its edits changes the code
 // settings of the document's strategy. Every change that alters a value marks
-// the document modified; a value the generated code cannot size with (a delta or
-// equity per share/contract of 0 or less, a minimum above the maximum) is refused
-// with a prompt and not stored.
+// the document modified; a new value the generated code cannot size with (a
+// delta or equity per share/contract of 0 or less, a minimum above the maximum)
+// is refused with a prompt and not stored. A value left as it was is never refused.
 
 #include <cstdint>
 #include <string>

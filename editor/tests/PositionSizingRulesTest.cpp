@@ -59,9 +59,22 @@ TEST_F(PositionSizingRulesTest, ValuesTheCodeDividesByMustBePositive) {
     EXPECT_FALSE(edit.changed) << text;
     EXPECT_EQ(edit.rewrite, L"7500.00") << text;
   }
-  EXPECT_FALSE(EditSizingValue(document, SizingValue::kEquityPerShare, "0").changed);
+  EXPECT_FALSE(EditSizingValue(document, SizingValue::kEquityPerShare, "-2").changed);
   EXPECT_EQ(boxes.size(), 4u);
   EXPECT_DOUBLE_EQ(settings().FixedRatioParam, 7500.0);
+  EXPECT_FALSE(document.modified);
+
+  // A stored 0 (a strategy that never used the method) is left alone when its
+  // box is left untouched: no prompt, nothing stored.
+  settings().FixedRatioParam = 0.0;
+  settings().EquityPerShareParam = 0.0;
+  for (const auto& [value, text] : {std::pair{SizingValue::kFixedRatioDelta, "0.00"},
+                                    std::pair{SizingValue::kEquityPerShare, "0.00"}}) {
+    const SizingEdit edit = EditSizingValue(document, value, text);
+    EXPECT_FALSE(edit.changed);
+    EXPECT_TRUE(edit.rewrite.empty());
+  }
+  EXPECT_EQ(boxes.size(), 4u);
   EXPECT_FALSE(document.modified);
 }
 

@@ -217,8 +217,14 @@ TEST_F(EditorTabsTest, OptionsListAndSizing) {
   genome().CodeSettings.SizingMethod = 7;
   frame->RefreshTabs(0);
   EXPECT_TRUE(Find<QRadioButton>("sizingTab", "method_0")->isChecked());
-  genome().CodeSettings.FixedRatioParam = 5000.0;
+  // A delta never set (0) asks nothing when its box is only passed through.
+  genome().CodeSettings.FixedRatioParam = 0.0;
+  frame->RefreshTabs(0);
   auto* delta = Find<QLineEdit>("sizingTab", "fixedRatioDelta");
+  const std::size_t asked = boxes.size();
+  emit delta->editingFinished();
+  EXPECT_EQ(boxes.size(), asked);
+  genome().CodeSettings.FixedRatioParam = 5000.0;
   delta->setText("0");
   emit delta->editingFinished();
   ASSERT_FALSE(boxes.empty());
