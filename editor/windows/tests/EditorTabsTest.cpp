@@ -173,6 +173,9 @@ TEST_F(EditorTabsTest, OrdersPagesWriteTheEntryAndTheExits) {
   ASSERT_FALSE(posted.empty());
   EXPECT_EQ(posted.back(), L"Must have an entry for at least one side of market.");
 
+  EXPECT_EQ(Find<QRadioButton>("longEntryPage", "methodFixed")->text(), "Fixed amount from close. Fixed amount:");
+  EXPECT_EQ(Find<QRadioButton>("longEntryPage", "methodPercent")->text(), "Percentage of close. Percentage:");
+  EXPECT_EQ(Find<QRadioButton>("shortEntryPage", "methodCalculated")->text(), "Calculated price:");
   Find<QRadioButton>("longEntryPage", "kindLimit")->click();
   EXPECT_EQ(Find<QLabel>("longEntryPage", "sign")->text(), " - ");
   Find<QRadioButton>("longEntryPage", "kindStop")->click();
