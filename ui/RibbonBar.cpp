@@ -15,8 +15,10 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -334,6 +336,11 @@ QWidget* RibbonBar::addEdit(int id, int width, const QString& name) {
   edit->setFixedWidth(width);
   edit->setAlignment(Qt::AlignRight);
   edit->setAccessibleName(name);
+  // Wider than designed when the value shown needs it, so no digit is cut off.
+  connect(edit, &QLineEdit::textChanged, edit, [edit, width](const QString& text) {
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    edit->setFixedWidth(std::max(width, edit->fontMetrics().horizontalAdvance(text) + 2 * frame + 8));
+  });
   registerElement(id, edit);
   connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] { emit editCommitted(id, edit->text()); });
   place(edit, false);

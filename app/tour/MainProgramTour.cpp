@@ -88,6 +88,14 @@ bool OpenBuiltSampleProject(MainFrame& frame, const std::filesystem::path& folde
 void TourMainProgram(MainFrame& frame, const ui::TourVisit& visit) {
   ui::Settle();
   visit(QStringLiteral("Main Window"), frame);
+  // Each category of the ribbon in front.
+  ui::RibbonBar& ribbon = *frame.Ribbon();
+  for (int c = 1; c < ribbon.categoryCount(); ++c) {
+    ribbon.setActiveCategory(c);
+    ui::Settle();
+    visit(QStringLiteral("Ribbon, ") + ribbon.categoryName(c), frame);
+  }
+  ribbon.setActiveCategory(0);
 
   // Each pane in front of the panes it shares a tab group with; then the panes
   // that were in front come back.
