@@ -4,13 +4,15 @@
 #include <QToolButton>
 
 #include "platform/UserPrompts.h"
+#include "ui/Icons.h"
 
 namespace ui {
 
 QToolButton* MakeHelpButton(QWidget* parent, const QString& tooltip, std::wstring topic) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QStringLiteral("help"));
-  button->setIcon(button->style()->standardIcon(QStyle::SP_DialogHelpButton));
+  const QIcon themed = ThemeIcon(QStringLiteral("help-browser"));
+  button->setIcon(themed.isNull() ? button->style()->standardIcon(QStyle::SP_DialogHelpButton) : themed);
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   button->setAutoRaise(true);
   button->setToolTip(tooltip);

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/Icons.h"
+
 namespace ui {
 namespace {
 
@@ -423,8 +425,26 @@ void RibbonBar::changeEvent(QEvent* event) {
   ColourApplicationButton();
   const QColor accent = palette().color(QPalette::Highlight);
   for (QWidget* widget : elements_)
-    if (auto* button = qobject_cast<QToolButton*>(widget); button != nullptr && !button->icon().isNull())
+    if (auto* button = qobject_cast<QToolButton*>(widget);
+        button != nullptr && !button->icon().isNull() && !button->property("themedIcon").toBool())
       button->setIcon(LetterIcon(button->text(), button->iconSize().width(), accent));
+}
+
+void RibbonBar::setThemeIcons(const std::function<QString(int id)>& iconName) {
+  for (QToolButton* button : findChildren<QToolButton*>()) {
+    const QVariant id = button->property("commandId");
+    if (!id.isValid()) continue;
+    const QIcon icon = ThemeIcon(iconName(id.toInt()));
+    if (icon.isNull()) continue;
+    // A button that showed only its text (no picture) keeps the text beside the picture.
+    if (button->icon().isNull() && button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setIcon(icon);
+    button->setProperty("themedIcon", true);
+  }
+  for (QAction* action : appMenu_->actions())
+    if (action->data().isValid())
+      if (const QIcon icon = ThemeIcon(iconName(action->data().toInt())); !icon.isNull()) action->setIcon(icon);
 }
 
 int RibbonBar::categoryCount() const { return tabs_->count(); }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QBoxLayout;
 class QButtonGroup;
@@ -75,6 +76,10 @@ class RibbonBar : public QWidget {
   void setCommandChecked(int id, bool checked);
   // An index outside the gallery clears its selection.
   void setGallerySelection(int id, int index);
+  // Gives each command's buttons and menu entries the icon theme's picture of
+  // the name `iconName` answers for its id; an empty name, or one the theme
+  // lacks, keeps the lettered square.
+  void setThemeIcons(const std::function<QString(int id)>& iconName);
 
   int categoryCount() const;
   QString categoryName(int index) const;  // without its "&"

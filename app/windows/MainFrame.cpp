@@ -24,6 +24,7 @@
 
 #include "app/frame/CloseSequence.h"
 #include "app/frame/CodePaneContent.h"
+#include "app/frame/CommandIcons.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/RefreshPlan.h"
 #include "app/frame/RibbonControls.h"
@@ -427,6 +428,7 @@ void MainFrame::CreateRibbon() {
     }
   }
   ribbon_->setGallerySelection(cmd::kInputMode, 0);
+  ribbon_->setThemeIcons([](int id) { return Q(std::wstring(CommandIconName(id))); });
   ApplyRibbonCustomization();
   connect(ribbon_, &ui::RibbonBar::commandTriggered, this, &MainFrame::RunCommand);
   connect(ribbon_, &ui::RibbonBar::galleryItemChosen, this, [this](int id, int index) {

@@ -33,6 +33,7 @@
 #include "editor/windows/tabs/SizingTab.h"
 #include "platform/UserPrompts.h"
 #include "ui/DockPane.h"
+#include "ui/model/StandardIcons.h"
 #include "ui/ModalRun.h"
 #include "ui/RibbonBar.h"
 #include "ui/model/MessageLines.h"
@@ -157,6 +158,7 @@ void EditorFrame::BuildRibbon() {
   ribbon_->addCheckBox(kMessagesPane, tr("Messages"), {});
   ribbon_->addCheckBox(kStatusBar, tr("Status Bar"), {});
 
+  ribbon_->setThemeIcons([](int id) { return Q(std::wstring(StandardIconName(id))); });
   connect(ribbon_, &ui::RibbonBar::commandTriggered, this, &EditorFrame::RunCommand);
   connect(ribbon_, &ui::RibbonBar::galleryItemChosen, this, [this](int, int item) { ChooseCodeType(item); });
 }

@@ -18,6 +18,7 @@ TEST(HelpButton, AnImageWithItsTipOpensTheTopic) {
   EXPECT_EQ(window.findChild<QToolButton*>("help"), help);
   EXPECT_TRUE(help->text().isEmpty());
   EXPECT_FALSE(help->icon().isNull());
+  EXPECT_EQ(help->icon().name(), QStringLiteral("help-browser"));  // the icon theme's, not the style's
   EXPECT_EQ(help->toolTip(), QStringLiteral("Open help topic for Trading Orders"));
   help->click();
   EXPECT_EQ(opened, std::vector<std::wstring>{L"Orders_TradingOrders.htm"});

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -32,6 +33,21 @@ class RibbonBarTest : public ::testing::Test {
   }
   ui::RibbonBar ribbon;
 };
+
+TEST_F(RibbonBarTest, CommandsOfAStandardMeaningTakeTheIconThemesPicture) {
+  auto* go = qobject_cast<QToolButton*>(ribbon.element(20));
+  ASSERT_NE(go, nullptr);
+  const qint64 letter = go->icon().cacheKey();
+  ribbon.setThemeIcons([](int id) {
+    return id == 20 ? QStringLiteral("media-playback-start") : id == 10 ? QStringLiteral("document-new") : QString();
+  });
+  EXPECT_EQ(go->icon().name(), QStringLiteral("media-playback-start"));
+  EXPECT_EQ(ribbon.applicationMenu()->actions().front()->icon().name(), QStringLiteral("document-new"));
+  // A palette change redraws the letters, not the theme's pictures.
+  ribbon.setPalette(QPalette(Qt::darkGreen));
+  EXPECT_EQ(go->icon().name(), QStringLiteral("media-playback-start"));
+  EXPECT_NE(go->icon().cacheKey(), letter);
+}
 
 TEST_F(RibbonBarTest, ElementsAreFoundByTheirCommandAndRaiseIt) {
   QSignalSpy commands(&ribbon, &ui::RibbonBar::commandTriggered);

@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/dialogs/SettingsWrite.h"
+#include "app/windows/Pictures.h"
 #include "data/GPSettings.h"
 
 NNSettingsDlg::NNSettingsDlg(ProjectAccess project, QWidget* parent)
@@ -40,7 +42,14 @@ NNSettingsDlg::NNSettingsDlg(ProjectAccess project, QWidget* parent)
                   2, 2);
   grid->addWidget(new QLabel(QStringLiteral("Look-back length (bars) for scaling inputs:"), group), 3, 0);
   grid->addWidget(lookback_, 3, 1);
-  layout->addWidget(group);
+  // The network's picture at the top left, beside its settings.
+  auto* pictureAndSettings = new QHBoxLayout;
+  auto* picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("picture_367"));
+  picture->setPixmap(OwnPicture(QStringLiteral("network"), 96, 72, *this));
+  pictureAndSettings->addWidget(picture, 0, Qt::AlignTop);
+  pictureAndSettings->addWidget(group, 1);
+  layout->addLayout(pictureAndSettings);
   AddButtonRow(layout, 7);
   WriteControls();
 }

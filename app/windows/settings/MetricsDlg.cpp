@@ -18,6 +18,7 @@
 #include "app/windows/settings/DialogRows.h"
 #include "app/windows/settings/MetricEntryDlg.h"
 #include "files/MetricSettingsFile.h"
+#include "ui/Icons.h"
 #include "ui/ListBox.h"
 #include "ui/ModalRun.h"
 #include "ui/WideText.h"
@@ -76,9 +77,13 @@ MetricsDlg::MetricsDlg(ProjectAccess project, QWidget* parent)
     auto* cut = IdButton(group, ids.cut, QString(), Tip("Remove selected %1(s) from list and copy to clipboard", ids.noun));
     auto* copy = IdButton(group, ids.copy, QString(), Tip("Copy selected %1(s) to clipboard", ids.noun));
     auto* paste = IdButton(group, ids.paste, QString(), Tip("Paste %1(s) from clipboard into list", ids.noun));
-    cut->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
-    copy->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    paste->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    const auto picture = [this](const char* name, QStyle::StandardPixmap fallback) {
+      const QIcon themed = ui::ThemeIcon(QLatin1String(name));
+      return themed.isNull() ? style()->standardIcon(fallback) : themed;
+    };
+    cut->setIcon(picture("edit-cut", QStyle::SP_DialogDiscardButton));
+    copy->setIcon(picture("edit-copy", QStyle::SP_FileDialogContentsView));
+    paste->setIcon(picture("edit-paste", QStyle::SP_DialogApplyButton));
     side->addWidget(add, 0, 0, 1, 3);
     side->addWidget(edit, 1, 0, 1, 3);
     side->addWidget(remove, 2, 0, 1, 3);

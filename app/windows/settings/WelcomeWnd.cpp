@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/windows/Pictures.h"
 #include "platform/UserPrompts.h"
 #include "ui/WideText.h"
 
@@ -45,7 +46,23 @@ WelcomeWnd::WelcomeWnd(int dontShowFlag,
     if (flagChanged) flagChanged(on ? 1 : 0);
   });
 
-  auto* layout = new QGridLayout(this);
+  // The banner across the top and the strip down the left frame the window's contents.
+  auto* outer = new QGridLayout(this);
+  auto* banner = new QLabel(this);
+  banner->setObjectName(QStringLiteral("picture_1327"));
+  banner->setPixmap(OwnPicture(QStringLiteral("welcome-banner"), 640, 64, *this));
+  banner->setScaledContents(true);
+  banner->setMinimumHeight(banner->pixmap().deviceIndependentSize().toSize().height());
+  banner->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  outer->addWidget(banner, 0, 0, 1, 2);
+  auto* strip = new QLabel(this);
+  strip->setObjectName(QStringLiteral("picture_1326"));
+  strip->setPixmap(OwnPicture(QStringLiteral("welcome-strip"), 24, 320, *this));
+  strip->setAlignment(Qt::AlignTop);
+  outer->addWidget(strip, 1, 0);
+  auto* layout = new QGridLayout;
+  outer->addLayout(layout, 1, 1);
+  outer->setColumnStretch(1, 1);
   layout->addWidget(new QLabel(QStringLiteral("Example Projects"), this), 0, 0);
   int row = 1;
   for (const WelcomeExample& example : WelcomeModel::Examples()) {
@@ -81,7 +98,7 @@ WelcomeWnd::WelcomeWnd(int dontShowFlag,
   close->setObjectName(QStringLiteral("button_close"));
   connect(close, &QPushButton::clicked, this, [this] { emit closeRequested(1); });
   layout->addWidget(close, row + 2, 1, Qt::AlignRight);
-  resize(640, 420);
+  resize(680, 480);
   ShowNextTip();
 }
 

@@ -2,12 +2,12 @@
 // deep-network commands, with the modal dialogs answered by the test.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -74,6 +74,11 @@ TEST_F(MainFrameSettingsTest, WelcomeShowsAtStartUntilTheUserSaysNo) {
   ASSERT_NE(frame->Welcome(), nullptr);  // a first start
   EXPECT_TRUE(frame->Welcome()->isVisible());
   EXPECT_TRUE(frame->Welcome()->Text().startsWith(QStringLiteral("Today's Tip...")));
+  for (const char* picture : {"picture_1327", "picture_1326"}) {  // the banner and the strip
+    const auto* shown = frame->Welcome()->findChild<QLabel*>(QLatin1String(picture));
+    ASSERT_NE(shown, nullptr) << picture;
+    EXPECT_FALSE(shown->pixmap().isNull()) << picture;
+  }
   frame->RunCommand(cmd::kWelcome);
   EXPECT_EQ(frame->Welcome(), nullptr);
   frame->RunCommand(cmd::kWelcome);

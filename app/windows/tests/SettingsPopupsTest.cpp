@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -99,6 +100,13 @@ TEST_F(SettingsPopups, GPSettingsArrowsSitBesideTheirBoxes) {
     EXPECT_LE(spinAt.left() - boxAt.right(), 12) << arrows;
     EXPECT_TRUE(spinAt.top() < boxAt.bottom() && boxAt.top() < spinAt.bottom()) << arrows;
   }
+}
+
+TEST_F(SettingsPopups, NeuralNetIndicatorShowsItsPicture) {
+  std::unique_ptr<SettingsPopup> dlg(MakeSettingsPopup(cmd::kNeuralNetIndicator, project, nullptr, nullptr));
+  const auto* picture = Find<QLabel>(dlg.get(), "picture_367");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_GE(picture->pixmap().width(), 96);
 }
 
 TEST_F(SettingsPopups, LockAllThenCancelChangesNothing) {
