@@ -6,12 +6,7 @@
 // With --all, the texts a window cuts short are listed on the standard error.
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QPixmap>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 
@@ -24,35 +19,19 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
 #include "platform/UserPrompts.h"
-#include "ui/tour/ClippedTexts.h"
+#include "ui/tour/TourPictures.h"
 
 namespace {
 
-bool Save(QWidget& window, const QString& path) {
-  const QPixmap picture = window.grab();
-  return !picture.isNull() && picture.save(path, "PNG");
-}
-
-// Every window in turn, numbered in the order of the tour.
+// Every window in turn, on a project built from the prices.
 int RenderAll(VarkelApp& app, const QString& folder, const std::filesystem::path& prices, const QString& scratch) {
-  QDir().mkpath(folder);
   if (!OpenBuiltSampleProject(*app.Frame(), scratch.toStdWString(), prices)) {
     std::fprintf(stderr, "could not build a project on %s\n", prices.string().c_str());
     return 1;
   }
-  int status = 0, number = 0;
-  TourMainProgram(*app.Frame(), [&](const QString& name, QWidget& window) {
-    QString file = name;
-    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-    const QString path = QStringLiteral("%1/%2-%3.png").arg(folder).arg(++number, 2, 10, QLatin1Char('0')).arg(file);
-    if (!Save(window, path)) {
-      std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-      status = 1;
-    }
-    for (const QString& clipped : ui::ClippedTexts(window))
-      std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(clipped));
-  });
-  return status;
+  bool failed = false;
+  TourMainProgram(*app.Frame(), ui::SaveEachWindow(folder, failed));
+  return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -86,17 +65,7 @@ int main(int argc, char** argv) {
     status = RenderAll(app, QString::fromLocal8Bit(argv[2]), std::filesystem::path(argv[3]), settingsFolder.path());
     if (app.Frame()->Project() != nullptr) app.Frame()->Project()->modified = false;
   } else {
-    const QString output = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(QFileInfo(output).absolutePath());
-    QTimer::singleShot(800, [&] {
-      if (!Save(*app.Frame(), output)) {
-        std::fprintf(stderr, "could not write %s\n", argv[1]);
-        status = 1;
-      }
-      app.Frame()->close();
-      QApplication::quit();
-    });
-    QApplication::exec();
+    status = ui::SaveOnceSettled(*app.Frame(), QString::fromLocal8Bit(argv[1]));
   }
   app.ExitInstance();
   platform::SetMessageBoxHandler(nullptr);

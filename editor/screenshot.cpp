@@ -5,12 +5,7 @@
 // With --all, the texts a window cuts short are listed on the standard error.
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QPixmap>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 
@@ -20,34 +15,7 @@
 #include "files/StartUp.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
-#include "ui/tour/ClippedTexts.h"
-
-namespace {
-
-bool Save(QWidget& window, const QString& path) {
-  const QPixmap picture = window.grab();
-  return !picture.isNull() && picture.save(path, "PNG");
-}
-
-// Every window in turn, numbered in the order of the tour.
-int RenderAll(EditorFrame& frame, const QString& folder) {
-  QDir().mkpath(folder);
-  int status = 0, number = 0;
-  TourEditor(frame, [&](const QString& name, QWidget& window) {
-    QString file = name;
-    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-    const QString path = QStringLiteral("%1/%2-%3.png").arg(folder).arg(++number, 2, 10, QLatin1Char('0')).arg(file);
-    if (!Save(window, path)) {
-      std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-      status = 1;
-    }
-    for (const QString& clipped : ui::ClippedTexts(window))
-      std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(clipped));
-  });
-  return status;
-}
-
-}  // namespace
+#include "ui/tour/TourPictures.h"
 
 int main(int argc, char** argv) {
   const bool all = argc == 3 && std::string(argv[1]) == "--all";
@@ -70,19 +38,11 @@ int main(int argc, char** argv) {
   if (all) {
     // No questions: the tour's choices are left unsaved.
     platform::SetMessageBoxHandler([](std::wstring_view, std::wstring_view, int) { return platform::kIdNo; });
-    status = RenderAll(*app.Frame(), QString::fromLocal8Bit(argv[2]));
+    bool failed = false;
+    TourEditor(*app.Frame(), ui::SaveEachWindow(QString::fromLocal8Bit(argv[2]), failed));
+    status = failed ? 1 : 0;
   } else {
-    const QString output = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(QFileInfo(output).absolutePath());
-    QTimer::singleShot(800, [&] {
-      if (!Save(*app.Frame(), output)) {
-        std::fprintf(stderr, "could not write %s\n", argv[1]);
-        status = 1;
-      }
-      app.Frame()->close();
-      QApplication::quit();
-    });
-    QApplication::exec();
+    status = ui::SaveOnceSettled(*app.Frame(), QString::fromLocal8Bit(argv[1]));
   }
   app.ExitInstance();
   platform::SetMessageBoxHandler(nullptr);

@@ -1,7 +1,6 @@
 #include "app/tour/MainProgramTour.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
@@ -11,13 +10,9 @@
 
 #include "app/frame/CommandIds.h"
 #include "app/frame/PaneLayout.h"
-#include "app/windows/ChartWindow.h"
 #include "app/windows/MainFrame.h"
 #include "app/windows/settings/SettingsPopup.h"
-#include "app/windows/settings/WelcomeWnd.h"
-#include "app/windows/views/BuildProgressDlg.h"
 #include "app/windows/views/PriceViewDlg.h"
-#include "app/windows/views/TradingOrdersDlg.h"
 #include "files/CVarkelDoc.h"
 #include "files/NewProject.h"
 #include "ui/RibbonBar.h"
