@@ -148,6 +148,11 @@ QToolButton* RibbonBar::addQuickAccessButton(int id, const QString& text, const 
   button->setAutoRaise(true);
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   button->setIcon(LetterIcon(text, 16, palette().color(QPalette::Highlight)));
+  if (themeIconName_)
+    if (const QIcon icon = ThemeIcon(themeIconName_(id)); !icon.isNull()) {
+      button->setIcon(icon);
+      button->setProperty("themedIcon", true);
+    }
   SetTip(button, tip);
   if (elements_.contains(id)) {
     button->setObjectName(QStringLiteral("quickAccess_%1").arg(id));
@@ -431,6 +436,7 @@ void RibbonBar::changeEvent(QEvent* event) {
 }
 
 void RibbonBar::setThemeIcons(const std::function<QString(int id)>& iconName) {
+  themeIconName_ = iconName;
   for (QToolButton* button : findChildren<QToolButton*>()) {
     const QVariant id = button->property("commandId");
     if (!id.isValid()) continue;

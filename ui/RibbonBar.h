@@ -78,7 +78,8 @@ class RibbonBar : public QWidget {
   void setGallerySelection(int id, int index);
   // Gives each command's buttons and menu entries the icon theme's picture of
   // the name `iconName` answers for its id; an empty name, or one the theme
-  // lacks, keeps the lettered square.
+  // lacks, keeps the lettered square. Quick Access buttons added later take
+  // their pictures from the same names.
   void setThemeIcons(const std::function<QString(int id)>& iconName);
 
   int categoryCount() const;
@@ -117,6 +118,7 @@ class RibbonBar : public QWidget {
   int smallInColumn_ = 0;
   QHash<int, QWidget*> elements_;
   QList<QPair<int, QToolButton*>> quickAccess_;
+  std::function<QString(int id)> themeIconName_;
   QHash<int, QButtonGroup*> galleries_;
   QList<QStringList> panelCaptions_;
 };
