@@ -9,6 +9,7 @@
 #include "core/CountedArrayArchive.h"
 #include "data/GPSettings.h"
 #include "data/GPSettingsArchive.h"
+#include "data/TickGrid.h"
 #include "platform/Archive.h"
 #include "results/MetricTable.h"
 
@@ -170,7 +171,7 @@ class SettingsLoader {
     if (v_ < 12221) return;
     Reals({&s_.StopSizeMin, &s_.StopSizeMax, &s_.StopPctMin, &s_.StopPctMax});
     Ints({&s_.IndLookbackMin, &s_.PatternLookbackMin});
-    s_.TickSize = Real();
+    s_.TickSize = CleanDecimalStep(Real());
     s_.StopsOnEntryBar = Int();
     if (v_ < 12311) return;
     s_.StartingEquity = Real();

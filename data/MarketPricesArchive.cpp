@@ -4,6 +4,7 @@
 
 #include "data/BarTypes.h"
 #include "data/DataFolders.h"
+#include "data/TickGrid.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -107,7 +108,7 @@ void LoadFieldByField(GPPrices& m, platform::Archive& ar, int v) {
   const double barSize = v > kRealBarSize ? ReadBarSize(ar) : ar.ReadInt32();
   s.PointValue = ar.ReadDouble();
   m.costs = ar.ReadDouble();
-  s.TickSize = ar.ReadDouble();
+  s.TickSize = CleanDecimalStep(ar.ReadDouble());
   s.FileName = ar.ReadString();
   s.SumTickVolumes = ar.ReadInt32();
   m.barSize = barSize;
@@ -136,7 +137,7 @@ void LoadOldestLayout(GPPrices& m, platform::Archive& ar, int v) {
   const std::int32_t barSize = ar.ReadInt32();
   s.PointValue = ar.ReadDouble();
   m.costs = ar.ReadDouble();
-  s.TickSize = ar.ReadDouble();
+  s.TickSize = CleanDecimalStep(ar.ReadDouble());
   s.FileName = ar.ReadString();
   if (v > kWithDiscardedInt) {
     ar.ReadInt32();

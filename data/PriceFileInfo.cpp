@@ -9,6 +9,7 @@
 #include "data/BarClock.h"
 #include "data/GPPrices.h"
 #include "data/RealTolerance.h"
+#include "data/TickGrid.h"
 
 namespace {
 
@@ -221,7 +222,10 @@ void GPPrices::ExtractPriceFileInfo() {
         if (d > 0 && d < step) step = d;
       sum += c;
     }
-    if (IsZero(symbol.TickSize) && step <= 0.1 * (sum / n)) symbol.TickSize = step;
+    // The step between decimal prices comes out a hair off its decimal value
+    // (0.0099999999999980105 for cents), which would put prices on the tick
+    // grid a tick away from where they are.
+    if (IsZero(symbol.TickSize) && step <= 0.1 * (sum / n)) symbol.TickSize = CleanDecimalStep(step);
     if (IsZero(symbol.BidAskSpread)) symbol.BidAskSpread = symbol.TickSize;
   }
 

@@ -3,6 +3,7 @@
 #include "core/OutputMessages.h"
 #include "data/BarTypes.h"
 #include "data/SymbolData.h"
+#include "data/TickGrid.h"
 #include "platform/Archive.h"
 #include "platform/WideString.h"
 
@@ -100,7 +101,7 @@ void SymbolData::ReadItems(platform::Archive& archive) {
   FileBarSize = archive.ReadDouble();
   PointValue = archive.ReadDouble();
   TradingCosts = archive.ReadDouble();
-  TickSize = archive.ReadDouble();
+  TickSize = CleanDecimalStep(archive.ReadDouble());  // one stored a hair off its decimal value reads as that
   FileName = archive.ReadString();
   SumTickVolumes = archive.ReadInt32();
   LocaleId = archive.ReadInt32();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "data/TickGrid.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/HeldBars.h"
 #include "eval/RunContext.h"
@@ -1365,8 +1366,9 @@ inline bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exi
 }
 
 // Rounding of order prices to the market's tick, inlined where orders are
-// placed at every close; a tick of 0 leaves x as it is.
-inline constexpr double kNoTickRemainder = 2.220446049250313e-16;  // 2^-52: a remainder this small is none
+// placed at every close; a tick of 0 leaves x as it is, and so does a
+// remainder that leaves x on the grid (TickRemainderOnGrid): a price such as
+// 3.11 with a tick of 0.01 is already where the strategy put it.
 
 // std::fmod(x, tick) for tick > 0, bit for bit, without fmod's long exact
 // division where one multiply-add gives the same: when x - q * tick, rounded
@@ -1401,7 +1403,7 @@ inline double TickRemainder(double x, double tick) {
 inline double RoundPriceUpToTick(double x, double tick) {
   if (tick > 0.0) {
     const double r = TickRemainder(x, tick);
-    if (std::fabs(r) > kNoTickRemainder) return x + tick - r;
+    if (!TickRemainderOnGrid(r, tick)) return x + tick - r;
   }
   return x;
 }
@@ -1409,7 +1411,7 @@ inline double RoundPriceUpToTick(double x, double tick) {
 inline double RoundPriceDownToTick(double x, double tick) {
   if (tick > 0.0) {
     const double r = TickRemainder(x, tick);
-    if (std::fabs(r) > kNoTickRemainder) return x - r;
+    if (!TickRemainderOnGrid(r, tick)) return x - r;
   }
   return x;
 }
@@ -1439,13 +1441,13 @@ inline bool PowerOfTwoTickRemainder(double x, double tick, double& r) {
 // form.
 inline double RoundPriceUpToTick(double x, double tick, bool tickPowerOfTwo) {
   double r;
-  if (tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r)) return r > kNoTickRemainder ? x + tick - r : x;
+  if (tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r)) return TickRemainderOnGrid(r, tick) ? x : x + tick - r;
   return RoundPriceUpToTick(x, tick);
 }
 
 inline double RoundPriceDownToTick(double x, double tick, bool tickPowerOfTwo) {
   double r;
-  if (tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r)) return r > kNoTickRemainder ? x - r : x;
+  if (tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r)) return TickRemainderOnGrid(r, tick) ? x : x - r;
   return RoundPriceDownToTick(x, tick);
 }
 

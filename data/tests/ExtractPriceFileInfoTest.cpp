@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/GPPrices.h"
+#include "data/TickGrid.h"
 #include "data/tests/RawBars.h"
 
 namespace {
@@ -147,6 +148,33 @@ TEST(ExtractPriceFileInfo, TickSizeFromTheSmallestPriceStep) {
   p.ExtractPriceFileInfo();
   EXPECT_EQ(p.symbol.TickSize, 0.25);
   EXPECT_EQ(p.symbol.BidAskSpread, 0.25);
+}
+
+// Decimal prices are a hair off in binary, and so are the steps between them
+// (3.12 - 3.11 is 0.0099999999999980105): the tick is the step they show.
+TEST(ExtractPriceFileInfo, TickSizeIsTheDecimalStepThePricesShow) {
+  const struct {
+    double units, scale, tick;  // prices (units + k) / scale, as read from their text
+  } cases[] = {{311, 100, 0.01}, {1207, 100, 0.01}, {16493, 4, 0.25}, {3362, 32, 0.03125}, {84512, 10000, 0.0001}};
+  for (const auto& c : cases) {
+    std::vector<Bar> bars;
+    for (int i = 0; i < 40; ++i) {
+      const double k = i % 5, open = (c.units + k) / c.scale, close = (c.units + k + 1) / c.scale;
+      bars.push_back({At(2024, 1, 1, 10, i), open, (c.units + k + 3) / c.scale, (c.units + k - 2) / c.scale, close});
+    }
+    EXPECT_EQ(Detected(bars).symbol.TickSize, c.tick) << c.units << " / " << c.scale;
+  }
+}
+
+TEST(TickGrid, ACleanStepIsTheDecimalTheStepIsWithinAHairOf) {
+  const struct {
+    double step, clean;
+  } cases[] = {
+      {3.12 - 3.11, 0.01},   {0.01, 0.01},          {0.25, 0.25},          {1.0 / 32, 0.03125},
+      {12.5, 12.5},          {5.0000000000001, 5.0}, {0.1 + 0.2 - 0.3, 5.551115123125783e-17},
+      {0.013, 0.013},        {1.0 / 3, 1.0 / 3},     {0.0, 0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CleanDecimalStep(c.step), c.clean) << c.step;
 }
 
 }  // namespace

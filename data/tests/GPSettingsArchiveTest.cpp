@@ -49,6 +49,12 @@ TEST(GPSettingsArchive, DefaultAndFilledBlocksRoundTripByteForByte) {
   }
 }
 
+TEST(GPSettingsArchive, AStoredTickSizeAHairOffItsDecimalReadsAsTheDecimal) {
+  GPSettings s;
+  s.TickSize = 3.12 - 3.11;
+  EXPECT_EQ(Loaded(Stored(s), 50100).TickSize, 0.01);
+}
+
 TEST(GPSettingsArchive, TheNewestLayoutIsTheOneOlderProgramsExtendedStepByStep) {
   const GPSettings filled = FilledSettings(true);
   EXPECT_EQ(LegacySettingsBlock(50100, filled), Stored(filled));

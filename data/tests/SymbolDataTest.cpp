@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/OutputMessages.h"
@@ -137,6 +138,16 @@ TEST(SymbolData, RoundTripKeepsEveryMember) {
   ASSERT_EQ(back.CustInds.count, 1);
   EXPECT_EQ(back.CustInds[0].CodeStatement, L"MyInd(14)");
   EXPECT_EQ(back.CustInds[0].DataSeries, 1);
+}
+
+// A tick size found in decimal prices and stored a hair off its decimal value
+// (as the step between them comes out in binary) reads as that decimal.
+TEST(SymbolData, AStoredTickSizeAHairOffItsDecimalReadsAsTheDecimal) {
+  for (const auto& [stored, read] : {std::pair{3.12 - 3.11, 0.01}, std::pair{0.25, 0.25}, std::pair{1.0 / 3, 1.0 / 3}}) {
+    SymbolData r = SampleRecord();
+    r.TickSize = stored;
+    EXPECT_EQ(Loaded(Stored(r, 50100), 50100).TickSize, read) << stored;
+  }
 }
 
 TEST(SymbolData, EmptySymbolIsStoredAsSymbol) {

@@ -584,4 +584,59 @@ TEST(TickRemainder, TermsRoundAsTheTick) {
   }
 }
 
+// Prices read from decimal text lie a hair off the tick grid in binary (3.11
+// is below 311 cents, 3.12 above 312): a price on the grid stays where it is,
+// up or down, and any other moves to the grid point beyond it.
+TEST(RoundPriceToTick, PricesOnTheGridStayAndOthersMoveToTheNextPoint) {
+  const struct {
+    double x, tick, up, down;
+  } cases[] = {
+      {3.11, 0.01, 3.11, 3.11},          {3.12, 0.01, 3.12, 3.12},           {3.115, 0.01, 3.12, 3.11},
+      {1420.07, 0.01, 1420.07, 1420.07}, {-3.11, 0.01, -3.11, -3.11},        {100.1 - 10.0, 0.25, 90.25, 90.0},
+      {90.0 + 1e-13, 0.25, 90.0 + 1e-13, 90.0 + 1e-13}, {4123.25, 0.25, 4123.25, 4123.25},
+      {105.09375, 1.0 / 32, 105.09375, 105.09375},      {105.1, 1.0 / 32, 105.125, 105.09375},
+      {7.77, 0.0, 7.77, 7.77},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " on a tick of " << c.tick);
+    MarketTerms t;
+    t.tickSize = c.tick;
+    t.tickPowerOfTwo = TickIsPowerOfTwo(c.tick) ? 1 : 0;
+    EXPECT_NEAR(RoundPriceUpToTick(c.x, c.tick), c.up, 1e-12);
+    EXPECT_NEAR(RoundPriceDownToTick(c.x, c.tick), c.down, 1e-12);
+    EXPECT_NEAR(RoundPriceUpToTick(c.x, t), c.up, 1e-12);
+    EXPECT_NEAR(RoundPriceDownToTick(c.x, t), c.down, 1e-12);
+  }
+}
+
+// A stop or limit entry at a price the data shows is placed at that price:
+// a buy stop and a sell limit round up, and must not move a cent up.
+TEST(PlaceEntryOrder, AnEntryOnTheTickGridIsPlacedAtItsPrice) {
+  const struct {
+    GPOrderType type;
+    std::int32_t side;
+    double price, tick;
+  } cases[] = {{kEnterOnStopPrice, kLong, 3.12, 0.01},     {kEnterAtLimitPrice, kShort, 3.12, 0.01},
+               {kEnterOnStopPrice, kShort, 3.11, 0.01},    {kEnterAtLimitPrice, kLong, 3.11, 0.01},
+               {kEnterOnStopPrice, kLong, 4123.25, 0.25},  {kEnterAtLimitPrice, kShort, 105.09375, 1.0 / 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", side " << c.side << ", " << c.price);
+    GPGenome g = MakeGenome();
+    GPOrder entry = Order(c.type, c.side);
+    entry.priceSeries.SetSize(1);
+    FitCount(entry.priceSeries[0], 2);
+    entry.priceSeries[0][0] = entry.priceSeries[0][1] = c.price;
+    (c.side == kLong ? g.LongOrders : g.ShortOrders) = Orders({entry});
+    MarketData m = MakeMarket(std::vector<Bar>(2, Bar{c.price, c.price + 3 * c.tick, c.price - 3 * c.tick, c.price}));
+    m.symbol.TickSize = c.tick;
+    SimBench b(std::move(g), MakeRunMarkets({m}));
+    b.StartBar(0, 0);
+    b.State().stepPrice = c.price + (c.type == kEnterOnStopPrice ? -1.0 : 1.0) * (c.side == kLong ? 2 : -2) * c.tick;
+    b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, c.side, 0, 0);
+    const std::vector<TradeOrder> q = Queued(b.ws);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].price, c.price);
+  }
+}
+
 }  // namespace
