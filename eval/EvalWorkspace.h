@@ -458,12 +458,12 @@ struct EvalWorkspace {
   // takes its figures where the all-trades set's pass reaches its last trade
   // instead of a pass of its own; tests clear it to compare the two.
   bool SetsRideAlong = true;
-  // Whether a set riding along keeps the time in the market the all-trades
-  // set's pass counted up to its last trade where each of its trades lies
-  // inside both sets' segments, instead of counting its own; tests clear it
-  // to compare the two.
+  // Whether a set riding along keeps the open trades the all-trades set's
+  // pass counted up to its last trade where each of its trades lies inside
+  // both sets' segments, instead of counting its own; tests clear it to
+  // compare the two.
   bool RiderTimeFromPass = true;
-  std::int32_t RiderTimesKept = 0;  // riding sets of the last results pass that kept the pass's time
+  std::int32_t RiderTimesKept = 0;  // riding sets of the last results pass that kept the pass's counts
   std::int32_t SetsRidden = 0;  // sets of the last results pass that rode along
   // Whether the trade significance sums Student's t series itself (the
   // library's value, bit for bit, see StudentDistribution.h) rather than
@@ -500,6 +500,7 @@ struct EvalWorkspace {
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   GPArrayF<double> ProfitPairs;  // a set's profits and percentages side by side, two to a sized trade
+  GPArrayF<std::int32_t> HeldThrough;  // per market, the last bar a set's time in the market has counted
   // The rule series: two child series per tree depth, the series of a tree, the
   // network indicator's output and inputs, the order nodes' series and a
   // scratch series for aligning a secondary market.

@@ -26,6 +26,7 @@
 #include "eval/ResultsWalk.h"
 #include "eval/RunResults.h"
 #include "eval/StudentDistribution.h"
+#include "eval/TimeInMarket.h"
 #include "results/GPResults.h"
 #include "results/MetricIds.h"
 #include "results/SampleStdDev.h"
@@ -67,21 +68,6 @@ bool InDateOrder(const GPArray<DateValue>& points) {
   }
   return true;
 }
-
-// The first and last bar of a segment (3: all) in a market's record.
-struct SegmentBounds {
-  std::int32_t CalcData::*first;
-  std::int32_t CalcData::*last;
-  explicit SegmentBounds(std::int32_t segment)
-      : first(segment == 0   ? &CalcData::seg0First
-              : segment == 1 ? &CalcData::seg1First
-              : segment == 2 ? &CalcData::seg2First
-                             : &CalcData::firstBar),
-        last(segment == 0   ? &CalcData::seg0Last
-             : segment == 1 ? &CalcData::seg1Last
-             : segment == 2 ? &CalcData::seg2Last
-                            : &CalcData::lastBar) {}
-};
 
 void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
   const SegmentBounds b(segment);
@@ -417,8 +403,8 @@ namespace {
 // What a set's pass over its trades sums and counts, read by the figures
 // worked out after it.
 struct SetTally {
-  // The time in the market and the open trades, counted over the set's own segment.
-  double openProfit = 0.0, barsInSegment = 0.0;
+  // The open trades, counted over the set's own segment.
+  double openProfit = 0.0;
   std::int32_t openCount = 0, openMaxBars = 0;
   // The longest and shortest of the sized closed trades.
   std::int32_t maxBars = 0, minBars = INT32_MAX;
@@ -438,47 +424,35 @@ struct SetTally {
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
 
-  // Trade `t`'s bars in the set's segment, and its profit where it is open,
-  // added to the four figures given (the tally's own, or a pass's locals).
-  // The bars' count is a double, or a whole number where the caller knows
-  // its sums to stay exact as doubles too.
-  template <class Bars>
+  // Where trade `t` is open: its profit, and its bars in the set's segment
+  // toward the longest, added to the three figures given (the tally's own, or
+  // a pass's locals).
   [[gnu::always_inline]] static void CountTime(const TradeData& t, const CalcData* states,
                                                const SegmentBounds& bounds, double& openProfit,
-                                               Bars& barsInSegment, std::int32_t& openCount,
-                                               std::int32_t& openMaxBars) {
+                                               std::int32_t& openCount, std::int32_t& openMaxBars) {
     const CalcData& c = states[t.marketIndex];
-    CountTimeIn(t, c.*bounds.first, c.*bounds.last, openProfit, barsInSegment, openCount, openMaxBars);
+    CountTimeIn(t, c.*bounds.first, c.*bounds.last, openProfit, openCount, openMaxBars);
   }
   // The same, with the segment's first and last bar `f` and `l` of the trade's market given.
-  // With kWide (and a whole-number count) the bars are widened as they are
-  // read, so that the difference needs no widening of its own: the same number.
-  template <class Bars, bool kWide = false>
   [[gnu::always_inline]] static void CountTimeIn(const TradeData& t, std::int32_t f, std::int32_t l,
-                                                 double& openProfit, Bars& barsInSegment,
-                                                 std::int32_t& openCount, std::int32_t& openMaxBars) {
-    std::int32_t inSegment;
-    if constexpr (kWide && std::is_same_v<Bars, std::int64_t>) {
-      const std::int64_t wide = std::min<std::int64_t>(t.exitBar, l) - std::max<std::int64_t>(t.entryBar, f) + 1;
-      barsInSegment += wide;
-      inSegment = static_cast<std::int32_t>(wide);
-    } else {
-      inSegment = std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1;
-      barsInSegment += inSegment;
-    }
+                                                 double& openProfit, std::int32_t& openCount,
+                                                 std::int32_t& openMaxBars) {
     if (t.isOpen != 0) {
       openProfit += t.netProfit;
       ++openCount;
-      openMaxBars = std::max(openMaxBars, inSegment);
+      openMaxBars = std::max(openMaxBars, std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1);
     }
   }
   void CountTime(const TradeData& t, const CalcData* states, const SegmentBounds& bounds) {
-    CountTime(t, states, bounds, openProfit, barsInSegment, openCount, openMaxBars);
+    CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
   }
-  // The figures read from the time counted over the set's `tradeCount` trades.
-  void NoteTime(GPArrayF<double>& v, double totalBars, std::int32_t tradeCount, std::int32_t complexity) const {
+  // The figures read from the open trades counted over the set's `tradeCount`
+  // trades and from the `heldBars` of the segment's `totalBars` on which they
+  // hold a position.
+  void NoteTime(GPArrayF<double>& v, double heldBars, double totalBars, std::int32_t tradeCount,
+                std::int32_t complexity) const {
     v[MetricOpenProfit] = openProfit;
-    if (totalBars > 0.0) v[MetricTimeInMarketPct] = barsInSegment / totalBars;
+    if (totalBars > 0.0) v[MetricTimeInMarketPct] = heldBars / totalBars;
     const std::int32_t closed = tradeCount - openCount;
     v[MetricComplexity] = complexity;
     v[MetricNumTrades] = closed;
@@ -752,19 +726,20 @@ double SegmentBuyHold(const GPMarkets& markets, const EvalWorkspace& ws, std::in
   return buyHold;
 }
 
-// The time in the market and the open trades of a set of the first `count`
-// trades of the run's list, counted over its own segment into `tally` as its
-// own pass counts them, with the figures read from them.
+// The open trades of a set of the first `count` trades of the run's list,
+// counted over its own segment into `tally` as its own pass counts them, with
+// the figures read from them and from the `heldBars` of its segment's
+// `totalBars` on which the trades hold a position.
 // With `oneMarket` every trade is of market 0, whose segment bounds are read once.
-// With `passSegment` (0 to 3) the tally holds already the time the pass the
-// set rode along counted over that segment's bounds up to the set's last
-// trade: where each of the trades lies between both segments' bounds in its
-// market, both counts add the bars from its entry to its exit, in the same
-// order, and the pass's counts are kept instead of counted again (a look at
-// each trade's two ends costs less than its count). True where they were.
+// With `passSegment` (0 to 3) the tally holds already the open trades the
+// pass the set rode along counted over that segment's bounds up to the set's
+// last trade: where each of the trades lies between both segments' bounds in
+// its market, both counts take the bars from its entry to its exit, in the
+// same order, and the pass's counts are kept instead of counted again (a look
+// at each trade's two ends costs less than its count). True where they were.
 bool NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const CalcData* states, std::int32_t segment,
-                             double totalBars, std::int32_t complexity, SetTally& tally, GPArrayF<double>& v,
-                             bool oneMarket, std::int32_t passSegment = -1) {
+                             double heldBars, double totalBars, std::int32_t complexity, SetTally& tally,
+                             GPArrayF<double>& v, bool oneMarket, std::int32_t passSegment = -1) {
   const SegmentBounds bounds(segment);
   if (passSegment >= 0) {
     const SegmentBounds passBounds(passSegment);
@@ -781,21 +756,20 @@ bool NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const 
       }
     }
     if (inside) {
-      tally.NoteTime(v, totalBars, count, complexity);
+      tally.NoteTime(v, heldBars, totalBars, count, complexity);
       return true;
     }
   }
-  tally.openProfit = tally.barsInSegment = 0.0;
+  tally.openProfit = 0.0;
   tally.openCount = tally.openMaxBars = 0;
   if (oneMarket) {
     const std::int32_t f = states[0].*bounds.first, l = states[0].*bounds.last;
     for (std::int32_t k = 0; k < count; ++k)
-      SetTally::CountTimeIn(trades[k], f, l, tally.openProfit, tally.barsInSegment, tally.openCount,
-                            tally.openMaxBars);
+      SetTally::CountTimeIn(trades[k], f, l, tally.openProfit, tally.openCount, tally.openMaxBars);
   } else {
     for (std::int32_t k = 0; k < count; ++k) tally.CountTime(trades[k], states, bounds);
   }
-  tally.NoteTime(v, totalBars, count, complexity);
+  tally.NoteTime(v, heldBars, totalBars, count, complexity);
   return false;
 }
 
@@ -863,10 +837,10 @@ struct SetPassInput {
   double (*riderExtremes)[kRunningExtremeCount];
 };
 
-// A set's pass over its trades from `tally` (its time in the market counted
-// already where not kOnePass), compiled for a set read through its places
-// and for one read in the list's order, with and without its count of time
-// in the market, and with the stops of riders where kRiding: each variant on
+// A set's pass over its trades from `tally` (its open trades counted already
+// where not kOnePass), compiled for a set read through its places and for
+// one read in the list's order, with and without its count of open trades,
+// and with the stops of riders where kRiding: each variant on
 // its own. kPlain compiles the pass for the usual run, whose input says so
 // (no ideal trades or equity-curve markets, the shared figures given, the
 // lists written at local counts, the run's trade lengths known to stay
@@ -949,12 +923,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   // Where the R-multiples are written at a local count, the place of the
   // next one: the count is its distance from the list's start.
   double* rOut = rItems;
-  double openProfit = tally.openProfit, barsInSegment = tally.barsInSegment;
-  // The plain form, whose tally starts at 0, counts the bars in the segment
-  // as a whole number: each is one, below 2^32 in size, and the pass takes
-  // fewer than 2^21 trades, so every sum of them as doubles would be exact
-  // as well, the same number.
-  std::int64_t barsCounted = 0;
+  double openProfit = tally.openProfit;
   std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
   const std::int32_t openAtStart = openCount;
   std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
@@ -971,20 +940,13 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i)
       listed[i] = {markets.GetMarket(i).symbol.PointValue, states[i].*bounds.first, states[i].*bounds.last};
   auto countTime = [&](const TradeData& t) {
-    auto& bars = [&]() -> auto& {
-      if constexpr (kPlain)
-        return barsCounted;
-      else
-        return barsInSegment;
-    }();
     if constexpr (kOneMarket) {
-      SetTally::CountTimeIn<std::remove_reference_t<decltype(bars)>, true>(t, onlyFirst, onlyLast, openProfit, bars,
-                                                                           openCount, openMaxBars);
+      SetTally::CountTimeIn(t, onlyFirst, onlyLast, openProfit, openCount, openMaxBars);
     } else if constexpr (kFewMarkets) {
       const ListedMarketTerms& terms = listed[t.marketIndex];
-      SetTally::CountTimeIn(t, terms.first, terms.last, openProfit, bars, openCount, openMaxBars);
+      SetTally::CountTimeIn(t, terms.first, terms.last, openProfit, openCount, openMaxBars);
     } else
-      SetTally::CountTime(t, states, bounds, openProfit, bars, openCount, openMaxBars);
+      SetTally::CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
   };
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
@@ -1029,7 +991,7 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   // made whole and copied there.
   auto tallyHere = [&](SetTally& s) __attribute__((always_inline)) {
     if constexpr (kPlain) sized = static_cast<std::int32_t>((pairOut - pairItems) / 2);
-    s.openProfit = openProfit, s.barsInSegment = kPlain ? static_cast<double>(barsCounted) : barsInSegment;
+    s.openProfit = openProfit;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
     s.profitCount = byLocalCounts ? sized : profits.count;
     s.paired = kPlain;
@@ -1386,9 +1348,17 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   const double buyHold = SegmentBuyHold(markets, ws, segment, totalBars);
   v[MetricBuyHoldPLPerShare] = buyHold;
 
-  // Open trades and time in the market: a pass of its own, or taken along by
-  // the pass over the closed trades below (nothing there reads them).
+  // The time in the market: the bars on which the set holds a position.
   const SegmentBounds bounds(segment);
+  const std::int64_t held =
+      CountBarsHeld(tradeItems, orderItems, tradeCount, states, ws.MarketStates.count, bounds, ws.HeldThrough);
+  if (held < 0) {
+    run.SetError(kErrOutOfMemory);
+    return false;
+  }
+
+  // Open trades: a pass of its own, or taken along by the pass over the
+  // closed trades below (nothing there reads them).
   SetTally tally;
   const bool onePass = ws.OneSetPass;
   if (!onePass) {
@@ -1401,7 +1371,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       if (GlobalStopFlag.load() != 0) return false;
       tally.CountTime(t, states, bounds);
     }
-    tally.NoteTime(v, totalBars, tradeCount, complexity);
+    tally.NoteTime(v, static_cast<double>(held), totalBars, tradeCount, complexity);
   }
   metric.tradeCount = tradeCount;
   results.curveCursor = 0;
@@ -1492,7 +1462,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                               : (onePass ? PassOverTrades<false, true, false, false>(in, tally)
                                          : PassOverTrades<false, false, false, false>(in, tally));
   if (!walked) return false;
-  if (onePass) tally.NoteTime(v, totalBars, tradeCount, complexity);
+  if (onePass) tally.NoteTime(v, static_cast<double>(held), totalBars, tradeCount, complexity);
   tally.Finish(results, markets, ws, bars, complexity, segment, side, metric, tradeCount, buyHold);
   for (std::int32_t r = 0; r < riderCount; ++r) {
     SetRider& rider = riders[r];
@@ -1500,8 +1470,12 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     double ownBars;
     const double ownBuyHold = SegmentBuyHold(markets, ws, rider.segment, ownBars);
     own.values[MetricBuyHoldPLPerShare] = ownBuyHold;
-    if (NoteTimeOfLeadingTrades(tradeItems, rider.count, states, rider.segment, ownBars, complexity, tallies[r],
-                                own.values, oneMarket, ws.RiderTimeFromPass ? segment : -1))
+    // The work storage has its room for every market already: the count cannot fail.
+    const std::int64_t ownHeld = CountBarsHeld(tradeItems, nullptr, rider.count, states, ws.MarketStates.count,
+                                               SegmentBounds(rider.segment), ws.HeldThrough);
+    if (NoteTimeOfLeadingTrades(tradeItems, rider.count, states, rider.segment, static_cast<double>(ownHeld), ownBars,
+                                complexity, tallies[r], own.values, oneMarket,
+                                ws.RiderTimeFromPass ? segment : -1))
       ++ws.RiderTimesKept;
     own.tradeCount = rider.count;
     for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) own.values[kRunningExtremes[i]] = riderExtremes[r][i];

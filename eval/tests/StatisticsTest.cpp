@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "eval/EquityStats.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/SegmentStats.h"
+#include "eval/TimeInMarket.h"
 #include "eval/tests/EvalFixture.h"
 #include "results/MetricIds.h"
 
@@ -46,7 +48,8 @@ struct StatsBench {
     m.endDate = DateTime(2021, 1, 1);
   }
   CMetric& Set() { return results.metrics[ResultAllSegs]; }
-  void AddTrade(double net, int entryBar) {
+  void AddTrade(double net, int entryBar, int exitBar = -1) {
+    if (exitBar < 0) exitBar = entryBar + 2;
     TradeData t;
     t.direction = 0;
     t.quantity = 1.0f;
@@ -55,9 +58,9 @@ struct StatsBench {
     t.netProfit = static_cast<float>(net);
     t.risk = 50.0f;
     t.entryBar = entryBar;
-    t.exitBar = entryBar + 2;
+    t.exitBar = exitBar;
     t.entryDate = markets.GetMarket(0).dates[entryBar];
-    t.exitDate = markets.GetMarket(0).dates[entryBar + 2];
+    t.exitDate = markets.GetMarket(0).dates[exitBar];
     Set().trades.Add(t);
   }
   const GPArrayF<double>& Run(std::int32_t complexity) {
@@ -88,6 +91,52 @@ TEST(SegmentStats, FiguresOfASmallTradeList) {
   EXPECT_NEAR(v[MetricCorrCoeff], 0.8366600265340756, 1e-9);
   EXPECT_DOUBLE_EQ(v[MetricPctWins], 60.0);
   EXPECT_DOUBLE_EQ(v[MetricFinalEquity], 100300.0);
+}
+
+// The time in the market is the share of the segment's bars on which a
+// position is held: a bar on which one trade closes and the next opens (a
+// reversal, or an entry and exit on one bar) counts once.
+TEST(SegmentStats, TimeInMarketCountsEachHeldBarOnce) {
+  StatsBench b;
+  for (const auto& [entry, exit] : {std::pair{10, 12}, {12, 14}, {14, 14}, {14, 20}, {30, 31}, {31, 31}})
+    b.AddTrade(10.0, entry, exit);
+  const GPArrayF<double>& v = b.Run(2);
+  EXPECT_DOUBLE_EQ(v[MetricTimeInMarketPct], 13.0 / 400.0);  // bars 10 to 20, 30 and 31
+  EXPECT_DOUBLE_EQ(v[MetricTotalPLPerShare], 60.0);
+  EXPECT_DOUBLE_EQ(v[MetricAdjTotalPLPerShare], 60.0 / (13.0 / 400.0));
+}
+
+// Per market, clipped to the set's segment, never below none for a trade
+// outside it, and over the set's own trades where it reads them by place.
+TEST(CountBarsHeld, CountsEachMarketsHeldBarsOfTheSegmentOnce) {
+  CalcData states[2];
+  states[0].firstBar = 0, states[0].lastBar = 99;
+  states[1].firstBar = 0, states[1].lastBar = 49;
+  states[0].seg0First = 20, states[0].seg0Last = 40;
+  states[1].seg0First = 5, states[1].seg0Last = 6;
+  std::vector<TradeData> trades;
+  for (const auto& [market, entry, exit] :
+       {std::tuple{0, 10, 12}, {1, 5, 8}, {0, 12, 15}, {1, 8, 8}, {0, 95, 120}, {1, 60, 70}}) {
+    TradeData t;
+    t.marketIndex = market, t.entryBar = entry, t.exitBar = exit;
+    trades.push_back(t);
+  }
+  const std::int32_t marketOnes[] = {1, 3, 5};
+  const struct {
+    std::int32_t segment;
+    const std::int32_t* order;
+    std::int32_t count;
+    std::int64_t bars;
+  } cases[] = {
+      {3, nullptr, 6, 6 + 5 + 4},  // market 0: 10 to 15 and 95 to 99; market 1: 5 to 8
+      {3, nullptr, 3, 6 + 4},      // the first three only
+      {3, marketOnes, 3, 4},       // market 1's by place
+      {0, nullptr, 6, 0 + 2},      // none of market 0's in bars 20 to 40, market 1's 5 and 6
+  };
+  GPArrayF<std::int32_t> work;
+  for (const auto& c : cases)
+    EXPECT_EQ(CountBarsHeld(trades.data(), c.order, c.count, states, 2, SegmentBounds(c.segment), work), c.bars)
+        << "segment " << c.segment << ", " << c.count << " trades";
 }
 
 // A closed trade matches an ideal trade of its side whose windows hold its
