@@ -14,7 +14,6 @@
 #include "eval/SimulateTrades.h"
 #include "genome/Fitness.h"
 #include "genome/GPGenome.h"
-#include "platform/Random.h"
 #include "results/MetricIds.h"
 
 namespace {
@@ -141,11 +140,7 @@ std::int32_t Evaluate(GPGenome& g, GPGenome* reference, const GPMarkets& markets
     }
     if (j > 0 && randomInputs) {
       ws.SampleInputs = ws.SavedInputs;
-      for (std::int32_t k = 0; k < ws.SampleInputs.count; ++k) {
-        const double u = platform::Rand() / 32767.0 * 100.0;
-        // A probability of 0 never changes an input.
-        if (u < b.InputChangeProb) ws.SampleInputs.VaryInput(k, b.MaxInputChangePct, g.BuildSettings);
-      }
+      ws.SampleInputs.VaryInputs(b.InputChangeProb, b.MaxInputChangePct, g.BuildSettings);
       ws.SampleInputs.ApplyToGenome(g);
     }
     if (j > 0 && randomStart) g.StartSkip = RandomInt(1, std::max(1, b.MaxStartBarChange));

@@ -7,6 +7,7 @@
 #include "core/UtilitiesDateTime.h"
 #include "data/GPSettings.h"
 #include "genome/ShuffleInts.h"
+#include "platform/Random.h"
 #include "rules/NodeDescTable.h"
 #include "rules/RuleTypes.h"
 
@@ -159,6 +160,14 @@ void StratInputList::CollectOrderInputs(const GPOrder& order, std::int32_t order
       break;
     case kExitAfterTime: AddInput(kInputOrderExitTime, side, 3, order.type, orderIndex, order.exitTime); break;
     default: break;
+  }
+}
+
+void StratInputList::VaryInputs(std::int32_t probabilityPct, double percent, const GPSettings& settings) {
+  for (std::int32_t k = 0; k < count; ++k) {
+    const double u = platform::Rand() / 32767.0 * 100.0;
+    // The draw 32767 makes u 100, which a probability of 100 must take too.
+    if (probabilityPct >= 100 || u < probabilityPct) VaryInput(k, percent, settings);
   }
 }
 

@@ -65,6 +65,9 @@ class StratInputList : public GPArray<StratInput> {
 
   // Moves input i by a random step of up to `percent` of its range, kept within it.
   void VaryInput(std::int32_t i, double percent, const GPSettings& settings);
+  // Moves each input so, one after the other, with a probability of
+  // `probabilityPct` drawn for each: never at 0, always at 100.
+  void VaryInputs(std::int32_t probabilityPct, double percent, const GPSettings& settings);
 
  private:
   void AddInput(std::int32_t kind, std::int32_t side, GPValType valType, GPOrderType orderType, std::int32_t index,

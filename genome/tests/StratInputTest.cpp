@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "data/GPSettings.h"
 #include "genome/StratInput.h"
@@ -50,6 +51,28 @@ TEST(StratInputTest, ZeroPercentChangesNothing) {
   list.Add(StratInput{kInputEntryConstant, 0, 6, kOrderUndefined, 3, 70.0});
   list.VaryInput(0, 0.0, settings);
   EXPECT_EQ(list[0].value, 70.0);
+}
+
+// A probability of 100 changes every input, also on the highest draw, and
+// one of 0 none, also on the lowest.
+TEST(StratInputTest, EveryInputChangesAtOneHundredPercentAndNoneAtZero) {
+  GPSettings settings;
+  settings.IndLookbackMin = 10;
+  settings.IndLookbackMax = 30;
+  auto seedDrawingFirst = [](int draw) {
+    std::uint32_t seed = 0;
+    for (;; ++seed) {
+      platform::SeedRand(seed);
+      if (platform::Rand() == draw) return seed;
+    }
+  };
+  for (const auto& [probability, draw] : {std::pair{100, platform::kRandMax}, std::pair{0, 0}}) {
+    StratInputList list;
+    list.Add(StratInput{kInputOrderNode2Length, 0, 1, kExitAtTargetPrice, 1, 14.0});
+    platform::SeedRand(seedDrawingFirst(draw));
+    list.VaryInputs(probability, 10.0, settings);
+    EXPECT_EQ(list[0].value != 14.0, probability == 100) << probability << "% on the draw " << draw;
+  }
 }
 
 TEST(StratInputTest, TreeInputsListConstantsAndShiftsButNotFixedValues) {
