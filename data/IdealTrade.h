@@ -12,4 +12,9 @@ struct IdealTrade {
   std::int32_t exitLast = 0;
   double minProfit = 0.0;  // money per share or contract
   double maxMAE = 0.0;
+  // The lowest entryFirst of this ideal trade and of every later one in the
+  // market's list, set where the list is computed: a search for the ideal
+  // trades whose entry window holds a bar below it ends here. 0 (the least
+  // bar) where the list is made otherwise, so that every later one is looked at.
+  std::int32_t laterEntryFirst = 0;
 };

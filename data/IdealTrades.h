@@ -23,6 +23,10 @@ void ComputeIdealTrades(GPPrices& prices, std::int32_t last, const GPSettings& s
 bool TryIdealTrade(const GPPrices& prices, std::int32_t entry, std::int32_t last, double minProfit, double maxMAE,
                    std::int32_t side, IdealTrade& out);
 
+// Sets each ideal trade's laterEntryFirst, by which the matching ends its
+// search; ComputeIdealTrades does so for the list it makes.
+void NoteLaterEntries(GPArrayF<IdealTrade>& ideal);
+
 // True when the closed trade lies inside an ideal trade of its side: entry and
 // exit bars inside the windows, profit per unit at least the minimum and adverse
 // excursion per unit within the maximum.

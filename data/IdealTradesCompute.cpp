@@ -152,4 +152,5 @@ void ComputeIdealTrades(GPPrices& prices, std::int32_t last, const GPSettings& s
   last = std::min(last, bars - 1);
   if (last < 0) return;
   IdealTradeScan(prices, last, settings).Run(prices.idealTrades);
+  NoteLaterEntries(prices.idealTrades);
 }

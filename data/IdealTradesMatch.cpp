@@ -14,9 +14,18 @@ bool Matches(const IdealTrade& ideal, const TradeData& trade, float profitPerUni
 
 }  // namespace
 
+void NoteLaterEntries(GPArrayF<IdealTrade>& ideal) {
+  std::int32_t lowest = INT32_MAX;
+  for (std::int32_t k = ideal.count - 1; k >= 0; --k) {
+    lowest = std::min(lowest, ideal[k].entryFirst);
+    ideal[k].laterEntryFirst = lowest;
+  }
+}
+
 // The list ascends by the last entry bar, so the search starts at the first ideal
 // trade that can still contain the entry. With both sides, a later ideal trade's
-// entry window may reach back over earlier ones, so every later one is a candidate.
+// entry window may reach back over earlier ones, so later ones are candidates
+// until none of them starts at or before the entry.
 bool MatchesIdealTrade(const GPPrices& prices, const TradeData& trade) {
   const GPArrayF<IdealTrade>& ideal = prices.idealTrades;
   const float size = trade.quantity;
@@ -25,7 +34,7 @@ bool MatchesIdealTrade(const GPPrices& prices, const TradeData& trade) {
 
   const IdealTrade* from = std::partition_point(
       ideal.begin(), ideal.end(), [&](const IdealTrade& t) { return t.entryLast < trade.entryBar; });
-  for (const IdealTrade* t = from; t != ideal.end(); ++t)
+  for (const IdealTrade* t = from; t != ideal.end() && t->laterEntryFirst <= trade.entryBar; ++t)
     if (t->entryFirst <= trade.entryBar && Matches(*t, trade, profitPerUnit, maePerUnit)) return true;
   return false;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "data/GPSettings.h"
@@ -110,6 +111,41 @@ TEST(IdealTrades, MatchingFindsAWindowThatReachesBackOverSeveralRecords) {
   add(1, 2, 6, 9, 11);
   EXPECT_TRUE(MatchesIdealTrade(p, Trade(1, 3, 10, 1, 1.0f, 0.0f)));
   EXPECT_FALSE(MatchesIdealTrade(p, Trade(1, 7, 10, 1, 1.0f, 0.0f)));
+}
+
+// The search stops where no later ideal trade's entry window reaches back to
+// the trade's entry, and finds what a look at every ideal trade finds: over
+// lists whose windows reach back over several before them.
+TEST(IdealTrades, MatchingFindsWhatALookAtEveryIdealTradeFinds) {
+  std::mt19937 rng(11);
+  auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  for (int list = 0; list < 20; ++list) {
+    GPPrices p = Market(std::vector<Bar>(200, Bar{10, 10, 10, 10}));
+    std::int32_t last = 3;
+    while (last < 180) {
+      IdealTrade t;
+      t.side = draw(0, 1);
+      t.entryLast = last;
+      t.entryFirst = last - (draw(0, 3) == 0 ? draw(2, 12) : draw(0, 1));
+      t.exitFirst = last + draw(1, 3);
+      t.exitLast = t.exitFirst + draw(0, 4);
+      t.minProfit = 0.5;
+      t.maxMAE = 1.0;
+      p.idealTrades.Add(t);
+      last += draw(1, 3);
+    }
+    NoteLaterEntries(p.idealTrades);
+    for (std::int32_t side : {0, 1})
+      for (std::int32_t entry = 0; entry < 190; ++entry)
+        for (std::int32_t exit = entry; exit < entry + 12; ++exit) {
+          bool any = false;
+          for (const IdealTrade& w : p.idealTrades)
+            any = any || (w.side == side && w.entryFirst <= entry && entry <= w.entryLast && w.exitFirst <= exit &&
+                          exit <= w.exitLast);
+          ASSERT_EQ(MatchesIdealTrade(p, Trade(side, entry, exit, 1.0f, 0.6f, -0.2f)), any)
+              << "list " << list << ", side " << side << ", bars " << entry << " to " << exit;
+        }
+  }
 }
 
 TEST(IdealTrades, AdaptiveWideningStopsWhereTheATRMoves) {
