@@ -118,6 +118,34 @@ const GPArrayF<double>* SharedPriceSeries(const GPNode& child, const MarketData&
   return series;
 }
 
+// Whether market `m` holds every series in `reads` (MarketSeriesRead) on each
+// of its bars. Where it does not, the node fails with the indicator error of
+// its descriptor: a market lacks the volumes of an equity curve or the prices
+// of a custom indicator's file, which the function would read past.
+bool HoldsSeries(const MarketData& m, std::uint32_t reads, const GPNodeDesc& desc, const RunContext& run) {
+  auto holds = [&](std::uint32_t bits, const GPArrayF<double>& series) {
+    return (reads & bits) == 0 || (series.items != nullptr && series.count >= m.barCount);
+  };
+  if (holds(kReadsOpen, m.open) && holds(kReadsHigh, m.high) && holds(kReadsLow, m.low) &&
+      holds(kReadsClose, m.close) && holds(kReadsVolume, m.volume) && holds(kReadsUpDownVolume, m.upVolume) &&
+      holds(kReadsUpDownVolume, m.downVolume))
+    return true;
+  run.SetError(kErrIndicatorFailed);
+  if (run.error != nullptr) run.error->indicatorIndex = desc.indicatorIndex;
+  return false;
+}
+
+// The market's series that an order node's price input code names, with its bit in `reads`.
+const GPArrayF<double>& OrderInputSeries(const MarketData& m, std::int32_t inputType, std::uint32_t& reads) {
+  switch (inputType) {
+    case 19: reads = kReadsOpen; return m.open;
+    case 20: reads = kReadsHigh; return m.high;
+    case 21: reads = kReadsLow; return m.low;
+    case 38: reads = kReadsVolume; return m.volume;
+    default: reads = kReadsClose; return m.close;
+  }
+}
+
 bool StoreCondition(const GPArrayF<double>& values, ConditionSeries& series, std::int32_t market) {
   if (series.count <= market) series.SetSize(market + 1);
   if (series.count <= market) return false;
@@ -265,6 +293,7 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
       run.SetError(kErrGrowTree);
       return 0;
     }
+    if (!HoldsSeries(m, MarketSeriesRead(f), node.Desc(), run)) return 0;
     const CalcData& c = ws.MarketStates[market];
     ZeroAfterLastBar(out, c.lastBar);
     BuildRetErr scratch;
@@ -347,24 +376,13 @@ std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& order
       ws.OrderInput.count = 0;
       const GPArrayF<double>* input = &ws.OrderInput;
       if (desc != nullptr && desc->arity > 1) {
-        const GPArrayF<double>& price = group.inputType == 19   ? m.open
-                                        : group.inputType == 20 ? m.high
-                                        : group.inputType == 21 ? m.low
-                                        : group.inputType == 38 ? m.volume
-                                                                : m.close;
-        if (price.count >= bars) {
-          input = &price;
-        } else {
-          // A market may come without a series (often its volume): the function
-          // reads one value per bar, so the missing bars read as 0.
-          GPArrayF<double>& padded = ws.OrderInput;
-          if (!FitCount(padded, bars)) return OutOfMemory(run) ? 1 : 0;
-          const std::int32_t have = std::clamp(price.count, 0, bars);
-          std::copy_n(price.items, have, padded.items);
-          std::fill(padded.items + have, padded.items + bars, 0.0);
-        }
+        // The function reads its input series on every bar, as it reads the market's own.
+        std::uint32_t reads = 0;
+        input = &OrderInputSeries(m, group.inputType, reads);
+        if (!HoldsSeries(m, reads, *desc, run)) return 0;
       }
       if (desc != nullptr && desc->evalFunc != nullptr) {
+        if (!HoldsSeries(m, MarketSeriesRead(desc->evalFunc), *desc, run)) return 0;
         ZeroAfterLastBar(out, c.lastBar);
         const indicators::LentKernelScratch lend(ws.LendKernelWork ? &ws.KernelWork : nullptr);
         if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,

@@ -24,14 +24,11 @@ struct NodeEvalArgs {
   indicators::EvalFrame frame;
   std::span<double> out;
 
-  // The market's open, high, low, close and volume; a market without a volume
-  // series reads a volume of 0 on every bar.
+  // The market's open, high, low, close and volume, of which a function reads
+  // only those the market holds (MarketSeriesRead).
   indicators::PriceBars Bars() const {
-    const double* volume = market.volume.count >= market.barCount ? market.volume.items : NoVolume(market.barCount);
-    return {market.open.items, market.high.items, market.low.items, market.close.items, volume};
+    return {market.open.items, market.high.items, market.low.items, market.close.items, market.volume.items};
   }
-  // `bars` zeros, kept per thread: grown, never shrunk, never written.
-  static const double* NoVolume(std::int32_t bars);
   // The first element of the second input series (the real value of the node's
   // last child); 0 for an empty series.
   double LastChildValue() const { return y.count > 0 ? y.items[0] : 0.0; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -148,22 +149,58 @@ TEST(ComputeRuleSeries, NetworkGateOpensLongAboveAndShortBelow) {
 
 }  // namespace
 
-TEST(EvaluateTree, AMarketWithoutVolumeReadsAVolumeOfZero) {
-  MarketData m = MakeMarket(FlatBars(30));
-  m.volume.RemoveAll();
-  SeriesBench b(MakeRunMarkets({m}));
-  const std::vector<double> zeros(30, 0.0);
-  EXPECT_EQ(b.Tree(MakeTree({{38}})), zeros);
-  EXPECT_EQ(b.Tree(MakeTree({{genome_test::kHighest}, {38}, {genome_test::kConstant, 5, 1}})), zeros);
-  EXPECT_EQ(b.error.code, kErrNone);
+// A market lacks the volumes of an equity curve (and a test market's
+// up-tick and down-tick volumes), or the prices of a custom indicator's file:
+// a node that reads one fails with the indicator error, naming its indicator.
+TEST(EvaluateTree, ANodeReadingASeriesItsMarketLacksFailsWithTheIndicatorError) {
+  using namespace genome_test;
+  constexpr GPNodeType kVolume = 38, kAccumDist = 44, kTicks = 50, kTimeOfDay = 18;
+  MarketData noVolumes = MakeMarket(FlatBars(30));  // nor up-tick and down-tick volumes
+  noVolumes.volume.RemoveAll();
+  MarketData noPrices = MakeMarket(FlatBars(30));
+  for (GPArrayF<double>* s : {&noPrices.open, &noPrices.high, &noPrices.low, &noPrices.close}) s->RemoveAll();
+  MarketData both = MakeMarket(FlatBars(30));
+  for (GPArrayF<double>* s : {&both.upVolume, &both.downVolume}) s->SetSize(30);
+  const struct {
+    const char* name;
+    const MarketData& market;
+    RuleTree tree;
+    std::int32_t code, index;
+  } cases[] = {
+      {"ticks", noVolumes, MakeTree({{kTicks}}), kErrIndicatorFailed, 23},
+      {"volume", noVolumes, MakeTree({{kVolume}}), kErrIndicatorFailed, 23},
+      {"highest volume", noVolumes, MakeTree({{kHighest}, {kVolume}, {kConstant, 5, 1}}), kErrIndicatorFailed, 23},
+      {"accumulation", noVolumes, MakeTree({{kAccumDist}, {kConstant, 1, 1}}), kErrIndicatorFailed, 24},
+      {"close", noVolumes, MakeTree({{kClose}}), kErrNone, 27},
+      {"ticks with tick volumes", both, MakeTree({{kTicks}}), kErrNone, 23},
+      {"close without prices", noPrices, MakeTree({{kClose}}), kErrIndicatorFailed, 27},
+      {"average without prices", noPrices, MakeTree({{kSMA}, {kClose}, {kConstant, 5, 1}}), kErrIndicatorFailed, 27},
+      {"ATR without prices", noPrices, MakeTree({{kATR}, {kConstant, 5, 1}}), kErrIndicatorFailed, 16},
+      {"time of day", noPrices, MakeTree({{kTimeOfDay}}), kErrNone, 29},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeriesBench b(MakeRunMarkets({c.market}));
+    EXPECT_EQ(b.Tree(c.tree).size(), c.code == kErrNone ? 30u : 0u);
+    EXPECT_EQ(b.error.code, c.code);
+    EXPECT_EQ(b.error.indicatorIndex, c.index);
+  }
 
-  // An order whose level is the highest volume of 5 bars.
+  // An order whose level is the highest volume of 5 bars, and one on a
+  // market's own true range, neither of which the market holds.
   GPOrder stop = Order(kEnterOnStopPrice);
-  stop.node1.nodeType = genome_test::kHighest;
-  stop.node1.inputType = 38;
+  stop.node1.nodeType = kHighest;
+  stop.node1.inputType = kVolume;
   stop.node1.param1 = 5;
-  GPArray<GPOrder> orders = Orders({stop});
-  EXPECT_EQ(ComputeOrderPrices(b.genome, b.ws, orders, b.markets, 0, b.run), 1) << b.error.code;
+  GPOrder range = Order(kEnterOnStopPrice);
+  range.node1.nodeType = kATR;
+  range.node1.param1 = 5;
+  for (const auto& [order, market] : {std::pair{stop, noVolumes}, std::pair{range, noPrices}}) {
+    SeriesBench b(MakeRunMarkets({market}));
+    GPArray<GPOrder> orders = Orders({order});
+    EXPECT_EQ(ComputeOrderPrices(b.genome, b.ws, orders, b.markets, 0, b.run), 0);
+    EXPECT_EQ(b.error.code, kErrIndicatorFailed);
+  }
 }
 
 namespace {

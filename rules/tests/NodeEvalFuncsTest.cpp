@@ -222,9 +222,11 @@ struct NodeCall {
   std::vector<GPArrayF<double>> children;
   GPArrayF<double> none;
 
-  NodeCall(const GPNodeDesc& d, const MarketData& m) : desc(d), market(m) {
+  NodeCall(const GPNodeDesc& d, const MarketData& m) : NodeCall(d, m, m) {}
+  // Over `m`, with the children's series made from `childrenFrom`.
+  NodeCall(const GPNodeDesc& d, const MarketData& m, const MarketData& childrenFrom) : desc(d), market(m) {
     for (std::int32_t slot = 0; slot < desc.arity; ++slot)
-      children.push_back(ChildSeries(desc.argTypes[slot], market, slot > 0));
+      children.push_back(ChildSeries(desc.argTypes[slot], childrenFrom, slot > 0));
   }
   double At0(std::int32_t slot) const { return desc.arity > slot ? children[slot][0] : 0.0; }
   const GPArrayF<double>& First() const { return desc.arity > 0 ? children.front() : none; }
@@ -294,6 +296,43 @@ TEST(NodeEvalFuncs, EveryFunctionWritesEveryElementUpToTheLastBarAndNoneAfter) {
         for (std::int32_t i = 0; i <= kLast; ++i) ASSERT_NE(out[i], kLeftOver) << "element " << i;
         for (std::int32_t i = kLast + 1; i < kBars; ++i) ASSERT_EQ(out[i], kLeftOver) << "element " << i;
       }
+    }
+  }
+}
+
+// A function is called only on a market that holds the series it is listed
+// for: each function gives the same values when every other series of the
+// market is changed.
+TEST(NodeEvalFuncs, EveryFunctionReadsOnlyTheMarketSeriesItIsListedFor) {
+  constexpr std::int32_t kBars = 400, kFirst = 150, kHistory = 150, kShift = 1;
+  const MarketData market = IntradayMarket(kBars);
+  const struct {
+    std::uint32_t bits;
+    GPArrayF<double> MarketData::*series;
+  } all[] = {{kReadsOpen, &MarketData::open},         {kReadsHigh, &MarketData::high},
+             {kReadsLow, &MarketData::low},           {kReadsClose, &MarketData::close},
+             {kReadsVolume, &MarketData::volume},     {kReadsUpDownVolume, &MarketData::upVolume},
+             {kReadsUpDownVolume, &MarketData::downVolume}};
+  for (std::int32_t code = 0; code <= 10; ++code) {
+    for (GPNodeType type = 0; type <= 78; ++type) {
+      GPNodeDesc desc;
+      desc.SetType(type, kCurrentNodeSchema, 1, rules_test::MakeSettings(code, kBarIntraday));
+      if (desc.evalFunc == nullptr) continue;
+      SCOPED_TRACE("type " + std::to_string(type) + " code type " + std::to_string(code));
+      const std::uint32_t reads = MarketSeriesRead(desc.evalFunc);
+      MarketData other = market;
+      for (const auto& s : all) {
+        if ((reads & s.bits) != 0) continue;
+        GPArrayF<double>& values = other.*s.series;
+        for (std::int32_t i = 0; i < kBars; ++i) values[i] = 3.0 * values[i] + 7.0 + std::sin(i * 0.37);
+      }
+      BuildRetErr error;
+      GPArrayF<double> out, otherOut;
+      out.SetSize(kBars);
+      otherOut.SetSize(kBars);
+      ASSERT_EQ(NodeCall(desc, market).Run(kShift, kFirst, kBars - 1, kHistory, out, error), 1);
+      ASSERT_EQ(NodeCall(desc, other, market).Run(kShift, kFirst, kBars - 1, kHistory, otherOut, error), 1);
+      for (std::int32_t i = 0; i < kBars; ++i) ASSERT_EQ(out[i], otherOut[i]) << "element " << i;
     }
   }
 }
