@@ -56,6 +56,8 @@ MarketData WaveMarket(int index) {
     m.low.Add(std::min(o, c) - 4.0);
     m.close.Add(c);
     m.volume.Add(1000.0);
+    m.upVolume.Add(600.0);
+    m.downVolume.Add(400.0);
     ++m.barCount;
   }
   m.startDate = m.dates[0];
@@ -145,16 +147,18 @@ struct Population {
   GPMarkets markets = Markets(1);
   GPArrayF<SortedBars> bars;
   GPSettings settings;
-  Population() {
-    NodeDescTable.Rebuild(kCurrentNodeSchema, settings, true);
-    SortMarketBars(bars, markets);
-  }
+  Population() { SortMarketBars(bars, markets); }
 };
 
 Population& Shared() {
   static Population p;
   return p;
 }
+
+// The descriptor table is the process's own, which the sample-data benchmark
+// leaves built for its last case: each benchmark of random strategies builds
+// it for the population's settings before its threads start.
+void BuildPopulationTable(const benchmark::State&) { NodeDescTable.Rebuild(kCurrentNodeSchema, Shared().settings, true); }
 
 // 200 random strategies of tree depth 3 to 5 on both sides, drawn with the
 // given seed on the calling thread, with the workspace and run that evaluate them.
@@ -212,10 +216,17 @@ void BM_EvaluatePopulation(benchmark::State& state) {
     });
     for (GPGenome& g : r.genomes) r.EvaluateOne(g);
   }
-  state.counters["blocks/eval"] = static_cast<double>(requests) / static_cast<double>(r.genomes.size());
+  // Each thread counts its own requests (the rule is the thread's): the
+  // threads' figures are averaged, not summed.
+  state.counters["blocks/eval"] = benchmark::Counter(
+      static_cast<double>(requests) / static_cast<double>(r.genomes.size()), benchmark::Counter::kAvgThreads);
 }
-BENCHMARK(BM_EvaluatePopulation)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EvaluatePopulation)->Threads(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EvaluatePopulation)->Setup(BuildPopulationTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EvaluatePopulation)
+    ->Setup(BuildPopulationTable)
+    ->Threads(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // ---- Bred strategies on the sample data, with a digest of everything they produce ----
 
@@ -445,6 +456,6 @@ BENCHMARK(BM_EvaluateSampleData)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_EvaluateSymmetricPopulation(benchmark::State& state) {
   RandomStrategyRun(4321u, 1).EvaluateEveryIteration(state);
 }
-BENCHMARK(BM_EvaluateSymmetricPopulation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EvaluateSymmetricPopulation)->Setup(BuildPopulationTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
