@@ -76,6 +76,48 @@ GPGenome AverageStrategy() {
   return g;
 }
 
+// Long after an up close, short after a down close, at the next open: each
+// reversal closes one trade and opens the next on the same bar, which the
+// time in the market counts once, so it stays a share of the bars.
+TEST(Evaluate, AStrategyReversingOnOneBarIsInTheMarketNoMoreThanEveryBar) {
+  EvalBench b;
+  constexpr GPNodeType kCloseAgo = 26;
+  GPGenome g = MakeGenome();
+  auto closeAgainstTheLast = [](GPNodeType comparison) {
+    return MakeTree({{comparison}, {genome_test::kClose}, {kCloseAgo}, {genome_test::kConstant, 1, 1}});
+  };
+  g.LongEntryTree = closeAgainstTheLast(genome_test::kGreaterThan);
+  g.ShortEntryTree = closeAgainstTheLast(genome_test::kLessThan);
+  g.BuildSettings.WaitForExit = g.CodeSettings.WaitForExit = 0;
+  ASSERT_EQ(b.Evaluate(g), 1) << b.error.code;
+  const CMetric& all = g.Results.metrics[ResultAllSegs];
+  ASSERT_EQ(b.ws.MarketStates.count, 1);
+  const CalcData& c = b.ws.MarketStates[0];
+  std::vector<bool> held(static_cast<std::size_t>(b.markets.GetMarket(0).barCount), false);
+  std::int32_t tradeBars = 0;
+  for (const TradeData& t : all.trades) {
+    tradeBars += t.exitBar - t.entryBar + 1;
+    for (std::int32_t bar = t.entryBar; bar <= t.exitBar; ++bar) held[static_cast<std::size_t>(bar)] = true;
+  }
+  const double bars = c.lastBar - c.firstBar + 1;
+  ASSERT_GT(tradeBars, bars);  // the trades' own lengths overlap
+  const double share = std::count(held.begin(), held.end(), true) / bars;
+  EXPECT_DOUBLE_EQ(all.values[MetricTimeInMarketPct], share);
+  EXPECT_LE(share, 1.0);
+  EXPECT_DOUBLE_EQ(all.values[MetricAdjTotalPLPerShare], all.values[MetricTotalPLPerShare] / share);
+}
+
+// The market has no up-tick and down-tick volumes to count ticks by.
+TEST(Evaluate, ATicksNodeOnAMarketWithoutTickVolumesFailsWithTheIndicatorError) {
+  EvalBench b;
+  constexpr GPNodeType kTicks = 50;
+  GPGenome g = AverageStrategy();
+  g.LongEntryTree = MakeTree({{genome_test::kGreaterThan}, {kTicks}, {genome_test::kConstant, 500, 7}});
+  EXPECT_EQ(b.Evaluate(g), 0);
+  EXPECT_EQ(b.error.code, kErrIndicatorFailed);
+  EXPECT_EQ(b.error.indicatorIndex, 23);  // "Volume"
+}
+
 TEST(Evaluate, PlainRunScoresTheStrategy) {
   EvalBench b;
   GPGenome g = AverageStrategy();
