@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "build/EngineEvaluation.h"
 #include "build/EngineOperations.h"
@@ -44,27 +45,34 @@ class ProgressSink final : public RunNoticeSink {
       doc_.resultsLock.Set();
     }
     const double perSecond = seconds > 0.0 ? doc_.settings.PopSize / seconds : 0.0;
-    pending_ = platform::FormatW(L"Generation %d of %d: best fitness %.4f, %.0f strategies per second", gens,
-                                 doc_.settings.MaxGens, best, perSecond);
-    generation_ = gens;
+    pending_.push_back({platform::FormatW(L"Generation %d of %d: best fitness %.4f, %.0f strategies per second",
+                                          gens, doc_.settings.MaxGens, best, perSecond),
+                        gens});
   }
   void RunFinished() override {}
-  // The progress line waiting to be printed, after the messages that led to it.
-  std::wstring TakeLine(std::int32_t& generation) {
+  struct Line {
+    std::wstring text;
+    std::int32_t generation = 0;
+  };
+  // The progress lines waiting to be printed, after the messages that led to
+  // them: every generation keeps its line even when several end between polls.
+  std::vector<Line> TakeLines() {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::wstring line;
-    line.swap(pending_);
-    generation = generation_;
-    return line;
+    std::vector<Line> lines;
+    lines.swap(pending_);
+    return lines;
   }
 
  private:
   CVarkelDoc& doc_;
   std::mutex mutex_;
   std::chrono::steady_clock::time_point last_;
-  std::wstring pending_;
-  std::int32_t generation_ = 0;
+  std::vector<Line> pending_;
 };
+
+void ShowProgressLines(ProgressSink& sink, std::int32_t total) {
+  for (const ProgressSink::Line& line : sink.TakeLines()) ShowProgress(line.text, line.generation, total);
+}
 
 void PrintResults(CVarkelDoc& doc) {
   const GPPopulation& results = doc.buildResults;
@@ -143,12 +151,11 @@ int RunProject(const std::string& project, RunKind kind, const RunOptions& optio
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (interrupts.NewPress()) controller.Cancel();
     PrintWaitingMessages();
-    std::int32_t generation = 0;
-    const std::wstring line = sink.TakeLine(generation);
-    if (!line.empty()) ShowProgress(line, generation, doc.settings.MaxGens);
+    ShowProgressLines(sink, doc.settings.MaxGens);
   }
   controller.Wait();
   PrintWaitingMessages();
+  ShowProgressLines(sink, doc.settings.MaxGens);
   EndProgress();
   const bool cancelled = interrupts.Interrupted();
   const RunOutcome outcome = Outcome(controller, kind);
