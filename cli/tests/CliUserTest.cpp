@@ -183,7 +183,10 @@ TEST(CliUser, ABuildIsQuietUnlessAskedForEveryMessage) {
   WriteBytes(w.Path("p.gpstrat.tmp-Ab3dE9"), "left by a killed save");
   const CliResult quiet = RunCli({"build", name, "--threads", "2", "--generations", "2", "--seed", "3"}, w.Folder());
   ASSERT_EQ(quiet.status, 0) << quiet.err;
-  EXPECT_NE(quiet.out.find("Generation 2 of 2: best fitness "), std::string::npos) << quiet.out;
+  // One line for each generation, the initial population's included, however fast they come.
+  for (const char* line : {"Generation 0 of 2: best fitness ", "Generation 1 of 2: best fitness ",
+                           "Generation 2 of 2: best fitness "})
+    EXPECT_NE(quiet.out.find(line), std::string::npos) << line << "\n" << quiet.out;
   for (const char* step : {"Generation 1: creating new population members", "Starting generation", "Saving top"}) {
     EXPECT_EQ(quiet.out.find(step), std::string::npos) << step;
     EXPECT_EQ(quiet.err.find(step), std::string::npos) << step;
