@@ -7,15 +7,18 @@
 #include "results/TimerVars.h"
 
 std::int32_t EngineEvaluation::Evaluate(GPGenome& genome, const GPGenome* reference, const GPMarkets& markets,
-                                        std::int32_t, bool, const WorkerRun& run, BuildRetErr& error) {
+                                        std::int32_t mode, bool creating, const WorkerRun& run, BuildRetErr& error) {
   RunContext context;
   context.cancelEvent = run.stopEvent;
   context.continueFlag = run.timer != nullptr ? &run.timer->continueFlag : nullptr;
   context.error = &error;
   context.timer = run.timer;
-  // The reference genome is only read.
-  return ::Evaluate(genome, const_cast<GPGenome*>(reference), markets, run.pauseGate, SortedMarketBars(), 1,
-                    Workspace(run.slot), context);
+  // A new strategy is made on the build markets; otherwise the driver's flag
+  // tells: 0 for an evaluation run, where a network is only trained in the run
+  // modes that train it. The reference genome is only read.
+  const std::int32_t onBuildMarkets = creating ? 1 : mode;
+  return ::Evaluate(genome, const_cast<GPGenome*>(reference), markets, run.pauseGate, SortedMarketBars(),
+                    onBuildMarkets, Workspace(run.slot), context);
 }
 
 std::int32_t EngineEvaluation::EvaluateNeuralNet(GPGenome& genome, const GPMarkets& markets,

@@ -101,13 +101,9 @@ std::wstring NothingToRun(const CVarkelDoc& doc, RunKind kind) {
   return {};
 }
 
-// How the run ended. A significance test reads its markets before its thread
-// starts: a market left without bars could not be read.
+// How the run ended; a significance test that started had its price data.
 RunOutcome Outcome(const RunController& controller, RunKind kind) {
   if (kind != RunKind::Significance) return controller.Outcome();
-  const GPMarkets& markets = controller.WorkingMarkets();
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i)
-    if (markets.markets[i].barCount <= 0) return RunOutcome::DataNotRead;
   return controller.Stopped() != 0 ? RunOutcome::Failed : RunOutcome::Completed;
 }
 
@@ -145,7 +141,15 @@ int RunProject(const std::string& project, RunKind kind, const RunOptions& optio
   switch (kind) {
     case RunKind::Build: controller.StartBuild(0, clock); break;
     case RunKind::Evaluate: controller.StartEvaluation(doc.showBuildResults != 0, 0, true, clock); break;
-    case RunKind::Significance: controller.StartSignificance(clock); break;
+    case RunKind::Significance:
+      // The test reads its markets before its thread starts: when one cannot
+      // be read, nothing runs and the reader has said why.
+      if (!controller.StartSignificance(clock)) {
+        PrintWaitingMessages();
+        PrintError(L"the significance test could not read its price data; the project file was left as it was");
+        return kExitBadInput;
+      }
+      break;
   }
   while (controller.Running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

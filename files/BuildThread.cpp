@@ -96,7 +96,8 @@ class BuildRun {
     const std::int32_t savedWait = MaxWaitTime.load();
     const bool dnn = settings_.DNNMode != 0;
     if (dnn) MaxWaitTime = kNoWaitLimit;
-    if (!ReadRunMarkets(markets_, population_)) {
+    // Strategies that search their own bar size convert from the raw bars.
+    if (!ReadRunMarkets(markets_, population_, settings_.TryBarSizes != 0)) {
       PostOutputMessage(L"Problem reading symbol data. Build process cancelled.", 1);
       population_.cancelEvent.Set();
       *p_.stopped = 1;
@@ -129,7 +130,7 @@ class BuildRun {
             L"generation.",
             kProgressText);
       }
-      if (dnn) {
+      if (RunScalesPrices(settings_)) {
         markets_.NormalizePrices(settings_.DNNScalingLookback, &population_.cancelEvent);
         PostOutputMessage(L"Done scaling market prices.", kProgressText);
       }

@@ -36,12 +36,15 @@ int EvaluateThreadProc(EvalParams* params) {
     *p.stopped = 0;
     bool resultsChanged = false;
     std::int32_t evaluated = 0;
-    if (!ReadRunMarkets(*p.markets, population)) {
+    const bool keepRawBars = EvaluationKeepsRawBars(population, p.memberIndex, p.evaluateAll != 0, *p.settings);
+    if (!ReadRunMarkets(*p.markets, population, keepRawBars)) {
       PostOutputMessage(L"Problem reading symbol data. Evaluation process cancelled.", 1);
       *p.stopped = 1;
       if (p.outcome != nullptr) *p.outcome = RunOutcome::DataNotRead;
     } else {
       p.markets->CollectCustomIndicators(*p.settings, doc.fileVersion);
+      // A network sees the closes scaled as in the build that trained it.
+      if (RunScalesPrices(*p.settings)) p.markets->NormalizePrices(p.settings->DNNScalingLookback, &population.cancelEvent);
       p.markets->ComputeIdealTrades(*p.settings, doc.metrics);
       {
         ResultsLockScope lock(doc);
@@ -77,7 +80,12 @@ int EvaluateThreadProc(EvalParams* params) {
       }
       if (evaluated >= 1 && (p.evaluateAll != 0 || !cancelled)) {
         ResultsLockScope lock(doc);
-        for (const std::int32_t i : done) WriteStrategyCode(population.members[i], doc.pathName);
+        // Networks trained by this run have weights that no file holds yet.
+        const bool trained = p.settings->DNNMode != 0 && p.settings->RunMode < 2;
+        for (const std::int32_t i : done) {
+          WriteStrategyCode(population.members[i], doc.pathName);
+          if (trained) population.members[i].NeuralNet.weightsUnsaved = 1;
+        }
         doc.modified = true;
         resultsChanged = true;
       }

@@ -8,6 +8,7 @@
 #include "files/RunSupport.h"
 #include "platform/MemoryStatus.h"
 #include "platform/Timeout.h"
+#include "platform/WideString.h"
 
 namespace {
 constexpr std::uint32_t kSuperviseEveryMs = 300;
@@ -40,9 +41,7 @@ RunController::~RunController() {
 void RunController::PrepareRun(RunClock clock) {
   Wait();
   TakeRunSettings();
-  markets_ = document_.buildMarkets;
-  markets_.UpdateIncluded();
-  document_.RebuildNodeDescriptors(settings_);
+  copiedFrom_ = nullptr;
   stopped_ = 0;
   outcome_ = RunOutcome::Completed;
   generationCounter_ = document_.buildResults.generationCount;
@@ -74,7 +73,29 @@ void RunController::PrepareRun(RunClock clock) {
   runParams_.frame = this;
   runParams_.clock = std::move(clock);
   runParams_.outcome = &outcome_;
-  running_ = true;
+}
+
+bool RunController::TakeMarkets(const GPMarkets& from, bool needRawBars) {
+  if (markets_.HasLoadedData(from, false, settings_)) {
+    markets_.MatchSettingsFrom(from);
+    // Only the listed markets take part: the strategies' copies of the set must
+    // not show a market as used that the list leaves out.
+    for (std::int32_t i = 0; i < markets_.markets.count; ++i) markets_.markets[i].used = 0;
+    for (std::int32_t i = 0; i < markets_.GetNumMarkets(); ++i) markets_.GetMarket(i).used = 1;
+    bool rawBars = true;
+    for (std::int32_t i = 0; i < markets_.GetNumMarkets(); ++i)
+      rawBars = rawBars && markets_.GetMarket(i).rawClose.count > 0;
+    if (rawBars || !needRawBars) return false;
+  }
+  markets_ = from;
+  markets_.UpdateIncluded();
+  return true;
+}
+
+void RunController::DeriveRunInputs() {
+  markets_.ComputeDateSpan();
+  markets_.UpdateSettings(settings_);
+  settings_.ComputeSessionLength();
 }
 
 void RunController::TakeRunSettings() {
@@ -84,6 +105,9 @@ void RunController::TakeRunSettings() {
 
 void RunController::StartBuild(std::int32_t autoSave, RunClock clock) {
   PrepareRun(std::move(clock));
+  if (TakeMarkets(document_.buildMarkets, settings_.TryBarSizes != 0)) copiedFrom_ = &document_.buildMarkets;
+  DeriveRunInputs();
+  document_.RebuildNodeDescriptors(settings_);
   // A new build counts its generations and time afresh.
   generationCounter_ = 0;
   rebuildCounter_ = 0;
@@ -93,6 +117,7 @@ void RunController::StartBuild(std::int32_t autoSave, RunClock clock) {
   population_.pauseGate.Reset();
   population_.cancelEvent.Reset();
   activePopulation_ = &population_;
+  running_ = true;
   StartSupervisor(population_, WatchedRun::Build);
   runThread_ = platform::Thread([this] { BuildThreadProc(&runParams_); });
   population_.pauseGate.Set();
@@ -101,11 +126,13 @@ void RunController::StartBuild(std::int32_t autoSave, RunClock clock) {
 void RunController::StartEvaluation(bool fromBuild, std::int32_t memberIndex, bool all, RunClock clock) {
   PrepareRun(clock);
   GPPopulation& target = fromBuild ? document_.buildResults : document_.topResults;
-  TakeRunSettings();
   // Networks are trained (run modes 0 and 1) on the build markets.
   const bool training = settings_.DNNMode != 0 && (settings_.RunMode == 0 || settings_.RunMode == 1);
-  markets_ = document_.evalMarkets.GetNumMarkets() > 0 && !training ? document_.evalMarkets : document_.buildMarkets;
-  markets_.UpdateIncluded();
+  GPMarkets& from = document_.evalMarkets.GetNumMarkets() > 0 && !training ? document_.evalMarkets
+                                                                             : document_.buildMarkets;
+  if (TakeMarkets(from, EvaluationKeepsRawBars(target, memberIndex, all, settings_))) copiedFrom_ = &from;
+  DeriveRunInputs();
+  document_.RebuildNodeDescriptors(settings_);
   evalParams_ = EvalParams{};
   evalParams_.document = &document_;
   evalParams_.population = &target;
@@ -126,6 +153,7 @@ void RunController::StartEvaluation(bool fromBuild, std::int32_t memberIndex, bo
   target.InitTimers();
   target.cancelEvent.Reset();
   activePopulation_ = &target;
+  running_ = true;
   StartSupervisor(target, WatchedRun::Evaluation);
   startEvent_.Reset();
   runThread_ = platform::Thread([this] { EvaluateThreadProc(&evalParams_); });
@@ -133,29 +161,60 @@ void RunController::StartEvaluation(bool fromBuild, std::int32_t memberIndex, bo
   startEvent_.Set();
 }
 
-void RunController::StartSignificance(RunClock clock) {
+bool RunController::StartSignificance(RunClock clock) {
   PrepareRun(std::move(clock));
-  // A test outside a build needs the build markets' bars, which only a build
-  // that just ran has left in the working copy.
+  // The random strategies are made as the build made its strategies: under the
+  // settings and on the markets of the first strategy it published.
+  const GPPopulation& results = document_.buildResults;
+  if (results.members.count == 0) {
+    settings_.SetDefaults();
+    markets_.RemoveAll();
+  } else {
+    const GPGenome& first = results.members[0];
+    settings_ = first.BuildSettings;
+    if (first.BuildMarkets.markets.count == 0) {
+      markets_.RemoveAll();
+    } else {
+      // The strategy's set is not the document's: nothing goes back at the end.
+      TakeMarkets(first.BuildMarkets, settings_.TryBarSizes != 0);
+    }
+    settings_.ApplyCodeTypeLimits();
+  }
+  settings_.SigTestSamples = document_.settings.SigTestSamples;
+  if (markets_.markets.count > 0 && markets_.GetNumMarkets() == 0) {
+    markets_.markets[0].used = 1;
+    markets_.UpdateIncluded();
+  }
+  DeriveRunInputs();
+  document_.RebuildNodeDescriptors(settings_);
+  population_.Clear();
+  population_.norm = results.norm;
+  population_.pauseGate.Set();
+  population_.cancelEvent.Reset();
+
+  PostOutputMessage(L"Processing symbol data...", kProgressText);
+  if (markets_.GetNumMarkets() == 0) return false;
   for (std::int32_t i = 0; i < markets_.GetNumMarkets(); ++i) {
     MarketData& market = markets_.GetMarket(i);
-    if (market.barCount <= 0) market.ReadPriceFile(0, &MemoryExceededFlag, DataFolderList, nullptr, nullptr);
-    market.ClearSeries(1, 0);
+    if (market.barCount <= 0) {
+      if (market.ReadPriceFile(0, &MemoryExceededFlag, DataFolderList, nullptr, nullptr) != 1) return false;
+      PostOutputMessage(platform::FormatW(L"%d bars of data read from symbol file.", market.barCount), kProgressText);
+    }
+    // Strategies that search their own bar size convert from the raw bars.
+    if (settings_.TryBarSizes == 0) market.ClearSeries(1, 0);
   }
   markets_.CollectCustomIndicators(settings_, document_.fileVersion);
   settings_.CountSegmentBars(markets_);
-  population_.Clear();
-  population_.norm = document_.buildResults.norm;
   population_.InitTimers();
-  population_.pauseGate.Set();
-  population_.cancelEvent.Reset();
   document_.evalRunning = 1;
   document_.sigRunning = 1;
   activePopulation_ = &population_;
+  running_ = true;
   StartSupervisor(population_, WatchedRun::Evaluation);
   startEvent_.Reset();
   runThread_ = platform::Thread([this] { SignificanceThreadProc(&runParams_); });
   startEvent_.Set();
+  return true;
 }
 
 void RunController::StartSupervisor(GPPopulation& timed, WatchedRun kind) {
@@ -219,6 +278,12 @@ void RunController::ResultsChanged(std::int32_t hint) {
 }
 
 void RunController::RunFinished() {
+  // Reading the files may have moved the dates and filled in market settings:
+  // the document's set keeps them, so that the next run finds its bars loaded.
+  if (copiedFrom_ != nullptr) {
+    ResultsLockScope lock(document_);
+    copiedFrom_->CopySettingsFrom(markets_);
+  }
   // The working state goes back: the document is free for the next command.
   document_.buildRunning = 0;
   document_.evalRunning = 0;

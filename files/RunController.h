@@ -44,8 +44,11 @@ class RunController : private RunNoticeSink {
   void StartBuild(std::int32_t autoSave, RunClock clock = {});
   // Evaluate / Evaluate All on Build Results (fromBuild) or Top Results.
   void StartEvaluation(bool fromBuild, std::int32_t memberIndex, bool all, RunClock clock = {});
-  // Significance command: the working population gets the saved normalisation.
-  void StartSignificance(RunClock clock = {});
+  // Significance command: the settings and markets of the first Build Results
+  // strategy, the working population with the build's normalisation. False,
+  // with no thread started and nothing changed, when there is no market or a
+  // price file cannot be read (the reader has posted why).
+  bool StartSignificance(RunClock clock = {});
 
   // Pause stops the gate and the running time; resume opens both again.
   void Pause(bool pausing, RunClock clock = {});
@@ -74,6 +77,14 @@ class RunController : private RunNoticeSink {
   void PrepareRun(RunClock clock);
   // The run's settings: the project's, less what its code type cannot express.
   void TakeRunSettings();
+  // The run's markets from the document's set `from`: the bars the last run
+  // left are kept while they are still what the set asks for (and hold the raw
+  // bars when `needRawBars`), else the set is copied whole, to be read afresh:
+  // true then.
+  bool TakeMarkets(const GPMarkets& from, bool needRawBars);
+  // What the run derives from its markets: dates left unset, the settings that
+  // come from the markets and the session length.
+  void DeriveRunInputs();
   void StartSupervisor(GPPopulation& timed, WatchedRun kind);
   void WatchMemory(GPPopulation& timed, WatchedRun kind);
 
@@ -93,6 +104,9 @@ class RunController : private RunNoticeSink {
   std::int32_t generationCounter_ = 0, rebuildCounter_ = 0, stopped_ = 0;
   double bestTestFitness_ = 0.0;
   RunOutcome outcome_ = RunOutcome::Completed;
+  // The document's market set a run copied whole; it gets the run's dates and
+  // market settings back at the end. Null when the loaded bars were kept.
+  GPMarkets* copiedFrom_ = nullptr;
   GPPopulation* activePopulation_ = nullptr;
   std::atomic<bool> running_{false};
   std::atomic<bool> paused_{false};

@@ -109,7 +109,7 @@ ResultsLockScope::ResultsLockScope(CVarkelDoc& document) : document_(document) {
 }
 ResultsLockScope::~ResultsLockScope() { document_.resultsLock.Set(); }
 
-bool ReadRunMarkets(GPMarkets& markets, GPPopulation& population) {
+bool ReadRunMarkets(GPMarkets& markets, GPPopulation& population, bool keepRawBars) {
   PostOutputMessage(L"Processing symbol data...", kProgressText);
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
     MarketData& market = markets.GetMarket(i);
@@ -119,8 +119,22 @@ bool ReadRunMarkets(GPMarkets& markets, GPPopulation& population) {
       }
       PostOutputMessage(platform::FormatW(L"%d bars of data read from symbol file.", market.barCount), kProgressText);
     }
-    // The raw bars are not needed once converted.
-    market.ClearSeries(1, 0);
+    // Ideal trades are counted afresh for every run.
+    market.ClearSeries(keepRawBars ? 0 : 1, 0);
   }
   return true;
 }
+
+bool EvaluationKeepsRawBars(const GPPopulation& population, std::int32_t memberIndex, bool all,
+                            const GPSettings& settings) {
+  if (settings.DNNMode != 0 || settings.UseOptimalBarSize == 0) return false;
+  if (all) {
+    for (const GPGenome& member : population.members)
+      if (member.BuildSettings.TryBarSizes != 0) return true;
+    return false;
+  }
+  return memberIndex >= 0 && memberIndex < population.members.count &&
+         population.members[memberIndex].BuildSettings.TryBarSizes != 0;
+}
+
+bool RunScalesPrices(const GPSettings& settings) { return settings.DNNMode != 0 || settings.IncludeDNN != 0; }

@@ -35,11 +35,21 @@ void RecordGenerationHistory(const std::vector<std::int32_t>& topList, const GPS
 bool MeetsCondition(const GPGenome& genome, const FilterRule& rule);
 bool MeetsTopConditions(const GPGenome& genome, const GPSettings& settings);
 
-// The strategy's code written anew for the code type of its code settings.
 // Reads every market of a run that has no converted bars yet, then frees the raw
-// bars; false when a file cannot be read or the run is stopped.
-bool ReadRunMarkets(GPMarkets& markets, GPPopulation& population);
+// bars unless `keepRawBars` (strategies converted to bar sizes of their own
+// convert from them); false when a file cannot be read or the run is stopped.
+bool ReadRunMarkets(GPMarkets& markets, GPPopulation& population, bool keepRawBars);
+// Whether an evaluation keeps the raw bars: its settings use each strategy's
+// own bar size and the strategy chosen (every member: the first built with the
+// bar-size search; one member: that one) was built with the search. Never for
+// a population of deep networks.
+bool EvaluationKeepsRawBars(const GPPopulation& population, std::int32_t memberIndex, bool all,
+                            const GPSettings& settings);
+// A run with a network (a network build, or strategies that include one) reads
+// the closes scaled over the network's look-back.
+bool RunScalesPrices(const GPSettings& settings);
 
+// The strategy's code written anew for the code type of its code settings.
 void WriteStrategyCode(GPGenome& genome, const std::wstring& projectPath);
 
 // Holds the document's results lock for a scope; waits without a limit.

@@ -154,9 +154,11 @@ bool RunCommands::Significance() {
   if (project_ == nullptr || runs_.AnyRun()) return false;
   Message(L"Starting statistical significance test...");
   BeginRun();
+  // A price file that cannot be read ends the command here: no run, and every
+  // start command is available again.
+  if (!controller_->StartSignificance(hooks_.clock)) return false;
   runs_.evaluationRunning = 1;
   runs_.significanceRunning = 1;
-  controller_->StartSignificance(hooks_.clock);
   return true;
 }
 

@@ -133,6 +133,13 @@ TEST(CliUser, BadInputGetsAClearLineAndLeavesTheFilesAsTheyWere) {
       {"an evaluation without strategies",
        [](Workspace& w) { return std::vector<std::string>{"evaluate", w.Project("p.gpstrat", false)}; }, 2,
        "the project holds no strategies in Build Results to evaluate", {"p.gpstrat"}, {}},
+      {"a significance test whose price file was deleted",
+       [](Workspace& w) {
+         const std::string name = w.Project("p.gpstrat", true);
+         fs::remove(w.Path("d.txt"));
+         return std::vector<std::string>{"significance", name};
+       },
+       2, "Can't open data file, d.txt.", {"p.gpstrat"}, {}},
       {"a significance test without strategies",
        [](Workspace& w) { return std::vector<std::string>{"significance", w.Project("p.gpstrat", false)}; }, 2,
        "the project holds no strategies in Build Results to test", {"p.gpstrat"}, {}},
