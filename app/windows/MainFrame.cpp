@@ -138,7 +138,11 @@ void MainFrame::CreateProjectCommands() {
   ProjectHooks hooks;
   hooks.opened = [this](CVarkelDoc& project) { ProjectOpened(project); };
   hooks.closed = [this] { ProjectClosed(); };
-  hooks.closeChartWindows = [this] { CloseChartWindows(); };
+  hooks.closeChartWindows = [this] {
+    // The project that closes leaves its tabs to the saved layout.
+    if (Project() != nullptr && !ChartWindows().isEmpty()) chartTabs_ = ChartTabsOfLayout();
+    CloseChartWindows();
+  };
   hooks.titleChanged = [this] {
     UpdateTitle();
     ShowRecentFiles();
@@ -212,6 +216,7 @@ void MainFrame::ProjectOpened(CVarkelDoc& project) {
   project.evalRunning = 0;
   DetachResultViews();
   OpenProjectChartWindows();
+  RestoreChartTabs();
   OnResultsChanged(kHintFull);
 }
 
@@ -540,6 +545,8 @@ void MainFrame::RestoreSavedLayout() {
   if (!placement.empty()) restoreGeometry(ToBytes(placement));
   const auto layout = settings_.GetBinary(kSettingsSection, kLayoutValue);
   if (!layout.empty()) restoreState(ToBytes(layout));
+  savedChartTabs_ = ReadStringList(settings_.GetBinary(kSettingsSection, kChartTabsValue));
+  RestoreChartTabs();
 }
 
 void MainFrame::CreateAccelerators() {
@@ -872,6 +879,8 @@ void MainFrame::WriteCloseState() {
   SaveCloseOptions(settings_, options_, lastOpen);
   projects_->Recent().Save(settings_);
   settings_.WriteBinary(kSettingsSection, kLayoutValue, FromBytes(saveState()));
+  if (Project() != nullptr && !ChartWindows().isEmpty()) chartTabs_ = ChartTabsOfLayout();
+  settings_.WriteBinary(kSettingsSection, kChartTabsValue, ArchiveStringList(chartTabs_));
   settings_.WriteBinary(kSettingsSection, kWindowPlacementValue, FromBytes(saveGeometry()));
 }
 

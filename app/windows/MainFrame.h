@@ -233,6 +233,11 @@ class MainFrame : public QMainWindow {
   void OpenProjectChartWindows();
   void CloseChartWindows();
   void RefreshChartWindows(int hint);
+  // The chart tabs of the saved layout: the project's path, the active tab's
+  // name, then every tab's name. Kept as the project's tabs close; brought back
+  // when that project opens again.
+  std::vector<std::wstring> ChartTabsOfLayout() const;
+  void RestoreChartTabs();
 
   platform::SettingsStore& settings_;
   AppOptions options_;
@@ -270,9 +275,13 @@ class MainFrame : public QMainWindow {
   QPointer<BuildProgressDlg> buildProgress_;
   QPointer<TradingOrdersDlg> tradingOrders_;
   QPointer<PriceViewDlg> viewData_;
+  // The chart tabs to write with the layout, and those a restored layout holds
+  // until their project opens.
+  std::vector<std::wstring> chartTabs_, savedChartTabs_;
 };
 
 // Settings names of the window's own state.
 inline constexpr const wchar_t* kDefaultLayoutValue = L"DefaultLayout";
 inline constexpr const wchar_t* kLayoutValue = L"Layout";
 inline constexpr const wchar_t* kWindowPlacementValue = L"WindowPlacement";
+inline constexpr const wchar_t* kChartTabsValue = L"ChartTabs";

@@ -3,6 +3,7 @@
 // with every results-changed notice and closed with the project.
 
 #include <QMdiArea>
+#include <algorithm>
 
 #include "app/frame/ChartWindowRules.h"
 #include "app/views/ResultsViewHost.h"
@@ -70,4 +71,29 @@ void MainFrame::CloseChartWindows() {
 void MainFrame::RefreshChartWindows(int hint) {
   CVarkelDoc* project = Project();
   for (ChartWindow* window : ChartWindows()) window->Update(project, hint);
+}
+
+std::vector<std::wstring> MainFrame::ChartTabsOfLayout() const {
+  const CVarkelDoc* project = Project();
+  if (project == nullptr || charts_ == nullptr) return {};
+  const auto* active = qobject_cast<const ChartWindow*>(charts_->currentSubWindow());
+  std::vector<std::wstring> tabs{project->pathName, active != nullptr ? active->SavedName().toStdWString() : L""};
+  for (const ChartWindow* window : ChartWindows()) tabs.push_back(window->SavedName().toStdWString());
+  return tabs;
+}
+
+void MainFrame::RestoreChartTabs() {
+  const CVarkelDoc* project = Project();
+  if (project == nullptr || savedChartTabs_.size() < 2 || savedChartTabs_[0] != project->pathName) return;
+  const std::vector<std::wstring> tabs = std::move(savedChartTabs_);
+  savedChartTabs_.clear();
+  // Each tab comes back from its name; one the project's opening made already is kept.
+  for (std::size_t i = 2; i < tabs.size(); ++i) {
+    const QString name = QString::fromStdWString(tabs[i]);
+    const QList<ChartWindow*> open = ChartWindows();
+    if (std::none_of(open.begin(), open.end(), [&](const ChartWindow* w) { return w->SavedName() == name; }))
+      OpenSavedChartWindow(name);
+  }
+  for (ChartWindow* window : ChartWindows())
+    if (window->SavedName().toStdWString() == tabs[1]) charts_->setActiveSubWindow(window);
 }

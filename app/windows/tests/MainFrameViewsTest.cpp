@@ -293,6 +293,29 @@ TEST_F(MainFrameViewsTest, ChartWindowsOpenWithTheProjectAndRemoveTheirRecords) 
   EXPECT_TRUE(asked.isEmpty());
 }
 
+TEST_F(MainFrameViewsTest, TheSavedLayoutBringsBackTheChartTabsOfItsProject) {
+  const std::wstring path = SampleProject(3);
+  ASSERT_TRUE(frame->Projects().OpenProject(path));
+  QList<ChartWindow*> windows = frame->ChartWindows();
+  ASSERT_EQ(windows.size(), 3);
+  const QString second = windows[1]->SavedName();
+  frame->findChild<QMdiArea*>(QStringLiteral("chartTabs"))->setActiveSubWindow(windows[1]);
+  ASSERT_TRUE(frame->close());
+
+  // The next start: the layout is restored before any project is open, and the
+  // tabs come back as the project opens, with the tab that was active.
+  StopApp();
+  StartApp();
+  EXPECT_TRUE(frame->ChartWindows().isEmpty());
+  ASSERT_TRUE(frame->Projects().OpenProject(path));
+  windows = frame->ChartWindows();
+  ASSERT_EQ(windows.size(), 3);
+  auto* active = qobject_cast<ChartWindow*>(frame->findChild<QMdiArea*>(QStringLiteral("chartTabs"))->currentSubWindow());
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->SavedName(), second);
+  for (ChartWindow* window : windows) EXPECT_TRUE(window->View()->DataLoaded());
+}
+
 TEST_F(MainFrameViewsTest, ShowOrdersOfTheChartIsTickedWhileTheTradingOrdersWindowIsOpen) {
   ASSERT_TRUE(frame->Projects().OpenProject(SampleProject(1)));
   ASSERT_EQ(frame->ChartWindows().size(), 1);
