@@ -88,7 +88,6 @@ TradeSimulation::TradeSimulation(GPGenome& genome, EvalWorkspace& workspace, con
     : g_(genome), ws_(workspace), markets_(markets), run_(run) {}
 
 const GPSettings& TradeSimulation::EvalSettings() const { return g_.CodeSettings; }
-const GPSettings& TradeSimulation::BuildSettings() const { return g_.BuildSettings; }
 
 bool TradeSimulation::PrepareMarkets() {
   const std::int32_t n = markets_.GetNumMarkets();

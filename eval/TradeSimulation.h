@@ -464,9 +464,8 @@ class TradeSimulation {
   void CloseOpenTrade(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,
                       std::int32_t bar, CalcData& c);
 
-  // The settings the strategy is evaluated with (its code settings) and built with.
+  // The settings the strategy is evaluated with (its code settings).
   const GPSettings& EvalSettings() const;
-  const GPSettings& BuildSettings() const;
 
  private:
   CalcData& Cur() { return ws_.MarketStates.items[ws_.CurMarket]; }

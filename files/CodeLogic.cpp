@@ -2,8 +2,6 @@
 
 CodeLogic::CodeLogic() { opNode.InitType(kNodeNone); }
 
-std::unique_ptr<platform::Serializable> CodeLogic::CreateObject() { return std::make_unique<CodeLogic>(); }
-
 void CodeLogic::Reset(std::int32_t newKind) {
   kind = newKind;
   lhs = StmtSpecs();

@@ -29,7 +29,6 @@ class CodeLogic : public platform::Serializable {
   std::wstring text;   // display text, written by the editor program
 
   CodeLogic();
-  static std::unique_ptr<platform::Serializable> CreateObject();
 
   // A fresh statement of the given kind: default operands, no operator, no
   // absolute value, no text.

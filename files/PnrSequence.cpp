@@ -57,11 +57,6 @@ void Sequence::AddTrade(const Trade& trade) {
   if (capacity < secondCount) capacity = secondCount;
 }
 
-std::wstring Sequence::GetTradeText(std::int32_t index) const {
-  if (index < 0 || index >= static_cast<std::int32_t>(trades.size())) return {};
-  return trades[static_cast<std::size_t>(index)].symbol;
-}
-
 std::vector<std::int32_t> TradesFileColumns(const Sequence& sequence) {
   const auto any = [&](auto test) { return std::any_of(sequence.trades.begin(), sequence.trades.end(), test); };
   std::vector<std::int32_t> columns;

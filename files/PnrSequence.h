@@ -36,8 +36,6 @@ struct Sequence {
   void Reset(std::int32_t n);
   // Appends the trade as a run of its own.
   void AddTrade(const Trade& trade);
-  // The trade's symbol; empty for an index out of range.
-  std::wstring GetTradeText(std::int32_t index) const;
 };
 
 // Column codes of the trades text file.

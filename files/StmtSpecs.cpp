@@ -1,7 +1,5 @@
 #include "files/StmtSpecs.h"
 
-std::unique_ptr<platform::Serializable> StmtSpecs::CreateObject() { return std::make_unique<StmtSpecs>(); }
-
 bool StmtSpecs::operator==(const StmtSpecs& other) const {
   return kind == other.kind && stmtIndex == other.stmtIndex && nodeType == other.nodeType &&
          inputKind == other.inputKind && inputStmtIndex == other.inputStmtIndex &&

@@ -48,8 +48,6 @@ class StmtSpecs : public platform::Serializable {
   std::int32_t barShift = 0;
   GPDataSeries dataSeries = 0;
 
-  static std::unique_ptr<platform::Serializable> CreateObject();
-
   // The value type the operand delivers: 11 for a condition reference, 14 for
   // none or an unknown kind; references are followed to the statement they name.
   GPValType GetValueType(const StatementList& statements) const;

@@ -38,11 +38,6 @@ GPArrayF<std::int32_t>& ReservedScratchList(ScratchList which, std::int32_t n) {
   return list;
 }
 
-void ArgumentChoice::ChooseAndSet(GPArrayF<GPNodeType>& candidates) {
-  CutToLevels(candidates);
-  Pick(candidates);
-}
-
 void ArgumentChoice::CutToLevels(GPArrayF<GPNodeType>& candidates) const {
   // A node that needs more levels than the tree has left would make it deeper
   // than it was grown for: keep only those that fit, when there are any.

@@ -98,12 +98,11 @@ struct ArgumentChoice {
     return ReadsNoMarketSeries(parent.nodeType) || parent.nodeType >= kFirstCustomNodeType;
   }
 
-  // Picks from the candidates (must-use aware) and sets N to the pick, with the
-  // pick's own return type; N stays None for an empty list.
-  void ChooseAndSet(GPArrayF<GPNodeType>& candidates);
-  // The same for the candidates that `filter` leaves of `list`, the descriptor
-  // list named by `key`: a list this thread has filtered under the same key
-  // before is taken as it was left then. Draws exactly as ChooseAndSet.
+  // Picks from the candidates that `filter` leaves of `list`, the descriptor
+  // list named by `key` (must-use aware), and sets N to the pick, with the
+  // pick's own return type; N stays None when none is left. A list this thread
+  // has filtered under the same key before is taken as it was left then. Draws
+  // exactly as CutToLevels then Pick on the filtered list.
   template <class Filter>
   void ChooseFiltered(const CandidateKey& key, bool ownList, Filter filter) {
     ChooseFiltered(key, ownList, filter, false, [](GPNodeType, GPArrayF<std::int32_t>&) {});
@@ -123,7 +122,8 @@ struct ArgumentChoice {
   }
   // levelsLeft as far as the cut to fitting candidates can tell it apart.
   std::int32_t LevelsKey() const { return levelsLeft < 0 ? -1 : levelsLeft > 2 ? 2 : levelsLeft; }
-  // The steps of ChooseAndSet.
+  // The steps of a choice: the cut to the candidates that fit the levels left,
+  // then the pick.
   void CutToLevels(GPArrayF<GPNodeType>& candidates) const;
   void Pick(GPArrayF<GPNodeType>& candidates);
   void PickRemembered(const std::uint8_t* types, std::int32_t count);

@@ -56,8 +56,6 @@ void GeneticSettingsModel::Clamp() {
   mutationPct = std::clamp(mutationPct, 0, 100);
 }
 
-std::int32_t DnnSettingsModel::KindOf(int metric) { return kKinds[metric]; }
-std::int32_t DnnSettingsModel::OperatorOf(int metric) { return kOperators[metric]; }
 std::wstring DnnSettingsModel::ObjectiveLabel(int metric) { return kObjectiveLabels[metric]; }
 std::wstring DnnSettingsModel::ConditionLabel(int metric) { return kConditionLabels[metric]; }
 

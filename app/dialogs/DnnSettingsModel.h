@@ -26,9 +26,6 @@ struct DnnSettingsModel {
   static constexpr int kMetrics = 13;
   static constexpr int kInputsArrowMax = 32;
 
-  // The fixed kind and operator of each prediction metric's records.
-  static std::int32_t KindOf(int metric);
-  static std::int32_t OperatorOf(int metric);
   // The labels of the metric's objective and condition controls; empty without one.
   static std::wstring ObjectiveLabel(int metric);
   static std::wstring ConditionLabel(int metric);

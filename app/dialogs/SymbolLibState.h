@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 
 #include "data/SymbolLib.h"
 #include "platform/Event.h"
@@ -36,8 +35,3 @@ class SymbolLibEdit {
   SymbolLibState& state_;
   platform::EventLock lock_;
 };
-
-// The auto-save of the main window's timer: saves through `save` only when the
-// library is modified and the lock is free at once. True when it saved; a save
-// that throws keeps the modified mark, so a later tick tries again.
-bool AutoSaveSymbolLibrary(SymbolLibState& state, const std::function<void(SymbolLib&)>& save);

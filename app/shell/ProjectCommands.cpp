@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/shell/ProgramInfo.h"
 #include "core/OutputMessages.h"
 #include "core/SharedGlobals.h"
 #include "core/UtilitiesPaths.h"
@@ -141,7 +142,8 @@ bool ProjectCommands::OpenProject(const std::wstring& path) {
   auto doc = std::make_unique<CVarkelDoc>();
   if (path.empty()) {
     doc->OnNewDocument();
-    newProjectTitle_ = L"VarkelProject" + Now().Format(L"%Y%m%d%H%M");
+    const platform::DateTime now = Now();
+    newProjectTitle_ = NewProjectTitle(now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour(), now.GetMinute());
     MakeCurrent(std::move(doc), newProjectTitle_);
     return true;
   }

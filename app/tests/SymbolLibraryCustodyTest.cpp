@@ -77,6 +77,23 @@ TEST_F(SymbolLibraryCustodyTest, AnOlderLocationIsReadAndTheFirstSaveWritesTheSt
   EXPECT_FALSE(custody.Modified());
 }
 
+TEST_F(SymbolLibraryCustodyTest, TheAutoSaveWaitsForAnEditThatHoldsTheLock) {
+  SymbolLibraryCustody custody(AppData().wstring());
+  std::filesystem::create_directories(custody.StandardFile().parent_path());
+  custody.AutoSave();  // nothing changed
+  EXPECT_FALSE(std::filesystem::exists(custody.StandardFile()));
+  {
+    SymbolLibEdit edit(custody.State());
+    custody.AutoSave();  // never a half-made change
+    EXPECT_FALSE(std::filesystem::exists(custody.StandardFile()));
+  }
+  EXPECT_TRUE(custody.Modified());
+  custody.AutoSave();
+  EXPECT_TRUE(std::filesystem::exists(custody.StandardFile()));
+  EXPECT_FALSE(custody.Modified());
+  EXPECT_TRUE(custody.Lock().IsSet());
+}
+
 TEST_F(SymbolLibraryCustodyTest, BackupsRotateAndAnUnchangedLibraryMakesNone) {
   SymbolLibraryCustody custody(AppData().wstring());
   WriteLibrary(custody.StandardFile(), 3);

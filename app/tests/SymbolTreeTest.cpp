@@ -376,20 +376,4 @@ TEST_F(SymbolTree, ViewDataTwiceOnlyRaisesTheOpenWindow) {
   EXPECT_EQ(loads, 1);
 }
 
-TEST(SymbolLibAutoSave, SkipsWhileTheLockIsHeld) {
-  SymbolLibState state;
-  int saves = 0;
-  auto save = [&](SymbolLib&) { ++saves; };
-  EXPECT_FALSE(AutoSaveSymbolLibrary(state, save));  // not modified
-  {
-    SymbolLibEdit edit(state);
-    EXPECT_FALSE(AutoSaveSymbolLibrary(state, save));
-  }
-  EXPECT_EQ(state.modified.load(), 1);
-  EXPECT_TRUE(AutoSaveSymbolLibrary(state, save));
-  EXPECT_EQ(saves, 1);
-  EXPECT_EQ(state.modified.load(), 0);
-  EXPECT_TRUE(state.lock.IsSet());
-}
-
 }  // namespace

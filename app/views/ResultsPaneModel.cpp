@@ -64,8 +64,6 @@ void ResultsPaneModel::ClickColumn(std::int32_t column) {
   SortRows();
 }
 
-void ResultsPaneModel::Resort() { SortRows(); }
-
 void ResultsPaneModel::Resort(std::int32_t column, bool ascending) {
   sortColumn_ = column < static_cast<std::int32_t>(columns_.size()) ? column : -1;
   ascending_ = ascending;

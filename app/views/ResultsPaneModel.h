@@ -40,8 +40,6 @@ class ResultsPaneModel {
   // A click on a column heading: the sort column flips its direction, another
   // column sorts ascending.
   void ClickColumn(std::int32_t column);
-  // Sorts again by the current column and direction (after new results).
-  void Resort();
   // Sorts by a column and direction the rows had before a rebuild cleared them:
   // new results keep the user's order. A column the list no longer has sorts none.
   void Resort(std::int32_t column, bool ascending);

@@ -98,10 +98,6 @@ bool SettingsPopup::ReadReal(QLineEdit* edit, double& value) {
   return !Refused(edit, CheckNumber(edit->text().toStdWString(), value));
 }
 
-bool SettingsPopup::ReadReal(QLineEdit* edit, double& value, double min, double max) {
-  return !Refused(edit, CheckNumber(edit->text().toStdWString(), value, min, max));
-}
-
 void SettingsPopup::SetInt(QLineEdit* edit, int value) { edit->setText(QString::number(value)); }
 
 QWidget* MakeArrows(QWidget* parent, int id, std::function<void(int step)> step) {

@@ -42,7 +42,6 @@ class SettingsPopup : public QDialog {
   // The exchange of a box; false after its prompt (shown once, focus to the box).
   bool ReadInt(QLineEdit* edit, int& value, int min = INT_MIN, int max = INT_MAX);
   bool ReadReal(QLineEdit* edit, double& value);
-  bool ReadReal(QLineEdit* edit, double& value, double min, double max);
   static void SetInt(QLineEdit* edit, int value);
 
  private:

@@ -88,11 +88,6 @@ void ResultsPane::Resort(std::int32_t column, bool ascending) {
   ShowRows();
 }
 
-void ResultsPane::Resort() {
-  model_.Resort();
-  ShowRows();
-}
-
 void ResultsPane::FillTableList() {
   const QSignalBlocker block(tables_);
   tables_->clear();

@@ -26,8 +26,6 @@ class ResultsPane : public QWidget {
   // Refills the table list and rebuilds the rows; the Top Results pane only when
   // its list was marked changed. The current row follows the selected strategy.
   void Refresh(bool resetRows = false);
-  // Sorts again by the current column, after new results.
-  void Resort();
   // Sorts by the column and direction the rows had before a refill.
   void Resort(std::int32_t column, bool ascending);
 
