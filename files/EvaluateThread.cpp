@@ -44,7 +44,8 @@ int EvaluateThreadProc(EvalParams* params) {
     } else {
       p.markets->CollectCustomIndicators(*p.settings, doc.fileVersion);
       // A network sees the closes scaled as in the build that trained it.
-      if (RunScalesPrices(*p.settings)) p.markets->NormalizePrices(p.settings->DNNScalingLookback, &population.cancelEvent);
+      if (RunScalesPrices(*p.settings))
+        p.markets->NormalizePrices(p.settings->DNNScalingLookback, &population.cancelEvent);
       p.markets->ComputeIdealTrades(*p.settings, doc.metrics);
       {
         ResultsLockScope lock(doc);
