@@ -338,6 +338,33 @@ TEST_F(RunsTest, CancelInTheFirstSignificanceSampleLeavesEverySignificanceUnknow
   for (const GPGenome& member : doc.buildResults.members) EXPECT_EQ(member.Results.significance, -1.0);
 }
 
+TEST_F(RunsTest, StrategiesThatTryBarSizesAreConvertedFromTheRawBarsTheRunKept) {
+  std::wstring error;
+  ASSERT_TRUE(NewProjectFromFiles(doc, {std::filesystem::path(VARKEL_TESTDATA_DIR) / "../samples/hourly.txt"}, error));
+  doc.settings.PopSize = 16;
+  doc.settings.NumTopStrats = 4;
+  doc.settings.MaxGens = 0;
+  doc.settings.TryBarSizes = 1;
+  doc.settings.BarSizeFrom = 120;
+  doc.settings.BarSizeTo = 240;
+  doc.settings.BarSizeStep = 120;
+  TakeMessages();
+  // The build, then an evaluation that reads the prices afresh.
+  for (const bool evaluation : {false, true}) {
+    SCOPED_TRACE(evaluation ? "evaluation" : "build");
+    evaluation ? EvaluateAll() : Build();
+    ASSERT_EQ(doc.buildResults.members.count, 4);
+    for (const GPGenome& member : doc.buildResults.members) {
+      ASSERT_GT(member.EvalMarkets.GetNumMarkets(), 0);
+      const MarketData& evaluated = member.EvalMarkets.GetMarket(0);
+      EXPECT_TRUE(member.OptimalBarSize == 120 || member.OptimalBarSize == 240) << member.OptimalBarSize;
+      // Evaluated on bars of its own size, made from the hourly ones the run kept.
+      EXPECT_EQ(evaluated.barSize, member.OptimalBarSize);
+      EXPECT_GT(evaluated.barCount, 0);
+    }
+  }
+}
+
 TEST_F(RunsTest, DeepNetworkBuildScalesThePricesFirst) {
   doc.settings.MaxGens = 0;
   doc.settings.DNNMode = 1;
