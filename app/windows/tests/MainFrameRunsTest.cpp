@@ -7,11 +7,13 @@
 #include <QTest>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "app/frame/CommandIds.h"
 #include "app/windows/MainFrame.h"
 #include "app/windows/MessagesPane.h"
 #include "app/windows/tests/FrameTestBase.h"
+#include "ui/RibbonBar.h"
 #include "build/GPPopulation.h"
 #include "files/CVarkelDoc.h"
 #include "files/NewProject.h"
@@ -25,11 +27,13 @@ class MainFrameRunsTest : public FrameTestBase {
     MaxProcesses = 2;
     StartApp();
   }
-  // A project on the sample daily prices, saved in the test's folder.
-  std::wstring SampleProject(const std::function<void(GPSettings&)>& adjust) {
+  // A project on the sample daily prices (or on `prices`), saved in the test's folder.
+  std::wstring SampleProject(const std::function<void(GPSettings&)>& adjust,
+                             const std::filesystem::path& prices = std::filesystem::path(VARKEL_SAMPLES_DIR) /
+                                                                   "daily.txt") {
     CVarkelDoc doc;
     std::wstring error;
-    EXPECT_TRUE(NewProjectFromFiles(doc, {std::filesystem::path(VARKEL_SAMPLES_DIR) / "daily.txt"}, error));
+    EXPECT_TRUE(NewProjectFromFiles(doc, {prices}, error));
     doc.settings.PopSize = 8;
     doc.settings.NumTopStrats = 4;
     doc.settings.MaxGens = 0;
@@ -75,6 +79,36 @@ TEST_F(MainFrameRunsTest, ARunKeepsTheBarsTheLastRunReadUntilTheMarketChanges) {
   MarketData& market = frame->Project()->buildMarkets.markets[0];
   market.startDate = market.startDate + platform::DateTimeSpan(30.0);
   EXPECT_EQ(Count(Run(cmd::kEvaluateAll), kRead), 1);
+}
+
+TEST_F(MainFrameRunsTest, ASignificanceTestWhosePricesCannotBeReadStartsNothing) {
+  const std::filesystem::path prices = folder_ / "moved.txt";
+  std::filesystem::copy_file(std::filesystem::path(VARKEL_SAMPLES_DIR) / "daily.txt", prices);
+  ASSERT_TRUE(frame->Projects().OpenProject(SampleProject([](GPSettings&) {}, prices)));
+  Run(cmd::kBuild);
+  std::vector<double> before;
+  for (const GPGenome& member : frame->Project()->buildResults.members) before.push_back(member.Results.significance);
+  ASSERT_FALSE(before.empty());
+
+  // Opened again after its price file went: no bars are loaded any more.
+  const std::wstring path = frame->Project()->pathName;
+  frame->RunCommand(cmd::kSaveProject);
+  std::filesystem::remove(prices);
+  ASSERT_TRUE(frame->Projects().OpenProject(path));
+  QTest::qWait(400);  // what the opening said is shown before the command's own texts
+  frame->Messages()->clearAll();
+  frame->RunCommand(cmd::kSignificanceTest);
+  EXPECT_FALSE(frame->RunState().AnyRun());
+  frame->UpdateCommandUI();
+  EXPECT_TRUE(frame->Ribbon()->element(cmd::kBuild)->isEnabled());
+  QTest::qWait(400);  // the reader's message reaches the pane with the next drain
+  QStringList lines;
+  for (int i = 0; i < frame->Messages()->count(); ++i) lines << frame->Messages()->item(i)->text();
+  EXPECT_EQ(lines.filter(QStringLiteral("Can't open data file, moved.txt.")).size(), 1)
+      << lines.join(QStringLiteral("\n")).toStdString();
+  std::vector<double> after;
+  for (const GPGenome& member : frame->Project()->buildResults.members) after.push_back(member.Results.significance);
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(MainFrameRunsTest, ANetworkIsEvaluatedOnThePricesItWasTrainedOn) {
