@@ -302,12 +302,12 @@ TEST_F(MainFrameViewsTest, TheSavedLayoutBringsBackTheChartTabsOfItsProject) {
   frame->findChild<QMdiArea*>(QStringLiteral("chartTabs"))->setActiveSubWindow(windows[1]);
   ASSERT_TRUE(frame->close());
 
-  // The next start: the layout is restored before any project is open, and the
-  // tabs come back as the project opens, with the tab that was active.
+  // The next start restores the layout, then opens the project again: its
+  // tabs come back with it, the one that was active in front.
   StopApp();
-  StartApp();
-  EXPECT_TRUE(frame->ChartWindows().isEmpty());
-  ASSERT_TRUE(frame->Projects().OpenProject(path));
+  StartApp({}, true);
+  ASSERT_NE(frame->Project(), nullptr);
+  EXPECT_EQ(frame->Project()->pathName, path);
   windows = frame->ChartWindows();
   ASSERT_EQ(windows.size(), 3);
   auto* active = qobject_cast<ChartWindow*>(frame->findChild<QMdiArea*>(QStringLiteral("chartTabs"))->currentSubWindow());
