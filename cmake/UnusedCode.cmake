@@ -52,6 +52,9 @@ function(varkel_add_unused_code_check)
     return()
   endif()
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # The programs' link lines name Qt's imported targets, which are seen only
+  # where Qt was looked up: look it up here too, with every module they use.
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Charts PrintSupport Svg Network Test)
   set(VARKEL_LISTING_COPIES)
   foreach(program Varkel QuenlorEditor varkel-cli Ombrel)
     varkel_add_listing_copy(${program})
