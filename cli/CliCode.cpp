@@ -49,6 +49,10 @@ int WriteProjectCode(const std::string& project, std::int32_t strategy, const st
   }
   CVarkelDoc doc;
   if (!OpenProject(doc, project)) return kExitBadInput;
+  if (!out.empty() && IsSameFile(out, project)) {
+    PrintError(L"the code would replace the project file it is written from");
+    return kExitBadInput;
+  }
   GPPopulation& list = doc.showBuildResults != 0 ? doc.buildResults : doc.topResults;
   if (strategy < 1 || strategy > list.members.count) {
     PrintError(platform::FormatW(L"strategy %d is not in the project (it holds %d)", strategy, list.members.count));

@@ -148,6 +148,12 @@ TEST(CliUser, BadInputGetsAClearLineAndLeavesTheFilesAsTheyWere) {
          return std::vector<std::string>{"export", w.Project("p.gpstrat", false), "--trades", "./p.gpstrat"};
        },
        2, "an export would replace the project file", {"p.gpstrat"}, {}},
+      {"code over the project",
+       [](Workspace& w) {
+         const std::string name = w.Project("p.gpstrat", true);
+         return std::vector<std::string>{"code", name, "--strategy", "1", "--platform", "mt4", "--out", "./p.gpstrat"};
+       },
+       2, "the code would replace the project file", {"p.gpstrat"}, {}},
       {"an unknown option", [](Workspace&) { return std::vector<std::string>{"export", "p.gpstrat", "--out", "x"}; },
        2, "usage: varkel-cli", {}, {"x"}},
   };
