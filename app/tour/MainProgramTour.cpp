@@ -149,6 +149,14 @@ void TourMainProgram(MainFrame& frame, const ui::TourVisit& visit) {
     frame.ViewData(project->buildMarkets.markets[0]);
     ui::Settle();
     if (PriceViewDlg* data = frame.ViewDataWindow()) {
+      // The file is read on a worker: show the window with its bars, not its waiting row.
+      QElapsedTimer waited;
+      waited.start();
+      while (data->Data().MessageMode() && waited.elapsed() < 30000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+      }
+      ui::Settle();
       visit(data->windowTitle(), *data);
       data->close();
       ui::Settle();
