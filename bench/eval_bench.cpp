@@ -190,10 +190,13 @@ struct RandomStrategyRun {
 
   std::int32_t EvaluateOne(GPGenome& g) { return Evaluate(g, nullptr, p.markets, nullptr, p.bars, 1, ws, run); }
 
-  // Evaluates every genome once per iteration and reports the rate.
+  // Evaluates every genome once per iteration and reports the rate. Each pass
+  // meets the genomes as a build meets new strategies: no series is kept from
+  // the pass before, only their storage.
   void EvaluateEveryIteration(benchmark::State& state) {
     std::int64_t evaluated = 0;
     for (auto _ : state) {
+      ws.SharedSeries.Forget();
       for (GPGenome& g : genomes) {
         benchmark::DoNotOptimize(EvaluateOne(g));
         ++evaluated;
@@ -214,6 +217,7 @@ void BM_EvaluatePopulation(benchmark::State& state) {
       ++requests;
       return false;
     });
+    r.ws.SharedSeries.Forget();
     for (GPGenome& g : r.genomes) r.EvaluateOne(g);
   }
   // Each thread counts its own requests (the rule is the thread's): the
@@ -422,6 +426,7 @@ void BM_EvaluateSampleData(benchmark::State& state) {
   run.error = &error;
   std::int64_t evaluated = 0;
   for (auto _ : state) {
+    ws.SharedSeries.Forget();  // as in EvaluateEveryIteration
     for (SampleCase& c : cases) {
       NodeDescTable.Rebuild(kCurrentNodeSchema, c.settings, true);
       for (GPGenome& g : c.genomes) {

@@ -1,5 +1,7 @@
 #include "build/EngineOperations.h"
 
+#include <algorithm>
+
 #include "data/GPSettings.h"
 #include "genome/GPGenome.h"
 #include "genome/GenomeCrossover.h"
@@ -10,7 +12,12 @@ bool WorkspaceEvaluation::Prepare(const GPMarkets& markets, std::int32_t slots) 
   SortMarketBars(sortedBars_, markets);
   if (sortedBars_.error != 0) return false;
   while (static_cast<std::int32_t>(workspaces_.size()) < slots) workspaces_.push_back(std::make_unique<EvalWorkspace>());
-  for (const std::unique_ptr<EvalWorkspace>& ws : workspaces_) ForgetMarkets(*ws);
+  // The workers' kept series share one bound.
+  const std::int64_t share = SeriesCache::DefaultBytes() / std::max<std::int32_t>(slots, 1);
+  for (const std::unique_ptr<EvalWorkspace>& ws : workspaces_) {
+    ForgetMarkets(*ws);
+    ws->SharedSeries.SetBound(share);
+  }
   return true;
 }
 

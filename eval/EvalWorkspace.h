@@ -15,7 +15,10 @@
 #include "eval/EquityStats.h"
 #include "eval/OrderNodeReuse.h"
 #include "eval/PositionSizing.h"
+#include "eval/MarketPrints.h"
 #include "eval/SegmentStats.h"
+#include "eval/SeriesCache.h"
+#include "eval/SeriesKeys.h"
 #include "eval/SubtreeReuse.h"
 #include "data/GPMarkets.h"
 #include "eval/MarketBarMerge.h"
@@ -519,6 +522,17 @@ struct EvalWorkspace {
   // a child of it is that plain price, rather than a copy the child writes;
   // tests clear it to compare the two.
   bool SharePriceSeries = true;
+  // The series of rule subtrees and order nodes computed for this worker's
+  // earlier evaluations, taken instead of being computed again; their keys,
+  // made per market of a run; and the markets' prints the keys hold. Tests
+  // clear ShareSeries to compare with every series computed afresh.
+  SeriesCache SharedSeries;
+  SeriesKeys SeriesKeyStack;
+  MarketPrints Prints;
+  bool ShareSeries = true;
+  // Set by the evaluation for a stress sample on randomised prices: its
+  // series are never met again, so none is looked for or kept.
+  bool RandomPricesRun = false;
   GPArray<MarketClock> Clocks;  // per market of the run
   // Whether market `market`'s clock was made from `dates` and found every
   // date valid and in order, up to bar `lastBar` at least.
@@ -714,12 +728,13 @@ struct EvalWorkspace {
 // Makes the clocks of the run's markets current, and whether their bars are
 // bracketed (Brackets); false when storage was refused.
 bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets);
-// Forgets the markets the clocks, brackets and day starts were made from, so
-// that the next run makes them afresh: a new run's markets may lie where the
-// last ones lay, with the same count and ends but other bars between.
+// Forgets the markets the clocks, brackets, prints and day starts were made
+// from, so that the next run makes them afresh: a new run's markets may lie
+// where the last ones lay, with the same count and ends but other bars between.
 void ForgetMarkets(EvalWorkspace& ws);
-// Forgets the markets the brackets alone were made from: for markets whose
-// prices are written again in place, as the copies of stress samples are.
+// Forgets the markets the brackets and prints alone were made from: for
+// markets whose prices are written again in place, as the copies of stress
+// samples are.
 void ForgetBrackets(EvalWorkspace& ws);
 
 // Lends the workspace's `scratch` to `owned` for a run: `owned` gets back its

@@ -149,7 +149,9 @@ std::int32_t Evaluate(GPGenome& g, GPGenome* reference, const GPMarkets& markets
     // The copy's prices were written again in place (copied, randomized), so
     // whether its bars hold their opens and closes is found afresh.
     if (copyMarkets) ForgetBrackets(ws);
+    ws.RandomPricesRun = j > 0 && randomPrices;
     result = SimulateTrades(g, ws, runMarkets, runBars, onBuildMarkets, run, series);
+    ws.RandomPricesRun = false;
     if (result == 0 || samples == 0) continue;
     if (j == 0) {
       for (std::int32_t s = 0; s < 3; ++s) baseCounts[s] = g.Results.metrics[static_cast<std::size_t>(s)].tradeCount;

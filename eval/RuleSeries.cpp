@@ -188,23 +188,53 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
                          GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
                          bool onlyFirst);
 
-// EvaluateTree; `onlyFirst` when only the subtree's first value will be read.
-// A subtree met before in the market's trees takes the series kept then.
-std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
-                          GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
-                          bool onlyFirst) {
-  if (Stopped(run)) return 0;
+// EvaluateNode without looking among the series kept from earlier
+// evaluations: a subtree met before in the market's trees takes the series
+// kept then.
+std::int32_t ReuseOrCompute(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
+                            GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
+                            bool onlyFirst, std::int32_t& indicatorIndex) {
   const SubtreeReuse::Occurrence* reuse = ws.Reuse.Find(tree, index);
   if (reuse == nullptr) return ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
-  // The error record reads as if the subtree had been computed again.
-  std::int32_t scratchIndex = 0;
-  std::int32_t& indicatorIndex = run.error != nullptr ? run.error->indicatorIndex : scratchIndex;
   if (reuse->take >= 0 && ws.Reuse.Take(reuse->take, out, indicatorIndex)) {
     index = reuse->end;
     return 1;
   }
   const std::int32_t result = ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
   if (result != 0 && reuse->keep >= 0 && !Stopped(run)) ws.Reuse.Keep(reuse->keep, out, indicatorIndex);
+  return result;
+}
+
+// Copies the series `found` into `out`; false when there is none or storage was refused.
+bool TakeFound(const SeriesCache::Found& found, GPArrayF<double>& out, std::int32_t& indicatorIndex) {
+  if (found.values == nullptr || !FitCount(out, found.count)) return false;
+  indicators::CopyRow(found.values, found.count, out.items);
+  indicatorIndex = found.indicatorIndex;
+  return true;
+}
+
+// EvaluateTree; `onlyFirst` when only the subtree's first value will be read.
+// A subtree this worker computed before, for this evaluation or an earlier
+// one, on the same bars takes the series kept then.
+std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
+                          GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
+                          bool onlyFirst) {
+  if (Stopped(run)) return 0;
+  // The error record reads as if the subtree had been computed again.
+  std::int32_t scratchIndex = 0;
+  std::int32_t& indicatorIndex = run.error != nullptr ? run.error->indicatorIndex : scratchIndex;
+  SeriesKeys& keys = ws.SeriesKeyStack;
+  SeriesKeys::Mark mark;
+  if (!keys.PushSubtree(tree, index, mark))
+    return ReuseOrCompute(g, ws, markets, index, out, tree, depth, run, onlyFirst, indicatorIndex);
+  if (TakeFound(ws.SharedSeries.Find(keys.KeyAt(mark)), out, indicatorIndex)) {
+    index = mark.end;
+    keys.Pop(mark);
+    return 1;
+  }
+  const std::int32_t result = ReuseOrCompute(g, ws, markets, index, out, tree, depth, run, onlyFirst, indicatorIndex);
+  if (result != 0 && !Stopped(run)) ws.SharedSeries.Keep(keys.KeyAt(mark), out.items, out.count, indicatorIndex);
+  keys.Pop(mark);
   return result;
 }
 
@@ -328,6 +358,25 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
 
 namespace {
 
+// The series of an order node kept from an earlier evaluation on the same
+// bars, copied into `out`; false when none is kept.
+bool TakeSharedOrderNode(EvalWorkspace& ws, const OrderNodeReuse::Key& key, GPArrayF<double>& out,
+                         std::int32_t& indicatorIndex) {
+  SeriesKeys::Mark mark;
+  if (!ws.SeriesKeyStack.PushOrderNode(key, mark)) return false;
+  const bool taken = TakeFound(ws.SharedSeries.Find(ws.SeriesKeyStack.KeyAt(mark)), out, indicatorIndex);
+  ws.SeriesKeyStack.Pop(mark);
+  return taken;
+}
+
+void KeepSharedOrderNode(EvalWorkspace& ws, const OrderNodeReuse::Key& key, const GPArrayF<double>& series,
+                         std::int32_t indicatorIndex) {
+  SeriesKeys::Mark mark;
+  if (!ws.SeriesKeyStack.PushOrderNode(key, mark)) return;
+  ws.SharedSeries.Keep(ws.SeriesKeyStack.KeyAt(mark), series.items, series.count, indicatorIndex);
+  ws.SeriesKeyStack.Pop(mark);
+}
+
 // ComputeOrderPrices, taking the series of nodes computed before for the same
 // market from the workspace.
 std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
@@ -367,11 +416,11 @@ std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& order
       }
       GPArrayF<double>& out = ws.OrderSeries[k];
       OrderNodeReuse::Key key;
-      if (OrderNodeReuse::KeyOf(group, Table(run), bars, key)) {
-        if (ws.OrderReuse.Take(key, out, error.indicatorIndex)) {
-          if (Stopped(run)) return 0;
-          continue;
-        }
+      const bool keyed = OrderNodeReuse::KeyOf(group, Table(run), bars, key);
+      if (keyed && (ws.OrderReuse.Take(key, out, error.indicatorIndex) ||
+                    TakeSharedOrderNode(ws, key, out, error.indicatorIndex))) {
+        if (Stopped(run)) return 0;
+        continue;
       }
       ws.OrderInput.count = 0;
       const GPArrayF<double>* input = &ws.OrderInput;
@@ -388,7 +437,10 @@ std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& order
         if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;
-        if (!Stopped(run)) ws.OrderReuse.Keep(key, out, error.indicatorIndex);
+        if (!Stopped(run)) {
+          ws.OrderReuse.Keep(key, out, error.indicatorIndex);
+          KeepSharedOrderNode(ws, key, out, error.indicatorIndex);
+        }
       } else if (group.nodeType >= kFirstCustomNodeType) {
         std::fill(out.begin(), out.end(), 0.0);
         const std::int32_t n = group.nodeType - kFirstCustomNodeType;
@@ -478,6 +530,18 @@ std::int32_t ComputeNNIndicator(GPGenome& g, EvalWorkspace& ws, const GPMarkets&
 std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets,
                                                  std::int32_t market, const RunContext& run) {
   ws.SeriesMarket = market;
+  // Nothing kept for this market outlives the call; the series kept across
+  // evaluations are looked for only during it.
+  struct ForgetPlans {
+    EvalWorkspace& ws;
+    ~ForgetPlans() {
+      ws.Reuse.Clear();
+      ws.OrderReuse.Clear();
+      ws.SeriesKeyStack.End();
+    }
+  } forget{ws};
+  if (ws.ShareSeries && !ws.RandomPricesRun && ws.SharedSeries.Bound() > 0)
+    ws.SeriesKeyStack.Begin(ws, markets, market, g.BarsBack);
   const GPSettings& b = g.CodeSettings;
   const bool network = g.BuildSettings.UseNNIndicator != 0 && b.UseNNIndicator != 0;
   const CalcData& c = ws.MarketStates[market];
@@ -495,14 +559,6 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
                                                     shortEntry ? &g.ShortEntryTree : nullptr,
                                                     longExit ? &g.LongExitTree : nullptr,
                                                     shortExit ? &g.ShortExitTree : nullptr};
-  // Nothing kept for this market outlives the call.
-  struct ForgetPlans {
-    EvalWorkspace& ws;
-    ~ForgetPlans() {
-      ws.Reuse.Clear();
-      ws.OrderReuse.Clear();
-    }
-  } forget{ws};
   ws.Reuse.Plan(trees, SubtreeReuse::kMaxTrees);
   auto condition = [&](const RuleTree& tree, ConditionSeries& into, double gate) {
     std::int32_t index = 0;
@@ -531,7 +587,8 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
   const bool longPrices = b.MarketSides == 0 || b.MarketSides == 2;
   const bool shortPrices = b.MarketSides == 1 || b.MarketSides == 2;
   const GPArray<GPOrder>* lists[2] = {longPrices ? &g.LongOrders : nullptr, shortPrices ? &g.ShortOrders : nullptr};
-  ws.OrderReuse.Plan(lists, 2, Table(run), markets.GetMarket(market).barCount);
+  const std::int32_t bars = markets.GetMarket(market).barCount;
+  ws.OrderReuse.Plan(lists, 2, Table(run), bars);
   if (longPrices && OrderPrices(g, ws, g.LongOrders, markets, market, run) == 0) return 0;
   if (shortPrices && OrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0) return 0;
   return 1;

@@ -75,6 +75,7 @@ bool UpdateClocks(EvalWorkspace& ws, const GPMarkets& markets) {
 
 void ForgetBrackets(EvalWorkspace& ws) {
   for (std::int32_t i = 0; i < ws.Brackets.count; ++i) ws.Brackets[i] = BracketedBars{};
+  ws.Prints.Forget();
 }
 
 void ForgetMarkets(EvalWorkspace& ws) {

@@ -4,11 +4,17 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
+
+#include "platform/Allocation.h"
 
 namespace platform {
+namespace {
+constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
+}
 
 void PrepareLargeBlock(void* block, std::size_t bytes) {
-  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  constexpr std::uintptr_t kLargePage = kLargePageBytes;
   constexpr std::size_t kWorthACall = std::size_t{64} << 10;
   if (block == nullptr || bytes < kWorthACall) return;
   const auto start = reinterpret_cast<std::uintptr_t>(block);
@@ -22,6 +28,17 @@ void PrepareLargeBlock(void* block, std::size_t bytes) {
   const std::uintptr_t end = (start + bytes) & ~(page - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #endif
+}
+
+void* AllocateLargePageBlock(std::size_t bytes) noexcept {
+  if (bytes == 0 || detail::AllocationRefused(1, bytes)) return nullptr;
+  void* block = ::operator new(bytes, std::align_val_t{kLargePageBytes}, std::nothrow);
+  if (block != nullptr) PrepareLargeBlock(block, bytes);
+  return block;
+}
+
+void ReleaseLargePageBlock(void* block) noexcept {
+  ::operator delete(block, std::align_val_t{kLargePageBytes}, std::nothrow);
 }
 
 }  // namespace platform

@@ -12,4 +12,12 @@ namespace platform {
 
 void PrepareLargeBlock(void* block, std::size_t bytes);
 
+// A block of at least `bytes`, starting on a large-page bound and prepared as
+// above, so that all of it is backed by large pages where the system has
+// them: for memory that is kept and written over again and again. Null when
+// refused (the allocation rules of Allocation.h apply). Given back with
+// ReleaseLargePageBlock.
+void* AllocateLargePageBlock(std::size_t bytes) noexcept;
+void ReleaseLargePageBlock(void* block) noexcept;
+
 }  // namespace platform
