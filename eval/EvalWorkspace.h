@@ -14,6 +14,7 @@
 #include "eval/DayStartsSource.h"
 #include "eval/EquityStats.h"
 #include "eval/OrderNodeReuse.h"
+#include "eval/OrderRowLoans.h"
 #include "eval/PositionSizing.h"
 #include "eval/MarketPrints.h"
 #include "eval/SegmentStats.h"
@@ -533,6 +534,8 @@ struct EvalWorkspace {
   // Set by the evaluation for a stress sample on randomised prices: its
   // series are never met again, so none is looked for or kept.
   bool RandomPricesRun = false;
+  // The price rows lent to the orders of the genome being evaluated.
+  OrderRowLoans OrderRows;
   GPArray<MarketClock> Clocks;  // per market of the run
   // Whether market `market`'s clock was made from `dates` and found every
   // date valid and in order, up to bar `lastBar` at least.

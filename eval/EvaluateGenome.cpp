@@ -73,6 +73,12 @@ bool ConvertToOwnBarSize(GPGenome& g, GPMarkets& markets, GPArrayF<SortedBars>& 
 std::int32_t Evaluate(GPGenome& g, GPGenome* reference, const GPMarkets& markets, platform::Event* pauseGate,
                       const GPArrayF<SortedBars>& bars, std::int32_t onBuildMarkets, EvalWorkspace& ws,
                       const RunContext& run) {
+  // The orders' price rows go back to the workspace on every way out.
+  struct TakeBackRows {
+    EvalWorkspace& ws;
+    GPGenome& g;
+    ~TakeBackRows() { ws.OrderRows.TakeBack(g); }
+  } rows{ws, g};
   GPSettings& b = g.CodeSettings;
   const bool networkStep = g.IsDNN != 0 || b.DNNMode != 0;
   NetworkFlags flags{g};

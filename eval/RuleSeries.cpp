@@ -589,6 +589,8 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
   const GPArray<GPOrder>* lists[2] = {longPrices ? &g.LongOrders : nullptr, shortPrices ? &g.ShortOrders : nullptr};
   const std::int32_t bars = markets.GetMarket(market).barCount;
   ws.OrderReuse.Plan(lists, 2, Table(run), bars);
+  if (longPrices) ws.OrderRows.Lend(g.LongOrders, market, bars);
+  if (shortPrices) ws.OrderRows.Lend(g.ShortOrders, market, bars);
   if (longPrices && OrderPrices(g, ws, g.LongOrders, markets, market, run) == 0) return 0;
   if (shortPrices && OrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0) return 0;
   return 1;
