@@ -507,11 +507,12 @@ struct EvalWorkspace {
   GPArrayF<std::int32_t> HeldThrough;  // per market, the last bar a set's time in the market has counted
   // The rule series: two child series per tree depth, the series of a tree, the
   // network indicator's output and inputs, the order nodes' series and a
-  // scratch series for aligning a secondary market.
-  GPArray<GPArrayF<double>> ChildSeries;
+  // scratch series for aligning a secondary market. The lists of series hand
+  // their series over when they grow (GPArrayF) rather than copy them.
+  GPArrayF<GPArrayF<double>> ChildSeries;
   GPArrayF<double> TreeSeries, NNOutput, OrderSeries[3], OrderInput, OrderValue, AlignScratch;
   GPArrayF<double> OrderZeros;  // zeros on every bar, never written otherwise: an order node without a function
-  GPArray<GPArrayF<double>> NNInputSeries;
+  GPArrayF<GPArrayF<double>> NNInputSeries;
   SubtreeReuse Reuse;  // the subtrees one market's condition trees share, planned per market
   OrderNodeReuse OrderReuse;  // the order nodes computed for the current market
   indicators::KernelScratch KernelWork;  // the indicator kernels' work series, lent while trees are evaluated

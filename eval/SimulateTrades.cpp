@@ -196,7 +196,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // The trade list keeps its storage from the genome's last run.
     all.ResetKeepingStorage();
     if (!inOwnBlock && all.trades.capacity < 500) all.trades.Allocate(500);
-    all.trades.growBy = 1000;
+    // A list of many trades (a long intraday history) grows in a few large
+    // steps: each step copies the whole list.
+    all.trades.growBy = std::max(1000, bars.count / 8);
     if (all.trades.error != 0 || all.values.count != kMetricCount) {
       run.SetError(kErrOutOfMemory);
       if (run.cancelEvent != nullptr) run.cancelEvent->Set();

@@ -45,7 +45,7 @@ class SubtreeReuse {
   const RuleTree* trees_[kMaxTrees] = {};
   GPArrayF<Occurrence> plans_[kMaxTrees];
   GPArrayF<std::uint64_t> hashes_;
-  GPArray<GPArrayF<double>> copies_;
+  GPArrayF<GPArrayF<double>> copies_;  // handed over, not copied, when the list grows
   GPArrayF<std::int32_t> kept_;  // per copy: its indicator index, or a mark while not kept
   std::int32_t planned_ = 0;
   std::int32_t slots_ = 0;
