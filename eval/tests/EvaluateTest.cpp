@@ -356,7 +356,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     general.PassExitsOfFlat = general.PlaceEntryBarExits = general.KeepOthersInBlocks = false;
     general.PlaceEntryExitsAhead = general.FillEntriesAmongOthers = general.RequeueHeldDirectly = false;
     general.PassFlatEntryBars = general.LendKernelWork = general.HoldOpenTradeExtremes = false;
-    general.SharePriceSeries = general.BriefRunEnds = false;
+    general.SharePriceSeries = general.BriefRunEnds = general.ShareSeries = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));
     for (std::int32_t i = 0; i < 250; ++i) {
       SCOPED_TRACE(testing::Message() << "strategy " << i);
