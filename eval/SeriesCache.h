@@ -56,7 +56,10 @@ class SeriesCache {
   // once the key was offered before (a series met only once is never asked
   // for again, and keeping each would only fill fresh memory); false when it
   // is not kept (offered first, too large for the bound, or storage refused).
-  bool Keep(const Key& key, const double* values, std::int32_t count, std::int32_t indicatorIndex);
+  // With `firstOffer` it is kept when first offered: for series often met
+  // again (a whole rule tree, an order's node).
+  bool Keep(const Key& key, const double* values, std::int32_t count, std::int32_t indicatorIndex,
+            bool firstOffer = false);
   // Forgets every series and every key offered, keeping the storage for the next.
   void Forget();
   // Forgets every series and gives all storage back.
