@@ -56,6 +56,17 @@ std::int32_t QuickDayOfWeek(const platform::DateTime& stamp) {
   return static_cast<std::int32_t>((static_cast<std::int64_t>(day) + 6) % 7);
 }
 
+// The HHMM of a valid stamp from 1899-12-30 on, worked out from its seconds
+// alone as the full conversion does (rounded to the nearest second), without
+// the calendar date; -1 for the other stamps, which take the full conversion.
+std::int32_t QuickHHMM(const platform::DateTime& stamp) {
+  if (stamp.GetStatus() != platform::DateTime::Valid) return -1;
+  const double u = stamp.Value();
+  if (!(u >= 0.0 && u < 2.0e6)) return -1;
+  const auto secondOfDay = static_cast<std::int32_t>(std::llround(u * 86400.0) % 86400);
+  return secondOfDay / 3600 * 100 + secondOfDay / 60 % 60;
+}
+
 // Carries the running day value from bar to bar: `update(i, newDay, previous)`
 // gives element i from element i - 1 (unused at the first bar).
 template <class Update>
@@ -76,7 +87,10 @@ std::int32_t ByDay(const EvalFrame& frame, const platform::DateTime* stamps, std
 
 std::int32_t TimeOfDay(const EvalFrame& frame, const platform::DateTime* stamps, std::span<double> out) {
   frame.SetIndex(kIndexTimeOfDay);
-  return WriteFrom(frame, 0, 0, out, [stamps](std::int32_t i) { return DateTimeToHHMM(stamps[i]); });
+  return WriteFrom(frame, 0, 0, out, [stamps](std::int32_t i) {
+    const std::int32_t quick = QuickHHMM(stamps[i]);
+    return static_cast<double>(quick >= 0 ? quick : DateTimeToHHMM(stamps[i]));
+  });
 }
 
 std::int32_t DayOfWeekOf(std::int32_t yyyymmdd) {

@@ -249,6 +249,25 @@ TEST(CalendarNodes, DayOfWeekIsThatOfTheStampsDateNearMidnightAndBeforeDayZero) 
     EXPECT_EQ(out[i], DayOfWeekOf(DateTimeToYYYYMMDD(stamps[i]))) << i << " " << stamps[i].Value();
 }
 
+// The same stamps: the time of day of each is that of the full conversion,
+// rounded to the nearest second (a time within half a second of midnight is 0).
+TEST(CalendarNodes, TimeOfDayIsThatOfTheStampNearMidnightAndBeforeDayZero) {
+  std::vector<platform::DateTime> stamps;
+  for (const double day : {-700000.0, -36522.0, -1.0, 0.0, 1.0, 45291.0, 1999999.0, 2000000.0, 2958465.0})
+    for (const double time : {0.0, 0.25, 0.6 / 86400.0, (59.4 + 600.0) / 86400.0, (59.6 + 600.0) / 86400.0,
+                              1.0 - 1.0 / 86400.0, 1.0 - 0.6 / 86400.0, 1.0 - 0.4 / 86400.0})
+      stamps.emplace_back(day + time);
+  stamps.emplace_back(45291.5, platform::DateTime::Invalid);
+  stamps.emplace_back(45291.5, platform::DateTime::Null);
+  stamps.emplace_back(std::numeric_limits<double>::quiet_NaN());
+  const std::int32_t count = static_cast<std::int32_t>(stamps.size());
+  EvalRun run;
+  Vec out = indicator_test::Output(count);
+  ASSERT_EQ(TimeOfDay(run.Frame(0, count - 1, 0), stamps.data(), out), 1);
+  for (std::int32_t i = 0; i < count; ++i)
+    EXPECT_EQ(out[i], DateTimeToHHMM(stamps[i])) << i << " " << stamps[i].Value();
+}
+
 // Intraday bars over three days; the first evaluated bar is the second bar of day one.
 struct Session {
   std::vector<platform::DateTime> stamps{
