@@ -233,8 +233,7 @@ std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
     return 1;
   }
   const std::int32_t result = ReuseOrCompute(g, ws, markets, index, out, tree, depth, run, onlyFirst, indicatorIndex);
-  if (result != 0 && !Stopped(run))
-    ws.SharedSeries.Keep(keys.KeyAt(mark), out.items, out.count, indicatorIndex, depth == 0);
+  if (result != 0 && !Stopped(run)) ws.SharedSeries.Keep(keys.KeyAt(mark), out.items, out.count, indicatorIndex);
   keys.Pop(mark);
   return result;
 }
@@ -374,7 +373,7 @@ void KeepSharedOrderNode(EvalWorkspace& ws, const OrderNodeReuse::Key& key, cons
                          std::int32_t indicatorIndex) {
   SeriesKeys::Mark mark;
   if (!ws.SeriesKeyStack.PushOrderNode(key, mark)) return;
-  ws.SharedSeries.Keep(ws.SeriesKeyStack.KeyAt(mark), series.items, series.count, indicatorIndex, true);
+  ws.SharedSeries.Keep(ws.SeriesKeyStack.KeyAt(mark), series.items, series.count, indicatorIndex);
   ws.SeriesKeyStack.Pop(mark);
 }
 

@@ -207,8 +207,7 @@ SeriesCache::Found SeriesCache::Find(const Key& key) {
   return {Block(slot), s.count, s.indicatorIndex};
 }
 
-bool SeriesCache::Keep(const Key& key, const double* values, std::int32_t count, std::int32_t indicatorIndex,
-                       bool firstOffer) {
+bool SeriesCache::Keep(const Key& key, const double* values, std::int32_t count, std::int32_t indicatorIndex) {
   if (count <= 0 || ValueBytes(count) + WordBytes(key.count) > bound_) return false;
   if (Lookup(key) >= 0) return true;
   if (offered_.count == 0) {
@@ -216,7 +215,7 @@ bool SeriesCache::Keep(const Key& key, const double* values, std::int32_t count,
     std::fill(offered_.begin(), offered_.end(), 0);
   }
   std::uint64_t& offered = offered_.items[key.hash & (kOfferedPlaces - 1)];
-  if (offered != key.hash && !firstOffer) {
+  if (offered != key.hash) {
     offered = key.hash;
     return false;
   }

@@ -56,10 +56,7 @@ class SeriesCache {
   // once the key was offered before (a series met only once is never asked
   // for again, and keeping each would only fill fresh memory); false when it
   // is not kept (offered first, too large for the bound, or storage refused).
-  // With `firstOffer` it is kept when first offered: for series often met
-  // again (a whole rule tree, an order's node).
-  bool Keep(const Key& key, const double* values, std::int32_t count, std::int32_t indicatorIndex,
-            bool firstOffer = false);
+  bool Keep(const Key& key, const double* values, std::int32_t count, std::int32_t indicatorIndex);
   // Forgets every series and every key offered, keeping the storage for the next.
   void Forget();
   // Forgets every series and gives all storage back.

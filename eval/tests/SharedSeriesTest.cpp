@@ -69,10 +69,6 @@ TEST(SeriesCache, KeepsAKeyOfferedTwiceAndFindsItWordForWord) {
   for (const KeyWords& other : {sameHash, oneWord}) EXPECT_EQ(cache.Find(other.Key()).values, nullptr);
   EXPECT_EQ(cache.hits, 2);
   EXPECT_EQ(cache.misses, 3);
-
-  // A series often met again is kept at once.
-  ASSERT_TRUE(cache.Keep(sameHash.Key(), values.data(), kValues, 3, true));
-  EXPECT_NE(cache.Find(sameHash.Key()).values, nullptr);
 }
 
 TEST(SeriesCache, DropsTheLeastRecentlyUsedWithinItsBound) {
