@@ -1,7 +1,5 @@
 #include "build/EngineOperations.h"
 
-#include <algorithm>
-
 #include "data/GPSettings.h"
 #include "genome/GPGenome.h"
 #include "genome/GenomeCrossover.h"
@@ -12,8 +10,7 @@ bool WorkspaceEvaluation::Prepare(const GPMarkets& markets, std::int32_t slots) 
   SortMarketBars(sortedBars_, markets);
   if (sortedBars_.error != 0) return false;
   while (static_cast<std::int32_t>(workspaces_.size()) < slots) workspaces_.push_back(std::make_unique<EvalWorkspace>());
-  // The workers' kept series share one bound.
-  const std::int64_t share = SeriesCache::DefaultBytes() / std::max<std::int32_t>(slots, 1);
+  const std::int64_t share = SeriesCache::WorkerBytes(slots);
   for (const std::unique_ptr<EvalWorkspace>& ws : workspaces_) {
     ForgetMarkets(*ws);
     ws->SharedSeries.SetBound(share);

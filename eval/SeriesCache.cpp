@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::int64_t kMostDefaultBytes = std::int64_t{256} << 20;
+constexpr std::int64_t kMostWorkerBytes = std::int64_t{64} << 20;
 constexpr std::int64_t kFallbackBytes = std::int64_t{64} << 20;  // when the machine's memory is not known
 // Blocks come in pieces of about this size: large enough to be made present
 // in one call (and backed by large pages), small enough for a small bound.
@@ -33,7 +34,11 @@ std::int64_t SeriesCache::DefaultBytes() {
   return bytes;
 }
 
-SeriesCache::SeriesCache() : bound_(DefaultBytes()) {}
+std::int64_t SeriesCache::WorkerBytes(std::int32_t workers) {
+  return std::min(kMostWorkerBytes, DefaultBytes() / std::max(workers, 1));
+}
+
+SeriesCache::SeriesCache() : bound_(WorkerBytes(1)) {}
 
 SeriesCache::~SeriesCache() {
   Clear();

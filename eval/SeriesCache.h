@@ -33,9 +33,14 @@ class SeriesCache {
     std::int32_t indicatorIndex = 0;
   };
 
-  // The bound of the series kept for all the workers of a run together when
-  // nothing else sets it: a sixteenth of the machine's memory, at most 256 MB.
+  // The bound of the series kept by all the workers of a run together: a
+  // sixteenth of the machine's memory, at most 256 MB.
   static std::int64_t DefaultBytes();
+  // The bound of one of `workers` workers: its share of DefaultBytes, at
+  // most 64 MB (more keeps few more series that come again, and costs the
+  // copies of the series that do not). A workspace's cache starts with the
+  // bound of a lone worker.
+  static std::int64_t WorkerBytes(std::int32_t workers);
 
   SeriesCache();
   ~SeriesCache();
