@@ -97,6 +97,16 @@ void MarketPrints::Describe(const MarketData& m, Print& p) {
     put(std::bit_cast<std::uint64_t>(time->Value()));
     put(Word(time->GetStatus()));
   }
+  // Bars spread over each series: other bars that come to lie where the
+  // last ones lay (freed and taken again) mostly differ in some of them.
+  Mixer sample;
+  constexpr std::int32_t kSampled = 64;
+  for (std::int32_t k = 0; k < kSampled && m.dates.count > 0; ++k)
+    sample.Add(m.dates.items[static_cast<std::int64_t>(m.dates.count - 1) * k / (kSampled - 1)]);
+  for (const GPArrayF<double>* series : {&m.open, &m.high, &m.low, &m.close, &m.volume, &m.upVolume, &m.downVolume})
+    for (std::int32_t k = 0; k < kSampled && series->count > 0; ++k)
+      sample.Add(std::bit_cast<std::uint64_t>(series->items[static_cast<std::int64_t>(series->count - 1) * k / (kSampled - 1)]));
+  put(sample.Digest());
 }
 
 bool MarketPrints::Get(const MarketData& market, std::int32_t index, std::uint64_t& print) {

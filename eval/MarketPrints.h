@@ -7,8 +7,9 @@
 // before its prices change, a market converted again to the same bar size.
 //
 // A print is worked out once and kept while the market lies where it did with
-// the same series blocks and counts; ForgetMarkets and ForgetBrackets forget
-// them, as they do the clocks, for markets whose bars are written again in place.
+// the same series blocks and counts and the same bars at places spread over
+// them; ForgetMarkets and ForgetBrackets forget them, as they do the clocks,
+// for markets whose bars are written again in place.
 
 #include <cstdint>
 
@@ -27,8 +28,9 @@ class MarketPrints {
 
  private:
   struct Print {
-    // Where the market and its series lie, their counts and the fields read.
-    std::uint64_t place[25] = {};
+    // Where the market and its series lie, their counts, the fields read and
+    // a digest of bars spread over the series.
+    std::uint64_t place[26] = {};
     std::uint64_t digest = 0;
     bool known = false;
   };

@@ -168,7 +168,8 @@ bool SeriesCache::AddPiece() {
     grown.count = pieces_.count;
     std::swap(grown, pieces_);
   }
-  if (!FitCount(table, tableSize) || !FitCount(free_, n)) return false;
+  GPArrayF<std::int32_t> freeSlots;
+  if (!FitCount(table, tableSize) || !FitCount(freeSlots, n)) return false;
   slots_.SetSize(n);
   keys_.SetSize(n);
   double* piece = slots_.count == n && keys_.count == n
@@ -181,10 +182,11 @@ bool SeriesCache::AddPiece() {
     pieces_.items[pieces_.count++] = piece;
     held_ += pieceBytes_;
   }
-  // The slots holding no series, found again: the list's block may be new.
-  free_.count = 0;
+  // The slots holding no series, listed anew with room for every slot.
+  freeSlots.count = 0;
   for (std::int32_t i = slots_.count - 1; i >= 0; --i)
-    if (!slots_.items[i].live) free_.items[free_.count++] = i;
+    if (!slots_.items[i].live) freeSlots.items[freeSlots.count++] = i;
+  std::swap(freeSlots, free_);
   std::fill(table.begin(), table.end(), -1);
   std::swap(table, table_);
   for (std::int32_t i = 0; i < slots_.count; ++i)
