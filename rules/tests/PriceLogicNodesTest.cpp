@@ -230,30 +230,13 @@ TEST(CalendarNodes, DayOfWeekAgreesWithTheCalendarAndNamesNoDayForNoDate) {
   EXPECT_EQ(DayOfWeekOf(20241301), 0);
 }
 
-// Stamps on either side of midnight (a time that rounds to the next day among
-// them), before 1899-12-30, and not valid: the day of the week of each is that
-// of its date.
-TEST(CalendarNodes, DayOfWeekIsThatOfTheStampsDateNearMidnightAndBeforeDayZero) {
+// Stamps on either side of midnight (times that round to the next day or to
+// the next minute among them), before 1899-12-30, far on, and not valid: the
+// day of the week of each is that of its date, its time of day that of the
+// full conversion.
+TEST(CalendarNodes, DayOfWeekAndTimeOfDayAreThoseOfTheStampNearMidnightAndBeforeDayZero) {
   std::vector<platform::DateTime> stamps;
-  for (const double day : {-700000.0, -36522.0, -1.0, 0.0, 1.0, 45291.0, 45292.0, 2958465.0})
-    for (const double time : {0.0, 0.25, 1.0 - 1.0 / 86400.0, 1.0 - 0.6 / 86400.0, 1.0 - 0.4 / 86400.0})
-      stamps.emplace_back(day + time);
-  stamps.emplace_back(45291.5, platform::DateTime::Invalid);
-  stamps.emplace_back(45291.5, platform::DateTime::Null);
-  stamps.emplace_back(std::numeric_limits<double>::quiet_NaN());
-  const std::int32_t count = static_cast<std::int32_t>(stamps.size());
-  EvalRun run;
-  Vec out = indicator_test::Output(count);
-  ASSERT_EQ(DayOfWeek(run.Frame(0, count - 1, 0), stamps.data(), out), 1);
-  for (std::int32_t i = 0; i < count; ++i)
-    EXPECT_EQ(out[i], DayOfWeekOf(DateTimeToYYYYMMDD(stamps[i]))) << i << " " << stamps[i].Value();
-}
-
-// The same stamps: the time of day of each is that of the full conversion,
-// rounded to the nearest second (a time within half a second of midnight is 0).
-TEST(CalendarNodes, TimeOfDayIsThatOfTheStampNearMidnightAndBeforeDayZero) {
-  std::vector<platform::DateTime> stamps;
-  for (const double day : {-700000.0, -36522.0, -1.0, 0.0, 1.0, 45291.0, 1999999.0, 2000000.0, 2958465.0})
+  for (const double day : {-700000.0, -36522.0, -1.0, 0.0, 1.0, 45291.0, 45292.0, 1999999.0, 2000000.0, 2958465.0})
     for (const double time : {0.0, 0.25, 0.6 / 86400.0, (59.4 + 600.0) / 86400.0, (59.6 + 600.0) / 86400.0,
                               1.0 - 1.0 / 86400.0, 1.0 - 0.6 / 86400.0, 1.0 - 0.4 / 86400.0})
       stamps.emplace_back(day + time);
@@ -262,10 +245,13 @@ TEST(CalendarNodes, TimeOfDayIsThatOfTheStampNearMidnightAndBeforeDayZero) {
   stamps.emplace_back(std::numeric_limits<double>::quiet_NaN());
   const std::int32_t count = static_cast<std::int32_t>(stamps.size());
   EvalRun run;
-  Vec out = indicator_test::Output(count);
-  ASSERT_EQ(TimeOfDay(run.Frame(0, count - 1, 0), stamps.data(), out), 1);
-  for (std::int32_t i = 0; i < count; ++i)
-    EXPECT_EQ(out[i], DateTimeToHHMM(stamps[i])) << i << " " << stamps[i].Value();
+  Vec weekdays = indicator_test::Output(count), times = indicator_test::Output(count);
+  ASSERT_EQ(DayOfWeek(run.Frame(0, count - 1, 0), stamps.data(), weekdays), 1);
+  ASSERT_EQ(TimeOfDay(run.Frame(0, count - 1, 0), stamps.data(), times), 1);
+  for (std::int32_t i = 0; i < count; ++i) {
+    EXPECT_EQ(weekdays[i], DayOfWeekOf(DateTimeToYYYYMMDD(stamps[i]))) << i << " " << stamps[i].Value();
+    EXPECT_EQ(times[i], DateTimeToHHMM(stamps[i])) << i << " " << stamps[i].Value();
+  }
 }
 
 // Intraday bars over three days; the first evaluated bar is the second bar of day one.
