@@ -132,20 +132,22 @@ class GrowableArray {
   }
 
   // Replaces the elements by a copy of source's, keeping the block when it is
-  // large enough and otherwise taking one of exactly source's count, whose
-  // elements are written once by the copy instead of being built first. False
-  // when storage was refused: the array then holds nothing.
-  bool AssignElements(const GrowableArray& source) {
+  // large enough and otherwise taking one of source's count or `room` where
+  // larger, whose copied elements are written once by the copy instead of
+  // being built first. False when storage was refused: the array then holds
+  // nothing.
+  bool AssignElements(const GrowableArray& source, std::int32_t room = 0) {
     if (this == &source) return true;
     if (capacity < source.count) {
+      const std::int32_t n = std::max(source.count, room);
       Release();
       error = 0;
-      items = BlockForCopy(source.count, source.count);
+      items = BlockForCopy(n, source.count);
       if (items == nullptr) {
         Fail();
         return false;
       }
-      capacity = source.count;
+      capacity = n;
     }
     count = source.count;
     CopyElements(source.items, count);

@@ -36,12 +36,7 @@ platform::DateTime WithDayNumber(const platform::DateTime& date, double days) {
 template <class Array>
 void AssignKeepingStorage(Array& to, const Array& from) {
   to.growBy = from.growBy;
-  if (to.items == nullptr || to.capacity < from.count) {
-    to.Allocate(std::max(from.count, 2 * to.capacity));
-    if (from.count > 0 && to.items == nullptr) return;  // refused: empty, error set
-  }
-  std::copy_n(from.items, from.count, to.items);
-  to.count = from.count;
+  if (!to.AssignElements(from, 2 * to.capacity)) return;  // refused: empty, error set
   to.error = 0;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/GPArray.h"
@@ -161,21 +162,25 @@ TEST(GPArray, CopiesOfRecordsHoldTheElementsAndInitialValuesPastThem) {
   ExpectInitial(full.items + 3, full.items + full.capacity);
 }
 
-TEST(GPArray, AssignElementsKeepsALargeEnoughBlockElseTakesOneOfTheExactCount) {
+// A block too small is replaced by one of the source's count, or of the room
+// asked where larger, whose elements past the copy hold their initial values.
+TEST(GPArray, AssignElementsKeepsALargeEnoughBlockElseTakesOneOfTheCountOrTheRoomAsked) {
   GPArray<Stamp> source;
   for (int i = 0; i < 5; ++i) source.Add(Stamp{i, 1.0});
-  for (const int room : {0, 4, 5, 30}) {
-    GPArray<Stamp> target;
-    target.Allocate(room);
-    target.Add(Stamp{99, 9.0});
-    const Stamp* block = target.items;
-    const int capacity = target.capacity;
-    ASSERT_TRUE(target.AssignElements(source));
-    EXPECT_EQ(target.count, 5);
-    EXPECT_EQ(target.capacity, capacity >= 5 ? capacity : 5) << room;
-    EXPECT_EQ(target.items == block, capacity >= 5) << room;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(target[i].id, i);
-  }
+  for (const int room : {0, 4, 5, 30})
+    for (const int asked : {0, 3, 12}) {
+      GPArray<Stamp> target;
+      target.Allocate(room);
+      target.Add(Stamp{99, 9.0});
+      const Stamp* block = target.items;
+      const int capacity = target.capacity;
+      ASSERT_TRUE(target.AssignElements(source, asked));
+      EXPECT_EQ(target.count, 5);
+      EXPECT_EQ(target.capacity, capacity >= 5 ? capacity : std::max(5, asked)) << room << " " << asked;
+      EXPECT_EQ(target.items == block, capacity >= 5) << room;
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(target[i].id, i);
+      if (capacity < 5) ExpectInitial(target.items + 5, target.items + target.capacity);
+    }
   GPArray<Stamp> refused;
   refused.Allocate(2);  // too small: a new block is asked for
   refused.Add(Stamp{99, 9.0});
