@@ -7,7 +7,8 @@
 # that its allow-list does not explain.
 
 # A copy of `program` (executable or shared library) linked that way into
-# unused-code/, under the program's own file name.
+# unused-code/, as <name>.relinked: under the program's own name, the copy's
+# output would also answer to the program's build target.
 function(varkel_add_listing_copy program)
   set(copy unused_code_${program})
   get_target_property(type ${program} TYPE)
@@ -37,7 +38,7 @@ function(varkel_add_listing_copy program)
     set(name ${program})
   endif()
   set_target_properties(${copy} PROPERTIES
-    OUTPUT_NAME ${name}
+    OUTPUT_NAME ${name}.relinked
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/unused-code
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/unused-code
     CXX_LINKER_LAUNCHER "${Python3_EXECUTABLE};${PROJECT_SOURCE_DIR}/scripts/link-listing-unused;libvarkel_")
