@@ -4,6 +4,7 @@
 // A run that failed, or could not read its price data, leaves the project file
 // as it was.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -74,17 +75,25 @@ void ShowProgressLines(ProgressSink& sink, std::int32_t total) {
   for (const ProgressSink::Line& line : sink.TakeLines()) ShowProgress(line.text, line.generation, total);
 }
 
+// The fittest members on the build data, best first, each under the number
+// that --strategy takes.
 void PrintResults(CVarkelDoc& doc) {
   const GPPopulation& results = doc.buildResults;
-  std::printf("\nBuild Results (%d strategies)\n", results.members.count);
+  std::vector<std::int32_t> order(static_cast<std::size_t>(results.members.count));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    return results.members[a].Results.fitness[ResultTrain] > results.members[b].Results.fitness[ResultTrain];
+  });
+  if (order.size() > 10) order.resize(10);
+  std::printf("\nBuild Results: the %zu fittest of %d strategies (fitness on the build data, the rest on all data)\n",
+              order.size(), results.members.count);
   std::printf("%4s  %10s  %14s  %10s  %10s\n", "#", "Fitness", platform::ToUtf8(MetricName(0)).c_str(),
               platform::ToUtf8(MetricName(1)).c_str(), "Signif.");
-  const std::int32_t shown = std::min(results.members.count, 10);
-  for (std::int32_t i = 0; i < shown; ++i) {
+  for (const std::int32_t i : order) {
     const GPGenome& g = results.members[i];
-    const GPArrayF<double>& all = g.Results.metrics[3].values;
-    std::printf("%4d  %10.4f  %14.2f  %10.0f  %10.3f\n", i + 1, g.Results.fitness[3], all.count > 0 ? all[0] : 0.0,
-                all.count > 1 ? all[1] : 0.0, g.Results.significance);
+    const GPArrayF<double>& all = g.Results.metrics[ResultAllSegs].values;
+    std::printf("%4d  %10.4f  %14.2f  %10.0f  %10.3f\n", i + 1, g.Results.fitness[ResultTrain],
+                all.count > 0 ? all[0] : 0.0, all.count > 1 ? all[1] : 0.0, g.Results.significance);
   }
   std::fflush(stdout);
 }

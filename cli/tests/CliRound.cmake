@@ -16,8 +16,15 @@ endfunction()
 
 run(0 "${CLI}" new "${WORK}/round.gpstrat" --data "${SAMPLES}/daily.txt")
 run(0 "${CLI}" build "${WORK}/round.gpstrat" --threads 2 --generations 1 --seed 7)
-if(NOT last_output MATCHES "Generation 1 of 1: best fitness" OR NOT last_output MATCHES "Build Results \\(")
+if(NOT last_output MATCHES "Generation 1 of 1: best fitness" OR NOT last_output MATCHES "Build Results: the 10 fittest of 100 strategies")
   message(FATAL_ERROR "build output lacks its progress:\n${last_output}")
+endif()
+# The strategies are listed fittest first: the first is the generation's best.
+string(REGEX MATCH "Generation 1 of 1: best fitness ([0-9.]+)" line "${last_output}")
+set(best "${CMAKE_MATCH_1}")
+string(REGEX MATCH "the rest on all data\\)\n[^\n]*\n +[0-9]+ +([0-9.]+) " line "${last_output}")
+if(best STREQUAL "" OR NOT CMAKE_MATCH_1 STREQUAL best)
+  message(FATAL_ERROR "the first strategy listed is not the best (${best}):\n${last_output}")
 endif()
 # The project's own platform (TradeStation) can write any of its strategies.
 run(0 "${CLI}" code "${WORK}/round.gpstrat" --platform tradestation --out "${WORK}/best.txt")
