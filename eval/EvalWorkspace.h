@@ -120,22 +120,11 @@ struct EvalWorkspace {
   // moved; tests clear it to compare the two.
   bool PlaceExitsInEmptyQueue = true;
   std::int32_t ExitsPlacedDirectly = 0;  // closes of the last walk that wrote their exits so
-  // Whether an entry bar's close that finds other markets' orders at the
-  // queue's front writes a steady side's exits ahead of them, where the
-  // close's gathering and its move would put them, rather than gathering them;
-  // tests clear it to compare the two.
-  bool PlaceEntryExitsAhead = true;
-  std::int32_t EntryExitsPlacedAhead = 0;  // closes of the last walk that placed their exits so
   // Whether a steady side's entry-bar close that finds the queue empty drafts
   // its exits on their own, without the general drafting's look at standing
   // exits and gatherings; tests clear it to compare the two. Clearing it also
   // keeps PlaceEntryExitsAhead from being tried: that placement drafts the same way.
   bool PlaceEntryBarExits = true;
-  // Whether a steady side's exits that do not stand at the queue's front are
-  // gathered at a close from those its last gathering took, without being
-  // drafted; tests clear it to compare with the drafting.
-  bool RequeueSteadyExits = true;
-  std::int32_t ExitsRequeued = 0;  // closes of the last walk that gathered their exits so
   // Whether an entry a flat market places at its close is written over one of
   // the market's orders that expire before its next bar, at the queue's end,
   // instead of being added behind them; tests clear it to compare with the
@@ -170,30 +159,17 @@ struct EvalWorkspace {
   // the queue; tests clear it to compare the two.
   bool FillLoneEntries = true;
   std::int32_t LoneEntriesFilled = 0;  // by the last walk
-  // The same where the entry, the market's only order, stands among other
-  // markets' orders; tests clear it to compare with the general pass.
-  bool FillEntriesAmongOthers = true;
-  std::int32_t EntriesFilledAmongOthers = 0;  // by the last walk
   // Whether the steps of the bar that ends a lone market's run of held bars
   // try its stop and limit exits, all the queue holds, directly rather than
   // through the general look at the queue and its passes; tests clear it to
   // compare the two.
   bool TryHeldExitsDirectly = true;
   std::int32_t HeldExitsTried = 0;  // steps of the last walk that tried them so
-  // Whether the pass that tries the current market's orders keeps each run
-  // of other markets' orders as one block rather than order by order; tests
-  // clear it to compare the two.
-  bool KeepOthersInBlocks = true;
   // Whether that pass, once a fill has left the market flat with none of its
   // entries kept, is not made again; tests clear it to compare with the
   // pass made again, which finds nothing to fill.
   bool EndPassesOnceFlat = true;
   std::int32_t PassesEndedOnceFlat = 0;  // by the last walk
-  // Whether the look at the rest of a bar's path after an open that filled
-  // a market's only order among other markets' orders takes it to reach
-  // none of the market's, without looking; tests clear it to compare with
-  // the look.
-  bool EmptiedOpensReachNone = true;
   // Whether a step whose price leaves the band of its market's orders tries
   // them at once, without first looking order by order whether it reaches
   // one; tests clear it to compare with that look.
@@ -248,85 +224,14 @@ struct EvalWorkspace {
   // whose price leaves it) instead of the look at each exit over the path's
   // extremes and a look at each step; tests clear it to take those looks.
   bool HeldBandWorkAtRunEnd = true;
-  std::int32_t HeldExitsTakenAlone = 0;  // closes of the last walk that took held exits as alone (HeldExitsKnownAlone)
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
   std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first
   // Whether the walk also passes over the held bars on which nothing can
   // happen (with SkipQuietBars); tests clear it to compare with the walk of each bar.
   bool SkipHeldBars = true;
-  // Whether the held bars of a run whose exits go ahead of the front at each
-  // close place them, where they stand at the queue's back, with one look at
-  // its ends rather than the general checks; tests clear it to compare the two.
-  bool RequeueHeldDirectly = true;
-  // Whether, while the queue holds nothing but such runs' exits (a block per
-  // market), a held bar's close only moves the queue's bounds and notes where
-  // its exits go, and they are written once something else looks at the
-  // queue; tests clear it to compare with writing them at each close.
-  bool DeferHeldExitWrites = true;
-  // Whether such a queue stays so while a flat market none of whose orders
-  // it holds begins a run of quiet bars, which does not look at the queue;
-  // tests clear it to compare with writing the exits first.
-  bool RingOverQuietStarts = true;
-  std::int32_t RingQuietStarts = 0;  // quiet runs of the last walk begun so
-  // Whether the end of a run of held bars whose exits go ahead, as far as
-  // the market's prices and signals tell, is sought once at its beginning
-  // rather than each bar looked at as it comes; tests clear it to compare
-  // the two.
-  bool SeekHeldRunEnds = true;
-  // Whether, with several markets, a walked close of a market that holds a
-  // position or has just closed one is noted as one that began a placement,
-  // so that the orders it leaves expired (mostly the other exit of a trade
-  // just closed) count as dead to the other markets' placements, which cut
-  // them off the queue's back; tests clear it to compare with noting only
-  // the closes that place orders.
-  bool NoteWalkedCloses = true;
-  // Whether such a close that leaves its market flat cuts the market's dead
-  // orders off the queue's back at once, rather than leaving them to the
-  // next placement ahead; tests clear it to compare the two.
-  bool CutOwnDeadOrders = true;
-  // Whether a held bar that the requeue of its market's run of requeued
-  // exits has just turned away, ending the run, is walked at once rather
-  // than tried for a new run, whose requeue would find the queue as the
-  // first left it; tests clear it to compare with the try.
-  bool SkipRefusedRunStarts = true;
-  std::int32_t RefusedRunStartsSkipped = 0;  // bars of the last walk walked so
-  // Whether such a bar, where the market's exits due now are its only orders
-  // and stand at the queue's front (nothing of another market's left ahead
-  // of them), is passed over with its close keeping or renewing them where
-  // they stand, as the walked close would, rather than walked; so too a held bar of
-  // several markets whose exits stand so but cannot be kept by their bars
-  // alone (another market's orders came in behind them). Tests clear it to
-  // compare with the walk.
-  bool RenewRefusedHeldExits = true;
-  std::int32_t RefusedHeldExitsRenewed = 0;  // bars of the last walk passed so
-  // Whether a walked bar of a flat market none of whose orders the queue
-  // holds (its expired ones dropped ahead) is taken to reach none, without
-  // the look at the queue that would find so; tests clear it to compare
-  // with the look.
-  bool FlatBarsReachNone = true;
-  std::int32_t OwnDeadOrdersCut = 0;  // closes of the last walk that cut them so
-  std::int32_t HeldExitsDeferred = 0;  // closes of the last walk whose exits were written so
   std::int32_t HeldBarsPassed = 0;  // by the last walk
   std::int32_t HeldExpiredDropped = 0;  // of them, those whose market's expired orders went first
-  // Whether a held bar of several markets whose close places its exits ahead
-  // of the front, where the exits due now stand ahead of another market's
-  // live order, takes those off the queue at once, rather than leaving them
-  // there, dead, for the market's next bar to drop; tests clear it to
-  // compare the two.
-  bool CloseUpHeldExits = true;
-  // Whether such a close, where the market's last close placed its exits as
-  // its only orders, takes them to be its only orders still, without the
-  // look along the queue that would find so; tests clear it to compare with
-  // the look. Its count (HeldExitsTakenAlone) stands higher up, in a gap of
-  // the layout, so that the fields after it keep their places.
-  bool HeldExitsKnownAlone = true;
-  // Whether, where more than one order of other markets, the last of them
-  // live, stands behind such exits at the back, it takes them to be its only
-  // orders there too, whichever the switch above; tests clear it to compare
-  // with the look. (In the gap after the switch above.)
-  bool HeldExitsKnownAloneBeforeOthers = true;
-  std::int32_t HeldExitsClosedUp = 0;  // closes of the last walk that took them off so
   std::int32_t SeriesMarket = 0;
   ConditionSeries LongEntrySeries, ShortEntrySeries, LongExitSeries, ShortExitSeries;
   GPArrayF<std::int32_t> InvalidFlags;  // per market: no usable bar
@@ -578,13 +483,6 @@ struct EvalWorkspace {
   // Kept here at the end, apart from the other switches: among them it moved
   // the workspace's other fields and, with them, the code of unrelated passes.
   bool ScanBracketedBars = true;
-  // Whether the bar that ends a run of requeued exits of one of several
-  // markets, where those exits are known to be the market's only orders,
-  // takes their band from the run's beginning and reads the bar's work off
-  // its path and that band, as a lone market's held run's end does; tests
-  // clear it to gather the band from the queue.
-  bool RequeuedBandAtRunEnd = true;
-  std::int32_t RequeuedBandsTaken = 0;  // bars of the last walk that took it so
   // Whether the runs of few markets' bars keep the extremes of each trade's
   // open bars they held, as the runs of one trade's open bars do where
   // TradeExtremesFromRuns is set; tests clear it to compare with looking
@@ -605,9 +503,6 @@ struct EvalWorkspace {
   // compare with looking at each note.
   bool ChunksByLastNote = true;
   std::int32_t ChunksTakenByLastNote = 0;  // chunks of the last results pass taken so
-  // Closes of the last walk that took held exits as alone before more than
-  // one of other markets' orders (HeldExitsKnownAloneBeforeOthers).
-  std::int32_t HeldExitsTakenAloneBeforeOthers = 0;
   // Whether the runs of few markets' bars begin the hold of a trade at the
   // entry that leaves it open, where its market holds no trade, so that its
   // first open bar is taken as a held one; tests clear it to compare with

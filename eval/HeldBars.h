@@ -42,10 +42,6 @@ bool BarsBracketed(const MarketData& m, std::int32_t n);
 std::int32_t FirstBracketedBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from,
                                           std::int32_t to);
 
-// The one or the other, as `bracketed` tells.
-std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from, std::int32_t to,
-                                 bool bracketed);
-
 // Writes the notes of a held run's bars [from, end) of `market`, holding
 // `trade`, from `notes` on: one note a bar, its market, bar and trade.
 void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std::int32_t end, std::int32_t trade);

@@ -254,7 +254,6 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     alone.PrepareWalk();
     alone.success = w.success;
     alone.WalkBars<true, true>();
-    alone.sim.SettleHeldExits();
     w.skipped += alone.skipped;
     w.heldPassed += alone.heldPassed;
     w.success = alone.success;

@@ -62,21 +62,6 @@ class QueuePass {
     ++read_;
     moved_ = true;
   }
-  // Keeps the next order and those right behind it that are not of `market`,
-  // as Keep one by one would, moved as one block: with several markets most
-  // of the queue is other markets' orders, which a pass only keeps.
-  // Without `blocks` only the next one is kept, as Keep keeps it.
-  void KeepOthers(std::int32_t market, bool blocks) {
-    const std::int32_t end = blocks ? q_.back - keptBefore_ : read_;
-    TradeOrder* items = q_.items;
-    std::int32_t r = read_ + 1;
-    while (r <= end && items[r].marketIndex != market) ++r;
-    if (write_ != read_)  // a plain loop: a library call here costs the pass its registers
-      for (std::int32_t i = read_; i < r; ++i) items[write_ + (i - read_)] = items[i];
-    write_ += r - read_;
-    read_ = r;
-    moved_ = true;
-  }
 
   // Puts the queue in its order again, as the pass so far leaves it; the orders
   // not tried yet stay at the front for the rest of the pass.
@@ -158,7 +143,7 @@ void TradeSimulation::ProcessQueuedOrders(const MarketData& market, std::int32_t
   if (*success != 0 && !q.IsEmpty()) {
     // Most steps reach none of the market's orders: a pass would only drop
     // the expired ones and keep the rest in their order.
-    const std::int32_t work = StepWork(step, bar, success);
+    const std::int32_t work = StepWork(step, bar);
     if (work != kStepTry) {  // kStepFilled: nothing left to do
       if (work == kStepHeldExits) return TryHeldExits(market, step, bar, success);
       // The cancel is looked at only where it stops a drop: the walk's own
@@ -360,61 +345,6 @@ void TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, 
   ++ws_.LoneEntriesFilled;
 }
 
-bool TradeSimulation::FillEntryAmongOthers(const MarketData& market, std::int32_t bar, std::int32_t* success) {
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  const std::int32_t at = ws_.CurMarket;
-  CalcData& c = Cur();
-  // A protective stop of the entry bar is placed among the others by the pass.
-  if (!ws_.FillEntriesAmongOthers || !ws_.SkipQuietBars || *success == 0 || at < 0 || at >= kLevelMarkets ||
-      c.position != kFlat || usesProtectiveStop_ != 0)
-    return false;
-  // The entry, and orders of the market expired before the bar (mostly the
-  // other exit of its last trade), which the pass drops.
-  std::int32_t entry = -1, expired = -1;
-  for (std::int32_t i = q.front; i <= q.back; ++i) {
-    const TradeOrder& x = q.items[i];
-    if (x.marketIndex != at) continue;
-    if (x.fillBar < bar) {
-      if (expired < 0) expired = i;
-      continue;
-    }
-    if (entry >= 0) return false;
-    entry = i;
-  }
-  if (entry < 0) return false;
-  const TradeOrder& o = q.items[entry];
-  if (o.category != kCategoryEntry || o.priceKind != kPriceMarket) return false;
-  if (Cancelled(success)) return false;
-  // The pass fills the entry, keeps the others in their order, and finds
-  // nothing more to fill; the open then drops nothing of the market's.
-  FillMarketOrder(o, market, 0, bar, success);
-  if (expired < 0) {
-    std::copy(q.items + entry + 1, q.items + q.back + 1, q.items + entry);
-    --q.back;
-  } else {
-    // The expired ones go too, those behind the entry only where the pass
-    // goes on past it: a fill refused its room ends the pass there.
-    const bool on = *success != 0;
-    std::int32_t kept = std::min(entry, expired);
-    for (std::int32_t i = kept; i <= q.back; ++i) {
-      const TradeOrder& x = q.items[i];
-      if (i == entry || (x.marketIndex == at && x.fillBar < bar && (on || i < entry))) continue;
-      if (kept != i) q.items[kept] = x;
-      ++kept;
-    }
-    q.back = kept - 1;
-  }
-  OrdersChanged(at);
-  if (*success != 0) {  // nothing of the market's is left
-    emptiedBar_ = bar;
-    emptiedMarket_ = at;
-    emptiedFront_ = q.front;
-    emptiedBack_ = q.back;
-  }
-  ++ws_.EntriesFilledAmongOthers;
-  return true;
-}
-
 void TradeSimulation::DropExpired(std::int32_t bar) {
   // Only expired orders go: the levels of the others stay.
   const std::int32_t m = ws_.CurMarket;
@@ -444,11 +374,6 @@ void TradeSimulation::DropMarketExpiredOrders(std::int32_t bar) {
 void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                 std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  // With several markets, another one's order mostly stands at an end.
-  if (step == 0 && severalMarkets_ && q.front < q.back &&
-      (q.items[q.front].marketIndex != ws_.CurMarket || q.items[q.back].marketIndex != ws_.CurMarket) &&
-      FillEntryAmongOthers(market, bar, success))
-    return;
   bool cancelled = false;
   std::int32_t stopPlaced[2] = {0, 0};
   // Whether the open's purge may find an order to drop: a whole pass drops
@@ -470,9 +395,7 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
       }
       TradeOrder& o = pass.Next();
       if (o.marketIndex != ws_.CurMarket) {
-        // Nothing between the others' orders changes the run's success, so
-        // that one look at the cancel stands for the block's.
-        pass.KeepOthers(ws_.CurMarket, ws_.KeepOthersInBlocks);
+        pass.Keep();
         continue;
       }
       if (o.fillBar < bar) {  // expired
@@ -621,21 +544,7 @@ std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, st
   return expired ? kStepExpired : kStepNone;
 }
 
-std::int32_t TradeSimulation::GatherLevelsAtOpen(OrderLevels& l, std::int32_t bar, std::int32_t* success) {
-  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  const std::int32_t market = ws_.CurMarket;
-  // Another market's order mostly stands at an end of the queue at a flat
-  // market's open: its entry at market, which the look would find to be
-  // tried, is filled without the look. (Asked first: held markets' opens
-  // come as often.)
-  if (ws_.MarketStates.items[market].position == kFlat && q.front < q.back &&
-      (q.items[q.front].marketIndex != market || q.items[q.back].marketIndex != market) &&
-      FillEntryAmongOthers(markets_.GetMarket(market), bar, success))
-    return kStepFilled;
-  return GatherLevels(l, 0, bar);
-}
-
-inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar, std::int32_t* success) {
+inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (market >= 0 && market < kLevelMarkets) {
     const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -660,10 +569,7 @@ inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t ba
       expiredFrom_ = q.front;
       return kStepExpired;
     }
-    if (l.bar != bar) {  // notes where the expired orders start
-      if (severalMarkets_ && step == 0) return GatherLevelsAtOpen(l, bar, success);
-      return GatherLevels(l, step, bar);
-    }
+    if (l.bar != bar) return GatherLevels(l, step, bar);  // notes where the expired orders start
     if (l.heldExits) {
       expiredFrom_ = q.front;
       return kStepHeldExits;
@@ -759,15 +665,7 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkFrom(std::int32_t bar) {
 
 TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) { return OrderWorkFrom<0>(bar); }
 
-TradeSimulation::BarOrderWork TradeSimulation::OrderWorkAfterOpen(std::int32_t bar) {
-  // Mostly asked after an open that filled the market's only order: the
-  // queue, as that fill left it, holds nothing of the market's to reach.
-  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (emptiedBar_ == bar && emptiedMarket_ == ws_.CurMarket && q.front == emptiedFront_ && q.back == emptiedBack_ &&
-      ws_.EmptiedOpensReachNone)
-    return BarOrderWork::None;
-  return OrderWorkFrom<1>(bar);
-}
+TradeSimulation::BarOrderWork TradeSimulation::OrderWorkAfterOpen(std::int32_t bar) { return OrderWorkFrom<1>(bar); }
 
 void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;

@@ -692,8 +692,7 @@ bool TradeSimulation::PlaceEntryBarExitsOf(std::int32_t signalStep, std::int32_t
   const std::int32_t n = draft(drafts.data());
   // Where the exits do not go straight into the queue, the general drafting
   // works out the same drafts again and gathers them.
-  if (q.IsEmpty()) return PlaceEntryBarExitsInEmptyQueue<kSide>(drafts.data(), n, signalStep, bar, entry);
-  return PlaceEntryExitsAhead(drafts.data(), n, side, signalStep, bar, entry);
+  return PlaceEntryBarExitsInEmptyQueue<kSide>(drafts.data(), n, signalStep, bar, entry);
 }
 
 bool TradeSimulation::FindSteadySides() {

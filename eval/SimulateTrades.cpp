@@ -135,18 +135,13 @@ void TradingWalk::ReadSettings(const GPSettings& a, const GPSettings& b) {
   mostPerDay = b.MaxEntriesPerDay;
   readsWhileHeld = b.WaitForExit == 0;
   signalsFree = !limitPerDay && !networkFilter && window.Always();
-  seekRunEnds = ws.SeekHeldRunEnds;
-  skipRefused = ws.SkipRefusedRunStarts;
 
   skipQuiet = ws.SkipQuietBars;
   skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
   passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
-  noteCloses = skipQuiet && ws.NoteWalkedCloses && n > 1;
-  cutOwnDead = noteCloses && ws.CutOwnDeadOrders;
   bandWork = ws.HeldBandAtRunEnd && ws.HeldBandWorkAtRunEnd;
-  requeuedBandAtEnd = bandWork && ws.RequeuedBandAtRunEnd && n > 1;
   quietRunEndsDue = ws.QuietRunEndsDue, heldBandAtRunEnd = ws.HeldBandAtRunEnd;
-  dropExpiredAhead = ws.DropExpiredAhead, flatBarsReachNone = ws.FlatBarsReachNone;
+  dropExpiredAhead = ws.DropExpiredAhead;
   walkReachedEntryBars = ws.WalkReachedEntryBars, passExitsOfFlat = skipQuiet && ws.PassExitsOfFlat;
   skipIdleSteps = ws.SkipIdleSteps, skipStepsAfterOpen = skipQuiet && ws.SkipStepsAfterOpen;
 }
@@ -158,7 +153,6 @@ void TradingWalk::PrepareWalk() {
   briefRunEnds = ws.BriefRunEnds && n == 1 && lone < pathsKnown && everyPath[static_cast<std::size_t>(lone)] &&
                  markets.GetMarket(lone).symbol.SymbolType != kSymbolCustomIndicator;
   briefRunEndsOfEach = ws.BriefRunEnds && n > 1;
-  ringOverFlat = ws.RingOverQuietStarts && signalsFree;
 }
 
 std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, const GPArrayF<SortedBars>& bars,
@@ -256,11 +250,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
 
   // Walk.
   w.success = result;
-  ws.OwnDeadOrdersCut = 0;
-  ws.RequeuedBandsTaken = 0;
-  ws.RingQuietStarts = 0;
-  ws.RefusedRunStartsSkipped = 0;
-  ws.RefusedHeldExitsRenewed = 0;
   ws.FlatEntryBarsPassed = 0;
   ws.FlatEntryClosesAtPassPrices = 0;
   ws.SessionEndsClosed = 0;
@@ -293,7 +282,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     // The walk polls at every sixteenth bar it walks: a cancel asked since
     // its last poll is found here (a time-out at the run's end).
     if (!w.stopped) w.CancelCheck();
-    w.sim.SettleHeldExits();
     // Runs of quiet bars the walk ended in.
     for (std::int32_t i = 0; i < n; ++i)
       if (ws.QuietRuns.items[i].next >= 0) w.EndQuietRun(i, ws.MarketStates.items[i], markets.GetMarket(i));

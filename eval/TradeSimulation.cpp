@@ -139,8 +139,6 @@ bool TradeSimulation::PrepareQueue(bool several, bool fresh) {
   levelsBack_ = q.back;
   queuedBar_.fill(std::numeric_limits<std::int32_t>::min());
   closedBar_.fill(-1);
-  aloneBar_.fill(std::numeric_limits<std::int32_t>::min());
-  exitsAloneBar_.fill(std::numeric_limits<std::int32_t>::min());
   for (auto& sides : targets_) sides.fill(TargetMemo{});
   pricers_.fill(PricerMemo{});
   if (fresh) ws_.BarPositions.count = 0;
@@ -161,22 +159,14 @@ bool TradeSimulation::PrepareQueue(bool several, bool fresh) {
   if (!FindSteadySides()) return false;
   steady_.fill(SteadyExits{});
   flatEntryKey_ = -1;
-  emptiedBar_ = -1;
   if (!fresh) return true;  // the counts go on from the run's earlier walks
   ws_.ExitsRenewed = 0;
   ws_.ExitsKept = 0;
-  ws_.ExitsRequeued = 0;
   ws_.HeldExpiredDropped = 0;
-  ws_.HeldExitsClosedUp = 0;
-  ws_.HeldExitsTakenAlone = 0;
-  ws_.HeldExitsTakenAloneBeforeOthers = 0;
   ws_.LoneMarketWalks = 0;
-  ws_.HeldExitsDeferred = 0;
   ws_.ExitsPlacedDirectly = 0;
   ws_.HeldRunsOnEntryBarExits = 0;
-  ws_.EntryExitsPlacedAhead = 0;
   ws_.LoneEntriesFilled = 0;
-  ws_.EntriesFilledAmongOthers = 0;
   ws_.PassesEndedOnceFlat = 0;
   ws_.HeldExitsTried = 0;
   ws_.EntriesRenewed = 0;

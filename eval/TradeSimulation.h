@@ -38,27 +38,6 @@ inline constexpr std::int32_t kLong = 0;
 inline constexpr std::int32_t kShort = 1;
 inline constexpr std::int32_t kFlat = 2;
 
-// Where `rest` orders close up toward the back to open `n` slots ahead of
-// them, the slot of the last: half of the spare room before them, as the
-// gathering's move lays them out.
-inline std::int32_t RoomAheadTop(std::int32_t capacity, std::int32_t rest, std::int32_t n) {
-  return rest + n - 1 + (capacity - rest - n) / 2;
-}
-
-// Opens `n` slots ahead of the queue's front. Where the front lacks the room,
-// the orders first close up toward the back (RoomAheadTop).
-[[gnu::always_inline]] inline void MakeRoomAhead(GPQueueF<TradeOrder>& q, std::int32_t n) {
-  if (q.front < n) {
-    const std::int32_t rest = q.Count();
-    const std::int32_t top = RoomAheadTop(q.capacity, rest, n);
-    const std::int32_t shift = top - q.back;  // > 0: the front is below n
-    for (std::int32_t i = q.back; i >= q.front; --i) q.items[i + shift] = q.items[i];
-    q.front += shift;
-    q.back = top;
-  }
-  q.front -= n;
-}
-
 // Moves the queue's orders from slot `at` up to slot `back` - 1 a slot back,
 // leaving `at` free for an order placed there.
 [[gnu::always_inline]] inline void OpenSlotAt(TradeOrder* slot, TradeOrder* back) {
@@ -154,8 +133,7 @@ class TradeSimulation {
   [[gnu::always_inline]] std::int32_t StandingFlatEntries(std::int32_t bar, PendingEntry (&out)[2]) const;
   // Most closes of a held steady side find its exits kept from the last close
   // and only move their bars on: that check and write are inlined here, ahead
-  // of the full drafting. With several markets, where another market's orders
-  // stand ahead of them, the remembered exits are gathered without a drafting.
+  // of the full drafting.
   void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
     PlaceExitOrders(market, signalStep, bar, side, Cur());
   }
@@ -164,23 +142,20 @@ class TradeSimulation {
                                               std::int32_t side, const CalcData& c) {
     if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
     // The entry bar's close: no exit to keep (KeepSteadyExits keeps none
-    // there), renew or requeue.
+    // there) or renew.
     if (c.barsInTrade == 0) {
-      if ((ws_.PendingOrders.IsEmpty() || ws_.PlaceEntryExitsAhead) && PlaceEntryBarExits(signalStep, bar, side))
-        return;
+      if (ws_.PendingOrders.IsEmpty() && PlaceEntryBarExits(signalStep, bar, side)) return;
     } else if (KeepSteadyExits(side, signalStep, bar, bar)) {
       return;
     }
-    if (RequeueSteadyExits(side, signalStep, bar)) return;
     DraftSteadyExits(market, signalStep, bar, side);
   }
   void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // A steady side's exits drafted at its entry bar's close, as DraftExitOrders
-  // drafts them, and written straight into the queue, empty or with other
-  // markets' orders at its front; false where they are not
-  // (PlaceEntryBarExitsInEmptyQueue's and PlaceEntryExitsAhead's cases), with nothing
-  // changed that the general drafting would not change alike. Asked at the
-  // entry bar's close alone, where the trade's bar count is 0.
+  // drafts them, and written straight into the empty queue; false where they
+  // are not (PlaceEntryBarExitsInEmptyQueue's cases), with nothing changed
+  // that the general drafting would not change alike. Asked at the entry
+  // bar's close alone, where the trade's bar count is 0.
   bool PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // Its body for one side, which the call picks and passes on to.
   template <std::int32_t kSide>
@@ -196,109 +171,9 @@ class TradeSimulation {
   // it saw is not asked again. `market`: the current market, as the caller
   // holds it.
   std::int32_t StandingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t market) const;
-  // Where they are not kept, they may still be renewed where they stand at
-  // the front (RenewHeldExitsAtFront, which asks nothing of a side that is
-  // not steady): asked here, so that the walk's loop that keeps them holds
-  // one call.
-  bool KeepHeldExits(std::int32_t side, std::int32_t bar) {
-    return steadySide_[side] && (KeepSteadyExits(side, 3, bar, bar) || RenewHeldExitsAtFront(bar, true));
-  }
   // (Inlined into the run's start, its one caller, which has the market's figures at hand.)
   [[gnu::always_inline]] bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last,
                                                        std::int32_t market);
-  // The same with several markets, where the market's last close placed its
-  // steady exits ahead of another market's orders at the front: how many of
-  // its orders are those exits, standing at the queue's back with none other
-  // of the market queued (0 where not so); and the close of a held bar that
-  // would place them ahead again as that close did (false, and nothing
-  // changed, where it would take another way). Other markets' orders and
-  // the market's expired exits, which the bar's first step drops, may stand
-  // behind the exits: `first` is where they stand.
-  std::int32_t TrailingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t& first) const;
-  // TrailingSteadyExits where the exits' band is asked first: `low` and
-  // `high` get the band of prices that reach none of the exits the current
-  // market's last close remembered for `side` (HeldExitBand's, of those exits
-  // where TrailingSteadyExits finds them), and 0 where there is none or bar
-  // `bar` of `m` leaves it, which is then walked without a look at the queue.
-  // One call for both, which look at the same remembered exits.
-  std::int32_t RememberedHeldExits(std::int32_t side, const MarketData& m, std::int32_t bar, double& low,
-                                   double& high, std::int32_t& first) const;
-  bool RequeueHeldExits(std::int32_t side, std::int32_t bar);
-  // The same at a later bar of the current market's run, where all but the
-  // queue is as at the bar where RequeueHeldExits began it.
-  bool RequeueHeldExitsAgain(std::int32_t bar);
-  // The usual such bar: the exits due now stand at the back behind a live
-  // order of another market, and the front has the room, so that they are
-  // placed ahead with one look at the queue's ends; RequeueHeldExitsOffBack
-  // otherwise, but for exits right before another market's live order at
-  // the back that are known to be the market's only orders, taken here.
-  bool RequeueHeldExitsOnBar(std::int32_t bar);
-  // The same where the front lacks the room, orders behind the exits are
-  // dead or the exits do not stand at the back (another market's order came
-  // in behind them): out of line, so that the usual bar keeps its values in
-  // registers. RequeueHeldExitsAgain where the queue is otherwise. With
-  // `asked`, the usual bar's look found the queue's ends and bounds as the
-  // placement needs them, and they are not asked again.
-  [[gnu::noinline]] bool RequeueHeldExitsOffBack(std::int32_t bar, bool asked = false);
-  // The close of such a bar that the requeue turned away because the
-  // market's exits, due now and its only orders, stand at the front, or of
-  // a held bar whose exits stand so but are not kept: they are kept or
-  // renewed where they stand, as the walked close would (KeepSteadyExits,
-  // RenewSteadyExits; with `keepTried`, the keeping has just turned them
-  // away and is not asked again); false, and nothing changed, where the bar
-  // has to be walked.
-  [[gnu::noinline]] bool RenewHeldExitsAtFront(std::int32_t bar, bool keepTried = false);
-  // Writes the exits that held bars' closes moved ahead without writing them
-  // (DeferHeldExitWrites): asked before anything but such a close looks at
-  // the queue or its markets' records of it.
-  void SettleHeldExits() {
-    if (ring_.blocks != 0) WriteDeferredHeldExits();
-  }
-  bool HeldRingOpen() const { return ring_.blocks != 0; }
-  // Whether no block of the ring is `market`'s: the queue the ring stands
-  // for holds none of its orders.
-  bool RingLeavesOut(std::int32_t market) const {
-    for (std::int32_t k = 0; k < ring_.blocks; ++k)
-      if (ring_.block[static_cast<std::size_t>(k)].market == market) return false;
-    return true;
-  }
-  // Whether the ring may stay while the walk looks at `bar` of `market`, held
-  // and in no run, for a run of held bars to begin there: the market's block
-  // stands at the ring's back as its last close wrote it, due now, and that
-  // close renewed nothing, so that the run's beginning asks the queue only
-  // what the ring tells (TrailingSteadyExits, SteadyExitsRequeueable).
-  bool RingTakesHeldRunStart(std::int32_t market, std::int32_t bar) const {
-    const HeldBlock& b = ring_.block[static_cast<std::size_t>(ring_.BackBlock())];
-    return b.market == market && b.fillBar == bar && !b.moved &&
-           steady_[static_cast<std::size_t>(market)].renewedBar != bar - 1;
-  }
-  // The close of a held bar of the current market (`market`) whose exits'
-  // block stands at the back of the ring the queue is taken as: RequeueHeldExitsOnBar's
-  // placement ahead without the orders' writes. False (and nothing changed)
-  // where there is no ring or the queue's look would take another way. Inlined
-  // into the walk's look at such a bar.
-  [[gnu::always_inline]] bool MoveHeldRing(std::int32_t market, std::int32_t bar);
-
- private:
-  struct HeldBlock;
-
- public:
-  // The ring's state in a loop's locals while it moves the ring bar after
-  // bar: taken where the ring is open, moved as MoveHeldRing moves it (but
-  // for a front without the room, which is left to MoveHeldRing: false), and
-  // given back, with the count of moves, before anything else looks at the
-  // ring or the queue.
-  struct HeldRingCursor {
-    HeldBlock* back;  // the ring's back block, moved next
-    HeldBlock *first, *last;  // the ring's first and last blocks in their array
-    std::int32_t front;
-  };
-  HeldRingCursor TakeHeldRing();
-  [[gnu::always_inline]] static bool MoveHeldRingCursor(HeldRingCursor& k, std::int32_t market, std::int32_t bar);
-  void GiveHeldRing(const HeldRingCursor& k, std::int32_t moves);
-  // Drops the current market's expired orders, the first of them at `from`,
-  // as the first step of its bar at `bar` drops them where it reaches no other.
-  void DropExpiredAsFirstStep(std::int32_t bar, std::int32_t from);
   std::int32_t PlaceProtectiveStop(const GPOrder& stop, const MarketData& market, std::int32_t signalStep,
                                    std::int32_t bar, std::int32_t side);
   std::int32_t PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
@@ -345,20 +220,7 @@ class TradeSimulation {
     return BeginHeldClosePlacement(bar);
   }
   bool BeginHeldClosePlacement(std::int32_t bar);
-  // Notes the current market's walked close the way the beginning of a
-  // placement does, whether or not the close places anything: the orders it
-  // leaves expired are dead from then on (NoteWalkedCloses).
-  void NoteClose(std::int32_t bar) {
-    const std::int32_t market = ws_.CurMarket;
-    if (market >= 0 && market < kLevelMarkets) closedBar_[static_cast<std::size_t>(market)] = bar;
-  }
   void EndClosePlacement();
-  // At a walked close, noted, of a bar that left the current market flat:
-  // cuts its dead orders off the queue's back (mostly the other exit of the
-  // trade it has just closed), as the next placement ahead would, so that the
-  // next held market's close finds its exits at the back. Only where the
-  // queue stands as last noted, and never down to none.
-  void CutOwnDeadOrders();
 
   // ---- Fills along the price path of the current market's bar ----
   // What the current market's orders need over the four steps of the bar
@@ -405,16 +267,6 @@ class TradeSimulation {
     }
     return BarOrderWork::Try;
   }
-  // At the walked bar that ends or breaks off a run of requeued exits of the current
-  // market, where the run's last close, `bar - 1`'s, left them its only
-  // queued orders, all due now (exitsAloneBar_): `low` and `high`, the band
-  // of those exits, taken as the band of its orders, as its first step's
-  // look at them would gather it (none expired, none tried on close), for
-  // the bar's work (HeldBandWork) and its steps' looks. The exits are tried
-  // as any orders are where a step leaves the band: other markets' orders
-  // share the queue. False, and nothing taken, elsewhere. Out of line, apart
-  // from the walk's loop.
-  [[gnu::noinline]] bool TakeRequeuedBand(std::int32_t bar, double low, double high);
   // For the walk's pass over quiet bars and its walked bars that find only
   // expired orders of their market queued: drops the current market's orders,
   // every one of them expired before `bar`, as the bar's first step would.
@@ -478,12 +330,6 @@ class TradeSimulation {
   // not an entry at market, the market is not flat, or the run is cancelled.
   bool LoneEntryFills(const TradeOrder& entry, std::int32_t bar, std::int32_t* success);
   void FillLoneEntry(const MarketData& market, std::int32_t bar, std::int32_t* success);
-  // The same where the market's entry stands among other markets' orders,
-  // its only order but for orders expired before the bar, and no protective
-  // stop is placed on the entry bar: the others keep their order, closed up
-  // as the pass closes them up. Asked at the open by the step's look at the
-  // queue where it would look order by order, or else by the pass.
-  bool FillEntryAmongOthers(const MarketData& market, std::int32_t bar, std::int32_t* success);
   // A step outside the band of the exits a lone market's run of held bars
   // left (kStepHeldExits). Where they are still all the queue holds, one or
   // two stop and limit exits due now or later, with the position held, a
@@ -576,24 +422,10 @@ class TradeSimulation {
   // the last close's.
   [[gnu::always_inline]] bool KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar,
                                               std::int32_t through);
-  // With several markets a steady side's exits of its last close mostly stand
-  // behind another market's orders, and the close gathers and moves them. When
-  // its drafts would be those remembered from a close that placed them so, they
-  // go into the close's gathering as that close's did, without being drafted
-  // or placed one by one; false where they are drafted, with nothing changed
-  // but the close noted as the drafting notes it.
-  bool RequeueSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar);
   struct SteadyExits;
   // KeepSteadyExits' writes, once the exits are known to stand as written.
   [[gnu::always_inline]] void MoveKeptExits(SteadyExits& last, TradeOrder* slots, std::int32_t market,
                                             std::int32_t signalStep, std::int32_t bar, std::int32_t through);
-  // The usual such close, where the gathering's move would only put the exits
-  // before the front: they are written there directly.
-  // `known` orders at the back are known to be the market's exits due at
-  // this bar, dead once the close is noted.
-  [[gnu::always_inline]] bool PlaceSteadyExitsAhead(const SteadyExits& last, std::int32_t side,
-                                                    std::int32_t signalStep, std::int32_t bar,
-                                                    std::int32_t known = 0);
   // A steady side's exits drafted at a close that finds the queue empty (a
   // lone market's entry bar), written where the close's gathering and its
   // move would put them and remembered as standing renewed; false (and
@@ -624,58 +456,6 @@ class TradeSimulation {
   // Lays out `n` slots of the empty queue where the gathering's move puts a
   // close's `n` orders, with the notes that move leaves; the first slot.
   [[gnu::always_inline]] TradeOrder* OpenEmptyQueue(std::int32_t n, std::int32_t bar);
-  // The same at a close, none of whose orders is gathered, that finds another
-  // market's order at the front: the exits go before it, once the dead orders
-  // at the back are gone, as the gathering's move puts them, and are
-  // remembered as the drafting remembers them; false (and nothing changed but
-  // the close noted, as the gathering notes it) where they are gathered.
-  bool PlaceEntryExitsAhead(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
-                            std::int32_t bar, double entry);
-  // Where the current market's orders due at `bar` are n orders in one block,
-  // and its others all expired: the block's first slot (-1 otherwise), and
-  // the first expired one's (-1 none).
-  std::int32_t HeldExitsBlock(std::int32_t bar, std::int32_t n, std::int32_t& expired) const;
-  // Where the queue ends, behind the market's `n` exits due at `bar`, in the
-  // orders that the market's close cuts off as dead, with none of the
-  // market's orders ahead of them: the last slot the placement ahead keeps
-  // (-1 where the queue is otherwise), whether the market's expired
-  // orders were among those cut off, and the exits' first slot where they
-  // stand ahead of that last slot (-1 where they are among those cut off).
-  [[gnu::always_inline]] std::int32_t LiveEndBeforeHeldExits(std::int32_t market, std::int32_t bar, std::int32_t n,
-                                                             bool& expiredInTail, std::int32_t& ahead) const;
-  // Whether the market's `n` exits due at `bar`, a stop and a target at most,
-  // stand right before another market's live order at the back, its only
-  // orders as known from its last close (HeldExitsKnownAlone), with the
-  // queue's bounds `front` and `back`.
-  [[gnu::always_inline]] bool HeldExitsAloneBeforeBack(std::int32_t market, std::int32_t bar, std::int32_t n,
-                                                       std::int32_t front, std::int32_t back) const;
-  // The same where two or more other markets' orders stand behind the exits,
-  // the one at the back live (HeldExitsKnownAloneBeforeOthers): the exits'
-  // first slot, or -1 where the queue is otherwise.
-  [[gnu::always_inline]] std::int32_t HeldExitsAloneBeforeOthers(std::int32_t market, std::int32_t bar,
-                                                                 std::int32_t n, std::int32_t front,
-                                                                 std::int32_t back) const;
-  // Cuts the queue off behind slot `live`, takes the exits at `ahead` (-1 none)
-  // off from before it, and places them ahead, as the held bar's close does.
-  // kLiveAtBack: the exits stand right before `live`, the queue's back.
-  template <bool kLiveAtBack>
-  [[gnu::always_inline]] void PlaceHeldExitsBeforeLive(SteadyExits& last, std::int32_t market, std::int32_t bar,
-                                                       std::int32_t n, std::int32_t live, std::int32_t ahead,
-                                                       bool expiredInTail);
-  // Where the market's `n` exits due at `bar` are known to be its only orders
-  // before other markets' orders at the back (HeldExitsAloneBeforeBack, then
-  // HeldExitsAloneBeforeOthers), takes them off and places them ahead, and
-  // true; false, with nothing changed, otherwise.
-  [[gnu::always_inline]] bool PlaceHeldExitsKnownAlone(SteadyExits& last, std::int32_t market, std::int32_t bar,
-                                                       std::int32_t n, std::int32_t front, std::int32_t back);
-  // For a held bar passed over whose exits do not stand at the back: drops
-  // the market's expired orders as the bar's first step would, where the
-  // placement ahead then places the exits; false (and nothing changed) where
-  // the bar is to be walked.
-  bool DropHeldExpired(std::int32_t bar, std::int32_t n);
-  // What RequeueSteadyExits asks before it places the remembered exits.
-  [[gnu::always_inline]] bool SteadyExitsRequeueable(const SteadyExits& last, std::int32_t side,
-                                                     std::int32_t bar) const;
   // Drafts a steady side's exits, and remembers those that its close placed
   // through a gathering of its own, from the gathered orders.
   void DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
@@ -732,16 +512,6 @@ class TradeSimulation {
     const platform::Event* cancel = run_.cancelEvent;
     return cancel != nullptr && cancel->IsSet();
   }
-  // Whether the queue stands otherwise than both ways of a held bar's
-  // placement ahead need it for the market's `n` remembered exits.
-  [[gnu::always_inline]] bool HeldQueueUnsettled(std::int32_t market, std::int32_t bar, std::int32_t n) const;
-  // Writes the market's remembered exits, placed at `bar`'s close, from slot
-  // `first` on, and notes what their placement notes of the market.
-  [[gnu::always_inline]] void WriteHeldBlock(SteadyExits& last, std::int32_t market, std::int32_t bar,
-                                             std::int32_t first);
-  // The same, with the queue, up to `back`, noted as their placement ahead leaves it.
-  [[gnu::always_inline]] void WriteHeldExitsAhead(SteadyExits& last, std::int32_t market, std::int32_t bar,
-                                                  std::int32_t first, std::int32_t back);
   // Whether `bar` of the current market is the last of its session.
   bool SessionEndsAt(const MarketData& market, std::int32_t bar) const;
   // The exit at the close that ends a session or week for the held `side`.
@@ -759,10 +529,8 @@ class TradeSimulation {
   // kStepHeldExits: a step outside the band of the exits a lone market's run
   // of held bars left, all the queue holds where no order changed since
   // (TakeHeldBand), for TryHeldExits to try.
-  // kStepFilled: a flat market's entry among other markets' orders filled
-  // at the open by the look itself (GatherLevelsAtOpen).
-  static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2, kStepHeldExits = 3, kStepFilled = 4;
-  [[gnu::always_inline]] std::int32_t StepWork(std::int32_t step, std::int32_t bar, std::int32_t* success);
+  static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2, kStepHeldExits = 3;
+  [[gnu::always_inline]] std::int32_t StepWork(std::int32_t step, std::int32_t bar);
   std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
   void PlaceInQueue(const TradeOrder& order);
   // Where an entry of a flat market's close may be written instead of being
@@ -795,9 +563,6 @@ class TradeSimulation {
   static constexpr std::int32_t kLevelMarkets = 8;  // markets beyond are looked at order by order
   // The step's work found order by order, gathering the band on the way.
   std::int32_t GatherLevels(OrderLevels& levels, std::int32_t step, std::int32_t bar);
-  // The same at the open with several markets; or kStepFilled, where
-  // FillEntryAmongOthers filled the entry the look would find.
-  [[gnu::noinline]] std::int32_t GatherLevelsAtOpen(OrderLevels& levels, std::int32_t bar, std::int32_t* success);
   // A market's orders were added, removed or changed here; the queue's bounds
   // are noted so that a change made elsewhere is seen as one to every market.
   void OrdersChanged(std::int32_t market) {
@@ -806,17 +571,13 @@ class TradeSimulation {
     levelsBack_ = ws_.PendingOrders.back;
   }
   // Whether an order's market has closed a bar at or after the order's fill
-  // bar and has a bar still to come, which drops it unseen. Forced inline
-  // where the held bars of several markets ask it at almost every bar; the
-  // other callers leave the choice to the compiler, as inlining costs them
-  // more than it saves.
-  [[gnu::always_inline]] bool DeadInlined(const TradeOrder& x) const {
+  // bar and has a bar still to come, which drops it unseen.
+  bool Dead(const TradeOrder& x) const {
     const std::int32_t m = x.marketIndex;
     if (m < 0 || m >= kLevelMarkets) return false;
     const std::int32_t closed = closedBar_[static_cast<std::size_t>(m)];
     return closed >= 0 && x.fillBar <= closed && closed < ws_.MarketStates.items[m].lastBar;
   }
-  bool Dead(const TradeOrder& x) const { return DeadInlined(x); }
   void NoteQueued(std::int32_t market, std::int32_t signalBar) {
     if (market >= 0 && market < kLevelMarkets)
       queuedBar_[static_cast<std::size_t>(market)] =
@@ -863,23 +624,14 @@ class TradeSimulation {
   // Per market, the latest signal bar of the orders queued here: a close
   // later than it finds none of the market's orders of its own bar queued.
   std::array<std::int32_t, kLevelMarkets> queuedBar_{};
-  // Per market, the last bar whose close began a placement, or was noted
-  // as one (NoteClose); -1 before the first. A close not so noted that renews
+  // Per market, the last bar whose close began a placement; -1 before the
+  // first. A close that renews
   // its exits in place or places nothing leaves it behind, which only makes
   // fewer orders look dead.
   std::array<std::int32_t, kLevelMarkets> closedBar_{};
-  // Per market, the last bar whose close placed its held exits ahead where
-  // they were known to be its only orders; at its next bar they are so
-  // still, as no other market's bar places or drops its orders.
-  std::array<std::int32_t, kLevelMarkets> aloneBar_{};
   // FlatEntryKey of the close whose entry FlatEntrySlot took last, -1 none:
   // the partner of the other side's entry of that close.
   std::int32_t flatEntryKey_ = -1;
-  // The bar (-1 none) and market of the open whose fill of an entry among
-  // other markets' orders (FillEntryAmongOthers) left the market none
-  // queued, and the queue's bounds it left: the look at the rest of that
-  // bar's path finds nothing of the market's while they stand.
-  std::int32_t emptiedBar_ = -1, emptiedMarket_ = -1, emptiedFront_ = 0, emptiedBack_ = -1;
   // Per market and side, the last money or percent target's rounded price and
   // what it was worked out from: the same entry gives the same price.
   struct TargetMemo {
@@ -914,40 +666,6 @@ class TradeSimulation {
     std::int32_t renewedBar = -1, front = 0, back = -1;
   };
   std::array<SteadyExits, kLevelMarkets> steady_{};
-  // TrailingSteadyExits' look at the queue, once the current market's
-  // remembered exits `last` are known to be for `side`.
-  [[gnu::always_inline]] std::int32_t SteadyExitsAtBack(const SteadyExits& last, std::int32_t side,
-                                                       std::int32_t bar, std::int32_t& first) const;
-  // The queue as blocks of held markets' exits, front to back, while it holds
-  // nothing else: each block one market's remembered exits, all due on one
-  // bar, none dead, no market twice. A held bar's close then finds its block
-  // at the back and the one before it another market's live order, as the
-  // queue's look would, and the placement ahead only moves the bounds: the
-  // block's orders are written where they go once the ring is left.
-  struct HeldBlock {
-    std::int32_t market = 0, count = 0, fillBar = 0, slot = 0;
-    bool moved = false;  // its orders are yet to be written at `slot`
-  };
-  struct HeldRing {
-    std::int32_t blocks = 0;  // 0: the queue is read as it stands
-    std::int32_t head = 0;    // the front block
-    std::int32_t moves = 0;   // closes that moved a block
-    std::array<HeldBlock, kLevelMarkets> block{};
-    // The block at the back: the one before the front block, round the ring.
-    std::int32_t BackBlock() const { return (head == 0 ? blocks : head) - 1; }
-  } ring_;
-  // Takes the queue as a ring where it is one (after a close placed its exits ahead).
-  // The market's `n` exits due at `fillBar` go to the front, where the
-  // placement ahead has just made room for them: the ring's first block,
-  // written with the others once the ring is left. False (and the exits to
-  // be written now) where the queue is no ring.
-  bool EnterHeldRing(std::int32_t market, std::int32_t n, std::int32_t fillBar);
-  void WriteDeferredHeldExits();
-  // Where the front lacks the room for the back block's `n` orders: the rest
-  // of the ring closes up toward the back as MakeRoomAhead moves them, once
-  // the back block is off the queue. Only blocks that stand as written move;
-  // the others are yet to be written, at their new slots.
-  void ShiftHeldRing(std::int32_t backBlock, std::int32_t n);
   bool steadySide_[2] = {false, false};
   // Per side, whether its order list fits the drafts and holds one
   // protective stop and one money or percent target at most, not neither,
@@ -960,20 +678,6 @@ class TradeSimulation {
     bool targetFirst = false;
   };
   std::array<EntryBarExits, 2> entryBarExits_{};
-  // Per market, the last bar whose close, one of a run of requeued exits,
-  // left its remembered exits as its only queued orders, none expired: known
-  // where the queue was a ring of held blocks, or where the close before was
-  // such a bar and this one took the exits it left off the queue whole. The
-  // walk asks it at the next bar only, before the market's close there, the
-  // only place its orders are queued: no later close need clear it.
-  std::array<std::int32_t, kLevelMarkets> exitsAloneBar_{};
-  // At a close of such a run that placed the market's exits ahead and took
-  // off, as it did so, the exits the close before left: the new ones are its
-  // only orders where the old ones were.
-  void NoteExitsStillAlone(std::int32_t market, std::int32_t bar) {
-    std::int32_t& alone = exitsAloneBar_[static_cast<std::size_t>(market)];
-    if (alone == bar - 1) alone = bar;
-  }
   // Per side, the orders of its list the exits' drafting acts on, in list
   // order (entries and the kinds it passes over left out), found once per
   // walk: the drafting then steps over these alone. A list too long for the
@@ -1087,62 +791,6 @@ inline bool TradeSimulation::KeepStandingExitsThrough(std::int32_t side, std::in
       (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
     return false;
   MoveKeptExits(last, slots, market, 3, bar, through);
-  return true;
-}
-
-// The queue's look of RequeueHeldExitsOnBar, read from the ring: the block at
-// the back is the market's, due now, and the one before it another market's,
-// live (no close of the ring leaves a block dead); the front is another's,
-// and nothing of the market's was queued at this bar (EnterHeldRing saw to
-// it for a block not yet moved; a moved one was queued at an earlier bar).
-// What the placement ahead notes of the market waits for the ring's end, and
-// a front without the room makes the rest close up first, as the queue's
-// look would (RequeueHeldExitsOffBack, MakeRoomAhead).
-inline bool TradeSimulation::MoveHeldRing(std::int32_t market, std::int32_t bar) {
-  HeldRing& r = ring_;
-  if (r.blocks == 0) return false;
-  const std::int32_t at = r.BackBlock();
-  HeldBlock& b = r.block[static_cast<std::size_t>(at)];
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  const std::int32_t n = b.count;
-  if (b.market != market || b.fillBar != bar) return false;
-  if (q.front < n) [[unlikely]]
-    ShiftHeldRing(at, n);
-  q.front -= n;
-  q.back -= n;
-  b.fillBar = bar + 1;
-  b.slot = q.front;
-  b.moved = true;
-  r.head = at;
-  ++r.moves;
-  return true;
-}
-
-inline TradeSimulation::HeldRingCursor TradeSimulation::TakeHeldRing() {
-  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  HeldBlock* const first = ring_.block.data();
-  return HeldRingCursor{first + ring_.BackBlock(), first, first + ring_.blocks - 1, q.front};
-}
-
-inline void TradeSimulation::GiveHeldRing(const HeldRingCursor& k, std::int32_t moves) {
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  // The front block is the one after the back block, round the ring.
-  ring_.head = k.back == k.last ? 0 : static_cast<std::int32_t>(k.back - k.first) + 1;
-  ring_.moves += moves;
-  q.back -= q.front - k.front;  // each move takes both bounds ahead alike
-  q.front = k.front;
-}
-
-inline bool TradeSimulation::MoveHeldRingCursor(HeldRingCursor& k, std::int32_t market, std::int32_t bar) {
-  HeldBlock& b = *k.back;
-  const std::int32_t n = b.count;
-  if (b.market != market || b.fillBar != bar || k.front < n) return false;
-  k.front -= n;
-  b.fillBar = bar + 1;
-  b.slot = k.front;
-  b.moved = true;
-  // It is the front block now: the back block is the one before it (HeldRing::BackBlock).
-  k.back = k.back == k.first ? k.last : k.back - 1;
   return true;
 }
 

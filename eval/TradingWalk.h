@@ -108,34 +108,11 @@ class TradingWalk {
   struct SidesAllowed {
     bool longs = true, shorts = true;
   };
-  // A run of held bars of one of several markets whose exits renewal places
-  // ahead of the front at each close (see RequeueHeldAgain).
-  struct RequeuedRun {
-    double low = 0.0, high = 0.0;  // the exits' band
-    const double *open = nullptr, *high_ = nullptr, *low_ = nullptr, *close = nullptr;
-    SignalRow longs, shorts;  // read where a held market may enter
-    bool reads = false;       // whether it may: mostly it waits for its exit
-    // The bar whose path left the band and ended the run, -1 none: a run
-    // begun there would find it so, as the band stays while the position does.
-    std::int32_t bandLeft = -1;
-    // Where sought: the first bar from the run's beginning whose path leaves
-    // the band; where none does before the run's end (requeuedEnds), the
-    // search's end, which may lie one past it.
-    std::int32_t bandEnd = 0;
-    // The last bar the run's requeue turned away, -1 none.
-    std::int32_t refused = -1;
-    // Whether the fields above that stay for the whole walk (the prices,
-    // signal rows and whether the market may begin such runs at all) are set.
-    bool prepared = false, fits = false;
-    bool bracketed = false;  // the look for the bar that leaves the band reads highs and lows alone
-  };
 
   // Steps of the walk's loop (defined with it).
   bool StopAsked();
   bool EveryBarHasPath(std::int32_t market, const MarketData& m, const CalcData& c);
-  std::int32_t PassHeldRing(std::int32_t e);
-  // Whether a market's valid bar `bar` may begin a run of held bars: the
-  // walk's look and the ring's ask it alike.
+  // Whether a market's valid bar `bar` may begin a run of held bars.
   [[gnu::always_inline]] bool MayBeginHeldRun(const CalcData& c, std::int32_t bar) const {
     return c.position != kFlat && skipHeld && success != 0 && bar < c.lastBar;
   }
@@ -149,9 +126,6 @@ class TradingWalk {
                         const SignalRow* rows);
   [[gnu::always_inline]] inline std::int32_t HeldEnd(std::int32_t market, const CalcData& c, const MarketData& m,
                                                      std::int32_t bar, std::int32_t exits, double& low, double& high);
-  bool RequeueHeldAgain(std::int32_t market, std::int32_t bar);
-  [[gnu::always_inline]] inline bool RequeueHeld(std::int32_t market, std::int32_t bar);
-  std::int32_t BeginRequeuedRun(std::int32_t market, CalcData& c, const MarketData& m, std::int32_t bar);
   [[gnu::always_inline]] inline bool HeldPath(std::int32_t market, const CalcData& c, const MarketData& m);
   // kLone: for the lone market's loop, whose walk is of one market (n is 1);
   // kApart as WalkBars' (without it the lone market is market 0).
@@ -183,55 +157,6 @@ class TradingWalk {
     allowed.shorts = have && close - p > threshold;
     return allowed;
   }
-  // Whether market `market`'s bar `bar` has just ended its run of requeued
-  // exits, leaving their band.
-  bool LeftRequeuedBand(std::int32_t market, std::int32_t bar) const {
-    return n > 1 && market < static_cast<std::int32_t>(requeuedRuns.size()) &&
-           requeuedRuns[static_cast<std::size_t>(market)].bandLeft == bar;
-  }
-  // The note of a held bar passed over.
-  void NoteHeld(std::int32_t market, std::int32_t bar) {
-    GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-    notes.items[notes.count++] = BarPosInfo{market, bar, ws.OpenTrade[market], -1, -1};
-    ++heldPassed;
-  }
-  // Whether a bar of a run of requeued exits may be passed as far as the
-  // market's own record tells: its path inside the exits' band, no entry
-  // signal, and room for its note. A bar whose path leaves the band is noted
-  // as such: no run begins there. Inlined into each of its three callers: the
-  // ring's loop asks it at most of its bars.
-  [[gnu::always_inline]] bool RequeuedBarClear(std::int32_t market, std::int32_t bar) {
-    RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
-    if (seekRunEnds) {
-      if (bar >= requeuedEnds[static_cast<std::size_t>(market)]) {
-        if (bar == r.bandEnd) r.bandLeft = bar;
-        return false;
-      }
-      const GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-      return notes.count < notes.capacity;
-    }
-    if (!PricesInsideBand(r.open[bar], r.high_[bar], r.low_[bar], r.close[bar], r.low, r.high)) {
-      r.bandLeft = bar;
-      return false;
-    }
-    const GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-    return (!r.reads || (r.longs.At(bar) | r.shorts.At(bar)) == 0) && notes.count < notes.capacity;
-  }
-  // The close of a held bar passed over, as the walk's would have been; false
-  // (and nothing changed) where the bar has to be walked.
-  bool KeepHeld(std::int32_t market, std::int32_t bar, std::int32_t exits) {
-    if (exits < 0) return RequeueHeldAgain(market, bar);  // exits placed ahead of the front at each close
-    sim.SettleHeldExits();
-    const GPQueueF<TradeOrder>& q = ws.PendingOrders;
-    GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-    // Another market's orders may have come in between the exits; a bar
-    // whose note needs more room is walked, which grows the notes.
-    if (q.Count() < exits || q.items[q.front + exits - 1].marketIndex != market || notes.count >= notes.capacity)
-      return false;
-    if (!sim.KeepHeldExits(ws.MarketStates.items[market].position, bar)) return false;
-    NoteHeld(market, bar);
-    return true;
-  }
 
   // The run's settings, read once before the walk (ReadSettings).
   bool endOfDay = false, endOfWeek = false;
@@ -255,15 +180,6 @@ class TradingWalk {
   // Nothing but its signal decides whether a flat close enters a side.
   bool signalsFree = false;
 
-  // Runs of held bars of several markets whose exits renewal places ahead.
-  bool seekRunEnds = false;
-  bool skipRefused = false;
-  std::array<RequeuedRun, 8> requeuedRuns;  // the markets whose exits renewal places ahead
-  // Each run's end where sought: the first bar from its beginning whose path
-  // leaves the band or that reads an entry signal. Held apart from the rest
-  // in a small array, which measured cheaper than a field of the run: the
-  // runs' beginnings and RequeuedBarClear read it alone.
-  std::array<std::int32_t, 8> requeuedEnds{};
   // Per market of the first few, whether its held runs may be passed over
   // as far as its prices tell (every bar up to its last has its path, and
   // they are a market's): 1 yes, 2 no, 0 not asked yet. The same all run,
@@ -276,14 +192,10 @@ class TradingWalk {
   bool skipHeld = false;
   // A lone market's: its bars follow one another with nothing in between.
   bool passEntries = false;
-  bool noteCloses = false;
-  bool cutOwnDead = false;
   // Where a lone market's held run ends, its band gives the bar's work.
   bool bandWork = false;
-  // Where one of several markets' run of requeued exits ends, the same where they are known alone.
-  bool requeuedBandAtEnd = false;
   bool quietRunEndsDue = false, heldBandAtRunEnd = false;
-  bool dropExpiredAhead = false, flatBarsReachNone = false;
+  bool dropExpiredAhead = false;
   bool walkReachedEntryBars = false, passExitsOfFlat = false;
   bool skipIdleSteps = false, skipStepsAfterOpen = false;
 
@@ -295,9 +207,6 @@ class TradingWalk {
   bool briefRunEnds = false;
   // With several markets, asked of each market's run as it ends.
   bool briefRunEndsOfEach = false;
-  bool ringOverFlat = false;
-
-  bool ringStopped = false;  // a cancel or time-out found by PassHeldRing
 };
 
 // Leaves the market's record as the walk of its quiet or held bars would

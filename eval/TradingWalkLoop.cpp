@@ -47,154 +47,6 @@ bool TradingWalk::EveryBarHasPath(std::int32_t market, const MarketData& m, cons
   return market < pathsKnown ? everyPath[static_cast<std::size_t>(market)] : PathEveryBar(m, c.lastBar);
 }
 
-// The entries after `e` while the ring of held markets' exits stays
-// (TradeSimulation::MoveHeldRing): their held bars, whose closes move it,
-// quiet bars, which do not look at the queue, the beginnings of runs of
-// held bars that ask the queue only what the ring tells
-// (RingTakesHeldRunStart), and of flat markets' quiet runs. At the first
-// other entry the exits are written. The last entry taken; a cancel or
-// time-out found on the way sets `ringStopped`. Out of line: a lone
-// market's walk has no ring.
-[[gnu::noinline]] std::int32_t TradingWalk::PassHeldRing(std::int32_t e) {
-  // What the walk's look at each entry taken notes of it, noted once for the last.
-  std::int32_t taken = -1;
-  auto note = [&] {
-    if (taken < 0) return;
-    ws.TradeClosed = 0;
-    ws.CurMarket = taken;
-  };
-  // Counts an entry taken and, at every 1024th, polls for a stop: a stop
-  // ends the ring past that entry.
-  auto countAndPoll = [&] {
-    if ((++skipped & 1023) != 0 || !StopAsked()) return false;
-    ringStopped = true;
-    ++e;
-    return true;
-  };
-  // Read once: they stay while the ring does.
-  const SortedBars* const merged = bars.items;
-  const std::int32_t count = bars.count;
-  QuietRun* const runs = ws.QuietRuns.items;
-  const std::int32_t* const openTrade = ws.OpenTrade.items;
-  GPArrayF<BarPosInfo>& notes = ws.BarPositions;
-  for (; e + 1 < count; ++e) {
-    // Most entries are quiet bars and held bars inside their run's end
-    // as sought, taken here as the look below takes them, with the
-    // ring's state, the notes and the counts in locals: up to the first
-    // entry that asks more or whose count asks for the stop check, and
-    // no more entries than the notes have room for; that look takes the
-    // rest.
-    if (seekRunEnds && sim.HeldRingOpen()) {
-      // The stretch's first note is found again after it: kept through the
-      // loop, it took the register that the quiet runs' table needs more.
-      BarPosInfo* out = notes.items + notes.count;
-      const SortedBars* const from = merged + e + 1;
-      // Each entry taken writes one note at most.
-      const std::int32_t room = notes.capacity - notes.count;
-      const SortedBars* const stop = merged + std::min({count, e + 1 + (1023 - (skipped & 1023)), e + 1 + room});
-      const SortedBars* p = from;
-      TradeSimulation::HeldRingCursor ring = sim.TakeHeldRing();
-      for (; p < stop; ++p) {
-        const std::int32_t market = p->market, bar = p->bar;
-        QuietRun& quiet = runs[market];
-        if (bar != quiet.next || bar >= quiet.end) break;
-        if (quiet.exits < 0) {
-          if (!TradeSimulation::MoveHeldRingCursor(ring, market, bar)) break;
-          // The note's market and bar copied from the entry as they lie:
-          // written from its fields, the entry would be loaded whole and
-          // split in registers, at more cost than its two loads above.
-          static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
-                        offsetof(BarPosInfo, bar) == offsetof(SortedBars, bar) &&
-                        sizeof(SortedBars) <= offsetof(BarPosInfo, trade1) &&
-                        std::is_trivially_copyable_v<SortedBars> && std::is_trivially_copyable_v<BarPosInfo>);
-          std::memcpy(static_cast<void*>(out), p, sizeof(SortedBars));
-          out->trade1 = openTrade[market], out->trade2 = -1, out->trade3 = -1;
-          ++out;
-        } else if (quiet.exits != 0) {
-          break;
-        }
-        quiet.next = bar + 1;  // the bar in hand is its next: the run is not read again after the writes above
-      }
-      // A stretch that took nothing (mostly one that met a run's
-      // beginning or end at once) leaves all as it was.
-      if (p != from) {
-        const std::int32_t done = static_cast<std::int32_t>(p - from);
-        const std::int32_t held = static_cast<std::int32_t>(out - (notes.items + notes.count));
-        sim.GiveHeldRing(ring, held);
-        taken = p[-1].market;
-        e += done;
-        notes.count += held;
-        heldPassed += held;
-        skipped += done;
-        if (e + 1 >= count) break;
-      }
-    }
-    const SortedBars next = merged[e + 1];
-    QuietRun& quiet = runs[next.market];
-    if (next.bar == quiet.next && next.bar < quiet.end) {
-      if (quiet.exits < 0) {
-        if (!RequeuedBarClear(next.market, next.bar) || !sim.MoveHeldRing(next.market, next.bar)) break;
-        NoteHeld(next.market, next.bar);
-      } else if (quiet.exits != 0) {
-        break;
-      }
-      taken = next.market;
-      ++quiet.next;
-      if (countAndPoll()) break;
-      continue;
-    }
-    // Only where the walk's look at the entry is sure to come to the
-    // run's beginning, which is begun here as that look begins it.
-    // Where it begins none, it has written the exits, and the look,
-    // trying the same again, walks the bar. The market's block stands
-    // as its last close wrote it, which renewed nothing: the look at
-    // standing exits finds none (StandingSteadyExits), and the run is
-    // one of requeued exits, begun here without that look.
-    CalcData& c = ws.MarketStates.items[next.market];
-    if (quiet.next < 0 && ws.InvalidFlags[next.market] == 0 && next.bar >= c.firstBar &&
-        MayBeginHeldRun(c, next.bar) && sim.RingTakesHeldRunStart(next.market, next.bar)) {
-      ws.TradeClosed = 0;
-      ws.CurMarket = next.market;
-      if (LeftRequeuedBand(next.market, next.bar) ||
-          BeginRequeuedRun(next.market, c, markets.GetMarket(next.market), next.bar) == 0) {
-        sim.SettleHeldExits();  // the bar is walked
-        note();
-        return e;
-      }
-      taken = next.market;
-      if (countAndPoll()) break;
-      if (!sim.HeldRingOpen()) {  // (its requeue keeps the ring, its block being at the back)
-        ++e;
-        break;
-      }
-      continue;
-    }
-    // A flat market none of whose orders the ring holds has none queued:
-    // where no entry is due, the walk's look would begin a quiet run
-    // there, which looks at no order. Begun here as it begins it, where
-    // the signals alone say when an entry is due: the run ends at the
-    // next one, as QuietEnd finds it.
-    if (ringOverFlat && c.position == kFlat && quiet.next < 0 && ws.InvalidFlags[next.market] == 0 &&
-        next.bar >= c.firstBar && next.bar < c.lastBar && success != 0 && next.market < pathsKnown &&
-        everyPath[static_cast<std::size_t>(next.market)] && sim.RingLeavesOut(next.market)) {
-      const SignalRow longs = longsTraded ? SignalRow(ws.LongEntrySeries, next.market) : SignalRow();
-      const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, next.market) : SignalRow();
-      const std::int32_t end = NextSignalBar(longs, shorts, next.bar, c.lastBar);
-      if (end > next.bar) {
-        quiet = QuietRun{next.bar, next.bar + 1, end};
-        taken = next.market;
-        ++ws.RingQuietStarts;
-        if (countAndPoll()) break;
-        continue;
-      }
-    }
-    break;
-  }
-  note();
-  sim.SettleHeldExits();
-  return e;
-}
-
 // The walk over the merged bars. Compiled apart for a lone market
 // (kLone), whose merged bars are all its own: the loop then reads no
 // market index, and the tests that only several markets can pass fall away.
@@ -210,11 +62,9 @@ template <bool kLone, bool kApart>
   const std::int32_t n = this->n;
   const bool skipQuiet = this->skipQuiet, quietRunEndsDue = this->quietRunEndsDue;
   const bool heldBandAtRunEnd = this->heldBandAtRunEnd, bandWork = this->bandWork;
-  const bool requeuedBandAtEnd = this->requeuedBandAtEnd, seekRunEnds = this->seekRunEnds;
   const bool briefRunEnds = this->briefRunEnds, briefRunEndsOfEach = this->briefRunEndsOfEach;
-  const bool dropExpiredAhead = this->dropExpiredAhead, flatBarsReachNone = this->flatBarsReachNone;
+  const bool dropExpiredAhead = this->dropExpiredAhead;
   const bool passEntries = this->passEntries, walkReachedEntryBars = this->walkReachedEntryBars;
-  const bool noteCloses = this->noteCloses, cutOwnDead = this->cutOwnDead;
   const bool passExitsOfFlat = this->passExitsOfFlat, skipIdleSteps = this->skipIdleSteps;
   const bool skipStepsAfterOpen = this->skipStepsAfterOpen;
   const bool endOfDay = this->endOfDay, endOfWeek = this->endOfWeek;
@@ -299,22 +149,12 @@ template <bool kLone, bool kApart>
     if (entry.bar == runNext && entry.bar < quiet.end) {
       ws.TradeClosed = 0;
       ws.CurMarket = market;
-      if (quiet.exits == 0) {
-        ++quiet.next;
-        // A cancel or time-out still ends the walk within a thousand bars.
-        if ((++skipped & 1023) != 0) continue;
-        if (StopAsked()) break;
-        continue;
-      }
-      if (KeepHeld(market, entry.bar, quiet.exits)) {
-        ++quiet.next;
-        if ((++skipped & 1023) == 0 && StopAsked()) break;
-        if (!kLone && sim.HeldRingOpen()) {  // the ring holds two markets' exits at least
-          e = PassHeldRing(e);
-          if (ringStopped) break;
-        }
-        continue;
-      }
+      // Only a quiet run's bars come one by one: a held run's are passed at once.
+      ++quiet.next;
+      // A cancel or time-out still ends the walk within a thousand bars.
+      if ((++skipped & 1023) != 0) continue;
+      if (StopAsked()) break;
+      continue;
     }
     // A stop from outside is polled at every sixteenth bar that gets this
     // far, the first of them: a cancel or time-out asked before the walk
@@ -340,9 +180,7 @@ template <bool kLone, bool kApart>
     // the market has no order queued there (its quiet bars placed none),
     // and the look for another run would end that one at once.
     bool quietRunEndsHere = false;
-    // Whether that run's band is taken below (TakeHeldBand), or that of a
-    // run of requeued exits (several markets') that ended or broke off here, the exits
-    // its last close placed the market's only orders (TakeRequeuedBand).
+    // Whether that run's band is taken below (TakeHeldBand).
     bool bandTaken = false;
     if (runNext >= 0) {
       heldRunEndsHere = (kLone || n == 1) && quiet.exits > 0 && runNext == bar && quiet.end == bar;
@@ -351,14 +189,6 @@ template <bool kLone, bool kApart>
       if (briefRunEnds) {
         EndRun<true>(market, c, m, quiet, kLone ? *loneClock : ws.Clocks.items[market]);
       } else {
-        // A run of requeued exits (several markets') ended at its sought
-        // end: the walk, not the run's keeping, comes to that bar, so it
-        // notes the band left there as RequeuedBarClear would.
-        if (!kLone && quiet.exits < 0 && quiet.next == bar && bar < c.lastBar && seekRunEnds) {
-          RequeuedRun& r = requeuedRuns[static_cast<std::size_t>(market)];
-          if (bar == r.bandEnd) r.bandLeft = bar;
-          bandTaken = requeuedBandAtEnd && sim.TakeRequeuedBand(bar, r.low, r.high);
-        }
         if (!kLone && briefRunEndsOfEach && EveryBarHasPath(market, m, c) &&
             m.symbol.SymbolType != kSymbolCustomIndicator)
           EndRun<true>(market, c, m);
@@ -373,7 +203,7 @@ template <bool kLone, bool kApart>
     // bars: the looks below, at the queue, for quiet runs and for entry bars
     // to pass, are a flat market's, and change nothing for a held one.
     // (The run's end asked first: a bar that ends one would pass the rest.)
-    if (kLone && !heldRunEndsHere && MayBeginHeldRun(c, bar)) {
+    if ((kLone || n == 1) && !heldRunEndsHere && MayBeginHeldRun(c, bar)) {
       const std::int32_t passed = BeginHeldRun<kLone, kApart>(e, market, c, m, bar);
       if (passed > 0) {
         e += passed - 1;
@@ -418,13 +248,7 @@ template <bool kLone, bool kApart>
       ++ws.WalkedExpiredDropped;
     }
     using Work = TradeSimulation::BarOrderWork;
-    // Other markets' orders alone (mostly at a flat market's close that
-    // places an entry; its expired ones dropped above) give the bar nothing
-    // to try: the queue is not looked at below.
-    Work work = queued != QueuedOfMarket::Pending && (queued == QueuedOfMarket::None || dropExpiredAhead) &&
-                        success != 0 && flatBarsReachNone
-                    ? Work::None
-                    : Work::Try;
+    Work work = Work::Try;
     std::int32_t firstStep = 0;  // where the steps' tries begin
     bool workKnown = false;
     if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
@@ -445,25 +269,6 @@ template <bool kLone, bool kApart>
           work == Work::Try && workKnown ? 0 : PassFlatEntries(e, market, c, m, bar, workKnown);
       if (passed > 0) {
         e += passed - 1;  // the walk polls for a stop at the bars it takes one by one
-        continue;
-      }
-    }
-    // A bar whose path has just ended the market's run of requeued exits
-    // begins none: BeginHeldRunHere's first look, asked here at once where
-    // no ring is kept for the look to write out.
-    if (!kLone && MayBeginHeldRun(c, bar) && !heldRunEndsHere &&
-        !(LeftRequeuedBand(market, bar) && !sim.HeldRingOpen())) {
-      const std::int32_t passed = BeginHeldRun<kLone, kApart>(e, market, c, m, bar);
-      if (passed > 0) {
-        e += passed - 1;
-        skipped += passed;
-        // A run of one bar may leave the ring of requeued exits open: the
-        // ring's bars are passed with it. The bar where a longer run ends is
-        // walked: the walk polls for a stop at the bars it walks.
-        if (passed == 1 && sim.HeldRingOpen()) {
-          e = PassHeldRing(e);
-          if (ringStopped) break;
-        }
         continue;
       }
     }
@@ -552,12 +357,6 @@ template <bool kLone, bool kApart>
       if (step != 3) continue;
 
       if (c.position != kFlat || ws.TradeClosed != 0) {
-        if (!kLone && noteCloses) {
-          sim.NoteClose(bar);
-          // A trade closed on the bar: its other exits, dead now, mostly
-          // stand at the back, where the next held market's exits are due.
-          if (c.position == kFlat && cutOwnDead) sim.CutOwnDeadOrders();
-        }
         // A lone market's close after a fill of the bar finds the bar noted
         // last: a trade closed on it, or one entered on it (no close since
         // has counted a bar of it), but for an entry refused its trade's

@@ -353,8 +353,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     general.QueueFlatEntries = general.RenewStandingEntries = general.GatherDraftedExits = false;
     general.RenewStandingExits = general.KeepRenewedExits = general.KeepDraftedExits = false;
     general.PlaceExitsInEmptyQueue = general.DropExpiredAhead = general.FillLoneEntries = false;
-    general.PassExitsOfFlat = general.PlaceEntryBarExits = general.KeepOthersInBlocks = false;
-    general.PlaceEntryExitsAhead = general.FillEntriesAmongOthers = general.RequeueHeldDirectly = false;
+    general.PassExitsOfFlat = general.PlaceEntryBarExits = false;
     general.PassFlatEntryBars = general.LendKernelWork = general.HoldOpenTradeExtremes = false;
     general.SharePriceSeries = general.BriefRunEnds = general.ShareSeries = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));

@@ -107,8 +107,7 @@ void Close(SimBench& b, std::int32_t market, std::int32_t bar, std::int32_t ente
 }
 
 TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
-  std::int64_t renewed = 0, kept = 0, requeued = 0, keptRenewedOnly = 0, placed = 0, placedAhead = 0,
-               placedChanging = 0;
+  std::int64_t renewed = 0, kept = 0, keptRenewedOnly = 0, placed = 0, placedChanging = 0;
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
@@ -122,12 +121,9 @@ TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
     SimBench on(g, markets), off(g, markets), rewritten(g, markets), drafted(g, markets), renewedFirst(g, markets),
         gathered(g, markets);
     off.ws.RenewStandingExits = off.ws.GatherDraftedExits = false;
-    off.ws.RequeueSteadyExits = false;
     rewritten.ws.KeepRenewedExits = false;
-    drafted.ws.RequeueSteadyExits = false;
     renewedFirst.ws.KeepDraftedExits = false;  // drafted exits are renewed at the next close, then kept
-    gathered.ws.PlaceExitsInEmptyQueue = false;  // drafted exits are gathered into an empty queue too,
-    gathered.ws.PlaceEntryExitsAhead = false;    // and ahead of the other market's orders
+    gathered.ws.PlaceExitsInEmptyQueue = false;  // drafted exits are gathered into an empty queue too
     for (std::int32_t bar = 1; bar < kBars; ++bar) {
       for (std::int32_t market = 0; market < 2; ++market) {
         const std::uint32_t draw = rng() % 100;
@@ -151,8 +147,6 @@ TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
     ASSERT_EQ(on.Trades().count, off.Trades().count);
     EXPECT_EQ(off.ws.ExitsRenewed, 0);
     EXPECT_EQ(rewritten.ws.ExitsKept, 0);
-    EXPECT_EQ(drafted.ws.ExitsRequeued, 0);
-    requeued += on.ws.ExitsRequeued;
     renewed += on.ws.ExitsRenewed;
     kept += on.ws.ExitsKept;
     keptRenewedOnly += renewedFirst.ws.ExitsKept;
@@ -160,17 +154,13 @@ TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
     const bool band = g.CodeSettings.PriceBandLimits != 0;
     if (ExitsChange(g.LongOrders, band) && ExitsChange(g.ShortOrders, band))
       placedChanging += on.ws.ExitsPlacedDirectly;
-    placedAhead += on.ws.EntryExitsPlacedAhead;
     EXPECT_EQ(gathered.ws.ExitsPlacedDirectly, 0);
-    EXPECT_EQ(gathered.ws.EntryExitsPlacedAhead, 0);
   }
   EXPECT_GT(renewed, 1000);  // the exits were in fact renewed
   EXPECT_GT(kept, 300);      // and often by their bars alone
   EXPECT_GT(kept, keptRenewedOnly + 10);  // also right after the close that drafted them
   EXPECT_GT(placed, 30);   // and written into an empty queue
   EXPECT_GT(placedChanging, 30);  // also where they change from close to close
-  EXPECT_GT(placedAhead, 30);  // or ahead of the other market's orders
-  EXPECT_GT(requeued, 300);  // and gathered from those of a gathering, behind the other market's
 }
 
 }  // namespace

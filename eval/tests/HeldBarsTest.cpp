@@ -100,7 +100,6 @@ TEST(HeldBars, BracketedBarsLeaveTheBandWhereEachBarsOwnTestFinds) {
       for (const auto& [bandLow, bandHigh] : {std::pair{low, high}, std::pair{-2e300, 2e300}}) {
         const std::int32_t expected = FirstLeavingBarByBar(m, bandLow, bandHigh, from, to);
         EXPECT_EQ(FirstBracketedBarLeavingBand(m, bandLow, bandHigh, from, to), expected);
-        EXPECT_EQ(FirstBarLeavingBand(m, bandLow, bandHigh, from, to, true), expected);
         leftEarly += expected < to ? 1 : 0;
       }
     }

@@ -255,38 +255,6 @@ TEST(ProcessOrders, AStopPlacedMidPassJoinsTheQueueInItsTakenOrder) {
   EXPECT_DOUBLE_EQ(q[3].price, 60.0);   // a
 }
 
-// A flat market's entry at market among another market's orders fills at the
-// open as the pass fills it, whether the market's orders expired before the
-// bar stand ahead of it, behind it or on both sides: they go with it, and
-// the other market's orders stay in their order.
-TEST(ProcessOrders, AnEntryAmongOthersFillsAsThePassFillsIt) {
-  // 'e' the entry, 'x' an expired exit of the market, 'o' the other market's order.
-  for (const char* layout : {"oeo", "xoeo", "oeox", "xoexo"}) {
-    std::vector<TradeOrder> left[2];
-    for (const bool direct : {false, true}) {
-      SimBench b(MakeGenome(), MakeRunMarkets({MakeMarket(FlatBars(3)), MakeMarket(FlatBars(3))}));
-      b.ws.FillEntriesAmongOthers = direct;
-      double other = 40.0;
-      for (const char* p = layout; *p != 0; ++p) {
-        if (*p == 'e') b.Pending(kBuy, kPriceMarket, 100.0, 1);
-        if (*p == 'x') b.Pending(kSell, kPriceLimit, 120.0, 0, kCategoryExit);
-        if (*p == 'o') b.Pending(kBuy, kPriceStop, other++, 1, kCategoryEntry, 1);
-      }
-      b.StartBar(0, 1);
-      b.Step(0, 1, 0);
-      ASSERT_EQ(b.Trades().count, 1) << layout;
-      EXPECT_EQ(b.State().position, kLong) << layout;
-      EXPECT_EQ(b.ws.EntriesFilledAmongOthers, direct ? 1 : 0) << layout;
-      left[direct ? 1 : 0] = Queued(b.ws);
-    }
-    ASSERT_EQ(left[0].size(), left[1].size()) << layout;
-    for (std::size_t i = 0; i < left[0].size(); ++i) {
-      EXPECT_EQ(left[1][i].marketIndex, 1) << layout;
-      EXPECT_DOUBLE_EQ(left[1][i].price, left[0][i].price) << layout;
-    }
-  }
-}
-
 // Whether a step's price reaches a stop or limit entry: buys at the ask, a
 // limit passed by a tick where that is asked, a level within 2^-23 reached.
 bool ReachedAt(const TradeOrder& o, double price, double spread, double tick) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/MarketBarMerge.h"
 #include "eval/SimulateTrades.h"
 #include "eval/tests/EvalFixture.h"
 
@@ -101,6 +102,72 @@ inline std::ptrdiff_t FirstDifference(const std::vector<double>& a, const std::v
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     if (!(a[i] == b[i]) && !(a[i] != a[i] && b[i] != b[i])) return static_cast<std::ptrdiff_t>(i);
   return a.size() == b.size() ? -1 : static_cast<std::ptrdiff_t>(std::min(a.size(), b.size()));
+}
+
+inline GPOrder Amount(GPOrderType type, std::int32_t side, double amount, double second = 0.0) {
+  GPOrder o = Order(type, side, amount);
+  o.secondAmount = second;
+  return o;
+}
+
+// One side's orders: an entry of the drawn kind, then some of the exits;
+// with `steady`, only stops and targets that stay where the entry put them,
+// and with `sessionEnd` an exit at the session's or week's end after them.
+inline GPArray<GPOrder> RandomOrders(std::mt19937& rng, std::int32_t side, bool steady = false, bool sessionEnd = false) {
+  const GPOrderType entries[] = {kEnterAtMarket, kEnterOnStopMoney, kEnterOnStopPercent, kEnterAtLimitMoney,
+                                 kEnterAtLimitPercent};
+  GPArray<GPOrder> orders;
+  orders.Add(Amount(entries[rng() % 5], side, 5.0 + rng() % 20));
+  auto maybe = [&](GPOrder o) {
+    if (rng() % 2 == 0) orders.Add(o);
+  };
+  if (steady) {
+    const bool percent = rng() % 2 == 0;
+    orders.Add(percent ? Amount(kProtectiveStopPercent, side, 1.0 + rng() % 6)
+                       : Amount(kProtectiveStopMoney, side, 20.0 + rng() % 40));
+    maybe(rng() % 2 == 0 ? Amount(kExitAtTargetPercent, side, 2.0 + rng() % 8)
+                         : Amount(kExitAtTargetMoney, side, 30.0 + rng() % 60));
+    if (sessionEnd) orders.Add(Order(rng() % 3 == 0 ? kExitEndOfWeek : kExitEndOfDay, side));
+    return orders;
+  }
+  maybe(Amount(kProtectiveStopMoney, side, 20.0 + rng() % 40));
+  maybe(Amount(kExitAtTargetMoney, side, 30.0 + rng() % 60));
+  maybe(Amount(kTrailingStopMoney, side, 10.0, 50.0));
+  GPOrder bars = Order(kExitAfterBars, side);
+  bars.node1.param1 = 2 + static_cast<std::int32_t>(rng() % 10);
+  maybe(bars);
+  maybe(Order(kExitAtMarket, side));
+  maybe(Order(rng() % 2 == 0 ? kExitEndOfDay : kExitEndOfWeek, side));
+  return orders;
+}
+
+// The run's markets made ready: their span from the first start to the last
+// end, and their bars merged.
+inline void MergeMarkets(GPMarkets& markets, GPArrayF<SortedBars>& bars) {
+  markets.UpdateIncluded();
+  markets.startDate = markets.markets[0].startDate;
+  markets.endDate = markets.markets[0].endDate;
+  for (const MarketData& m : markets.markets) {
+    if (m.startDate < markets.startDate) markets.startDate = m.startDate;
+    if (m.endDate > markets.endDate) markets.endDate = m.endDate;
+  }
+  SortMarketBars(bars, markets);
+}
+
+// The record fields of each market that the walk carries from bar to bar.
+inline std::vector<double> Records(const EvalWorkspace& ws) {
+  std::vector<double> v;
+  for (const CalcData& c : ws.MarketStates)
+    v.insert(v.end(), {static_cast<double>(c.position), static_cast<double>(c.barDate),
+                       static_cast<double>(c.prevBarDate), static_cast<double>(c.barTime), c.barDateTime.Value(),
+                       c.stepPrice, c.prevStepPrice, static_cast<double>(c.entriesToday),
+                       static_cast<double>(c.barsInTrade), c.longStopSize, c.shortStopSize, c.longStopSizeAtClose,
+                       c.shortStopSizeAtClose, static_cast<double>(c.inEntryWindow),
+                       static_cast<double>(c.lastBarOfSession), static_cast<double>(c.longEntrySignal),
+                       static_cast<double>(c.shortEntrySignal), static_cast<double>(c.longExitSignal),
+                       static_cast<double>(c.shortExitSignal), static_cast<double>(c.stepStartPosition),
+                       c.barPath[0], c.barPath[1], c.barPath[2], c.barPath[3]});
+  return v;
 }
 
 }  // namespace eval_test
