@@ -135,25 +135,10 @@ struct EvalWorkspace {
   // is queued directly (over an expiring order or at the end) instead of
   // through the general placement; tests clear it to compare the two.
   bool QueueFlatEntries = true;
-  // Whether the other side's entry of such a close, whose partner is that
-  // first entry, is written beside it where the general placement would put
-  // it, instead of through that placement; tests clear it to compare the two.
-  bool PlaceFlatEntryPartners = true;
-  std::int32_t FlatEntryPartnersPlaced = 0;  // by the last walk
   // Whether the exits a close drafts, where their kinds differ, are written
   // into the close's gathering in the order queueing them one by one gives
   // them, instead of being queued one by one; tests clear it to compare the two.
   bool GatherDraftedExits = true;
-  // Whether a flat market whose queued orders have all expired has them
-  // dropped, as its bar's first step would, so that the bar may begin a run of
-  // quiet bars, or where it is walked all the same, so that its steps find
-  // nothing of the market's to try; tests clear it to compare with the walk of that bar.
-  bool DropExpiredAhead = true;
-  // Whether that drop, for a lone market, empties the queue at once, its
-  // orders being the whole queue, rather than looking at each; tests clear
-  // it to look at each.
-  bool DropWholeExpiredQueue = true;
-  std::int32_t WalkedExpiredDropped = 0;  // walked bars of the last walk whose market's expired orders went so
   // Whether the open that fills a flat market's entry at market, the only
   // order queued, fills it directly rather than through the general pass over
   // the queue; tests clear it to compare the two.
@@ -165,19 +150,6 @@ struct EvalWorkspace {
   // compare the two.
   bool TryHeldExitsDirectly = true;
   std::int32_t HeldExitsTried = 0;  // steps of the last walk that tried them so
-  // Whether that pass, once a fill has left the market flat with none of its
-  // entries kept, is not made again; tests clear it to compare with the
-  // pass made again, which finds nothing to fill.
-  bool EndPassesOnceFlat = true;
-  std::int32_t PassesEndedOnceFlat = 0;  // by the last walk
-  // Whether a step whose price leaves the band of its market's orders tries
-  // them at once, without first looking order by order whether it reaches
-  // one; tests clear it to compare with that look.
-  bool TryStepsLeavingBand = true;
-  // Whether the steps of a bar after the one that left its market flat, with
-  // none of its entries queued, pass its orders by: its exits fill nothing
-  // for a flat market. Tests clear it to compare with the orders tried.
-  bool PassExitsOfFlat = true;
   // Whether the walk passes over the bars of a lone flat market whose only
   // orders are the stop and limit entries of its last close, none of them
   // reached, and whose close places the same sides again (with
@@ -201,20 +173,10 @@ struct EvalWorkspace {
   // flat entry bars, with the stop sizes. Tests clear it to compare with the
   // whole record of the run's last close.
   bool BriefRunEnds = true;
-  // Whether a market's bar that ends its quiet run is walked at once: the
-  // run's beginning found an entry due there (or the market's last bar), and
-  // the market has no order queued. Tests clear it to look for another run there.
-  bool QuietRunEndsDue = true;
   // Whether a walked bar goes on to its close once its steps before it have
   // nothing left to try (the queue empty, or the market's orders only to be
   // passed by). Tests clear it to take every step.
   bool SkipIdleSteps = true;
-  // Whether a walked bar whose open tried the market's orders goes on to its
-  // close where the rest of its path reaches none of the orders left (the
-  // open's fill mostly leaves only the trade's exits); tests clear it to take
-  // every step.
-  bool SkipStepsAfterOpen = true;
-  std::int32_t BarsClosedAfterOpen = 0;  // by the last walk: bars whose steps after the open were passed by
   // Whether the bar that ends a lone market's run of held bars takes the
   // band of its exits from the run's beginning instead of gathering it at
   // its first step. Tests clear it to gather it.
@@ -226,7 +188,6 @@ struct EvalWorkspace {
   bool HeldBandWorkAtRunEnd = true;
   GPArrayF<QuietRun> QuietRuns;      // per market
   std::int32_t QuietBarsPassed = 0;  // by the last walk
-  std::int32_t QuietExpiredDropped = 0;  // of them, those whose market's expired orders went first
   // Whether the walk also passes over the held bars on which nothing can
   // happen (with SkipQuietBars); tests clear it to compare with the walk of each bar.
   bool SkipHeldBars = true;
@@ -527,11 +488,6 @@ struct EvalWorkspace {
   // list lies where it did, with its count and first and last dates, as the
   // market clocks do (DayStartsSource); tests clear it to compare every date.
   bool DayStartsByPlace = true;
-  // Whether the entries placed at the last close of the walk's pass over a
-  // flat market's bars take the prices the pass worked out for that close;
-  // tests clear it to compare with the entries priced again.
-  bool PlaceFlatEntriesAtPassPrices = true;
-  std::int32_t FlatEntryClosesAtPassPrices = 0;  // closes of the last walk whose entries took them
   // Whether a lone market's held run begun at the bar after its entry bar
   // keeps the exits that entry bar's close wrote into the empty queue without
   // asking again what that writing saw to; tests clear it to compare with
@@ -560,11 +516,6 @@ struct EvalWorkspace {
   // set has counted that trade already; tests clear it to compare with the
   // full drawdown step at each event.
   bool HeldRunsKeepFloors = true;
-  // Whether a lone market's bar after a walked close that placed an entry at
-  // market is taken as one whose orders are pending and tried at every step,
-  // as the looks at its queue would find, without those looks; tests clear
-  // it to compare with the looks.
-  bool MarketEntryBarsTried = true;
   // The trading days of the last spans counted from the day starts, kept
   // while the day starts stay those they were made from (DayStartsMadeFrom):
   // forgotten wherever the day starts are made again. Runs after the first
@@ -610,13 +561,6 @@ struct EvalWorkspace {
   // the exits a fill that closed the position left dead, rather than leaving
   // them queued for the next bar's drop; tests clear it to leave them.
   bool DropDeadHeldExits = true;
-  // Whether the walk apart places its notes in the merged bars' order by the
-  // markets' turns where the merged bars take the markets in turn at each
-  // date (two to four markets of one calendar), each market's next note kept
-  // on its own rather than looked up by the entry's market; tests clear it
-  // to have every entry's market looked up.
-  bool NotesByMarketTurns = true;
-  std::int32_t NotesByTurns = 0;  // the merged entries the last walk apart took by the markets' turns
   // Per market of the run, each bar's date's day number, made with its clock
   // (Clocks) where the clock found its dates in order (all of them valid):
   // half the bytes of the dates, for the results pass's loops that read

@@ -21,14 +21,65 @@
 #include <utility>
 
 #include "eval/AppendInPlace.h"
-#include "eval/ApartNotes.h"
 #include "eval/TradingWalk.h"
 #include "genome/GPGenome.h"
 #include "results/MetricIds.h"
 
 namespace {
 
+// The most markets walked one at a time.
+constexpr std::int32_t kApartMarkets = 8;
 static_assert(std::tuple_size_v<decltype(EvalWorkspace::ApartBars)> == kApartMarkets);
+// Each market's place in its notes.
+using ApartNoteBlocks = std::array<const BarPosInfo*, kApartMarkets>;
+
+// A note's market and bar lie as an entry's: the two compared as one.
+static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
+              offsetof(BarPosInfo, bar) == offsetof(SortedBars, bar) && sizeof(SortedBars) == 8);
+
+// Puts `note` at `out` where it is the merged entry's of `entryKey` (the
+// entry's market and bar as one number), with its trades' numbers from
+// `newIndex`: true where it was.
+[[gnu::always_inline]] inline bool PlaceNote(const BarPosInfo* note, std::uint64_t entryKey, BarPosInfo* out,
+                                             const std::int32_t* newIndex) {
+  std::uint64_t noteKey = 0;
+  std::memcpy(&noteKey, note, sizeof(noteKey));
+  if (noteKey != entryKey) return false;
+  // Its market and bar written from the key in hand, its last two trades
+  // as one copy: most notes have no second trade.
+  std::memcpy(static_cast<void*>(out), &noteKey, sizeof(noteKey));
+  out->trade1 = newIndex[note->trade1];
+  static_assert(offsetof(BarPosInfo, trade3) == offsetof(BarPosInfo, trade2) + 4);
+  std::uint64_t later = 0;
+  std::memcpy(&later, &note->trade2, sizeof(later));
+  std::memcpy(&out->trade2, &later, sizeof(later));
+  std::int32_t second = 0;
+  std::memcpy(&second, &later, sizeof(second));
+  if (second >= 0) [[unlikely]] {
+    out->trade2 = newIndex[note->trade2];
+    if (note->trade3 >= 0) out->trade3 = newIndex[note->trade3];
+  }
+  return true;
+}
+
+// Places each market's notes, from nextNote to noteEnd in bar order, at the
+// entries of `merged` of their markets and bars, in the merged order, from
+// `out` on, their trades' numbers from `newIndex`. Returns the end of the
+// notes placed: all of them where each is at one of its market's entries.
+BarPosInfo* PlaceNotesInMergedOrder(const GPArrayF<SortedBars>& merged, ApartNoteBlocks& nextNote, BarPosInfo* out,
+                                    const std::int32_t* newIndex) {
+  for (const SortedBars& entry : merged) {
+    const std::size_t m = static_cast<std::size_t>(entry.market);
+    std::uint64_t entryKey = 0;
+    std::memcpy(&entryKey, &entry, sizeof(entryKey));
+    if (PlaceNote(nextNote[m], entryKey, out, newIndex)) {
+      ++out;
+      ++nextNote[m];
+    }
+  }
+  return out;
+}
+
 
 // Whether no pass over the queue that ended part way came after two or more
 // of the orders left, not all of the pass's own market. Such a pass (one
@@ -195,7 +246,6 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   EvalWorkspace& ws = w.ws;
   const GPArrayF<SortedBars>& merged = w.bars;
   const std::int32_t n = w.n;
-  ws.NotesByTurns = 0;
   // Each market's entries of the merged bars, in their order, and where each
   // stands among them: those of the last run where its merged bars were
   // these, compared whole.
@@ -284,15 +334,13 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   // numbers by index (after one of no trade), and their indices by number.
   if (!FitCount(ws.ApartTradeIndex, 2 * tradeCount + 1) || !FitCount(ws.ApartNotes, notes.capacity))
     return WithoutApartStorage(w);
-  // Each market's next note and where its notes end.
+  // Each market's next note: past its last, the next market's first, which
+  // no entry of the market matches, or the note of no market.
   const BarPosInfo* const from = notes.items;
-  ApartNoteBlocks nextNote{}, noteEnd{};
+  ApartNoteBlocks nextNote{};
   nextNote.fill(from + noteCount);
-  noteEnd.fill(from + noteCount);
-  for (std::int32_t m = 0; m < walked; ++m) {
+  for (std::int32_t m = 0; m < walked; ++m)
     nextNote[static_cast<std::size_t>(m)] = from + (m == 0 ? 0 : notesEnd[static_cast<std::size_t>(m - 1)]);
-    noteEnd[static_cast<std::size_t>(m)] = from + notesEnd[static_cast<std::size_t>(m)];
-  }
   // A trade's number from its index, and no trade's (-1) as it is.
   ws.ApartTradeIndex.items[0] = -1;
   std::int32_t* const newIndex = ws.ApartTradeIndex.items + 1;
@@ -307,7 +355,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   // Every note is its market's, at one of its entries: else as above.
   const BarPosInfo* const placed =
-      PlaceNotesInMergedOrder(ws, merged, n, nextNote, noteEnd, from + noteCount, ws.ApartNotes.items, newIndex);
+      PlaceNotesInMergedOrder(merged, nextNote, ws.ApartNotes.items, newIndex);
   if (placed - ws.ApartNotes.items != noteCount)
     return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   // The notes in their new order take the notes' place; the block they

@@ -357,20 +357,6 @@ void TradeSimulation::DropExpired(std::int32_t bar) {
   }
 }
 
-void TradeSimulation::DropMarketExpiredOrders(std::int32_t bar) {
-  if (severalMarkets_ || !ws_.DropWholeExpiredQueue) return DropExpiredOrders(bar);
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  const std::int32_t m = ws_.CurMarket;
-  const bool known = m >= 0 && m < kLevelMarkets && levels_[static_cast<std::size_t>(m)].bar == bar;
-  expiredFrom_ = q.front;
-  q.front = 0, q.back = -1;
-  OrdersChanged(m);
-  if (known) {
-    levels_[static_cast<std::size_t>(m)].bar = bar;
-    levels_[static_cast<std::size_t>(m)].expired = false;
-  }
-}
-
 void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std::int32_t bar,
                                 std::int32_t* success) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -383,9 +369,6 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
   bool purge = true;
   while (*success != 0 && !cancelled && !q.IsEmpty()) {
     bool filledAny = false;
-    // Whether the pass kept an entry of the market, which another pass could
-    // fill once a later fill of this one has left the market flat.
-    bool keptEntry = false;
     purge = false;
     QueuePass pass(q);
     while (!pass.Done()) {
@@ -428,7 +411,6 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
           break;
       }
       if (filled == 0 && *success != 0) {
-        keptEntry |= o.category != kCategoryExit;
         purge |= o.priceKind == kPriceMarket && o.openOnly != 0;
         pass.Keep();
       } else {
@@ -464,17 +446,6 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
     }
     pass.Settle();
     if (!filledAny) break;
-    // A pass that left the market flat with none of its entries kept (it ends
-    // early only at a placed protective stop, with a position held, or at a
-    // close on close, which takes all the market's orders off): another pass
-    // would try only the exits this one tried at the same price, which fill
-    // nothing for a flat market and mark no reached stop this pass left
-    // unmarked. Only its look at the cancel is left.
-    if (!keptEntry && Cur().position == kFlat && ws_.EndPassesOnceFlat) {
-      if (*success != 0 && !q.IsEmpty()) cancelled = Cancelled(success);
-      ++ws_.PassesEndedOnceFlat;
-      break;
-    }
   }
   if (step == 0 && !cancelled && purge) PurgeOpenOnly(bar);
   OrdersChanged(ws_.CurMarket);
@@ -574,11 +545,6 @@ inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t ba
       expiredFrom_ = q.front;
       return kStepHeldExits;
     }
-    // A price outside the band all but reaches an order at its edge: the
-    // pass is made at once, without a look that would mostly find it so.
-    // Where it reaches none after all, the pass only drops the market's
-    // expired orders, as the look's drop would.
-    if (ws_.TryStepsLeavingBand) return kStepTry;
   }
   expiredFrom_ = ws_.PendingOrders.front;
   return ScanStepWork(step, bar);
@@ -614,8 +580,7 @@ std::int32_t TradeSimulation::ScanStepWork(std::int32_t step, std::int32_t bar) 
   return work;
 }
 
-template <std::int32_t kFirstStep>
-TradeSimulation::BarOrderWork TradeSimulation::OrderWorkFrom(std::int32_t bar) {
+TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t market = ws_.CurMarket;
   const std::array<double, 4>& path = Cur().barPath;
@@ -624,8 +589,7 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkFrom(std::int32_t bar) {
   // highest and lowest prices stand for all four (unless one is not a number).
   // A sum that is a number has no term that is not one; the rare sum of both
   // infinities only sends the path to the price-by-price tests.
-  // From the second step on, its price stands in for the open's.
-  const double first = path[kFirstStep];
+  const double first = path[0];
   const double sum = (first + path[1]) + (path[2] + path[3]);
   const bool numbers = sum == sum;
   // By value, in registers: of two equal prices either serves, a zero's sign
@@ -646,15 +610,15 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkFrom(std::int32_t bar) {
       if (numbers) {
         if (StopReached(x, x.action == kBuy ? high : low, t)) return BarOrderWork::Try;
       } else {
-        for (std::size_t k = kFirstStep; k < path.size(); ++k)
-          if (StopReached(x, path[k], t)) return BarOrderWork::Try;
+        for (const double price : path)
+          if (StopReached(x, price, t)) return BarOrderWork::Try;
       }
     } else if (x.priceKind == kPriceLimit) {
       if (numbers) {
         if (LimitReached(x, x.action == kBuy ? low : high, t)) return BarOrderWork::Try;
       } else {
-        for (std::size_t k = kFirstStep; k < path.size(); ++k)
-          if (LimitReached(x, path[k], t)) return BarOrderWork::Try;
+        for (const double price : path)
+          if (LimitReached(x, price, t)) return BarOrderWork::Try;
       }
     } else {
       return BarOrderWork::Try;
@@ -663,9 +627,6 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkFrom(std::int32_t bar) {
   return work;
 }
 
-TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) { return OrderWorkFrom<0>(bar); }
-
-TradeSimulation::BarOrderWork TradeSimulation::OrderWorkAfterOpen(std::int32_t bar) { return OrderWorkFrom<1>(bar); }
 
 void TradeSimulation::PurgeOpenOnly(std::int32_t bar, std::int32_t from) {
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;

@@ -76,15 +76,12 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
 // close: what the general placement comes to for it, without its search for
 // a partner. It is written over the first of the market's expiring orders at
 // the queue's end, or else into the free slot at the end.
-[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntrySlot(std::int32_t bar, std::int32_t action,
-                                                                      std::int32_t priceKind, double price) {
+[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntrySlot(std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   if (batch_.active || !ws_.QueueFlatEntries || market < 0 || market >= kLevelMarkets) return nullptr;
-  // None of the market's orders queued here is of this bar: an entry has no
-  // partner. Where the close's first entry was taken here, it is the partner.
-  if (queuedBar_[static_cast<std::size_t>(market)] >= bar)
-    return flatEntryKey_ == FlatEntryKey(bar, market) ? FlatEntryPartnerSlot(bar, action, priceKind, price)
-                                                      : nullptr;
+  // An order of the market already queued at this close may be the entry's
+  // partner: the general placement looks for it.
+  if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return nullptr;
   const CalcData& c = ws_.MarketStates.items[market];
   if (c.position != kFlat) return nullptr;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -104,63 +101,7 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
   }
   OrdersChanged(market);
   NoteQueued(market, bar);
-  flatEntryKey_ = FlatEntryKey(bar, market);
   return q.items + at;
-}
-
-// The usual flat close enters both sides: the second entry's one partner is
-// the first, in the slot FlatEntrySlot took with only expiring orders behind
-// it, and the general placement would find it there and put the new entry
-// before it, or after it, over the first of those expiring orders or else at
-// the end. Taken where the queue is as the first entry left it and a push
-// finds room.
-[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntryPartnerSlot(std::int32_t bar,
-                                                                              std::int32_t action,
-                                                                              std::int32_t priceKind, double price) {
-  const std::int32_t market = ws_.CurMarket;
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (!ws_.PlaceFlatEntryPartners || q.front != levelsFront_ || q.back != levelsBack_ || q.back + 1 >= q.capacity)
-    return nullptr;
-  TradeOrder* items = q.items;
-  auto expiring = [market, bar](const TradeOrder& x) {
-    return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
-  };
-  std::int32_t at = q.back;
-  while (at >= q.front && expiring(items[at])) --at;
-  if (at < q.front) return nullptr;
-  const TradeOrder& p = items[at];
-  if (p.marketIndex != market || p.signalBar != bar || p.category != kCategoryEntry || p.action == action)
-    return nullptr;
-  return FlatEntryBesidePartner(items + at, bar, action, priceKind, price);
-}
-
-[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntryBesidePartner(TradeOrder* partner,
-                                                                                std::int32_t bar,
-                                                                                std::int32_t action,
-                                                                                std::int32_t priceKind,
-                                                                                double price) {
-  const std::int32_t market = ws_.CurMarket;
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  const TradeOrder& p = *partner;
-  flatEntryKey_ = -1;
-  const bool sell = action == kSell;
-  const bool sellFirst =
-      sell ? SellFirst(priceKind, price, p.priceKind, p.price) : SellFirst(p.priceKind, p.price, priceKind, price);
-  // Slots are told by where they lie, without their index.
-  TradeOrder* to = partner;
-  if (sell != sellFirst) {
-    to = partner + 1;
-    if (to <= q.items + q.back && ws_.RenewStandingEntries && bar < ws_.MarketStates.items[market].lastBar) {
-      ++ws_.EntriesRenewed;
-      ++ws_.FlatEntryPartnersPlaced;
-      OrdersChanged(market);
-      return to;
-    }
-  }
-  OpenSlotAt(to, q.items + ++q.back);
-  ++ws_.FlatEntryPartnersPlaced;
-  OrdersChanged(market);
-  return to;
 }
 
 [[gnu::always_inline]] inline TradeSimulation::EntryPricer TradeSimulation::MakeEntryPricer(
@@ -258,7 +199,7 @@ void TradeSimulation::QueueEntry(std::int32_t action, std::int32_t priceKind, st
 
 void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                       std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
-  PlaceEntry(signalStep, bar, side, checkStopEntry, checkLimitEntry, nullptr, nullptr);
+  PlaceEntry(signalStep, bar, side, checkStopEntry, checkLimitEntry);
   (void)market;
 }
 
@@ -266,25 +207,13 @@ void TradeSimulation::PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts
                                        const std::int32_t (&checkStopEntry)[2],
                                        const std::int32_t (&checkLimitEntry)[2]) {
   constexpr std::int32_t kClose = 3;  // the step of the close
-  TradeOrder* const first =
-      longs ? PlaceEntry(kClose, bar, kLong, checkStopEntry[0], checkLimitEntry[0], nullptr, nullptr) : nullptr;
-  if (shorts) PlaceEntry(kClose, bar, kShort, checkStopEntry[1], checkLimitEntry[1], first, nullptr);
+  if (longs) PlaceEntry(kClose, bar, kLong, checkStopEntry[0], checkLimitEntry[0]);
+  if (shorts) PlaceEntry(kClose, bar, kShort, checkStopEntry[1], checkLimitEntry[1]);
 }
 
-void TradeSimulation::PlaceEntryOrdersAt(std::int32_t bar, bool longs, bool shorts,
-                                         const std::int32_t (&checkStopEntry)[2],
-                                         const std::int32_t (&checkLimitEntry)[2], const KnownEntryPrices& known) {
-  constexpr std::int32_t kClose = 3;
-  TradeOrder* const first =
-      longs ? PlaceEntry(kClose, bar, kLong, checkStopEntry[0], checkLimitEntry[0], nullptr, &known) : nullptr;
-  if (shorts) PlaceEntry(kClose, bar, kShort, checkStopEntry[1], checkLimitEntry[1], first, &known);
-}
-
-[[gnu::always_inline]] inline TradeOrder* TradeSimulation::PlaceEntry(std::int32_t signalStep, std::int32_t bar,
-                                                                    std::int32_t side, std::int32_t checkStopEntry,
-                                                                    std::int32_t checkLimitEntry,
-                                                                    TradeOrder* partner,
-                                                                    const KnownEntryPrices* known) {
+[[gnu::always_inline]] inline void TradeSimulation::PlaceEntry(std::int32_t signalStep, std::int32_t bar,
+                                                             std::int32_t side, std::int32_t checkStopEntry,
+                                                             std::int32_t checkLimitEntry) {
   const CalcData& c = Cur();
   const MarketTerms& t = Terms();
   const double close = c.stepPrice;
@@ -294,12 +223,7 @@ void TradeSimulation::PlaceEntryOrdersAt(std::int32_t bar, bool longs, bool shor
   // The price first: an entry its checks refuse needs no unit risk.
   double price;
   std::int32_t priceKind;
-  if (known != nullptr) {
-    price = known->price[side == kLong ? 0 : 1];
-    priceKind = known->kind[side == kLong ? 0 : 1];
-  } else if (!MakeEntryPricer(side, checkStopEntry, checkLimitEntry).Price(bar, close, price, priceKind)) {
-    return nullptr;
-  }
+  if (!MakeEntryPricer(side, checkStopEntry, checkLimitEntry).Price(bar, close, price, priceKind)) return;
 
   double unitRisk;
   const GPOrder* stop = StopOrder(side);
@@ -331,19 +255,11 @@ void TradeSimulation::PlaceEntryOrdersAt(std::int32_t bar, bool longs, bool shor
   }
 
   const std::int32_t action = buy ? kBuy : kSell;
-  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  TradeOrder* const slot =
-      partner == nullptr ? FlatEntrySlot(bar, action, priceKind, price)
-      : ws_.PlaceFlatEntryPartners && q.back + 1 < q.capacity
-          ? FlatEntryBesidePartner(partner, bar, action, priceKind, price)
-          : nullptr;
-  if (slot == nullptr) {
+  TradeOrder* const slot = FlatEntrySlot(bar);
+  if (slot == nullptr)
     QueueEntry(action, priceKind, type, price, unitRisk, bar, signalStep);
-    return nullptr;
-  }
-  WriteEntry(*slot, action, priceKind, type, price, unitRisk, bar, signalStep);
-  // FlatEntrySlot's own slot, as its key tells, not its partner's.
-  return flatEntryKey_ == FlatEntryKey(bar, ws_.CurMarket) ? slot : nullptr;
+  else
+    WriteEntry(*slot, action, priceKind, type, price, unitRisk, bar, signalStep);
 }
 
 // Inlined into the drafting of every close of a held position.

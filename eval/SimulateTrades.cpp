@@ -140,10 +140,9 @@ void TradingWalk::ReadSettings(const GPSettings& a, const GPSettings& b) {
   skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
   passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
   bandWork = ws.HeldBandAtRunEnd && ws.HeldBandWorkAtRunEnd;
-  quietRunEndsDue = ws.QuietRunEndsDue, heldBandAtRunEnd = ws.HeldBandAtRunEnd;
-  dropExpiredAhead = ws.DropExpiredAhead;
-  walkReachedEntryBars = ws.WalkReachedEntryBars, passExitsOfFlat = skipQuiet && ws.PassExitsOfFlat;
-  skipIdleSteps = ws.SkipIdleSteps, skipStepsAfterOpen = skipQuiet && ws.SkipStepsAfterOpen;
+  heldBandAtRunEnd = ws.HeldBandAtRunEnd;
+  walkReachedEntryBars = ws.WalkReachedEntryBars;
+  skipIdleSteps = ws.SkipIdleSteps;
 }
 
 void TradingWalk::PrepareWalk() {
@@ -173,7 +172,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   }
   for (std::int32_t i = 0; i < n; ++i) g.EndPositions[i] = TradePosInfo(i);
   for (QuietRun& quiet : ws.QuietRuns) quiet = QuietRun{};
-  ws.QuietExpiredDropped = 0;
   bool anyTrading = false;
   for (std::int32_t i = 0; i < n; ++i) {
     const MarketData& m = markets.GetMarket(i);
@@ -251,10 +249,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // Walk.
   w.success = result;
   ws.FlatEntryBarsPassed = 0;
-  ws.FlatEntryClosesAtPassPrices = 0;
   ws.SessionEndsClosed = 0;
-  ws.WalkedExpiredDropped = 0;
-  ws.BarsClosedAfterOpen = 0;
   ws.WalksApart = ws.ApartWalksRedone = ws.ApartBarsAsRun = 0;
   if (walkable && result != 0) {
     w.PrepareWalk();

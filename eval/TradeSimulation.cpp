@@ -158,7 +158,6 @@ bool TradeSimulation::PrepareQueue(bool several, bool fresh) {
   fillLoneEntries_ = ws_.FillLoneEntries && ws_.SkipQuietBars;
   if (!FindSteadySides()) return false;
   steady_.fill(SteadyExits{});
-  flatEntryKey_ = -1;
   if (!fresh) return true;  // the counts go on from the run's earlier walks
   ws_.ExitsRenewed = 0;
   ws_.ExitsKept = 0;
@@ -167,9 +166,7 @@ bool TradeSimulation::PrepareQueue(bool several, bool fresh) {
   ws_.ExitsPlacedDirectly = 0;
   ws_.HeldRunsOnEntryBarExits = 0;
   ws_.LoneEntriesFilled = 0;
-  ws_.PassesEndedOnceFlat = 0;
   ws_.HeldExitsTried = 0;
   ws_.EntriesRenewed = 0;
-  ws_.FlatEntryPartnersPlaced = 0;
   return true;
 }

@@ -78,23 +78,9 @@ class TradeSimulation {
   void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
   // The entries of a close, the long's first, each as PlaceEntryOrder places
-  // it at the close's step, in one call: where the long took its slot as the
-  // close's first entry, the short's partner is known to stand there and is
-  // not looked for. It is given no market or step, which it would not read:
-  // the walk calls it at most closes that place an entry, and its arguments
-  // then all go in registers.
+  // it at the close's step.
   void PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
                         const std::int32_t (&checkLimitEntry)[2]);
-  // Per side, the price and kind of a close's entry, as the checks let it be
-  // placed: the walk's pass over a flat market's bars has worked them out for
-  // its last close.
-  struct KnownEntryPrices {
-    double price[2];
-    std::int32_t kind[2];
-  };
-  // PlaceEntryOrders where the entries' prices are known: they are not worked out again.
-  void PlaceEntryOrdersAt(std::int32_t bar, bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
-                          const std::int32_t (&checkLimitEntry)[2], const KnownEntryPrices& known);
   // The price and kind of the entry a close of the current market places for
   // a side, with what it reads of the entry order, the market and the
   // settings gathered once: the walk's pass over a flat market's bars prices
@@ -229,9 +215,6 @@ class TradeSimulation {
   // step's drop of the expired ones; or to be tried at every step.
   enum class BarOrderWork { None, DropExpired, Try };
   BarOrderWork OrderWorkOnBar(std::int32_t bar);
-  // The same over the steps after the open: for a bar whose open tried the
-  // orders (and so dropped the expired ones and filled what it reached).
-  BarOrderWork OrderWorkAfterOpen(std::int32_t bar);
   // The band of the exits of a lone market's run of held bars (HeldExitBand's),
   // noted where the run begins; and taken at the bar that ends it, as the band
   // of the current market's orders there, which its first step's look at
@@ -274,11 +257,6 @@ class TradeSimulation {
     expiredFrom_ = ws_.PendingOrders.front;
     DropExpired(bar);
   }
-  // The same where the walk has found every one of the market's queued
-  // orders expired: a lone market's are the whole queue, which the drop
-  // leaves empty at its start, with no look at each order.
-  // (Out of line, as the drop it stands for: the walk's loop keeps one call.)
-  void DropMarketExpiredOrders(std::int32_t bar);
   // An empty queue after the open was left so by this bar's step before,
   // which noted the change: nothing is left to do, asked inline.
   void ProcessOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success) {
@@ -462,27 +440,10 @@ class TradeSimulation {
   // The slot of the queue where the entry of a flat market's close goes when
   // no order of the bar is queued yet, as QueueOrder would place it, taken
   // for the entry to be written into; nullptr (and nothing changed) otherwise.
-  // The entry's action, kind and price place the close's second entry.
-  TradeOrder* FlatEntrySlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
-  // The slot of the other side's entry of that close, placed beside the one
-  // FlatEntrySlot took as QueueOrder would place it (the queue's orders from
-  // there on moved a slot back where it goes ahead of them), taken for it to
-  // be written into; nullptr (and nothing changed) otherwise. Asked where the
-  // close's first entry was FlatEntrySlot's, as noted by its bar and market.
-  TradeOrder* FlatEntryPartnerSlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
-  // Its placement beside the partner, found in the slot `partner` of a
-  // queue with the room for a push.
-  TradeOrder* FlatEntryBesidePartner(TradeOrder* partner, std::int32_t bar, std::int32_t action,
-                                     std::int32_t priceKind, double price);
-  // PlaceEntryOrder's steps; with `partner`, the entry FlatEntrySlot has just
-  // written there for the close's other side, with only expiring orders
-  // behind it and the queue as it left it: FlatEntryPartnerSlot's partner,
-  // taken without its look. The slot FlatEntrySlot took for a
-  // close's first entry, nullptr otherwise.
-  // With `known`, the entry takes its price and kind from there.
-  TradeOrder* PlaceEntry(std::int32_t signalStep, std::int32_t bar, std::int32_t side, std::int32_t checkStopEntry,
-                         std::int32_t checkLimitEntry, TradeOrder* partner, const KnownEntryPrices* known);
-  static std::int32_t FlatEntryKey(std::int32_t bar, std::int32_t market) { return bar * kLevelMarkets + market; }
+  TradeOrder* FlatEntrySlot(std::int32_t bar);
+  // PlaceEntryOrder's steps.
+  void PlaceEntry(std::int32_t signalStep, std::int32_t bar, std::int32_t side, std::int32_t checkStopEntry,
+                  std::int32_t checkLimitEntry);
   // The pricer EntryPricerOf keeps per side, made anew; inlined into the placement.
   EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // Notes, per side, whether its exits depend on nothing but the entry and
@@ -544,9 +505,6 @@ class TradeSimulation {
   // Drops the current market's expired orders and its market orders for the
   // open only, none of which lies ahead of `from`.
   void PurgeOpenOnly(std::int32_t bar, std::int32_t from = 0);
-  // OrderWorkOnBar's look over the steps of the bar's path from kFirstStep on.
-  template <std::int32_t kFirstStep>
-  BarOrderWork OrderWorkFrom(std::int32_t bar);
 
   // Per market, the band of step prices that reach none of its pending
   // orders at a bar, and whether it has expired orders or orders tried at the
@@ -629,9 +587,6 @@ class TradeSimulation {
   // its exits in place or places nothing leaves it behind, which only makes
   // fewer orders look dead.
   std::array<std::int32_t, kLevelMarkets> closedBar_{};
-  // FlatEntryKey of the close whose entry FlatEntrySlot took last, -1 none:
-  // the partner of the other side's entry of that close.
-  std::int32_t flatEntryKey_ = -1;
   // Per market and side, the last money or percent target's rounded price and
   // what it was worked out from: the same entry gives the same price.
   struct TargetMemo {

@@ -194,10 +194,9 @@ class TradingWalk {
   bool passEntries = false;
   // Where a lone market's held run ends, its band gives the bar's work.
   bool bandWork = false;
-  bool quietRunEndsDue = false, heldBandAtRunEnd = false;
-  bool dropExpiredAhead = false;
-  bool walkReachedEntryBars = false, passExitsOfFlat = false;
-  bool skipIdleSteps = false, skipStepsAfterOpen = false;
+  bool heldBandAtRunEnd = false;
+  bool walkReachedEntryBars = false;
+  bool skipIdleSteps = false;
 
   // What the walk asks of each market's bars (PrepareWalk).
   // Per market of the first few, whether every bar up to its last has its

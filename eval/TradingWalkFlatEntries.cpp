@@ -134,21 +134,7 @@
       EndQuietRun(market, c, m);
     }
     sim.BeginClosePlacement(last);  // flat: notes the close and gathers nothing
-    // The pass priced the entries of its last close at that close's price,
-    // which the record now holds alike.
-    if (last == x - 1 && ws.PlaceFlatEntriesAtPassPrices &&
-        std::bit_cast<std::uint64_t>(c.stepPrice) == std::bit_cast<std::uint64_t>(m.close.items[last])) {
-      TradeSimulation::KnownEntryPrices known{};
-      for (std::int32_t j = 0; j < k; ++j) {
-        const std::int32_t s = pending[j].side == kLong ? 0 : 1;
-        known.price[s] = pending[j].price;
-        known.kind[s] = pending[j].priceKind;
-      }
-      sim.PlaceEntryOrdersAt(last, longs, shorts, checkStop, checkLimit, known);
-      ++ws.FlatEntryClosesAtPassPrices;
-    } else {
-      sim.PlaceEntryOrders(last, longs, shorts, checkStop, checkLimit);
-    }
+    sim.PlaceEntryOrders(last, longs, shorts, checkStop, checkLimit);
   };
   // The expired orders go first, as the first step of the bar drops them.
   if (ws.PendingOrders.Count() > k) sim.DropExpiredOrders(bar);

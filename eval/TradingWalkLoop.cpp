@@ -27,13 +27,6 @@ QueuedOfMarket QueuedOf(const GPQueueF<TradeOrder>& q, std::int32_t market, std:
   return held;
 }
 
-// Whether none of the market's queued orders is an entry.
-bool NoEntriesOf(const GPQueueF<TradeOrder>& q, std::int32_t market) {
-  for (std::int32_t i = q.front; i <= q.back; ++i)
-    if (q.items[i].marketIndex == market && q.items[i].category == kCategoryEntry) return false;
-  return true;
-}
-
 }  // namespace
 
 // Whether the run was stopped, timed out or cancelled, asked where the walk
@@ -60,13 +53,11 @@ template <bool kLone, bool kApart>
   const GPArrayF<SortedBars>& bars = this->bars;
   const GPMarkets& markets = this->markets;
   const std::int32_t n = this->n;
-  const bool skipQuiet = this->skipQuiet, quietRunEndsDue = this->quietRunEndsDue;
+  const bool skipQuiet = this->skipQuiet;
   const bool heldBandAtRunEnd = this->heldBandAtRunEnd, bandWork = this->bandWork;
   const bool briefRunEnds = this->briefRunEnds, briefRunEndsOfEach = this->briefRunEndsOfEach;
-  const bool dropExpiredAhead = this->dropExpiredAhead;
   const bool passEntries = this->passEntries, walkReachedEntryBars = this->walkReachedEntryBars;
-  const bool passExitsOfFlat = this->passExitsOfFlat, skipIdleSteps = this->skipIdleSteps;
-  const bool skipStepsAfterOpen = this->skipStepsAfterOpen;
+  const bool skipIdleSteps = this->skipIdleSteps;
   const bool endOfDay = this->endOfDay, endOfWeek = this->endOfWeek;
   const bool readsWhileHeld = this->readsWhileHeld, longsTraded = this->longsTraded;
   const bool shortsTraded = this->shortsTraded;
@@ -128,14 +119,6 @@ template <bool kLone, bool kApart>
                             __attribute__((always_inline)) {
     return kLone ? lonePath : EveryBarHasPath(market, m, c);
   };
-  // Whether a lone market's side enters at market: the bar after a close
-  // that placed such an entry tries it at its open, and so its orders at
-  // every step (entryBar, that bar; -1 none).
-  const bool longMarketEntry = kLone && ws.MarketEntryBarsTried && g.LongOrders.count > 0 &&
-                               g.LongOrders[0].type == kEnterAtMarket;
-  const bool shortMarketEntry = kLone && ws.MarketEntryBarsTried && g.ShortOrders.count > 0 &&
-                                g.ShortOrders[0].type == kEnterAtMarket;
-  std::int32_t entryBar = -1;
   // The merged bars, which nothing in the walk changes.
   const SortedBars* const merged = bars.items;
   const std::int32_t count = bars.count;
@@ -176,15 +159,10 @@ template <bool kLone, bool kApart>
     // A lone market's held run ends on the first bar that leaves its exits'
     // band or is due an entry: the same look at that bar would find it so.
     bool heldRunEndsHere = false;
-    // A quiet run ends where an entry is due, or at the market's last bar:
-    // the market has no order queued there (its quiet bars placed none),
-    // and the look for another run would end that one at once.
-    bool quietRunEndsHere = false;
     // Whether that run's band is taken below (TakeHeldBand).
     bool bandTaken = false;
     if (runNext >= 0) {
       heldRunEndsHere = (kLone || n == 1) && quiet.exits > 0 && runNext == bar && quiet.end == bar;
-      quietRunEndsHere = quietRunEndsDue && quiet.exits == 0 && runNext == bar && quiet.end == bar;
       bandTaken = heldRunEndsHere && bandWork;
       if (briefRunEnds) {
         EndRun<true>(market, c, m, quiet, kLone ? *loneClock : ws.Clocks.items[market]);
@@ -211,22 +189,14 @@ template <bool kLone, bool kApart>
         continue;
       }
     }
-    // The bar after a flat market's exit mostly finds only the other exit
-    // of the trade queued, expired: the bar's first step would drop it and
-    // leave the bar quiet, which it is dropped for here.
-    const QueuedOfMarket queued = quietRunEndsHere ? QueuedOfMarket::None
-                                  : skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, market, bar)
-                                                                     : QueuedOfMarket::Pending;
-    if ((queued == QueuedOfMarket::None || (queued == QueuedOfMarket::Expired && dropExpiredAhead)) &&
-        !quietRunEndsHere && success != 0 && bar < c.lastBar && pathEveryBarOf(market, m, c)) {
+    // A flat market with none of its orders queued may begin a quiet run.
+    const QueuedOfMarket queued = skipQuiet && c.position == kFlat ? QueuedOf(ws.PendingOrders, market, bar)
+                                                                   : QueuedOfMarket::Pending;
+    if (queued == QueuedOfMarket::None && success != 0 && bar < c.lastBar && pathEveryBarOf(market, m, c)) {
       // Where the signals alone decide, the lone market's run ends at the next one.
       const std::int32_t end = kLone && signalsFree ? NextSignalBar(loneQuietRows[0], loneQuietRows[1], bar, c.lastBar)
                                                     : QuietEnd(market, c, m, bar, kLone ? loneQuietRows : nullptr);
       if (end > bar) {
-        if (queued == QueuedOfMarket::Expired) {
-          sim.DropMarketExpiredOrders(bar);
-          ++ws.QuietExpiredDropped;
-        }
         // What the bar's first step would do to an empty queue.
         if (ws.PendingOrders.IsEmpty()) ws.PendingOrders.front = 0, ws.PendingOrders.back = -1;
         // A lone market's bars follow one another with nothing in between:
@@ -240,12 +210,6 @@ template <bool kLone, bool kApart>
         e += passed - 1;
         continue;
       }
-    }
-    // Where it is walked all the same (an entry due at its close), the drop
-    // leaves its steps nothing of the market's to try.
-    if (queued == QueuedOfMarket::Expired && dropExpiredAhead && success != 0) {
-      sim.DropMarketExpiredOrders(bar);  // an empty queue is set back to its start below, before the steps
-      ++ws.WalkedExpiredDropped;
     }
     using Work = TradeSimulation::BarOrderWork;
     Work work = Work::Try;
@@ -262,7 +226,7 @@ template <bool kLone, bool kApart>
           m.FillIntrabarPath(bar, c.barPath.data());
         else
           m.GetIntrabarPath(bar, c.barPath.data());
-        work = kLone && bar == entryBar ? Work::Try : sim.OrderWorkOnBar(bar);
+        work = sim.OrderWorkOnBar(bar);
         workKnown = true;
       }
       const std::int32_t passed =
@@ -292,7 +256,7 @@ template <bool kLone, bool kApart>
       if (bandTaken) {
         work = sim.HeldBandWork(firstStep, c);
       } else if (!ws.PendingOrders.IsEmpty()) {
-        if (work == Work::Try && !(kLone && bar == entryBar)) [[likely]]
+        if (work == Work::Try) [[likely]]
           work = sim.OrderWorkOnBar(bar);
       } else {
         // No order at all: the steps would only set the empty queue back to its start.
@@ -325,33 +289,12 @@ template <bool kLone, bool kApart>
         // only a fill refused its room (which fails the run and sets the
         // cancel event) ends the steps at once: the steps' tries alone fill.
         if (success == 0 && CancelCheck()) break;
-        // A step that closed the position leaves the market's exits, none
-        // of them expired (the open dropped those), to steps where they
-        // fill nothing: the rest of the bar passes them by, unless an
-        // entry could still fill. A bar that ends a lone market's held run,
-        // or a run of requeued exits known alone, began with only the run's
-        // exits queued, and its steps place no entry (only closes do): it
-        // has none to look for.
-        if (ws.TradeClosed != 0 && c.position == kFlat && step < 3 && passExitsOfFlat && success != 0 &&
-            (heldRunEndsHere || bandTaken || NoEntriesOf(ws.PendingOrders, market))) {
-          work = Work::DropExpired;  // tried at the open alone, which is past
-          if (skipIdleSteps) step = 2;  // the steps up to the close only set step prices, which it sets afresh
-        } else if (step == 0 && ws.PendingOrders.IsEmpty() && skipIdleSteps) {
+        if (step == 0 && ws.PendingOrders.IsEmpty() && skipIdleSteps) {
           // The open left nothing to try before the close (mostly an entry
           // filled there), nor at it: the close's try of an empty queue
           // returns at once, and a failed run's asks the cancel again.
           step = 2;
           if (success != 0) work = Work::None;
-        } else if (step == 0 && c.position != c.stepStartPosition && work == Work::Try && skipStepsAfterOpen &&
-                   success != 0 && sim.OrderWorkAfterOpen(bar) == Work::None) {
-          // The rest of the path reaches none of the orders left by the
-          // open's fill (mostly the exits of a trade it entered): the steps
-          // after it would find nothing to try and only set step prices.
-          // (Where the open filled nothing, its orders are those the look
-          // at the whole path found one of reached.)
-          work = Work::None;
-          step = 2;
-          ++ws.BarsClosedAfterOpen;
         }
       }
       if (step != 3) continue;
@@ -393,10 +336,7 @@ template <bool kLone, bool kApart>
           !blocked && c.shortEntrySignal != 0 && c.inEntryWindow != 0 && shortsAllowed && underLimit();
       // Without an entry the exits gather on their own, as they would here.
       const bool gathering = (enterLong || enterShort) && sim.BeginClosePlacement(bar, market, c);
-      if (enterLong || enterShort) {
-        sim.PlaceEntryOrders(bar, enterLong, enterShort, checkStop, checkLimit);
-        if ((enterLong && longMarketEntry) || (enterShort && shortMarketEntry)) entryBar = bar + 1;
-      }
+      if (enterLong || enterShort) sim.PlaceEntryOrders(bar, enterLong, enterShort, checkStop, checkLimit);
       if (c.position != kFlat) sim.PlaceExitOrders(m, 3, bar, c.position, c);
       if (gathering) sim.EndClosePlacement();
       ++c.barsInTrade;

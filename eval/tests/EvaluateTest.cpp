@@ -352,8 +352,7 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     EvalWorkspace fast, general;
     general.QueueFlatEntries = general.RenewStandingEntries = general.GatherDraftedExits = false;
     general.RenewStandingExits = general.KeepRenewedExits = general.KeepDraftedExits = false;
-    general.PlaceExitsInEmptyQueue = general.DropExpiredAhead = general.FillLoneEntries = false;
-    general.PassExitsOfFlat = general.PlaceEntryBarExits = false;
+    general.PlaceExitsInEmptyQueue = general.FillLoneEntries = general.PlaceEntryBarExits = false;
     general.PassFlatEntryBars = general.LendKernelWork = general.HoldOpenTradeExtremes = false;
     general.SharePriceSeries = general.BriefRunEnds = general.ShareSeries = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));

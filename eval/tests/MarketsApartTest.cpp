@@ -149,15 +149,12 @@ TEST(MarketsApart, MarketsWalkedApartWithDatesOutOfOrderGiveTheMergedWalksResult
 }
 
 // A market whose notes are all placed (here from the start or from bar 25
-// on, as its signals stop) would have its next note at the next market's
-// first. The first market's bars from day `missing` on fall a day later:
-// from then on some entries of the other market stand alone on their dates,
-// out of turn in the first market's place, and the first of them with a note
-// must still take it as its own market's. Each run is walked one market at a
-// time, its notes placed by the turns while both markets have notes left,
-// and never walked again over the merged bars.
+// on, as its signals stop) has its next note at the next market's first.
+// The first market's bars from day `missing` on fall a day later: from then
+// on some entries of the other market stand alone on their dates, and the
+// first of them with a note must still take it as its own market's. Each
+// run is walked one market at a time and never again over the merged bars.
 TEST(MarketsApart, MarketsWalkedApartPlaceTheNotesOfAMarketBesideOneWithout) {
-  std::int64_t byTurns = 0;
   for (const std::int32_t silentFrom : {0, 25}) {
     for (std::int32_t missing = 1; missing <= 30; ++missing) {
       SCOPED_TRACE(testing::Message() << "silent from " << silentFrom << ", shifted from day " << missing);
@@ -180,10 +177,8 @@ TEST(MarketsApart, MarketsWalkedApartPlaceTheNotesOfAMarketBesideOneWithout) {
       EXPECT_GT(merged.ws.RunTrades.count, 0);
       EXPECT_EQ(alone.ws.WalksApart, 1);
       EXPECT_EQ(alone.ws.ApartWalksRedone, 0);
-      byTurns += alone.ws.NotesByTurns;
     }
   }
-  EXPECT_GT(byTurns, 1000);  // entries taken by the turns
 }
 
 // A run timed out while its markets are walked one at a time is not walked
