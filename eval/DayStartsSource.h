@@ -2,10 +2,7 @@
 // What the results pass's day starts were last made from: the merged bars and
 // every market's dates, copied. Runs after the first mostly trade the same
 // bars, and comparing them costs a few instructions per bar against some
-// twenty to make the day starts again. A market's date list found where it
-// was copied from, with the same count and the same first and last dates, is
-// taken as the same without a look at the dates between, as the market
-// clocks take it (see MarketClock): ForgetMarkets forgets both.
+// twenty to make the day starts again.
 
 #include <cstdint>
 
@@ -17,11 +14,8 @@ class GPMarkets;
 
 struct DayStartsSource {
   // Whether `bars` and the dates of `markets` are, byte for byte, those the
-  // day starts were last made from; with `byPlace`, a market's dates where
-  // their list stays as above are taken as such unread; with `barsKnown`,
-  // the bars (known the same by the caller) are not read.
-  bool Matches(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, bool byPlace = false,
-               bool barsKnown = false) const;
+  // day starts were last made from.
+  bool Matches(const GPArrayF<SortedBars>& bars, const GPMarkets& markets) const;
   // Copies them, with the state the day starts were made with (1 made, 0 not
   // usable); where they are too many to be worth it or storage is refused,
   // forgets instead.
@@ -31,10 +25,5 @@ struct DayStartsSource {
   std::int32_t state = -1;  // -1: nothing kept
   GPArrayF<SortedBars> bars;
   GPArrayF<platform::DateTime> dates;  // the markets' dates, one list after another
-  // Per market, where its dates were copied from, and how many.
-  struct DateList {
-    const platform::DateTime* items;
-    std::int32_t count;
-  };
-  GPArrayF<DateList> dateLists;
+  GPArrayF<std::int32_t> dateCounts;   // per market, how many
 };

@@ -282,7 +282,6 @@ class EquityStats {
   // Whether the set is in a drawdown. After an update it still is only where
   // that update was in the drawdown (or began it), and so counted the
   // update's trade among the drawdown's trades or found it counted.
-  bool InDrawdown() const { return inDrawdown != 0; }
   // The figures nearly every update of a run of one trade's events reads and
   // writes, held apart from the set (in registers) through the run: Hold
   // takes them, Release gives them back before anything else reads the set.

@@ -216,8 +216,6 @@ struct EvalWorkspace {
   std::int32_t HeldSetEvents = 0;  // of them, those taken with the all-segments set's figures held in a few markets' run
   std::int32_t HeldOwnSteps = 0;   // of those, entries, exits and first open bars (HeldRunsTakeOwnSteps)
   std::int32_t HeldEventsInOrder = 0;  // and those whose dates were known in order (HeldRunsByClocks)
-  // Trades of the last pass whose range came from their runs' extremes (TradeExtremesFromRuns).
-  std::int32_t TradeRangesFromRuns = 0;
   // Whether the runs of any trades, where a few markets trade, find each
   // market's bars that pass the run's tests as a stretch and hold its open
   // trade's excursions as the extremes of its bars until the run leaves the
@@ -237,11 +235,6 @@ struct EvalWorkspace {
   // the all-segments set's works them out once for both; tests clear it to
   // compare with each set's own.
   bool ShareRunPartEquity = true;
-  // Whether such a run takes its trade as counted already in each set's
-  // drawdown the run starts in: the trade's event before the run updated
-  // every set the run updates, and one still in a drawdown then counted it.
-  // Tests clear it to compare with the run that looks at its first event.
-  bool RunTradeCountedBefore = true;
   // Whether such a run takes the events after each one it tests, on the
   // trade's next bars within its stretch, in the month of the sets and in
   // date order, in a loop of their own that looks at each event's market,
@@ -252,10 +245,6 @@ struct EvalWorkspace {
   // the next month, and go on in it, instead of leaving that event to the
   // tests; tests clear it to compare.
   bool QuickMonthTurns = true;
-  // Whether such runs that hold their trade's extremes keep them per trade,
-  // for the trade's shared figures to take its range from them instead of
-  // looking over its bars again; tests clear it to compare.
-  bool TradeExtremesFromRuns = true;
   // Whether the runs of any trades' bars where few markets trade hold the
   // all-segments set's figures in locals, as HoldRunSetFigures has the runs
   // of one trade's open bars do; tests clear it to compare.
@@ -311,34 +300,10 @@ struct EvalWorkspace {
   // market in their pass over the trades instead of a pass of their own;
   // tests clear it to compare the two.
   bool OneSetPass = true;
-  // Whether the spreads of a set's profits, percentages and R-multiples are
-  // worked out in one pass over the lists where they are of one length;
-  // tests clear it to compare with a pass over each.
-  bool SpreadsInOnePass = true;
   // Whether those lists, sized beforehand for every trade of the set, are
   // written at counts the pass keeps itself rather than added to one by one;
   // tests clear it to compare the two.
   bool ListsByLocalCounts = true;
-  // Whether a set's pass tests its trades' lengths against the span limit
-  // only once the sum of their sizes passes it (no length or running sum can
-  // pass it before); tests clear it to compare with the test at every trade.
-  bool BoundTradeLengths = true;
-  // Whether a set whose trades are the first of the run's list, from the
-  // same equity (the training segment's, one side's in a one-sided run),
-  // takes its figures where the all-trades set's pass reaches its last trade
-  // instead of a pass of its own; tests clear it to compare the two.
-  bool SetsRideAlong = true;
-  // Whether a set riding along keeps the open trades the all-trades set's
-  // pass counted up to its last trade where each of its trades lies inside
-  // both sets' segments, instead of counting its own; tests clear it to
-  // compare the two.
-  bool RiderTimeFromPass = true;
-  std::int32_t RiderTimesKept = 0;  // riding sets of the last results pass that kept the pass's counts
-  std::int32_t SetsRidden = 0;  // sets of the last results pass that rode along
-  // Whether the trade significance sums Student's t series itself (the
-  // library's value, bit for bit, see StudentDistribution.h) rather than
-  // asking the library each time; tests clear it to compare the two.
-  bool SumStudentSeries = true;
   // Whether a set's pass is taken in a form compiled for the usual run (no
   // ideal trades or equity-curve markets, the shared trade figures made, the
   // lists written at local counts, the trade lengths bounded by the run's)
@@ -355,18 +320,6 @@ struct EvalWorkspace {
   // the spreads read them there two at a time; tests clear it to compare
   // with the passes that write the two lists.
   bool PairedProfitLists = true;
-  // Whether, in a run of one market, the plain set pass, the trade figures'
-  // walk and the riders' time count read the market's point value, costs and
-  // segment bounds once rather than for each trade; tests clear it to compare.
-  bool OneMarketPasses = true;
-  // Whether, in a run of a few markets (up to eight), the plain set pass
-  // lists each market's point value and segment bounds once and reads them
-  // there for each trade; tests clear it to compare.
-  bool FewMarketPasses = true;
-  // Whether the results pass takes the trades' losses per unit in the walk
-  // that measures their shared figures rather than a walk of its own; tests
-  // clear it to compare the two.
-  bool LossesWithFigures = true;
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;
   GPArrayF<double> ProfitPairs;  // a set's profits and percentages side by side, two to a sized trade
@@ -424,10 +377,6 @@ struct EvalWorkspace {
   GPArray<TradeData> SetTrades[6];  // the segment and side sets' own lists, filled only where their statistics did not finish
   GPArrayF<std::int32_t> SetTradeOrder[6];  // the places of the sets' closed trades in the run's list, in closing order
   GPArrayF<TradeFigures> SharedTradeFigures;  // per closed trade of the run, the figures its sets share
-  // Per trade of the run, the extremes of the open bars its runs of one
-  // trade's open bars, or of few markets' bars, took, where they held them
-  // (TradeExtremesFromRuns, TradeExtremesFromMarketRuns).
-  GPArrayF<TradeOpenExtremes> OpenBarExtremes;
   // Stress tests: per metric set one metric vector per run, the trades of all
   // runs, the inputs the genome came with and those of a sample, and the
   // working copy of the markets with its merged bars.
@@ -444,32 +393,12 @@ struct EvalWorkspace {
   // Kept here at the end, apart from the other switches: among them it moved
   // the workspace's other fields and, with them, the code of unrelated passes.
   bool ScanBracketedBars = true;
-  // Whether the runs of few markets' bars keep the extremes of each trade's
-  // open bars they held, as the runs of one trade's open bars do where
-  // TradeExtremesFromRuns is set; tests clear it to compare with looking
-  // over the trade's bars again.
-  bool TradeExtremesFromMarketRuns = true;
-  // Whether the runs of any trades' bars where a single market trades, at a
-  // trade's event that leaves it open with more than a few bars to go, take
-  // the trade's next bars' events that follow as a run of one trade's open
-  // bars (TakeOpenBars), with the sets' figures held; tests clear it to
-  // compare with the runs that update each set at each event.
-  bool TradeRunsAmongMarkets = true;
-  // They do so only where the trades last at least this many bars on
-  // average; tests set it to 0 to have them do so whatever the length.
-  std::int32_t TradeRunBars = 3;
   // Whether, where a single market trades, the untested events of a run of
   // one trade's open bars take a chunk's notes as the trade's next bars on
   // the word of its last note alone (see TakeOpenBars); tests clear it to
   // compare with looking at each note.
   bool ChunksByLastNote = true;
   std::int32_t ChunksTakenByLastNote = 0;  // chunks of the last results pass taken so
-  // Whether the runs of few markets' bars begin the hold of a trade at the
-  // entry that leaves it open, where its market holds no trade, so that its
-  // first open bar is taken as a held one; tests clear it to compare with
-  // beginning the hold at that first open bar.
-  bool HoldTradesFromEntries = true;
-  std::int32_t HoldsFromEntries = 0;  // holds of the last results pass begun so
   // Whether that held loop, with its dates in order, turns the month of the
   // all-segments set and the part set itself at an open bar past their
   // month and goes on, and goes on in the loop that need not look at the
@@ -484,10 +413,6 @@ struct EvalWorkspace {
   // any number of markets.
   bool LoneMarketLoop = true;
   std::int32_t LoneMarketWalks = 0;  // 1 where the last walk took that loop, else 0
-  // Whether the day starts' source takes a market's dates as kept where their
-  // list lies where it did, with its count and first and last dates, as the
-  // market clocks do (DayStartsSource); tests clear it to compare every date.
-  bool DayStartsByPlace = true;
   // Whether a lone market's held run begun at the bar after its entry bar
   // keeps the exits that entry bar's close wrote into the empty queue without
   // asking again what that writing saw to; tests clear it to compare with
@@ -516,18 +441,6 @@ struct EvalWorkspace {
   // set has counted that trade already; tests clear it to compare with the
   // full drawdown step at each event.
   bool HeldRunsKeepFloors = true;
-  // The trading days of the last spans counted from the day starts, kept
-  // while the day starts stay those they were made from (DayStartsMadeFrom):
-  // forgotten wherever the day starts are made again. Runs after the first
-  // mostly ask for the same spans. Tests clear the switch to count each span
-  // afresh.
-  struct SpanDays {
-    double from, to, days;
-  };
-  static constexpr std::int32_t kSpanDaysKept = 4;
-  SpanDays SpanDaysKept[kSpanDaysKept] = {};
-  std::int32_t SpanDaysCount = 0, SpanDaysNext = 0;
-  bool KeepSpanDays = true;
   // Whether each market's entries of the merged bars (ApartBars) are kept
   // from run to run while the merged bars are, byte for byte, those they were
   // taken from (ApartBarsFrom, for ApartBarsMarkets markets; 0: none kept):
@@ -537,19 +450,6 @@ struct EvalWorkspace {
   std::int32_t ApartBarsReused = 0;  // 1 where the last walk apart took the kept entries, else 0
   std::int32_t ApartBarsMarkets = 0;
   GPArrayF<SortedBars> ApartBarsFrom;
-  // Whether the day starts' source takes the run's merged bars as those it
-  // was made from without comparing them, where the run's walk apart found
-  // them byte for byte its kept copy (ApartBarsFrom) and the day starts were
-  // last made from, or found to match, that same copy: one look at the bars
-  // serves both. Tests clear it to have the bars compared again.
-  bool DayStartsTakeApartLook = true;
-  // 1 from the walk apart that found or copied the run's merged bars in
-  // ApartBarsFrom to the end of that run's results, else 0.
-  std::int32_t ApartBarsAsRun = 0;
-  // Changed at every copy into ApartBarsFrom; the copy the day starts were
-  // last made from or matched (0: not known to be that copy).
-  std::uint64_t ApartBarsCopy = 0, DayStartsApartCopy = 0;
-  std::int32_t DayStartsBarsUnread = 0;  // 1 where the last day starts were taken so, else 0
   // Per market, the merged entry of each of its entries in ApartBars, kept
   // with them: the walk apart numbers the trades by their entry bars' places.
   std::array<GPArrayF<std::int32_t>, 8> ApartPlaces;

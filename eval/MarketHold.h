@@ -29,10 +29,6 @@ struct alignas(256) MarketHold {
   std::uint64_t openSpan;
   std::int32_t OpenTrade() const { return static_cast<std::int32_t>(openKey >> 32); }
   bool byExtremes;          // whether the held trade's excursions are held as extremes
-  // The bars whose prices the extremes took, in the padding after the flag.
-  // A count that wraps comes short of the trade's bars, which leaves its
-  // range to the look over them.
-  std::uint16_t bars;
   std::int32_t lo, hi;      // the stretch; empty (lo > hi) until a bar of the market is met
   // The trade's side's sign and its negation, side by side for the step
   // that moves both extremes at once (see heldStepOn).

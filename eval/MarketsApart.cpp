@@ -255,7 +255,6 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
                                merged.count > 0 && std::memcmp(kept.items, merged.items, mergedBytes) == 0
                            ? 1
                            : 0;
-  ws.ApartBarsAsRun = ws.ApartBarsReused;
   if (ws.ApartBarsReused == 0) {
     ws.ApartBarsMarkets = 0;
     std::array<SortedBars*, kApartMarkets> own{};
@@ -284,8 +283,6 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
     if (ws.KeepApartBars && merged.count > 0 && FitCount(kept, merged.count)) {
       std::memcpy(kept.items, merged.items, mergedBytes);
       ws.ApartBarsMarkets = n;
-      ++ws.ApartBarsCopy;
-      ws.ApartBarsAsRun = 1;
     }
   }
 

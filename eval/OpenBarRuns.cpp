@@ -68,9 +68,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const bool quick = quickRuns;
   const bool turnMonths = ws.QuickMonthTurns;
   // Each set's drawdown counts the run's trade once: after the first look it
-  // need not look again. The trade's event before the run updated every set
-  // the run updates: a set still in a drawdown counted the trade then.
-  const bool countedBefore = ws.RunTradeCountedBefore;
+  // need not look again.
   bool notedAll = false, notedSide = false, notedSegment = false;
   std::int32_t runMonth = std::numeric_limits<std::int32_t>::min();  // no month a date has
   // Where the trade has a few bars left, the bars around the first event's on
@@ -113,25 +111,15 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       if (kPartSet) stats[partSet].Release(part);
     };
     if constexpr (kHeld) {
-      if (countedBefore) {
-        heldAll = stats[ResultAllSegs].HoldNotedInDrawdown();
-        heldSide = stats[sideSet].HoldNotedInDrawdown();
-        if (kPartSet) heldPart = stats[partSet].HoldNotedInDrawdown();
-      } else {
-        heldAll = stats[ResultAllSegs].Hold(false);
-        heldSide = stats[sideSet].Hold(false);
-        if (kPartSet) heldPart = stats[partSet].Hold(false);
-      }
+      heldAll = stats[ResultAllSegs].Hold(false);
+      heldSide = stats[sideSet].Hold(false);
+      if (kPartSet) heldPart = stats[partSet].Hold(false);
       // The trade's event before the run updated every set the run updates:
       // where they are in one month, the run's events in it turn none, its
       // first among them.
       const std::int32_t setsMonth = stats[ResultAllSegs].Month();
       if (stats[sideSet].Month() == setsMonth && (!kPartSet || stats[partSet].Month() == setsMonth))
         runMonth = setsMonth;
-    } else if (countedBefore) {
-      notedAll = stats[ResultAllSegs].InDrawdown();
-      notedSide = stats[sideSet].InDrawdown();
-      if (kPartSet) notedSegment = stats[partSet].InDrawdown();
     }
     // The sets' month turned to `month` before an event on day `day` whose
     // updates are then made on the held figures, as the update of a new
@@ -413,17 +401,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         std::min(static_cast<double>(t.adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
     t.favourableExcursion = static_cast<float>(
         std::max(static_cast<double>(t.favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
-    if (openExtremes != nullptr) {
-      // After the runs before it, in bar order: an equal extreme of theirs stays.
-      TradeOpenExtremes& x = openExtremes[index];
-      if (x.bars == 0) {
-        x = {h, l, i - start};
-      } else {
-        x.hi = h > x.hi ? h : x.hi;
-        x.lo = l < x.lo ? l : x.lo;
-        x.bars += i - start;
-      }
-    }
   } else {
     t.adverseExcursion = adverseExcursion;
     t.favourableExcursion = favourableExcursion;
@@ -447,7 +424,7 @@ template std::int32_t ResultsWalk::TakeOpenBars<false>(const BarPosInfo*, std::i
                                                        std::int32_t, std::int32_t, PointCursor&,
                                                        const std::atomic<std::int32_t>*);
 
-template <bool kCovered, bool kTradeRuns>
+template <bool kCovered>
 std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i, std::int32_t eventCount,
                                                 std::int32_t segment, PointCursor& cursor,
                                                 const std::atomic<std::int32_t>* proceed) {
@@ -487,10 +464,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   // kPolledEvents more, as a run of one trade's quick events polls it.
   constexpr std::int32_t kPolledEvents = 256;
   std::int32_t polled = i;
-  // A trade's run is begun where it has more than kRunFrom bars left: shorter
-  // ones would not repay its start.
-  constexpr std::int32_t kRunFrom = 4;
-  std::int32_t nested = 0;  // events taken by runs of one trade's open bars
   // The loop in two forms, as there is a part set or none, which does not
   // change during the run.
   auto takeEvents = [&](auto toPartSet) __attribute__((always_inline)) {
@@ -541,23 +514,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
                                                        sideMetrics[side], sideOrders[side], step, date, day, month,
                                                        i, segment, ownOrders,
                                                        partSet, stats, sets, runEquity, at, [] {});
-      // The trade's next bars that follow, where it stays open, are taken as
-      // a run of one trade's open bars, with the sets' figures held: the
-      // event just taken updated every set that run updates.
-      if (kTradeRuns && t.exitBar - bar > kRunFrom && i + 1 < end) {
-        const BarPosInfo& n = eventItems[i + 1];
-        if (n.market == e.market && n.trade1 == index && n.bar == bar + 1) {
-          r.runEquity = runEquity;
-          const std::int32_t next =
-              side == 0 ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, index, segment, at, proceed)
-                        : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, index, segment, at, proceed);
-          runEquity = r.runEquity;
-          // Its events are counted by the run of one trade itself.
-          nested += next - (i + 1);
-          i = next - 1;
-          polled = next;  // that run may have ended where the run was stopped
-        }
-      }
     }
   };
   if (partSet >= 0)
@@ -567,18 +523,15 @@ std::int32_t ResultsWalk::TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, st
   at.equity = stats[ResultAllSegs].equity;
   if (i > start) NoteRunSets(i - 1, partSet);
   r.runEquity = runEquity;
-  at.count += i - start - nested;
+  at.count += i - start;
   cursor = at;
-  ws.OpenBarsTaken += i - start - nested;
+  ws.OpenBarsTaken += i - start;
   return i;
 }
 
-template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<true, true>(const BarPosInfo*, std::int32_t, std::int32_t,
-                                                                    std::int32_t, PointCursor&,
-                                                                    const std::atomic<std::int32_t>*);
-template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<true, false>(const BarPosInfo*, std::int32_t, std::int32_t,
-                                                                     std::int32_t, PointCursor&,
-                                                                     const std::atomic<std::int32_t>*);
-template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<false, false>(const BarPosInfo*, std::int32_t, std::int32_t,
-                                                                      std::int32_t, PointCursor&,
-                                                                      const std::atomic<std::int32_t>*);
+template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<true>(const BarPosInfo*, std::int32_t, std::int32_t,
+                                                              std::int32_t, PointCursor&,
+                                                              const std::atomic<std::int32_t>*);
+template std::int32_t ResultsWalk::TakeOpenBarsOfMarkets<false>(const BarPosInfo*, std::int32_t, std::int32_t,
+                                                               std::int32_t, PointCursor&,
+                                                               const std::atomic<std::int32_t>*);

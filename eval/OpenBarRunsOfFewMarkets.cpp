@@ -77,7 +77,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // takes them (see there why they are the same). A short trade's, the
   // negated differences times the negated point value, are the same. What
   // it reads besides the hold is copied in, one load away where it is inlined.
-  auto release = [noOpenBars, tradeItems, extremes = openExtremes](MarketHold& hold) {
+  auto release = [noOpenBars, tradeItems](MarketHold& hold) {
     if (hold.trade >= 0 && hold.byExtremes) {
       TradeData& t = tradeItems[hold.trade];
       const double s = hold.s, entry = t.entryPrice, pv = hold.signedPv[0], q = hold.q[0];
@@ -86,17 +86,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           static_cast<float>(std::min(static_cast<double>(t.adverseExcursion), (s * worst - entry) * pv * q));
       t.favourableExcursion =
           static_cast<float>(std::max(static_cast<double>(t.favourableExcursion), (s * hold.best - entry) * pv * q));
-      if (extremes != nullptr) {
-        // The highest high and lowest low: a short trade's, negated, are
-        // exact, and of equal ones the first is kept either way. After the
-        // holds before it, in bar order, from where they start no fold
-        // differs: an equal extreme of theirs stays.
-        const double h = s > 0.0 ? hold.best : hold.negWorst, l = s > 0.0 ? worst : -hold.best;
-        TradeOpenExtremes& x = extremes[hold.trade];
-        x.hi = h > x.hi ? h : x.hi;
-        x.lo = l < x.lo ? l : x.lo;
-        x.bars += hold.bars;
-      }
     }
     hold.trade = -1;
     noOpenBars(hold);
@@ -143,7 +132,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     // product is below the lowest.
     const __m128d x = _mm_mul_pd(updown, _mm_load_pd(&hold.s));
     _mm_store_pd(&hold.best, _mm_max_pd(x, _mm_load_pd(&hold.best)));
-    ++hold.bars;
     return step;
   };
   auto heldStep = [heldStepOn](MarketHold& hold, std::int32_t bar, double prev) __attribute__((always_inline)) {
@@ -212,7 +200,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     hold.q[0] = hold.q[1] = t.quantity;
     hold.byExtremes = pv >= 1.0 && hold.q[0] >= 1.0 && t.entryPrice != 0.0f;
     hold.best = hold.negWorst = -std::numeric_limits<double>::infinity();
-    hold.bars = 0;
   };
   // The bars from `bar` on that the held trade's next events may take as
   // held open bars, within its market's stretch: the first bar, with no
@@ -229,27 +216,9 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       noOpenBars(hold);
     }
   };
-  // noteOpenBars from the bar after entry bar `bar` of a trade it leaves
-  // open, which is not its exit bar: of its tests only the exit's and
-  // bar 0's are left, the entry's being before the bars.
-  auto noteOpenBarsAfterEntry = [&](MarketHold& hold, const TradeData& t, std::int32_t index, std::int32_t bar)
-                                    __attribute__((always_inline)) {
-    const std::int32_t lo = std::max(hold.lo, bar + 1);
-    const std::int32_t hi = t.exitBar > bar ? std::min(hold.hi, t.exitBar - 1) : hold.hi;
-    if (bar >= 0 && lo <= hi) {
-      openBarsFrom(hold, index, lo, hi - lo);
-    } else {
-      noOpenBars(hold);
-    }
-  };
-  // Whether an entry that leaves its trade open begins the trade's hold at
-  // once, where its market holds none, for the bars after it: its first
-  // open bar is then a held one, taken as the others are.
-  const bool holdFromEntry = ws.HoldTradesFromEntries;
-  std::int32_t holdsFromEntries = 0;
   // The lists it reads are copied in: the step, taken where the held loop
   // has the registers, would otherwise read each through its address.
-  auto ownStep = [&, stats, sets, tradeItems, holdFromEntry](const BarPosInfo& e, MarketHold& hold, double equity)
+  auto ownStep = [&, stats, sets, tradeItems](const BarPosInfo& e, MarketHold& hold, double equity)
                      __attribute__((always_inline)) {
     const std::int32_t bar = e.bar, index = e.trade1;
     const MarketData& m = *hold.market;
@@ -264,12 +233,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       if (hold.trade == index) release(hold);
       step = EdgeStepInPlace(t, m, *hold.state, bar, equity, &hold.pathBars);
       sizedTrade = t.quantity > 0.0f ? index : -1;
-      if (holdFromEntry && !step.closed && hold.trade < 0) {
-        // The hold begun as the trade's first open bar would begin it.
-        holdTrade(hold, t, index, m, sideStats, sideMetric, sizedTrade);
-        if (hold.byExtremes) noteOpenBarsAfterEntry(hold, t, index, bar);
-        ++holdsFromEntries;
-      }
     } else {
       sizedTrade = t.quantity > 0.0f ? index : -1;
       if (hold.trade != index) {
@@ -591,7 +554,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   ws.HeldSetEvents += heldSetEvents;
   ws.HeldOwnSteps += ownSteps;
   ws.HeldEventsInOrder += eventsInOrder;
-  ws.HoldsFromEntries += holdsFromEntries;
   ws.HeldMonthsTurned += monthsTurned;
   return i;
 }

@@ -240,12 +240,8 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     if (sameTrade || (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount)) {
       const std::int32_t next =
           !sameTrade ? (fewMarkets ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, at, proceed)
-                        : !covered ? TakeOpenBarsOfMarkets<false, false>(eventItems, i + 1, eventCount, segment, at,
-                                                                         proceed)
-                        : tradeRuns ? TakeOpenBarsOfMarkets<true, true>(eventItems, i + 1, eventCount, segment, at,
-                                                                        proceed)
-                                    : TakeOpenBarsOfMarkets<true, false>(eventItems, i + 1, eventCount, segment, at,
-                                                                         proceed))
+                        : !covered ? TakeOpenBarsOfMarkets<false>(eventItems, i + 1, eventCount, segment, at, proceed)
+                                   : TakeOpenBarsOfMarkets<true>(eventItems, i + 1, eventCount, segment, at, proceed))
           : tradeItems[firstTrade].direction == 0
               ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, at, proceed)
               : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, at, proceed);

@@ -56,12 +56,6 @@ struct ResultsWalk {
   // (`segmentStretchSegment`), for the next runs on its bars to take as it is.
   std::int32_t segmentStretchMarket = -1, segmentStretchSegment = -1;
   BarStretch segmentStretch{1, 0};
-  // Where given, by trade, the extremes of the open bars such runs take
-  // where they hold them, each run's added to those before it.
-  TradeOpenExtremes* openExtremes = nullptr;
-  // Whether the runs of any trades' bars take a trade's next bars by
-  // TakeOpenBars (TakeOpenBarsOfMarkets's kTradeRuns).
-  bool tradeRuns = false;
   // Whether the notes are all of a single market's bars, as the trading walk
   // writes them where one market trades: each bar once at most, in the order
   // of the merged bars, with the trade open on it first (TakeOpenBars takes
@@ -357,9 +351,7 @@ struct ResultsWalk {
   // with the sets they go to found once. Returns the first event not taken;
   // takes none where the run is stopped or the points are full. With
   // kCovered every set covers every market (EquityStats::CoversMarkets).
-  // With kTradeRuns (and kCovered) a trade's next bars after an event that
-  // leaves it open with a few bars to go are taken by TakeOpenBars.
-  template <bool kCovered, bool kTradeRuns>
+  template <bool kCovered>
   [[gnu::noinline]] std::int32_t TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i,
                                                        std::int32_t eventCount, std::int32_t segment,
                                                        PointCursor& cursor, const std::atomic<std::int32_t>* proceed);

@@ -152,9 +152,8 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   const std::int32_t c = trades.count;
   ws.TradingDays.known = ws.Correlation.known = false;
   ws.PointsInOrder = ws.DayStartsState = -1;
-  ws.OpenBarsTaken = ws.QuickOpenBarEvents = ws.QuickMonthsTurned = ws.TradeRangesFromRuns = ws.HeldSetEvents =
-      ws.HeldOwnSteps = ws.HeldEventsInOrder = ws.SetsRidden = ws.RiderTimesKept = ws.ChunksTakenByLastNote =
-      ws.HoldsFromEntries = ws.HeldMonthsTurned = ws.DayStartsBarsUnread = 0;
+  ws.OpenBarsTaken = ws.QuickOpenBarEvents = ws.QuickMonthsTurned = ws.HeldSetEvents = ws.HeldOwnSteps =
+      ws.HeldEventsInOrder = ws.ChunksTakenByLastNote = ws.HeldMonthsTurned = 0;
   const std::int32_t grow = std::max(1, static_cast<std::int32_t>(c * 0.2));
   const double longShare = a.MarketSides == 0 ? 1.0 : a.MarketSides == 1 ? 0.0 : 0.75;
   const double shortShare = a.MarketSides == 1 ? 1.0 : a.MarketSides == 0 ? 0.0 : 0.75;
@@ -236,26 +235,18 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   pass.loneMarket = trading == 1 && ws.ChunksByLastNote;
   // Where trades are short, most of their events are entries and exits, which
   // the runs of one trade leave to the walk and the runs of any trades take.
-  // Where they are short but not the shortest, the runs of any trades take
-  // a trade's bars after an event with a few of them to go by a run of one
-  // trade's open bars: bred strategies' trades of a bar or two would not
-  // repay the test at each event.
   auto shortTrades = [&] {
-    // The trades' bars are added up only until they reach both tests'
-    // bounds: no trade adds fewer than none, so the rest would change neither
-    // answer. A block of trades between looks.
-    const std::int64_t enough =
-        std::max(static_cast<std::int64_t>(ws.TradeRunBars), static_cast<std::int64_t>(ws.ShortTradeBars)) *
-        trades.count;
+    // The trades' bars are added up only until they reach the bound: no
+    // trade adds fewer than none, so the rest would not change the answer.
+    // A block of trades between looks.
+    const std::int64_t enough = static_cast<std::int64_t>(ws.ShortTradeBars) * trades.count;
     constexpr std::int32_t kBlock = 16;
     std::int64_t tradeBars = 0;
     for (std::int32_t i = 0; i < trades.count && tradeBars < enough;) {
       const std::int32_t end = trades.count - i > kBlock ? i + kBlock : trades.count;
       for (; i < end; ++i) tradeBars += std::max(0, trades.items[i].exitBar - trades.items[i].entryBar + 1);
     }
-    pass.tradeRuns =
-        ws.TradeRunsAmongMarkets && tradeBars >= static_cast<std::int64_t>(ws.TradeRunBars) * trades.count;
-    return tradeBars < static_cast<std::int64_t>(ws.ShortTradeBars) * trades.count;
+    return tradeBars < enough;
   };
   // The runs of one trade's open bars, and the walk that takes them, take
   // every set to cover every market, as they do but where a set's list of
@@ -264,27 +255,10 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
                                    [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
   if (!ws.RunsOfOpenBars || results.hasCurveMarkets != 0)
     pass.Walk<false, false>(events, equity, all.equityPoints, run);
-  else if (trading == 1 && covered && !shortTrades()) {
-    // The runs' extremes of each trade's open bars, none taken yet.
-    if (ws.TradeExtremesFromRuns && FitCount(ws.OpenBarExtremes, c)) {
-#pragma GCC unroll 4
-      for (TradeOpenExtremes& x : ws.OpenBarExtremes) x.bars = 0;
-      pass.openExtremes = ws.OpenBarExtremes.items;
-    }
+  else if (trading == 1 && covered && !shortTrades())
     pass.Walk<true, false>(events, equity, all.equityPoints, run);
-  } else {
-    // Likewise where the runs of few markets' bars hold their trades' extremes.
-    const std::int32_t marketCount = markets.GetNumMarkets();
-    if (ws.TradeExtremesFromRuns && ws.TradeExtremesFromMarketRuns && ws.HoldOpenTradeExtremes && covered &&
-        marketCount > 1 && marketCount <= ResultsWalk::kHeldMarkets && FitCount(ws.OpenBarExtremes, c)) {
-      // Taken from where a fold starts, so that each hold's extremes are
-      // added to them alike.
-      for (TradeOpenExtremes& x : ws.OpenBarExtremes)
-        x = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0};
-      pass.openExtremes = ws.OpenBarExtremes.items;
-    }
+  else
     pass.Walk<false, true>(events, equity, all.equityPoints, run);
-  }
   // Known only where every point the walk meant to add is there.
   if (all.equityPoints.count == pass.added + 1) ws.PointsInOrder = pass.pointsInOrder ? 1 : 0;
   bool finished[kResultSetCount] = {};
@@ -304,51 +278,28 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   if (GlobalStopFlag.load() == 0) {
     for (std::int32_t s : {ResultAllSegs, ResultAllLong, ResultAllShort, ResultTrain, ResultTest, ResultValidate})
       ws.Stats[s].Finish(results.metrics[static_cast<std::size_t>(s)]);
-    // Each closed trade's shared figures, once for the three sets it is in,
-    // with the losses per unit taken in the same walk over the trades. First,
-    // while the bars the walk read last are still in cache: the figures read
-    // each trade's end bars here and there, which the prefetchers cannot
-    // foresee, while the correlations below stream through the points.
-    LossesPerUnit losses;
+    // Each closed trade's shared figures, once for the three sets it is in.
+    // First, while the bars the walk read last are still in cache: the
+    // figures read each trade's end bars here and there, which the
+    // prefetchers cannot foresee, while the correlations below stream
+    // through the points.
     bool lengthsWithinLimit = false;
-    const bool figures =
-        MeasureTradeFigures(trades, markets, ws.SharedTradeFigures, ws.LossesWithFigures ? &losses : nullptr,
-                            ws.OneMarketPasses, pass.openExtremes, &ws.TradeRangesFromRuns,
-                            ws.LengthsBoundedByRun ? &lengthsWithinLimit : nullptr);
+    const bool figures = MeasureTradeFigures(trades, markets, ws.SharedTradeFigures,
+                                             ws.LengthsBoundedByRun ? &lengthsWithinLimit : nullptr);
     CorrelateSetSpans(results, ws);
-    if (!figures || !ws.LossesWithFigures)
-      for (const TradeData& t : trades)
-        if (t.isOpen == 0) losses.Add(t);
+    LossesPerUnit losses;
+    for (const TradeData& t : trades)
+      if (t.isOpen == 0) losses.Add(t);
     results.aveLossPerUnit = losses.count > 0 ? std::fabs(losses.sum / losses.count) : 0.0;
     const std::int32_t order[][3] = {{0, 2, ResultTrain},   {1, 2, ResultTest},    {2, 2, ResultValidate},
                                      {3, 0, ResultAllLong}, {3, 1, ResultAllShort}, {3, 2, ResultAllSegs}};
-    // A set whose trades are the first of the run's list (the training
-    // segment's, one side's in a one-sided run) rides along the all-trades
-    // set's pass, in order of its count.
-    SetRider riders[kMaxSetRiders];
-    std::int32_t riderCount = 0;
-    bool rides[kResultSetCount] = {};
     for (const auto& [seg, side, set] : order) {
-      if (set == ResultAllSegs || !ws.SetsRideAlong || !ws.OneSetPass) continue;
-      CMetric& metric = results.metrics[static_cast<std::size_t>(set)];
-      if (!LeadsTheRunsTrades(results, all, metric, ws.SetTradeOrder[set])) continue;
-      std::int32_t at = riderCount++;
-      for (; at > 0 && riders[at - 1].count > ws.SetTradeOrder[set].count; --at) riders[at] = riders[at - 1];
-      riders[at] = SetRider{&metric, seg, side, ws.SetTradeOrder[set].count};
-      rides[set] = true;
-    }
-    for (const auto& [seg, side, set] : order) {
-      if (rides[set]) continue;
       const bool whole = set == ResultAllSegs;
       const SetTradeView view{trades, whole ? nullptr : &ws.SetTradeOrder[set],
                               figures ? &ws.SharedTradeFigures : nullptr, figures && lengthsWithinLimit};
       finished[set] = ComputeSegmentStats(results, markets, ws, bars, inputCount, seg, side,
-                                          results.metrics[static_cast<std::size_t>(set)], view, run,
-                                          whole ? riders : nullptr, whole ? riderCount : 0);
+                                          results.metrics[static_cast<std::size_t>(set)], view, run);
     }
-    for (const SetRider& rider : riders)
-      if (rider.metric != nullptr) finished[rider.metric - results.metrics.data()] = rider.finished;
-    ws.SetsRidden = riderCount;
     ws.CorrelationsAheadCount = 0;
   }
   keepUnfinishedTrades();

@@ -25,7 +25,6 @@
 #include "eval/RunContext.h"
 #include "eval/ResultsWalk.h"
 #include "eval/RunResults.h"
-#include "eval/StudentDistribution.h"
 #include "eval/TimeInMarket.h"
 #include "results/GPResults.h"
 #include "results/MetricIds.h"
@@ -91,15 +90,12 @@ struct FigureTerms {
         lows(m.low.items) {}
 };
 
-// With kFromRuns, `open` is the trade's runs' extremes of the bars between
-// its entry and exit (see MeasureTradeFigures), which stand for those bars
-// where the runs took them all. With kPassTerms the figures hold the trade's
-// terms the sets' passes read widened too, and `sizedTail`, where given, is
-// called with them at the end of a sized trade's figures: the trade's prices
-// are widened and its size tested once for all of them.
-template <bool kFromRuns = false, bool kPassTerms = false, class SizedTail = std::nullptr_t>
-TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, const TradeOpenExtremes* open = nullptr,
-                       std::int32_t* reused = nullptr, SizedTail sizedTail = nullptr) {
+// With kPassTerms the figures hold the trade's terms the sets' passes read
+// widened too, and `sizedTail`, where given, is called with them at the end
+// of a sized trade's figures: the trade's prices are widened and its size
+// tested once for all of them.
+template <bool kPassTerms = false, class SizedTail = std::nullptr_t>
+TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, SizedTail sizedTail = nullptr) {
   TradeFigures f;
   const double pv = m.pv;
   const double entry = t.entryPrice, exit = t.exitPrice;
@@ -129,23 +125,7 @@ TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, const TradeOpen
     f.leverageBase = std::fabs(entry) * t.quantity * pv;
   }
   double hi, lo;
-  if (kFromRuns && open->bars > 0 && open->bars == t.exitBar - t.entryBar - 1 && t.entryBar >= 0 &&
-      t.exitBar < m.barCount) {
-    // The fold over the trade's bars in order, the bars between its ends
-    // taken as one: their extremes are the first of the fold's over them,
-    // and a strict comparison keeps an equal one before them.
-    const double entryHigh = m.highs[t.entryBar], exitHigh = m.highs[t.exitBar];
-    const double entryLow = m.lows[t.entryBar], exitLow = m.lows[t.exitBar];
-    hi = entryHigh > -DBL_MAX ? entryHigh : -DBL_MAX;
-    hi = open->hi > hi ? open->hi : hi;
-    hi = exitHigh > hi ? exitHigh : hi;
-    lo = entryLow < DBL_MAX ? entryLow : DBL_MAX;
-    lo = open->lo < lo ? open->lo : lo;
-    lo = exitLow < lo ? exitLow : lo;
-    if (reused != nullptr) ++*reused;  // the extremes may be given without the count
-  } else {
-    HighestLowest(m.highs, m.lows, std::max(0, t.entryBar), std::min(t.exitBar, m.barCount - 1), hi, lo);
-  }
+  HighestLowest(m.highs, m.lows, std::max(0, t.entryBar), std::min(t.exitBar, m.barCount - 1), hi, lo);
   const double range = hi - lo;
   if (range > kTiny) {
     // The exit and total efficiencies side by side, each lane subtracting,
@@ -264,26 +244,11 @@ bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GP
   GPArrayF<std::int32_t>& starts = ws.DayStarts;
   if (bars.count < 2) return false;
   DayStartsSource& source = ws.DayStartsMadeFrom;
-  // This run's bars are the walk apart's copy: the day starts' bars are too
-  // where they were made from, or matched, that copy.
-  const std::uint64_t copy = ws.ApartBarsAsRun != 0 ? ws.ApartBarsCopy : 0;
-  const bool barsKnown = ws.DayStartsTakeApartLook && copy != 0 && ws.DayStartsApartCopy == copy;
-  ws.DayStartsBarsUnread = 0;
-  if (ws.KeepDayStarts && starts.count == bars.count &&
-      source.Matches(bars, markets, ws.DayStartsByPlace, barsKnown)) {
-    ws.DayStartsBarsUnread = barsKnown ? 1 : 0;
-    ws.DayStartsApartCopy = copy;
-    return source.state == 1;
-  }
-  ws.DayStartsApartCopy = 0;
+  if (ws.KeepDayStarts && starts.count == bars.count && source.Matches(bars, markets)) return source.state == 1;
   source.Forget();
-  ws.SpanDaysCount = ws.SpanDaysNext = 0;  // counted from the day starts made before
   if (!FitCount(starts, bars.count)) return false;
   const bool made = FillDayStartsOf(starts, bars, markets);
-  if (ws.KeepDayStarts) {
-    source.Keep(bars, markets, made ? 1 : 0);
-    ws.DayStartsApartCopy = copy;
-  }
+  if (ws.KeepDayStarts) source.Keep(bars, markets, made ? 1 : 0);
   return made;
 }
 
@@ -296,92 +261,30 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
   // Every bar is valid and of a daily or shorter market: the first bar of the
   // span counts, and each later one that opens a day.
   const double from = metric.startDate.Value() - kHalfSecond, to = metric.endDate.Value() + kHalfSecond;
-  if (ws.KeepSpanDays)
-    for (std::int32_t i = 0; i < ws.SpanDaysCount; ++i)
-      if (ws.SpanDaysKept[i].from == from && ws.SpanDaysKept[i].to == to) return ws.SpanDaysKept[i].days;
   auto valueOf = [&](const SortedBars& e) { return markets.GetMarket(e.market).dates.items[e.bar].Value(); };
   const SortedBars* end = bars.items + bars.count;
   const SortedBars* first = std::partition_point(static_cast<const SortedBars*>(bars.items + 1), end, [&](const SortedBars& e) { return !(valueOf(e) > from); });
   const SortedBars* last = std::partition_point(first, end, [&](const SortedBars& e) { return valueOf(e) < to; });
   const std::int32_t s = static_cast<std::int32_t>(first - bars.items), e = static_cast<std::int32_t>(last - bars.items);
   const std::int32_t days = s < e ? 1 + ws.DayStarts[e - 1] - ws.DayStarts[s] : 0;
-  const double counted = WholeHours(0.0) + days;
-  if (ws.KeepSpanDays) {
-    ws.SpanDaysKept[ws.SpanDaysNext] = {from, to, counted};
-    ws.SpanDaysNext = (ws.SpanDaysNext + 1) % EvalWorkspace::kSpanDaysKept;
-    ws.SpanDaysCount = std::min(ws.SpanDaysCount + 1, EvalWorkspace::kSpanDaysKept);
-  }
-  return counted;
+  return WholeHours(0.0) + days;
 }
 
 }  // namespace
 
 // Flattened: the figures of a trade are worked out in the loop itself, not by a call per trade.
 [[gnu::flatten]] bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                                          GPArrayF<TradeFigures>& figures, LossesPerUnit* losses, bool oneMarket,
-                                          const TradeOpenExtremes* open, std::int32_t* reused,
-                                          bool* lengthsWithinLimit) {
+                                          GPArrayF<TradeFigures>& figures, bool* lengthsWithinLimit) {
   if (!FitCount(figures, trades.count)) return false;
   // The sizes of the sized trades' lengths, added up.
   double lengthSizes = 0.0;
-  // Compiled with the losses' sum and without, so that the walk without
-  // asks nothing more at each trade, and for one market, whose terms are
-  // read once, and for any; either with the runs' extremes too.
-  LossesPerUnit sum;
-  // With the runs' extremes each market's terms are read once too, before
-  // the trades: the runs of few markets, the only ones that hold extremes for
-  // several markets, take no more markets than these, and with more the
-  // extremes are left unused.
-  constexpr std::int32_t kTermsKept = ResultsWalk::kHeldMarkets;
-  auto walk = [&](auto withLosses, auto single, auto fromRuns) {
-    std::optional<FigureTerms> only;
-    if constexpr (decltype(single)::value) only.emplace(markets.GetMarket(0));
-    FigureTerms kept[decltype(single)::value || !decltype(fromRuns)::value ? 1 : kTermsKept];
-    if constexpr (!decltype(single)::value && decltype(fromRuns)::value)
-      for (std::int32_t k = 0; k < markets.GetNumMarkets(); ++k) kept[k] = FigureTerms(markets.GetMarket(k));
-    std::int32_t taken = 0;  // the ranges taken from the runs, counted here and given once
-    // Written through a pointer taken once: the writes of the figures could
-    // otherwise be taken to move the list's own pointer.
-    TradeFigures* const out = figures.items;
-    for (std::int32_t i = 0; i < trades.count; ++i) {
-      const TradeData& t = trades.items[i];
-      if (t.isOpen != 0) continue;
-      // A sized trade's length's size, and its net profit per unit where it
-      // made none, read off its figures as they are made.
-      auto sized = [&](const TradeFigures& g) __attribute__((always_inline)) {
-        lengthSizes += std::fabs(g.days);
-        if constexpr (decltype(withLosses)::value)
-          if (!(t.netProfit > 0.0f)) sum.AddPerUnit(g.perUnit);
-      };
-      // Made whole in a local and written once.
-      TradeFigures f;
-      if constexpr (decltype(single)::value) {
-        f = FiguresOf<decltype(fromRuns)::value, true>(*only, t, fromRuns ? open + i : nullptr, &taken, sized);
-      } else if constexpr (decltype(fromRuns)::value) {
-        f = FiguresOf<true, true>(kept[t.marketIndex], t, open + i, &taken, sized);
-      } else {
-        f = FiguresOf<false, true>(FigureTerms(markets.GetMarket(t.marketIndex)), t, nullptr, nullptr, sized);
-      }
-      out[i] = f;
-    }
-    if (reused != nullptr) *reused += taken;
-  };
-  oneMarket = oneMarket && markets.GetNumMarkets() == 1;
-  auto walkOf = [&](auto withLosses) {
-    if (oneMarket && open != nullptr)
-      walk(withLosses, std::true_type{}, std::true_type{});
-    else if (oneMarket)
-      walk(withLosses, std::true_type{}, std::false_type{});
-    else if (open != nullptr && markets.GetNumMarkets() <= kTermsKept)
-      walk(withLosses, std::false_type{}, std::true_type{});
-    else
-      walk(withLosses, std::false_type{}, std::false_type{});
-  };
-  if (losses == nullptr) {
-    walkOf(std::false_type{});
-  } else {
-    walkOf(std::true_type{});
-    *losses = sum;
+  auto sized = [&](const TradeFigures& g) __attribute__((always_inline)) { lengthSizes += std::fabs(g.days); };
+  // Written through a pointer taken once: the writes of the figures could
+  // otherwise be taken to move the list's own pointer.
+  TradeFigures* const out = figures.items;
+  for (std::int32_t i = 0; i < trades.count; ++i) {
+    const TradeData& t = trades.items[i];
+    if (t.isOpen == 0) out[i] = FiguresOf<true>(FigureTerms(markets.GetMarket(t.marketIndex)), t, sized);
   }
   // A set's lengths are some of these: each of them, and each running sum of
   // them in any order, is at most their sizes' sum and a hair more (a part
@@ -549,8 +452,6 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
   if (paired) {
     SampleStdDevsOfPairs(ws.ProfitPairs.items, profitCount, profitSum, pctSum, rMultiples, rSum, profitsStdDev,
                          percentsStdDev, rStdDev);
-  } else if (ws.SpreadsInOnePass) {
-    SampleStdDevs(profits, profitSum, percents, pctSum, rMultiples, rSum, profitsStdDev, percentsStdDev, rStdDev);
   } else {
     profitsStdDev = SampleStdDev(profits, profitSum);
     percentsStdDev = SampleStdDev(percents, pctSum);
@@ -642,8 +543,7 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
       t = mean != 0.0 ? 9999.0 * (mean > 0.0 ? 1.0 : -1.0) : -9999.0;
     const std::int32_t df = count - complexity;
     if (df >= 1)
-      v[MetricTradeSig] =
-          100.0 * (ws.SumStudentSeries ? StudentTDistribution(df, t) : alglib::studenttdistribution(df, t));
+      v[MetricTradeSig] = 100.0 * alglib::studenttdistribution(df, t);
     else
       v[MetricTradeSig] = 0.0;
   }
@@ -703,12 +603,6 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
   if (closed >= 1 || (curves && std::fabs(profit) > kTiny)) metric.hasResults = 1;
 }
 
-// The running highs and lows a set's pass keeps in its values.
-constexpr GPMetric kRunningExtremes[] = {
-    MetricMaxMAE,    MetricMaxMAEPct,        MetricMaxMFE,          MetricMaxMFEPct, MetricMinMFE,
-    MetricMinMFEPct, MetricMaxShares,        MetricMinShares,       MetricMaxWin,    MetricMaxWinPct,
-    MetricMaxLoss,   MetricMaxLossPct,       MetricMaxConsecWins,   MetricMaxConsecLosses};
-constexpr std::int32_t kRunningExtremeCount = static_cast<std::int32_t>(std::size(kRunningExtremes));
 
 // A segment's buy-and-hold profit per share over its bars, with the count of its bars.
 double SegmentBuyHold(const GPMarkets& markets, const EvalWorkspace& ws, std::int32_t segment, double& totalBars) {
@@ -725,55 +619,6 @@ double SegmentBuyHold(const GPMarkets& markets, const EvalWorkspace& ws, std::in
   }
   return buyHold;
 }
-
-// The open trades of a set of the first `count` trades of the run's list,
-// counted over its own segment into `tally` as its own pass counts them, with
-// the figures read from them and from the `heldBars` of its segment's
-// `totalBars` on which the trades hold a position.
-// With `oneMarket` every trade is of market 0, whose segment bounds are read once.
-// With `passSegment` (0 to 3) the tally holds already the open trades the
-// pass the set rode along counted over that segment's bounds up to the set's
-// last trade: where each of the trades lies between both segments' bounds in
-// its market, both counts take the bars from its entry to its exit, in the
-// same order, and the pass's counts are kept instead of counted again (a look
-// at each trade's two ends costs less than its count). True where they were.
-bool NoteTimeOfLeadingTrades(const TradeData* trades, std::int32_t count, const CalcData* states, std::int32_t segment,
-                             double heldBars, double totalBars, std::int32_t complexity, SetTally& tally,
-                             GPArrayF<double>& v, bool oneMarket, std::int32_t passSegment = -1) {
-  const SegmentBounds bounds(segment);
-  if (passSegment >= 0) {
-    const SegmentBounds passBounds(passSegment);
-    auto firstOf = [&](const CalcData& c) { return std::max(c.*bounds.first, c.*passBounds.first); };
-    auto lastOf = [&](const CalcData& c) { return std::min(c.*bounds.last, c.*passBounds.last); };
-    bool inside = true;
-    if (oneMarket) {
-      const std::int32_t f = firstOf(states[0]), l = lastOf(states[0]);
-      for (std::int32_t k = 0; k < count && inside; ++k) inside = trades[k].entryBar >= f && trades[k].exitBar <= l;
-    } else {
-      for (std::int32_t k = 0; k < count && inside; ++k) {
-        const CalcData& c = states[trades[k].marketIndex];
-        inside = trades[k].entryBar >= firstOf(c) && trades[k].exitBar <= lastOf(c);
-      }
-    }
-    if (inside) {
-      tally.NoteTime(v, heldBars, totalBars, count, complexity);
-      return true;
-    }
-  }
-  tally.openProfit = 0.0;
-  tally.openCount = tally.openMaxBars = 0;
-  if (oneMarket) {
-    const std::int32_t f = states[0].*bounds.first, l = states[0].*bounds.last;
-    for (std::int32_t k = 0; k < count; ++k)
-      SetTally::CountTimeIn(trades[k], f, l, tally.openProfit, tally.openCount, tally.openMaxBars);
-  } else {
-    for (std::int32_t k = 0; k < count; ++k) tally.CountTime(trades[k], states, bounds);
-  }
-  tally.NoteTime(v, heldBars, totalBars, count, complexity);
-  return false;
-}
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Lane by lane, std::max(e, x) and std::min(e, x) of a running high or low
 // `e` and a new value `x`: x where it is above (below) e, else e, so a NaN
@@ -801,19 +646,11 @@ static_assert(Neighbours(offsetof(TradeFigures, totalEfficiency), offsetof(Trade
 static_assert(Neighbours(offsetof(TradeFigures, net), offsetof(TradeFigures, risk)));
 static_assert(Neighbours(offsetof(TradeFigures, perUnit), offsetof(TradeFigures, leverageBase)));
 
-// A market's terms as the few-markets form of a set's pass lists them.
-struct ListedMarketTerms {
-  double pointValue;
-  std::int32_t first, last;  // the set's segment's first and last bar in the market
-};
-inline constexpr std::int32_t kListedMarkets = 8;
-
 // The trades a set's pass measures between two polls of the stop flags.
 inline constexpr std::int32_t kTradesPerPoll = 64;
 
 // What a set's pass over its trades reads: the set's trades, at the places
-// `orderItems` in `tradeItems` (every one in order without them), and where
-// to note the figures of the sets riding along.
+// `orderItems` in `tradeItems` (every one in order without them).
 struct SetPassInput {
   GPResults* results;
   const GPMarkets* markets;
@@ -825,38 +662,24 @@ struct SetPassInput {
   SegmentBounds bounds;
   std::int32_t tradeCount, side;
   double* extremes;  // the set's values, where the running highs and lows are kept
-  double startEquity, startCurve, fallbackRisk, lengthBound;
+  double startEquity, startCurve, fallbackRisk;
   bool idealTradesUsed, byLocalCounts, curves;
   GPArrayF<double>* profits;
   GPArrayF<double>* percents;
   GPArrayF<double>* rMultiples;
   double* pairItems;  // where the plain pass writes the profits and percentages side by side
-  const SetRider* riders;
-  std::int32_t riderCount;
-  SetTally* tallies;
-  double (*riderExtremes)[kRunningExtremeCount];
 };
 
-// A set's pass over its trades from `tally` (its open trades counted already
-// where not kOnePass), compiled for a set read through its places and for
-// one read in the list's order, with and without its count of open trades,
-// and with the stops of riders where kRiding: each variant on
-// its own. kPlain compiles the pass for the usual run, whose input says so
-// (no ideal trades or equity-curve markets, the shared figures given, the
-// lists written at local counts, the run's trade lengths known to stay
-// within the span limit), without the tests of those; kOneMarket,
-// with kPlain, for a run of one market, whose point value and segment bounds
-// are read once instead of looked up for each trade; kFewMarkets, with
-// kPlain, for a run of at most kListedMarkets markets, whose point values and
-// segment bounds are listed once among the pass's locals and read there by a
-// trade's market. kSides is 2 for a pass compiled for a set of both sides,
-// 1 for one of one side, and 0 for one that asks at each trade. False where
-// the set ends unfinished.
-template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMarket = false, bool kFewMarkets = false,
-          int kSides = 0>
+// A set's pass over its trades from `tally` (its time in the market counted
+// already where not kOnePass), compiled for a set read through its places
+// and for one read in the list's order, with and without its count of time
+// in the market: each variant on its own. kPlain compiles the pass for the
+// usual run, whose input says so (no ideal trades or equity-curve markets,
+// the shared figures given, the lists written at local counts, the run's
+// trade lengths known to stay within the span limit), without the tests of
+// those. False where the set ends unfinished.
+template <bool kOrdered, bool kOnePass, bool kPlain>
 [[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
-  static_assert(kPlain || !kOneMarket, "the one-market form is one of the plain pass");
-  static_assert(kPlain || !kFewMarkets, "the few-markets form is one of the plain pass");
   // Every input is read once: the pass polls the stop flag once for each
   // block of trades, after which what lies in memory would be read again.
   GPResults& results = *in.results;
@@ -927,26 +750,8 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
   const std::int32_t openAtStart = openCount;
   std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
-  // With one market every trade is of market 0: its record is read here once.
-  const MarketData* const only = kOneMarket ? &markets.GetMarket(0) : nullptr;
-  const double onlyPointValue = kOneMarket ? only->symbol.PointValue : 0.0;
-  const std::int32_t onlyFirst = kOneMarket ? states[0].*bounds.first : 0;
-  const std::int32_t onlyLast = kOneMarket ? states[0].*bounds.last : 0;
-  // With a few markets, each one's terms are listed here, where a trade reads
-  // them off the stack by its market's place: the markets' and their states'
-  // lists need no registers through the pass.
-  ListedMarketTerms listed[kFewMarkets ? kListedMarkets : 1];
-  if constexpr (kFewMarkets)
-    for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i)
-      listed[i] = {markets.GetMarket(i).symbol.PointValue, states[i].*bounds.first, states[i].*bounds.last};
   auto countTime = [&](const TradeData& t) {
-    if constexpr (kOneMarket) {
-      SetTally::CountTimeIn(t, onlyFirst, onlyLast, openProfit, openCount, openMaxBars);
-    } else if constexpr (kFewMarkets) {
-      const ListedMarketTerms& terms = listed[t.marketIndex];
-      SetTally::CountTimeIn(t, terms.first, terms.last, openProfit, openCount, openMaxBars);
-    } else
-      SetTally::CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
+    SetTally::CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
   };
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
@@ -968,11 +773,6 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
   Lanes grossLossAndLossPct = {0.0, 0.0}, lossBarsAndLength = {0.0, 0.0};
   Lanes barsAndLength = {0.0, 0.0};  // the sums of the trades' bars and lengths
   bool lengthValid = true;
-  // The running sum of the trade lengths' sizes. Rounding keeps the order of
-  // sums, so neither any length nor any running sum of them is larger in size:
-  // while it is within the limit, the lengths' test cannot fail and is left
-  // out. Infinite where the test is made at every trade.
-  double lengthBound = in.lengthBound;
   std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
   Lanes adverse = {0.0, 0.0}, favourable = {0.0, 0.0};  // each excursion's sum and its percentages'
   Lanes entryAndExitEff = {0.0, 0.0};
@@ -1018,321 +818,266 @@ template <bool kOrdered, bool kOnePass, bool kRiding, bool kPlain, bool kOneMark
     s.advSum = adverse[0], s.advPctSum = adverse[1], s.favSum = favourable[0], s.favPctSum = favourable[1];
     s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = kPlain ? effAndQuantity[0] : totalEff;
   };
-  auto tallyApart = [&](SetTally& s) __attribute__((noinline)) { tallyHere(s); };
-  auto TallyInto = [&](SetTally& s) __attribute__((always_inline)) {
-    if constexpr (kOneMarket || kFewMarkets)
-      tallyHere(s);
-    else
-      tallyApart(s);
-  };
+  auto tallyInto = [&](SetTally& s) __attribute__((noinline)) { tallyHere(s); };
   bool stopped = false;
-  for (std::int32_t r = 0;; ++r) {
-    // Up to the next set riding along, whose figures are the pass's there.
-    const std::int32_t stop = kRiding && r < in.riderCount ? in.riders[r].count : tradeCount;
-    while (k < stop) {
-      // A stop met here ends the set as it would in the open trades' own pass:
-      // their figures would not cover every trade. The flags are polled once
-      // for each block of trades: a trade's figures cost far more than
-      // noticing a stop a few trades later.
-      if (GlobalStopFlag.load() != 0) {
-        stopped = true;
-        break;
-      }
-      if (polled->load(std::memory_order_relaxed) == 0) {
-        giveBackExtremes();
-        run.SetError(kErrTimedOut);
-        return false;
-      }
-      const std::int32_t blockEnd = stop - k > kTradesPerPoll ? k + kTradesPerPoll : stop;
-      for (; k < blockEnd; ++k) {
-        const std::int32_t place = kOrdered ? orderItems[k] : k;
-        const TradeData& t = tradeItems[place];
-        if (kOnePass) countTime(t);
-        // The trade's figures, with whether the equity before it is positive
-        // (which only its percentages read) in `positive`.
-        auto measure = [&](auto positive) __attribute__((always_inline)) {
-          const MarketData& m = kOneMarket ? *only : markets.GetMarket(t.marketIndex);
-          const double pv = kOneMarket    ? onlyPointValue
-                            : kFewMarkets ? listed[t.marketIndex].pointValue
-                                          : m.symbol.PointValue;
-          const bool isSized = t.quantity > 0.0f;
-          // The trade's adverse and favourable excursions `adv` and `fav`, widened.
-          auto excursions = [&](bool closedTrade, double adv, double fav) __attribute__((always_inline)) {
-            if (adv < 0.0) {
-              const double a = std::fabs(adv), pct = positive ? a * 100.0 / equity : 0.0;
-              adverse += Lanes{adv, pct};
-              if constexpr (kPlain) {
-                maeHigh = HigherLanes(Lanes{a, pct}, maeHigh);
-              } else {
-                extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
-                extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
-              }
-            }
-            if (fav > 0.0) {
-              const double f = fav, pct = positive ? f * 100.0 / equity : 0.0;
-              favourable += Lanes{f, pct};
-              if constexpr (kPlain) {
-                const Lanes both = {f, pct};
-                mfeHigh = HigherLanes(both, mfeHigh);
-                if (closedTrade) mfeLow = LowerLanes(both, mfeLow);
-              } else {
-                extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
-                extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
-                if (closedTrade) {
-                  extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
-                  extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
-                }
-              }
-            }
-          };
-          // The excursions read only the equity before the trade: one call for
-          // open and closed trades, but in the plain form, which reads a closed
-          // trade's from its shared figures.
-          if (!kPlain && isSized) excursions(t.isOpen == 0, t.adverseExcursion, t.favourableExcursion);
-          if (t.isOpen != 0) {
-            if (kPlain && isSized) excursions(false, t.adverseExcursion, t.favourableExcursion);
-            perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
-            if (isSized) ++sizedOpen;
-            return;
-          }
-          if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
-          // The plain form reads the shared figures where they lie, and the
-          // trade's terms widened there.
-          TradeFigures own;
-          const TradeFigures& figures =
-              kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t));
-          if (kPlain && isSized) excursions(true, figures.adverse, figures.favourable);
-          // Where the plain form divides by the equity, a sized trade's
-          // quotients of neighbouring figures are taken two to an
-          // instruction, each lane multiplying and dividing as its own figure
-          // would: half as many of the slow divisions.
-          constexpr bool kPaired = kPlain && std::is_same_v<decltype(positive), std::true_type>;
-          const double perShare = figures.perShare;
-          if (perShare > 0.0) {
-            perShareWins += perShare;
-            ++perShareWinCount;
-          } else {
-            perShareLosses += perShare;
-            if constexpr (!kPlain) ++perShareLossCount;
-          }
-          perShareTotal += perShare;
-          const double net = kPlain ? figures.net : t.netProfit;
-          if (isSized) {
-            if (kSides == 2 || (kSides == 0 && side == 2)) {
-              if (t.direction == 0) {
-                longProfit += net;
-                ++longCount;
-              } else if (t.direction == 1) {
-                shortProfit += net;
-                ++shortCount;
-              }
-            }
-            double risk = kPlain ? figures.risk : std::fabs(t.risk);
-            // The net profit's and the risk's percentages of the equity.
-            Lanes netAndRiskPcts{};
-            if constexpr (kPaired)
-              netAndRiskPcts = indicators::LoadPair(&figures.net) * Lanes{100.0, 100.0} / Lanes{equity, equity};
-            if (risk > 0.0) {
-              ++riskCount;
-              if constexpr (kPaired) {
-                riskAndPct += Lanes{risk, netAndRiskPcts[1]};
-              } else if constexpr (kPlain) {
-                // The percentages' sum, from +0 and of no negative terms, is
-                // never -0: an added +0 leaves it as it is.
-                riskAndPct += Lanes{risk, positive ? risk * 100.0 / equity : 0.0};
-              } else {
-                riskSum += risk;
-                if (positive) riskPctSum += risk * 100.0 / equity;
-              }
-            } else {
-              risk = fallbackRisk;
-            }
-            double rTerm = 0.0;  // the unpaired plain form's R-multiple, where the trade has one
-            // The R-multiple and the leverage, where the trade has them.
-            Lanes rAndLeverageOf{};
-            if constexpr (kPaired) rAndLeverageOf = indicators::LoadPair(&figures.perUnit) / Lanes{risk, equity};
-            if (risk > 0.0) {
-              const double r = kPaired ? rAndLeverageOf[0] : (kPlain ? figures.perUnit : net / t.quantity) / risk;
-              if (byLocalCounts)
-                *rOut++ = r;
-              else
-                AppendInPlace(rMultiples, r);
-              if constexpr (kPaired)
-                rAndLeverage += rAndLeverageOf;  // the pair as the sums take it
-              else if constexpr (kPlain)
-                rTerm = r;
-              else
-                rSum += r;
-              if (net > 0.0) {
-                rWinSum += r;
-                ++rWinCount;
-              } else if (net < 0.0) {
-                rLossSum += std::fabs(r);
-                ++rLossCount;
-              }
-            } else if constexpr (kPaired) {
-              rAndLeverage += Lanes{0.0, rAndLeverageOf[1]};
-            }
-            double leverage = -std::numeric_limits<double>::infinity();  // below every high
-            if (positive) {
-              leverage =
-                  kPaired ? rAndLeverageOf[1]
-                          : (kPlain ? figures.leverageBase
-                                    : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
-                                equity;
-              if constexpr (!kPlain) {
-                leverageSum += leverage;
-                leverageMax = std::max(leverageMax, leverage);
-              }
-            }
-            // Neither sum, from +0, is ever -0: the +0 added for a trade without
-            // an R-multiple or leverage leaves it as it is.
-            if constexpr (kPlain && !kPaired) rAndLeverage += Lanes{rTerm, positive ? leverage : 0.0};
-            const std::int32_t w = t.exitBar - t.entryBar + 1;
-            maxBars = std::max(maxBars, w);
-            minBars = std::min(minBars, w);
-            const double quantity = kPlain ? figures.quantity : t.quantity;
+  while (k < tradeCount) {
+    // A stop met here ends the set as it would in the open trades' own pass:
+    // their figures would not cover every trade. The flags are polled once
+    // for each block of trades: a trade's figures cost far more than
+    // noticing a stop a few trades later.
+    if (GlobalStopFlag.load() != 0) {
+      stopped = true;
+      break;
+    }
+    if (polled->load(std::memory_order_relaxed) == 0) {
+      giveBackExtremes();
+      run.SetError(kErrTimedOut);
+      return false;
+    }
+    const std::int32_t blockEnd = tradeCount - k > kTradesPerPoll ? k + kTradesPerPoll : tradeCount;
+    for (; k < blockEnd; ++k) {
+      const std::int32_t place = kOrdered ? orderItems[k] : k;
+      const TradeData& t = tradeItems[place];
+      if (kOnePass) countTime(t);
+      // The trade's figures, with whether the equity before it is positive
+      // (which only its percentages read) in `positive`.
+      auto measure = [&](auto positive) __attribute__((always_inline)) {
+        const MarketData& m = markets.GetMarket(t.marketIndex);
+        const double pv = m.symbol.PointValue;
+        const bool isSized = t.quantity > 0.0f;
+        // The trade's adverse and favourable excursions `adv` and `fav`, widened.
+        auto excursions = [&](bool closedTrade, double adv, double fav) __attribute__((always_inline)) {
+          if (adv < 0.0) {
+            const double a = std::fabs(adv), pct = positive ? a * 100.0 / equity : 0.0;
+            adverse += Lanes{adv, pct};
             if constexpr (kPlain) {
-              sharesAndLeverageHigh = HigherLanes(Lanes{quantity, leverage}, sharesAndLeverageHigh);
-              sharesLow = std::min(sharesLow, quantity);
+              maeHigh = HigherLanes(Lanes{a, pct}, maeHigh);
             } else {
-              extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], quantity);
-              extremes[MetricMinShares] = std::min(extremes[MetricMinShares], quantity);
+              extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
+              extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
             }
-            if constexpr (!kPlain) quantitySum += quantity;
-            const double pct = kPaired ? netAndRiskPcts[0] : positive ? net * 100.0 / equity : 0.0;
-            const Lanes netAndPct = {net, pct};
-            if constexpr (kPlain) {
-              // One write of the register that holds both.
-              std::memcpy(pairOut, &netAndPct, sizeof netAndPct);
-              pairOut += 2;
-            } else if (byLocalCounts) {
-              profitItems[sized] = net;
-              percentItems[sized] = pct;
-            } else {
-              AppendInPlace(profits, net);
-              AppendInPlace(percents, pct);
-            }
-            profitAndPct += netAndPct;
-            if constexpr (kPlain) {
-              // A win goes on with the run of wins and ends that of losses, and the other way round.
-              const Lanes wonLost = {net, -net};
-              runs = wonLost > Lanes{0.0, 0.0} ? runs + 1.0 : Lanes{0.0, 0.0};
-              runsHigh = HigherLanes(runs, runsHigh);
-            } else {
-              winRun = net > 0.0 ? winRun + 1 : 0;
-              lossRun = net < 0.0 ? lossRun + 1 : 0;
-              extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
-              extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
-            }
-            const double days = kPlain ? figures.days : t.exitDate.Value() - t.entryDate.Value();
-            if (net > 0.0) {
-              grossProfitAndWinPct += Lanes{net, pct};
-              winBarsAndLength += Lanes{static_cast<double>(w), days};
-              ++wins;
-              if constexpr (kPlain) {
-                winHigh = HigherLanes(Lanes{net, pct}, winHigh);
-              } else {
-                extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
-                extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
-              }
-            } else {
-              grossLossAndLossPct += Lanes{net, pct};
-              lossBarsAndLength += Lanes{static_cast<double>(w), days};
-              if constexpr (!kPlain) ++losses;
-              if constexpr (kPlain) {
-                lossLow = LowerLanes(Lanes{net, pct}, lossLow);
-              } else {
-                extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
-                extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
-              }
-            }
-            barsAndLength += Lanes{static_cast<double>(w), days};
-            if constexpr (!kPlain) {
-              lengthBound += std::fabs(days);
-              if (!(lengthBound <= kSpanLimit) &&
-                  (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
-                lengthValid = false;
-            }
-            // A trade whose bars have no range adds 0, which leaves each sum as it
-            // was: a sum that starts at +0 never becomes -0.
-            entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
-            if constexpr (kPlain)
-              effAndQuantity += indicators::LoadPair(&figures.totalEfficiency);
-            else
-              totalEff += figures.totalEfficiency;
-            if constexpr (!kPlain) ++sized;
           }
-          equity += net;
-          if (curves) {
-            const double now = CurveValueAt(results, t.exitDate);
-            equity += now - lastCurve;
-            lastCurve = now;
+          if (fav > 0.0) {
+            const double f = fav, pct = positive ? f * 100.0 / equity : 0.0;
+            favourable += Lanes{f, pct};
+            if constexpr (kPlain) {
+              const Lanes both = {f, pct};
+              mfeHigh = HigherLanes(both, mfeHigh);
+              if (closedTrade) mfeLow = LowerLanes(both, mfeLow);
+            } else {
+              extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
+              extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
+              if (closedTrade) {
+                extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
+                extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+              }
+            }
           }
         };
-        // The plain form asks once per trade and is compiled for each answer.
-        if constexpr (kPlain) {
-          if (equity > 0.0)
-            measure(std::true_type{});
-          else
-            measure(std::false_type{});
-        } else {
-          measure(equity > 0.0);
+        // The excursions read only the equity before the trade: one call for
+        // open and closed trades, but in the plain form, which reads a closed
+        // trade's from its shared figures.
+        if (!kPlain && isSized) excursions(t.isOpen == 0, t.adverseExcursion, t.favourableExcursion);
+        if (t.isOpen != 0) {
+          if (kPlain && isSized) excursions(false, t.adverseExcursion, t.favourableExcursion);
+          perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
+          if (isSized) ++sizedOpen;
+          return;
         }
+        if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
+        // The plain form reads the shared figures where they lie, and the
+        // trade's terms widened there.
+        TradeFigures own;
+        const TradeFigures& figures =
+            kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : FiguresOf(m, t));
+        if (kPlain && isSized) excursions(true, figures.adverse, figures.favourable);
+        // Where the plain form divides by the equity, a sized trade's
+        // quotients of neighbouring figures are taken two to an
+        // instruction, each lane multiplying and dividing as its own figure
+        // would: half as many of the slow divisions.
+        constexpr bool kPaired = kPlain && std::is_same_v<decltype(positive), std::true_type>;
+        const double perShare = figures.perShare;
+        if (perShare > 0.0) {
+          perShareWins += perShare;
+          ++perShareWinCount;
+        } else {
+          perShareLosses += perShare;
+          if constexpr (!kPlain) ++perShareLossCount;
+        }
+        perShareTotal += perShare;
+        const double net = kPlain ? figures.net : t.netProfit;
+        if (isSized) {
+          if (side == 2) {
+            if (t.direction == 0) {
+              longProfit += net;
+              ++longCount;
+            } else if (t.direction == 1) {
+              shortProfit += net;
+              ++shortCount;
+            }
+          }
+          double risk = kPlain ? figures.risk : std::fabs(t.risk);
+          // The net profit's and the risk's percentages of the equity.
+          Lanes netAndRiskPcts{};
+          if constexpr (kPaired)
+            netAndRiskPcts = indicators::LoadPair(&figures.net) * Lanes{100.0, 100.0} / Lanes{equity, equity};
+          if (risk > 0.0) {
+            ++riskCount;
+            if constexpr (kPaired) {
+              riskAndPct += Lanes{risk, netAndRiskPcts[1]};
+            } else if constexpr (kPlain) {
+              // The percentages' sum, from +0 and of no negative terms, is
+              // never -0: an added +0 leaves it as it is.
+              riskAndPct += Lanes{risk, positive ? risk * 100.0 / equity : 0.0};
+            } else {
+              riskSum += risk;
+              if (positive) riskPctSum += risk * 100.0 / equity;
+            }
+          } else {
+            risk = fallbackRisk;
+          }
+          double rTerm = 0.0;  // the unpaired plain form's R-multiple, where the trade has one
+          // The R-multiple and the leverage, where the trade has them.
+          Lanes rAndLeverageOf{};
+          if constexpr (kPaired) rAndLeverageOf = indicators::LoadPair(&figures.perUnit) / Lanes{risk, equity};
+          if (risk > 0.0) {
+            const double r = kPaired ? rAndLeverageOf[0] : (kPlain ? figures.perUnit : net / t.quantity) / risk;
+            if (byLocalCounts)
+              *rOut++ = r;
+            else
+              AppendInPlace(rMultiples, r);
+            if constexpr (kPaired)
+              rAndLeverage += rAndLeverageOf;  // the pair as the sums take it
+            else if constexpr (kPlain)
+              rTerm = r;
+            else
+              rSum += r;
+            if (net > 0.0) {
+              rWinSum += r;
+              ++rWinCount;
+            } else if (net < 0.0) {
+              rLossSum += std::fabs(r);
+              ++rLossCount;
+            }
+          } else if constexpr (kPaired) {
+            rAndLeverage += Lanes{0.0, rAndLeverageOf[1]};
+          }
+          double leverage = -std::numeric_limits<double>::infinity();  // below every high
+          if (positive) {
+            leverage =
+                kPaired ? rAndLeverageOf[1]
+                        : (kPlain ? figures.leverageBase
+                                  : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
+                              equity;
+            if constexpr (!kPlain) {
+              leverageSum += leverage;
+              leverageMax = std::max(leverageMax, leverage);
+            }
+          }
+          // Neither sum, from +0, is ever -0: the +0 added for a trade without
+          // an R-multiple or leverage leaves it as it is.
+          if constexpr (kPlain && !kPaired) rAndLeverage += Lanes{rTerm, positive ? leverage : 0.0};
+          const std::int32_t w = t.exitBar - t.entryBar + 1;
+          maxBars = std::max(maxBars, w);
+          minBars = std::min(minBars, w);
+          const double quantity = kPlain ? figures.quantity : t.quantity;
+          if constexpr (kPlain) {
+            sharesAndLeverageHigh = HigherLanes(Lanes{quantity, leverage}, sharesAndLeverageHigh);
+            sharesLow = std::min(sharesLow, quantity);
+          } else {
+            extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], quantity);
+            extremes[MetricMinShares] = std::min(extremes[MetricMinShares], quantity);
+          }
+          if constexpr (!kPlain) quantitySum += quantity;
+          const double pct = kPaired ? netAndRiskPcts[0] : positive ? net * 100.0 / equity : 0.0;
+          const Lanes netAndPct = {net, pct};
+          if constexpr (kPlain) {
+            // One write of the register that holds both.
+            std::memcpy(pairOut, &netAndPct, sizeof netAndPct);
+            pairOut += 2;
+          } else if (byLocalCounts) {
+            profitItems[sized] = net;
+            percentItems[sized] = pct;
+          } else {
+            AppendInPlace(profits, net);
+            AppendInPlace(percents, pct);
+          }
+          profitAndPct += netAndPct;
+          if constexpr (kPlain) {
+            // A win goes on with the run of wins and ends that of losses, and the other way round.
+            const Lanes wonLost = {net, -net};
+            runs = wonLost > Lanes{0.0, 0.0} ? runs + 1.0 : Lanes{0.0, 0.0};
+            runsHigh = HigherLanes(runs, runsHigh);
+          } else {
+            winRun = net > 0.0 ? winRun + 1 : 0;
+            lossRun = net < 0.0 ? lossRun + 1 : 0;
+            extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
+            extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
+          }
+          const double days = kPlain ? figures.days : t.exitDate.Value() - t.entryDate.Value();
+          if (net > 0.0) {
+            grossProfitAndWinPct += Lanes{net, pct};
+            winBarsAndLength += Lanes{static_cast<double>(w), days};
+            ++wins;
+            if constexpr (kPlain) {
+              winHigh = HigherLanes(Lanes{net, pct}, winHigh);
+            } else {
+              extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
+              extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
+            }
+          } else {
+            grossLossAndLossPct += Lanes{net, pct};
+            lossBarsAndLength += Lanes{static_cast<double>(w), days};
+            if constexpr (!kPlain) ++losses;
+            if constexpr (kPlain) {
+              lossLow = LowerLanes(Lanes{net, pct}, lossLow);
+            } else {
+              extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
+              extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
+            }
+          }
+          barsAndLength += Lanes{static_cast<double>(w), days};
+          if (!kPlain && (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
+            lengthValid = false;
+          // A trade whose bars have no range adds 0, which leaves each sum as it
+          // was: a sum that starts at +0 never becomes -0.
+          entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
+          if constexpr (kPlain)
+            effAndQuantity += indicators::LoadPair(&figures.totalEfficiency);
+          else
+            totalEff += figures.totalEfficiency;
+          if constexpr (!kPlain) ++sized;
+        }
+        equity += net;
+        if (curves) {
+          const double now = CurveValueAt(results, t.exitDate);
+          equity += now - lastCurve;
+          lastCurve = now;
+        }
+      };
+      // The plain form asks once per trade and is compiled for each answer.
+      if constexpr (kPlain) {
+        if (equity > 0.0)
+          measure(std::true_type{});
+        else
+          measure(std::false_type{});
+      } else {
+        measure(equity > 0.0);
       }
     }
-    // The set's own figures where the pass ends, a rider's where it pauses.
-    const bool ends = stopped || !kRiding || r == in.riderCount;
-    giveBackExtremes();
-    TallyInto(ends ? tally : in.tallies[r]);
-    if (ends) return stopped ? !kOnePass : true;
-    for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) in.riderExtremes[r][i] = extremes[kRunningExtremes[i]];
   }
+  giveBackExtremes();
+  tallyInto(tally);
+  return stopped ? !kOnePass : true;
 }
 
 }  // namespace
 
-bool LeadsTheRunsTrades(const GPResults& results, const CMetric& all, const CMetric& set,
-                        const GPArrayF<std::int32_t>& order) {
-  if (results.hasCurveMarkets != 0 || set.values.count < kMetricCount || all.values.count < kMetricCount) return false;
-  if (!SameBits(set.startEquity, all.startEquity)) return false;
-  for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) {
-    const GPMetric id = kRunningExtremes[i];
-    if (id == MetricMinShares || id == MetricMinMFE || id == MetricMinMFEPct) continue;  // set afresh by each pass
-    if (!SameBits(set.values[id], all.values[id])) return false;
-  }
-  // Four places a turn, each compared with its own index.
-  std::int32_t k = 0;
-#if defined(__SSE2__)
-  __m128i expected = _mm_setr_epi32(0, 1, 2, 3);
-  const __m128i step = _mm_set1_epi32(4);
-  for (; k + 4 <= order.count; k += 4) {
-    const __m128i places = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order.items + k));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(places, expected)) != 0xFFFF) return false;
-    expected = _mm_add_epi32(expected, step);
-  }
-#endif
-  for (; k < order.count; ++k)
-    if (order.items[k] != k) return false;
-  return true;
-}
-
 bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
                          const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
-                         std::int32_t side, CMetric& metric, const SetTradeView& view, const RunContext& run,
-                         SetRider* riders, std::int32_t riderCount) {
+                         std::int32_t side, CMetric& metric, const SetTradeView& view, const RunContext& run) {
   GPArrayF<double>& v = metric.values;
   if (v.count < kMetricCount) return false;
-  riderCount = std::clamp(riderCount, 0, kMaxSetRiders);
-  // Where each rider's pass would end, the pass's sums and counts and its
-  // running highs and lows: written there before they are read, so left
-  // unset until then.
-  union RiderTallies {
-    RiderTallies() {}
-    SetTally items[kMaxSetRiders];
-  } riderTallies;
-  SetTally* const tallies = riderTallies.items;
-  double riderExtremes[kMaxSetRiders][kRunningExtremeCount];
   const std::int32_t tradeCount = view.order != nullptr ? view.order->count : view.all.count;
   // The lists are read through pointers taken once: the passes below poll
   // the stop flag once for each block of trades, after which the lists'
@@ -1400,10 +1145,6 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                tradeCount < (1 << 21);
   if (plain && pairs.capacity < 2 * tradeCount) pairs.Allocate(2 * tradeCount);
   plain = plain && pairs.capacity >= 2 * tradeCount;
-  // Riders only where the pass reads the whole list and counts the time in
-  // the market as it goes: a pass without that count ends with no rider's
-  // figures taken.
-  if (orderItems != nullptr || !onePass) riderCount = 0;
   const SetPassInput in{&results,
                         &markets,
                         &run,
@@ -1418,70 +1159,21 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                         metric.startEquity,
                         curves ? CurveValueAt(results, metric.startDate) : 0.0,
                         results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0,
-                        // the lengths' running bound (see PassOverTrades): infinite tests every trade
-                        ws.BoundTradeLengths ? 0.0 : std::numeric_limits<double>::infinity(),
                         markets.idealTradesUsed != 0,
                         byLocalCounts,
                         curves,
                         &profits,
                         &percents,
                         &rMultiples,
-                        pairs.items,
-                        riders,
-                        riderCount,
-                        tallies,
-                        riderExtremes};
-  // A run of one market has every trade in it (a trade names its market by
-  // its place among the run's markets).
-  const bool oneMarket = ws.OneMarketPasses && markets.GetNumMarkets() == 1;
-  const bool fewMarkets = ws.FewMarketPasses && !oneMarket && markets.GetNumMarkets() <= kListedMarkets;
-  // The one-market and few-markets forms are compiled for a set of both sides,
-  // and the ordered ones for a set of one side too; the others ask at each trade.
-  const bool bothSides = side == 2;
-  const bool walked =
-      plain && oneMarket
-          ? (orderItems != nullptr ? (bothSides ? PassOverTrades<true, true, false, true, true, false, 2>(in, tally)
-                                                : PassOverTrades<true, true, false, true, true, false, 1>(in, tally))
-             : riderCount > 0      ? (bothSides ? PassOverTrades<false, true, true, true, true, false, 2>(in, tally)
-                                                : PassOverTrades<false, true, true, true, true>(in, tally))
-             : bothSides           ? PassOverTrades<false, true, false, true, true, false, 2>(in, tally)
-                                   : PassOverTrades<false, true, false, true, true>(in, tally))
-      : plain && fewMarkets
-          ? (orderItems != nullptr ? (bothSides ? PassOverTrades<true, true, false, true, false, true, 2>(in, tally)
-                                                : PassOverTrades<true, true, false, true, false, true, 1>(in, tally))
-             : riderCount > 0      ? (bothSides ? PassOverTrades<false, true, true, true, false, true, 2>(in, tally)
-                                                : PassOverTrades<false, true, true, true, false, true>(in, tally))
-             : bothSides           ? PassOverTrades<false, true, false, true, false, true, 2>(in, tally)
-                                   : PassOverTrades<false, true, false, true, false, true>(in, tally))
-      : plain ? (orderItems != nullptr ? PassOverTrades<true, true, false, true>(in, tally)
-                 : riderCount > 0      ? PassOverTrades<false, true, true, true>(in, tally)
-                                       : PassOverTrades<false, true, false, true>(in, tally))
-      : orderItems != nullptr ? (onePass ? PassOverTrades<true, true, false, false>(in, tally)
-                                         : PassOverTrades<true, false, false, false>(in, tally))
-      : riderCount > 0        ? PassOverTrades<false, true, true, false>(in, tally)
-                              : (onePass ? PassOverTrades<false, true, false, false>(in, tally)
-                                         : PassOverTrades<false, false, false, false>(in, tally));
+                        pairs.items};
+  const bool walked = plain ? (orderItems != nullptr ? PassOverTrades<true, true, true>(in, tally)
+                                                     : PassOverTrades<false, true, true>(in, tally))
+                      : orderItems != nullptr ? (onePass ? PassOverTrades<true, true, false>(in, tally)
+                                                         : PassOverTrades<true, false, false>(in, tally))
+                      : onePass ? PassOverTrades<false, true, false>(in, tally)
+                                : PassOverTrades<false, false, false>(in, tally);
   if (!walked) return false;
   if (onePass) tally.NoteTime(v, static_cast<double>(held), totalBars, tradeCount, complexity);
   tally.Finish(results, markets, ws, bars, complexity, segment, side, metric, tradeCount, buyHold);
-  for (std::int32_t r = 0; r < riderCount; ++r) {
-    SetRider& rider = riders[r];
-    CMetric& own = *rider.metric;
-    double ownBars;
-    const double ownBuyHold = SegmentBuyHold(markets, ws, rider.segment, ownBars);
-    own.values[MetricBuyHoldPLPerShare] = ownBuyHold;
-    // The work storage has its room for every market already: the count cannot fail.
-    const std::int64_t ownHeld = CountBarsHeld(tradeItems, nullptr, rider.count, states, ws.MarketStates.count,
-                                               SegmentBounds(rider.segment), ws.HeldThrough);
-    if (NoteTimeOfLeadingTrades(tradeItems, rider.count, states, rider.segment, static_cast<double>(ownHeld), ownBars,
-                                complexity, tallies[r], own.values, oneMarket,
-                                ws.RiderTimeFromPass ? segment : -1))
-      ++ws.RiderTimesKept;
-    own.tradeCount = rider.count;
-    for (std::int32_t i = 0; i < kRunningExtremeCount; ++i) own.values[kRunningExtremes[i]] = riderExtremes[r][i];
-    results.curveCursor = 0;
-    tallies[r].Finish(results, markets, ws, bars, complexity, rider.segment, rider.side, own, rider.count, ownBuyHold);
-    rider.finished = true;
-  }
   return true;
 }

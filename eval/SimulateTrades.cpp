@@ -250,7 +250,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   w.success = result;
   ws.FlatEntryBarsPassed = 0;
   ws.SessionEndsClosed = 0;
-  ws.WalksApart = ws.ApartWalksRedone = ws.ApartBarsAsRun = 0;
+  ws.WalksApart = ws.ApartWalksRedone = 0;
   if (walkable && result != 0) {
     w.PrepareWalk();
     // With a lone market every bar is valid (the run would have ended without samples otherwise).
@@ -303,7 +303,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       result = 0;
     }
   }
-  ws.ApartBarsAsRun = 0;  // other bars may come before the next run's walk
   if (MemoryExceededFlag.load() != 0) {
     run.SetError(kErrOutOfMemory);
     result = 0;

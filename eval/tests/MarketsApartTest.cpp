@@ -400,24 +400,14 @@ TEST(MarketsApart, MarketsWalkedApartKeepTheirEntriesOnlyForTheSameMergedBars) {
   EXPECT_EQ(reused, 18);
 }
 
-// The day starts take the merged bars as they were made from, without a look
-// at them, only where the walk apart found those bars as it kept them and the
-// day starts were made from, or matched, that kept copy: runs in turn on one
-// workspace over the same markets, as a build makes them, give what runs on
-// fresh ones give where a lone market's run, or two entries of one day
-// changed over, came in between.
-TEST(MarketsApart, DayStartsTakeTheWalkApartsLookOnlyAtTheBarsTheyWereMadeFrom) {
-  // The runs' markets and bars: three markets, the same with two entries of
-  // one day changed over, one market, and two markets of other lengths.
+// Day starts kept from run to run give, in runs in turn on one workspace
+// over the same markets (as a build makes them), what runs on fresh ones
+// give where a lone market's run, or two entries of one day changed over,
+// came in between.
+TEST(MarketsApart, KeptDayStartsGiveWhatFreshOnesGive) {
   enum Input { kThree, kSwapped, kOne, kTwo };
-  struct Step {
-    Input input;
-    bool unread;  // the day starts taken without a look at the bars
-  };
-  const Step steps[] = {{kThree, false}, {kThree, true}, {kOne, false},     {kThree, false},
-                        {kThree, true},  {kSwapped, false}, {kSwapped, true}, {kTwo, false}};
+  const Input steps[] = {kThree, kThree, kOne, kThree, kThree, kSwapped, kSwapped, kTwo};
   const std::vector<int> days[] = {{120, 120, 120}, {120, 120, 120}, {100}, {120, 90}};
-  std::int32_t unread = 0;
   for (std::uint32_t seed = 1; seed <= 4; ++seed) {
     std::mt19937 rng(seed);
     GPGenome g = MakeGenome();
@@ -435,29 +425,21 @@ TEST(MarketsApart, DayStartsTakeTheWalkApartsLookOnlyAtTheBarsTheyWereMadeFrom) 
     while (i + 1 < swapped.count && swapped[i].market == swapped[i + 1].market) ++i;
     ASSERT_LT(i + 1, swapped.count);
     std::swap(swapped[i], swapped[i + 1]);
-    // Kept from run to run: one taking the walk apart's look, one (its
-    // switch cleared) comparing the bars at every run.
-    EvalWorkspace kept, keptLooking;
-    keptLooking.DayStartsTakeApartLook = false;
+    EvalWorkspace kept;
     for (std::size_t s = 0; s < std::size(steps); ++s) {
-      const Step& step = steps[s];
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << s);
-      std::vector<double> outcome[3];
-      for (int way = 0; way < 3; ++way) {
+      const Input input = steps[s];
+      std::vector<double> outcome[2];
+      for (int way = 0; way < 2; ++way) {
         GPGenome run = g;
         EvalWorkspace fresh;
-        EvalWorkspace& ws = way == 0 ? fresh : way == 1 ? kept : keptLooking;
-        outcome[way] = WalkOutcome(run, ws, markets[step.input], bars[step.input], BurstSignals(seed, 0.9, 0.3));
-        EXPECT_EQ(ws.DayStartsBarsUnread, way == 1 && step.unread ? 1 : 0);
-        EXPECT_EQ(ws.ApartBarsAsRun, 0);  // known only within the run
+        outcome[way] = WalkOutcome(run, way == 0 ? fresh : kept, markets[input], bars[input],
+                                   BurstSignals(seed, 0.9, 0.3));
       }
-      unread += kept.DayStartsBarsUnread;
       EXPECT_GT(outcome[0].size(), 100u);
       EXPECT_EQ(FirstDifference(outcome[0], outcome[1]), -1);
-      EXPECT_EQ(FirstDifference(outcome[0], outcome[2]), -1);
     }
   }
-  EXPECT_EQ(unread, 12);
 }
 
 }  // namespace

@@ -287,10 +287,9 @@ TEST(SegmentStats, TradeLengthsPastTheSpanLimitDropTheirAverage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    double lengths[3];
-    for (const int way : {0, 1, 2}) {
+    double lengths[2];
+    for (const int way : {0, 1}) {
       StatsBench b;
-      b.ws.BoundTradeLengths = way != 0;
       GPArray<TradeData>& all = b.Set().trades;
       for (std::size_t i = 0; i < c.days.size(); ++i) {
         b.AddTrade(10.0, 10 + 5 * static_cast<int>(i));
@@ -299,13 +298,13 @@ TEST(SegmentStats, TradeLengthsPastTheSpanLimitDropTheirAverage) {
         t.exitDate = DateTime(1000.0 + c.days[i]);
       }
       if (c.unsizedLast) all[all.count - 1].quantity = 0.0f;
-      if (way < 2) {
+      if (way == 0) {
         lengths[way] = b.Run(2)[MetricAveTradeLength];
         continue;
       }
       GPArrayF<TradeFigures> figures;
       bool withinHalf = !c.withinHalf;
-      ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures, nullptr, false, nullptr, nullptr, &withinHalf));
+      ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures, &withinHalf));
       EXPECT_EQ(withinHalf, c.withinHalf);
       ASSERT_TRUE(ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 3, 2, b.Set(),
                                       SetTradeView{all, nullptr, &figures, withinHalf}, b.run));
@@ -316,8 +315,7 @@ TEST(SegmentStats, TradeLengthsPastTheSpanLimitDropTheirAverage) {
     for (std::size_t i = 0; i < sized; ++i) sum += c.days[i];
     const double expected = c.valid ? sum / static_cast<double>(sized) : 0.0;
     EXPECT_EQ(lengths[0], expected);
-    for (int way : {1, 2})
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(lengths[way]), std::bit_cast<std::uint64_t>(lengths[0])) << way;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(lengths[1]), std::bit_cast<std::uint64_t>(lengths[0]));
   }
 }
 
@@ -355,19 +353,10 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
     b.results.aveLossPerUnit = 12.5;
     GPArrayF<std::int32_t> order;
     for (std::int32_t place : {4, 0, 5, 3, 2}) order.Add(place);
-    GPArrayF<TradeFigures> figures, oneMarketFigures;
+    GPArrayF<TradeFigures> figures;
     bool lengthsWithinLimit = false;
-    ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures, nullptr, false, nullptr, nullptr, &lengthsWithinLimit));
+    ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures, &lengthsWithinLimit));
     EXPECT_TRUE(lengthsWithinLimit);
-    // The run's one market read once gives each trade's figures bit for bit.
-    ASSERT_EQ(b.markets.GetNumMarkets(), 1);
-    ASSERT_TRUE(MeasureTradeFigures(all, b.markets, oneMarketFigures, nullptr, true));
-    ASSERT_EQ(oneMarketFigures.count, figures.count);
-    for (std::int32_t i = 0; i < all.count; ++i) {
-      if (all[i].isOpen == 0) {
-        EXPECT_EQ(std::memcmp(&oneMarketFigures[i], &figures[i], sizeof(TradeFigures)), 0) << "trade " << i;
-      }
-    }
     auto fresh = [&](CMetric& set) {
       set.Reset();
       set.startEquity = b.Set().startEquity;
@@ -397,96 +386,6 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
     EXPECT_GT(copies.values[MetricAveMAE], 0.0);
     EXPECT_GT(copies.values[MetricAveLeverage], 0.0);
     EXPECT_NE(copies.values[MetricTotalPLPerShare], 0.0);
-  }
-}
-
-// A trade's range taken from its runs' extremes of the bars between its ends
-// gives the very figures of the look over all its bars, whatever the bars
-// hold: prices that are not numbers, infinities, zeros of either sign (a
-// zero's sign shows in an efficiency where a price is zero). Where the runs
-// did not take every bar between the ends, or there are none, the figures
-// come from the look and nothing is counted. The extremes may be given
-// without a count. Alike in the walk that reads each trade's market's terms
-// at the trade, which the runs of few markets' bars give their extremes to.
-TEST(SegmentStats, TradeRangesFromRunsMatchTheLookOverItsBars) {
-  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-  constexpr double inf = std::numeric_limits<double>::infinity();
-  struct Case {
-    const char* name;
-    std::vector<double> highs, lows;  // of the trade's bars, from its entry's to its exit's
-    float entryPrice = 100.0f, exitPrice = 102.0f;
-    std::int32_t untaken = 0;  // bars between the ends the runs did not take
-    bool pastEnd = false;      // its exit bar lies past the market's last
-    bool reused = true;
-  };
-  const Case cases[] = {
-      {"numbers", {101, 104, 103, 102}, {99, 97, 98, 96}},
-      {"a high not a number", {101, nan, 104, 102}, {99, 97, 98, 96}},
-      {"a low not a number", {101, 104, 103, 102}, {99, 98, nan, 99}},
-      {"all between not numbers", {101, nan, nan, 102}, {99, nan, nan, 98}},
-      {"the entry's high and low not numbers", {nan, 103, 104, 102}, {nan, 97, 98, 99}},
-      {"infinities beyond", {101, inf, 103, 102}, {99, 97, -inf, 96}},
-      {"infinities within", {101, -inf, 103, 102}, {99, inf, 98, 96}},
-      {"high +0 at the entry, -0 between", {0.0, -0.0, -0.0, -1}, {-2, -2, -2, -2}, 0.0f, -0.0f},
-      {"high -0 at the entry, +0 between", {-0.0, 0.0, 0.0, -1}, {-2, -2, -2, -2}, 0.0f, -0.0f},
-      {"low +0 at the entry, -0 between", {2, 2, 2, 2}, {0.0, -0.0, -0.0, 1}, 0.0f, -0.0f},
-      {"low -0 at the entry, +0 between", {2, 2, 2, 2}, {-0.0, 0.0, 0.0, 1}, 0.0f, -0.0f},
-      {"high +0 between, -0 at the exit", {-1, 0.0, -0.0}, {-2, -2, -2}, 0.0f, -0.0f},
-      {"low +0 between, -0 at the exit", {2, 2, 2}, {1, 0.0, -0.0}, 0.0f, -0.0f},
-      {"long, with gaps", {101, 103, nan, 105, 104, 106, nan, 102, 103, 104, 101, 102},
-       {99, 98, nan, 97, 96, nan, 95, 98, 97, 96, 99, 98}},
-      {"one bar between", {101, 105, 102}, {99, 95, 98}},
-      {"runs one bar short", {101, 103, 108, 102}, {99, 98, 92, 99}, 100.0f, 102.0f, 1, false, false},
-      {"no bar between", {101, 102}, {99, 98}, 100.0f, 102.0f, 0, false, false},
-      {"entered and left on one bar", {105}, {95}, 100.0f, 102.0f, 0, false, false},
-      {"exit past the last bar", {101, 104, 103, 102}, {99, 97, 98, 96}, 100.0f, 102.0f, 0, true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    GPMarkets markets = MakeRunMarkets({MakeMarket(FlatBars(20))});
-    MarketData& m = markets.GetMarket(0);
-    const std::int32_t size = static_cast<std::int32_t>(c.highs.size());
-    TradeData t;
-    t.direction = 0;
-    t.quantity = 1.0f;
-    t.entryPrice = c.entryPrice;
-    t.exitPrice = c.exitPrice;
-    t.entryBar = c.pastEnd ? m.barCount - size + 1 : 5;
-    t.exitBar = t.entryBar + size - 1;
-    for (std::int32_t j = 0; j < size && t.entryBar + j < m.barCount; ++j) {
-      m.high[t.entryBar + j] = c.highs[static_cast<std::size_t>(j)];
-      m.low[t.entryBar + j] = c.lows[static_cast<std::size_t>(j)];
-    }
-    GPArray<TradeData> trades;
-    trades.Add(t);
-    // The runs' extremes: a fold in bar order over the bars they took.
-    TradeOpenExtremes open{-inf, inf, std::max(0, size - 2 - c.untaken)};
-    for (std::int32_t x = t.entryBar + 1; x <= t.entryBar + open.bars; ++x) {
-      open.hi = m.high[x] > open.hi ? m.high[x] : open.hi;
-      open.lo = m.low[x] < open.lo ? m.low[x] : open.lo;
-    }
-    struct Walk {
-      bool withLosses, counted, oneMarket;
-    };
-    for (const Walk& w : {Walk{false, true, true}, Walk{true, true, true}, Walk{false, false, true},
-                          Walk{false, true, false}, Walk{true, false, false}}) {
-      const bool withLosses = w.withLosses, counted = w.counted;
-      SCOPED_TRACE(testing::Message() << (withLosses ? "with" : "without") << " losses, "
-                                      << (counted ? "counted" : "not counted") << ", "
-                                      << (w.oneMarket ? "one market's terms" : "each trade's market's terms"));
-      LossesPerUnit losses;
-      GPArrayF<TradeFigures> looked, taken;
-      ASSERT_TRUE(MeasureTradeFigures(trades, markets, looked, nullptr, true));
-      std::int32_t reused = 7;
-      ASSERT_TRUE(MeasureTradeFigures(trades, markets, taken, withLosses ? &losses : nullptr, w.oneMarket, &open,
-                                      counted ? &reused : nullptr));
-      EXPECT_EQ(reused, c.reused && counted ? 8 : 7);
-      ASSERT_EQ(taken.count, 1);
-      EXPECT_EQ(std::memcmp(&taken[0], &looked[0], sizeof(TradeFigures)), 0)
-          << taken[0].entryEfficiency << " " << taken[0].exitEfficiency << " " << taken[0].totalEfficiency
-          << " against " << looked[0].entryEfficiency << " " << looked[0].exitEfficiency << " "
-          << looked[0].totalEfficiency;
-    }
   }
 }
 
@@ -581,26 +480,16 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
 }
 
 // The day starts one workspace keeps over passes see a market's dates
-// changed in place between its first and last bar, their count kept, where
-// every date is compared or once the workspace forgets its markets; where
-// the list is taken by its place and ends alone, as the market clocks take
-// it, the pass goes on from the day starts kept.
-TEST(SegmentStats, KeptDayStartsSeeDatesChangedInPlaceOnceTheMarketsAreForgotten) {
-  struct Case {
-    const char* name;
-    bool byPlace, forget, seen;
-  };
-  const Case cases[] = {{"every date compared", false, false, true},
-                        {"by place, markets forgotten", true, true, true},
-                        {"by place alone", true, false, false}};
-  for (const Case& c : cases) {
+// changed in place between its first and last bar, their count kept,
+// whether or not the workspace forgets its markets between the passes.
+TEST(SegmentStats, KeptDayStartsSeeDatesChangedInPlace) {
+  for (const bool forget : {false, true}) {
     // Six daily bars from Monday 2020-01-06: the first only starts the walk,
     // each of the others opens a day.
     GPMarkets markets = MakeRunMarkets({MakeMarket(FlatBars(6), DateTime(2020, 1, 6))});
     GPArrayF<SortedBars> bars;
     SortMarketBars(bars, markets);
     EvalWorkspace ws;
-    ws.DayStartsByPlace = c.byPlace;
     ws.MarketStates.SetSize(1);
     GPResults results;
     BuildRetErr error;
@@ -618,13 +507,13 @@ TEST(SegmentStats, KeptDayStartsSeeDatesChangedInPlaceOnceTheMarketsAreForgotten
       ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
       return set.dayCount;
     };
-    EXPECT_EQ(dayCount(), 5) << c.name;
+    EXPECT_EQ(dayCount(), 5) << forget;
     // The third and fourth bars moved into the second's day: two days fewer.
     MarketData& m = markets.GetMarket(0);
     m.dates[2] = DateTime(2020, 1, 7, 6, 0, 0);
     m.dates[3] = DateTime(2020, 1, 7, 12, 0, 0);
-    if (c.forget) ForgetMarkets(ws);
-    EXPECT_EQ(dayCount(), c.seen ? 3 : 5) << c.name;
+    if (forget) ForgetMarkets(ws);
+    EXPECT_EQ(dayCount(), 3) << forget;
   }
 }
 
