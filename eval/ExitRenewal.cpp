@@ -37,7 +37,7 @@ bool TradeSimulation::RenewStandingExits(const ExitDraft* exits, std::int32_t n,
 // past its entry bar, so none of its exits is due on this bar.
 bool TradeSimulation::RenewSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
-  if (!ws_.RenewStandingExits || market < 0 || market >= kLevelMarkets) return false;
+  if (!ws_.RenewExitsInPlace || market < 0 || market >= kLevelMarkets) return false;
   // The market's expired exits stand at the front (with several markets
   // another one's orders mostly do), nothing of the bar is queued yet.
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -58,7 +58,7 @@ bool TradeSimulation::RenewSteadyExits(std::int32_t side, std::int32_t signalSte
   // slots as they were written: KeepSteadyExits, tried at the close before the
   // drafting, moves their bars on. Where its further checks failed, the close
   // drafts them in full.
-  const bool kept = n > 0 && ws_.KeepRenewedExits && last.renewedBar >= 0 && last.renewedBar < bar &&
+  const bool kept = n > 0 && ws_.RenewExitsInPlace && last.renewedBar >= 0 && last.renewedBar < bar &&
                     queuedBar_[static_cast<std::size_t>(market)] == last.renewedBar && last.front == q.front &&
                     last.back == q.back;
   if (kept || !NothingToGather(bar)) return false;
@@ -136,7 +136,7 @@ void TradeSimulation::DraftSteadyExits(const MarketData& market, std::int32_t si
   // close keeps them by their bars alone (or a held run begins). With other
   // orders queued the next closes mostly find the queue changed.
   SteadyExits& last = steady_[static_cast<std::size_t>(at)];
-  if (walkBatch || q.Count() != n || !ws_.KeepDraftedExits || last.side != side || last.count != n) return;
+  if (walkBatch || q.Count() != n || !ws_.RenewExitsInPlace || last.side != side || last.count != n) return;
   for (std::int32_t j = 0; j < n; ++j) {
     const TradeOrder& x = q.items[q.front + j];
     const TradeOrder& o = batch_.orders[static_cast<std::size_t>(j)];

@@ -235,7 +235,7 @@ ApartWalk QueueOrdersAsWalked(EvalWorkspace& ws) {
 }  // namespace
 
 bool MarketsMayWalkApart(const EvalWorkspace& ws, std::int32_t markets) {
-  if (!ws.MarketsWalkedApart || markets < 2 || markets > kApartMarkets) return false;
+  if (!ws.WalkMarketsAlone || markets < 2 || markets > kApartMarkets) return false;
   for (std::int32_t i = 0; i < markets; ++i)
     if (ws.InvalidFlags.items[i] != 0) return false;
   return true;
@@ -251,7 +251,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   // these, compared whole.
   GPArrayF<SortedBars>& kept = ws.ApartBarsFrom;
   const std::size_t mergedBytes = sizeof(SortedBars) * static_cast<std::size_t>(merged.count);
-  ws.ApartBarsReused = ws.KeepApartBars && ws.ApartBarsMarkets == n && kept.count == merged.count &&
+  ws.ApartBarsReused = ws.WalkMarketsAlone && ws.ApartBarsMarkets == n && kept.count == merged.count &&
                                merged.count > 0 && std::memcmp(kept.items, merged.items, mergedBytes) == 0
                            ? 1
                            : 0;
@@ -280,7 +280,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
       if (inRow) ws.ApartBarsInRow |= 1u << m;
     }
     // Kept only where the copy gets its room: else taken again next run.
-    if (ws.KeepApartBars && merged.count > 0 && FitCount(kept, merged.count)) {
+    if (ws.WalkMarketsAlone && merged.count > 0 && FitCount(kept, merged.count)) {
       std::memcpy(kept.items, merged.items, mergedBytes);
       ws.ApartBarsMarkets = n;
     }

@@ -23,7 +23,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   if (market != quickMarket) {
     quickData = &markets.GetMarket(market);
     quickState = &ws.MarketStates.items[market];
-    quickRuns = ws.QuickOpenBars && ws.ClockKeepsOrder(market, quickData->dates.items, quickState->lastBar);
+    quickRuns = ws.RunsOfOpenBars && ws.ClockKeepsOrder(market, quickData->dates.items, quickState->lastBar);
     quickMarket = market;
   }
   const MarketData& m = *quickData;
@@ -66,7 +66,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // are taken without the tests (below). Found at the market's first run
   // (above).
   const bool quick = quickRuns;
-  const bool turnMonths = ws.QuickMonthTurns;
+  const bool turnMonths = ws.RunsOfOpenBars;
   // Each set's drawdown counts the run's trade once: after the first look it
   // need not look again.
   bool notedAll = false, notedSide = false, notedSegment = false;
@@ -303,7 +303,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         const std::int32_t n = to - from;
         if (loneMarket && n > 0 && f[n - 1].bar == to - 1 && f[n - 1].trade1 == index &&
             f[n - 1].market == market) {
-          ++ws.ChunksTakenByLastNote;
         } else {
           std::int32_t k = 0;
           while (k < n && f[k].market == market && f[k].trade1 == index && f[k].bar == from + k) ++k;
@@ -336,7 +335,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
             if (month != runMonth) {
               turn(month, v, all, side, part);
               runMonth = month;
-              ++ws.QuickMonthsTurned;
             }
             until = at.months.KeptEnd();
           }
@@ -356,7 +354,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       heldAll = all, heldSide = side, heldPart = part;
       highest = hi, lowest = lo;
       i += next - from;
-      ws.QuickOpenBarEvents += next - from;
       if (next > from) at.lastDay = dates[next - 1].Value();
       if (next == exitBar) break;  // the same, after the chunk
     }
@@ -368,7 +365,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // The figures are held where the run's equity is, bit for bit, the
   // all-segments set's, which took the same changes (and a 0 of each event
   // without a trade, which changes no figure but a -0).
-  const bool holdFigures = ws.HoldRunSetFigures && std::bit_cast<std::uint64_t>(runEquity) ==
+  const bool holdFigures = ws.RunsOfOpenBars && std::bit_cast<std::uint64_t>(runEquity) ==
                                                        std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity);
   auto held = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
     if (!holdFigures) {
@@ -376,7 +373,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       return;
     }
     if constexpr (decltype(toPartSet)::value) {
-      if (ws.ShareRunPartEquity && stats[partSet].SharesEquityOf(stats[ResultAllSegs])) {
+      if (ws.RunsOfOpenBars && stats[partSet].SharesEquityOf(stats[ResultAllSegs])) {
         takeEvents(byTheExtremes, toPartSet, std::true_type{}, std::true_type{});
         return;
       }

@@ -252,17 +252,17 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   auto heldOpenBar = [](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
     return BarAndTrade(e) - hold.openKey <= hold.openSpan;
   };
-  const bool holdFigures = ws.HoldMarketRunSetFigures;
+  const bool holdFigures = ws.RunsOfOpenBars;
   // The held loop's updates find an event's trade counted in the sets'
   // drawdowns by their own lists, or, where HeldRunsKeepFloors is cleared,
   // in one that has none.
-  const std::int32_t* const noneCounted = ws.HeldRunsKeepFloors ? nullptr : kNoTrades.data();
+  const std::int32_t* const noneCounted = ws.RunsOfOpenBars ? nullptr : kNoTrades.data();
   // Whether every market's clock found all its dates valid and in order.
   // The events are noted as the walk meets the bars, which it takes merged
   // by day (SortMarketBars): their dates then come in order too, none before
   // the last point's, and the held loops need look at an event's date only
   // for the end of the sets' month.
-  bool datesInOrder = ws.HeldRunsByClocks;
+  bool datesInOrder = ws.RunsOfOpenBars;
   for (std::int32_t k = 0; k < marketCount && datesInOrder; ++k)
     datesInOrder = ws.ClockKeepsOrder(k, marketOf[k]->dates.items, states[k].lastBar);
   // The events of held trades' open bars from `e` (at i) on, in a loop of
@@ -282,7 +282,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // ownStep: one of a listed trade on a bar of its market's stretch, that
   // leaves no further trade of the event to take (those the general path
   // takes after a closed trade).
-  const bool ownStepsHeld = ws.HeldRunsTakeOwnSteps;
+  const bool ownStepsHeld = ws.RunsOfOpenBars;
   GPArrayF<std::int32_t>* const ownOrders = own >= 0 ? ws.SetTradeOrder + own : nullptr;
   std::int32_t ownSteps = 0;
   auto takesOwnStep = [tradeCount, tradeItems](const BarPosInfo& e, const MarketHold& hold)
@@ -317,7 +317,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       }
       return true;
     };
-    const bool mayKnowSides = inOrder && ws.HeldRunsKnowSideMonths;
+    const bool mayKnowSides = inOrder && ws.RunsOfOpenBars;
     bool sidesKnown = mayKnowSides && sidesInMonth();
     const std::int32_t first = i;
     // Why the loop below ended: at a held open bar past the sets' month, or
@@ -460,11 +460,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       else
         loop(shareEquity, std::false_type{}, std::false_type{});
     };
-    const bool turnMonths = inOrder && ws.HeldRunsTurnMonths;
+    const bool turnMonths = inOrder && ws.RunsOfOpenBars;
     for (;;) {
       ended = Ended::kOther;
       if constexpr (kPartSet) {
-        if (ws.ShareRunPartEquity && stats[partSet].SharesEquityOf(stats[ResultAllSegs]))
+        if (ws.RunsOfOpenBars && stats[partSet].SharesEquityOf(stats[ResultAllSegs]))
           ordered(std::true_type{});
         else
           ordered(std::false_type{});
@@ -551,9 +551,5 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   at.count += i - start;
   cursor = at;
   ws.OpenBarsTaken += i - start;
-  ws.HeldSetEvents += heldSetEvents;
-  ws.HeldOwnSteps += ownSteps;
-  ws.HeldEventsInOrder += eventsInOrder;
-  ws.HeldMonthsTurned += monthsTurned;
   return i;
 }

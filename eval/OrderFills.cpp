@@ -212,7 +212,7 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
   // position. It is dropped here rather than by the next bar, which then
   // finds the market with nothing queued.
   auto dead = [&](const TradeOrder& x) __attribute__((always_inline)) {
-    return c.position == kFlat && x.fillBar == bar && ws_.DropDeadHeldExits;
+    return c.position == kFlat && x.fillBar == bar;
   };
   // The pass's two turns (n is 1 or 2), written out.
   std::int32_t kept = n;  // cancelled before the first: nothing moved

@@ -78,7 +78,7 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
 // the queue's end, or else into the free slot at the end.
 [[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntrySlot(std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
-  if (batch_.active || !ws_.QueueFlatEntries || market < 0 || market >= kLevelMarkets) return nullptr;
+  if (batch_.active || !ws_.RenewEntriesInPlace || market < 0 || market >= kLevelMarkets) return nullptr;
   // An order of the market already queued at this close may be the entry's
   // partner: the general placement looks for it.
   if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return nullptr;
@@ -90,7 +90,7 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
   };
   // At the market's last bar the expired orders would stay to the end of the run.
   std::int32_t at;
-  if (ws_.RenewStandingEntries && bar < c.lastBar && !q.IsEmpty() && expiring(q.items[q.back])) {
+  if (ws_.RenewEntriesInPlace && bar < c.lastBar && !q.IsEmpty() && expiring(q.items[q.back])) {
     at = q.back;
     while (at > q.front && expiring(q.items[at - 1])) --at;
     ++ws_.EntriesRenewed;
@@ -321,7 +321,7 @@ void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::i
 
 bool TradeSimulation::GatherExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                   std::int32_t signalStep, std::int32_t bar) {
-  if (!ws_.GatherDraftedExits || !batch_.active || batch_.count != 0 || batch_.bar != bar || n > batch_.room ||
+  if (!ws_.RenewExitsInPlace || !batch_.active || batch_.count != 0 || batch_.bar != bar || n > batch_.room ||
       n > kBatchRoom)
     return false;
   // Exits of distinct kinds meet no partner among themselves but for a market
@@ -406,7 +406,7 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   // are gathered at once.
   const std::int32_t at = ws_.CurMarket;
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  const bool standing = ws_.RenewStandingExits && !q.IsEmpty() && q.items[q.front].marketIndex == at &&
+  const bool standing = ws_.RenewExitsInPlace && !q.IsEmpty() && q.items[q.front].marketIndex == at &&
                         q.items[q.front].category == kCategoryExit && q.items[q.front].signalBar < bar;
   // A steady side's position past its entry bar drafts what its last close
   // drafted, as long as the entry and stop prices are the same.
@@ -426,7 +426,7 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   // are remembered where they stand: they are the same for the same entry and
   // stop prices.
   std::array<ExitDraft, kBatchRoom> drafts;
-  const bool drafting = (standing || ws_.GatherDraftedExits) &&
+  const bool drafting = (standing || ws_.RenewExitsInPlace) &&
                         orders.count <= kBatchRoom;  // its exits and the old time-window exit
   std::int32_t n = 0, stops = 0;
   // What the renewal in place asks of the drafts, noted as they are placed
@@ -596,8 +596,7 @@ bool TradeSimulation::PlaceEntryBarExitsOf(std::int32_t signalStep, std::int32_t
   // them, and no stop its check may refuse, which would leave its draft
   // unused), they are drafted in the steady exits' record, which keeps them,
   // rather than copied there after.
-  if (q.IsEmpty() && plan.target >= 0 && (plan.stop < 0 || usesProtectiveStop_ == 0) &&
-      ws_.PlaceExitsInEmptyQueue && q.capacity >= closeRoom_) {
+  if (q.IsEmpty() && plan.target >= 0 && (plan.stop < 0 || usesProtectiveStop_ == 0) && q.capacity >= closeRoom_) {
     ExitDraft* const kept = steady_[static_cast<std::size_t>(at)].exits.data();
     WriteExitsInEmptyQueue<true>(kept, draft(kept), side, signalStep, bar, entry);
     // As PlaceEntryBarExitsInEmptyQueue notes them.
@@ -653,7 +652,7 @@ bool TradeSimulation::FindSteadySides() {
     plan.targetFirst = plan.target >= 0 && (plan.stop < 0 || plan.target < plan.stop);
     // (With the switches that let it take them, read here once.)
     entryBarDrafts_[side] = orders.count <= kBatchRoom && stops <= 1 && targets <= 1 && stops + targets > 0 &&
-                            ws_.PlaceEntryBarExits && ws_.GatherDraftedExits;
+                            ws_.RenewExitsInPlace;
     entryBarExits_[side] = plan;
   }
   return true;

@@ -134,7 +134,7 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
     return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
   };
   // A queue whose last order stays takes the entry at its end.
-  if (q.IsEmpty() || !expiring(q.items[q.back]) || !ws_.RenewStandingEntries || order.marketIndex != market) return -1;
+  if (q.IsEmpty() || !expiring(q.items[q.back]) || !ws_.RenewEntriesInPlace || order.marketIndex != market) return -1;
   const CalcData& c = ws_.MarketStates.items[market];
   if (c.position != kFlat || bar >= c.lastBar || order.fillBar <= bar) return -1;
   std::int32_t slot = q.back;
@@ -306,7 +306,7 @@ void TradeSimulation::EndClosePlacement() {
       return;
     }
   }
-  if (batch_.gathered == 0 && ws_.SkipQuietBars) {
+  if (batch_.gathered == 0 && ws_.PassQuietBars) {
     // With several markets the orders of earlier closes gather at the back
     // instead. An order that expires before its market's next bar is dropped
     // there unseen, no other market's step looks at it, and at the end of the

@@ -152,8 +152,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   const std::int32_t c = trades.count;
   ws.TradingDays.known = ws.Correlation.known = false;
   ws.PointsInOrder = ws.DayStartsState = -1;
-  ws.OpenBarsTaken = ws.QuickOpenBarEvents = ws.QuickMonthsTurned = ws.HeldSetEvents = ws.HeldOwnSteps =
-      ws.HeldEventsInOrder = ws.ChunksTakenByLastNote = ws.HeldMonthsTurned = 0;
+  ws.OpenBarsTaken = 0;
   const std::int32_t grow = std::max(1, static_cast<std::int32_t>(c * 0.2));
   const double longShare = a.MarketSides == 0 ? 1.0 : a.MarketSides == 1 ? 0.0 : 0.75;
   const double shortShare = a.MarketSides == 1 ? 1.0 : a.MarketSides == 0 ? 0.0 : 0.75;
@@ -216,7 +215,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   for (EquityStats& s : ws.Stats) s.Start(markets.GetNumMarkets());
   ResultsWalk pass{results, markets, ws, b.StartingEquity, trades};
-  if (ws.SizeFixedOnce && SizesFixed(ws.Sizing)) {
+  if (ws.RunsOfOpenBars && SizesFixed(ws.Sizing)) {
     pass.sizesFixed = true;
     pass.fixedSize = FixedSize(ws.Sizing);
   }
@@ -232,7 +231,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     const MarketData& m = markets.GetMarket(i);
     trading += m.dataSeries == 0 && !IsCurve(m) ? 1 : 0;
   }
-  pass.loneMarket = trading == 1 && ws.ChunksByLastNote;
+  pass.loneMarket = trading == 1 && ws.RunsOfOpenBars;
   // Where trades are short, most of their events are entries and exits, which
   // the runs of one trade leave to the walk and the runs of any trades take.
   auto shortTrades = [&] {
@@ -285,7 +284,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     // through the points.
     bool lengthsWithinLimit = false;
     const bool figures = MeasureTradeFigures(trades, markets, ws.SharedTradeFigures,
-                                             ws.LengthsBoundedByRun ? &lengthsWithinLimit : nullptr);
+                                             ws.OneSetPass ? &lengthsWithinLimit : nullptr);
     CorrelateSetSpans(results, ws);
     LossesPerUnit losses;
     for (const TradeData& t : trades)

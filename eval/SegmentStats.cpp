@@ -1134,14 +1134,14 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // Where each list has that room, the adds write at counts kept in locals
   // (the profits and percentages at the count of sized trades), given to the
   // lists after the pass.
-  const bool byLocalCounts = ws.ListsByLocalCounts && profits.capacity >= tradeCount &&
+  const bool byLocalCounts = ws.OneSetPass && profits.capacity >= tradeCount &&
                              percents.capacity >= tradeCount && rMultiples.capacity >= tradeCount;
   // The usual run's pass, where it may be taken, without the tests its input
   // makes needless. It writes the profits and percentages side by side, two
   // to a trade, in a list with room for them all.
   GPArrayF<double>& pairs = ws.ProfitPairs;
-  bool plain = ws.PlainSetPasses && onePass && byLocalCounts && figureItems != nullptr && !curves &&
-               markets.idealTradesUsed == 0 && view.lengthsWithinLimit && ws.PairedProfitLists &&
+  bool plain = ws.OneSetPass && onePass && byLocalCounts && figureItems != nullptr && !curves &&
+               markets.idealTradesUsed == 0 && view.lengthsWithinLimit && ws.OneSetPass &&
                tradeCount < (1 << 21);
   if (plain && pairs.capacity < 2 * tradeCount) pairs.Allocate(2 * tradeCount);
   plain = plain && pairs.capacity >= 2 * tradeCount;

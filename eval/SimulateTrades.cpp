@@ -136,22 +136,22 @@ void TradingWalk::ReadSettings(const GPSettings& a, const GPSettings& b) {
   readsWhileHeld = b.WaitForExit == 0;
   signalsFree = !limitPerDay && !networkFilter && window.Always();
 
-  skipQuiet = ws.SkipQuietBars;
-  skipHeld = skipQuiet && ws.SkipHeldBars && !endOfDay && !endOfWeek;
+  skipQuiet = ws.PassQuietBars;
+  skipHeld = skipQuiet && ws.PassHeldBars && !endOfDay && !endOfWeek;
   passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
-  bandWork = ws.HeldBandAtRunEnd && ws.HeldBandWorkAtRunEnd;
-  heldBandAtRunEnd = ws.HeldBandAtRunEnd;
-  walkReachedEntryBars = ws.WalkReachedEntryBars;
-  skipIdleSteps = ws.SkipIdleSteps;
+  bandWork = ws.PassHeldBars && ws.PassHeldBars;
+  heldBandAtRunEnd = ws.PassHeldBars;
+  walkReachedEntryBars = ws.PassFlatEntryBars;
+  skipIdleSteps = ws.PassQuietBars;
 }
 
 void TradingWalk::PrepareWalk() {
   pathsKnown = std::min(markets.GetNumMarkets(), static_cast<std::int32_t>(everyPath.size()));
   for (std::int32_t i = 0; i < pathsKnown; ++i)
     everyPath[static_cast<std::size_t>(i)] = PathEveryBar(markets.GetMarket(i), ws.MarketStates.items[i].lastBar);
-  briefRunEnds = ws.BriefRunEnds && n == 1 && lone < pathsKnown && everyPath[static_cast<std::size_t>(lone)] &&
+  briefRunEnds = ws.PassQuietBars && n == 1 && lone < pathsKnown && everyPath[static_cast<std::size_t>(lone)] &&
                  markets.GetMarket(lone).symbol.SymbolType != kSymbolCustomIndicator;
-  briefRunEndsOfEach = ws.BriefRunEnds && n > 1;
+  briefRunEndsOfEach = ws.PassQuietBars && n > 1;
 }
 
 std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, const GPArrayF<SortedBars>& bars,
@@ -254,8 +254,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   if (walkable && result != 0) {
     w.PrepareWalk();
     // With a lone market every bar is valid (the run would have ended without samples otherwise).
-    if (ws.LoneMarketLoop && n == 1 && ws.InvalidFlags[0] == 0) {
-      ws.LoneMarketWalks = 1;
+    if (ws.WalkMarketsAlone && n == 1 && ws.InvalidFlags[0] == 0) {
       w.WalkBars<true>();
     } else if (MarketsMayWalkApart(ws, n)) {
       const ApartWalk apart = WalkMarketsApart(w, a, b, inOwnBlock ? &tradeList : nullptr);
@@ -265,9 +264,9 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       } else if (apart == ApartWalk::Again) {
         // The whole run again, over the merged bars: its preparation sets all afresh.
         tradeList.GiveBack();
-        ws.MarketsWalkedApart = false;
+        ws.WalkMarketsAlone = false;
         const std::int32_t again = SimulateTrades(g, ws, markets, bars, onBuildMarkets, run, series);
-        ws.MarketsWalkedApart = true;
+        ws.WalkMarketsAlone = true;
         ws.ApartWalksRedone = 1;
         return again;
       }

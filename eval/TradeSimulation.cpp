@@ -153,18 +153,14 @@ bool TradeSimulation::PrepareQueue(bool several, bool fresh) {
   const std::int32_t most = 3 + std::max(g_.LongOrders.count, g_.ShortOrders.count);
   closeRoom_ = most > kBatchRoom ? std::numeric_limits<std::int32_t>::max() : most;
   severalMarkets_ = several;
-  entryExitsKeepable_ = ws_.HeldRunsTakeEntryBarExits && ws_.KeepDraftedExits && ws_.RenewStandingExits &&
-                        ws_.KeepRenewedExits && !severalMarkets_;
-  fillLoneEntries_ = ws_.FillLoneEntries && ws_.SkipQuietBars;
+  entryExitsKeepable_ = ws_.PassHeldBars && ws_.RenewExitsInPlace && !severalMarkets_;
+  fillLoneEntries_ = ws_.FillLoneEntries && ws_.PassQuietBars;
   if (!FindSteadySides()) return false;
   steady_.fill(SteadyExits{});
   if (!fresh) return true;  // the counts go on from the run's earlier walks
   ws_.ExitsRenewed = 0;
   ws_.ExitsKept = 0;
-  ws_.HeldExpiredDropped = 0;
-  ws_.LoneMarketWalks = 0;
   ws_.ExitsPlacedDirectly = 0;
-  ws_.HeldRunsOnEntryBarExits = 0;
   ws_.LoneEntriesFilled = 0;
   ws_.HeldExitsTried = 0;
   ws_.EntriesRenewed = 0;

@@ -226,7 +226,7 @@ class TradeSimulation {
   void TakeHeldBand(std::int32_t bar, std::int32_t market) {
     if (market >= 0 && market < kLevelMarkets)
       levels_[static_cast<std::size_t>(market)] =
-          OrderLevels{bar, false, false, ws_.TryHeldExitsDirectly, heldBand_[0], heldBand_[1]};
+          OrderLevels{bar, false, false, true, heldBand_[0], heldBand_[1]};
   }
   // The work of the bar that ends the run, once its path is in the record:
   // none where the path stays inside the band, which reaches none of the
@@ -674,7 +674,7 @@ inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t sig
   // With several markets another one's orders mostly stand at the front: asked first.
   TradeOrder* slots = q.items + q.front;
   if (q.IsEmpty() || slots[0].marketIndex != market || slots[0].category != kCategoryExit ||
-      slots[0].signalBar >= bar || !ws_.RenewStandingExits || !ws_.KeepRenewedExits || market < 0 ||
+      slots[0].signalBar >= bar || !ws_.RenewExitsInPlace || market < 0 ||
       market >= kLevelMarkets)
     return false;
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
@@ -729,12 +729,11 @@ inline bool TradeSimulation::KeepStandingExitsThrough(std::int32_t side, std::in
   // A lone market's exits written at the entry bar just before: that writing
   // left all the rest so, and nothing has come between since.
   if (last.placedBar == bar - 1) {
-    ++ws_.HeldRunsOnEntryBarExits;
     MoveKeptExits(last, slots, market, 3, bar, through);
     return true;
   }
-  if (slots[0].category != kCategoryExit || slots[0].signalBar >= bar || !ws_.RenewStandingExits ||
-      !ws_.KeepRenewedExits || last.renewedBar < 0 || queuedBar_[static_cast<std::size_t>(market)] != last.renewedBar ||
+  if (slots[0].category != kCategoryExit || slots[0].signalBar >= bar || !ws_.RenewExitsInPlace ||
+      last.renewedBar < 0 || queuedBar_[static_cast<std::size_t>(market)] != last.renewedBar ||
       q.front != levelsFront_ || q.back != levelsBack_)
     return false;
   const CalcData& c = ws_.MarketStates.items[market];
@@ -782,7 +781,7 @@ inline std::int32_t TradeSimulation::StandingFlatEntries(std::int32_t bar, Pendi
   const std::int32_t market = ws_.CurMarket;
   // The closes of the run renew the entries where they stand only where
   // flat entries are renewed so.
-  if (q.IsEmpty() || !ws_.RenewStandingEntries || !ws_.QueueFlatEntries || batch_.active) return 0;
+  if (q.IsEmpty() || !ws_.RenewEntriesInPlace || batch_.active) return 0;
   std::int32_t k = 0;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];
@@ -816,7 +815,7 @@ inline bool TradeSimulation::NothingToGather(std::int32_t bar) const {
 // Every exit is due on the next bar.
 inline bool TradeSimulation::RenewInSlots(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                           std::int32_t signalStep, std::int32_t bar) {
-  if (!ws_.RenewStandingExits || !NothingToGather(bar)) return false;
+  if (!ws_.RenewExitsInPlace || !NothingToGather(bar)) return false;
   if (n == 0) return true;  // nothing queued: nothing moves
   // The slots the moved orders would take over: the market's expired orders
   // at the front, each of the kind of the exit that lands there.
@@ -862,7 +861,7 @@ inline bool TradeSimulation::OverwriteExpiredExits(const ExitDraft* exits, std::
 inline bool TradeSimulation::EmptyQueueTakes(std::int32_t n, std::int32_t most) const {
   const std::int32_t market = ws_.CurMarket;
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (!ws_.PlaceExitsInEmptyQueue || !ws_.GatherDraftedExits || batch_.active || !q.IsEmpty() || market < 0 ||
+  if (!ws_.RenewExitsInPlace || batch_.active || !q.IsEmpty() || market < 0 ||
       market >= kLevelMarkets || n < 1 || n > most)
     return false;
   // What BeginClosePlacement asks: the gathering would begin, with nothing to gather.
@@ -876,7 +875,7 @@ inline TradeOrder* TradeSimulation::OpenEmptyQueue(std::int32_t n, std::int32_t 
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   closedBar_[static_cast<std::size_t>(market)] = bar;  // as the gathering's beginning notes
   // Where MoveBatchIntoQueue lays them out in an empty queue.
-  if (ws_.SkipQuietBars) q.front = 0, q.back = -1;
+  if (ws_.PassQuietBars) q.front = 0, q.back = -1;
   std::int32_t back = q.back;
   if (back + 1 < n) back = n - 1 + (q.capacity - n) / 2;
   q.front = back - n + 1;
@@ -941,14 +940,10 @@ inline void TradeSimulation::WriteExitsInEmptyQueue(const ExitDraft* exits, std:
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   WriteSteadyExits<kInPlace>(last, side, entry, exits, n);
   // All the queue holds, as DraftSteadyExits finds them after a gathering.
-  if (ws_.KeepDraftedExits) {
-    const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-    last.renewedBar = bar;
-    last.front = q.front;
-    last.back = q.back;
-  } else {
-    last.renewedBar = -1;
-  }
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  last.renewedBar = bar;
+  last.front = q.front;
+  last.back = q.back;
 }
 
 template <std::int32_t kSide>
@@ -957,7 +952,7 @@ inline bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exi
   constexpr std::int32_t side = kSide;
   // The rest of EmptyQueueTakes and of the exits' look above. Its drafts are
   // a stop and a limit at most, due on the next bar, of a position held.
-  if (!ws_.PlaceExitsInEmptyQueue || n < 1 || ws_.PendingOrders.capacity < closeRoom_) return false;
+  if (n < 1 || ws_.PendingOrders.capacity < closeRoom_) return false;
   WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
   // Kept as standing renewed, they are what the keeping of a held run begun
   // at the next bar asks for: the exits at the queue's front, the bounds and

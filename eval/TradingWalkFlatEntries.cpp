@@ -124,7 +124,7 @@
   // The bar after the pass is walked (or begins another pass), which writes
   // the record afresh: the closes leave only what those read of it, and the
   // stop sizes the entries placed here and a fill on that bar read.
-  const bool brief = ws.BriefRunEnds && e + passed < bars.count && bars.items[e + passed].bar == x;
+  const bool brief = ws.PassQuietBars && e + passed < bars.count && bars.items[e + passed].bar == x;
   auto closeAt = [&](std::int32_t from, std::int32_t last) {
     ws.QuietRuns.items[market] = QuietRun{from, last + 1, last + 1};
     if (brief) {

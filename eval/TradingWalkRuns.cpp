@@ -64,7 +64,7 @@ std::int32_t TradingWalk::HeldEnd(std::int32_t market, const CalcData& c, const 
     const SignalRow shorts = shortsTraded ? SignalRow(ws.ShortEntrySeries, market) : SignalRow();
     to = NextSignalBar(longs, shorts, bar, to);
   }
-  return ws.ScanBracketedBars && ws.Brackets.items[market].all ? FirstBracketedBarLeavingBandHere(m, low, high, bar, to)
+  return ws.Brackets.items[market].all ? FirstBracketedBarLeavingBandHere(m, low, high, bar, to)
                                                                : FirstBarLeavingBand(m, low, high, bar, to);
 }
 

@@ -226,7 +226,7 @@ TEST(Evaluate, StressSamplesOfBarsOutsideTheirRangeScoreAlikeWithAndWithoutTheHi
   GPArrayF<SortedBars> bars;
   SortMarketBars(bars, markets);
   EvalWorkspace fast, plain;
-  plain.ScanBracketedBars = false;
+  plain.PassHeldBars = false;
   for (std::int32_t k = 0; k < 40; ++k) {
     const double stop = 0.5 + 0.25 * (k % 20);
     SCOPED_TRACE(testing::Message() << "strategy " << k);
@@ -350,11 +350,9 @@ TEST(Evaluate, RandomStrategiesPlaceOrdersAlikeWithAndWithoutShortcuts) {
     GPArrayF<SortedBars> bars;
     SortMarketBars(bars, markets);
     EvalWorkspace fast, general;
-    general.QueueFlatEntries = general.RenewStandingEntries = general.GatherDraftedExits = false;
-    general.RenewStandingExits = general.KeepRenewedExits = general.KeepDraftedExits = false;
-    general.PlaceExitsInEmptyQueue = general.FillLoneEntries = general.PlaceEntryBarExits = false;
-    general.PassFlatEntryBars = general.LendKernelWork = general.HoldOpenTradeExtremes = false;
-    general.SharePriceSeries = general.BriefRunEnds = general.ShareSeries = false;
+    general.RenewEntriesInPlace = general.RenewExitsInPlace = general.FillLoneEntries = false;
+    general.PassQuietBars = general.PassFlatEntryBars = general.RunsOfOpenBars = false;
+    general.LendKernelWork = general.SharePriceSeries = general.ShareSeries = false;
     platform::SeedRand(97u + static_cast<std::uint32_t>(marketCount));
     for (std::int32_t i = 0; i < 250; ++i) {
       SCOPED_TRACE(testing::Message() << "strategy " << i);

@@ -1,7 +1,6 @@
 // The exits of a held position renewed where they stand: random walks over two
-// markets, with renewal on and off, and with renewed exits kept or rewritten
-// whole, must leave the same pending queue, slot for slot and field for
-// field, after every close.
+// markets, with renewal on and off, must leave the same pending queue, slot
+// for slot and field for field, after every close.
 
 #include <gtest/gtest.h>
 
@@ -107,7 +106,7 @@ void Close(SimBench& b, std::int32_t market, std::int32_t bar, std::int32_t ente
 }
 
 TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
-  std::int64_t renewed = 0, kept = 0, keptRenewedOnly = 0, placed = 0, placedChanging = 0;
+  std::int64_t renewed = 0, kept = 0, placed = 0, placedChanging = 0;
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
@@ -118,48 +117,36 @@ TEST(ExitRenewal, RenewedExitsLeaveTheQueueAsPlacingThemDoes) {
     g.BuildSettings.StopsOnEntryBar = g.CodeSettings.StopsOnEntryBar = static_cast<std::int32_t>(rng() % 2);
     g.CodeSettings.PriceBandLimits = rng() % 4 == 0 ? 1 : 0;
     const GPMarkets markets = MakeRunMarkets({WalkMarket(rng, kBars), WalkMarket(rng, kBars)});
-    SimBench on(g, markets), off(g, markets), rewritten(g, markets), drafted(g, markets), renewedFirst(g, markets),
-        gathered(g, markets);
-    off.ws.RenewStandingExits = off.ws.GatherDraftedExits = false;
-    rewritten.ws.KeepRenewedExits = false;
-    renewedFirst.ws.KeepDraftedExits = false;  // drafted exits are renewed at the next close, then kept
-    gathered.ws.PlaceExitsInEmptyQueue = false;  // drafted exits are gathered into an empty queue too
+    SimBench on(g, markets), off(g, markets);
+    off.ws.RenewExitsInPlace = false;
+    off.sim->PrepareMarkets();  // as a run reads its switches: before its first bar
     for (std::int32_t bar = 1; bar < kBars; ++bar) {
       for (std::int32_t market = 0; market < 2; ++market) {
         const std::uint32_t draw = rng() % 100;
         const bool held = on.State(market).position != kFlat;
         const std::int32_t enterSide = draw < (held ? 8u : 35u) ? static_cast<std::int32_t>(draw % 2) : kFlat;
         const std::int32_t exitSignal = rng() % 6 == 0 ? 1 : 0;
-        for (SimBench* b : {&on, &off, &rewritten, &drafted, &renewedFirst, &gathered}) {
+        for (SimBench* b : {&on, &off}) {
           b->StartBar(market, bar);
           for (std::int32_t step = 0; step < 4; ++step) b->Step(market, bar, step);
           Close(*b, market, bar, enterSide, exitSignal);
         }
         ASSERT_EQ(QueueState(on.ws), QueueState(off.ws)) << "bar " << bar << ", market " << market;
-        ASSERT_EQ(QueueState(rewritten.ws), QueueState(off.ws)) << "bar " << bar << ", market " << market;
-        ASSERT_EQ(QueueState(drafted.ws), QueueState(off.ws)) << "bar " << bar << ", market " << market;
-        ASSERT_EQ(QueueState(renewedFirst.ws), QueueState(off.ws)) << "bar " << bar << ", market " << market;
-        ASSERT_EQ(QueueState(gathered.ws), QueueState(off.ws)) << "bar " << bar << ", market " << market;
         ASSERT_EQ(on.State(market).position, off.State(market).position);
-        ASSERT_EQ(rewritten.State(market).position, off.State(market).position);
       }
     }
     ASSERT_EQ(on.Trades().count, off.Trades().count);
-    EXPECT_EQ(off.ws.ExitsRenewed, 0);
-    EXPECT_EQ(rewritten.ws.ExitsKept, 0);
+    EXPECT_EQ(off.ws.ExitsRenewed + off.ws.ExitsPlacedDirectly, 0);
     renewed += on.ws.ExitsRenewed;
     kept += on.ws.ExitsKept;
-    keptRenewedOnly += renewedFirst.ws.ExitsKept;
     placed += on.ws.ExitsPlacedDirectly;
     const bool band = g.CodeSettings.PriceBandLimits != 0;
     if (ExitsChange(g.LongOrders, band) && ExitsChange(g.ShortOrders, band))
       placedChanging += on.ws.ExitsPlacedDirectly;
-    EXPECT_EQ(gathered.ws.ExitsPlacedDirectly, 0);
   }
-  EXPECT_GT(renewed, 1000);  // the exits were in fact renewed
-  EXPECT_GT(kept, 300);      // and often by their bars alone
-  EXPECT_GT(kept, keptRenewedOnly + 10);  // also right after the close that drafted them
-  EXPECT_GT(placed, 30);   // and written into an empty queue
+  EXPECT_GT(renewed, 1000);       // the exits were in fact renewed
+  EXPECT_GT(kept, 300);           // and often by their bars alone
+  EXPECT_GT(placed, 30);          // and written into an empty queue
   EXPECT_GT(placedChanging, 30);  // also where they change from close to close
 }
 

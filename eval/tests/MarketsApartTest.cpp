@@ -71,7 +71,7 @@ struct WalkedRun {
   WalkedRun(const GPGenome& g, const GPMarkets& markets, const GPArrayF<SortedBars>& bars, bool apart,
             BurstSignals signals)
       : run(g) {
-    ws.MarketsWalkedApart = apart;
+    ws.WalkMarketsAlone = apart;
     outcome = WalkOutcome(run, ws, markets, bars, signals);
     records = Records(ws);
   }
@@ -384,7 +384,6 @@ TEST(MarketsApart, MarketsWalkedApartKeepTheirEntriesOnlyForTheSameMergedBars) {
       for (int way = 0; way < 2; ++way) {
         GPGenome run = g;
         EvalWorkspace fresh;
-        fresh.KeepApartBars = false;
         EvalWorkspace& ws = way == 0 ? fresh : kept;
         outcome[way] = WalkOutcome(run, ws, markets, bars, BurstSignals(seed, 0.9, 0.3));
         records[way] = Records(ws);

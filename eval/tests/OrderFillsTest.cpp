@@ -370,11 +370,11 @@ TEST(ProcessOrders, ExpiredOrdersAreDropped) {
 // each step leaves the trades, the position and every field of the queued
 // orders as the general look and pass leave them, whether it reaches none of
 // them or one, whichever exit fills first, where an exit of the other action
-// stands among them, and where a cancel stops the step. Queues of another
-// shape (an entry, an expired order, another market's) are left to the pass.
-// Where the direct try also drops the exit a fill left dead (the position
-// closed, the exit expiring with the bar), the steps leave the same but for
-// that exit, and no such exit stays queued after a step whose try filled.
+// stands among them, and where a cancel stops the step, but for the exit a
+// fill left dead (the position closed, the exit expiring with the bar),
+// which the direct try drops: no such exit stays queued after a step whose
+// try filled. Queues of another shape (an entry, an expired order, another
+// market's) are left to the pass.
 TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
   std::mt19937 rng(20261216u);
   auto level = [&] { return 100.0 + static_cast<double>(static_cast<int>(rng() % 13) - 6) * 0.25; };
@@ -401,10 +401,10 @@ TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
     std::array<double, 4> path;
     for (double& p : path) p = level();
     const bool cancel = round % 10 == 0;
-    // Per way (the pass, the direct try, the direct try dropping dead exits),
-    // what each step leaves; and the same with the dead exits left out.
-    std::vector<double> left[3], alive[3];
-    for (const int way : {0, 1, 2}) {
+    // Per way (the pass, the direct try), what each step leaves; and the
+    // same with the dead exits left out.
+    std::vector<double> left[2], alive[2];
+    for (const int way : {0, 1}) {
       GPGenome g = MakeGenome();
       g.CodeSettings.UseBidAsk = useBidAsk;
       g.CodeSettings.FillBeyondLimit = beyond;
@@ -412,16 +412,16 @@ TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
       m.symbol.TickSize = 0.25;
       m.symbol.BidAskSpread = 0.5;
       SimBench b(std::move(g), MakeRunMarkets({m, MakeMarket(FlatBars(3))}));
-      b.ws.TryHeldExitsDirectly = way != 0;
-      b.ws.DropDeadHeldExits = way == 2;
       b.Hold(side, 100.0, 0);
       for (const Exit& x : exits) b.Pending(x.action, x.kind, x.price, x.bar, x.category, x.market);
       // As a run of held bars ends at bar 1: the queue noted as it stands
       // (a drop of the open-only orders, of which there are none), and a band
       // that holds no price, so that every step looks at the orders.
       b.sim->DropExpiredOrders(0);
-      b.sim->NoteHeldBand(0.0, 0.0);
-      b.sim->TakeHeldBand(1);
+      if (way == 1) {
+        b.sim->NoteHeldBand(0.0, 0.0);
+        b.sim->TakeHeldBand(1);
+      }
       if (cancel) b.cancel.Set();
       b.StartBar(0, 1);
       b.State().barPath = path;
@@ -442,7 +442,7 @@ TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
           left[way].insert(left[way].end(), fields.begin(), fields.end());
           if (!dead) alive[way].insert(alive[way].end(), fields.begin(), fields.end());
           // A step whose direct try filled leaves none of the exits it left dead.
-          if (way == 2 && dead && b.ws.HeldExitsTried > tried) ADD_FAILURE() << "round " << round << " step " << step;
+          if (way == 1 && dead && b.ws.HeldExitsTried > tried) ADD_FAILURE() << "round " << round << " step " << step;
         }
         left[way].push_back(-1.0);
         alive[way].push_back(-1.0);
@@ -455,9 +455,8 @@ TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
         if (b.ws.HeldExitsTried > 0 && cancel) ++cancelled;
       }
     }
-    ASSERT_EQ(left[0], left[1]) << "round " << round;
-    ASSERT_EQ(alive[0], alive[2]) << "round " << round;
-    if (left[2] != left[1]) ++dropped;
+    ASSERT_EQ(alive[0], alive[1]) << "round " << round;
+    if (left[1] != left[0]) ++dropped;
   }
   EXPECT_GT(direct, 1000);
   EXPECT_GT(filled, 500);

@@ -24,81 +24,75 @@ using namespace eval_test;
 
 namespace {
 
+// Each fast path's switch, the paths it works through (on with it where it
+// is on alone), and the count of what it did (none where it keeps none).
+using Switch = bool EvalWorkspace::*;
+using Count = std::int32_t EvalWorkspace::*;
 struct Path {
   const char* name;
-  bool EvalWorkspace::*flag;
+  Switch flag;
+  Switch needs[2];
+  Count taken;
 };
-// BEGIN PATHS
 constexpr Path kPaths[] = {
-    {"SkipQuietBars", &EvalWorkspace::SkipQuietBars},
-    {"RenewStandingExits", &EvalWorkspace::RenewStandingExits},
-    {"KeepRenewedExits", &EvalWorkspace::KeepRenewedExits},
-    {"KeepDraftedExits", &EvalWorkspace::KeepDraftedExits},
-    {"PlaceExitsInEmptyQueue", &EvalWorkspace::PlaceExitsInEmptyQueue},
-    {"PlaceEntryBarExits", &EvalWorkspace::PlaceEntryBarExits},
-    {"RenewStandingEntries", &EvalWorkspace::RenewStandingEntries},
-    {"QueueFlatEntries", &EvalWorkspace::QueueFlatEntries},
-    {"GatherDraftedExits", &EvalWorkspace::GatherDraftedExits},
-    {"FillLoneEntries", &EvalWorkspace::FillLoneEntries},
-    {"TryHeldExitsDirectly", &EvalWorkspace::TryHeldExitsDirectly},
-    {"PassFlatEntryBars", &EvalWorkspace::PassFlatEntryBars},
-    {"WalkReachedEntryBars", &EvalWorkspace::WalkReachedEntryBars},
-    {"CloseSessionEndsDirectly", &EvalWorkspace::CloseSessionEndsDirectly},
-    {"BriefRunEnds", &EvalWorkspace::BriefRunEnds},
-    {"SkipIdleSteps", &EvalWorkspace::SkipIdleSteps},
-    {"HeldBandAtRunEnd", &EvalWorkspace::HeldBandAtRunEnd},
-    {"HeldBandWorkAtRunEnd", &EvalWorkspace::HeldBandWorkAtRunEnd},
-    {"SkipHeldBars", &EvalWorkspace::SkipHeldBars},
-    {"RunsOfOpenBars", &EvalWorkspace::RunsOfOpenBars},
-    {"HoldOpenTradeExtremes", &EvalWorkspace::HoldOpenTradeExtremes},
-    {"SizeFixedOnce", &EvalWorkspace::SizeFixedOnce},
-    {"HoldRunSetFigures", &EvalWorkspace::HoldRunSetFigures},
-    {"ShareRunPartEquity", &EvalWorkspace::ShareRunPartEquity},
-    {"QuickOpenBars", &EvalWorkspace::QuickOpenBars},
-    {"QuickMonthTurns", &EvalWorkspace::QuickMonthTurns},
-    {"HoldMarketRunSetFigures", &EvalWorkspace::HoldMarketRunSetFigures},
-    {"HeldRunsTakeOwnSteps", &EvalWorkspace::HeldRunsTakeOwnSteps},
-    {"HeldRunsByClocks", &EvalWorkspace::HeldRunsByClocks},
-    {"HeldRunsKnowSideMonths", &EvalWorkspace::HeldRunsKnowSideMonths},
-    {"SweepNestedSpans", &EvalWorkspace::SweepNestedSpans},
-    {"KeepDayStarts", &EvalWorkspace::KeepDayStarts},
-    {"OneSetPass", &EvalWorkspace::OneSetPass},
-    {"ListsByLocalCounts", &EvalWorkspace::ListsByLocalCounts},
-    {"PlainSetPasses", &EvalWorkspace::PlainSetPasses},
-    {"LengthsBoundedByRun", &EvalWorkspace::LengthsBoundedByRun},
-    {"PairedProfitLists", &EvalWorkspace::PairedProfitLists},
-    {"TradesInOwnBlock", &EvalWorkspace::TradesInOwnBlock},
-    {"ScanBracketedBars", &EvalWorkspace::ScanBracketedBars},
-    {"ChunksByLastNote", &EvalWorkspace::ChunksByLastNote},
-    {"HeldRunsTurnMonths", &EvalWorkspace::HeldRunsTurnMonths},
-    {"LoneMarketLoop", &EvalWorkspace::LoneMarketLoop},
-    {"HeldRunsTakeEntryBarExits", &EvalWorkspace::HeldRunsTakeEntryBarExits},
-    {"MarketsWalkedApart", &EvalWorkspace::MarketsWalkedApart},
-    {"HeldRunsKeepFloors", &EvalWorkspace::HeldRunsKeepFloors},
-    {"KeepApartBars", &EvalWorkspace::KeepApartBars},
-    {"DropDeadHeldExits", &EvalWorkspace::DropDeadHeldExits},
+    {"PassQuietBars", &EvalWorkspace::PassQuietBars, {}, &EvalWorkspace::QuietBarsPassed},
+    {"PassHeldBars", &EvalWorkspace::PassHeldBars, {&EvalWorkspace::PassQuietBars, &EvalWorkspace::RenewExitsInPlace},
+     &EvalWorkspace::HeldBarsPassed},
+    {"PassFlatEntryBars", &EvalWorkspace::PassFlatEntryBars,
+     {&EvalWorkspace::PassQuietBars, &EvalWorkspace::RenewEntriesInPlace}, &EvalWorkspace::FlatEntryBarsPassed},
+    {"RenewExitsInPlace", &EvalWorkspace::RenewExitsInPlace, {}, &EvalWorkspace::ExitsRenewed},
+    {"RenewEntriesInPlace", &EvalWorkspace::RenewEntriesInPlace, {}, &EvalWorkspace::EntriesRenewed},
+    {"CloseSessionEndsDirectly", &EvalWorkspace::CloseSessionEndsDirectly, {}, &EvalWorkspace::SessionEndsClosed},
+    {"FillLoneEntries", &EvalWorkspace::FillLoneEntries, {&EvalWorkspace::PassQuietBars},
+     &EvalWorkspace::LoneEntriesFilled},
+    {"WalkMarketsAlone", &EvalWorkspace::WalkMarketsAlone, {}, &EvalWorkspace::WalksApart},
+    {"RunsOfOpenBars", &EvalWorkspace::RunsOfOpenBars, {}, &EvalWorkspace::OpenBarsTaken},
+    {"OneSetPass", &EvalWorkspace::OneSetPass, {}, nullptr},
+    {"KeepDayStarts", &EvalWorkspace::KeepDayStarts, {}, nullptr},
+    {"TradesInOwnBlock", &EvalWorkspace::TradesInOwnBlock, {}, &EvalWorkspace::TradesWrittenInPlace},
+    {"SweepNestedSpans", &EvalWorkspace::SweepNestedSpans, {}, nullptr},
 };
-// END PATHS
 
 // The ways of walking: 0 plain (every path off), 1 every path on, then each
-// path on alone and each path off alone.
+// path on alone (with those it needs) and each path off alone.
 constexpr int kPathCount = static_cast<int>(std::size(kPaths));
 constexpr int kWays = 2 + 2 * kPathCount;
+enum class Way { kPlain, kAll, kOnly, kAllBut };
+
+Way KindOf(int way) {
+  return way == 0 ? Way::kPlain : way == 1 ? Way::kAll : way - 2 < kPathCount ? Way::kOnly : Way::kAllBut;
+}
+const Path& PathOf(int way) { return kPaths[(way - 2) % kPathCount]; }
 
 std::string WayName(int way) {
-  if (way == 0) return "plain";
-  if (way == 1) return "all";
-  const int p = (way - 2) % kPathCount;
-  return std::string(way - 2 < kPathCount ? "only " : "all but ") + kPaths[p].name;
+  switch (KindOf(way)) {
+    case Way::kPlain: return "plain";
+    case Way::kAll: return "all";
+    case Way::kOnly: return std::string("only ") + PathOf(way).name;
+    default: return std::string("all but ") + PathOf(way).name;
+  }
 }
 
 void SetWay(EvalWorkspace& ws, int way) {
-  for (int p = 0; p < kPathCount; ++p) {
-    bool on = way == 1;
-    if (way >= 2) on = way - 2 < kPathCount ? way - 2 == p : way - 2 - kPathCount != p;
-    ws.*kPaths[p].flag = on;
+  const Way kind = KindOf(way);
+  for (const Path& p : kPaths) ws.*p.flag = kind == Way::kAll || kind == Way::kAllBut;
+  if (kind == Way::kOnly) {
+    const Path& p = PathOf(way);
+    ws.*p.flag = true;
+    for (Switch need : p.needs)
+      if (need != nullptr) ws.*need = true;
   }
+  if (kind == Way::kAllBut) ws.*PathOf(way).flag = false;
 }
+
+// What each path did where every path was on, over a test's runs.
+struct Taken {
+  std::int64_t by[kPathCount] = {};
+  void Add(const EvalWorkspace& ws) {
+    for (int p = 0; p < kPathCount; ++p)
+      if (kPaths[p].taken != nullptr) by[p] += ws.*kPaths[p].taken;
+  }
+};
 
 struct Case {
   const char* name;
@@ -164,6 +158,7 @@ TEST(WalkPaths, RandomStrategiesGiveThePlainPathsResultsOnEveryWay) {
       {"four daily markets before 1900, steady exits",
        {{300, 1, 0}, {300, 1, 0}, {250, 1, 0}, {300, 1, 0}}, Case::kTraded, true, false, 0.0, -46000.0},
   };
+  Taken taken;
   for (const Case& c : cases) {
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
       SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
@@ -200,15 +195,24 @@ TEST(WalkPaths, RandomStrategiesGiveThePlainPathsResultsOnEveryWay) {
         }
         ASSERT_EQ(FirstDifference(plain, outcome), -1) << WayName(way);
         ASSERT_EQ(FirstDifference(plainRecords, Records(ws)), -1) << WayName(way);
+        if (way == 1) taken.Add(ws);
       }
     }
   }
+  // Every path that counts what it did was in fact taken.
+  for (int p = 0; p < kPathCount; ++p)
+    if (kPaths[p].taken != nullptr && kPaths[p].flag != &EvalWorkspace::TradesInOwnBlock) {
+      EXPECT_GT(taken.by[p], 0) << kPaths[p].name;
+    }
 }
 
 // Strategies bred as a build breeds them (random ones, then children by
-// crossover and mutation), evaluated whole: rule series, walk and results.
+// crossover and mutation), evaluated whole (rule series, walk and results)
+// in turn on one workspace per way, each twice, as a build evaluates them:
+// what a workspace or genome keeps from its last run changes nothing.
 TEST(WalkPaths, BredStrategiesGiveThePlainPathsResultsOnEveryWay) {
   genome_test::BuildDefaultTable();
+  Taken taken;
   for (const int marketCount : {1, 2}) {
     SCOPED_TRACE(testing::Message() << marketCount << " markets");
     std::mt19937 rng(11u + static_cast<std::uint32_t>(marketCount));
@@ -243,26 +247,30 @@ TEST(WalkPaths, BredStrategiesGiveThePlainPathsResultsOnEveryWay) {
       genomes.push_back(std::move(m1));
       genomes.push_back(std::move(c2));
     }
-    for (std::size_t i = 0; i < genomes.size(); ++i) {
-      SCOPED_TRACE(testing::Message() << "strategy " << i);
-      std::vector<double> plain;
-      for (int way = 0; way < kWays; ++way) {
+    std::vector<std::vector<double>> plain;
+    for (int way = 0; way < kWays; ++way) {
+      EvalWorkspace ws;
+      SetWay(ws, way);
+      for (std::size_t i = 0; i < genomes.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "strategy " << i << ", " << WayName(way));
         GPGenome run = genomes[i];
         run.KeepEquityCurve = 1;
-        EvalWorkspace ws;
-        SetWay(ws, way);
-        BuildRetErr error;
-        RunContext context;
-        context.error = &error;
-        const std::int32_t result = ::Evaluate(run, nullptr, markets, nullptr, bars, 1, ws, context);
-        const std::vector<double> outcome = Outcome(run, result, error);
-        if (way == 0)
-          plain = outcome;
-        else
-          ASSERT_EQ(FirstDifference(plain, outcome), -1) << WayName(way);
+        for (int again = 0; again < 2; ++again) {
+          BuildRetErr error;
+          RunContext context;
+          context.error = &error;
+          const std::int32_t result = ::Evaluate(run, nullptr, markets, nullptr, bars, 1, ws, context);
+          const std::vector<double> outcome = Outcome(run, result, error);
+          if (way == 0 && again == 0)
+            plain.push_back(outcome);
+          else
+            ASSERT_EQ(FirstDifference(plain[i], outcome), -1) << "run " << again;
+          if (way == 1) taken.Add(ws);
+        }
       }
     }
   }
+  EXPECT_GT(taken.by[11], 0);  // trades written in the genome's own block
 }
 
 }  // namespace
