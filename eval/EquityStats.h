@@ -309,8 +309,8 @@ class EquityStats {
   // event's trade as counted where `counted` (by market) has it: the set's
   // own last counted trades where null, or a list of none, which leaves
   // every update's low to the full drawdown step.
-  Held HoldForAnyTrade(const std::int32_t* counted = nullptr) {
-    countedTrades = counted != nullptr ? counted : lastTradeByMarket.items;
+  Held HoldForAnyTrade() {
+    countedTrades = lastTradeByMarket.items;
     Held h = HoldNotedInDrawdown();
     h.noted = false;
     return h;

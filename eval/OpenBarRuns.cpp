@@ -23,7 +23,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   if (market != quickMarket) {
     quickData = &markets.GetMarket(market);
     quickState = &ws.MarketStates.items[market];
-    quickRuns = ws.RunsOfOpenBars && ws.ClockKeepsOrder(market, quickData->dates.items, quickState->lastBar);
+    quickRuns = ws.ClockKeepsOrder(market, quickData->dates.items, quickState->lastBar);
     quickMarket = market;
   }
   const MarketData& m = *quickData;
@@ -66,7 +66,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // are taken without the tests (below). Found at the market's first run
   // (above).
   const bool quick = quickRuns;
-  const bool turnMonths = ws.RunsOfOpenBars;
   // Each set's drawdown counts the run's trade once: after the first look it
   // need not look again.
   bool notedAll = false, notedSide = false, notedSegment = false;
@@ -328,7 +327,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
             // the market, starts the next month (mostly): where the finder then
             // keeps that month from the date on, the sets turn to it here and
             // the chunk goes on in it. Any other date is left to the tests.
-            if (!turnMonths) break;
             double day;
             const std::int32_t month = at.months.KeyOfPastKept(d, at.statuses, day);
             if (month == MonthFinder::kNone || !at.months.KeepsFrom(month, v)) break;
@@ -365,15 +363,15 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // The figures are held where the run's equity is, bit for bit, the
   // all-segments set's, which took the same changes (and a 0 of each event
   // without a trade, which changes no figure but a -0).
-  const bool holdFigures = ws.RunsOfOpenBars && std::bit_cast<std::uint64_t>(runEquity) ==
-                                                       std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity);
+  const bool holdFigures =
+      std::bit_cast<std::uint64_t>(runEquity) == std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity);
   auto held = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
     if (!holdFigures) {
       takeEvents(byTheExtremes, toPartSet, std::false_type{}, std::false_type{});
       return;
     }
     if constexpr (decltype(toPartSet)::value) {
-      if (ws.RunsOfOpenBars && stats[partSet].SharesEquityOf(stats[ResultAllSegs])) {
+      if (stats[partSet].SharesEquityOf(stats[ResultAllSegs])) {
         takeEvents(byTheExtremes, toPartSet, std::true_type{}, std::true_type{});
         return;
       }

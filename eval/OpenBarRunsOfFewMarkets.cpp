@@ -21,14 +21,6 @@ using platform::DateTime;
 
 namespace {
 
-// A trade for each of the held markets that no event has (sized trades are
-// from 0 on, others -1).
-constexpr std::array<std::int32_t, ResultsWalk::kHeldMarkets> kNoTrades = [] {
-  std::array<std::int32_t, ResultsWalk::kHeldMarkets> none{};
-  none.fill(std::numeric_limits<std::int32_t>::min());
-  return none;
-}();
-
 // A stretch kept in 32 bits: an empty one as {1, 0}, any other between bars.
 void Keep(const BarStretch& b, std::int32_t& lo, std::int32_t& hi) {
   if (b.lo > b.hi)
@@ -252,17 +244,12 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   auto heldOpenBar = [](const BarPosInfo& e, const MarketHold& hold) __attribute__((always_inline)) {
     return BarAndTrade(e) - hold.openKey <= hold.openSpan;
   };
-  const bool holdFigures = ws.RunsOfOpenBars;
-  // The held loop's updates find an event's trade counted in the sets'
-  // drawdowns by their own lists, or, where HeldRunsKeepFloors is cleared,
-  // in one that has none.
-  const std::int32_t* const noneCounted = ws.RunsOfOpenBars ? nullptr : kNoTrades.data();
   // Whether every market's clock found all its dates valid and in order.
   // The events are noted as the walk meets the bars, which it takes merged
   // by day (SortMarketBars): their dates then come in order too, none before
   // the last point's, and the held loops need look at an event's date only
   // for the end of the sets' month.
-  bool datesInOrder = ws.RunsOfOpenBars;
+  bool datesInOrder = true;
   for (std::int32_t k = 0; k < marketCount && datesInOrder; ++k)
     datesInOrder = ws.ClockKeepsOrder(k, marketOf[k]->dates.items, states[k].lastBar);
   // The events of held trades' open bars from `e` (at i) on, in a loop of
@@ -276,15 +263,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // dates are valid and in the span the month finder keeps for it, which
   // need not be looked up; with the dates in order, it turns the sets to the
   // next month itself and goes on (HeldRunsTurnMonths). Returns whether it
-  // took any, i at the first it did not.
-  std::int32_t heldSetEvents = 0, eventsInOrder = 0, monthsTurned = 0;
-  // Whether the loop takes an event that is not a held open bar too, with
-  // ownStep: one of a listed trade on a bar of its market's stretch, that
-  // leaves no further trade of the event to take (those the general path
-  // takes after a closed trade).
-  const bool ownStepsHeld = ws.RunsOfOpenBars;
+  // took any, i at the first it did not. It takes an event that is not a
+  // held open bar too, with ownStep: one of a listed trade on a bar of its
+  // market's stretch, that leaves no further trade of the event to take
+  // (those the general path takes after a closed trade).
   GPArrayF<std::int32_t>* const ownOrders = own >= 0 ? ws.SetTradeOrder + own : nullptr;
-  std::int32_t ownSteps = 0;
   auto takesOwnStep = [tradeCount, tradeItems](const BarPosInfo& e, const MarketHold& hold)
                           __attribute__((always_inline)) {
     const std::int32_t bar = e.bar, index = e.trade1;
@@ -317,7 +300,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       }
       return true;
     };
-    const bool mayKnowSides = inOrder && ws.RunsOfOpenBars;
+    const bool mayKnowSides = inOrder;
     bool sidesKnown = mayKnowSides && sidesInMonth();
     const std::int32_t first = i;
     // Why the loop below ended: at a held open bar past the sets' month, or
@@ -335,8 +318,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       auto inMonth = [&](const DateTime& date) __attribute__((always_inline)) {
         return kInOrder ? date.Value() < monthEnd : at.months.Keeps(date);
       };
-      EquityStats::Held all = stats[ResultAllSegs].HoldForAnyTrade(noneCounted), part{};
-      if (kShared) part = stats[partSet].HoldForAnyTrade(noneCounted);
+      EquityStats::Held all = stats[ResultAllSegs].HoldForAnyTrade(), part{};
+      if (kShared) part = stats[partSet].HoldForAnyTrade();
       const std::int32_t loopFirst = i;
       const BarPosInfo* next = eventItems + i;
       std::int32_t market = next->market;  // read once for the hold and the updates
@@ -401,7 +384,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
           heldKey = BarAndTrade(*next);
           heldAt = heldKey - held->openKey;
           if (!(heldAt <= held->openSpan)) {
-            further = ownStepsHeld;
+            further = true;
             break;
           }
         }
@@ -421,7 +404,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
             if (ownOrders != nullptr) AppendInPlace(*ownOrders, index);
             AppendInPlace(*o.sideOrders, index);
           }
-          ++ownSteps;
           if (!onward()) break;
           ++next;  // the event at k
           market = next->market;
@@ -449,7 +431,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         // Its day as the loop read it, from the days (the same values): its
         // date's line has mostly left the cache.
         at.lastDay = holds[last.market].days[last.bar];
-        eventsInOrder += i - loopFirst;
       }
     };
     // The loop that knows the dates in order knows the sides' months too:
@@ -460,11 +441,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       else
         loop(shareEquity, std::false_type{}, std::false_type{});
     };
-    const bool turnMonths = inOrder && ws.RunsOfOpenBars;
+    const bool turnMonths = inOrder;
     for (;;) {
       ended = Ended::kOther;
       if constexpr (kPartSet) {
-        if (ws.RunsOfOpenBars && stats[partSet].SharesEquityOf(stats[ResultAllSegs]))
+        if (stats[partSet].SharesEquityOf(stats[ResultAllSegs]))
           ordered(std::true_type{});
         else
           ordered(std::false_type{});
@@ -490,7 +471,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         stats[ResultAllSegs].TurnToMonth(month, before, day, sets[ResultAllSegs]);
         if (kPartSet) stats[partSet].TurnToMonth(month, before, day, sets[partSet]);
         setsMonth = month;
-        ++monthsTurned;
         sidesKnown = mayKnowSides && sidesInMonth();
       } else {
         // Ended once the sides were all found in the month, which no set
@@ -498,7 +478,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         sidesKnown = true;
       }
     }
-    heldSetEvents += i - first;
     return i > first;
   };
   // The loop in two forms, as there is a part set or none, which does not
@@ -512,7 +491,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       // Most events are of a held trade's open bars, which need no other test:
       // taken on a path of their own.
       if (heldOpenBar(e, hold)) [[likely]] {
-        if (holdFigures && takeHeld(toPartSet, e, hold)) {
+        if (takeHeld(toPartSet, e, hold)) {
           --i;  // the event that ended them is taken from the top
           continue;
         }

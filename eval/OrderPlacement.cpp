@@ -426,8 +426,7 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   // are remembered where they stand: they are the same for the same entry and
   // stop prices.
   std::array<ExitDraft, kBatchRoom> drafts;
-  const bool drafting = (standing || ws_.RenewExitsInPlace) &&
-                        orders.count <= kBatchRoom;  // its exits and the old time-window exit
+  const bool drafting = ws_.RenewExitsInPlace && orders.count <= kBatchRoom;  // its exits and the old time-window exit
   std::int32_t n = 0, stops = 0;
   // What the renewal in place asks of the drafts, noted as they are placed
   // (each call's kind is mostly a constant there): all due on the next bar,

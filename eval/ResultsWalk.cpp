@@ -85,7 +85,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   const bool covered = std::all_of(std::begin(ws.Stats), std::end(ws.Stats),
                                    [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
   const bool fewMarkets =
-      ws.RunsOfOpenBars && markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets && covered;
+      markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets && covered;
   // The points are written through a cursor, with the walk's equity and
   // month finder, which the runs take and leave as it is; the list's count is
   // set from it at the end. Without branches: any status but valid, and any

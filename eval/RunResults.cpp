@@ -231,7 +231,7 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     const MarketData& m = markets.GetMarket(i);
     trading += m.dataSeries == 0 && !IsCurve(m) ? 1 : 0;
   }
-  pass.loneMarket = trading == 1 && ws.RunsOfOpenBars;
+  pass.loneMarket = trading == 1;
   // Where trades are short, most of their events are entries and exits, which
   // the runs of one trade leave to the walk and the runs of any trades take.
   auto shortTrades = [&] {

@@ -1140,9 +1140,8 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // makes needless. It writes the profits and percentages side by side, two
   // to a trade, in a list with room for them all.
   GPArrayF<double>& pairs = ws.ProfitPairs;
-  bool plain = ws.OneSetPass && onePass && byLocalCounts && figureItems != nullptr && !curves &&
-               markets.idealTradesUsed == 0 && view.lengthsWithinLimit && ws.OneSetPass &&
-               tradeCount < (1 << 21);
+  bool plain = onePass && byLocalCounts && figureItems != nullptr && !curves && markets.idealTradesUsed == 0 &&
+               view.lengthsWithinLimit && tradeCount < (1 << 21);
   if (plain && pairs.capacity < 2 * tradeCount) pairs.Allocate(2 * tradeCount);
   plain = plain && pairs.capacity >= 2 * tradeCount;
   const SetPassInput in{&results,

@@ -139,10 +139,6 @@ void TradingWalk::ReadSettings(const GPSettings& a, const GPSettings& b) {
   skipQuiet = ws.PassQuietBars;
   skipHeld = skipQuiet && ws.PassHeldBars && !endOfDay && !endOfWeek;
   passEntries = skipQuiet && ws.PassFlatEntryBars && n == 1 && !bothMarketEntries;
-  bandWork = ws.PassHeldBars && ws.PassHeldBars;
-  heldBandAtRunEnd = ws.PassHeldBars;
-  walkReachedEntryBars = ws.PassFlatEntryBars;
-  skipIdleSteps = ws.PassQuietBars;
 }
 
 void TradingWalk::PrepareWalk() {

@@ -136,7 +136,7 @@ class TradingWalk {
   std::int32_t BeginHeldRun(std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m, std::int32_t bar);
   // Flat entry bars (TradingWalkFlatEntries.cpp).
   std::int32_t PassFlatEntries(std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,
-                               std::int32_t bar, bool reachesNone);
+                               std::int32_t bar);
 
   // The prediction for a bar, counted from the predictions' own first bar (a
   // stress sample's start skip moves the market's first bar, not theirs).
@@ -192,11 +192,6 @@ class TradingWalk {
   bool skipHeld = false;
   // A lone market's: its bars follow one another with nothing in between.
   bool passEntries = false;
-  // Where a lone market's held run ends, its band gives the bar's work.
-  bool bandWork = false;
-  bool heldBandAtRunEnd = false;
-  bool walkReachedEntryBars = false;
-  bool skipIdleSteps = false;
 
   // What the walk asks of each market's bars (PrepareWalk).
   // Per market of the first few, whether every bar up to its last has its

@@ -13,9 +13,9 @@
 // slots. The walk passes over a run of such bars, working out at each close
 // only the entries' prices, and places the entries of the run's last close
 // as that close would. The number of bars passed, 0 where the bar is walked.
-// With `reachesNone`, the walk's look at the bar's path has found it to reach none of the market's orders.
+// The walk's look at the bar's path has found it to reach none of the market's orders.
 [[gnu::noinline]] std::int32_t TradingWalk::PassFlatEntries(std::int32_t e, std::int32_t market, CalcData& c,
-                                                           const MarketData& m, std::int32_t bar, bool reachesNone) {
+                                                           const MarketData& m, std::int32_t bar) {
   // Where a pending side's signal is off at the bar, the bar does not place
   // it again, and where another side's is on and nothing holds it back, it
   // places that side too: asked first, ahead of the look at the run's
@@ -89,7 +89,7 @@
       return enterLong == longs && enterShort == shorts;
     };
     std::int32_t x = bar;
-    if (x < c.lastBar && quietBar(x, reachesNone)) {
+    if (x < c.lastBar && quietBar(x, true)) {
       // The pending entries' pricers, made once a bar gets as far as pricing them.
       // (One of each side where there are two: each is kept in its side's place.)
       using Pricer = TradeSimulation::EntryPricer;

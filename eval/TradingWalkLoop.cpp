@@ -54,10 +54,8 @@ template <bool kLone, bool kApart>
   const GPMarkets& markets = this->markets;
   const std::int32_t n = this->n;
   const bool skipQuiet = this->skipQuiet;
-  const bool heldBandAtRunEnd = this->heldBandAtRunEnd, bandWork = this->bandWork;
   const bool briefRunEnds = this->briefRunEnds, briefRunEndsOfEach = this->briefRunEndsOfEach;
-  const bool passEntries = this->passEntries, walkReachedEntryBars = this->walkReachedEntryBars;
-  const bool skipIdleSteps = this->skipIdleSteps;
+  const bool passEntries = this->passEntries;
   const bool endOfDay = this->endOfDay, endOfWeek = this->endOfWeek;
   const bool readsWhileHeld = this->readsWhileHeld, longsTraded = this->longsTraded;
   const bool shortsTraded = this->shortsTraded;
@@ -163,7 +161,7 @@ template <bool kLone, bool kApart>
     bool bandTaken = false;
     if (runNext >= 0) {
       heldRunEndsHere = (kLone || n == 1) && quiet.exits > 0 && runNext == bar && quiet.end == bar;
-      bandTaken = heldRunEndsHere && bandWork;
+      bandTaken = heldRunEndsHere;
       if (briefRunEnds) {
         EndRun<true>(market, c, m, quiet, kLone ? *loneClock : ws.Clocks.items[market]);
       } else {
@@ -175,7 +173,7 @@ template <bool kLone, bool kApart>
       }
       // Its exits, their bars moved on to it and nothing else queued, are
       // the band that the bar's first step would gather from the queue.
-      if (heldRunEndsHere && heldBandAtRunEnd) sim.TakeHeldBand(bar, market);
+      if (heldRunEndsHere) sim.TakeHeldBand(bar, market);
     }
     // A lone market's held bar asks first whether it begins a run of held
     // bars: the looks below, at the queue, for quiet runs and for entry bars
@@ -218,19 +216,16 @@ template <bool kLone, bool kApart>
     if (passEntries && c.position == kFlat && queued == QueuedOfMarket::Pending && success != 0 &&
         bar < c.lastBar && pathEveryBarOf(market, m, c) && m.symbol.SymbolType != kSymbolCustomIndicator) {
       // A bar that reaches one of the market's orders begins no pass: the
-      // look at its path, which its walk takes anyway, tells so first.
-      if (walkReachedEntryBars) {
-        // The bar lies before the market's last, up to which every bar has its path:
-        // taken without the look at its bounds.
-        if (kLone && bar >= 0)
-          m.FillIntrabarPath(bar, c.barPath.data());
-        else
-          m.GetIntrabarPath(bar, c.barPath.data());
-        work = sim.OrderWorkOnBar(bar);
-        workKnown = true;
-      }
-      const std::int32_t passed =
-          work == Work::Try && workKnown ? 0 : PassFlatEntries(e, market, c, m, bar, workKnown);
+      // look at its path, which its walk takes anyway, tells so first. (The
+      // bar lies before the market's last, up to which every bar has its
+      // path: taken without the look at its bounds.)
+      if (kLone && bar >= 0)
+        m.FillIntrabarPath(bar, c.barPath.data());
+      else
+        m.GetIntrabarPath(bar, c.barPath.data());
+      work = sim.OrderWorkOnBar(bar);
+      workKnown = true;
+      const std::int32_t passed = work == Work::Try ? 0 : PassFlatEntries(e, market, c, m, bar);
       if (passed > 0) {
         e += passed - 1;  // the walk polls for a stop at the bars it takes one by one
         continue;
@@ -289,7 +284,7 @@ template <bool kLone, bool kApart>
         // only a fill refused its room (which fails the run and sets the
         // cancel event) ends the steps at once: the steps' tries alone fill.
         if (success == 0 && CancelCheck()) break;
-        if (step == 0 && ws.PendingOrders.IsEmpty() && skipIdleSteps) {
+        if (step == 0 && ws.PendingOrders.IsEmpty() && skipQuiet) {
           // The open left nothing to try before the close (mostly an entry
           // filled there), nor at it: the close's try of an empty queue
           // returns at once, and a failed run's asks the cancel again.
