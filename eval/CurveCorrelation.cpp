@@ -316,7 +316,7 @@ void CorrelateSetSpans(const GPResults& results, EvalWorkspace& ws) {
   // Where the spans' stretches of points nest (the segments' inside all
   // trades' span), the longest is swept once with every one inside it.
   bool swept[EvalWorkspace::kCorrelationsAhead] = {};
-  if (ws.SweepNestedSpans && n > 1) {
+  if (ws.ShareSpanFigures && n > 1) {
     Sweep stretch[EvalWorkspace::kCorrelationsAhead];
     std::int32_t outer = 0;
     for (std::int32_t i = 0; i < n; ++i) {

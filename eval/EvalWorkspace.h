@@ -104,9 +104,8 @@ struct EvalWorkspace {
   bool WalkMarketsAlone = true;
   bool RunsOfOpenBars = true;
   bool OneSetPass = true;
-  bool KeepDayStarts = true;
+  bool ShareSpanFigures = true;
   bool TradesInOwnBlock = true;
-  bool SweepNestedSpans = true;
   // What the last run's fast paths did, for the tests that see them taken.
   std::int32_t QuietBarsPassed = 0, HeldBarsPassed = 0, FlatEntryBarsPassed = 0;
   std::int32_t ExitsRenewed = 0, ExitsKept = 0, ExitsPlacedDirectly = 0, EntriesRenewed = 0;

@@ -244,11 +244,11 @@ bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GP
   GPArrayF<std::int32_t>& starts = ws.DayStarts;
   if (bars.count < 2) return false;
   DayStartsSource& source = ws.DayStartsMadeFrom;
-  if (ws.KeepDayStarts && starts.count == bars.count && source.Matches(bars, markets)) return source.state == 1;
+  if (ws.ShareSpanFigures && starts.count == bars.count && source.Matches(bars, markets)) return source.state == 1;
   source.Forget();
   if (!FitCount(starts, bars.count)) return false;
   const bool made = FillDayStartsOf(starts, bars, markets);
-  if (ws.KeepDayStarts) source.Keep(bars, markets, made ? 1 : 0);
+  if (ws.ShareSpanFigures) source.Keep(bars, markets, made ? 1 : 0);
   return made;
 }
 

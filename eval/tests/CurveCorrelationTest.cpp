@@ -132,7 +132,7 @@ TEST(CurveCorrelation, SpansSweptInsideTheLongestGiveTheFiguresOfEachAlone) {
       for (bool nested : {true, false}) {
         EvalWorkspace ws;
         ws.PointsInOrder = 1;
-        ws.SweepNestedSpans = nested;
+        ws.ShareSpanFigures = nested;
         CorrelateSetSpans(results, ws);
         for (std::int32_t i = 0; i < ws.CorrelationsAheadCount; ++i) {
           const EvalWorkspace::SpanMemo& a = ws.CorrelationsAhead[i];

@@ -455,7 +455,7 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
       set.endDate = DateTime(day6 + sp.to);
       const double walked = CountTradingDays(bars, markets, set);
       CMetric again = set, later = set;
-      ws.KeepDayStarts = false;
+      ws.ShareSpanFigures = false;
       ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
       // As at the start of a results pass.
       kept.MarketStates.SetSize(markets.GetNumMarkets());

@@ -48,9 +48,8 @@ constexpr Path kPaths[] = {
     {"WalkMarketsAlone", &EvalWorkspace::WalkMarketsAlone, {}, &EvalWorkspace::WalksApart},
     {"RunsOfOpenBars", &EvalWorkspace::RunsOfOpenBars, {}, &EvalWorkspace::OpenBarsTaken},
     {"OneSetPass", &EvalWorkspace::OneSetPass, {}, nullptr},
-    {"KeepDayStarts", &EvalWorkspace::KeepDayStarts, {}, nullptr},
+    {"ShareSpanFigures", &EvalWorkspace::ShareSpanFigures, {}, nullptr},
     {"TradesInOwnBlock", &EvalWorkspace::TradesInOwnBlock, {}, &EvalWorkspace::TradesWrittenInPlace},
-    {"SweepNestedSpans", &EvalWorkspace::SweepNestedSpans, {}, nullptr},
 };
 
 // The ways of walking: 0 plain (every path off), 1 every path on, then each
