@@ -1,8 +1,74 @@
 #pragma once
-// The trading walk over the merged bars of a run: the state its steps share
-// and the steps. A lone market's walk and that of several markets are each a
-// function of their own (WalkBars), compiled and laid out apart, and the runs
-// of bars the walk passes over are begun and ended by the steps below.
+// The trading walk: one run of a genome over the merged bars of its markets
+// (SimulateTrades.cpp prepares and ends it, TradingWalkLoop.cpp is its loop).
+//
+// One bar, plainly. The merged bars give the next market and bar; its record
+// (CalcData) takes the bar's four-step path (open, first extreme, second
+// extreme, close) and date. At each step the market's pending orders are
+// tried at the step's price (TradeSimulation::ProcessOrders, OrderFills.cpp):
+// expired ones dropped, market orders and reached stops and limits filled in
+// queue order, each fill opening, closing or reversing the position and
+// noting the bar in BarPositions for the results pass. At the close a held
+// bar is noted too, the signals, entry window and stop sizes are read, and
+// the close places its orders (OrderPlacement.cpp): the entries its signals
+// ask for, then the exits of the position held, each put in its place in the
+// queue (OrderQueue.cpp). At the market's last bar an open position is closed
+// at the close. The results pass (RunResults.cpp) then sizes and values the
+// trades event by event, and each metric set's statistics are worked out
+// (SegmentStats.cpp).
+//
+// The fast paths give the very same results with less work. Each has its
+// switch in EvalWorkspace; the plain path, all switches off, stays the
+// reference that WalkPathsTest holds each path to, alone, left out and all
+// together. Gain: how much longer the walk with its results pass takes with
+// the path off and every other on, in instructions (callgrind) over
+// eval_bench's walk of one and of four markets, bred strategies on the sample
+// data, and random strategies.
+//
+//   path                      gain % (1 / 4 markets / bred / random)
+//   PassQuietBars             @QUIET@
+//     A flat market with nothing queued passes over the bars up to its next
+//     entry signal; a walked bar whose orders are out of reach goes straight
+//     to its close (TradingWalkRuns.cpp, TradeSimulation::OrderWorkOnBar).
+//   PassHeldBars              @HELD@
+//     A lone held market whose only orders are its steady exits passes over
+//     the bars whose paths stay inside their band; the bar that ends the run
+//     tries those exits directly (TradingWalkRuns.cpp, HeldBars.h).
+//   PassFlatEntryBars         @FLAT@
+//     A lone flat market whose stop and limit entries are not reached and are
+//     placed again at each close passes over those bars
+//     (TradingWalkFlatEntries.cpp).
+//   RenewExitsInPlace         @EXITS@
+//     A held close writes its exits into the slots of the last close's, or
+//     only moves their bars on, instead of queueing new orders
+//     (ExitRenewal.cpp, SteadyExits.h).
+//   RenewEntriesInPlace       @ENTRIES@
+//     A flat close writes its entry over the market's expiring orders at the
+//     queue's end, or into the free slot there (OrderPlacement.cpp).
+//   CloseSessionEndsDirectly  @SESSION@
+//     A held close that ends its session or week closes the position at once
+//     where its exit would fill first (SessionEndExits.cpp).
+//   FillLoneEntries           @LONE@
+//     An entry at market, the only order queued, fills at the open without
+//     the pass over the queue (OrderFills.cpp).
+//   WalkMarketsAlone          @APART@
+//     One market's bars, or each of up to eight markets' in turn, go through
+//     a loop made for one market; the markets' trades, notes and last orders
+//     are then put in the merged bars' order (MarketsApart.cpp).
+//   RunsOfOpenBars            @RUNS@
+//     The results pass takes a trade's open bars, or a few markets' bars, in
+//     loops that find the trade and its sets once and hold their figures in
+//     locals; a fixed size is worked out once (OpenBarRuns*.cpp).
+//   OneSetPass                @SETPASS@
+//     A set's statistics take their trades in one pass, compiled for the
+//     usual run (SegmentStats.cpp).
+//   ShareSpanFigures          @SPANS@
+//     The trading days of a span come from day starts kept from run to run,
+//     and the curve correlations of nested spans from one sweep
+//     (SegmentStats.cpp, CurveCorrelation.cpp).
+//   TradesInOwnBlock          @BLOCK@
+//     A genome's run writes its trades in the block its last run left it
+//     (SimulateTrades.cpp).
 
 #include <array>
 #include <atomic>

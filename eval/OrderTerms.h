@@ -1,0 +1,146 @@
+#pragma once
+// What an order is made of and where its price lies: the kinds, actions and
+// categories of a pending order, a market's positions, prices rounded to the
+// tick, and which of two entries of one close goes first.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "data/TickGrid.h"
+#include "eval/EvalWorkspace.h"
+
+class GPOrder;
+
+// Order kinds, actions and categories of a pending order.
+inline constexpr std::int32_t kBuy = 0;
+inline constexpr std::int32_t kSell = 1;
+inline constexpr std::int32_t kPriceMarket = 0;
+inline constexpr std::int32_t kPriceStop = 1;
+inline constexpr std::int32_t kPriceLimit = 2;
+inline constexpr std::int32_t kPriceOnClose = 3;
+inline constexpr std::int32_t kCategoryEntry = 0;
+inline constexpr std::int32_t kCategoryExit = 1;
+// Positions.
+inline constexpr std::int32_t kLong = 0;
+inline constexpr std::int32_t kShort = 1;
+inline constexpr std::int32_t kFlat = 2;
+
+// Moves the queue's orders from slot `at` up to slot `back` - 1 a slot back,
+// leaving `at` free for an order placed there.
+[[gnu::always_inline]] inline void OpenSlotAt(TradeOrder* slot, TradeOrder* back) {
+  for (TradeOrder* x = back; x > slot; --x) *x = x[-1];
+}
+[[gnu::always_inline]] inline void OpenSlotAt(TradeOrder* items, std::int32_t at, std::int32_t back) {
+  OpenSlotAt(items + at, items + back);
+}
+
+// Rounding of order prices to the market's tick, inlined where orders are
+// placed at every close; a tick of 0 leaves x as it is, and so does a
+// remainder that leaves x on the grid (TickRemainderOnGrid): a price such as
+// 3.11 with a tick of 0.01 is already where the strategy put it.
+
+// std::fmod(x, tick) for tick > 0, bit for bit, without fmod's long exact
+// division where one multiply-add gives the same: when x - q * tick, rounded
+// once, lands in [0, tick), q = trunc(x / tick) is the true quotient, the
+// remainder is exactly representable and the multiply-add returns it exactly.
+// A tick that is a power of two (a quarter, a 32nd) makes q * tick exact, and
+// x lies within a factor of two of it (or q is 0): the plain subtraction is
+// then exact too, and spares the multiply-add, a library call on most builds.
+inline double TickRemainder(double x, double tick) {
+  if (x > 0.0) {
+    const double d = x / tick;
+    if (d < 0x1p52) {
+      const double q = static_cast<double>(static_cast<std::int64_t>(d));  // trunc, without a library call
+      constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+      const bool powerOfTwo = (std::bit_cast<std::uint64_t>(tick) & kFraction) == 0;  // tick > 0: normal or infinite
+      if (powerOfTwo) {
+        // A finite power of two divides x exactly (or the quotient is below 1
+        // and q is 0): q is the true quotient and the remainder lies in
+        // [0, tick), never -0. Only an infinite tick fails, with a NaN.
+        const double r = x - q * tick;
+        if (r < tick) return r;
+      } else {
+        const double r = std::fma(-q, tick, x);
+        // In [0, tick) and not -0: the sign bit clear and below the tick, which a NaN is not.
+        if (std::bit_cast<std::int64_t>(r) >= 0 && r < tick) return r;
+      }
+    }
+  }
+  return std::fmod(x, tick);
+}
+
+inline double RoundPriceUpToTick(double x, double tick) {
+  if (tick > 0.0) {
+    const double r = TickRemainder(x, tick);
+    if (!TickRemainderOnGrid(r, tick)) return x + tick - r;
+  }
+  return x;
+}
+
+inline double RoundPriceDownToTick(double x, double tick) {
+  if (tick > 0.0) {
+    const double r = TickRemainder(x, tick);
+    if (!TickRemainderOnGrid(r, tick)) return x - r;
+  }
+  return x;
+}
+
+// Whether a tick is a positive, normal power of two (finite, not subnormal):
+// its remainder is then x - q * tick, below the tick and never negative, for
+// every x > 0 whose quotient is below 2^52.
+inline bool TickIsPowerOfTwo(double tick) {
+  constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+  return tick > 0.0 && tick < std::numeric_limits<double>::infinity() &&
+         (std::bit_cast<std::uint64_t>(tick) & kFraction) == 0;
+}
+
+// The remainder TickRemainder finds for a tick known to be a finite power of
+// two, without its tests of the tick; false where x is not above 0 or the
+// quotient reaches 2^52, which the general form takes.
+inline bool PowerOfTwoTickRemainder(double x, double tick, double& r) {
+  if (!(x > 0.0)) return false;
+  const double d = x / tick;
+  if (!(d < 0x1p52)) return false;
+  r = x - static_cast<double>(static_cast<std::int64_t>(d)) * tick;
+  return true;
+}
+
+// The same roundings where the caller knows whether the tick is a power of
+// two (as a market's terms note it). Other prices and ticks take the general
+// form.
+inline double RoundPriceUpToTick(double x, double tick, bool tickPowerOfTwo) {
+  double r;
+  if (tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r)) return TickRemainderOnGrid(r, tick) ? x : x + tick - r;
+  return RoundPriceUpToTick(x, tick);
+}
+
+inline double RoundPriceDownToTick(double x, double tick, bool tickPowerOfTwo) {
+  double r;
+  if (tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r)) return TickRemainderOnGrid(r, tick) ? x : x - r;
+  return RoundPriceDownToTick(x, tick);
+}
+
+inline double RoundPriceUpToTick(double x, const MarketTerms& t) {
+  return RoundPriceUpToTick(x, t.tickSize, t.tickPowerOfTwo != 0);
+}
+inline double RoundPriceDownToTick(double x, const MarketTerms& t) {
+  return RoundPriceDownToTick(x, t.tickSize, t.tickPowerOfTwo != 0);
+}
+
+// Whether a sell entry goes ahead of a buy entry placed at the same close,
+// by their kinds and prices.
+inline bool SellFirst(std::int32_t sellKind, double sellPrice, std::int32_t buyKind, double buyPrice) {
+  if (sellKind == kPriceMarket && buyKind != kPriceMarket) return true;
+  if (sellKind == kPriceLimit && buyKind == kPriceLimit) return true;
+  if (sellKind == kPriceLimit && buyKind == kPriceStop && sellPrice < buyPrice) return true;
+  if (buyKind == kPriceLimit && sellKind == kPriceStop && buyPrice < sellPrice) return true;
+  return false;
+}
+inline bool SellFirst(const TradeOrder& sell, const TradeOrder& buy) {
+  return SellFirst(sell.priceKind, sell.price, buy.priceKind, buy.price);
+}
+
+// The order's price at a bar of a market; 0 where it has none.
+double OrderPriceAt(const GPOrder& order, std::int32_t market, std::int32_t bar);
