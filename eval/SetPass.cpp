@@ -1,0 +1,464 @@
+#include "eval/SetPass.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/SharedGlobals.h"
+#include "data/GPMarkets.h"
+#include "data/IdealTrades.h"
+#include "eval/AppendInPlace.h"
+#include "eval/RunContext.h"
+#include "eval/RunResults.h"
+#include "results/MetricIds.h"
+#include "rules/LanePairs.h"
+
+namespace {
+
+// Two doubles handled by one instruction, each lane as a plain double.
+using Lanes = indicators::LanePair;
+
+// Lane by lane, std::max(e, x) and std::min(e, x) of a running high or low
+// `e` and a new value `x`: x where it is above (below) e, else e, so a NaN
+// or an equal x leaves e. maxpd and minpd take their second operand in those
+// cases, as the comparisons written out do.
+inline Lanes HigherLanes(Lanes x, Lanes e) {
+#if defined(__SSE2__)
+  return _mm_max_pd(x, e);
+#else
+  return Lanes{e[0] < x[0] ? x[0] : e[0], e[1] < x[1] ? x[1] : e[1]};
+#endif
+}
+inline Lanes LowerLanes(Lanes x, Lanes e) {
+#if defined(__SSE2__)
+  return _mm_min_pd(x, e);
+#else
+  return Lanes{x[0] < e[0] ? x[0] : e[0], x[1] < e[1] ? x[1] : e[1]};
+#endif
+}
+
+// The figures the plain pass reads two at a time lie side by side.
+constexpr bool Neighbours(std::size_t first, std::size_t second) { return second == first + sizeof(double); }
+static_assert(Neighbours(offsetof(TradeFigures, exitEfficiency), offsetof(TradeFigures, totalEfficiency)));
+static_assert(Neighbours(offsetof(TradeFigures, totalEfficiency), offsetof(TradeFigures, quantity)));
+static_assert(Neighbours(offsetof(TradeFigures, net), offsetof(TradeFigures, risk)));
+static_assert(Neighbours(offsetof(TradeFigures, perUnit), offsetof(TradeFigures, leverageBase)));
+
+// The trades a set's pass measures between two polls of the stop flags.
+inline constexpr std::int32_t kTradesPerPoll = 64;
+
+// A set's pass over its trades from `tally` (its time in the market counted
+// already where not kOnePass), compiled for a set read through its places
+// and for one read in the list's order, with and without its count of time
+// in the market: each variant on its own. kPlain compiles the pass for the
+// usual run, whose input says so (no ideal trades or equity-curve markets,
+// the shared figures given, the lists written at local counts, the run's
+// trade lengths known to stay within the span limit), without the tests of
+// those. False where the set ends unfinished.
+template <bool kOrdered, bool kOnePass, bool kPlain>
+[[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
+  // Every input is read once: the pass polls the stop flag once for each
+  // block of trades, after which what lies in memory would be read again.
+  GPResults& results = *in.results;
+  const GPMarkets& markets = *in.markets;
+  const RunContext& run = *in.run;
+  const std::int32_t* const orderItems = in.orderItems;
+  const TradeData* const tradeItems = in.tradeItems;
+  const TradeFigures* const figureItems = in.figureItems;
+  const CalcData* const states = in.states;
+  const SegmentBounds bounds = in.bounds;
+  const std::int32_t tradeCount = in.tradeCount, side = in.side;
+  // The running highs and lows stay in the set's values; the plain form
+  // keeps them in locals instead, those of one trade's two figures side by
+  // side in the lanes of one register, and gives them back to the values
+  // wherever the pass ends or pauses for a rider.
+  double* const extremes = in.extremes;
+  auto pairOf = [extremes](GPMetric a, GPMetric b) { return Lanes{extremes[a], extremes[b]}; };
+  Lanes maeHigh{}, mfeHigh{}, mfeLow{}, winHigh{}, lossLow{}, runsHigh{};
+  double sharesLow = 0.0;
+  // The plain form's highest size and leverage, side by side.
+  Lanes sharesAndLeverageHigh = {0.0, 0.0};
+  if constexpr (kPlain) {
+    maeHigh = pairOf(MetricMaxMAE, MetricMaxMAEPct);
+    mfeHigh = pairOf(MetricMaxMFE, MetricMaxMFEPct);
+    mfeLow = pairOf(MetricMinMFE, MetricMinMFEPct);
+    winHigh = pairOf(MetricMaxWin, MetricMaxWinPct);
+    lossLow = pairOf(MetricMaxLoss, MetricMaxLossPct);
+    runsHigh = pairOf(MetricMaxConsecWins, MetricMaxConsecLosses);
+    sharesAndLeverageHigh[0] = extremes[MetricMaxShares];
+    sharesLow = extremes[MetricMinShares];
+  }
+  auto giveBackExtremes = [&] {
+    if constexpr (kPlain) {
+      auto put = [extremes](GPMetric a, GPMetric b, Lanes v) {
+        extremes[a] = v[0];
+        extremes[b] = v[1];
+      };
+      put(MetricMaxMAE, MetricMaxMAEPct, maeHigh);
+      put(MetricMaxMFE, MetricMaxMFEPct, mfeHigh);
+      put(MetricMinMFE, MetricMinMFEPct, mfeLow);
+      put(MetricMaxWin, MetricMaxWinPct, winHigh);
+      put(MetricMaxLoss, MetricMaxLossPct, lossLow);
+      put(MetricMaxConsecWins, MetricMaxConsecLosses, runsHigh);
+      extremes[MetricMaxShares] = sharesAndLeverageHigh[0];
+      extremes[MetricMinShares] = sharesLow;
+    }
+  };
+  const std::atomic<std::int32_t>* const polled = RunContext::Polled(run.continueFlag);
+  const bool idealTradesUsed = !kPlain && in.idealTradesUsed, byLocalCounts = kPlain || in.byLocalCounts,
+             curves = !kPlain && in.curves;
+  const double fallbackRisk = in.fallbackRisk;
+  double equity = in.startEquity, lastCurve = in.startCurve;
+  GPArrayF<double>& profits = *in.profits;
+  GPArrayF<double>& percents = *in.percents;
+  GPArrayF<double>& rMultiples = *in.rMultiples;
+  double* const profitItems = profits.items;
+  double* const percentItems = percents.items;
+  double* const pairItems = in.pairItems;
+  // The plain form's next pair of a profit and its percentage: the sized
+  // trades it has measured are the pairs written before it, and it counts
+  // them by this alone.
+  double* pairOut = pairItems;
+  double* const rItems = rMultiples.items;
+  // Where the R-multiples are written at a local count, the place of the
+  // next one: the count is its distance from the list's start.
+  double* rOut = rItems;
+  double openProfit = tally.openProfit;
+  std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
+  const std::int32_t openAtStart = openCount;
+  std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
+  auto countTime = [&](const TradeData& t) {
+    SetTally::CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
+  };
+  double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
+  std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
+  double longProfit = 0.0, shortProfit = 0.0;
+  std::int32_t longCount = 0, shortCount = 0;
+  double riskSum = 0.0, riskPctSum = 0.0, rSum = 0.0, rWinSum = 0.0, rLossSum = 0.0;
+  std::int32_t riskCount = 0, rWinCount = 0, rLossCount = 0;
+  // The sums of the profits, percentages and R-multiples are taken in list
+  // order from 0, so their spreads start from them.
+  double leverageSum = 0.0, leverageMax = 0.0, quantitySum = 0.0;
+  // Sums taken at the same trades go two to a register, each in a lane of
+  // its own: each lane adds as its own sum would.
+  Lanes profitAndPct = {0.0, 0.0};
+  std::int32_t winRun = 0, lossRun = 0;
+  // The plain form's runs of wins and losses, side by side as doubles (whole
+  // numbers, exact): what winRun and lossRun count.
+  Lanes runs = {0.0, 0.0};
+  Lanes grossProfitAndWinPct = {0.0, 0.0}, winBarsAndLength = {0.0, 0.0};
+  Lanes grossLossAndLossPct = {0.0, 0.0}, lossBarsAndLength = {0.0, 0.0};
+  Lanes barsAndLength = {0.0, 0.0};  // the sums of the trades' bars and lengths
+  bool lengthValid = true;
+  std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
+  Lanes adverse = {0.0, 0.0}, favourable = {0.0, 0.0};  // each excursion's sum and its percentages'
+  Lanes entryAndExitEff = {0.0, 0.0};
+  double totalEff = 0.0;
+  // The plain form's sums of the risks and their percentages, and of the
+  // total efficiencies and sizes, side by side.
+  Lanes riskAndPct = {0.0, 0.0}, effAndQuantity = {0.0, 0.0}, rAndLeverage = {0.0, 0.0};
+  // The pass's sums and counts so far, taken at one place only, where the
+  // pass ends or pauses for a rider. The one-market and few-markets forms
+  // write them out there: a call would take the address of every sum, which
+  // would then stay in memory through the pass, beside the lists it writes.
+  // The form for any markets, whose lookups of a trade's market hold more
+  // registers, spills fewer of its sums with the call.
+  std::int32_t k = 0;  // the trades measured so far
+  // Each of the tally's figures is written where it is kept, with no tally
+  // made whole and copied there.
+  auto tallyHere = [&](SetTally& s) __attribute__((always_inline)) {
+    if constexpr (kPlain) sized = static_cast<std::int32_t>((pairOut - pairItems) / 2);
+    s.openProfit = openProfit;
+    s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
+    s.profitCount = byLocalCounts ? sized : profits.count;
+    s.paired = kPlain;
+    s.rCount = byLocalCounts ? static_cast<std::int32_t>(rOut - rItems) : rMultiples.count;
+    s.perShareTotal = perShareTotal, s.perShareWins = perShareWins, s.perShareLosses = perShareLosses;
+    s.perShareWinCount = perShareWinCount, s.matches = matches;
+    // The plain form counts only the wins: every closed trade it has measured
+    // is one or the other, and every sized one a win or a loss.
+    s.perShareLossCount = kPlain ? k - (openCount - openAtStart) - perShareWinCount : perShareLossCount;
+    s.longProfit = longProfit, s.shortProfit = shortProfit, s.longCount = longCount, s.shortCount = shortCount;
+    s.riskSum = kPlain ? riskAndPct[0] : riskSum, s.riskPctSum = kPlain ? riskAndPct[1] : riskPctSum;
+    s.rSum = kPlain ? rAndLeverage[0] : rSum, s.rWinSum = rWinSum, s.rLossSum = rLossSum;
+    s.riskCount = riskCount, s.rWinCount = rWinCount, s.rLossCount = rLossCount;
+    s.leverageSum = kPlain ? rAndLeverage[1] : leverageSum;
+    s.leverageMax = kPlain ? sharesAndLeverageHigh[1] : leverageMax;
+    s.quantitySum = kPlain ? effAndQuantity[1] : quantitySum;
+    s.profitSum = profitAndPct[0], s.pctSum = profitAndPct[1];
+    s.grossProfit = grossProfitAndWinPct[0], s.winPct = grossProfitAndWinPct[1];
+    s.grossLoss = grossLossAndLossPct[0], s.lossPct = grossLossAndLossPct[1];
+    s.winBars = winBarsAndLength[0], s.winLength = winBarsAndLength[1];
+    s.lossBars = lossBarsAndLength[0], s.lossLength = lossBarsAndLength[1];
+    s.barsSum = barsAndLength[0], s.lengthSum = barsAndLength[1], s.lengthValid = lengthValid;
+    s.wins = wins, s.losses = kPlain ? sized - wins : losses, s.sized = sized, s.sizedOpen = sizedOpen;
+    s.advSum = adverse[0], s.advPctSum = adverse[1], s.favSum = favourable[0], s.favPctSum = favourable[1];
+    s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = kPlain ? effAndQuantity[0] : totalEff;
+  };
+  auto tallyInto = [&](SetTally& s) __attribute__((noinline)) { tallyHere(s); };
+  bool stopped = false;
+  while (k < tradeCount) {
+    // A stop met here ends the set as it would in the open trades' own pass:
+    // their figures would not cover every trade. The flags are polled once
+    // for each block of trades: a trade's figures cost far more than
+    // noticing a stop a few trades later.
+    if (GlobalStopFlag.load() != 0) {
+      stopped = true;
+      break;
+    }
+    if (polled->load(std::memory_order_relaxed) == 0) {
+      giveBackExtremes();
+      run.SetError(kErrTimedOut);
+      return false;
+    }
+    const std::int32_t blockEnd = tradeCount - k > kTradesPerPoll ? k + kTradesPerPoll : tradeCount;
+    for (; k < blockEnd; ++k) {
+      const std::int32_t place = kOrdered ? orderItems[k] : k;
+      const TradeData& t = tradeItems[place];
+      if (kOnePass) countTime(t);
+      // The trade's figures, with whether the equity before it is positive
+      // (which only its percentages read) in `positive`.
+      auto measure = [&](auto positive) __attribute__((always_inline)) {
+        const MarketData& m = markets.GetMarket(t.marketIndex);
+        const double pv = m.symbol.PointValue;
+        const bool isSized = t.quantity > 0.0f;
+        // The trade's adverse and favourable excursions `adv` and `fav`, widened.
+        auto excursions = [&](bool closedTrade, double adv, double fav) __attribute__((always_inline)) {
+          if (adv < 0.0) {
+            const double a = std::fabs(adv), pct = positive ? a * 100.0 / equity : 0.0;
+            adverse += Lanes{adv, pct};
+            if constexpr (kPlain) {
+              maeHigh = HigherLanes(Lanes{a, pct}, maeHigh);
+            } else {
+              extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
+              extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
+            }
+          }
+          if (fav > 0.0) {
+            const double f = fav, pct = positive ? f * 100.0 / equity : 0.0;
+            favourable += Lanes{f, pct};
+            if constexpr (kPlain) {
+              const Lanes both = {f, pct};
+              mfeHigh = HigherLanes(both, mfeHigh);
+              if (closedTrade) mfeLow = LowerLanes(both, mfeLow);
+            } else {
+              extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
+              extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
+              if (closedTrade) {
+                extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
+                extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
+              }
+            }
+          }
+        };
+        // The excursions read only the equity before the trade: one call for
+        // open and closed trades, but in the plain form, which reads a closed
+        // trade's from its shared figures.
+        if (!kPlain && isSized) excursions(t.isOpen == 0, t.adverseExcursion, t.favourableExcursion);
+        if (t.isOpen != 0) {
+          if (kPlain && isSized) excursions(false, t.adverseExcursion, t.favourableExcursion);
+          perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
+          if (isSized) ++sizedOpen;
+          return;
+        }
+        if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
+        // The plain form reads the shared figures where they lie, and the
+        // trade's terms widened there.
+        TradeFigures own;
+        const TradeFigures& figures =
+            kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : TradeFiguresOf(m, t));
+        if (kPlain && isSized) excursions(true, figures.adverse, figures.favourable);
+        // Where the plain form divides by the equity, a sized trade's
+        // quotients of neighbouring figures are taken two to an
+        // instruction, each lane multiplying and dividing as its own figure
+        // would: half as many of the slow divisions.
+        constexpr bool kPaired = kPlain && std::is_same_v<decltype(positive), std::true_type>;
+        const double perShare = figures.perShare;
+        if (perShare > 0.0) {
+          perShareWins += perShare;
+          ++perShareWinCount;
+        } else {
+          perShareLosses += perShare;
+          if constexpr (!kPlain) ++perShareLossCount;
+        }
+        perShareTotal += perShare;
+        const double net = kPlain ? figures.net : t.netProfit;
+        if (isSized) {
+          if (side == 2) {
+            if (t.direction == 0) {
+              longProfit += net;
+              ++longCount;
+            } else if (t.direction == 1) {
+              shortProfit += net;
+              ++shortCount;
+            }
+          }
+          double risk = kPlain ? figures.risk : std::fabs(t.risk);
+          // The net profit's and the risk's percentages of the equity.
+          Lanes netAndRiskPcts{};
+          if constexpr (kPaired)
+            netAndRiskPcts = indicators::LoadPair(&figures.net) * Lanes{100.0, 100.0} / Lanes{equity, equity};
+          if (risk > 0.0) {
+            ++riskCount;
+            if constexpr (kPaired) {
+              riskAndPct += Lanes{risk, netAndRiskPcts[1]};
+            } else if constexpr (kPlain) {
+              // The percentages' sum, from +0 and of no negative terms, is
+              // never -0: an added +0 leaves it as it is.
+              riskAndPct += Lanes{risk, positive ? risk * 100.0 / equity : 0.0};
+            } else {
+              riskSum += risk;
+              if (positive) riskPctSum += risk * 100.0 / equity;
+            }
+          } else {
+            risk = fallbackRisk;
+          }
+          double rTerm = 0.0;  // the unpaired plain form's R-multiple, where the trade has one
+          // The R-multiple and the leverage, where the trade has them.
+          Lanes rAndLeverageOf{};
+          if constexpr (kPaired) rAndLeverageOf = indicators::LoadPair(&figures.perUnit) / Lanes{risk, equity};
+          if (risk > 0.0) {
+            const double r = kPaired ? rAndLeverageOf[0] : (kPlain ? figures.perUnit : net / t.quantity) / risk;
+            if (byLocalCounts)
+              *rOut++ = r;
+            else
+              AppendInPlace(rMultiples, r);
+            if constexpr (kPaired)
+              rAndLeverage += rAndLeverageOf;  // the pair as the sums take it
+            else if constexpr (kPlain)
+              rTerm = r;
+            else
+              rSum += r;
+            if (net > 0.0) {
+              rWinSum += r;
+              ++rWinCount;
+            } else if (net < 0.0) {
+              rLossSum += std::fabs(r);
+              ++rLossCount;
+            }
+          } else if constexpr (kPaired) {
+            rAndLeverage += Lanes{0.0, rAndLeverageOf[1]};
+          }
+          double leverage = -std::numeric_limits<double>::infinity();  // below every high
+          if (positive) {
+            leverage =
+                kPaired ? rAndLeverageOf[1]
+                        : (kPlain ? figures.leverageBase
+                                  : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
+                              equity;
+            if constexpr (!kPlain) {
+              leverageSum += leverage;
+              leverageMax = std::max(leverageMax, leverage);
+            }
+          }
+          // Neither sum, from +0, is ever -0: the +0 added for a trade without
+          // an R-multiple or leverage leaves it as it is.
+          if constexpr (kPlain && !kPaired) rAndLeverage += Lanes{rTerm, positive ? leverage : 0.0};
+          const std::int32_t w = t.exitBar - t.entryBar + 1;
+          maxBars = std::max(maxBars, w);
+          minBars = std::min(minBars, w);
+          const double quantity = kPlain ? figures.quantity : t.quantity;
+          if constexpr (kPlain) {
+            sharesAndLeverageHigh = HigherLanes(Lanes{quantity, leverage}, sharesAndLeverageHigh);
+            sharesLow = std::min(sharesLow, quantity);
+          } else {
+            extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], quantity);
+            extremes[MetricMinShares] = std::min(extremes[MetricMinShares], quantity);
+          }
+          if constexpr (!kPlain) quantitySum += quantity;
+          const double pct = kPaired ? netAndRiskPcts[0] : positive ? net * 100.0 / equity : 0.0;
+          const Lanes netAndPct = {net, pct};
+          if constexpr (kPlain) {
+            // One write of the register that holds both.
+            std::memcpy(pairOut, &netAndPct, sizeof netAndPct);
+            pairOut += 2;
+          } else if (byLocalCounts) {
+            profitItems[sized] = net;
+            percentItems[sized] = pct;
+          } else {
+            AppendInPlace(profits, net);
+            AppendInPlace(percents, pct);
+          }
+          profitAndPct += netAndPct;
+          if constexpr (kPlain) {
+            // A win goes on with the run of wins and ends that of losses, and the other way round.
+            const Lanes wonLost = {net, -net};
+            runs = wonLost > Lanes{0.0, 0.0} ? runs + 1.0 : Lanes{0.0, 0.0};
+            runsHigh = HigherLanes(runs, runsHigh);
+          } else {
+            winRun = net > 0.0 ? winRun + 1 : 0;
+            lossRun = net < 0.0 ? lossRun + 1 : 0;
+            extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
+            extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
+          }
+          const double days = kPlain ? figures.days : t.exitDate.Value() - t.entryDate.Value();
+          if (net > 0.0) {
+            grossProfitAndWinPct += Lanes{net, pct};
+            winBarsAndLength += Lanes{static_cast<double>(w), days};
+            ++wins;
+            if constexpr (kPlain) {
+              winHigh = HigherLanes(Lanes{net, pct}, winHigh);
+            } else {
+              extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
+              extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
+            }
+          } else {
+            grossLossAndLossPct += Lanes{net, pct};
+            lossBarsAndLength += Lanes{static_cast<double>(w), days};
+            if constexpr (!kPlain) ++losses;
+            if constexpr (kPlain) {
+              lossLow = LowerLanes(Lanes{net, pct}, lossLow);
+            } else {
+              extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
+              extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
+            }
+          }
+          barsAndLength += Lanes{static_cast<double>(w), days};
+          if (!kPlain && (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
+            lengthValid = false;
+          // A trade whose bars have no range adds 0, which leaves each sum as it
+          // was: a sum that starts at +0 never becomes -0.
+          entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
+          if constexpr (kPlain)
+            effAndQuantity += indicators::LoadPair(&figures.totalEfficiency);
+          else
+            totalEff += figures.totalEfficiency;
+          if constexpr (!kPlain) ++sized;
+        }
+        equity += net;
+        if (curves) {
+          const double now = CurveValueAt(results, t.exitDate);
+          equity += now - lastCurve;
+          lastCurve = now;
+        }
+      };
+      // The plain form asks once per trade and is compiled for each answer.
+      if constexpr (kPlain) {
+        if (equity > 0.0)
+          measure(std::true_type{});
+        else
+          measure(std::false_type{});
+      } else {
+        measure(equity > 0.0);
+      }
+    }
+  }
+  giveBackExtremes();
+  tallyInto(tally);
+  return stopped ? !kOnePass : true;
+}
+
+
+}  // namespace
+
+bool PassOverSetTrades(const SetPassInput& in, SetTally& tally, bool ordered, bool onePass, bool plain) {
+  if (plain)
+    return ordered ? PassOverTrades<true, true, true>(in, tally) : PassOverTrades<false, true, true>(in, tally);
+  if (ordered)
+    return onePass ? PassOverTrades<true, true, false>(in, tally) : PassOverTrades<true, false, false>(in, tally);
+  return onePass ? PassOverTrades<false, true, false>(in, tally) : PassOverTrades<false, false, false>(in, tally);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// What the statistics of one metric set share between the pass over its
+// trades (SetPass.cpp) and the figures worked out after it
+// (SegmentStats.cpp): the pass's sums and counts and what it reads.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/GPArray.h"
+#include "eval/EvalWorkspace.h"
+#include "eval/SegmentStats.h"
+#include "eval/TimeInMarket.h"
+#include "results/GPResults.h"
+#include "results/TradeData.h"
+
+class GPMarkets;
+struct MarketData;
+struct RunContext;
+
+// The longest span, in days or bars, a set's figures take as a length.
+inline constexpr double kSpanLimit = 3615897.0;
+
+// What a set's pass over its trades sums and counts, read by the figures
+// worked out after it.
+struct SetTally {
+  // The open trades, counted over the set's own segment.
+  double openProfit = 0.0;
+  std::int32_t openCount = 0, openMaxBars = 0;
+  // The longest and shortest of the sized closed trades.
+  std::int32_t maxBars = 0, minBars = INT32_MAX;
+  std::int32_t profitCount = 0, rCount = 0;  // the lengths of the profit (and percentage) and R-multiple lists
+  bool paired = false;  // the profits and percentages side by side in the workspace's list of pairs
+  double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
+  std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
+  double longProfit = 0.0, shortProfit = 0.0;
+  std::int32_t longCount = 0, shortCount = 0;
+  double riskSum = 0.0, riskPctSum = 0.0, rSum = 0.0, rWinSum = 0.0, rLossSum = 0.0;
+  std::int32_t riskCount = 0, rWinCount = 0, rLossCount = 0;
+  double leverageSum = 0.0, leverageMax = 0.0, barsSum = 0.0, quantitySum = 0.0, pctSum = 0.0, profitSum = 0.0;
+  double grossProfit = 0.0, grossLoss = 0.0, winBars = 0.0, lossBars = 0.0, winPct = 0.0, lossPct = 0.0;
+  double winLength = 0.0, lossLength = 0.0, lengthSum = 0.0;
+  bool lengthValid = true;
+  std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
+  double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
+  double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
+
+  // Where trade `t` is open: its profit, and its bars in the set's segment
+  // toward the longest, added to the three figures given (the tally's own, or
+  // a pass's locals).
+  [[gnu::always_inline]] static void CountTime(const TradeData& t, const CalcData* states,
+                                               const SegmentBounds& bounds, double& openProfit,
+                                               std::int32_t& openCount, std::int32_t& openMaxBars) {
+    const CalcData& c = states[t.marketIndex];
+    CountTimeIn(t, c.*bounds.first, c.*bounds.last, openProfit, openCount, openMaxBars);
+  }
+  // The same, with the segment's first and last bar `f` and `l` of the trade's market given.
+  [[gnu::always_inline]] static void CountTimeIn(const TradeData& t, std::int32_t f, std::int32_t l,
+                                                 double& openProfit, std::int32_t& openCount,
+                                                 std::int32_t& openMaxBars) {
+    if (t.isOpen != 0) {
+      openProfit += t.netProfit;
+      ++openCount;
+      openMaxBars = std::max(openMaxBars, std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1);
+    }
+  }
+  void CountTime(const TradeData& t, const CalcData* states, const SegmentBounds& bounds) {
+    CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
+  }
+  // The figures read from the open trades counted over the set's `tradeCount`
+  // trades and from the `heldBars` of the segment's `totalBars` on which they
+  // hold a position.
+  void NoteTime(GPArrayF<double>& v, double heldBars, double totalBars, std::int32_t tradeCount,
+                std::int32_t complexity) const {
+    v[MetricOpenProfit] = openProfit;
+    if (totalBars > 0.0) v[MetricTimeInMarketPct] = heldBars / totalBars;
+    const std::int32_t closed = tradeCount - openCount;
+    v[MetricComplexity] = complexity;
+    v[MetricNumTrades] = closed;
+    if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
+  }
+
+  // The set's figures from the tally, its `tradeCount` trades and its
+  // buy-and-hold; the workspace's lists hold the set's profits, percentages
+  // and R-multiples first.
+  void Finish(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws, const GPArrayF<SortedBars>& bars,
+              std::int32_t complexity, std::int32_t segment, std::int32_t side, CMetric& metric,
+              std::int32_t tradeCount, double buyHold);
+};
+
+// What a set's pass over its trades reads: the set's trades, at the places
+// `orderItems` in `tradeItems` (every one in order without them).
+struct SetPassInput {
+  GPResults* results;
+  const GPMarkets* markets;
+  const RunContext* run;
+  const std::int32_t* orderItems;
+  const TradeData* tradeItems;
+  const TradeFigures* figureItems;
+  const CalcData* states;
+  SegmentBounds bounds;
+  std::int32_t tradeCount, side;
+  double* extremes;  // the set's values, where the running highs and lows are kept
+  double startEquity, startCurve, fallbackRisk;
+  bool idealTradesUsed, byLocalCounts, curves;
+  GPArrayF<double>* profits;
+  GPArrayF<double>* percents;
+  GPArrayF<double>* rMultiples;
+  double* pairItems;  // where the plain pass writes the profits and percentages side by side
+};
+
+// A closed trade's figures worked out from its market alone.
+TradeFigures TradeFiguresOf(const MarketData& m, const TradeData& t);
+
+// A set's pass over its trades from `tally` (its time in the market counted
+// already where not `onePass`): read through its places where `ordered`,
+// compiled for the usual run where `plain` (see PassOverTrades). False where
+// the set ends unfinished.
+bool PassOverSetTrades(const SetPassInput& in, SetTally& tally, bool ordered, bool onePass, bool plain);
