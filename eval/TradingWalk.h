@@ -21,52 +21,54 @@
 // switch in EvalWorkspace; the plain path, all switches off, stays the
 // reference that WalkPathsTest holds each path to, alone, left out and all
 // together. Gain: how much longer the walk with its results pass takes with
-// the path off and every other on, in instructions (callgrind) over
-// eval_bench's walk of one and of four markets, bred strategies on the sample
-// data, and random strategies.
+// the path off and every other on, in instructions (callgrind), as a share
+// of its time with all on: eval_bench's walk of one and of four markets, and
+// whole evaluations (the rule series left out) of bred strategies on the
+// sample data and of random strategies. A path stays where it gains 3% or
+// more on one of them.
 //
 //   path                      gain % (1 / 4 markets / bred / random)
-//   PassQuietBars             @QUIET@
+//   PassQuietBars             188 / 177 / 16 / 54
 //     A flat market with nothing queued passes over the bars up to its next
 //     entry signal; a walked bar whose orders are out of reach goes straight
 //     to its close (TradingWalkRuns.cpp, TradeSimulation::OrderWorkOnBar).
-//   PassHeldBars              @HELD@
+//   PassHeldBars              102 / 96 / -0.2 / -0.1
 //     A lone held market whose only orders are its steady exits passes over
 //     the bars whose paths stay inside their band; the bar that ends the run
 //     tries those exits directly (TradingWalkRuns.cpp, HeldBars.h).
-//   PassFlatEntryBars         @FLAT@
+//   PassFlatEntryBars         0.0 / 0.0 / 3.4 / 19
 //     A lone flat market whose stop and limit entries are not reached and are
 //     placed again at each close passes over those bars
 //     (TradingWalkFlatEntries.cpp).
-//   RenewExitsInPlace         @EXITS@
+//   RenewExitsInPlace         316 / 299 / 1.2 / 12
 //     A held close writes its exits into the slots of the last close's, or
 //     only moves their bars on, instead of queueing new orders
 //     (ExitRenewal.cpp, SteadyExits.h).
-//   RenewEntriesInPlace       @ENTRIES@
+//   RenewEntriesInPlace       1.6 / 1.4 / 15 / 46
 //     A flat close writes its entry over the market's expiring orders at the
 //     queue's end, or into the free slot there (OrderPlacement.cpp).
-//   CloseSessionEndsDirectly  @SESSION@
+//   CloseSessionEndsDirectly  0.0 / 0.0 / 8.2 / 0.0
 //     A held close that ends its session or week closes the position at once
 //     where its exit would fill first (SessionEndExits.cpp).
-//   FillLoneEntries           @LONE@
+//   FillLoneEntries           3.6 / 3.3 / 1.8 / 0.3
 //     An entry at market, the only order queued, fills at the open without
 //     the pass over the queue (OrderFills.cpp).
-//   WalkMarketsAlone          @APART@
+//   WalkMarketsAlone          7.4 / 322 / 12 / 5.5
 //     One market's bars, or each of up to eight markets' in turn, go through
 //     a loop made for one market; the markets' trades, notes and last orders
 //     are then put in the merged bars' order (MarketsApart.cpp).
-//   RunsOfOpenBars            @RUNS@
+//   RunsOfOpenBars            37 / 54 / 2.7 / 5.2
 //     The results pass takes a trade's open bars, or a few markets' bars, in
 //     loops that find the trade and its sets once and hold their figures in
 //     locals; a fixed size is worked out once (OpenBarRuns*.cpp).
-//   OneSetPass                @SETPASS@
+//   OneSetPass                6.5 / 5.9 / 6.9 / 3.8
 //     A set's statistics take their trades in one pass, compiled for the
-//     usual run (SegmentStats.cpp).
-//   ShareSpanFigures          @SPANS@
+//     usual run (SetPass.cpp).
+//   ShareSpanFigures          9.0 / 6.9 / 1.6 / 2.9
 //     The trading days of a span come from day starts kept from run to run,
 //     and the curve correlations of nested spans from one sweep
 //     (SegmentStats.cpp, CurveCorrelation.cpp).
-//   TradesInOwnBlock          @BLOCK@
+//   TradesInOwnBlock          2.1 / 1.9 / 3.4 / 0.7
 //     A genome's run writes its trades in the block its last run left it
 //     (SimulateTrades.cpp).
 
