@@ -15,7 +15,7 @@
 // queue (OrderQueue.cpp). At the market's last bar an open position is closed
 // at the close. The results pass (RunResults.cpp) then sizes and values the
 // trades event by event, and each metric set's statistics are worked out
-// (SegmentStats.cpp).
+// (SegmentStats.cpp, the pass over a set's trades in SetPass.cpp).
 //
 // The fast paths give the very same results with less work. Each has its
 // switch in EvalWorkspace; the plain path, all switches off, stays the
@@ -43,7 +43,7 @@
 //   RenewExitsInPlace         316 / 299 / 1.2 / 12
 //     A held close writes its exits into the slots of the last close's, or
 //     only moves their bars on, instead of queueing new orders
-//     (ExitRenewal.cpp, SteadyExits.h).
+//     (ExitRenewal.cpp, TradeSimulationInline.h).
 //   RenewEntriesInPlace       1.6 / 1.4 / 15 / 46
 //     A flat close writes its entry over the market's expiring orders at the
 //     queue's end, or into the free slot there (OrderPlacement.cpp).
