@@ -11,11 +11,6 @@
 #include "eval/TradeSimulation.h"
 #include "genome/SimulationRecords.h"
 
-bool HeldExitBand(const TradeOrder* exits, std::int32_t n, std::int32_t bar, const MarketTerms& t, double& low,
-                  double& high) {
-  return HeldExitBandHere(exits, n, bar, t, low, high);
-}
-
 std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from, std::int32_t to) {
   const double* open = m.open.items;
   const double* hi = m.high.items;
@@ -60,11 +55,6 @@ bool BarsBracketed(const MarketData& m, std::int32_t n) {
   for (std::int32_t x = 0; x < n; ++x)
     bracketed &= lo[x] <= open[x] && open[x] <= hi[x] && lo[x] <= close[x] && close[x] <= hi[x];
   return bracketed;
-}
-
-std::int32_t FirstBracketedBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from,
-                                          std::int32_t to) {
-  return FirstBracketedBarLeavingBandHere(m, low, high, from, to);
 }
 
 void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std::int32_t end, std::int32_t trade) {

@@ -9,14 +9,6 @@
 
 struct BarPosInfo;
 struct MarketData;
-struct MarketTerms;
-class TradeOrder;
-
-// The prices strictly between low and high reach none of the n stop and limit
-// exits, which are taken to be pending on every bar of the run. False where an
-// exit is of another kind or expired before `bar`.
-bool HeldExitBand(const TradeOrder* exits, std::int32_t n, std::int32_t bar, const MarketTerms& t, double& low,
-                  double& high);
 
 // Whether a bar's open, high, low and close are all strictly inside (low, high).
 // Inline, always: the walk's large function would otherwise call it.
@@ -36,11 +28,6 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
 // low and high, none of the four not a number: such a bar is inside a band
 // within +-1e300 (as every exits' band is) exactly where its high and low are.
 bool BarsBracketed(const MarketData& m, std::int32_t n);
-
-// FirstBarLeavingBand for bars BarsBracketed found so, reading their highs
-// and lows alone (a band beyond +-1e300 is left to FirstBarLeavingBand).
-std::int32_t FirstBracketedBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from,
-                                          std::int32_t to);
 
 // Writes the notes of a held run's bars [from, end) of `market`, holding
 // `trade`, from `notes` on: one note a bar, its market, bar and trade.

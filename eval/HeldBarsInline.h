@@ -113,6 +113,9 @@ template <class Inside>
 
 }  // namespace held_bars
 
+// The prices strictly between low and high reach none of the n stop and limit
+// exits, which are taken to be pending on every bar of the run. False where an
+// exit is of another kind or expired before `bar`.
 [[gnu::always_inline]] inline bool HeldExitBandHere(const TradeOrder* exits, std::int32_t n, std::int32_t bar,
                                                     const MarketTerms& t, double& low, double& high) {
   return held_bars::ExitBand(n, t, low, high, [exits, bar](std::int32_t i, std::int32_t& action, std::int32_t& kind, double& price) {
@@ -121,6 +124,8 @@ template <class Inside>
   });
 }
 
+// FirstBarLeavingBand for bars BarsBracketed found so, reading their highs
+// and lows alone (a band beyond +-1e300 is left to FirstBarLeavingBand).
 [[gnu::always_inline]] inline std::int32_t FirstBracketedBarLeavingBandHere(const MarketData& m, double low, double high,
                                                                         std::int32_t from, std::int32_t to) {
   // Within +-1e300 a bar inside the band has all four prices within it, so

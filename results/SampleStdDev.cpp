@@ -96,43 +96,10 @@ void AddSquares(const double* pa, const double* pb, const double* pc, std::int32
 
 }  // namespace
 
-// The lists' squares side by side: their additions do not wait on each other.
-void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double>& b, double sumB, double& outA,
-                   double& outB) {
-  const std::int32_t n = a.count;
-  if (n != b.count || n < 2) {
-    outA = SampleStdDev(a, sumA);
-    outB = SampleStdDev(b, sumB);
-    return;
-  }
-  const Lanes means = {sumA / n, sumB / n};
-  Lanes squares;
-  double unused;
-  AddSquares<false>(a.items, b.items, nullptr, n, means, 0.0, squares, unused);
-  outA = std::sqrt(squares[0] / (n - 1));
-  outB = std::sqrt(squares[1] / (n - 1));
-}
-
-void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double>& b, double sumB,
-                   const GPArrayF<double>& c, double sumC, double& outA, double& outB, double& outC) {
-  const std::int32_t n = a.count;
-  if (n != b.count || n != c.count || n < 2) {
-    SampleStdDevs(a, sumA, b, sumB, outA, outB);
-    outC = SampleStdDev(c, sumC);
-    return;
-  }
-  const Lanes means = {sumA / n, sumB / n};
-  Lanes squares;
-  double squaresC;
-  AddSquares<true>(a.items, b.items, c.items, n, means, sumC / n, squares, squaresC);
-  outA = std::sqrt(squares[0] / (n - 1));
-  outB = std::sqrt(squares[1] / (n - 1));
-  outC = std::sqrt(squaresC / (n - 1));
-}
-
 void SampleStdDevsOfPairs(const double* pairs, std::int32_t n, double sumA, double sumB, const GPArrayF<double>& c,
                           double sumC, double& outA, double& outB, double& outC) {
-  // The steps of SampleStdDevs over two lists of one length, and a third.
+  // The two lists' squares side by side, their additions not waiting on
+  // each other, and the third's beside them where it is as long.
   if (n < 2) {
     outA = outB = 0.0;
     outC = SampleStdDev(c, sumC);

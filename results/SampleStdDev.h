@@ -9,14 +9,9 @@ double SampleStdDev(const GPArrayF<double>& values);
 // `sum` stands for that first pass over them.
 double SampleStdDev(const GPArrayF<double>& values, double sum);
 
-// SampleStdDev(values, sum) of two or three lists of one length, in one pass
-// over them: each list's squares are still added in its own order.
-void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double>& b, double sumB, double& outA,
-                   double& outB);
-void SampleStdDevs(const GPArrayF<double>& a, double sumA, const GPArrayF<double>& b, double sumB,
-                   const GPArrayF<double>& c, double sumC, double& outA, double& outB, double& outC);
-
-// The same for lists a and b of `n` values each held side by side, a's j-th
-// value at pairs[2 * j] and b's at pairs[2 * j + 1], bit for bit.
+// SampleStdDev(values, sum) of lists a and b of `n` values each, held side
+// by side (a's j-th value at pairs[2 * j], b's at pairs[2 * j + 1]), and of
+// list c, in one pass over them where c is as long: each list's squares are
+// still added in its own order, so that each comes out bit for bit.
 void SampleStdDevsOfPairs(const double* pairs, std::int32_t n, double sumA, double sumB, const GPArrayF<double>& c,
                           double sumC, double& outA, double& outB, double& outC);

@@ -22,6 +22,7 @@
 
 #include "data/GPMarkets.h"
 #include "eval/HeldBars.h"
+#include "eval/HeldBarsInline.h"
 #include "eval/OrderReach.h"
 #include "eval/tests/EvalFixture.h"
 #include "genome/SimulationRecords.h"
@@ -99,7 +100,7 @@ TEST(HeldBars, BracketedBarsLeaveTheBandWhereEachBarsOwnTestFinds) {
       // The second band lies beyond +-1e300, where the look reads all four prices.
       for (const auto& [bandLow, bandHigh] : {std::pair{low, high}, std::pair{-2e300, 2e300}}) {
         const std::int32_t expected = FirstLeavingBarByBar(m, bandLow, bandHigh, from, to);
-        EXPECT_EQ(FirstBracketedBarLeavingBand(m, bandLow, bandHigh, from, to), expected);
+        EXPECT_EQ(FirstBracketedBarLeavingBandHere(m, bandLow, bandHigh, from, to), expected);
         leftEarly += expected < to ? 1 : 0;
       }
     }
@@ -129,7 +130,7 @@ TEST(HeldBars, BracketedLookFindsOneLeavingBarAtEachPlace) {
           if (from > std::min(at, n - 1)) continue;
           SCOPED_TRACE(testing::Message() << n << " bars, leaving at " << at << " by " << h << "/" << l << ", from "
                                           << from);
-          EXPECT_EQ(FirstBracketedBarLeavingBand(m, low, high, from, n), at);
+          EXPECT_EQ(FirstBracketedBarLeavingBandHere(m, low, high, from, n), at);
         }
       }
     }
@@ -211,7 +212,7 @@ TEST(HeldBars, BandWorkAtARunsEndAgreesWithTheLookAtEachExit) {
     const std::unique_ptr<SimBench> bp = bench();
     SimBench& b = *bp;
     queueExits(b, kLong);
-    ASSERT_TRUE(HeldExitBand(b.ws.PendingOrders.items + b.ws.PendingOrders.front, 2, 1, b.ws.Terms.items[0], low,
+    ASSERT_TRUE(HeldExitBandHere(b.ws.PendingOrders.items + b.ws.PendingOrders.front, 2, 1, b.ws.Terms.items[0], low,
                              high));
   }
   ASSERT_GT(low, 95.0 + kSettingsRealTolerance);
@@ -255,7 +256,7 @@ TEST(HeldBars, BandWorkAtARunsEndAgreesWithTheLookAtEachExit) {
       double sideLow = 0.0, sideHigh = 0.0;
       const GPQueueF<TradeOrder>& q = b.ws.PendingOrders;
       const MarketTerms& terms = b.ws.Terms.items[0];
-      ASSERT_TRUE(HeldExitBand(q.items + q.front, 2, 1, terms, sideLow, sideHigh));
+      ASSERT_TRUE(HeldExitBandHere(q.items + q.front, 2, 1, terms, sideLow, sideHigh));
       ASSERT_EQ(sideLow, low);
       ASSERT_EQ(sideHigh, high);
       // The look at each exit, step by step.

@@ -63,24 +63,18 @@ TEST(SampleStdDev, ListsTakenTogetherGiveEachListsOwnSpread) {
     SCOPED_TRACE(c.name);
     const GPArrayF<double> a = ListOf(c.a), b = ListOf(c.b), third = ListOf(c.c);
     const double sa = SumOf(a), sb = SumOf(b), sc = SumOf(third);
-    double two[2], three[3];
-    SampleStdDevs(a, sa, b, sb, two[0], two[1]);
-    SampleStdDevs(a, sa, b, sb, third, sc, three[0], three[1], three[2]);
     if (a.count == b.count) {
       std::vector<double> pairs;
       for (std::int32_t i = 0; i < a.count; ++i) pairs.insert(pairs.end(), {a[i], b[i]});
       double paired[3];
       SampleStdDevsOfPairs(pairs.data(), a.count, sa, sb, third, sc, paired[0], paired[1], paired[2]);
-      for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(paired[i], three[i])) << i;
+      EXPECT_TRUE(SameBits(paired[0], SampleStdDev(a, sa)));
+      EXPECT_TRUE(SameBits(paired[1], SampleStdDev(b, sb)));
+      EXPECT_TRUE(SameBits(paired[2], SampleStdDev(third, sc)));
     }
     EXPECT_TRUE(SameBits(SampleStdDev(a, sa), PlainSpread(a, sa)));
     EXPECT_TRUE(SameBits(SampleStdDev(b, sb), PlainSpread(b, sb)));
     EXPECT_TRUE(SameBits(SampleStdDev(third, sc), PlainSpread(third, sc)));
-    EXPECT_TRUE(SameBits(two[0], SampleStdDev(a, sa)));
-    EXPECT_TRUE(SameBits(two[1], SampleStdDev(b, sb)));
-    EXPECT_TRUE(SameBits(three[0], SampleStdDev(a, sa)));
-    EXPECT_TRUE(SameBits(three[1], SampleStdDev(b, sb)));
-    EXPECT_TRUE(SameBits(three[2], SampleStdDev(third, sc)));
   }
   EXPECT_DOUBLE_EQ(SampleStdDev(ListOf({1.0, 4.0})), std::sqrt(4.5));
 }
