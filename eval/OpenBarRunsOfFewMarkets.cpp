@@ -163,8 +163,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // a bar of its market's stretch, from the run's equity `equity`: its
   // entry or exit taken as Walk takes it (the trade sized or valued, with
   // its excursions as the bars before made them), or an open bar that
-  // starts the hold of its trade where it is not held yet (or, with
-  // HoldTradesFromEntries, the entry that leaves it open), with the side set
+  // starts the hold of its trade where it is not held yet, with the side set
   // and the sized trade its updates take.
   struct OwnStep {
     TradeStep step;
@@ -262,8 +261,8 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // other's equity: from the first, found to be in that month, while their
   // dates are valid and in the span the month finder keeps for it, which
   // need not be looked up; with the dates in order, it turns the sets to the
-  // next month itself and goes on (HeldRunsTurnMonths). Returns whether it
-  // took any, i at the first it did not. It takes an event that is not a
+  // next month itself and goes on. Returns whether it took any, i at the
+  // first it did not. It takes an event that is not a
   // held open bar too, with ownStep: one of a listed trade on a bar of its
   // market's stretch, that leaves no further trade of the event to take
   // (those the general path takes after a closed trade).

@@ -293,13 +293,12 @@ class TradeSimulation {
   // queue as it leaves it: the pass after a fill finds nothing more to fill
   // (the position is flat, and exits fill only a held one), and at the open
   // nothing of theirs is for the open only. An exit a fill left dead, due
-  // with the bar alone, is dropped at once (DropDeadHeldExits). Otherwise the
-  // general look at the queue and pass.
+  // with the bar alone, is dropped at once. Otherwise the general look at the
+  // queue and pass.
   [[gnu::noinline]] void TryHeldExits(const MarketData& market, std::int32_t step, std::int32_t bar,
                                       std::int32_t* success);
   const MarketTerms& Terms() const { return ws_.Terms.items[ws_.CurMarket]; }
   const GPOrder* StopOrder(std::int32_t side) const { return stops_[side == kLong ? 0 : 1]; }
-  TradeData& OpenTradeRecord();
   // A side's protective-stop distances at the current market's close: from the
   // close, and from the entry when the side is held.
   void StopSizes(std::int32_t side, std::int32_t bar, double& atClose, double& size) const;
