@@ -11,6 +11,7 @@
 #include "data/GPMarkets.h"
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
+#include "genome/MutationRates.h"
 #include "platform/Event.h"
 #include "results/BuildRetErr.h"
 #include "testsupport/MarketsFixture.h"
@@ -194,6 +195,17 @@ inline std::vector<double> Outcome(const GPGenome& g, std::int32_t result, const
                        static_cast<double>(o.openOnly), static_cast<double>(o.triggeredUnfilled), o.quantity, o.price,
                        o.unitRisk});
   return v;
+}
+
+// A genome with no rules yet, to be made random under settings `s` with trees
+// `depth` deep.
+inline GPGenome FreshGenome(const GPSettings& s, std::int32_t depth) {
+  GPGenome g;
+  g.BuildSettings = s;
+  g.BuildSettings.TreeDepth = depth;
+  g.CodeSettings = g.BuildSettings;
+  InitMutationRates(g.MutationRates);
+  return g;
 }
 
 }  // namespace eval_test

@@ -10,7 +10,6 @@
 #include "eval/tests/EvalFixture.h"
 #include "genome/GenomeCrossover.h"
 #include "genome/GenomeMutation.h"
-#include "genome/MutationRates.h"
 #include "genome/RandomStrategy.h"
 #include "genome/tests/RuleTreeFixture.h"
 #include "platform/Random.h"
@@ -173,15 +172,6 @@ GPSettings BuildSet(std::int32_t stress) {
   return s;
 }
 
-GPGenome Fresh(const GPSettings& s, std::int32_t depth) {
-  GPGenome g;
-  g.BuildSettings = s;
-  g.BuildSettings.TreeDepth = depth;
-  g.CodeSettings = g.BuildSettings;
-  InitMutationRates(g.MutationRates);
-  return g;
-}
-
 // Random strategies and three generations bred from them, evaluated as they
 // are made, score alike with the series kept from the strategies before and
 // without: on one market and on two, plainly and with stress samples whose
@@ -198,7 +188,7 @@ TEST(SharedSeries, BredGenerationsAndStressSamplesScoreAlikeWithAndWithoutKeptSe
       constexpr std::int32_t kMembers = 16;
       std::vector<GPGenome> members;
       for (std::int32_t i = 0; i < kMembers; ++i) {
-        members.push_back(Fresh(s, 3 + i % 3));
+        members.push_back(FreshGenome(s, 3 + i % 3));
         BuildRetErr made;
         CreateRandomStrategy(members.back(), p.markets, made, [](GPGenome&, BuildRetErr&) { return 1; });
         ASSERT_NO_FATAL_FAILURE(p.Evaluate(members.back(), 7u + static_cast<std::uint32_t>(i)));
@@ -208,7 +198,7 @@ TEST(SharedSeries, BredGenerationsAndStressSamplesScoreAlikeWithAndWithoutKeptSe
           SCOPED_TRACE(testing::Message() << "generation " << generation << ", pair " << i);
           GPGenome& p1 = members[static_cast<std::size_t>(i)];
           GPGenome& p2 = members[static_cast<std::size_t>((i * 5 + 3) % kMembers)];
-          GPGenome c1 = Fresh(s, 4), c2 = Fresh(s, 4), m1 = Fresh(s, 4);
+          GPGenome c1 = FreshGenome(s, 4), c2 = FreshGenome(s, 4), m1 = FreshGenome(s, 4);
           CrossoverGenomes(p1, p2, c1, c2, p.markets, s);
           MutateGenome(m1, c1, p.markets, 0);
           ASSERT_NO_FATAL_FAILURE(p.Evaluate(m1, 100u + static_cast<std::uint32_t>(i)));
@@ -236,7 +226,7 @@ TEST(SharedSeries, MarketsWrittenAgainAreNotTakenForTheOldOnes) {
   SortMarketBars(bars, markets);
   EvalWorkspace ws;
   platform::SeedRand(3);
-  GPGenome g = Fresh(BuildSet(0), 4);
+  GPGenome g = FreshGenome(BuildSet(0), 4);
   BuildRetErr made;
   CreateRandomStrategy(g, markets, made, [](GPGenome&, BuildRetErr&) { return 1; });
   auto score = [&](EvalWorkspace& on, const GPMarkets& m, const GPArrayF<SortedBars>& b) {

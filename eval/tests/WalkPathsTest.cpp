@@ -15,7 +15,6 @@
 #include "eval/tests/RandomRuns.h"
 #include "genome/GenomeCrossover.h"
 #include "genome/GenomeMutation.h"
-#include "genome/MutationRates.h"
 #include "genome/RandomStrategy.h"
 #include "genome/tests/RuleTreeFixture.h"
 #include "platform/Random.h"
@@ -223,23 +222,15 @@ TEST(WalkPaths, BredStrategiesGiveThePlainPathsResultsOnEveryWay) {
     s.MarketSides = 2;
     s.StopsOnEntryBar = marketCount == 2 ? 1 : 0;
     platform::SeedRand(29u + static_cast<std::uint32_t>(marketCount));
-    auto fresh = [&](std::int32_t depth) {
-      GPGenome g;
-      g.BuildSettings = s;
-      g.BuildSettings.TreeDepth = depth;
-      g.CodeSettings = g.BuildSettings;
-      InitMutationRates(g.MutationRates);
-      return g;
-    };
     std::vector<GPGenome> genomes;
     for (std::int32_t i = 0; i < 12; ++i) {
-      GPGenome g = fresh(3 + i % 3);
+      GPGenome g = FreshGenome(s, 3 + i % 3);
       BuildRetErr made;
       CreateRandomStrategy(g, markets, made, [](GPGenome&, BuildRetErr&) { return 1; });
       genomes.push_back(std::move(g));
     }
     for (std::int32_t i = 0; i < 12; i += 2) {
-      GPGenome c1 = fresh(4), c2 = fresh(4), m1 = fresh(4);
+      GPGenome c1 = FreshGenome(s, 4), c2 = FreshGenome(s, 4), m1 = FreshGenome(s, 4);
       CrossoverGenomes(genomes[static_cast<std::size_t>(i)], genomes[static_cast<std::size_t>((i * 7 + 3) % 12)], c1,
                        c2, markets, s);
       MutateGenome(m1, c1, markets, 0);
