@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QThread>
+#include <functional>
 
 #include "app/frame/CommandIds.h"
 #include "app/frame/PaneLayout.h"
@@ -53,6 +54,18 @@ std::map<QString, ui::ModalTour::Step> NestedDialogs() {
   return steps;
 }
 
+// Runs the event loop until `done` holds or `limitMs` passed (work on a
+// worker thread posts its results through it), then lets the windows settle.
+void WaitUntil(const std::function<bool()>& done, int limitMs) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < limitMs) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  ui::Settle();
+}
+
 }  // namespace
 
 bool OpenBuiltSampleProject(MainFrame& frame, const std::filesystem::path& folder, const std::filesystem::path& prices) {
@@ -67,13 +80,7 @@ bool OpenBuiltSampleProject(MainFrame& frame, const std::filesystem::path& folde
   SaveProjectFile(doc, path);
   if (!frame.Projects().OpenProject(path.wstring())) return false;
   frame.RunCommand(cmd::kBuild);
-  QElapsedTimer waited;
-  waited.start();
-  while (frame.RunState().buildRunning.load() != 0 && waited.elapsed() < 120000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  ui::Settle();
+  WaitUntil([&] { return frame.RunState().buildRunning.load() == 0; }, 120000);
   // The Build Progress window opened for the build; the tour opens it itself.
   if (frame.BuildProgress() != nullptr) frame.RunCommand(cmd::kBuildProgress);
   const CVarkelDoc* project = frame.Project();
@@ -150,13 +157,7 @@ void TourMainProgram(MainFrame& frame, const ui::TourVisit& visit) {
     ui::Settle();
     if (PriceViewDlg* data = frame.ViewDataWindow()) {
       // The file is read on a worker: show the window with its bars, not its waiting row.
-      QElapsedTimer waited;
-      waited.start();
-      while (data->Data().MessageMode() && waited.elapsed() < 30000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-      }
-      ui::Settle();
+      WaitUntil([&] { return !data->Data().MessageMode(); }, 30000);
       visit(data->windowTitle(), *data);
       data->close();
       ui::Settle();
