@@ -17,7 +17,7 @@ int WidestLine(const QFontMetrics& metrics, const QString& text) {
 }
 }  // namespace
 
-int ColumnRoom(const QTableView& table, int column, int rows) {
+int ColumnRoom(const QTableView& table, int column, int end, int first) {
   const QAbstractItemModel* model = table.model();
   if (model == nullptr) return 0;
   const QHeaderView* header = table.horizontalHeader();
@@ -31,8 +31,8 @@ int ColumnRoom(const QTableView& table, int column, int rows) {
   // The item view's text margin either side, the grid line and a little air.
   const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1) + 3;
   const int checkRoom = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &table) + cellMargin;
-  rows = std::min(rows, model->rowCount());
-  for (int row = 0; row < rows; ++row) {
+  end = std::min(end, model->rowCount());
+  for (int row = std::max(first, 0); row < end; ++row) {
     const QModelIndex index = model->index(row, column);
     if (const QWidget* widget = table.indexWidget(index)) {
       width = std::max(width, widget->sizeHint().width() + 1);

@@ -7,8 +7,8 @@ class QTableView;
 
 namespace ui {
 
-// The width column `column` needs for its heading and the cells of its first `rows` rows.
-int ColumnRoom(const QTableView& table, int column, int rows);
+// The width column `column` needs for its heading and the cells of rows `first` up to `end` (not included).
+int ColumnRoom(const QTableView& table, int column, int end, int first = 0);
 
 // The width that shows every column whole: the columns, the frame and a vertical scroll bar.
 int AllColumnsWidth(const QTableView& table);

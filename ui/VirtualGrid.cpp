@@ -1,6 +1,7 @@
 #include "ui/VirtualGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "ui/ColumnFit.h"
@@ -8,9 +9,10 @@
 namespace ui {
 
 namespace {
-// Rows measured for a column's width: enough to see what a column holds
-// without asking for every cell of a long list.
-constexpr int kMeasuredRows = 50;
+// Rows measured for a column's width when the contents change: more than a
+// tall screen shows, without asking for every cell of a long list. Rows
+// further down widen their columns as they are scrolled into view.
+constexpr int kMeasuredRows = 100;
 }  // namespace
 
 void VirtualGridModel::setContents(int rows, const QStringList& headings, CellText cellText) {
@@ -58,6 +60,7 @@ VirtualGrid::VirtualGrid(QWidget* parent) : QTableView(parent), model_(new Virtu
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
     if (!settingWidths_) widened_[column] = width;
   });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &VirtualGrid::fitRowsShown);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { emit rowSelected(current.isValid() ? current.row() : -1); });
 }
@@ -75,6 +78,25 @@ void VirtualGrid::setContents(int rows, const QStringList& headings, const QList
     setColumnWidth(column, user != widened_.end() && user->second > designed ? user->second : designed);
   }
   settingWidths_ = false;
+  fitRowsShown();
+}
+
+void VirtualGrid::fitRowsShown() {
+  const int first = rowAt(0);
+  if (first < 0) return;
+  int last = rowAt(viewport()->height() - 1);
+  if (last < 0) last = model_->rowCount() - 1;
+  settingWidths_ = true;
+  for (int column = 0; column < model_->columnCount(); ++column) {
+    const int needed = ColumnRoom(*this, column, last + 1, first);
+    if (needed > columnWidth(column)) setColumnWidth(column, needed);
+  }
+  settingWidths_ = false;
+}
+
+void VirtualGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  fitRowsShown();
 }
 
 void VirtualGrid::selectRow(int row) {

@@ -47,7 +47,7 @@ class VirtualGrid : public QTableView {
 
   // New contents; widths are pixels at 96 dots per inch, widened where the
   // heading or a cell of the first rows needs more room, and a column the user
-  // has widened keeps its width.
+  // has widened keeps its width. Columns widen as longer cells come into view.
   void setContents(int rows, const QStringList& headings, const QList<int>& widths, VirtualGridModel::CellText cellText);
   void setHeading(int column, const QString& heading) { model_->setHeading(column, heading); }
   void selectRow(int row);
@@ -57,7 +57,13 @@ class VirtualGrid : public QTableView {
   void columnClicked(int column);
   void rowSelected(int row);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // Widens the columns whose cells on screen need more room.
+  void fitRowsShown();
+
   VirtualGridModel* model_;
   std::map<int, int> widened_;  // column: width the user gave it
   bool settingWidths_ = false;

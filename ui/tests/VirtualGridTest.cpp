@@ -28,6 +28,25 @@ TEST(VirtualGrid, AsksOnlyForTheCellsItShows) {
   EXPECT_LT(asked.size(), 500u);
 }
 
+// A long cell far down the list widens its column once it is scrolled into
+// view, and not before: the first rows alone are measured up front.
+TEST(VirtualGrid, WidensColumnsAsLongerCellsComeIntoView) {
+  ui::VirtualGrid grid;
+  const QString longText = QStringLiteral("Enter at a Percent Limit, a long order name");
+  grid.setContents(5000, {QStringLiteral("Bar"), QStringLiteral("Order")}, {50, 40}, [&](int row, int column) {
+    return column == 1 && row == 4000 ? longText : QString::number(row);
+  });
+  grid.resize(400, 300);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  const int needed = grid.fontMetrics().horizontalAdvance(longText);
+  EXPECT_LT(grid.columnWidth(1), needed);
+  grid.selectRow(4000);
+  EXPECT_GT(grid.columnWidth(1), needed);
+  grid.resize(400, 600);
+  EXPECT_GT(grid.columnWidth(1), needed);  // it never narrows again by itself
+}
+
 TEST(VirtualGrid, ReportsHeadingClicksAndKeepsWidenedColumns) {
   ui::VirtualGrid grid;
   grid.setContents(3, {QStringLiteral("Bar"), QStringLiteral("A"), QStringLiteral("B")}, {50, 75},
