@@ -161,7 +161,7 @@ QToolButton* RibbonBar::addQuickAccessButton(int id, const QString& text, const 
     registerElement(id, button);
   }
   connect(button, &QToolButton::clicked, this, [this, id] { emit commandTriggered(id); });
-  tabRow_->insertWidget(tabRow_->indexOf(tabs_), button);
+  tabRow_->insertWidget(tabRow_->indexOf(quickAccessMenuButton_ != nullptr ? static_cast<QWidget*>(quickAccessMenuButton_) : tabs_), button);
   quickAccess_.append({id, button});
   return button;
 }
@@ -184,6 +184,43 @@ QToolButton* RibbonBar::quickAccessButton(int id) const {
   for (const auto& [command, button] : quickAccess_)
     if (command == id) return button;
   return nullptr;
+}
+
+void RibbonBar::setQuickAccessMenu(const QList<int>& ids, const QStringList& names) {
+  if (quickAccessMenuButton_ == nullptr) {
+    quickAccessMenuButton_ = new QToolButton(tabs_->parentWidget());
+    quickAccessMenuButton_->setObjectName(QStringLiteral("quickAccessMenuButton"));
+    quickAccessMenuButton_->setToolTip(tr("Customize Quick Access Toolbar"));
+    quickAccessMenuButton_->setAutoRaise(true);
+    quickAccessMenuButton_->setArrowType(Qt::DownArrow);
+    quickAccessMenuButton_->setPopupMode(QToolButton::InstantPopup);
+    quickAccessMenu_ = new QMenu(quickAccessMenuButton_);
+    quickAccessMenu_->setObjectName(QStringLiteral("quickAccessMenu"));
+    quickAccessMenuButton_->setMenu(quickAccessMenu_);
+    tabRow_->insertWidget(tabRow_->indexOf(tabs_), quickAccessMenuButton_);
+    // The ticks follow the toolbar as it is when the menu opens.
+    connect(quickAccessMenu_, &QMenu::aboutToShow, this, [this] {
+      for (QAction* action : quickAccessMenu_->actions())
+        if (action->isCheckable()) action->setChecked(quickAccessButton(action->data().toInt()) != nullptr);
+    });
+  }
+  quickAccessMenu_->clear();
+  for (int i = 0; i < ids.size() && i < names.size(); ++i) {
+    const int id = ids[i];
+    QAction* action = quickAccessMenu_->addAction(names[i]);
+    action->setObjectName(QStringLiteral("quickAccessOffer_%1").arg(id));
+    action->setData(id);
+    action->setCheckable(true);
+    action->setChecked(quickAccessButton(id) != nullptr);
+    connect(action, &QAction::triggered, this, [this, id](bool on) { emit quickAccessToggled(id, on); });
+  }
+  quickAccessMenu_->addSeparator();
+  QAction* more = quickAccessMenu_->addAction(tr("&More Commands..."));
+  more->setObjectName(QStringLiteral("customizeQuickAccess"));
+  connect(more, &QAction::triggered, this, [this] { emit customizeRequested(0); });
+  QAction* ribbon = quickAccessMenu_->addAction(tr("Customize the &Ribbon..."));
+  ribbon->setObjectName(QStringLiteral("customizeRibbon"));
+  connect(ribbon, &QAction::triggered, this, [this] { emit customizeRequested(1); });
 }
 
 void RibbonBar::setCategoryVisible(int index, bool visible) {
@@ -414,6 +451,11 @@ void RibbonBar::setGallerySelection(int id, int index) {
     checked->setChecked(false);
     group->setExclusive(true);
   }
+}
+
+int RibbonBar::gallerySelection(int id) const {
+  const QButtonGroup* group = galleries_.value(id, nullptr);
+  return group == nullptr ? -1 : group->checkedId();
 }
 
 void RibbonBar::ColourApplicationButton() {

@@ -45,6 +45,11 @@ class RibbonBar : public QWidget {
   void removeQuickAccessButtons();
   QList<int> quickAccessCommands() const;
   QToolButton* quickAccessButton(int id) const;
+  // The drop-down at the toolbar's right: the commands offered for it, ticked
+  // while on the toolbar (choosing one raises quickAccessToggled), then "More
+  // Commands..." and "Customize the Ribbon..." (customizeRequested with 0 and 1).
+  void setQuickAccessMenu(const QList<int>& ids, const QStringList& names);
+  QMenu* quickAccessMenu() const { return quickAccessMenu_; }
   // Shows or hides the tab of a category.
   void setCategoryVisible(int index, bool visible);
   bool isCategoryVisible(int index) const;
@@ -76,6 +81,8 @@ class RibbonBar : public QWidget {
   void setCommandChecked(int id, bool checked);
   // An index outside the gallery clears its selection.
   void setGallerySelection(int id, int index);
+  // The gallery's selected item; -1 when none is.
+  int gallerySelection(int id) const;
   // Gives each command's buttons and menu entries the icon theme's picture of
   // the name `iconName` answers for its id; an empty name, or one the theme
   // lacks, keeps the lettered square. Quick Access buttons added later take
@@ -95,6 +102,9 @@ class RibbonBar : public QWidget {
   void commandTriggered(int id);
   void galleryItemChosen(int id, int index);
   void editCommitted(int id, const QString& text);
+  void quickAccessToggled(int id, bool onToolbar);
+  // The user asks to customize: `flag` 0 for the Quick Access Toolbar, else the ribbon.
+  void customizeRequested(int flag);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -118,6 +128,8 @@ class RibbonBar : public QWidget {
   int smallInColumn_ = 0;
   QHash<int, QWidget*> elements_;
   QList<QPair<int, QToolButton*>> quickAccess_;
+  QToolButton* quickAccessMenuButton_ = nullptr;
+  QMenu* quickAccessMenu_ = nullptr;
   std::function<QString(int id)> themeIconName_;
   QHash<int, QButtonGroup*> galleries_;
   QList<QStringList> panelCaptions_;

@@ -2,6 +2,8 @@
 // Command ids of the main window. A docking pane's id is also the id of the
 // command that shows or hides it.
 
+#include "ui/model/RecentFiles.h"
+
 namespace cmd {
 
 // Project files and the framework's own commands.
@@ -13,8 +15,8 @@ inline constexpr int kSaveProjectAs = 57604;
 inline constexpr int kPrint = 57607;
 inline constexpr int kQuickPrint = 57608;
 inline constexpr int kPrintPreview = 57609;
-inline constexpr int kRecentFirst = 57616;
-inline constexpr int kRecentLast = 57631;
+inline constexpr int kRecentFirst = RecentFiles::kFirstCommand;
+inline constexpr int kRecentLast = RecentFiles::kLastCommand;
 inline constexpr int kClearAll = 57633;
 inline constexpr int kCopy = 57634;
 inline constexpr int kCut = 57635;

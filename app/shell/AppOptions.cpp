@@ -3,27 +3,9 @@
 #include <numeric>
 
 #include "core/SharedGlobals.h"
-#include "platform/Archive.h"
-#include "platform/ArchiveException.h"
 #include "platform/SettingsStore.h"
 
 namespace {
-
-void WriteCount(platform::Archive& ar, std::size_t count) {
-  if (count < 0xFFFF) {
-    ar.WriteUInt16(static_cast<std::uint16_t>(count));
-  } else {
-    ar.WriteUInt16(0xFFFF);
-    ar.WriteUInt32(static_cast<std::uint32_t>(count));
-  }
-}
-
-std::int64_t ReadCount(platform::Archive& ar, std::size_t bytesEach) {
-  std::int64_t count = ar.ReadUInt16();
-  if (count == 0xFFFF) count = ar.ReadUInt32();
-  ar.RequireItems(count, bytesEach);
-  return count;
-}
 
 // A stored placement with fewer than one element is discarded.
 std::vector<std::int32_t> ReadPlacement(const platform::SettingsStore& settings, const wchar_t* name) {
@@ -38,44 +20,6 @@ std::vector<std::int32_t> DefaultMetricList() {
   std::vector<std::int32_t> ids(20);
   std::iota(ids.begin(), ids.end(), 0);
   return ids;
-}
-
-std::vector<std::uint8_t> ArchiveIntList(const std::vector<std::int32_t>& values) {
-  platform::Archive ar = platform::Archive::StoreToMemory();
-  WriteCount(ar, values.size());
-  for (std::int32_t v : values) ar.WriteInt32(v);
-  return ar.TakeBytes();
-}
-
-std::vector<std::int32_t> ReadIntList(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.empty()) return {};
-  try {
-    platform::Archive ar = platform::Archive::LoadFromMemory(bytes);
-    std::vector<std::int32_t> values(static_cast<std::size_t>(ReadCount(ar, 4)));
-    for (std::int32_t& v : values) v = ar.ReadInt32();
-    return values;
-  } catch (const platform::ArchiveException&) {
-    return {};
-  }
-}
-
-std::vector<std::uint8_t> ArchiveStringList(const std::vector<std::wstring>& values) {
-  platform::Archive ar = platform::Archive::StoreToMemory();
-  WriteCount(ar, values.size());
-  for (const std::wstring& v : values) ar.WriteString(v);
-  return ar.TakeBytes();
-}
-
-std::vector<std::wstring> ReadStringList(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.empty()) return {};
-  try {
-    platform::Archive ar = platform::Archive::LoadFromMemory(bytes);
-    std::vector<std::wstring> values(static_cast<std::size_t>(ReadCount(ar, 1)));
-    for (std::wstring& v : values) v = ar.ReadString();
-    return values;
-  } catch (const platform::ArchiveException&) {
-    return {};
-  }
 }
 
 AppOptions LoadAppOptions(const platform::SettingsStore& settings) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/model/SettingsLists.h"
+
 namespace platform {
 class SettingsStore;
 }
@@ -42,9 +44,3 @@ AppOptions LoadAppOptions(const platform::SettingsStore& settings);
 // What the main window writes when it closes; false when a value could not be written.
 bool SaveCloseOptions(platform::SettingsStore& settings, const AppOptions& options, const std::wstring& lastOpenDoc);
 
-// The settings' archive forms: a 16-bit element count (0xFFFF and a 32-bit count
-// beyond it), then the elements. Damaged bytes give an empty list.
-std::vector<std::uint8_t> ArchiveIntList(const std::vector<std::int32_t>& values);
-std::vector<std::int32_t> ReadIntList(const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> ArchiveStringList(const std::vector<std::wstring>& values);
-std::vector<std::wstring> ReadStringList(const std::vector<std::uint8_t>& bytes);

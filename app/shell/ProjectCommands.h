@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/RecentFiles.h"
+#include "ui/model/RecentFiles.h"
 #include "platform/DateTime.h"
 
 class CVarkelDoc;

@@ -42,7 +42,7 @@
 #include "app/windows/MainFrameEditors.h"
 #include "app/windows/MessagesPane.h"
 #include "app/windows/QueuedNotices.h"
-#include "app/windows/RibbonCustomizeDlg.h"
+#include "ui/RibbonCustomizer.h"
 #include "app/windows/StatusPrompt.h"
 #include "app/windows/reports/ReportDisplay.h"
 #include "app/windows/settings/SettingsCommands.h"
@@ -74,11 +74,7 @@ namespace {
 
 using ui::Q;
 
-QString TipOf(int command) {
-  const ribbon::CommandPrompt prompt = ribbon::PromptOf(command);
-  if (prompt.title.empty()) return Q(prompt.description);
-  return QStringLiteral("%1\n%2").arg(Q(prompt.title), Q(prompt.description));
-}
+QString TipOf(int command) { return Q(MainCommandCatalogue().tip(command)); }
 
 Qt::DockWidgetArea AreaOf(DockSide side) {
   switch (side) {
@@ -118,8 +114,7 @@ EditorStart StartEditorOn(const std::wstring& path) {
 MainFrame::MainFrame(platform::SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent),
       settings_(settings),
-      options_(LoadAppOptions(settings)),
-      customization_(LoadRibbonCustomization(settings)) {
+      options_(LoadAppOptions(settings)) {
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(QString::fromWCharArray(L"Varkel"));
   setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks | QMainWindow::GroupedDragging);
@@ -434,7 +429,7 @@ void MainFrame::CreateRibbon() {
   }
   ribbon_->setGallerySelection(cmd::kInputMode, 0);
   ribbon_->setThemeIcons([](int id) { return Q(std::wstring(CommandIconName(id))); });
-  ApplyRibbonCustomization();
+  customizer_ = new ui::RibbonCustomizer(*ribbon_, MainCommandCatalogue(), settings_, this, [this] { UpdateCommandUI(); });
   connect(ribbon_, &ui::RibbonBar::commandTriggered, this, &MainFrame::RunCommand);
   connect(ribbon_, &ui::RibbonBar::galleryItemChosen, this, [this](int id, int index) {
     emit commandRequested(id);
@@ -750,23 +745,7 @@ void MainFrame::CopyPane(int command) {
   }
 }
 
-void MainFrame::ApplyRibbonCustomization() {
-  ribbon_->removeQuickAccessButtons();
-  for (int id : customization_.quickAccess)
-    ribbon_->addQuickAccessButton(id, Q(CommandName(id)), TipOf(id));
-  for (int i = 0; i < ribbon_->categoryCount(); ++i) ribbon_->setCategoryVisible(i, !customization_.IsCategoryHidden(i));
-}
-
-void MainFrame::ShowRibbonCustomizeDialog(int page) {
-  QStringList categories;
-  for (int i = 0; i < ribbon_->categoryCount(); ++i) categories << ribbon_->categoryName(i);
-  RibbonCustomizeDlg dialog(customization_, categories, page, this);
-  if (ui::RunModal(dialog) != QDialog::Accepted || dialog.Customization() == customization_) return;
-  customization_ = dialog.Customization();
-  ApplyRibbonCustomization();
-  SaveRibbonCustomization(settings_, customization_);
-  UpdateCommandUI();
-}
+void MainFrame::ShowRibbonCustomizeDialog(int page) { customizer_->ShowDialog(page); }
 
 void MainFrame::OpenSettingsPopup(int command) {
   // The symbols, metrics, program options, properties and clone dialogs run modally.

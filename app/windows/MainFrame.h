@@ -15,7 +15,7 @@
 
 #include "app/dialogs/ProjectAccess.h"
 #include "app/frame/CommandState.h"
-#include "app/frame/RibbonCustomize.h"
+#include "app/frame/CustomizeCommands.h"
 #include "app/frame/RunCommands.h"
 #include "app/shell/AppOptions.h"
 #include "app/shell/ProjectCommands.h"
@@ -56,6 +56,7 @@ class SettingsStore;
 }
 namespace ui {
 class RibbonBar;
+class RibbonCustomizer;
 }
 
 class MainFrame : public QMainWindow {
@@ -168,7 +169,6 @@ class MainFrame : public QMainWindow {
   ReportDisplay* PrintTarget() const;
   bool PaneCanRun(int command) const;
   bool EnabledIn(int command, const FrameView& view) const;
-  void ApplyRibbonCustomization();
   void ShowHelpOfActiveCategory();
   void DrainMessages();
   void WatchMemory();
@@ -241,7 +241,7 @@ class MainFrame : public QMainWindow {
 
   platform::SettingsStore& settings_;
   AppOptions options_;
-  RibbonCustomization customization_;
+  ui::RibbonCustomizer* customizer_ = nullptr;  // the ribbon's child
   FrameRunState runs_;
   // Threads of a build, evaluation or significance run; closing waits for them.
   std::vector<platform::Thread> runThreads_;

@@ -25,6 +25,7 @@
 #include "editor/frame/CodeTypeGallery.h"
 #include "editor/frame/EditorInfo.h"
 #include "editor/frame/EditorLooks.h"
+#include "editor/frame/EditorRibbon.h"
 #include "editor/windows/CodePane.h"
 #include "editor/windows/EditorFonts.h"
 #include "editor/windows/tabs/ConditionsTab.h"
@@ -36,6 +37,7 @@
 #include "ui/model/StandardIcons.h"
 #include "ui/ModalRun.h"
 #include "ui/RibbonBar.h"
+#include "ui/RibbonCustomizer.h"
 #include "ui/model/MessageLines.h"
 #include "ui/WideText.h"
 
@@ -88,7 +90,7 @@ EditorFrame::EditorFrame(EditorDocument& document, platform::SettingsStore& sett
   UpdateFrameTitle();
   setAcceptDrops(true);
   for (const auto& [keys, id] : {std::pair{QKeySequence::New, kNew}, std::pair{QKeySequence::Open, kOpen},
-                                 std::pair{QKeySequence::Save, kSave}}) {
+                                 std::pair{QKeySequence::Save, kSave}, std::pair{QKeySequence::HelpContents, kHelpIndex}}) {
     auto* shortcut = new QShortcut(keys, this);
     connect(shortcut, &QShortcut::activated, this, [this, id = id] { RunCommand(id); });
   }
@@ -111,15 +113,12 @@ void EditorFrame::BuildRibbon() {
   ribbon_ = new ui::RibbonBar(this);
   ribbon_->setObjectName(QStringLiteral("ribbon"));
   ribbon_->setApplicationButton(tr("File"), QStringLiteral("F"));
-  ribbon_->addApplicationMenuItem(kNew, tr("&New Strategy"), {}, false);
-  ribbon_->addApplicationMenuItem(kOpen, tr("&Open Strategy..."), {}, false);
-  ribbon_->addApplicationMenuItem(kSave, tr("&Save Strategy"), {}, false);
-  ribbon_->addApplicationMenuItem(kSaveAs, tr("Save Strategy &As..."), {}, true);
-  ribbon_->addApplicationMenuItem(kSaveNinjaScript, tr("Save Nin&jaScript Strategy to File"), {}, false);
-  ribbon_->addApplicationMenuItem(kSaveMT4, tr("Save &MT4 Strategy to File"), {}, true);
-  ribbon_->addApplicationMenuItem(kOptions, tr("Opt&ions"), {}, false);
-  ribbon_->addApplicationMenuItem(kExit, tr("E&xit"), {}, false);
-  ribbon_->addQuickAccessButton(kSave, tr("Save"), tr("Save Strategy"));
+  for (const EditorMenuItem& item : EditorFileMenu())
+    ribbon_->addApplicationMenuItem(item.id, Q(item.text), {}, item.separatorAfter);
+  ribbon_->setRecentFiles(Q(kEditorRecentDocumentsCaption), kRecentFirst, {});
+  ribbon_->addApplicationMenuSeparator();
+  for (const EditorMenuItem& item : EditorFileMenuBottom())
+    ribbon_->addApplicationMenuItem(item.id, Q(item.text), {}, item.separatorAfter);
 
   auto* looks = new QMenu(this);
   looks->setObjectName(QStringLiteral("themeMenu"));
@@ -154,11 +153,13 @@ void EditorFrame::BuildRibbon() {
   }
   ribbon_->addGallery(kCodeType, tr("Code Type"), labels, tips, 6);
   ribbon_->addPanel(tr("View"), QStringLiteral("zs"));
-  ribbon_->addCheckBox(kStrategyCodePane, tr("Strategy Code"), {});
-  ribbon_->addCheckBox(kMessagesPane, tr("Messages"), {});
-  ribbon_->addCheckBox(kStatusBar, tr("Status Bar"), {});
+  for (const EditorMenuItem& item : EditorViewChecks()) ribbon_->addCheckBox(item.id, Q(item.text), {});
 
   ribbon_->setThemeIcons([](int id) { return Q(std::wstring(StandardIconName(id))); });
+  customizer_ = new ui::RibbonCustomizer(*ribbon_, EditorCommandCatalogue(), settings_, this,
+                                         [this] { UpdateCommandStates(); });
+  recent_.Load(settings_);
+  ShowRecentFiles();
   connect(ribbon_, &ui::RibbonBar::commandTriggered, this, &EditorFrame::RunCommand);
   connect(ribbon_, &ui::RibbonBar::galleryItemChosen, this, [this](int, int item) { ChooseCodeType(item); });
 }
@@ -178,14 +179,18 @@ void EditorFrame::BuildPanes() {
     QAction* copy = menu.addAction(tr("&Copy\tCtrl+C"));
     copy->setObjectName(QStringLiteral("command_%1").arg(kCopy));
     copy->setEnabled(!messages_->selectedItems().isEmpty());
-    connect(clear, &QAction::triggered, messages_, &QListWidget::clear);
+    connect(clear, &QAction::triggered, this, [this] { RunCommand(kClear); });
     connect(copy, &QAction::triggered, this, &EditorFrame::CopySelectedMessages);
     menu.exec(messages_->mapToGlobal(at));
   });
   auto* copyLines = new QShortcut(QKeySequence::Copy, messages_, nullptr, nullptr, Qt::WidgetShortcut);
   connect(copyLines, &QShortcut::activated, this, &EditorFrame::CopySelectedMessages);
   code_ = new CodePane(this);
-  connect(code_, &CodePane::commandRequested, this, &EditorFrame::RunCommand);
+  // The pane's own Copy copies from the pane, wherever the focus is.
+  connect(code_, &CodePane::commandRequested, this, [this](int id) {
+    if (id == kCopy) CopyCode();
+    else RunCommand(id);
+  });
 
   QDockWidget* messagesPane = ui::MakeDockPane(kMessagesPane, tr("Messages"), messages_, this);
   QDockWidget* codePane = ui::MakeDockPane(kStrategyCodePane, tr("Strategy Code"), code_, this);
@@ -212,6 +217,7 @@ bool EditorFrame::OpenDocument(const QString& path) {
   const OpenOutcome outcome = document_.Open(path.toStdWString(), findings, error);
   if (outcome != OpenOutcome::kOpened)
     platform::ShowMessageBox(kEditorApplicationName, error, platform::kMbOk, platform::kMbIconExclamation);
+  if (outcome != OpenOutcome::kRefused) RememberFile(document_.path());
   AfterReady(findings);
   return outcome != OpenOutcome::kRefused;
 }
@@ -264,13 +270,14 @@ void EditorFrame::SelectCodeTypeItem() {
   if (item >= 0) ribbon_->setGallerySelection(kCodeType, item);
 }
 
+bool EditorFrame::IsCommandEnabled(int id) const {
+  return IsEditorCommandEnabled(id, {document_.modified, document_.codeTextType()});
+}
+
 void EditorFrame::UpdateCommandStates() {
-  const int type = document_.codeTextType();
-  ribbon_->setCommandEnabled(kSave, document_.modified);
-  ribbon_->setCommandEnabled(kSaveNinjaScript, type == 4 || type == 8);
-  ribbon_->setCommandEnabled(kSaveMT4, type == 2);
-  code_->setProperty("ninjaEnabled", type == 4 || type == 8);
-  code_->setProperty("mt4Enabled", type == 2);
+  for (int id : {kSave, kSaveNinjaScript, kSaveMT4}) ribbon_->setCommandEnabled(id, IsCommandEnabled(id));
+  code_->setProperty("ninjaEnabled", IsCommandEnabled(kSaveNinjaScript));
+  code_->setProperty("mt4Enabled", IsCommandEnabled(kSaveMT4));
 }
 
 void EditorFrame::ApplyCodeColours(const std::wstring& themeName) {
@@ -286,62 +293,131 @@ void EditorFrame::TogglePane(int id) {
 }
 
 void EditorFrame::RunCommand(int id) {
-  switch (id) {
-    case kNew:
-      if (AskToSaveChanges()) NewDocument();
-      break;
-    case kOpen: {
-      if (!AskToSaveChanges()) break;
-      platform::FileDialogRequest request;
-      request.filter = L"Strategy Docs (*.gpcode)|*.gpcode||";
-      request.defaultExtension = L"gpcode";
-      const std::vector<std::wstring> chosen = platform::ShowFileDialog(request);
-      if (!chosen.empty()) OpenDocument(Q(chosen.front()));
-      break;
+  // A key or a toolbar button reaches a command that its menu entry shows disabled.
+  if (!IsCommandEnabled(id)) return;
+  if (id >= kRecentFirst && id <= kRecentLast) {
+    OpenRecentFile(id);
+  } else if (EditorLookByCommand(id) != nullptr) {
+    if (lookHandler_) lookHandler_(id);
+  } else {
+    switch (id) {
+      case kNew:
+        if (AskToSaveChanges()) NewDocument();
+        break;
+      case kOpen: {
+        if (!AskToSaveChanges()) break;
+        platform::FileDialogRequest request;
+        request.filter = L"Strategy Docs (*.gpcode)|*.gpcode||";
+        request.defaultExtension = L"gpcode";
+        const std::vector<std::wstring> chosen = platform::ShowFileDialog(request);
+        if (!chosen.empty()) OpenDocument(Q(chosen.front()));
+        break;
+      }
+      case kSave:
+        if (SaveStrategy(document_)) RememberFile(document_.path());
+        break;
+      case kSaveAs:
+        if (SaveStrategyFileAs(document_)) RememberFile(document_.path());
+        break;
+      case kSaveNinjaScript:
+        SaveNinjaScriptStrategy(document_, settings_);
+        break;
+      case kSaveMT4:
+        SaveMT4Strategy(document_);
+        break;
+      case kCopy:
+      case kCut:
+      case kPaste:
+      case kUndo:
+        EditInFocus(id);
+        break;
+      case kCopyStrategy:
+        code_->selectAll();
+        CopyCode();
+        break;
+      case kClear:
+        messages_->clear();
+        break;
+      case kCodeType:
+        ChooseCodeType(ribbon_->gallerySelection(kCodeType));
+        break;
+      case kOptions:
+        ShowRibbonCustomizeDialog(0);
+        break;
+      case kStrategyCodePane:
+      case kMessagesPane:
+        TogglePane(id);
+        break;
+      case kStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        ribbon_->setCommandChecked(kStatusBar, statusBar()->isVisible());
+        break;
+      case kAbout:
+        ShowAbout();
+        break;
+      case kHelp:
+      case kHelpIndex:
+      case kContextHelp:
+      case kDefaultHelp:
+        platform::OpenHelpTopic(L"main_index.htm");
+        break;
+      case kExit:
+        close();
+        break;
+      default:
+        qWarning("No handler for command %d", id);
+        emit commandUnhandled(id);
+        break;
     }
-    case kSave:
-      SaveStrategy(document_);
-      break;
-    case kSaveAs:
-      SaveStrategyFileAs(document_);
-      break;
-    case kSaveNinjaScript:
-      SaveNinjaScriptStrategy(document_, settings_);
-      break;
-    case kSaveMT4:
-      SaveMT4Strategy(document_);
-      break;
-    case kCopy:
-      code_->copy();
-      platform::SendTextToMainWindow(L"Data copied to clipboard.");
-      break;
-    case kCopyStrategy:
-      code_->selectAll();
-      code_->copy();
-      platform::SendTextToMainWindow(L"Data copied to clipboard.");
-      break;
-    case kStrategyCodePane:
-    case kMessagesPane:
-      TogglePane(id);
-      break;
-    case kStatusBar:
-      statusBar()->setVisible(!statusBar()->isVisible());
-      ribbon_->setCommandChecked(kStatusBar, statusBar()->isVisible());
-      break;
-    case kAbout:
-      ShowAbout();
-      break;
-    case kHelp:
-      platform::OpenHelpTopic(L"main_index.htm");
-      break;
-    case kExit:
-      close();
-      break;
-    default:
-      break;
   }
   UpdateFrameTitle();
   UpdateCommandStates();
+}
+
+void EditorFrame::ShowRibbonCustomizeDialog(int page) { customizer_->ShowDialog(page); }
+
+void EditorFrame::RememberFile(const std::wstring& path) {
+  if (path.empty()) return;
+  recent_.Add(path);
+  recent_.Save(settings_);
+  ShowRecentFiles();
+}
+
+void EditorFrame::ShowRecentFiles() {
+  QStringList paths;
+  for (const std::wstring& path : recent_.Paths()) paths << Q(path);
+  ribbon_->setRecentFiles(Q(kEditorRecentDocumentsCaption), kRecentFirst, paths);
+}
+
+void EditorFrame::OpenRecentFile(int id) {
+  const std::wstring path = recent_.EntryOfCommand(id);
+  if (path.empty() || !AskToSaveChanges()) return;
+  // A file that no longer opens leaves the list, so that its entry fails only once.
+  if (!OpenDocument(Q(path))) {
+    recent_.Remove(path);
+    recent_.Save(settings_);
+    ShowRecentFiles();
+  }
+}
+
+void EditorFrame::EditInFocus(int id) {
+  QWidget* focus = QApplication::focusWidget();
+  if (id == kCopy && focus == messages_) {
+    CopySelectedMessages();
+    return;
+  }
+  if (id == kCopy && (focus == code_ || focus == nullptr || !isAncestorOf(focus))) {
+    CopyCode();
+    return;
+  }
+  const char* method = id == kCopy ? "copy" : id == kCut ? "cut" : id == kPaste ? "paste" : "undo";
+  if (focus != nullptr && focus->metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0)
+    QMetaObject::invokeMethod(focus, method);
+}
+
+void EditorFrame::CopyCode() {
+  code_->copy();
+  platform::SendTextToMainWindow(L"Data copied to clipboard.");
 }
 
 void EditorFrame::ShowAbout() {
@@ -363,6 +439,7 @@ void EditorFrame::ShowAbout() {
 
 int EditorFrame::AnswerCloseRequest() {
   const int answer = ::AnswerCloseRequest(&document_);
+  if (answer == 1) RememberFile(document_.path());
   UpdateFrameTitle();
   UpdateCommandStates();
   return answer;
@@ -373,7 +450,9 @@ bool EditorFrame::AskToSaveChanges() {
   const int answer = platform::ShowMessageBox(kEditorApplicationName, L"Save changes to " + document_.title + L"?",
                                               platform::kMbYesNoCancel, platform::kMbIconExclamation);
   if (answer == platform::kIdCancel) return false;
-  if (answer == platform::kIdYes) return SaveStrategy(document_);
+  if (answer != platform::kIdYes) return true;
+  if (!SaveStrategy(document_)) return false;
+  RememberFile(document_.path());
   return true;
 }
 

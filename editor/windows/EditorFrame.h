@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "editor/document/EditorDocument.h"
+#include "editor/frame/EditorCommandIds.h"
+#include "ui/model/RecentFiles.h"
 
 class CodePane;
 class EditorTab;
@@ -18,28 +20,9 @@ class SettingsStore;
 }
 namespace ui {
 class RibbonBar;
+class RibbonCustomizer;
 }
 
-namespace editor_cmd {
-inline constexpr int kNew = 57600;
-inline constexpr int kOpen = 57601;
-inline constexpr int kSave = 57603;
-inline constexpr int kSaveAs = 57604;
-inline constexpr int kSaveNinjaScript = 119;
-inline constexpr int kSaveMT4 = 120;
-inline constexpr int kCopyStrategy = 118;
-inline constexpr int kCodeType = 123;
-inline constexpr int kOptions = 124;
-inline constexpr int kStrategyCodePane = 117;
-inline constexpr int kMessagesPane = 32803;
-inline constexpr int kStatusBar = 59393;
-inline constexpr int kAbout = 57664;
-inline constexpr int kHelp = 57667;
-inline constexpr int kExit = 57665;
-inline constexpr int kCopy = 57634;
-inline constexpr int kClear = 57632;
-inline constexpr int kTheme = 32900;  // the Theme button's own id
-}  // namespace editor_cmd
 
 class EditorFrame : public QMainWindow {
   Q_OBJECT
@@ -71,6 +54,15 @@ class EditorFrame : public QMainWindow {
 
   void SetLookHandler(std::function<void(int command)> handler) { lookHandler_ = std::move(handler); }
   QString LastMessage() const { return lastMessage_; }
+  // File > Options and the ribbon's own requests: the Customize dialog on the
+  // ribbon's page (0) or the Quick Access Toolbar's (1).
+  void ShowRibbonCustomizeDialog(int page);
+  const RecentFiles& Recent() const { return recent_; }
+  bool IsCommandEnabled(int id) const;
+
+ signals:
+  // A command that reached no handler.
+  void commandUnhandled(int id);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -83,6 +75,13 @@ class EditorFrame : public QMainWindow {
   void AfterReady(const std::vector<std::wstring>& findings);
   void PostFindings(const std::vector<std::wstring>& findings);
   bool AskToSaveChanges();
+  // The file goes to the top of the File menu's recent documents, kept in the settings.
+  void RememberFile(const std::wstring& path);
+  void ShowRecentFiles();
+  void OpenRecentFile(int id);
+  // Copy, Cut, Paste and Undo in the window that has the keyboard focus.
+  void EditInFocus(int id);
+  void CopyCode();
   void ShowAbout();
   void TogglePane(int id);
   // The selected Messages lines, each with its line break, to the clipboard.
@@ -97,4 +96,6 @@ class EditorFrame : public QMainWindow {
   QListWidget* messages_ = nullptr;
   QString lastMessage_;
   std::function<void(int)> lookHandler_;
+  ui::RibbonCustomizer* customizer_ = nullptr;  // the ribbon's child
+  RecentFiles recent_;
 };

@@ -19,7 +19,7 @@
 #include <filesystem>
 
 #include "app/frame/CommandIds.h"
-#include "app/windows/RibbonCustomizeDlg.h"
+#include "ui/RibbonCustomizeDlg.h"
 #include "app/frame/RibbonLayout.h"
 #include "app/frame/ThemeColours.h"
 #include "app/shell/AppOptions.h"

@@ -2,10 +2,11 @@
 // "Options": customizes the ribbon (which tabs it shows) and the Quick Access
 // Toolbar (which commands it holds), on two pages chosen from a list at the
 // left. OK hands back the changed customization; F1 opens the dialog's help.
+// Both programs show it, each with its own command catalogue.
 
 #include <QDialog>
 
-#include "app/frame/RibbonCustomize.h"
+#include "ui/model/RibbonCustomize.h"
 
 class QComboBox;
 class QListWidget;
@@ -16,8 +17,8 @@ class RibbonCustomizeDlg : public QDialog {
 
  public:
   // `categories`: the ribbon's tab names in order; `page` 0 the ribbon page, 1 the toolbar's.
-  RibbonCustomizeDlg(const RibbonCustomization& customization, const QStringList& categories, int page,
-                     QWidget* parent = nullptr);
+  RibbonCustomizeDlg(const CommandCatalogue& commands, const RibbonCustomization& customization,
+                     const QStringList& categories, int page, QWidget* parent = nullptr);
 
   const RibbonCustomization& Customization() const { return customization_; }
   int Page() const;
@@ -33,6 +34,7 @@ class RibbonCustomizeDlg : public QDialog {
   QWidget* MakeCommandChooser(QWidget* parent, const QString& page, QListWidget*& list);
   void ShowQuickAccess();
 
+  const CommandCatalogue& commands_;
   RibbonCustomization customization_;
   QListWidget* pages_ = nullptr;
   QStackedWidget* stack_ = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
-// The File menu's list of recently opened and saved projects: newest first, at
-// most 15, kept in the settings store between runs.
+// The File menu's list of recently opened and saved files: newest first, at
+// most 15, kept in the settings store between runs. Entry i is chosen by the
+// command kFirstCommand + i.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ class SettingsStore;
 class RecentFiles {
  public:
   static constexpr std::size_t kMaxEntries = 15;
+  static constexpr int kFirstCommand = 57616;
+  static constexpr int kLastCommand = 57631;
 
   const std::vector<std::wstring>& Paths() const { return paths_; }
   // Puts the path first, dropping an earlier entry of the same path and the

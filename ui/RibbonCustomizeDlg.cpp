@@ -1,4 +1,4 @@
-#include "app/windows/RibbonCustomizeDlg.h"
+#include "ui/RibbonCustomizeDlg.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -17,19 +17,19 @@ namespace {
 
 constexpr int kNavigationWidth = 150;
 
-void FillCommands(QListWidget* list, CommandGroup group) {
+void FillCommands(const CommandCatalogue& commands, QListWidget* list, CommandGroup group) {
   list->clear();
-  for (int id : CommandsOf(group)) {
-    auto* item = new QListWidgetItem(ui::Q(CommandName(id)), list);
+  for (int id : CommandsOf(commands, group)) {
+    auto* item = new QListWidgetItem(ui::Q(commands.name(id)), list);
     item->setData(Qt::UserRole, id);
   }
 }
 
 }  // namespace
 
-RibbonCustomizeDlg::RibbonCustomizeDlg(const RibbonCustomization& customization, const QStringList& categories,
-                                       int page, QWidget* parent)
-    : QDialog(parent), customization_(customization) {
+RibbonCustomizeDlg::RibbonCustomizeDlg(const CommandCatalogue& commands, const RibbonCustomization& customization,
+                                       const QStringList& categories, int page, QWidget* parent)
+    : QDialog(parent), commands_(commands), customization_(customization) {
   setObjectName(QStringLiteral("ribbonCustomize"));
   setWindowTitle(QStringLiteral("Options"));
   setSizeGripEnabled(true);
@@ -110,15 +110,15 @@ QWidget* RibbonCustomizeDlg::MakeCommandChooser(QWidget* parent, const QString& 
   layout->addWidget(list, 1);
   QListWidget* shown = list;
   connect(groups, &QComboBox::currentIndexChanged, chooser,
-          [shown](int index) { FillCommands(shown, static_cast<CommandGroup>(index)); });
-  FillCommands(list, CommandGroup::kPopular);
+          [this, shown](int index) { FillCommands(commands_, shown, static_cast<CommandGroup>(index)); });
+  FillCommands(commands_, list, CommandGroup::kPopular);
   return chooser;
 }
 
 void RibbonCustomizeDlg::ShowQuickAccess() {
   quickAccess_->clear();
   for (int id : customization_.quickAccess) {
-    auto* item = new QListWidgetItem(ui::Q(CommandName(id)), quickAccess_);
+    auto* item = new QListWidgetItem(ui::Q(commands_.name(id)), quickAccess_);
     item->setData(Qt::UserRole, id);
   }
 }
@@ -127,7 +127,7 @@ int RibbonCustomizeDlg::Page() const { return stack_->currentIndex(); }
 
 void RibbonCustomizeDlg::AddChosen() {
   const QListWidgetItem* item = toolbarCommands_->currentItem();
-  if (item != nullptr && customization_.AddQuickAccess(item->data(Qt::UserRole).toInt())) ShowQuickAccess();
+  if (item != nullptr && customization_.AddQuickAccess(commands_, item->data(Qt::UserRole).toInt())) ShowQuickAccess();
 }
 
 void RibbonCustomizeDlg::RemoveChosen() {

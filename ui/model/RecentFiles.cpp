@@ -1,8 +1,7 @@
-#include "app/shell/RecentFiles.h"
+#include "ui/model/RecentFiles.h"
 
 #include <algorithm>
 
-#include "app/frame/CommandIds.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -21,7 +20,7 @@ void RecentFiles::Remove(const std::wstring& path) {
 }
 
 std::wstring RecentFiles::EntryOfCommand(int command) const {
-  const int index = command - cmd::kRecentFirst;
+  const int index = command - kFirstCommand;
   if (index < 0 || static_cast<std::size_t>(index) >= paths_.size()) return {};
   return paths_[static_cast<std::size_t>(index)];
 }
