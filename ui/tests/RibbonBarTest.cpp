@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
@@ -107,6 +108,39 @@ TEST_F(RibbonBarTest, RecentFilesRaiseTheirCommands) {
   recent->actions().front()->trigger();
   ASSERT_EQ(commands.count(), 1);
   EXPECT_EQ(commands.at(0).at(0).toInt(), 57616);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RibbonBarTest, TheQuickAccessMenuTicksTheToolbarsCommandsAndAsksToCustomize) {
+  QSignalSpy toggled(&ribbon, &ui::RibbonBar::quickAccessToggled);
+  QSignalSpy requests(&ribbon, &ui::RibbonBar::customizeRequested);
+  ribbon.setQuickAccessMenu({10, 20}, {QStringLiteral("New"), QStringLiteral("Go")});
+  ribbon.addQuickAccessButton(20, QStringLiteral("Go"), QString());
+  QMenu* menu = ribbon.quickAccessMenu();
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  auto* offerNew = menu->findChild<QAction*>(QStringLiteral("quickAccessOffer_10"));
+  auto* offerGo = menu->findChild<QAction*>(QStringLiteral("quickAccessOffer_20"));
+  ASSERT_TRUE(offerNew != nullptr && offerGo != nullptr);
+  EXPECT_FALSE(offerNew->isChecked());
+  EXPECT_TRUE(offerGo->isChecked());
+  offerNew->trigger();
+  offerGo->trigger();
+  ASSERT_EQ(toggled.count(), 2);
+  EXPECT_EQ(toggled[0], (QList<QVariant>{10, true}));
+  EXPECT_EQ(toggled[1], (QList<QVariant>{20, false}));
+  // The toolbar's buttons stay left of its menu.
+  QLayout* row = ribbon.findChild<QWidget*>(QStringLiteral("ribbonTabRow"))->layout();
+  EXPECT_LT(row->indexOf(ribbon.quickAccessButton(20)),
+            row->indexOf(ribbon.findChild<QWidget*>(QStringLiteral("quickAccessMenuButton"))));
+  menu->findChild<QAction*>(QStringLiteral("customizeQuickAccess"))->trigger();
+  menu->findChild<QAction*>(QStringLiteral("customizeRibbon"))->trigger();
+  ASSERT_EQ(requests.count(), 2);
+  EXPECT_EQ(requests[0].front().toInt(), 0);
+  EXPECT_EQ(requests[1].front().toInt(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +27,9 @@
 #include "platform/UserPrompts.h"
 #include "testsupport/ScratchFolder.h"
 #include "ui/DockPane.h"
+#include "ui/ModalRun.h"
+#include "ui/RibbonBar.h"
+#include "ui/RibbonCustomizeDlg.h"
 
 namespace {
 
@@ -39,6 +46,8 @@ class EditorFrameTest : public ::testing::Test {
     app.reset();
     platform::SetMessageBoxHandler({});
     platform::SetFileDialogHandler({});
+    platform::SetHelpTopicHandler(nullptr);
+    ui::SetModalHandler({});
     platform::SettingsStore::SetLocationOverride({});
   }
 
@@ -57,6 +66,23 @@ class EditorFrameTest : public ::testing::Test {
     const std::filesystem::path file = scratch.path() / name;
     SaveGPCodeFile(doc, file);
     return QString::fromStdString(file.string());
+  }
+
+  // Ends the program and starts it again on the same settings.
+  void Restart() {
+    app->ExitInstance();
+    app = std::make_unique<EditorApp>();
+    Start();
+  }
+
+  ui::RibbonBar* Ribbon() const { return frame->findChild<ui::RibbonBar*>(); }
+
+  // The File menu's recent documents, newest first.
+  QStringList RecentEntries() const {
+    QStringList entries;
+    for (int id = kRecentFirst; id <= kRecentLast; ++id)
+      if (QAction* entry = Command(id)) entries << entry->text().section(QLatin1Char(' '), 1);
+    return entries;
   }
 
   // The File menu's entry of a command.
@@ -211,6 +237,108 @@ TEST_F(EditorFrameTest, RaiseRequestBringsTheMinimisedWindowBack) {
   EXPECT_FALSE(frame->isMinimized());
   EXPECT_TRUE(frame->isVisible());
   EXPECT_EQ(CloseRequest("other\n"), QByteArray());  // anything else: the editor hangs up
+}
+
+TEST_F(EditorFrameTest, OptionsCustomizesTheQuickAccessToolbarAndKeepsItAcrossStarts) {
+  Start();
+  EXPECT_EQ(Ribbon()->quickAccessCommands(), QList<int>{kSave});
+  QStringList pages, topics;
+  platform::SetHelpTopicHandler([&](std::wstring_view topic) { topics << QString::fromStdWString(std::wstring(topic)); });
+  ui::SetModalHandler([&](QDialog& dialog) {
+    auto* customize = qobject_cast<RibbonCustomizeDlg*>(&dialog);
+    if (customize == nullptr) return static_cast<int>(QDialog::Rejected);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Options"));
+    pages << QString::number(customize->Page());
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    // The editor's own popular commands; Open Strategy added, Save Strategy removed.
+    auto* commands = dialog.findChild<QListWidget*>(QStringLiteral("toolbarCommands"));
+    QStringList names;
+    for (int row = 0; row < commands->count(); ++row) names << commands->item(row)->text();
+    EXPECT_EQ(names, (QStringList{"New Strategy", "Open Strategy", "Save Strategy"}));
+    commands->setCurrentRow(1);
+    customize->AddChosen();
+    dialog.findChild<QListWidget*>(QStringLiteral("quickAccess"))->setCurrentRow(0);
+    customize->RemoveChosen();
+    auto* tabs = dialog.findChild<QListWidget*>(QStringLiteral("categories"));
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->item(0)->text(), QStringLiteral("Main"));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  ASSERT_NE(Command(kOptions), nullptr);
+  Command(kOptions)->trigger();  // File > Options opens the ribbon's page
+  EXPECT_EQ(pages, QStringList{"0"});
+  EXPECT_EQ(topics, QStringList{"hid_tools_options.htm"});
+  EXPECT_EQ(Ribbon()->quickAccessCommands(), QList<int>{kOpen});
+
+  // The toolbar's own menu: More Commands opens the toolbar's page; New is offered, not shown.
+  ui::SetModalHandler([&](QDialog& dialog) {
+    if (auto* customize = qobject_cast<RibbonCustomizeDlg*>(&dialog)) pages << QString::number(customize->Page());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  QMenu* menu = Ribbon()->quickAccessMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->findChild<QAction*>(QStringLiteral("customizeQuickAccess"))->trigger();
+  menu->findChild<QAction*>(QStringLiteral("customizeRibbon"))->trigger();
+  EXPECT_EQ(pages, (QStringList{"0", "1", "0"}));
+  menu->findChild<QAction*>(QStringLiteral("quickAccessOffer_%1").arg(kNew))->trigger();
+  EXPECT_EQ(Ribbon()->quickAccessCommands(), (QList<int>{kOpen, kNew}));
+
+  // A toolbar button runs its command.
+  platform::SetFileDialogHandler([this](const platform::FileDialogRequest&) {
+    boxes.emplace_back(L"file dialog");
+    return std::vector<std::wstring>{};
+  });
+  Ribbon()->quickAccessButton(kOpen)->click();
+  EXPECT_EQ(boxes, std::vector<std::wstring>{L"file dialog"});
+
+  Restart();
+  EXPECT_EQ(Ribbon()->quickAccessCommands(), (QList<int>{kOpen, kNew}));
+}
+
+TEST_F(EditorFrameTest, RecentDocumentsListFilesOpenedAndSavedNewestFirst) {
+  const QString first = Write("first.gpcode");
+  const QString second = Write("second.gpcode");
+  const QString saved = QString::fromStdString((scratch.path() / "saved.gpcode").string());
+  Start({first});
+  std::wstring chosen;
+  platform::SetFileDialogHandler([&](const platform::FileDialogRequest&) { return std::vector<std::wstring>{chosen}; });
+  chosen = second.toStdWString();
+  frame->RunCommand(kOpen);
+  EXPECT_EQ(RecentEntries(), (QStringList{second, first}));
+
+  // Choosing an entry asks to save changes first, as Open does; No opens it.
+  qobject_cast<QAbstractButton*>(frame->findChild<QWidget*>("command_123_item_4"))->click();
+  answer = platform::kIdNo;
+  Command(kRecentFirst + 1)->trigger();
+  EXPECT_EQ(boxes, std::vector<std::wstring>{L"Save changes to second.gpcode?"});
+  EXPECT_EQ(app->Document().path(), first.toStdWString());
+  EXPECT_EQ(RecentEntries(), (QStringList{first, second}));
+
+  // Cancel leaves the strategy as it is.
+  qobject_cast<QAbstractButton*>(frame->findChild<QWidget*>("command_123_item_4"))->click();
+  answer = platform::kIdCancel;
+  Command(kRecentFirst + 1)->trigger();
+  EXPECT_EQ(app->Document().path(), first.toStdWString());
+  EXPECT_TRUE(app->Document().modified);
+
+  // A saved file goes to the top.
+  chosen = saved.toStdWString();
+  answer = platform::kIdYes;
+  frame->RunCommand(kSaveAs);
+  EXPECT_EQ(RecentEntries(), (QStringList{saved, first, second}));
+
+  // A file that no longer opens gives the error and leaves the list; the others still open.
+  std::filesystem::remove(second.toStdString());
+  boxes.clear();
+  Command(kRecentFirst + 2)->trigger();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(L"second.gpcode"), std::wstring::npos);
+  EXPECT_EQ(RecentEntries(), (QStringList{saved, first}));
+  Command(kRecentFirst + 1)->trigger();
+  EXPECT_EQ(app->Document().path(), first.toStdWString());
+
+  Restart();
+  EXPECT_EQ(RecentEntries(), (QStringList{first, saved}));
 }
 
 }  // namespace
