@@ -401,12 +401,13 @@ void EditorFrame::OpenRecentFile(int id) {
 }
 
 void EditorFrame::EditInFocus(int id) {
-  QWidget* focus = QApplication::focusWidget();
+  // The window's own focus: a toolbar button takes none when clicked.
+  QWidget* focus = focusWidget();
   if (id == kCopy && focus == messages_) {
     CopySelectedMessages();
     return;
   }
-  if (id == kCopy && (focus == code_ || focus == nullptr || !isAncestorOf(focus))) {
+  if (id == kCopy && (focus == code_ || focus == nullptr)) {
     CopyCode();
     return;
   }
