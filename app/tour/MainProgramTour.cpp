@@ -133,7 +133,7 @@ void TourMainProgram(MainFrame& frame, const ui::TourVisit& visit) {
   {
     ui::ModalTour modal(visit, NestedDialogs());
     for (int command : {cmd::kBuildSymbols, cmd::kEvaluationSymbols, cmd::kBuildMetrics, cmd::kProgramOptions,
-                        cmd::kProperties, cmd::kClone, cmd::kDeepNNSettings, cmd::kAbout})
+                        cmd::kProperties, cmd::kClone, cmd::kDeepNNSettings, cmd::kAbout, cmd::kRibbonOptions})
       frame.RunCommand(command);
   }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QListWidget>
 #include <QTabWidget>
 
 #include "editor/windows/EditorFrame.h"
@@ -47,6 +48,15 @@ void TourEditor(EditorFrame& frame, const ui::TourVisit& visit) {
     ui::Settle();
     visit(dialog.windowTitle() + QStringLiteral(", a market added"), dialog);
   };
+  steps[QStringLiteral("ribbonCustomize")] = [&visit](QDialog& dialog) {
+    // The Quick Access Toolbar's page, with every command listed.
+    auto* pages = dialog.findChild<QListWidget*>(QStringLiteral("pages"));
+    if (pages == nullptr) return;
+    pages->setCurrentRow(1);
+    Choose(dialog, QStringLiteral("toolbarCommandGroups"), QStringLiteral("All Commands"));
+    ui::Settle();
+    visit(dialog.windowTitle() + QStringLiteral(", Quick Access Toolbar"), dialog);
+  };
   ui::ModalTour modal(visit, std::move(steps));
   tabs->setCurrentIndex(0);
   ui::Settle();
@@ -67,4 +77,5 @@ void TourEditor(EditorFrame& frame, const ui::TourVisit& visit) {
     ui::ClickNamed(*shown, QStringLiteral("kindMarket"));
   }
   frame.RunCommand(editor_cmd::kAbout);
+  frame.RunCommand(editor_cmd::kOptions);
 }

@@ -30,7 +30,9 @@ TEST(EditorTour, NoWindowCutsItsTextsShort) {
     visited << name;
     for (const QString& text : ui::ClippedTexts(window)) clipped << name + QStringLiteral(": ") + text;
   });
-  EXPECT_GE(visited.size(), 13) << visited.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GE(visited.size(), 15) << visited.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(visited.contains(QStringLiteral("Options")));
+  EXPECT_TRUE(visited.contains(QStringLiteral("Options, Quick Access Toolbar")));
   EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
 
   app.ExitInstance();
