@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 
+#include "editor/document/EditorCommands.h"
 #include "editor/frame/EditorRibbon.h"
 #include "editor/windows/EditorApp.h"
 #include "editor/windows/EditorFrame.h"
@@ -27,6 +28,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "testsupport/ScratchFolder.h"
+#include "editor/windows/tests/EditorAppFixture.h"
 #include "ui/DockPane.h"
 #include "ui/ModalRun.h"
 #include "ui/RibbonBar.h"
@@ -35,13 +37,11 @@ namespace {
 
 using namespace editor_cmd;
 
-class EditorEveryCommandTest : public ::testing::Test {
+class EditorEveryCommandTest : public EditorAppFixture {
  protected:
   void SetUp() override {
-    platform::SettingsStore::SetLocationOverride(scratch.path() / "settings");
-    app = std::make_unique<EditorApp>();
-    ASSERT_TRUE(app->InitInstance({}));
-    frame = app->Frame();
+    EditorAppFixture::SetUp();
+    StartApp();
     ribbon = frame->findChild<ui::RibbonBar*>();
     QObject::connect(frame, &EditorFrame::commandUnhandled, frame, [this](int id) { unhandled << id; });
     QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, frame, [this] { seen << "clipboard"; });
@@ -60,16 +60,6 @@ class EditorEveryCommandTest : public ::testing::Test {
       return static_cast<int>(QDialog::Rejected);
     });
   }
-  void TearDown() override {
-    app->ExitInstance();
-    app.reset();
-    platform::SetMessageBoxHandler({});
-    platform::SetFileDialogHandler({});
-    platform::SetHelpTopicHandler(nullptr);
-    ui::SetModalHandler({});
-    platform::SettingsStore::SetLocationOverride({});
-  }
-
   // What commands change, as one comparable text.
   QString Fingerprint() const {
     QStringList parts{frame->windowTitle(), QString::number(frame->isVisible()),
@@ -77,8 +67,7 @@ class EditorEveryCommandTest : public ::testing::Test {
                       QString::number(app->Document().modified),
                       QString::number(frame->findChild<QListWidget*>("messagesList")->count()),
                       frame->findChild<QTextEdit*>("codePane")->toPlainText(),
-                      QString::number(platform::SettingsStore(L"Quenlor Software", L"QuenlorEditor")
-                                          .GetInt(L"Settings150", kEditorLookValue, 0))};
+                      QString::number(MakeEditorSettings().GetInt(EditorSettingsSection(), kEditorLookValue, 0))};
     for (int pane : {kStrategyCodePane, kMessagesPane})
       parts << QString::number(ui::FindDockPane(frame, pane)->isVisible()) << ui::FindDockPane(frame, pane)->windowTitle();
     if (field != nullptr) parts << field->text();
@@ -118,9 +107,6 @@ class EditorEveryCommandTest : public ::testing::Test {
     }
   }
 
-  ScratchFolder scratch;
-  std::unique_ptr<EditorApp> app;
-  EditorFrame* frame = nullptr;
   ui::RibbonBar* ribbon = nullptr;
   QLineEdit* field = nullptr;
   QStringList seen;

@@ -26,6 +26,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "testsupport/ScratchFolder.h"
+#include "editor/windows/tests/EditorAppFixture.h"
 #include "ui/DockPane.h"
 #include "ui/ModalRun.h"
 #include "ui/RibbonBar.h"
@@ -35,25 +36,10 @@ namespace {
 
 using namespace editor_cmd;
 
-class EditorFrameTest : public ::testing::Test {
+class EditorFrameTest : public EditorAppFixture {
  protected:
-  void SetUp() override {
-    platform::SettingsStore::SetLocationOverride(scratch.path() / "settings");
-    app = std::make_unique<EditorApp>();
-  }
-  void TearDown() override {
-    app->ExitInstance();
-    app.reset();
-    platform::SetMessageBoxHandler({});
-    platform::SetFileDialogHandler({});
-    platform::SetHelpTopicHandler(nullptr);
-    ui::SetModalHandler({});
-    platform::SettingsStore::SetLocationOverride({});
-  }
-
   void Start(const QStringList& arguments = {}) {
-    ASSERT_TRUE(app->InitInstance(arguments));
-    frame = app->Frame();
+    StartApp(arguments);
     platform::SetMessageBoxHandler([this](std::wstring_view, std::wstring_view text, int) {
       boxes.emplace_back(text);
       return answer;
@@ -102,9 +88,6 @@ class EditorFrameTest : public ::testing::Test {
     return socket.readLine();
   }
 
-  ScratchFolder scratch;
-  std::unique_ptr<EditorApp> app;
-  EditorFrame* frame = nullptr;
   std::vector<std::wstring> boxes;
   int answer = platform::kIdYes;
 };

@@ -31,6 +31,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "testsupport/ScratchFolder.h"
+#include "editor/windows/tests/EditorAppFixture.h"
 #include "ui/ModalRun.h"
 
 namespace {
@@ -40,13 +41,11 @@ std::string Bytes(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class EditorTabsTest : public ::testing::Test {
+class EditorTabsTest : public EditorAppFixture {
  protected:
   void SetUp() override {
-    platform::SettingsStore::SetLocationOverride(scratch.path() / "settings");
-    app = std::make_unique<EditorApp>();
-    ASSERT_TRUE(app->InitInstance({}));
-    frame = app->Frame();
+    EditorAppFixture::SetUp();
+    StartApp();
     platform::SetMessageBoxHandler([this](std::wstring_view, std::wstring_view text, int) {
       boxes.emplace_back(text);
       return platform::kIdYes;
@@ -57,15 +56,6 @@ class EditorTabsTest : public ::testing::Test {
       return modal ? modal(dialog) : int(QDialog::Accepted);
     });
   }
-  void TearDown() override {
-    ui::SetModalHandler({});
-    app->ExitInstance();
-    app.reset();
-    platform::SetMessageBoxHandler({});
-    platform::SetMainWindowTextHandler(nullptr);
-    platform::SettingsStore::SetLocationOverride({});
-  }
-
   template <typename T>
   T* Find(const char* parent, const QString& name) const {
     // Rows refilled by an edit leave their old cell widgets to a deferred delete.
@@ -76,9 +66,6 @@ class EditorTabsTest : public ::testing::Test {
   EditorDocument& document() { return app->Document(); }
   QWGenome& genome() { return document().doc.genome; }
 
-  ScratchFolder scratch;
-  std::unique_ptr<EditorApp> app;
-  EditorFrame* frame = nullptr;
   std::vector<std::wstring> boxes, posted;
   std::vector<QString> dialogs;
   std::function<int(QDialog&)> modal;
