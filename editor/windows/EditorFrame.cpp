@@ -293,7 +293,7 @@ void EditorFrame::TogglePane(int id) {
 }
 
 void EditorFrame::RunCommand(int id) {
-  // A key or a toolbar button reaches a command that its menu entry shows disabled.
+  // Keys and toolbar buttons do nothing for a command whose menu entry is disabled.
   if (!IsCommandEnabled(id)) return;
   if (id >= kRecentFirst && id <= kRecentLast) {
     OpenRecentFile(id);
