@@ -43,4 +43,3 @@ AppOptions LoadAppOptions(const platform::SettingsStore& settings);
 
 // What the main window writes when it closes; false when a value could not be written.
 bool SaveCloseOptions(platform::SettingsStore& settings, const AppOptions& options, const std::wstring& lastOpenDoc);
-
