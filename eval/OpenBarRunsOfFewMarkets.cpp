@@ -97,7 +97,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     const DateTime& date = hold.dates[e.bar];
     double day;
     const std::int32_t month = at.months.KeyOf(date, at.statuses, day);
-    AddRunStep<true, decltype(toPartSet)::value>(e, index, sizedTrade, sideStats, sideMetric,
+    AddRunStep<decltype(toPartSet)::value>(e, index, sizedTrade, sideStats, sideMetric,
                                                  ws.SetTradeOrder + (sideStats - stats), step, date, day, month, i,
                                                  segment, own >= 0 ? ws.SetTradeOrder + own : nullptr, partSet, stats,
                                                  sets, runEquity, at,
@@ -521,7 +521,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       if (index < 0 || index >= tradeCount) break;
       const MarketData& m = *marketOf[market];
       if (bar < hold.lo || bar > hold.hi) {
-        // TakeOpenBarsOfMarkets's tests, and the stretch of the market's bars
+        // The walk's tests of the bar, and the stretch of the market's bars
         // around this one on which they all hold: within the run's bars, in
         // no segment but the walk's own.
         const CalcData& state = states[market];

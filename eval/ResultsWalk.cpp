@@ -1,8 +1,5 @@
 #include "eval/ResultsWalk.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "eval/TradeEdgeStep.h"
 
 using platform::DateTime;
@@ -77,15 +74,6 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   // their runs' updates leave them unwritten too.
   constexpr bool kNoteDates = !(kRuns || kRunsOfMarkets);
   const bool curves = !kNoCurves && r.hasCurveMarkets != 0;
-  // Where one market is loaded, its runs of any trades are those of short
-  // trades, too short to repay holding their extremes. (A trading market with
-  // a secondary series counts as two here; either way gives the same results.)
-  // Their updates leave out whether a set covers the event's market: every
-  // set must cover them all, as the runs of any markets' updates know too.
-  const bool covered = std::all_of(std::begin(ws.Stats), std::end(ws.Stats),
-                                   [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
-  const bool fewMarkets =
-      markets.GetNumMarkets() > 1 && markets.GetNumMarkets() <= kHeldMarkets && covered;
   // The points are written through a cursor, with the walk's equity and
   // month finder, which the runs take and leave as it is; the list's count is
   // set from it at the end. Without branches: any status but valid, and any
@@ -239,9 +227,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
                            tradeItems[firstTrade].exitBar > eventItems[i + 1].bar + kRunFrom;
     if (sameTrade || (kRunsOfMarkets && takesOpenBars && i + 1 < eventCount)) {
       const std::int32_t next =
-          !sameTrade ? (fewMarkets ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, at, proceed)
-                        : !covered ? TakeOpenBarsOfMarkets<false>(eventItems, i + 1, eventCount, segment, at, proceed)
-                                   : TakeOpenBarsOfMarkets<true>(eventItems, i + 1, eventCount, segment, at, proceed))
+          !sameTrade ? TakeOpenBarsOfFewMarkets(eventItems, i + 1, eventCount, segment, at, proceed)
           : tradeItems[firstTrade].direction == 0
               ? TakeOpenBars<true>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, at, proceed)
               : TakeOpenBars<false>(eventItems, i + 1, eventCount, e.market, firstTrade, segment, at, proceed);

@@ -228,9 +228,9 @@ struct ResultsWalk {
   // it, a closed trade listed, and the event's further trades taken after it
   // (`beforeFurther` first), from the run's equity; then the event's point.
   // The updates and the point read the date where it lies, its status
-  // counted already, its day `day`. With kCovered every set covers every
-  // market; kPartSet is whether there is a part set.
-  template <bool kCovered, bool kPartSet, class BeforeFurther>
+  // counted already, its day `day`; every set covers every market.
+  // kPartSet is whether there is a part set.
+  template <bool kPartSet, class BeforeFurther>
   [[gnu::always_inline]] void AddRunStep(const BarPosInfo& e, std::int32_t index, std::int32_t sizedTrade,
                                          EquityStats* sideStats, CMetric* sideMetric,
                                          GPArrayF<std::int32_t>* sideOrders, const TradeStep& step,
@@ -244,12 +244,12 @@ struct ResultsWalk {
     // The all-segments set and the part set are updated at every event of
     // the run: the caller notes the place of their last update (NoteRunSets).
     bool noted = false;
-    stats[ResultAllSegs].Update<false, true, false, kCovered>(event, date, sets[ResultAllSegs], noted);
+    stats[ResultAllSegs].Update<false, true, false, true>(event, date, sets[ResultAllSegs], noted);
     noted = false;
-    sideStats->Update<false, true, true, kCovered>(event, date, *sideMetric, noted);
+    sideStats->Update<false, true, true, true>(event, date, *sideMetric, noted);
     if (kPartSet) {
       noted = false;
-      stats[partSet].Update<false, true, false, kCovered>(event, date, sets[partSet], noted);
+      stats[partSet].Update<false, true, false, true>(event, date, sets[partSet], noted);
     }
     runEquity += step.change;
     if (step.closed) [[unlikely]] {
@@ -273,7 +273,7 @@ struct ResultsWalk {
     AppendInPlace(ws.SetTradeOrder[sideSet], index);
   }
 
-  // AddRunStep<true, kPartSet> for a step of a held run's event of market
+  // AddRunStep<kPartSet> for a step of a held run's event of market
   // `market` (an open bar, or an entry or exit: the caller lists a trade it
   // closes with ListClosed), on a valid date in the
   // month of the last updates of the all-segments set and the part set
@@ -344,22 +344,16 @@ struct ResultsWalk {
                                               std::int32_t market, std::int32_t index, std::int32_t segment,
                                               PointCursor& cursor, const std::atomic<std::int32_t>* proceed);
 
-  // The events from `i` on that take a bar of a trade, of any market, in the
-  // walk's segment `segment`: where markets take turns, their trades' bars
-  // follow each other from one market to the next, entry and exit bars among
-  // them. Each event makes the updates Walk makes for it, in the same order,
-  // with the sets they go to found once. Returns the first event not taken;
-  // takes none where the run is stopped or the points are full. With
-  // kCovered every set covers every market (EquityStats::CoversMarkets).
-  template <bool kCovered>
-  [[gnu::noinline]] std::int32_t TakeOpenBarsOfMarkets(const BarPosInfo* eventItems, std::int32_t i,
-                                                       std::int32_t eventCount, std::int32_t segment,
-                                                       PointCursor& cursor, const std::atomic<std::int32_t>* proceed);
-
-  // The same where the run's markets are no more than kHeldMarkets (see
-  // OpenBarRunsOfFewMarkets.cpp): each market's bars that pass its tests found
-  // as a stretch, and the excursions of each market's open trade held as the
-  // extremes of its bars while it is taken, as TakeOpenBars holds them.
+  // The events from `i` on that take a bar of a trade, of any of the run's
+  // markets (no more than kHeldMarkets, every set covering all of them), in
+  // the walk's segment `segment`: where markets take turns, or trades are
+  // short, their trades' bars follow each other from one market to the next,
+  // entry and exit bars among them. Each event makes the updates Walk makes
+  // for it, in the same order (see OpenBarRunsOfFewMarkets.cpp): each
+  // market's bars that pass its tests found as a stretch, and the excursions
+  // of each market's open trade held as the extremes of its bars while it is
+  // taken, as TakeOpenBars holds them. Returns the first event not taken;
+  // takes none where the run is stopped or the points are full.
   static constexpr std::int32_t kHeldMarkets = 16;
   [[gnu::noinline]] std::int32_t TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems, std::int32_t i,
                                                           std::int32_t eventCount, std::int32_t segment,
@@ -372,8 +366,8 @@ struct ResultsWalk {
   // With kRuns, the events of a trade's open bars that follow an event of the
   // trade are taken by TakeOpenBars, as with one market trading; with
   // kRunsOfMarkets, those of any market's trades that follow a trade's event
-  // are taken by TakeOpenBarsOfMarkets, as where markets take turns. With
-  // either, no market may be an equity curve.
+  // are taken by TakeOpenBarsOfFewMarkets. With either, no market may be an
+  // equity curve and every set must cover every market.
   template <bool kRuns, bool kRunsOfMarkets>
   [[gnu::noinline]] void Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArray<DateValue>& points,
                               const RunContext& run);

@@ -247,17 +247,19 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     }
     return tradeBars < enough;
   };
-  // The runs of one trade's open bars, and the walk that takes them, take
-  // every set to cover every market, as they do but where a set's list of
-  // markets could not be made.
+  // The runs take every set to cover every market, as they do but where a
+  // set's list of markets could not be made; the runs of any trades hold up
+  // to kHeldMarkets markets, and a walk of more takes its events one by one.
   const bool covered = std::all_of(std::begin(ws.Stats), std::end(ws.Stats),
                                    [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
-  if (!ws.RunsOfOpenBars || results.hasCurveMarkets != 0)
+  if (!ws.RunsOfOpenBars || results.hasCurveMarkets != 0 || !covered)
     pass.Walk<false, false>(events, equity, all.equityPoints, run);
-  else if (trading == 1 && covered && !shortTrades())
+  else if (trading == 1 && !shortTrades())
     pass.Walk<true, false>(events, equity, all.equityPoints, run);
-  else
+  else if (markets.GetNumMarkets() <= ResultsWalk::kHeldMarkets)
     pass.Walk<false, true>(events, equity, all.equityPoints, run);
+  else
+    pass.Walk<false, false>(events, equity, all.equityPoints, run);
   // Known only where every point the walk meant to add is there.
   if (all.equityPoints.count == pass.added + 1) ws.PointsInOrder = pass.pointsInOrder ? 1 : 0;
   bool finished[kResultSetCount] = {};
