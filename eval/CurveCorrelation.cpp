@@ -247,58 +247,6 @@ double CurveCorrelation(const GPArray<DateValue>& points, double from, double to
   return CurveCorrelation<true>(lo, hi, from, to, logWhenPositive, logs);
 }
 
-void CurveCorrelationOfTwo(const GPArray<DateValue>& points, const double from[2], const double to[2], double out[2]) {
-  // Each span's sums are the additions CurveCorrelation<true> makes for values
-  // taken as they are, in the same order. Over the stretch both take, the two
-  // spans' sums are the two lanes of one register: each lane adds and
-  // multiplies exactly as the span's own sum does, one instruction for both.
-  const DateValue *lo[2], *hi[2];
-  for (int i = 0; i < 2; ++i) StretchOf(points, from[i], to[i], lo[i], hi[i]);
-  // The longer span second, so that the stretch both take comes first.
-  const int first = hi[0] - lo[0] <= hi[1] - lo[1] ? 0 : 1;
-  const DateValue* a = lo[first];
-  const DateValue* b = lo[1 - first];
-  const std::int32_t na = static_cast<std::int32_t>(hi[first] - a), nb = static_cast<std::int32_t>(hi[1 - first] - b);
-  auto days = [&](std::int32_t k) { return Lanes{a[k].date.Value(), b[k].date.Value()}; };
-  auto values = [&](std::int32_t k) {
-    return Lanes{static_cast<double>(a[k].value), static_cast<double>(b[k].value)};
-  };
-  Lanes sx = {0.0, 0.0}, sy = {0.0, 0.0};
-  // Sixteen points a turn (each sum still adds them in order): the loops' own
-  // steps weigh much against a point's few sums.
-#pragma GCC unroll 16
-  for (std::int32_t k = 0; k < na; ++k) {
-    sx += days(k);
-    sy += values(k);
-  }
-  double ax = sx[0], ay = sy[0], bx = sx[1], by = sy[1];
-  for (std::int32_t k = na; k < nb; ++k) {
-    bx += b[k].date.Value();
-    by += b[k].value;
-  }
-  const double amx = na > 0 ? ax / na : 0.0, amy = na > 0 ? ay / na : 0.0;
-  const double bmx = nb > 0 ? bx / nb : 0.0, bmy = nb > 0 ? by / nb : 0.0;
-  const Lanes mx = {amx, bmx}, my = {amy, bmy};
-  Lanes sxy = {0.0, 0.0}, sxx = {0.0, 0.0}, syy = {0.0, 0.0};
-#pragma GCC unroll 16
-  for (std::int32_t k = 0; k < na; ++k) {
-    const Lanes dx = days(k) - mx, dy = values(k) - my;
-    sxy += dx * dy;
-    sxx += dx * dx;
-    syy += dy * dy;
-  }
-  const double axy = sxy[0], axx = sxx[0], ayy = syy[0];
-  double bxy = sxy[1], bxx = sxx[1], byy = syy[1];
-  for (std::int32_t k = na; k < nb; ++k) {
-    const double bdx = b[k].date.Value() - bmx, bdy = static_cast<double>(b[k].value) - bmy;
-    bxy += bdx * bdy;
-    bxx += bdx * bdx;
-    byy += bdy * bdy;
-  }
-  out[first] = FromSums(na, axy, axx, ayy);
-  out[1 - first] = FromSums(nb, bxy, bxx, byy);
-}
-
 void CorrelateSetSpans(const GPResults& results, EvalWorkspace& ws) {
   ws.CorrelationsAheadCount = 0;
   const GPArray<DateValue>& points = results.metrics[ResultAllSegs].equityPoints;
@@ -354,26 +302,9 @@ void CorrelateSetSpans(const GPResults& results, EvalWorkspace& ws) {
       }
     }
   }
-  EvalWorkspace::SpanMemo* rest[EvalWorkspace::kCorrelationsAhead];
-  std::int32_t left = 0;
   for (std::int32_t i = 0; i < n; ++i)
-    if (!swept[i]) rest[left++] = &ahead[i];
-  // The longest spans paired, so that the most points are swept two at a time.
-  SortFew(rest, left, [](const EvalWorkspace::SpanMemo* x, const EvalWorkspace::SpanMemo* y) {
-    return x->to - x->from > y->to - y->from;
-  });
-  for (std::int32_t i = 0; i < left; i += 2) {
-    if (i + 1 == left) {
-      rest[i]->value = CurveCorrelation(points, rest[i]->from - kHalfSecond, rest[i]->to + kHalfSecond, true, false,
+    if (!swept[i])
+      ahead[i].value = CurveCorrelation(points, ahead[i].from - kHalfSecond, ahead[i].to + kHalfSecond, true, false,
                                         ws.CurveLogs);
-      break;
-    }
-    const double from[2] = {rest[i]->from - kHalfSecond, rest[i + 1]->from - kHalfSecond};
-    const double to[2] = {rest[i]->to + kHalfSecond, rest[i + 1]->to + kHalfSecond};
-    double out[2];
-    CurveCorrelationOfTwo(points, from, to, out);
-    rest[i]->value = out[0];
-    rest[i + 1]->value = out[1];
-  }
   ws.CorrelationsAheadCount = n;
 }

@@ -42,28 +42,6 @@ double RandomBound(std::mt19937& rng, const GPArray<DateValue>& points) {
 
 }  // namespace
 
-TEST(CurveCorrelation, TwoSpansInOneSweepGiveTheFiguresOfEachAlone) {
-  std::mt19937 rng(11);
-  GPArrayF<double> logs;
-  for (std::int32_t count : {0, 1, 2, 3, 9, 60, 700}) {
-    const GPArray<DateValue> points = RandomPoints(rng, count);
-    for (int c = 0; c < 60; ++c) {
-      double from[2], to[2];
-      for (int i = 0; i < 2; ++i) {
-        from[i] = RandomBound(rng, points);
-        to[i] = c % 9 == 0 ? from[i] : RandomBound(rng, points);  // some spans empty or backward
-        if (c % 3 != 0 && to[i] < from[i]) std::swap(from[i], to[i]);
-      }
-      double out[2];
-      CurveCorrelationOfTwo(points, from, to, out);
-      for (int i = 0; i < 2; ++i) {
-        const double alone = CurveCorrelation(points, from[i], to[i], true, false, logs);
-        EXPECT_TRUE(SameBits(out[i], alone)) << count << " case " << c << " span " << i << ": " << out[i] << " vs " << alone;
-      }
-    }
-  }
-}
-
 TEST(CurveCorrelation, SetSpansWorkedOutAheadAreTheOnesEachSetWorksOut) {
   std::mt19937 rng(5);
   GPArrayF<double> logs;
