@@ -26,10 +26,16 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     quickRuns = ws.ClockKeepsOrder(market, quickData->dates.items, quickState->lastBar);
     quickMarket = market;
   }
+  EquityStats* const stats = ws.Stats;
+  // The sets' figures are held in locals through the run, which takes the
+  // run's equity to be, bit for bit, the all-segments set's, having taken
+  // the same changes (and a 0 of each event without a trade, which changes
+  // no figure but a -0). Where it is not, the walk takes the events itself.
+  if (std::bit_cast<std::uint64_t>(r.runEquity) != std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity))
+    return i;
   const MarketData& m = *quickData;
   const CalcData& state = *quickState;
   TradeData& t = trades.items[index];
-  EquityStats* const stats = ws.Stats;
   CMetric* const sets = r.metrics.data();
   constexpr std::int32_t sideSet = kLong ? ResultAllLong : ResultAllShort;
   const std::int32_t own = segment < 3 ? segment : -1;
@@ -55,7 +61,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // which changes none either, leaves them.
   const bool byExtremes = pv >= 1.0 && q >= 1.0 && entry != 0.0;
   double highest = -std::numeric_limits<double>::infinity(), lowest = std::numeric_limits<double>::infinity();
-  double runEquity = r.runEquity;
   // The cursor is used in place: the month finder's look-ups take its
   // address, so a copy would live in memory all the same, and cost its
   // copying in and out at every run.
@@ -66,9 +71,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   // are taken without the tests (below). Found at the market's first run
   // (above).
   const bool quick = quickRuns;
-  // Each set's drawdown counts the run's trade once: after the first look it
-  // need not look again.
-  bool notedAll = false, notedSide = false, notedSegment = false;
   std::int32_t runMonth = std::numeric_limits<std::int32_t>::min();  // no month a date has
   // Where the trade has a few bars left, the bars around the first event's on
   // which every test of the bar below holds: within the run's bars, neither
@@ -83,18 +85,17 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   std::uint32_t stretchFirst = 0x80000000u, stretchSpan = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  // The loop in ten forms, as the trade's excursions go by its extremes or
-  // not, as there is a part set or none and as the sets' figures are held
-  // in locals through the run (EquityStats::Held) or not, and, where they
-  // are, as the part set's equity is the all-segments set's or not: none
-  // changes during the run. Held figures are taken before the run and given
-  // back at each month's first event, where the sets' months are looked at,
-  // and at the end. A part set sharing the other's equity and last change's
-  // day shares them through the run, as both take the same events.
-  auto takeEvents = [&](auto byTheExtremes, auto toPartSet, auto holdFigures, auto shareEquity)
-                        __attribute__((always_inline)) {
+  // The loop in six forms, as the trade's excursions go by its extremes or
+  // not, as there is a part set or none and, where there is, as its equity
+  // is the all-segments set's or not: none changes during the run. The sets'
+  // figures are held in locals through the run (EquityStats::Held): taken
+  // before it and given back at each month's first event, where the sets'
+  // months are looked at, and at the end. A part set sharing the other's
+  // equity and last change's day shares them through the run, as both take
+  // the same events.
+  auto takeEvents = [&](auto byTheExtremes, auto toPartSet, auto shareEquity) __attribute__((always_inline)) {
     constexpr bool kByExtremes = decltype(byTheExtremes)::value, kPartSet = decltype(toPartSet)::value;
-    constexpr bool kHeld = decltype(holdFigures)::value, kShared = decltype(shareEquity)::value;
+    constexpr bool kShared = decltype(shareEquity)::value;
     EquityStats::Held heldAll{}, heldSide{}, heldPart{};
     if constexpr (!kByExtremes) {
       adverseExcursion = t.adverseExcursion;
@@ -109,17 +110,15 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       stats[sideSet].Release(side);
       if (kPartSet) stats[partSet].Release(part);
     };
-    if constexpr (kHeld) {
-      heldAll = stats[ResultAllSegs].Hold(false);
-      heldSide = stats[sideSet].Hold(false);
-      if (kPartSet) heldPart = stats[partSet].Hold(false);
-      // The trade's event before the run updated every set the run updates:
-      // where they are in one month, the run's events in it turn none, its
-      // first among them.
-      const std::int32_t setsMonth = stats[ResultAllSegs].Month();
-      if (stats[sideSet].Month() == setsMonth && (!kPartSet || stats[partSet].Month() == setsMonth))
-        runMonth = setsMonth;
-    }
+    heldAll = stats[ResultAllSegs].Hold(false);
+    heldSide = stats[sideSet].Hold(false);
+    if (kPartSet) heldPart = stats[partSet].Hold(false);
+    // The trade's event before the run updated every set the run updates:
+    // where they are in one month, the run's events in it turn none, its
+    // first among them.
+    const std::int32_t setsMonth = stats[ResultAllSegs].Month();
+    if (stats[sideSet].Month() == setsMonth && (!kPartSet || stats[partSet].Month() == setsMonth))
+      runMonth = setsMonth;
     // The sets' month turned to `month` before an event on day `day` whose
     // updates are then made on the held figures, as the update of a new
     // month makes them after its turn: the turn reads each set's equity, and
@@ -129,12 +128,10 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     auto turn = [&](std::int32_t month, double day, EquityStats::Held& all, EquityStats::Held& side,
                     EquityStats::Held& part) {
       // Of the held figures a turn reads each set's equity alone.
-      if constexpr (kHeld) {
-        stats[ResultAllSegs].equity = all.equity;
-        stats[sideSet].equity = side.equity;
-        if (kPartSet) stats[partSet].equity = kShared ? all.equity : part.equity;
-      }
-      const double before = kHeld ? all.equity : stats[ResultAllSegs].equity;
+      stats[ResultAllSegs].equity = all.equity;
+      stats[sideSet].equity = side.equity;
+      if (kPartSet) stats[partSet].equity = kShared ? all.equity : part.equity;
+      const double before = all.equity;
       stats[ResultAllSegs].TurnToOtherMonth(month, before, day, sets[ResultAllSegs]);
       stats[sideSet].TurnToOtherMonth(month, before, day, sets[sideSet]);
       if (kPartSet) stats[partSet].TurnToOtherMonth(month, before, day, sets[partSet]);
@@ -156,7 +153,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       auto money = [&](double points) { return kUnitSize ? points * pv : points * pv * q; };
       // The updates read the date where it lies, as the point does.
       EquityEvent event = EquityEvent::Apart(day, month, market, k);
-      event.before = kHeld ? all.equity : stats[ResultAllSegs].equity;
+      event.before = all.equity;
       event.change = money(s * (c - prev));
       event.favourable = money(kLong ? h - prev : prev - l);
       event.adverse = money(kLong ? l - prev : prev - h);
@@ -189,16 +186,12 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
             stats[partSet].NoteChangeAfter(days);
             all.lastChangeDay = event.day;
           }
-        } else if constexpr (kHeld) {
+        } else {
           stats[ResultAllSegs].UpdateHeld(event, date, sets[ResultAllSegs], all);
           stats[sideSet].UpdateHeld(event, date, sets[sideSet], side);
           if (kPartSet) stats[partSet].UpdateHeld(event, date, sets[partSet], part);
-        } else {
-          stats[ResultAllSegs].Update<false, false, false>(event, date, sets[ResultAllSegs], notedAll);
-          stats[sideSet].Update<false, false, false>(event, date, sets[sideSet], notedSide);
-          if (kPartSet) stats[partSet].Update<false, false, false>(event, date, sets[partSet], notedSegment);
         }
-      } else if constexpr (kHeld) {
+      } else {
         release(all, side, part);
         stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], all.noted);
         stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], side.noted);
@@ -207,16 +200,10 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
         side = stats[sideSet].Hold(side.noted);
         if (kPartSet) part = stats[partSet].Hold(part.noted);
         runMonth = month;
-      } else {
-        stats[ResultAllSegs].Update<false, true, false>(event, date, sets[ResultAllSegs], notedAll);
-        stats[sideSet].Update<false, true, false>(event, date, sets[sideSet], notedSide);
-        if (kPartSet) stats[partSet].Update<false, true, false>(event, date, sets[partSet], notedSegment);
-        runMonth = month;
       }
-      // Held, the run's equity is the all-segments set's, which took the
-      // same changes from the same figure: it is taken from it at the end.
-      if (!kHeld) runEquity += event.change;
-      const double now = kHeld ? all.equity : stats[ResultAllSegs].equity;
+      // The run's equity is the all-segments set's, which took the same
+      // changes from the same figure: it is taken from it at the end.
+      const double now = all.equity;
       if (!kInOrder) at.AddCounted(now, date);
       return now;
     };
@@ -355,28 +342,16 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       if (next > from) at.lastDay = dates[next - 1].Value();
       if (next == exitBar) break;  // the same, after the chunk
     }
-    if (kHeld) {
-      release(heldAll, heldSide, heldPart);
-      runEquity = heldAll.equity;
-    }
+    release(heldAll, heldSide, heldPart);
   };
-  // The figures are held where the run's equity is, bit for bit, the
-  // all-segments set's, which took the same changes (and a 0 of each event
-  // without a trade, which changes no figure but a -0).
-  const bool holdFigures =
-      std::bit_cast<std::uint64_t>(runEquity) == std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity);
   auto held = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
-    if (!holdFigures) {
-      takeEvents(byTheExtremes, toPartSet, std::false_type{}, std::false_type{});
-      return;
-    }
     if constexpr (decltype(toPartSet)::value) {
       if (stats[partSet].SharesEquityOf(stats[ResultAllSegs])) {
-        takeEvents(byTheExtremes, toPartSet, std::true_type{}, std::true_type{});
+        takeEvents(byTheExtremes, toPartSet, std::true_type{});
         return;
       }
     }
-    takeEvents(byTheExtremes, toPartSet, std::true_type{}, std::false_type{});
+    takeEvents(byTheExtremes, toPartSet, std::false_type{});
   };
   if (byExtremes) {
     if (partSet >= 0)
@@ -406,7 +381,7 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     NoteRunSets(i - 1, partSet);
     stats[sideSet].NoteLastUpdate(i - 1);
   }
-  r.runEquity = runEquity;
+  r.runEquity = stats[ResultAllSegs].equity;
   at.count += i - start;
   ws.OpenBarsTaken += i - start;
   return i;
