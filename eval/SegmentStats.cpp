@@ -146,7 +146,7 @@ TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, SizedTail sized
 
 }  // namespace
 
-TradeFigures TradeFiguresOf(const MarketData& m, const TradeData& t) { return FiguresOf(FigureTerms(m), t); }
+TradeFigures TradeFiguresOf(const MarketData& m, const TradeData& t) { return FiguresOf<true>(FigureTerms(m), t); }
 
 double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, const CMetric& metric) {
   // The bounds' own checks hold for every bar: made once, not per bar.

@@ -41,7 +41,7 @@ inline Lanes LowerLanes(Lanes x, Lanes e) {
 #endif
 }
 
-// The figures the plain pass reads two at a time lie side by side.
+// The figures the pass reads two at a time lie side by side.
 constexpr bool Neighbours(std::size_t first, std::size_t second) { return second == first + sizeof(double); }
 static_assert(Neighbours(offsetof(TradeFigures, exitEfficiency), offsetof(TradeFigures, totalEfficiency)));
 static_assert(Neighbours(offsetof(TradeFigures, totalEfficiency), offsetof(TradeFigures, quantity)));
@@ -72,41 +72,31 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
   const CalcData* const states = in.states;
   const SegmentBounds bounds = in.bounds;
   const std::int32_t tradeCount = in.tradeCount, side = in.side;
-  // The running highs and lows stay in the set's values; the plain form
-  // keeps them in locals instead, those of one trade's two figures side by
-  // side in the lanes of one register, and gives them back to the values
-  // wherever the pass ends or pauses for a rider.
+  // The running highs and lows are kept in locals, those of one trade's two
+  // figures side by side in the lanes of one register, and given back to
+  // the set's values wherever the pass ends.
   double* const extremes = in.extremes;
   auto pairOf = [extremes](GPMetric a, GPMetric b) { return Lanes{extremes[a], extremes[b]}; };
-  Lanes maeHigh{}, mfeHigh{}, mfeLow{}, winHigh{}, lossLow{}, runsHigh{};
-  double sharesLow = 0.0;
-  // The plain form's highest size and leverage, side by side.
-  Lanes sharesAndLeverageHigh = {0.0, 0.0};
-  if constexpr (kPlain) {
-    maeHigh = pairOf(MetricMaxMAE, MetricMaxMAEPct);
-    mfeHigh = pairOf(MetricMaxMFE, MetricMaxMFEPct);
-    mfeLow = pairOf(MetricMinMFE, MetricMinMFEPct);
-    winHigh = pairOf(MetricMaxWin, MetricMaxWinPct);
-    lossLow = pairOf(MetricMaxLoss, MetricMaxLossPct);
-    runsHigh = pairOf(MetricMaxConsecWins, MetricMaxConsecLosses);
-    sharesAndLeverageHigh[0] = extremes[MetricMaxShares];
-    sharesLow = extremes[MetricMinShares];
-  }
+  Lanes maeHigh = pairOf(MetricMaxMAE, MetricMaxMAEPct), mfeHigh = pairOf(MetricMaxMFE, MetricMaxMFEPct);
+  Lanes mfeLow = pairOf(MetricMinMFE, MetricMinMFEPct), winHigh = pairOf(MetricMaxWin, MetricMaxWinPct);
+  Lanes lossLow = pairOf(MetricMaxLoss, MetricMaxLossPct);
+  Lanes runsHigh = pairOf(MetricMaxConsecWins, MetricMaxConsecLosses);
+  double sharesLow = extremes[MetricMinShares];
+  // The highest size and leverage, side by side.
+  Lanes sharesAndLeverageHigh = {extremes[MetricMaxShares], 0.0};
   auto giveBackExtremes = [&] {
-    if constexpr (kPlain) {
-      auto put = [extremes](GPMetric a, GPMetric b, Lanes v) {
-        extremes[a] = v[0];
-        extremes[b] = v[1];
-      };
-      put(MetricMaxMAE, MetricMaxMAEPct, maeHigh);
-      put(MetricMaxMFE, MetricMaxMFEPct, mfeHigh);
-      put(MetricMinMFE, MetricMinMFEPct, mfeLow);
-      put(MetricMaxWin, MetricMaxWinPct, winHigh);
-      put(MetricMaxLoss, MetricMaxLossPct, lossLow);
-      put(MetricMaxConsecWins, MetricMaxConsecLosses, runsHigh);
-      extremes[MetricMaxShares] = sharesAndLeverageHigh[0];
-      extremes[MetricMinShares] = sharesLow;
-    }
+    auto put = [extremes](GPMetric a, GPMetric b, Lanes v) {
+      extremes[a] = v[0];
+      extremes[b] = v[1];
+    };
+    put(MetricMaxMAE, MetricMaxMAEPct, maeHigh);
+    put(MetricMaxMFE, MetricMaxMFEPct, mfeHigh);
+    put(MetricMinMFE, MetricMinMFEPct, mfeLow);
+    put(MetricMaxWin, MetricMaxWinPct, winHigh);
+    put(MetricMaxLoss, MetricMaxLossPct, lossLow);
+    put(MetricMaxConsecWins, MetricMaxConsecLosses, runsHigh);
+    extremes[MetricMaxShares] = sharesAndLeverageHigh[0];
+    extremes[MetricMinShares] = sharesLow;
   };
   const std::atomic<std::int32_t>* const polled = RunContext::Polled(run.continueFlag);
   const bool idealTradesUsed = !kPlain && in.idealTradesUsed, byLocalCounts = kPlain || in.byLocalCounts,
@@ -131,24 +121,18 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
   std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
   const std::int32_t openAtStart = openCount;
   std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
-  auto countTime = [&](const TradeData& t) {
-    SetTally::CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
-  };
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
   double longProfit = 0.0, shortProfit = 0.0;
   std::int32_t longCount = 0, shortCount = 0;
-  double riskSum = 0.0, riskPctSum = 0.0, rSum = 0.0, rWinSum = 0.0, rLossSum = 0.0;
+  double rWinSum = 0.0, rLossSum = 0.0;
   std::int32_t riskCount = 0, rWinCount = 0, rLossCount = 0;
-  // The sums of the profits, percentages and R-multiples are taken in list
-  // order from 0, so their spreads start from them.
-  double leverageSum = 0.0, leverageMax = 0.0, quantitySum = 0.0;
-  // Sums taken at the same trades go two to a register, each in a lane of
-  // its own: each lane adds as its own sum would.
+  // The sums are taken in list order from +0, so their spreads start from
+  // them; sums taken at the same trades go two to a register, each in a
+  // lane of its own, which adds as its own sum would. A +0 added for a
+  // trade without a term leaves a sum of no negative terms as it is.
   Lanes profitAndPct = {0.0, 0.0};
-  std::int32_t winRun = 0, lossRun = 0;
-  // The plain form's runs of wins and losses, side by side as doubles (whole
-  // numbers, exact): what winRun and lossRun count.
+  // The runs of wins and losses, as doubles (whole numbers, exact).
   Lanes runs = {0.0, 0.0};
   Lanes grossProfitAndWinPct = {0.0, 0.0}, winBarsAndLength = {0.0, 0.0};
   Lanes grossLossAndLossPct = {0.0, 0.0}, lossBarsAndLength = {0.0, 0.0};
@@ -157,16 +141,11 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
   std::int32_t wins = 0, losses = 0, sized = 0, sizedOpen = 0;
   Lanes adverse = {0.0, 0.0}, favourable = {0.0, 0.0};  // each excursion's sum and its percentages'
   Lanes entryAndExitEff = {0.0, 0.0};
-  double totalEff = 0.0;
-  // The plain form's sums of the risks and their percentages, and of the
-  // total efficiencies and sizes, side by side.
   Lanes riskAndPct = {0.0, 0.0}, effAndQuantity = {0.0, 0.0}, rAndLeverage = {0.0, 0.0};
   // The pass's sums and counts so far, taken at one place only, where the
-  // pass ends or pauses for a rider. The one-market and few-markets forms
-  // write them out there: a call would take the address of every sum, which
-  // would then stay in memory through the pass, beside the lists it writes.
-  // The form for any markets, whose lookups of a trade's market hold more
-  // registers, spills fewer of its sums with the call.
+  // pass ends. They are written out there: a call would take the address of
+  // every sum, which would then stay in memory through the pass, beside the
+  // lists it writes.
   std::int32_t k = 0;  // the trades measured so far
   // Each of the tally's figures is written where it is kept, with no tally
   // made whole and copied there.
@@ -183,12 +162,11 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
     // is one or the other, and every sized one a win or a loss.
     s.perShareLossCount = kPlain ? k - (openCount - openAtStart) - perShareWinCount : perShareLossCount;
     s.longProfit = longProfit, s.shortProfit = shortProfit, s.longCount = longCount, s.shortCount = shortCount;
-    s.riskSum = kPlain ? riskAndPct[0] : riskSum, s.riskPctSum = kPlain ? riskAndPct[1] : riskPctSum;
-    s.rSum = kPlain ? rAndLeverage[0] : rSum, s.rWinSum = rWinSum, s.rLossSum = rLossSum;
+    s.riskSum = riskAndPct[0], s.riskPctSum = riskAndPct[1];
+    s.rSum = rAndLeverage[0], s.rWinSum = rWinSum, s.rLossSum = rLossSum;
     s.riskCount = riskCount, s.rWinCount = rWinCount, s.rLossCount = rLossCount;
-    s.leverageSum = kPlain ? rAndLeverage[1] : leverageSum;
-    s.leverageMax = kPlain ? sharesAndLeverageHigh[1] : leverageMax;
-    s.quantitySum = kPlain ? effAndQuantity[1] : quantitySum;
+    s.leverageSum = rAndLeverage[1], s.leverageMax = sharesAndLeverageHigh[1];
+    s.quantitySum = effAndQuantity[1];
     s.profitSum = profitAndPct[0], s.pctSum = profitAndPct[1];
     s.grossProfit = grossProfitAndWinPct[0], s.winPct = grossProfitAndWinPct[1];
     s.grossLoss = grossLossAndLossPct[0], s.lossPct = grossLossAndLossPct[1];
@@ -197,7 +175,7 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
     s.barsSum = barsAndLength[0], s.lengthSum = barsAndLength[1], s.lengthValid = lengthValid;
     s.wins = wins, s.losses = kPlain ? sized - wins : losses, s.sized = sized, s.sizedOpen = sizedOpen;
     s.advSum = adverse[0], s.advPctSum = adverse[1], s.favSum = favourable[0], s.favPctSum = favourable[1];
-    s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = kPlain ? effAndQuantity[0] : totalEff;
+    s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = effAndQuantity[0];
   };
   auto tallyInto = [&](SetTally& s) __attribute__((noinline)) { tallyHere(s); };
   bool stopped = false;
@@ -219,64 +197,45 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
     for (; k < blockEnd; ++k) {
       const std::int32_t place = kOrdered ? orderItems[k] : k;
       const TradeData& t = tradeItems[place];
-      if (kOnePass) countTime(t);
+      if (kOnePass) SetTally::CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
       // The trade's figures, with whether the equity before it is positive
-      // (which only its percentages read) in `positive`.
+      // (which only its percentages read) in `positive`, compiled for each
+      // answer: where the equity is divided by, a sized trade's quotients of
+      // neighbouring figures are taken two to an instruction, each lane
+      // multiplying and dividing as its own figure would.
       auto measure = [&](auto positive) __attribute__((always_inline)) {
+        constexpr bool kPositive = decltype(positive)::value;
         const MarketData& m = markets.GetMarket(t.marketIndex);
-        const double pv = m.symbol.PointValue;
         const bool isSized = t.quantity > 0.0f;
         // The trade's adverse and favourable excursions `adv` and `fav`, widened.
         auto excursions = [&](bool closedTrade, double adv, double fav) __attribute__((always_inline)) {
           if (adv < 0.0) {
-            const double a = std::fabs(adv), pct = positive ? a * 100.0 / equity : 0.0;
+            const double a = std::fabs(adv), pct = kPositive ? a * 100.0 / equity : 0.0;
             adverse += Lanes{adv, pct};
-            if constexpr (kPlain) {
-              maeHigh = HigherLanes(Lanes{a, pct}, maeHigh);
-            } else {
-              extremes[MetricMaxMAE] = std::max(extremes[MetricMaxMAE], a);
-              extremes[MetricMaxMAEPct] = std::max(extremes[MetricMaxMAEPct], pct);
-            }
+            maeHigh = HigherLanes(Lanes{a, pct}, maeHigh);
           }
           if (fav > 0.0) {
-            const double f = fav, pct = positive ? f * 100.0 / equity : 0.0;
-            favourable += Lanes{f, pct};
-            if constexpr (kPlain) {
-              const Lanes both = {f, pct};
-              mfeHigh = HigherLanes(both, mfeHigh);
-              if (closedTrade) mfeLow = LowerLanes(both, mfeLow);
-            } else {
-              extremes[MetricMaxMFE] = std::max(extremes[MetricMaxMFE], f);
-              extremes[MetricMaxMFEPct] = std::max(extremes[MetricMaxMFEPct], pct);
-              if (closedTrade) {
-                extremes[MetricMinMFE] = std::min(extremes[MetricMinMFE], f);
-                extremes[MetricMinMFEPct] = std::min(extremes[MetricMinMFEPct], pct);
-              }
-            }
+            const Lanes both = {fav, kPositive ? fav * 100.0 / equity : 0.0};
+            favourable += both;
+            mfeHigh = HigherLanes(both, mfeHigh);
+            if (closedTrade) mfeLow = LowerLanes(both, mfeLow);
           }
         };
-        // The excursions read only the equity before the trade: one call for
-        // open and closed trades, but in the plain form, which reads a closed
-        // trade's from its shared figures.
-        if (!kPlain && isSized) excursions(t.isOpen == 0, t.adverseExcursion, t.favourableExcursion);
         if (t.isOpen != 0) {
-          if (kPlain && isSized) excursions(false, t.adverseExcursion, t.favourableExcursion);
-          perShareTotal += (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * pv;
-          if (isSized) ++sizedOpen;
+          if (isSized) {
+            excursions(false, t.adverseExcursion, t.favourableExcursion);
+            ++sizedOpen;
+          }
+          perShareTotal +=
+              (t.direction == 0 ? t.exitPrice - t.entryPrice : t.entryPrice - t.exitPrice) * m.symbol.PointValue;
           return;
         }
         if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
-        // The plain form reads the shared figures where they lie, and the
-        // trade's terms widened there.
+        // The shared figures where they lie, with the trade's terms widened.
         TradeFigures own;
         const TradeFigures& figures =
             kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : TradeFiguresOf(m, t));
-        if (kPlain && isSized) excursions(true, figures.adverse, figures.favourable);
-        // Where the plain form divides by the equity, a sized trade's
-        // quotients of neighbouring figures are taken two to an
-        // instruction, each lane multiplying and dividing as its own figure
-        // would: half as many of the slow divisions.
-        constexpr bool kPaired = kPlain && std::is_same_v<decltype(positive), std::true_type>;
+        if (isSized) excursions(true, figures.adverse, figures.favourable);
         const double perShare = figures.perShare;
         if (perShare > 0.0) {
           perShareWins += perShare;
@@ -286,7 +245,7 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
           if constexpr (!kPlain) ++perShareLossCount;
         }
         perShareTotal += perShare;
-        const double net = kPlain ? figures.net : t.netProfit;
+        const double net = figures.net;
         if (isSized) {
           if (side == 2) {
             if (t.direction == 0) {
@@ -297,42 +256,30 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
               ++shortCount;
             }
           }
-          double risk = kPlain ? figures.risk : std::fabs(t.risk);
+          double risk = figures.risk;
           // The net profit's and the risk's percentages of the equity.
           Lanes netAndRiskPcts{};
-          if constexpr (kPaired)
+          if constexpr (kPositive)
             netAndRiskPcts = indicators::LoadPair(&figures.net) * Lanes{100.0, 100.0} / Lanes{equity, equity};
           if (risk > 0.0) {
             ++riskCount;
-            if constexpr (kPaired) {
-              riskAndPct += Lanes{risk, netAndRiskPcts[1]};
-            } else if constexpr (kPlain) {
-              // The percentages' sum, from +0 and of no negative terms, is
-              // never -0: an added +0 leaves it as it is.
-              riskAndPct += Lanes{risk, positive ? risk * 100.0 / equity : 0.0};
-            } else {
-              riskSum += risk;
-              if (positive) riskPctSum += risk * 100.0 / equity;
-            }
+            riskAndPct += Lanes{risk, netAndRiskPcts[1]};
           } else {
             risk = fallbackRisk;
           }
-          double rTerm = 0.0;  // the unpaired plain form's R-multiple, where the trade has one
           // The R-multiple and the leverage, where the trade has them.
           Lanes rAndLeverageOf{};
-          if constexpr (kPaired) rAndLeverageOf = indicators::LoadPair(&figures.perUnit) / Lanes{risk, equity};
+          if constexpr (kPositive) {
+            rAndLeverageOf = indicators::LoadPair(&figures.perUnit) / Lanes{risk, equity};
+          } else {
+            rAndLeverageOf[0] = figures.perUnit / risk;
+          }
           if (risk > 0.0) {
-            const double r = kPaired ? rAndLeverageOf[0] : (kPlain ? figures.perUnit : net / t.quantity) / risk;
+            const double r = rAndLeverageOf[0];
             if (byLocalCounts)
               *rOut++ = r;
             else
               AppendInPlace(rMultiples, r);
-            if constexpr (kPaired)
-              rAndLeverage += rAndLeverageOf;  // the pair as the sums take it
-            else if constexpr (kPlain)
-              rTerm = r;
-            else
-              rSum += r;
             if (net > 0.0) {
               rWinSum += r;
               ++rWinCount;
@@ -340,37 +287,17 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
               rLossSum += std::fabs(r);
               ++rLossCount;
             }
-          } else if constexpr (kPaired) {
-            rAndLeverage += Lanes{0.0, rAndLeverageOf[1]};
+          } else {
+            rAndLeverageOf[0] = 0.0;
           }
-          double leverage = -std::numeric_limits<double>::infinity();  // below every high
-          if (positive) {
-            leverage =
-                kPaired ? rAndLeverageOf[1]
-                        : (kPlain ? figures.leverageBase
-                                  : std::fabs(static_cast<double>(t.entryPrice)) * t.quantity * pv) /
-                              equity;
-            if constexpr (!kPlain) {
-              leverageSum += leverage;
-              leverageMax = std::max(leverageMax, leverage);
-            }
-          }
-          // Neither sum, from +0, is ever -0: the +0 added for a trade without
-          // an R-multiple or leverage leaves it as it is.
-          if constexpr (kPlain && !kPaired) rAndLeverage += Lanes{rTerm, positive ? leverage : 0.0};
+          rAndLeverage += rAndLeverageOf;
+          const double leverage = kPositive ? rAndLeverageOf[1] : -std::numeric_limits<double>::infinity();
           const std::int32_t w = t.exitBar - t.entryBar + 1;
           maxBars = std::max(maxBars, w);
           minBars = std::min(minBars, w);
-          const double quantity = kPlain ? figures.quantity : t.quantity;
-          if constexpr (kPlain) {
-            sharesAndLeverageHigh = HigherLanes(Lanes{quantity, leverage}, sharesAndLeverageHigh);
-            sharesLow = std::min(sharesLow, quantity);
-          } else {
-            extremes[MetricMaxShares] = std::max(extremes[MetricMaxShares], quantity);
-            extremes[MetricMinShares] = std::min(extremes[MetricMinShares], quantity);
-          }
-          if constexpr (!kPlain) quantitySum += quantity;
-          const double pct = kPaired ? netAndRiskPcts[0] : positive ? net * 100.0 / equity : 0.0;
+          sharesAndLeverageHigh = HigherLanes(Lanes{figures.quantity, leverage}, sharesAndLeverageHigh);
+          sharesLow = std::min(sharesLow, figures.quantity);
+          const double pct = netAndRiskPcts[0];
           const Lanes netAndPct = {net, pct};
           if constexpr (kPlain) {
             // One write of the register that holds both.
@@ -384,38 +311,21 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
             AppendInPlace(percents, pct);
           }
           profitAndPct += netAndPct;
-          if constexpr (kPlain) {
-            // A win goes on with the run of wins and ends that of losses, and the other way round.
-            const Lanes wonLost = {net, -net};
-            runs = wonLost > Lanes{0.0, 0.0} ? runs + 1.0 : Lanes{0.0, 0.0};
-            runsHigh = HigherLanes(runs, runsHigh);
-          } else {
-            winRun = net > 0.0 ? winRun + 1 : 0;
-            lossRun = net < 0.0 ? lossRun + 1 : 0;
-            extremes[MetricMaxConsecWins] = std::max(extremes[MetricMaxConsecWins], static_cast<double>(winRun));
-            extremes[MetricMaxConsecLosses] = std::max(extremes[MetricMaxConsecLosses], static_cast<double>(lossRun));
-          }
-          const double days = kPlain ? figures.days : t.exitDate.Value() - t.entryDate.Value();
+          // A win goes on with the run of wins and ends that of losses, and the other way round.
+          const Lanes wonLost = {net, -net};
+          runs = wonLost > Lanes{0.0, 0.0} ? runs + 1.0 : Lanes{0.0, 0.0};
+          runsHigh = HigherLanes(runs, runsHigh);
+          const double days = figures.days;
           if (net > 0.0) {
-            grossProfitAndWinPct += Lanes{net, pct};
+            grossProfitAndWinPct += netAndPct;
             winBarsAndLength += Lanes{static_cast<double>(w), days};
             ++wins;
-            if constexpr (kPlain) {
-              winHigh = HigherLanes(Lanes{net, pct}, winHigh);
-            } else {
-              extremes[MetricMaxWin] = std::max(extremes[MetricMaxWin], net);
-              extremes[MetricMaxWinPct] = std::max(extremes[MetricMaxWinPct], pct);
-            }
+            winHigh = HigherLanes(netAndPct, winHigh);
           } else {
-            grossLossAndLossPct += Lanes{net, pct};
+            grossLossAndLossPct += netAndPct;
             lossBarsAndLength += Lanes{static_cast<double>(w), days};
             if constexpr (!kPlain) ++losses;
-            if constexpr (kPlain) {
-              lossLow = LowerLanes(Lanes{net, pct}, lossLow);
-            } else {
-              extremes[MetricMaxLoss] = std::min(extremes[MetricMaxLoss], net);
-              extremes[MetricMaxLossPct] = std::min(extremes[MetricMaxLossPct], pct);
-            }
+            lossLow = LowerLanes(netAndPct, lossLow);
           }
           barsAndLength += Lanes{static_cast<double>(w), days};
           if (!kPlain && (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
@@ -423,10 +333,7 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
           // A trade whose bars have no range adds 0, which leaves each sum as it
           // was: a sum that starts at +0 never becomes -0.
           entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
-          if constexpr (kPlain)
-            effAndQuantity += indicators::LoadPair(&figures.totalEfficiency);
-          else
-            totalEff += figures.totalEfficiency;
+          effAndQuantity += indicators::LoadPair(&figures.totalEfficiency);
           if constexpr (!kPlain) ++sized;
         }
         equity += net;
@@ -436,22 +343,16 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
           lastCurve = now;
         }
       };
-      // The plain form asks once per trade and is compiled for each answer.
-      if constexpr (kPlain) {
-        if (equity > 0.0)
-          measure(std::true_type{});
-        else
-          measure(std::false_type{});
-      } else {
-        measure(equity > 0.0);
-      }
+      if (equity > 0.0)
+        measure(std::true_type{});
+      else
+        measure(std::false_type{});
     }
   }
   giveBackExtremes();
   tallyInto(tally);
   return stopped ? !kOnePass : true;
 }
-
 
 }  // namespace
 

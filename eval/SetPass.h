@@ -108,7 +108,7 @@ struct SetPassInput {
   double* pairItems;  // where the plain pass writes the profits and percentages side by side
 };
 
-// A closed trade's figures worked out from its market alone.
+// A closed trade's figures, its terms for the sets' passes among them, worked out from its market alone.
 TradeFigures TradeFiguresOf(const MarketData& m, const TradeData& t);
 
 // A set's pass over its trades from `tally` (its time in the market counted
