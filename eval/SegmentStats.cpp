@@ -567,7 +567,6 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   const TradeData* const tradeItems = view.all.items;
   const TradeFigures* const figureItems = view.figures != nullptr ? view.figures->items : nullptr;
   const CalcData* const states = ws.MarketStates.items;
-  auto placeOf = [orderItems](std::int32_t k) { return orderItems != nullptr ? orderItems[k] : k; };
 
   // Segment bars and buy-and-hold.
   double totalBars;
@@ -583,22 +582,9 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
     return false;
   }
 
-  // Open trades: a pass of its own, or taken along by the pass over the
-  // closed trades below (nothing there reads them).
+  // The open trades are taken along by the pass over the closed trades
+  // below (nothing there reads them).
   SetTally tally;
-  const bool onePass = ws.OneSetPass;
-  if (!onePass) {
-    for (std::int32_t k = 0; k < tradeCount; ++k) {
-      const TradeData& t = tradeItems[placeOf(k)];
-      if (run.TimedOut()) {
-        run.SetError(kErrTimedOut);
-        return false;
-      }
-      if (GlobalStopFlag.load() != 0) return false;
-      tally.CountTime(t, states, bounds);
-    }
-    tally.NoteTime(v, static_cast<double>(held), totalBars, tradeCount, complexity);
-  }
   metric.tradeCount = tradeCount;
   results.curveCursor = 0;
   const bool curves = results.hasCurveMarkets != 0;
@@ -621,7 +607,7 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   // makes needless. It writes the profits and percentages side by side, two
   // to a trade, in a list with room for them all.
   GPArrayF<double>& pairs = ws.ProfitPairs;
-  bool plain = onePass && byLocalCounts && figureItems != nullptr && !curves && markets.idealTradesUsed == 0 &&
+  bool plain = byLocalCounts && figureItems != nullptr && !curves && markets.idealTradesUsed == 0 &&
                view.lengthsWithinLimit && tradeCount < (1 << 21);
   if (plain && pairs.capacity < 2 * tradeCount) pairs.Allocate(2 * tradeCount);
   plain = plain && pairs.capacity >= 2 * tradeCount;
@@ -646,8 +632,8 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                         &percents,
                         &rMultiples,
                         pairs.items};
-  if (!PassOverSetTrades(in, tally, orderItems != nullptr, onePass, plain)) return false;
-  if (onePass) tally.NoteTime(v, static_cast<double>(held), totalBars, tradeCount, complexity);
+  if (!PassOverSetTrades(in, tally, orderItems != nullptr, plain)) return false;
+  tally.NoteTime(v, static_cast<double>(held), totalBars, tradeCount, complexity);
   tally.Finish(results, markets, ws, bars, complexity, segment, side, metric, tradeCount, buyHold);
   return true;
 }

@@ -51,15 +51,14 @@ static_assert(Neighbours(offsetof(TradeFigures, perUnit), offsetof(TradeFigures,
 // The trades a set's pass measures between two polls of the stop flags.
 inline constexpr std::int32_t kTradesPerPoll = 64;
 
-// A set's pass over its trades from `tally` (its time in the market counted
-// already where not kOnePass), compiled for a set read through its places
-// and for one read in the list's order, with and without its count of time
-// in the market: each variant on its own. kPlain compiles the pass for the
+// A set's pass over its trades from `tally`, their time in the market among
+// them, compiled for a set read through its places and for one read in the
+// list's order, each variant on its own. kPlain compiles the pass for the
 // usual run, whose input says so (no ideal trades or equity-curve markets,
 // the shared figures given, the lists written at local counts, the run's
 // trade lengths known to stay within the span limit), without the tests of
 // those. False where the set ends unfinished.
-template <bool kOrdered, bool kOnePass, bool kPlain>
+template <bool kOrdered, bool kPlain>
 [[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
   // Every input is read once: the pass polls the stop flag once for each
   // block of trades, after which what lies in memory would be read again.
@@ -197,7 +196,7 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
     for (; k < blockEnd; ++k) {
       const std::int32_t place = kOrdered ? orderItems[k] : k;
       const TradeData& t = tradeItems[place];
-      if (kOnePass) SetTally::CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
+      SetTally::CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
       // The trade's figures, with whether the equity before it is positive
       // (which only its percentages read) in `positive`, compiled for each
       // answer: where the equity is divided by, a sized trade's quotients of
@@ -351,15 +350,12 @@ template <bool kOrdered, bool kOnePass, bool kPlain>
   }
   giveBackExtremes();
   tallyInto(tally);
-  return stopped ? !kOnePass : true;
+  return !stopped;
 }
 
 }  // namespace
 
-bool PassOverSetTrades(const SetPassInput& in, SetTally& tally, bool ordered, bool onePass, bool plain) {
-  if (plain)
-    return ordered ? PassOverTrades<true, true, true>(in, tally) : PassOverTrades<false, true, true>(in, tally);
-  if (ordered)
-    return onePass ? PassOverTrades<true, true, false>(in, tally) : PassOverTrades<true, false, false>(in, tally);
-  return onePass ? PassOverTrades<false, true, false>(in, tally) : PassOverTrades<false, false, false>(in, tally);
+bool PassOverSetTrades(const SetPassInput& in, SetTally& tally, bool ordered, bool plain) {
+  if (plain) return ordered ? PassOverTrades<true, true>(in, tally) : PassOverTrades<false, true>(in, tally);
+  return ordered ? PassOverTrades<true, false>(in, tally) : PassOverTrades<false, false>(in, tally);
 }

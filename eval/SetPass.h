@@ -45,26 +45,16 @@ struct SetTally {
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
 
   // Where trade `t` is open: its profit, and its bars in the set's segment
-  // toward the longest, added to the three figures given (the tally's own, or
-  // a pass's locals).
+  // toward the longest, added to the three figures given (a pass's locals).
   [[gnu::always_inline]] static void CountTime(const TradeData& t, const CalcData* states,
                                                const SegmentBounds& bounds, double& openProfit,
                                                std::int32_t& openCount, std::int32_t& openMaxBars) {
+    if (t.isOpen == 0) return;
     const CalcData& c = states[t.marketIndex];
-    CountTimeIn(t, c.*bounds.first, c.*bounds.last, openProfit, openCount, openMaxBars);
-  }
-  // The same, with the segment's first and last bar `f` and `l` of the trade's market given.
-  [[gnu::always_inline]] static void CountTimeIn(const TradeData& t, std::int32_t f, std::int32_t l,
-                                                 double& openProfit, std::int32_t& openCount,
-                                                 std::int32_t& openMaxBars) {
-    if (t.isOpen != 0) {
-      openProfit += t.netProfit;
-      ++openCount;
-      openMaxBars = std::max(openMaxBars, std::min(t.exitBar, l) - std::max(t.entryBar, f) + 1);
-    }
-  }
-  void CountTime(const TradeData& t, const CalcData* states, const SegmentBounds& bounds) {
-    CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
+    openProfit += t.netProfit;
+    ++openCount;
+    const std::int32_t bars = std::min(t.exitBar, c.*bounds.last) - std::max(t.entryBar, c.*bounds.first) + 1;
+    openMaxBars = std::max(openMaxBars, bars);
   }
   // The figures read from the open trades counted over the set's `tradeCount`
   // trades and from the `heldBars` of the segment's `totalBars` on which they
@@ -111,8 +101,7 @@ struct SetPassInput {
 // A closed trade's figures, its terms for the sets' passes among them, worked out from its market alone.
 TradeFigures TradeFiguresOf(const MarketData& m, const TradeData& t);
 
-// A set's pass over its trades from `tally` (its time in the market counted
-// already where not `onePass`): read through its places where `ordered`,
-// compiled for the usual run where `plain` (see PassOverTrades). False where
-// the set ends unfinished.
-bool PassOverSetTrades(const SetPassInput& in, SetTally& tally, bool ordered, bool onePass, bool plain);
+// A set's pass over its trades from `tally`, their time in the market among
+// them: read through its places where `ordered`, compiled for the usual run
+// where `plain` (see PassOverTrades). False where the set ends unfinished.
+bool PassOverSetTrades(const SetPassInput& in, SetTally& tally, bool ordered, bool plain);

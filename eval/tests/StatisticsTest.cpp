@@ -241,11 +241,11 @@ TEST(SegmentStats, NoTradesLeavesNoStartValues) {
   EXPECT_EQ(v[MetricNumTrades], 0.0);
 }
 
-// A stop met by a set's statistics, with the open trades counted in a pass of
-// their own or along with the rest, ends the set unfinished: its list stays.
+// A stop met by a set's statistics, in the pass compiled for the usual run
+// or the general one, ends the set unfinished: its list stays.
 TEST(SegmentStats, AStopLeavesTheSetUnfinished) {
   for (const bool onePass : {false, true}) {
-    SCOPED_TRACE(onePass ? "one pass" : "a pass of their own");
+    SCOPED_TRACE(onePass ? "usual run's pass" : "general pass");
     StatsBench b;
     b.ws.OneSetPass = onePass;
     for (int i = 0; i < 3; ++i) b.AddTrade(10.0 * (i + 1), 10 + 20 * i);
