@@ -279,11 +279,11 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
   // them while they are in the month of the last updates of the sets every
   // event updates, the part set's figures held too where it shares the
   // other's equity: from the first, found to be in that month, while their
-  // dates are valid and in the span the month finder keeps for it, which
-  // need not be looked up; with the dates in order, it turns the sets to the
-  // next month itself and goes on. Returns whether it took any, i at the
-  // first it did not. It takes an event that is not a
-  // held open bar too, with ownStep: one of a listed trade on a bar of its
+  // dates are in the span the month finder keeps for it, which need not be
+  // looked up, and it turns the sets to the next month itself and goes on.
+  // It is taken only where the dates are in order (the events' are then
+  // read from the markets' days). Returns whether it took any, i at the
+  // first it did not. It takes an event that is not a held open bar too, with ownStep: one of a listed trade on a bar of its
   // market's stretch, that leaves no further trade of the event to take
   // (those the general path takes after a closed trade).
   GPArrayF<std::int32_t>* const ownOrders = own >= 0 ? ws.SetTradeOrder + own : nullptr;
@@ -307,7 +307,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
     // In order, the events' days are not below the first one's, which the
     // month finder's span for the sets' month has to hold (it holds none where
     // the month's days are not counted forward from 1).
-    const bool inOrder = datesInOrder && at.months.KeepsFrom(setsMonth, firstDay);
+    if (!datesInOrder || !at.months.KeepsFrom(setsMonth, firstDay)) return false;
     // Whether the sets of the sides of the trades whose open bars the loop
     // may take are in that month too: their updates then need not look, as
     // an entry, exit or first open bar that starts another trade's hold
@@ -319,24 +319,20 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       }
       return true;
     };
-    const bool mayKnowSides = inOrder;
-    bool sidesKnown = mayKnowSides && sidesInMonth();
+    bool sidesKnown = sidesInMonth();
     const std::int32_t first = i;
     // Why the loop below ended: at a held open bar past the sets' month, or
     // once the sides' sets had all turned to that month (the loop that looks
     // at them ends then, for the one that need not), or anything else.
     enum class Ended { kOther, kMonth, kSides };
     Ended ended = Ended::kOther;
-    auto loop = [&](auto shareEquity, auto datesKnownInOrder, auto sidesKnownInMonth) __attribute__((always_inline)) {
-      constexpr bool kShared = decltype(shareEquity)::value, kInOrder = decltype(datesKnownInOrder)::value;
-      constexpr bool kSidesInMonth = decltype(sidesKnownInMonth)::value;
-      // With kInOrder an event's date is valid and not before the first
-      // event's (see datesInOrder and inOrder): in the sets' month where it is
-      // before the end of the span kept for it.
+    auto loop = [&](auto shareEquity, auto sidesKnownInMonth) __attribute__((always_inline)) {
+      constexpr bool kShared = decltype(shareEquity)::value, kSidesInMonth = decltype(sidesKnownInMonth)::value;
+      // An event's date is valid and not before the first event's (see
+      // datesInOrder): in the sets' month where it is before the end of the
+      // span kept for it.
       const double monthEnd = at.months.KeptEnd();
-      auto inMonth = [&](const DateTime& date) __attribute__((always_inline)) {
-        return kInOrder ? date.Value() < monthEnd : at.months.Keeps(date);
-      };
+      auto inMonth = [&](const DateTime& date) __attribute__((always_inline)) { return date.Value() < monthEnd; };
       EquityStats::Held all = stats[ResultAllSegs].HoldForAnyTrade(), part{};
       if (kShared) part = stats[partSet].HoldForAnyTrade();
       const std::int32_t loopFirst = i;
@@ -365,7 +361,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       // the loop once the sides are all in the month.
       bool sideTurned = false;
       auto turned = [&] {
-        if (!kSidesInMonth && mayKnowSides) sideTurned = true, polled = k + 1;
+        if (!kSidesInMonth) sideTurned = true, polled = k + 1;
       };
       auto onward = [&] __attribute__((always_inline)) {
         if (++k != polled) [[likely]]
@@ -385,17 +381,16 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         bool further = false;  // whether the event that ended the loop is to be looked at
         for (;;) {
           const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(heldAt);
-          if constexpr (kInOrder) readAhead(*held, d);
-          const DateTime date = kInOrder ? DateTime(held->openDays[d], DateTime::Valid)
-                                         : held->dates[static_cast<std::int32_t>(heldKey)];
+          readAhead(*held, d);
+          const DateTime date(held->openDays[d], DateTime::Valid);
           if (!inMonth(date)) {
             ended = Ended::kMonth;
             break;
           }
-          AddHeldRunStep<kPartSet, kShared, kInOrder, kSidesInMonth>(
+          AddHeldRunStep<kPartSet, kShared, kSidesInMonth>(
               market, static_cast<std::int32_t>(heldKey >> 32), held->sizedTrade, held->sideStats, held->sideMetric,
               heldOpenStep(*held, d), date, setsMonth, k, partStats, partMetric, allStats, allMetric,
-              at, point, all, part, turned);
+              point, all, part, turned);
           if (!onward()) break;
           ++next;  // the event at k
           market = next->market;
@@ -412,12 +407,12 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         for (;;) {
           if (!takesOwnStep(*next, *held)) break;
           const std::int32_t index = next->trade1;
-          const DateTime date = kInOrder ? DateTime(held->days[next->bar], DateTime::Valid) : held->dates[next->bar];
+          const DateTime date(held->days[next->bar], DateTime::Valid);
           if (!inMonth(date)) break;
           const OwnStep o = ownStep(*next, *held, all.equity);
-          AddHeldRunStep<kPartSet, kShared, kInOrder>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
+          AddHeldRunStep<kPartSet, kShared>(market, index, o.sizedTrade, o.sideStats, o.sideMetric, o.step,
                                                       date, setsMonth, k, partStats, partMetric, allStats, allMetric,
-                                                      at, point, all, part, turned);
+                                                      point, all, part, turned);
           if (o.step.closed) {
             // ListClosed, its lists found once.
             if (ownOrders != nullptr) AppendInPlace(*ownOrders, index);
@@ -445,22 +440,20 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       }
       stats[ResultAllSegs].Release(all);
       runEquity = all.equity;
-      if (kInOrder && i > loopFirst) {
+      if (i > loopFirst) {
         const BarPosInfo& last = eventItems[i - 1];
         // Its day as the loop read it, from the days (the same values): its
         // date's line has mostly left the cache.
         at.lastDay = holds[last.market].days[last.bar];
       }
     };
-    // The loop that knows the dates in order knows the sides' months too:
-    // until they are known, the loop that looks at both takes the events.
+    // Until the sides' months are known, the loop that looks at them takes the events.
     auto ordered = [&](auto shareEquity) __attribute__((always_inline)) {
       if (sidesKnown)
-        loop(shareEquity, std::true_type{}, std::true_type{});
+        loop(shareEquity, std::true_type{});
       else
-        loop(shareEquity, std::false_type{}, std::false_type{});
+        loop(shareEquity, std::false_type{});
     };
-    const bool turnMonths = inOrder;
     for (;;) {
       ended = Ended::kOther;
       if constexpr (kPartSet) {
@@ -471,14 +464,13 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       } else {
         ordered(std::false_type{});
       }
-      // With the dates in order, the loop begun again at once at the event
-      // that ended it, where that is a held open bar and the run goes on:
+      // The loop begun again at once at the event that ended it, where that is a held open bar and the run goes on:
       // past the sets' month, once the all-segments set and the part set have
       // turned to the event's month as its update would turn them (the sides'
       // sets turn theirs at their own next updates, which the loop then looks
       // at), or in the loop that need not look at the sides' months once they
       // are all in it.
-      if (ended == Ended::kOther || !turnMonths || i >= end || !going()) break;
+      if (ended == Ended::kOther || i >= end || !going()) break;
       const BarPosInfo& n = eventItems[i];
       MarketHold& nextHold = holds[n.market];
       if (!heldOpenBar(n, nextHold)) break;
@@ -490,7 +482,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         stats[ResultAllSegs].TurnToMonth(month, before, day, sets[ResultAllSegs]);
         if (kPartSet) stats[partSet].TurnToMonth(month, before, day, sets[partSet]);
         setsMonth = month;
-        sidesKnown = mayKnowSides && sidesInMonth();
+        sidesKnown = sidesInMonth();
       } else {
         // Ended once the sides were all found in the month, which no set
         // has left since: no need to look again.

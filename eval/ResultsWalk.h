@@ -185,25 +185,14 @@ struct ResultsWalk {
       descents += !(date.Value() >= lastDay);
       lastDay = date.Value();
     }
-    // The same for a valid date of day `day`, written from the day held in a
-    // register rather than copied from where the date lies. With kInOrder the
-    // caller knows the day not to be before the last point's, and notes the
-    // last day itself after a run of points.
-    template <bool kInOrder = false>
-    [[gnu::always_inline]] void AddValid(double now, double day) {
-      AddValidAt<kInOrder>(point, now, day);
-    }
-    // The same at `next`, the next point as a loop holds it apart (in a
-    // register), given back before anything else reads `point`.
-    template <bool kInOrder = false>
-    [[gnu::always_inline]] void AddValidAt(DateValue*& next, double now, double day) {
+    // The point of an event on a valid date of day `day`, not before the
+    // last point's, written at `next`, the next point as a loop holds it
+    // apart (in a register), given back before anything else reads `point`.
+    // The caller notes the last day itself after a run of points.
+    [[gnu::always_inline]] static void AddInOrderAt(DateValue*& next, double now, double day) {
       next->value = static_cast<float>(now);
       next->date = platform::DateTime(day, platform::DateTime::Valid);
       ++next;
-      if (!kInOrder) {
-        descents += !(day >= lastDay);
-        lastDay = day;
-      }
     }
   };
 
@@ -284,18 +273,18 @@ struct ResultsWalk {
   // change's day being the all-segments set's, which work them out for both.
   // Each held update is the general one's steps, the event's trade not yet
   // noted in the drawdown, its floor kept for any trade (MoveHeld's
-  // kAnyTrade: the caller holds the figures so). The point is added at `point` (the cursor's next,
-  // held apart), with kInOrder as PointCursor::AddValid<true> adds it. With
+  // kAnyTrade: the caller holds the figures so). The point is added at
+  // `point` (the cursor's next, held apart; see AddInOrderAt). With
   // kSideInMonth the side's set is known to be in that month too, and its
   // update need not look; without, `sideTurned` is called where the update
   // turns its month.
-  template <bool kPartSet, bool kShared, bool kInOrder = false, bool kSideInMonth = false, class SideTurned>
+  template <bool kPartSet, bool kShared, bool kSideInMonth = false, class SideTurned>
   [[gnu::always_inline]] void AddHeldRunStep(std::int32_t market, std::int32_t index, std::int32_t sizedTrade,
                                              EquityStats* sideStats, CMetric* sideMetric, const TradeStep& step,
                                              const platform::DateTime& date, std::int32_t month,
                                              std::int32_t i, EquityStats* partStats, CMetric* partMetric,
                                              EquityStats* allStats, CMetric* allMetric,
-                                             PointCursor& at, DateValue*& point, EquityStats::Held& all,
+                                             DateValue*& point, EquityStats::Held& all,
                                              EquityStats::Held& part, SideTurned sideTurned) {
     const double day = date.Value();
     EquityEvent event = EquityEvent::Apart(day, month, market, i);
@@ -326,7 +315,7 @@ struct ResultsWalk {
         partStats->Update<false, false, false, true, true>(event, date, *partMetric, noted);
       }
     }
-    at.AddValidAt<kInOrder>(point, all.equity, day);
+    PointCursor::AddInOrderAt(point, all.equity, day);
   }
 
   // The events from `i` on that take the open bars of trade `index` (long
