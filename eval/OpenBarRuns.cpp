@@ -27,15 +27,24 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     quickMarket = market;
   }
   EquityStats* const stats = ws.Stats;
+  const MarketData& m = *quickData;
+  TradeData& t = trades.items[index];
+  const double pv = m.symbol.PointValue;
+  const double entry = t.entryPrice, q = t.quantity;
   // The sets' figures are held in locals through the run, which takes the
   // run's equity to be, bit for bit, the all-segments set's, having taken
   // the same changes (and a 0 of each event without a trade, which changes
-  // no figure but a -0). Where it is not, the walk takes the events itself.
-  if (std::bit_cast<std::uint64_t>(r.runEquity) != std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity))
+  // no figure but a -0). And with a point value and a quantity of at least
+  // one and an entry price not zero, a bar's excursion from the entry rises
+  // with its high (falls with its low), each step rounding the same way, and
+  // is never a zero of either sign but where the price is the entry's: the
+  // trade's excursions over the run are then those of its highest high and
+  // lowest low, taken once at the end. Where either fails, the walk takes
+  // the events itself.
+  if (std::bit_cast<std::uint64_t>(r.runEquity) != std::bit_cast<std::uint64_t>(stats[ResultAllSegs].equity) ||
+      !(pv >= 1.0 && q >= 1.0 && entry != 0.0))
     return i;
-  const MarketData& m = *quickData;
   const CalcData& state = *quickState;
-  TradeData& t = trades.items[index];
   CMetric* const sets = r.metrics.data();
   constexpr std::int32_t sideSet = kLong ? ResultAllLong : ResultAllShort;
   const std::int32_t own = segment < 3 ? segment : -1;
@@ -45,21 +54,10 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   const double* const close = m.close.items;
   const double* const high = m.high.items;
   const double* const low = m.low.items;
-  const double pv = m.symbol.PointValue;
   const double s = kLong ? 1.0 : -1.0;
-  const double entry = t.entryPrice, q = t.quantity;
   const std::int32_t sizedTrade = t.quantity > 0.0f ? index : -1;
-  // The trade's excursions, held through the run where they are not taken
-  // by its extremes (below), which read them at the end.
-  float adverseExcursion = 0.0f, favourableExcursion = 0.0f;
-  // With a point value and a quantity of at least one and an entry price not
-  // zero, a bar's excursion from the entry rises with its high (falls with
-  // its low), each step rounding the same way, and is never a zero of either
-  // sign but where the price is the entry's: the trade's excursions over the
-  // run are then those of its highest high and lowest low, taken once at the
-  // end. The extremes start where they change no excursion, and a NaN price,
+  // The extremes start where they change no excursion, and a NaN price,
   // which changes none either, leaves them.
-  const bool byExtremes = pv >= 1.0 && q >= 1.0 && entry != 0.0;
   double highest = -std::numeric_limits<double>::infinity(), lowest = std::numeric_limits<double>::infinity();
   // The cursor is used in place: the month finder's look-ups take its
   // address, so a copy would live in memory all the same, and cost its
@@ -85,22 +83,17 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
   std::uint32_t stretchFirst = 0x80000000u, stretchSpan = 0;
   // Each event adds one point: the run ends where the points are full.
   const std::int32_t end = static_cast<std::int32_t>(std::min<std::int64_t>(eventCount, i + (at.end - at.point)));
-  // The loop in six forms, as the trade's excursions go by its extremes or
-  // not, as there is a part set or none and, where there is, as its equity
-  // is the all-segments set's or not: none changes during the run. The sets'
+  // The loop in three forms, as there is a part set or none and, where
+  // there is, as its equity is the all-segments set's or not: neither
+  // changes during the run. The sets'
   // figures are held in locals through the run (EquityStats::Held): taken
   // before it and given back at each month's first event, where the sets'
   // months are looked at, and at the end. A part set sharing the other's
   // equity and last change's day shares them through the run, as both take
   // the same events.
-  auto takeEvents = [&](auto byTheExtremes, auto toPartSet, auto shareEquity) __attribute__((always_inline)) {
-    constexpr bool kByExtremes = decltype(byTheExtremes)::value, kPartSet = decltype(toPartSet)::value;
-    constexpr bool kShared = decltype(shareEquity)::value;
+  auto takeEvents = [&](auto toPartSet, auto shareEquity) __attribute__((always_inline)) {
+    constexpr bool kPartSet = decltype(toPartSet)::value, kShared = decltype(shareEquity)::value;
     EquityStats::Held heldAll{}, heldSide{}, heldPart{};
-    if constexpr (!kByExtremes) {
-      adverseExcursion = t.adverseExcursion;
-      favourableExcursion = t.favourableExcursion;
-    }
     auto release = [&](EquityStats::Held& all, const EquityStats::Held& side, EquityStats::Held& part) {
       if (kShared) {
         part.equity = all.equity;
@@ -157,15 +150,8 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       event.change = money(s * (c - prev));
       event.favourable = money(kLong ? h - prev : prev - l);
       event.adverse = money(kLong ? l - prev : prev - h);
-      if constexpr (kByExtremes) {
-        hi = h > hi ? h : hi;
-        lo = l < lo ? l : lo;
-      } else {
-        adverseExcursion = static_cast<float>(
-            std::min(static_cast<double>(adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
-        favourableExcursion = static_cast<float>(
-            std::max(static_cast<double>(favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
-      }
+      hi = h > hi ? h : hi;
+      lo = l < lo ? l : lo;
       event.trade = index;
       event.sizedTrade = sizedTrade;
       // Every event of the run updates the same sets: after the first, one in
@@ -344,37 +330,18 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
     }
     release(heldAll, heldSide, heldPart);
   };
-  auto held = [&](auto byTheExtremes, auto toPartSet) __attribute__((always_inline)) {
-    if constexpr (decltype(toPartSet)::value) {
-      if (stats[partSet].SharesEquityOf(stats[ResultAllSegs])) {
-        takeEvents(byTheExtremes, toPartSet, std::true_type{});
-        return;
-      }
-    }
-    takeEvents(byTheExtremes, toPartSet, std::false_type{});
-  };
-  if (byExtremes) {
-    if (partSet >= 0)
-      held(std::true_type{}, std::true_type{});
-    else
-      held(std::true_type{}, std::false_type{});
-  } else {
-    if (partSet >= 0)
-      held(std::false_type{}, std::true_type{});
-    else
-      held(std::false_type{}, std::false_type{});
-  }
+  if (partSet < 0)
+    takeEvents(std::false_type{}, std::false_type{});
+  else if (stats[partSet].SharesEquityOf(stats[ResultAllSegs]))
+    takeEvents(std::true_type{}, std::true_type{});
+  else
+    takeEvents(std::true_type{}, std::false_type{});
   at.equity = stats[ResultAllSegs].equity;
-  if (byExtremes) {
-    const double h = highest, l = lowest;
-    t.adverseExcursion = static_cast<float>(
-        std::min(static_cast<double>(t.adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
-    t.favourableExcursion = static_cast<float>(
-        std::max(static_cast<double>(t.favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
-  } else {
-    t.adverseExcursion = adverseExcursion;
-    t.favourableExcursion = favourableExcursion;
-  }
+  const double h = highest, l = lowest;
+  t.adverseExcursion = static_cast<float>(
+      std::min(static_cast<double>(t.adverseExcursion), (kLong ? l - entry : entry - h) * pv * q));
+  t.favourableExcursion = static_cast<float>(
+      std::max(static_cast<double>(t.favourableExcursion), (kLong ? h - entry : entry - l) * pv * q));
   if (i > start) {
     // Every set the run updated made its last update at the run's last event
     // (the walk notes the dates its open drawdowns close at, at its end).
