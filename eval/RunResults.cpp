@@ -14,6 +14,7 @@
 #include "eval/ResultsWalk.h"
 #include "eval/RunContext.h"
 #include "eval/SegmentStats.h"
+#include "eval/TimeInMarket.h"
 #include "results/GPResults.h"
 
 namespace {
@@ -24,15 +25,6 @@ constexpr double kPointTolerance = 1.1920928955078125e-7;
 
 bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
 
-void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
-  switch (segment) {
-    case 0: first = c.seg0First, last = c.seg0Last; break;
-    case 1: first = c.seg1First, last = c.seg1Last; break;
-    case 2: first = c.seg2First, last = c.seg2Last; break;
-    default: first = c.firstBar, last = c.lastBar; break;
-  }
-}
-
 void SetMetricDates(const GPMarkets& markets, const GPArray<CalcData>& states, std::int32_t segment, CMetric& metric) {
   bool any = false;
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
@@ -40,8 +32,8 @@ void SetMetricDates(const GPMarkets& markets, const GPArray<CalcData>& states, s
     if (m.dataSeries != 0 && !IsCurve(m)) continue;
     if (m.barCount <= 0) continue;
     const CalcData& c = states[i];
-    std::int32_t b, a;
-    SegmentOf(c, segment, b, a);
+    const SegmentBounds bounds(segment);
+    const std::int32_t b = c.*bounds.first, a = c.*bounds.last;
     DateTime from, to;
     if (b >= 0 && a >= b) {
       from = m.dates[b];

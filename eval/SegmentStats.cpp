@@ -188,10 +188,10 @@ double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& marke
 
 namespace {
 
-// The running count of day starts from the third bar on, with `dateOf` the
-// date of a merged bar; false where a bar is not valid or not in time order.
-template <class DateOf>
-bool FillDayStarts(GPArrayF<std::int32_t>& starts, const GPArrayF<SortedBars>& bars, DateOf dateOf) {
+// The running count of day starts of the merged bars from the third on;
+// false where a bar is not valid or not in time order.
+bool FillDayStarts(GPArrayF<std::int32_t>& starts, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
+  auto dateOf = [&](const SortedBars& e) -> const DateTime& { return markets.GetMarket(e.market).dates.items[e.bar]; };
   starts[0] = starts[1] = 0;  // the first bar only starts the walk
   const DateTime& second = dateOf(bars.items[1]);
   if (second.GetStatus() != DateTime::Valid) return false;
@@ -217,22 +217,6 @@ bool FillDayStarts(GPArrayF<std::int32_t>& starts, const GPArrayF<SortedBars>& b
   return true;
 }
 
-// The day starts of the bars, the date lists looked up as suits the number of markets.
-bool FillDayStartsOf(GPArrayF<std::int32_t>& starts, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
-  const std::int32_t n = markets.GetNumMarkets();
-  // The merged bars name their market by its place among the used ones: with
-  // a few markets their date lists are looked up once, not once per bar.
-  constexpr std::int32_t kListed = 16;
-  if (n <= kListed) {
-    const DateTime* datesOf[kListed];
-    for (std::int32_t i = 0; i < n; ++i) datesOf[i] = markets.GetMarket(i).dates.items;
-    return FillDayStarts(starts, bars, [&](const SortedBars& e) -> const DateTime& { return datesOf[e.market][e.bar]; });
-  }
-  return FillDayStarts(starts, bars, [&](const SortedBars& e) -> const DateTime& {
-    return markets.GetMarket(e.market).dates.items[e.bar];
-  });
-}
-
 // Fills the workspace's day starts of the bars; false where they cannot stand
 // for the walk over the bars that CountTradingDays makes.
 bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GPMarkets& markets) {
@@ -247,7 +231,7 @@ bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GP
   if (ws.ShareSpanFigures && starts.count == bars.count && source.Matches(bars, markets)) return source.state == 1;
   source.Forget();
   if (!FitCount(starts, bars.count)) return false;
-  const bool made = FillDayStartsOf(starts, bars, markets);
+  const bool made = FillDayStarts(starts, bars, markets);
   if (ws.ShareSpanFigures) source.Keep(bars, markets, made ? 1 : 0);
   return made;
 }
