@@ -207,19 +207,6 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
       noOpenBars(hold);
     }
   };
-  // noteOpenBars from the bar after entry bar `bar` of a trade it leaves
-  // open, which is not its exit bar: of its tests only the exit's and
-  // bar 0's are left, the entry's being before the bars.
-  auto noteOpenBarsAfterEntry = [&](MarketHold& hold, const TradeData& t, std::int32_t index, std::int32_t bar)
-                                    __attribute__((always_inline)) {
-    const std::int32_t lo = std::max(hold.lo, bar + 1);
-    const std::int32_t hi = t.exitBar > bar ? std::min(hold.hi, t.exitBar - 1) : hold.hi;
-    if (bar >= 0 && lo <= hi) {
-      openBarsFrom(hold, index, lo, hi - lo);
-    } else {
-      noOpenBars(hold);
-    }
-  };
   // The lists it reads are copied in: the step, taken where the held loop
   // has the registers, would otherwise read each through its address.
   auto ownStep = [&, stats, sets, tradeItems](const BarPosInfo& e, MarketHold& hold, double equity)
@@ -242,7 +229,7 @@ std::int32_t ResultsWalk::TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems,
         // once, as its first open bar would: that bar is then a held one,
         // taken as the others are, not a turn to the general path.
         holdTrade(hold, t, index, m, sideStats, sideMetric, sizedTrade);
-        if (hold.byExtremes) noteOpenBarsAfterEntry(hold, t, index, bar);
+        if (hold.byExtremes) noteOpenBars(hold, t, index, bar + 1);
       }
     } else {
       sizedTrade = t.quantity > 0.0f ? index : -1;
