@@ -279,9 +279,6 @@ class EquityStats {
   void NoteLastUpdate(std::int32_t barIndex) { lastBarIndex = barIndex; }
   // The month of the last update (one no date has before the first).
   std::int32_t Month() const { return month; }
-  // Whether the set is in a drawdown. After an update it still is only where
-  // that update was in the drawdown (or began it), and so counted the
-  // update's trade among the drawdown's trades or found it counted.
   // The figures nearly every update of a run of one trade's events reads and
   // writes, held apart from the set (in registers) through the run: Hold
   // takes them, Release gives them back before anything else reads the set.
@@ -301,19 +298,13 @@ class EquityStats {
     return {equity, equityLow, equityHigh, lastChangeDay,
             noted ? FloorOf(equityHigh, quietDepth) : std::numeric_limits<double>::quiet_NaN(), noted};
   }
-  // Hold(InDrawdown()): outside a drawdown the quiet depth is NaN already.
-  Held HoldNotedInDrawdown() const {
-    return {equity, equityLow, equityHigh, lastChangeDay, FloorOf(equityHigh, quietDepth), inDrawdown != 0};
-  }
   // The figures for updates with kAnyTrade (see MoveHeld), which take an
-  // event's trade as counted where `counted` (by market) has it: the set's
-  // own last counted trades where null, or a list of none, which leaves
-  // every update's low to the full drawdown step.
+  // event's trade as counted where the set's last counted trades by market
+  // have it; not noted, the floor kept as for a noted trade (outside a
+  // drawdown the quiet depth is NaN already).
   Held HoldForAnyTrade() {
     countedTrades = lastTradeByMarket.items;
-    Held h = HoldNotedInDrawdown();
-    h.noted = false;
-    return h;
+    return {equity, equityLow, equityHigh, lastChangeDay, FloorOf(equityHigh, quietDepth), false};
   }
   // A low from which on every low's depth under `high` is short of `quiet`
   // (NaN where there is none, as for a NaN quiet depth). The depth falls as

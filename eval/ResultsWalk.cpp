@@ -67,13 +67,12 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
   GPArrayF<std::int32_t>* const orders = ws.SetTradeOrder;
   double* const runEquity = &r.runEquity;
   // The walks with runs are taken only where no market is an equity curve
-  // (ComputeRunResults): theirs need not look.
-  constexpr bool kNoCurves = kRuns || kRunsOfMarkets;
-  // The walks with runs note the dates the sets' open drawdowns close at once,
-  // at the end (NoteDrawdownDates), instead of at every update in a drawdown:
-  // their runs' updates leave them unwritten too.
-  constexpr bool kNoteDates = !(kRuns || kRunsOfMarkets);
-  const bool curves = !kNoCurves && r.hasCurveMarkets != 0;
+  // (ComputeRunResults): theirs need not look. They note the dates the sets'
+  // open drawdowns close at once, at the end (NoteDrawdownDates), instead of
+  // at every update in a drawdown: their runs' updates leave them unwritten too.
+  constexpr bool kWithRuns = kRuns || kRunsOfMarkets;
+  constexpr bool kNoteDates = !kWithRuns;
+  const bool curves = !kWithRuns && r.hasCurveMarkets != 0;
   // The points are written through a cursor, with the walk's equity and
   // month finder, which the runs take and leave as it is; the list's count is
   // set from it at the end. Without branches: any status but valid, and any
@@ -164,7 +163,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
     const std::int32_t firstTrade = e.trade1;
     bool takesOpenBars = false;  // whether the event was a trade's (and left it open, with kRuns)
     // (one unsigned test for both bounds: the count is never negative)
-    if ((kNoCurves || !IsCurve(m)) &&
+    if ((kWithRuns || !IsCurve(m)) &&
         static_cast<std::uint32_t>(firstTrade) < static_cast<std::uint32_t>(tradeCount)) {
       TradeData& t = tradeItems[firstTrade];
       EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
@@ -176,15 +175,15 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       SetStep(event, step, firstTrade, t.quantity > 0.0f ? firstTrade : -1);
       // Into the all-segments set, the trade's side's set and its
       // segment's, each closed trade listed in the last two.
-      // The walk with runs of one trade is taken only where every set
-      // covers every market (ComputeRunResults): its updates need not look.
+      // The walks with runs are taken only where every set covers every
+      // market (ComputeRunResults): their updates need not look.
       bool noted = false;
-      stats[ResultAllSegs].Update<kNoteDates, true, true, kRuns>(event, date, sets[ResultAllSegs], noted);
+      stats[ResultAllSegs].Update<kNoteDates, true, true, kWithRuns>(event, date, sets[ResultAllSegs], noted);
       const std::int32_t side = t.direction != 0;
       noted = false;
-      sideStats[side]->Update<kNoteDates, true, true, kRuns>(event, date, *sideMetrics[side], noted);
+      sideStats[side]->Update<kNoteDates, true, true, kWithRuns>(event, date, *sideMetrics[side], noted);
       noted = false;
-      if (ownUpdated != nullptr) ownUpdated->Update<kNoteDates, true, true, kRuns>(event, date, *ownMetric, noted);
+      if (ownUpdated != nullptr) ownUpdated->Update<kNoteDates, true, true, kWithRuns>(event, date, *ownMetric, noted);
       *runEquity += step.change;
       takesOpenBars = kRunsOfMarkets || (kRuns && !step.closed);
       if (step.closed) [[unlikely]] {

@@ -196,11 +196,6 @@ struct ResultsWalk {
     }
   };
 
-  // Whether a run polling `flag` (RunContext::Polled) goes on: neither stopped nor timed out.
-  static bool Going(const std::atomic<std::int32_t>* flag) {
-    return GlobalStopFlag.load() == 0 && flag->load(std::memory_order_relaxed) != 0;
-  }
-
   // The place of the last update of the sets every event of a run of any
   // trades' bars updates (the all-segments set and the part set `partSet`, -1
   // none), event `last`, noted after their updates (see AddRunStep).
