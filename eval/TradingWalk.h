@@ -57,14 +57,14 @@
 //     One market's bars, or each of up to eight markets' in turn, go through
 //     a loop made for one market; the markets' trades, notes and last orders
 //     are then put in the merged bars' order (MarketsApart.cpp).
-//   RunsOfOpenBars            37 / 54 / 2.7 / 5.2
+//   RunsOfOpenBars            37 / 57 / 2.7 / 5.2
 //     The results pass takes a trade's open bars, or a few markets' bars, in
 //     loops that find the trade and its sets once and hold their figures in
 //     locals; a fixed size is worked out once (OpenBarRuns*.cpp).
-//   OneSetPass                6.5 / 5.9 / 6.9 / 3.8
-//     A set's statistics take their trades in one pass, compiled for the
-//     usual run (SetPass.cpp).
-//   ShareSpanFigures          9.0 / 6.9 / 1.6 / 2.9
+//   OneSetPass                4.1 / 3.8 / 4.8 / 2.4
+//     A set's pass over its trades is compiled for the usual run, its lists
+//     written at counts held in locals (SetPass.cpp).
+//   ShareSpanFigures          14 / 12 / 1.6 / 2.9
 //     The trading days of a span come from day starts kept from run to run,
 //     and the curve correlations of nested spans from one sweep
 //     (SegmentStats.cpp, CurveCorrelation.cpp).
