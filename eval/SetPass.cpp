@@ -179,8 +179,8 @@ template <bool kOrdered, bool kPlain>
   auto tallyInto = [&](SetTally& s) __attribute__((noinline)) { tallyHere(s); };
   bool stopped = false;
   while (k < tradeCount) {
-    // A stop met here ends the set as it would in the open trades' own pass:
-    // their figures would not cover every trade. The flags are polled once
+    // A stop met here ends the set unfinished: the open trades' figures
+    // would not cover every trade. The flags are polled once
     // for each block of trades: a trade's figures cost far more than
     // noticing a stop a few trades later.
     if (GlobalStopFlag.load() != 0) {
