@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -98,7 +99,7 @@ struct Case {
   enum Last { kTraded, kCurve, kSecondSeries } last = kTraded;  // what the last market is
   bool steady = false;      // only exits that stay where the entry put them
   bool sessionEnd = false;  // with them, an exit at the session's or week's end
-  double pointValue = 0.0;  // the second market's, where not 0
+  double pointValue = 0.0;  // the second market's (a lone market's own), where not 0
   double shiftDays = 0.0;   // every date moved by (before 1900 months are found from each date's fields)
   bool anyTime = false;     // entries at any time of day, any number a day
 };
@@ -139,6 +140,7 @@ TEST(WalkPaths, RandomStrategiesGiveThePlainPathsResultsOnEveryWay) {
       {"one daily market", {{400, 1, 0}}},
       {"one intraday market", {{40, 13, 30}}},
       {"three markets of different bar sizes", {{40, 13, 30}, {40, 7, 60}, {60, 1, 0}}},
+      {"one daily market of a point value below one", {{400, 1, 0}}, Case::kTraded, false, false, 0.5},
       {"two daily markets", {{300, 1, 0}, {300, 1, 0}}},
       {"a daily market with an equity curve", {{300, 1, 0}, {300, 1, 0}}, Case::kCurve},
       {"a daily market with a second data series", {{300, 1, 0}, {300, 1, 0}}, Case::kSecondSeries},
@@ -168,7 +170,7 @@ TEST(WalkPaths, RandomStrategiesGiveThePlainPathsResultsOnEveryWay) {
       MarketData& last = markets.markets[markets.markets.count - 1];
       if (c.last == Case::kCurve) last.symbol.SymbolType = kSymbolEquityCurve;
       if (c.last == Case::kSecondSeries) last.dataSeries = 1;
-      if (c.pointValue != 0.0) markets.markets[1].symbol.PointValue = c.pointValue;
+      if (c.pointValue != 0.0) markets.markets[std::min(1, markets.markets.count - 1)].symbol.PointValue = c.pointValue;
       if (c.shiftDays != 0.0) {
         for (MarketData& m : markets.markets) {
           for (platform::DateTime& d : m.dates) d = platform::DateTime(d.Value() + c.shiftDays);
