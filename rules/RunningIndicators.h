@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rules/IndicatorFrame.h"
+#include "rules/LanePairs.h"
 
 namespace indicators {
 
@@ -89,10 +90,14 @@ struct DirectionalMoves {
   double minus;
 };
 
+// Which move wins changes from bar to bar as prices do: both are chosen side
+// by side, with masks rather than branches.
 inline DirectionalMoves MovesAt(const PriceBars& bars, std::int32_t j) {
   const double up = bars.high[j] - bars.high[j - 1];
   const double down = bars.low[j - 1] - bars.low[j];
-  return {up > down && up > 0.0 ? up : 0.0, down > up && down > 0.0 ? down : 0.0};
+  const LanePair moves = {up, down}, others = {down, up}, zero = {0.0, 0.0};
+  const LanePair won = (moves > others) & (moves > zero) ? moves : zero;
+  return {won[0], won[1]};
 }
 
 }  // namespace indicators
