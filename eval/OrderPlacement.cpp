@@ -159,13 +159,9 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
   return p;
 }
 
-const TradeSimulation::EntryPricer& TradeSimulation::EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry,
-                                                                   std::int32_t checkLimitEntry) const {
-  PricerMemo& memo = pricers_[side == kLong ? 0 : 1];
-  if (memo.market != ws_.CurMarket || memo.checkStop != checkStopEntry || memo.checkLimit != checkLimitEntry)
-    memo = PricerMemo{ws_.CurMarket, checkStopEntry, checkLimitEntry,
-                      MakeEntryPricer(side, checkStopEntry, checkLimitEntry)};
-  return memo.pricer;
+TradeSimulation::EntryPricer TradeSimulation::EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry,
+                                                            std::int32_t checkLimitEntry) const {
+  return MakeEntryPricer(side, checkStopEntry, checkLimitEntry);
 }
 
 // Every field is written: a slot of the queue holds an older order.

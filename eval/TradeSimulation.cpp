@@ -140,7 +140,6 @@ bool TradeSimulation::PrepareQueue(bool several, bool fresh) {
   queuedBar_.fill(std::numeric_limits<std::int32_t>::min());
   closedBar_.fill(-1);
   for (auto& sides : targets_) sides.fill(TargetMemo{});
-  pricers_.fill(PricerMemo{});
   if (fresh) ws_.BarPositions.count = 0;
   ws_.TradeClosed = 0;
   ws_.CurMarket = -1;

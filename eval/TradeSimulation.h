@@ -81,9 +81,7 @@ class TradeSimulation {
     const double* series_ = nullptr;  // the entry's price series on the market
     std::int32_t seriesCount_ = 0;
   };
-  // Kept per side until the market or the checks change: read where it is kept, not copied.
-  const EntryPricer& EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry,
-                                   std::int32_t checkLimitEntry) const;
+  EntryPricer EntryPricerOf(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // For the walk's pass over a flat market's bars: the stop and limit
   // entries of the current market's last close, pending at `bar`, in queue
   // order, when they and its orders expired before it are the whole queue
@@ -420,7 +418,7 @@ class TradeSimulation {
   // PlaceEntryOrder's steps.
   void PlaceEntry(std::int32_t signalStep, std::int32_t bar, std::int32_t side, std::int32_t checkStopEntry,
                   std::int32_t checkLimitEntry);
-  // The pricer EntryPricerOf keeps per side, made anew; inlined into the placement.
+  // EntryPricerOf's body, inlined into the placement.
   EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // Notes, per side, whether its exits depend on nothing but the entry and
   // stop prices: protective stops and money or percent targets without a price
@@ -573,14 +571,6 @@ class TradeSimulation {
   std::array<std::array<TargetMemo, 2>, kLevelMarkets> targets_{};
   double RememberedTargetPrice(const GPOrder& order, const MarketTerms& t, std::int32_t at, bool isLong,
                                double entry);
-  // Per side, the pricer EntryPricerOf made last and the market and checks it
-  // was made for: all else it reads stays the same for the run.
-  struct PricerMemo {
-    std::int32_t market = -1;
-    std::int32_t checkStop = 0, checkLimit = 0;
-    EntryPricer pricer;
-  };
-  mutable std::array<PricerMemo, 2> pricers_{};
   // Per market, the exits its last close drafted for a steady side, in queue
   // order, and the prices they came from: a later close of a position with the
   // same entry and stop prices, past its entry bar, drafts the same again.

@@ -91,14 +91,11 @@
     std::int32_t x = bar;
     if (x < c.lastBar && quietBar(x, true)) {
       // The pending entries' pricers, made once a bar gets as far as pricing them.
-      // (One of each side where there are two: each is kept in its side's place.)
-      using Pricer = TradeSimulation::EntryPricer;
-      auto pricerOf = [&](const TradeSimulation::PendingEntry& p) -> const Pricer& {
+      auto pricerOf = [&](const TradeSimulation::PendingEntry& p) {
         const std::int32_t s = p.side == kLong ? 0 : 1;
         return sim.EntryPricerOf(p.side, checkStop[s], checkLimit[s]);
       };
-      const Pricer& firstPricer = pricerOf(pending[0]);
-      const Pricer* const pricers[2] = {&firstPricer, K == 2 ? &pricerOf(pending[1]) : &firstPricer};
+      const TradeSimulation::EntryPricer pricers[2] = {pricerOf(pending[0]), pricerOf(pending[K == 2 ? 1 : 0])};
       // The long and the short go in the order they stand in.
       const std::int32_t sell = shortFirst ? 0 : 1;
       do {
@@ -107,7 +104,7 @@
         std::int32_t kind[2];
         bool placed = true;
         for (std::int32_t j = 0; j < K && placed; ++j)
-          placed = pricers[j]->Price(x, close[x], price[j], kind[j]) && kind[j] == pending[j].priceKind;
+          placed = pricers[j].Price(x, close[x], price[j], kind[j]) && kind[j] == pending[j].priceKind;
         if (!placed || (K == 2 && SellFirst(kind[sell], price[sell], kind[1 - sell], price[1 - sell]) != shortFirst))
           break;
         for (std::int32_t j = 0; j < K; ++j) pending[j].price = price[j];
