@@ -11,18 +11,8 @@
 
 bool TradeSimulation::RenewStandingExits(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                          std::int32_t signalStep, std::int32_t bar) {
-  // Exits of distinct kinds meet no partner among themselves: they keep the
-  // order they were placed in, but for a market exit, which goes first.
-  std::uint32_t kinds = 0;
   std::int32_t atMarket = -1;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const ExitDraft& x = exits[j];
-    if (x.fillBar != bar + 1 || x.priceKind < kPriceMarket || x.priceKind > kPriceLimit) return false;
-    const std::uint32_t kind = 1u << x.priceKind;
-    if ((kinds & kind) != 0) return false;
-    kinds |= kind;
-    if (x.priceKind == kPriceMarket) atMarket = j;
-  }
+  if (!DistinctKinds(exits, n, bar + 1, atMarket)) return false;
   if (atMarket <= 0) return RenewInSlots(exits, n, side, signalStep, bar);
   std::array<ExitDraft, kBatchRoom> inQueueOrder;
   if (n > kBatchRoom) return false;
@@ -80,22 +70,14 @@ void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const
   SteadyExits& s = steady_[static_cast<std::size_t>(market)];
   s.side = -1;
   s.renewedBar = -1;
-  // Only exits that renewal takes as they come: a stop and a limit, due on the next bar.
-  if (n > 2 || (n == 2 && exits[0].priceKind == exits[1].priceKind)) return;
-  for (std::int32_t j = 0; j < n; ++j)
-    if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit)) return;
-  WriteSteadyExits(s, side, entry, exits, n);
+  // Only exits that renewal takes as they come.
+  if (StopAndLimit(exits, n, bar + 1)) WriteSteadyExits(s, side, entry, exits, n);
 }
 
 bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                              std::int32_t signalStep, std::int32_t bar, double entry) {
-  if (!EmptyQueueTakes(n, 2)) return false;
-  // Exits RememberSteadyExits takes: a stop and a limit, due on the next bar,
-  // which the gathering keeps in the order drafted.
-  if (n == 2 && exits[0].priceKind == exits[1].priceKind) return false;
-  for (std::int32_t j = 0; j < n; ++j)
-    if (exits[j].fillBar != bar + 1 || (exits[j].priceKind != kPriceStop && exits[j].priceKind != kPriceLimit))
-      return false;
+  // Exits RememberSteadyExits takes, which the gathering keeps in the order drafted.
+  if (!EmptyQueueTakes(n, 2) || !StopAndLimit(exits, n, bar + 1)) return false;
   WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
   return true;
 }

@@ -320,16 +320,8 @@ bool TradeSimulation::GatherExits(const ExitDraft* exits, std::int32_t n, std::i
   if (!ws_.RenewExitsInPlace || !batch_.active || batch_.count != 0 || batch_.bar != bar || n > batch_.room ||
       n > kBatchRoom)
     return false;
-  // Exits of distinct kinds meet no partner among themselves but for a market
-  // exit, which goes ahead of the first exit queued before it.
-  std::uint32_t kinds = 0;
   std::int32_t atMarket = -1;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const std::int32_t kind = exits[j].priceKind;
-    if (kind < kPriceMarket || kind > kPriceLimit || (kinds & (1u << kind)) != 0) return false;
-    kinds |= 1u << kind;
-    if (kind == kPriceMarket) atMarket = j;
-  }
+  if (!DistinctKinds(exits, n, -1, atMarket)) return false;
   TradeOrder* g = batch_.orders.data();
   std::int32_t k = 0;
   const std::int32_t action = side == kLong ? kSell : kBuy;

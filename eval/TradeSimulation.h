@@ -312,6 +312,30 @@ class TradeSimulation {
     std::int32_t priceKind, orderType, fillBar;
     double price;
   };
+  // Whether the exits are of distinct kinds, each at market, on a stop or at
+  // a limit, and (with `fillBar` at 0 or more) all due on that bar: such
+  // exits meet no partner among themselves and stand in the order drafted,
+  // but for a market exit (`atMarket`, -1 none), which goes first.
+  [[gnu::always_inline]] static bool DistinctKinds(const ExitDraft* exits, std::int32_t n, std::int32_t fillBar,
+                                                   std::int32_t& atMarket) {
+    std::uint32_t kinds = 0;
+    atMarket = -1;
+    for (std::int32_t j = 0; j < n; ++j) {
+      const std::int32_t kind = exits[j].priceKind;
+      if ((fillBar >= 0 && exits[j].fillBar != fillBar) || kind < kPriceMarket || kind > kPriceLimit ||
+          (kinds & (1u << kind)) != 0)
+        return false;
+      kinds |= 1u << kind;
+      if (kind == kPriceMarket) atMarket = j;
+    }
+    return true;
+  }
+  // Whether they are a stop and a limit at most, of distinct kinds, due on
+  // `fillBar`: those a steady side's record keeps.
+  static bool StopAndLimit(const ExitDraft* exits, std::int32_t n, std::int32_t fillBar) {
+    std::int32_t atMarket = -1;
+    return n <= 2 && DistinctKinds(exits, n, fillBar, atMarket) && atMarket < 0;
+  }
   // Writes every field of the order an exit draft becomes: the slot holds an
   // older order. kNoMarketExits where the caller knows the draft to be no
   // market exit, so that no order is for the open only.

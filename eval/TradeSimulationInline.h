@@ -230,18 +230,8 @@ inline TradeOrder* TradeSimulation::OpenEmptyQueue(std::int32_t n, std::int32_t 
 inline bool TradeSimulation::PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n,
                                                            std::int32_t side, std::int32_t signalStep,
                                                            std::int32_t bar) {
-  if (!EmptyQueueTakes(n, 3)) return false;
-  // Exits of distinct kinds, due on the next bar, which GatherExits takes in
-  // the order drafted but for a market exit, which goes first.
-  std::uint32_t kinds = 0;
   std::int32_t atMarket = -1;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const std::int32_t kind = exits[j].priceKind;
-    if (exits[j].fillBar != bar + 1 || kind < kPriceMarket || kind > kPriceLimit || (kinds & (1u << kind)) != 0)
-      return false;
-    kinds |= 1u << kind;
-    if (kind == kPriceMarket) atMarket = j;
-  }
+  if (!EmptyQueueTakes(n, 3) || !DistinctKinds(exits, n, bar + 1, atMarket)) return false;
   const std::int32_t market = ws_.CurMarket;
   TradeOrder* to = OpenEmptyQueue(n, bar);
   const std::int32_t action = side == kLong ? kSell : kBuy;
