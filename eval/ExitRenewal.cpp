@@ -51,15 +51,12 @@ bool TradeSimulation::RenewSteadyExits(std::int32_t side, std::int32_t signalSte
   const bool kept = n > 0 && ws_.RenewExitsInPlace && last.renewedBar >= 0 && last.renewedBar < bar &&
                     queuedBar_[static_cast<std::size_t>(market)] == last.renewedBar && last.front == q.front &&
                     last.back == q.back;
-  if (kept || !NothingToGather(bar)) return false;
-  if (n == 0) return true;  // nothing queued: nothing moves
-  if (!OverwriteExpiredExits(last.exits.data(), n, side, signalStep, bar)) return false;
-  OrdersChanged(market);
-  NoteQueued(market, bar);
-  last.renewedBar = bar;
-  last.front = q.front;
-  last.back = q.back;
-  ++ws_.ExitsRenewed;
+  if (kept || !RenewInSlots(last.exits.data(), n, side, signalStep, bar)) return false;
+  if (n > 0) {
+    last.renewedBar = bar;
+    last.front = q.front;
+    last.back = q.back;
+  }
   return true;
 }
 

@@ -127,12 +127,9 @@ class TradeSimulation {
   // since (0 where that is not so, or not seen at a glance); the close of a
   // held bar that places nothing else, which only moves those exits' bars on
   // (false, and nothing changed, where it would place them); and the closes
-  // of the held bars from `bar` to `last` where nothing else changes the queue,
-  // asked where StandingSteadyExits has just found the exits standing: what
-  // it saw is not asked again. `market`: the current market, as the caller
-  // holds it.
+  // of the held bars from `bar` to `last` where nothing else changes the
+  // queue. `market`: the current market, as the caller holds it.
   std::int32_t StandingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t market) const;
-  // (Inlined into the run's start, its one caller, which has the market's figures at hand.)
   [[gnu::always_inline]] bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last,
                                                        std::int32_t market);
   std::int32_t PlaceProtectiveStop(const GPOrder& stop, const MarketData& market, std::int32_t signalStep,

@@ -60,32 +60,11 @@ inline void TradeSimulation::MoveKeptExits(SteadyExits& last, TradeOrder* slots,
 
 inline bool TradeSimulation::KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t through,
                                                       std::int32_t market) {
-  // The rest of what KeepSteadyExits asks. StandingSteadyExits saw to the
-  // market, the side, a count of exits the queue holds at its front, all of
-  // the market, and bounds left as the last close renewed them, at the bar
-  // before: they stand before `bar`, from a close that renewed them.
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  TradeOrder* slots = q.items + q.front;
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
   // A lone market's exits written at the entry bar just before: that writing
-  // left all the rest so, and nothing has come between since.
-  if (last.placedBar == bar - 1) {
-    MoveKeptExits(last, slots, market, 3, bar, through);
-    return true;
-  }
-  if (slots[0].category != kCategoryExit || slots[0].signalBar >= bar || !ws_.RenewExitsInPlace ||
-      last.renewedBar < 0 || queuedBar_[static_cast<std::size_t>(market)] != last.renewedBar ||
-      q.front != levelsFront_ || q.back != levelsBack_)
-    return false;
-  const CalcData& c = ws_.MarketStates.items[market];
-  const bool isLong = side == kLong;
-  if (c.barsInTrade <= 0 ||
-      last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
-      last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) ||
-      (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
-      (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
-    return false;
-  MoveKeptExits(last, slots, market, 3, bar, through);
+  // left all the rest as the keeping asks, and nothing has come between since.
+  if (last.placedBar != bar - 1) return KeepSteadyExits(side, 3, bar, through);
+  MoveKeptExits(last, ws_.PendingOrders.items + ws_.PendingOrders.front, market, 3, bar, through);
   return true;
 }
 
