@@ -26,36 +26,17 @@ bool TradeSimulation::RenewStandingExits(const ExitDraft* exits, std::int32_t n,
 // and a limit, with what the steady side already tells: the position is held
 // past its entry bar, so none of its exits is due on this bar.
 bool TradeSimulation::RenewSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar) {
-  const std::int32_t market = ws_.CurMarket;
-  if (!ws_.RenewExitsInPlace || market < 0 || market >= kLevelMarkets) return false;
-  // The market's expired exits stand at the front (with several markets
-  // another one's orders mostly do), nothing of the bar is queued yet.
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (q.IsEmpty()) return false;
-  TradeOrder* slots = q.items + q.front;
-  if (slots[0].marketIndex != market || slots[0].category != kCategoryExit || slots[0].signalBar >= bar) return false;
-  SteadyExits& last = steady_[static_cast<std::size_t>(market)];
-  const CalcData& c = ws_.MarketStates.items[market];
-  const bool isLong = side == kLong;
-  if (last.side != side || c.barsInTrade <= 0 ||
-      last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
-      last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice))
+  SteadyExits* const last = SteadyExitsAtFront(side, bar);
+  // Exits that still stand as a renewal wrote them are KeepSteadyExits',
+  // tried at the close before the drafting: where its further checks
+  // failed, the close drafts them in full.
+  if (last == nullptr || StandAsRenewed(*last, bar) ||
+      !RenewInSlots(last->exits.data(), last->count, side, signalStep, bar))
     return false;
-  const std::int32_t n = last.count;
-  if (q.Count() < n) return false;
-  // Exits this renewal wrote at an earlier close, with nothing of the market
-  // queued since and the queue's bounds where they were, still stand in their
-  // slots as they were written: KeepSteadyExits, tried at the close before the
-  // drafting, moves their bars on. Where its further checks failed, the close
-  // drafts them in full.
-  const bool kept = n > 0 && ws_.RenewExitsInPlace && last.renewedBar >= 0 && last.renewedBar < bar &&
-                    queuedBar_[static_cast<std::size_t>(market)] == last.renewedBar && last.front == q.front &&
-                    last.back == q.back;
-  if (kept || !RenewInSlots(last.exits.data(), n, side, signalStep, bar)) return false;
-  if (n > 0) {
-    last.renewedBar = bar;
-    last.front = q.front;
-    last.back = q.back;
+  if (last->count > 0) {
+    last->renewedBar = bar;
+    last->front = ws_.PendingOrders.front;
+    last->back = ws_.PendingOrders.back;
   }
   return true;
 }

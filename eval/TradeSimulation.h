@@ -396,6 +396,13 @@ class TradeSimulation {
   [[gnu::always_inline]] bool KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar,
                                               std::int32_t through);
   struct SteadyExits;
+  // The current market's steady exits of `side` where a close may keep or
+  // renew them: its expired exits at the queue's front, as many as it
+  // remembers, of the same entry and stop prices; nullptr otherwise.
+  [[gnu::always_inline]] SteadyExits* SteadyExitsAtFront(std::int32_t side, std::int32_t bar);
+  // Whether the exits a renewal wrote at an earlier close still stand as
+  // written: nothing of the market queued since, the queue's bounds where they were.
+  [[gnu::always_inline]] bool StandAsRenewed(const SteadyExits& last, std::int32_t bar) const;
   // KeepSteadyExits' writes, once the exits are known to stand as written.
   [[gnu::always_inline]] void MoveKeptExits(SteadyExits& last, TradeOrder* slots, std::int32_t market,
                                             std::int32_t signalStep, std::int32_t bar, std::int32_t through);

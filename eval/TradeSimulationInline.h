@@ -8,31 +8,41 @@
 
 #include "eval/TradeSimulation.h"
 
-inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar,
-                                             std::int32_t through) {
+inline TradeSimulation::SteadyExits* TradeSimulation::SteadyExitsAtFront(std::int32_t side, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
-  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   // With several markets another one's orders mostly stand at the front: asked first.
-  TradeOrder* slots = q.items + q.front;
-  if (q.IsEmpty() || slots[0].marketIndex != market || slots[0].category != kCategoryExit ||
-      slots[0].signalBar >= bar || !ws_.RenewExitsInPlace || market < 0 ||
-      market >= kLevelMarkets)
-    return false;
+  if (q.IsEmpty()) return nullptr;
+  const TradeOrder& first = q.items[q.front];
+  if (first.marketIndex != market || first.category != kCategoryExit || first.signalBar >= bar ||
+      !ws_.RenewExitsInPlace || market < 0 || market >= kLevelMarkets)
+    return nullptr;
   SteadyExits& last = steady_[static_cast<std::size_t>(market)];
-  const std::int32_t n = last.count;
-  // Nothing of the market queued and the queue's bounds unchanged since the last renewal.
-  if (last.side != side || n <= 0 || last.renewedBar < 0 || last.renewedBar >= bar || last.front != q.front ||
-      last.back != q.back || queuedBar_[static_cast<std::size_t>(market)] != last.renewedBar ||
-      q.front != levelsFront_ || q.back != levelsBack_ || q.Count() < n)
-    return false;
   const CalcData& c = ws_.MarketStates.items[market];
   const bool isLong = side == kLong;
-  if (c.barsInTrade <= 0 || last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
-      last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice) ||
-      (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
+  if (last.side != side || q.Count() < last.count || c.barsInTrade <= 0 ||
+      last.entryBits != std::bit_cast<std::uint64_t>(isLong ? c.longEntryPrice : c.shortEntryPrice) ||
+      last.stopBits != std::bit_cast<std::uint64_t>(isLong ? c.longStopPrice : c.shortStopPrice))
+    return nullptr;
+  return &last;
+}
+
+inline bool TradeSimulation::StandAsRenewed(const SteadyExits& last, std::int32_t bar) const {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  return last.count > 0 && last.renewedBar >= 0 && last.renewedBar < bar && last.front == q.front &&
+         last.back == q.back && queuedBar_[static_cast<std::size_t>(ws_.CurMarket)] == last.renewedBar;
+}
+
+inline bool TradeSimulation::KeepSteadyExits(std::int32_t side, std::int32_t signalStep, std::int32_t bar,
+                                             std::int32_t through) {
+  SteadyExits* const last = SteadyExitsAtFront(side, bar);
+  if (last == nullptr || !StandAsRenewed(*last, bar)) return false;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  const CalcData& c = Cur();
+  if (q.front != levelsFront_ || q.back != levelsBack_ || (batch_.active && (batch_.count != 0 || batch_.bar != bar)) ||
       (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0))
     return false;
-  MoveKeptExits(last, slots, market, signalStep, bar, through);
+  MoveKeptExits(*last, q.items + q.front, ws_.CurMarket, signalStep, bar, through);
   return true;
 }
 
