@@ -100,11 +100,6 @@ class QueuePass {
 }  // namespace
 
 inline double TradeSimulation::StopFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step,
-                                             std::int32_t bar) {
-  return StopFillPrice(order, market, step, bar, Cur(), Terms());
-}
-
-inline double TradeSimulation::StopFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                              std::int32_t bar, const CalcData& c, const MarketTerms& t) {
   double p = c.stepPrice;
   if (order.action == kBuy) {
@@ -114,11 +109,6 @@ inline double TradeSimulation::StopFillPrice(const TradeOrder& order, const Mark
   }
   const double high = c.position == kLong && c.barsInTrade == 0 ? c.longEntryPrice : market.high.items[bar];
   return step == 0 ? p : std::min(order.price, high);
-}
-
-inline double TradeSimulation::LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step,
-                                              std::int32_t bar) {
-  return LimitFillPrice(order, market, step, bar, Cur(), Terms());
 }
 
 inline double TradeSimulation::LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step,
@@ -654,51 +644,42 @@ inline bool TradeSimulation::Entry(std::int32_t action, double orderPrice, doubl
   return true;
 }
 
+// An order reached at `fill`: an exit closes the position it closes, an entry opens its side. 1 where it filled.
+inline std::int32_t TradeSimulation::FillAt(const TradeOrder& order, double fill, std::int32_t step, std::int32_t bar,
+                                            std::int32_t* success) {
+  if (order.category != kCategoryExit)
+    return Entry(order.action, order.price, fill, order.unitRisk, order.orderType, step, bar, success) ? 1 : 0;
+  if (!ClosesPosition(order.action)) return 0;
+  CloseOpenTrade(order.price, fill, order.orderType, step, bar);
+  return 1;
+}
+
 std::int32_t TradeSimulation::FillMarketOrder(const TradeOrder& order, const MarketData& /*market*/, std::int32_t step,
                                               std::int32_t bar, std::int32_t* success) {
   const CalcData& c = Cur();
   // Pending past the open, a market order fills where the position was just left.
   double price = c.lastExitPrice;
   if (step == 0) price = c.stepPrice + (order.action == kBuy && Terms().useBidAsk != 0 ? Terms().spread : 0.0);
-  if (order.category == kCategoryExit) {
-    if (!ClosesPosition(order.action)) return 0;
-    CloseOpenTrade(order.price, price, order.orderType, step, bar);
-    return 1;
-  }
-  return Entry(order.action, order.price, price, order.unitRisk, order.orderType, step, bar, success) ? 1
-                                                                                                            : 0;
+  return FillAt(order, price, step, bar, success);
 }
 
 std::int32_t TradeSimulation::FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step,
                                             std::int32_t bar, std::int32_t* success) {
   const CalcData& c = Cur();
-  const double fill = StopFillPrice(order, market, step, bar);
-  if (order.category == kCategoryExit) {
-    if (!ClosesPosition(order.action)) {
-      order.triggeredUnfilled = 1;
-      return 0;
-    }
-    CloseOpenTrade(order.price, fill, order.orderType, step, bar);
-    return 1;
-  }
-  if (Entry(order.action, order.price, fill, order.unitRisk, order.orderType, step, bar, success)) return 1;
-  // Already in that position: wait as a market order for an exit later in the bar.
+  if (FillAt(order, StopFillPrice(order, market, step, bar, c, Terms()), step, bar, success) != 0) return 1;
   order.triggeredUnfilled = 1;
-  order.priceKind = kPriceMarket;
-  order.price = c.stepPrice;
-  order.openOnly = 0;
+  // An entry already in that position waits as a market order for an exit later in the bar.
+  if (order.category != kCategoryExit) {
+    order.priceKind = kPriceMarket;
+    order.price = c.stepPrice;
+    order.openOnly = 0;
+  }
   return 0;
 }
 
 std::int32_t TradeSimulation::FillLimitOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                                              std::int32_t bar, std::int32_t* success) {
-  const double fill = LimitFillPrice(order, market, step, bar);
-  if (order.category == kCategoryExit) {
-    if (!ClosesPosition(order.action)) return 0;
-    CloseOpenTrade(order.price, fill, order.orderType, step, bar);
-    return 1;
-  }
-  return Entry(order.action, order.price, fill, order.unitRisk, order.orderType, step, bar, success) ? 1 : 0;
+  return FillAt(order, LimitFillPrice(order, market, step, bar, Cur(), Terms()), step, bar, success);
 }
 
 void TradeSimulation::ClosePosition(double orderPrice, double fillPrice, std::int32_t orderType, std::int32_t step,

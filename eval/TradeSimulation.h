@@ -164,10 +164,7 @@ class TradeSimulation {
   // place an entry are flat.
   bool BeginClosePlacement(std::int32_t bar) {
     const std::int32_t market = ws_.CurMarket;
-    if (batch_.active || market < 0) return false;
-    if (market < kLevelMarkets) closedBar_[static_cast<std::size_t>(market)] = bar;
-    if (ws_.MarketStates.items[market].position == kFlat) return false;
-    return BeginHeldClosePlacement(bar);
+    return market >= 0 && BeginClosePlacement(bar, market, ws_.MarketStates.items[market]);
   }
   // The same where the caller holds the current market and its record `c`
   // (the walk's loop, which knows a lone market's index).
@@ -193,8 +190,6 @@ class TradeSimulation {
   // them would gather: the same exits, their bars moved on to it, none
   // expired, and no other order of the market queued.
   void NoteHeldBand(double low, double high) { heldBand_ = {low, high}; }
-  void TakeHeldBand(std::int32_t bar) { TakeHeldBand(bar, ws_.CurMarket); }
-  // The same where the caller holds the current market (the walk's loop).
   void TakeHeldBand(std::int32_t bar, std::int32_t market) {
     if (market >= 0 && market < kLevelMarkets)
       levels_[static_cast<std::size_t>(market)] =
@@ -206,12 +201,8 @@ class TradeSimulation {
   // first step whose price is not inside it: the looks of the steps before,
   // at the band, would find nothing to do. Mostly that step reaches an exit:
   // the band lies just inside the exits.
-  BarOrderWork HeldBandWork(std::int32_t& first) const {
-    return HeldBandWork(first, ws_.MarketStates.items[ws_.CurMarket]);
-  }
-  // The same where the caller holds the current market's record `c` (the
-  // walk's loop). Inline, always: the loop takes it in two forms, which left
-  // it a call.
+  // `c`: the current market's record. Inline, always: the loop takes it in
+  // two forms, which left it a call.
   [[gnu::always_inline]] BarOrderWork HeldBandWork(std::int32_t& first, const CalcData& c) const {
     const std::array<double, 4>& p = c.barPath;
     const double low = heldBand_[0], high = heldBand_[1];
@@ -245,9 +236,6 @@ class TradeSimulation {
   std::int32_t FillLimitOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
                               std::int32_t bar, std::int32_t* success);
   // The fill prices of a stop and a limit the step's price has reached.
-  double StopFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar);
-  double LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar);
-  // The same with the current market's record and terms at hand.
   double StopFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
                        const CalcData& c, const MarketTerms& t);
   double LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
@@ -299,6 +287,9 @@ class TradeSimulation {
   void StopSizes(std::int32_t side, std::int32_t bar, double& atClose, double& size) const;
   void NoteBarEvent(std::int32_t bar, std::int32_t trade, bool fillSlot);
   bool ClosesPosition(std::int32_t action) const;
+  // An order reached at `fill` filled, as the fills at market, on a stop and at a limit share it.
+  std::int32_t FillAt(const TradeOrder& order, double fill, std::int32_t step, std::int32_t bar,
+                      std::int32_t* success);
   // Inlined into the fills of entries at market, on a stop and at a limit.
   [[gnu::always_inline]] bool Entry(std::int32_t action, double orderPrice, double fillPrice, double unitRisk,
                                     std::int32_t orderType, std::int32_t step, std::int32_t bar,

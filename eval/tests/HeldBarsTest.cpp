@@ -272,7 +272,7 @@ TEST(HeldBars, BandWorkAtARunsEndAgreesWithTheLookAtEachExit) {
       EXPECT_EQ(b.sim->OrderWorkOnBar(1), reachedAt < kNone ? Work::Try : Work::None);
       b.sim->NoteHeldBand(low, high);
       std::int32_t first = -1;
-      EXPECT_EQ(b.sim->HeldBandWork(first), c.work);
+      EXPECT_EQ(b.sim->HeldBandWork(first, b.State()), c.work);
       EXPECT_EQ(first, c.first);
       // No step passed by reaches an exit.
       EXPECT_LE(c.work == Work::None ? kNone : first, reachedAt);

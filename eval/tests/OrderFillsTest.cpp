@@ -420,7 +420,7 @@ TEST(ProcessOrders, AHeldMarketsExitsTriedDirectlyLeaveWhatThePassLeaves) {
       b.sim->DropExpiredOrders(0);
       if (way == 1) {
         b.sim->NoteHeldBand(0.0, 0.0);
-        b.sim->TakeHeldBand(1);
+        b.sim->TakeHeldBand(1, 0);
       }
       if (cancel) b.cancel.Set();
       b.StartBar(0, 1);
