@@ -175,7 +175,7 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
   if (exits && n > 0) exits = look(items[0], reach[0]) && (n == 1 || look(items[1], reach[1]));
   if (!exits) {
     // The queue is not as the run of held bars left it: the general look.
-    const std::int32_t work = ScanStepWork(step, bar);
+    const std::int32_t work = GatherLevels<false>(nullptr, step, bar);
     if (work == kStepTry) return TryOrders(market, step, bar, success);
     if (work == kStepExpired && !Cancelled(success)) DropExpired(bar);
     return;
@@ -441,11 +441,12 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
   OrdersChanged(ws_.CurMarket);
 }
 
-// The look at the queue order by order, gathering on the way the band of
-// step prices that reach none of the market's orders: a step that reaches none
-// leaves the band known for the steps after, until the orders change. One that
-// reaches an order stops there.
-std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, std::int32_t bar) {
+// The look at the queue order by order, gathering on the way (kGather) the
+// band of step prices that reach none of the market's orders: a step that
+// reaches none leaves the band known for the steps after, until the orders
+// change. One that reaches an order stops there.
+template <bool kGather>
+std::int32_t TradeSimulation::GatherLevels(OrderLevels* l, std::int32_t step, std::int32_t bar) {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t market = ws_.CurMarket;
   const double price = ws_.MarketStates.items[market].stepPrice;
@@ -462,7 +463,7 @@ std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, st
     const TradeOrder& x = q.items[i];
     if (x.marketIndex != market) continue;
     if (x.fillBar < bar) {
-      if (!expired) expiredFrom_ = i;
+      if (kGather && !expired) expiredFrom_ = i;
       expired = true;
       continue;
     }
@@ -489,6 +490,7 @@ std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, st
         return kStepTry;
     }
   }
+  if (!kGather) return expired ? kStepExpired : kStepNone;
   // The band keeps off the levels by four times the reach tolerance and a
   // billionth of the numbers' size, far beyond their rounding; prices beyond
   // 1e300 are looked at order by order, lest a sum overflow.
@@ -496,12 +498,12 @@ std::int32_t TradeSimulation::GatherLevels(OrderLevels& l, std::int32_t step, st
   auto slack = [&](double v) {
     return 4.0 * kSettingsRealTolerance + 1e-9 * (1.0 + std::fabs(v) + std::fabs(ask) + std::fabs(tick));
   };
-  l.bar = bar;
-  l.expired = expired;
-  l.atClose = atClose;
-  l.heldExits = false;
-  l.high = below < kFar ? below - slack(below) : kFar;
-  l.low = above > -kFar ? above + slack(above) : -kFar;
+  l->bar = bar;
+  l->expired = expired;
+  l->atClose = atClose;
+  l->heldExits = false;
+  l->high = below < kFar ? below - slack(below) : kFar;
+  l->low = above > -kFar ? above + slack(above) : -kFar;
   return expired ? kStepExpired : kStepNone;
 }
 
@@ -530,44 +532,14 @@ inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t ba
       expiredFrom_ = q.front;
       return kStepExpired;
     }
-    if (l.bar != bar) return GatherLevels(l, step, bar);  // notes where the expired orders start
+    if (l.bar != bar) return GatherLevels(&l, step, bar);  // notes where the expired orders start
     if (l.heldExits) {
       expiredFrom_ = q.front;
       return kStepHeldExits;
     }
   }
   expiredFrom_ = ws_.PendingOrders.front;
-  return ScanStepWork(step, bar);
-}
-
-std::int32_t TradeSimulation::ScanStepWork(std::int32_t step, std::int32_t bar) const {
-  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  const std::int32_t market = ws_.CurMarket;
-  const double price = ws_.MarketStates.items[market].stepPrice;
-  const MarketTerms& t = Terms();
-  std::int32_t work = kStepNone;
-  for (std::int32_t i = q.front; i <= q.back; ++i) {
-    const TradeOrder& x = q.items[i];
-    if (x.marketIndex != market) continue;
-    if (x.fillBar < bar) {
-      work = kStepExpired;
-      continue;
-    }
-    switch (x.priceKind) {
-      case kPriceStop:
-        if (StopReached(x, price, t)) return kStepTry;
-        break;
-      case kPriceLimit:
-        if (LimitReached(x, price, t)) return kStepTry;
-        break;
-      case kPriceOnClose:
-        if (step == 3) return kStepTry;
-        break;
-      default:  // market orders, tried at every step
-        return kStepTry;
-    }
-  }
-  return work;
+  return GatherLevels<false>(nullptr, step, bar);
 }
 
 TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) {

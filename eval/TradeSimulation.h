@@ -485,7 +485,6 @@ class TradeSimulation {
   // (TakeHeldBand), for TryHeldExits to try.
   static constexpr std::int32_t kStepNone = 0, kStepExpired = 1, kStepTry = 2, kStepHeldExits = 3;
   [[gnu::always_inline]] std::int32_t StepWork(std::int32_t step, std::int32_t bar);
-  std::int32_t ScanStepWork(std::int32_t step, std::int32_t bar) const;
   void PlaceInQueue(const TradeOrder& order);
   // Where an entry of a flat market's close may be written instead of being
   // queued: the first of the market's orders at the queue's end that expire
@@ -512,8 +511,9 @@ class TradeSimulation {
     double low = 0.0, high = 0.0;
   };
   static constexpr std::int32_t kLevelMarkets = 8;  // markets beyond are looked at order by order
-  // The step's work found order by order, gathering the band on the way.
-  std::int32_t GatherLevels(OrderLevels& levels, std::int32_t step, std::int32_t bar);
+  // The step's work found order by order, gathering the band into `levels` on the way (kGather).
+  template <bool kGather = true>
+  std::int32_t GatherLevels(OrderLevels* levels, std::int32_t step, std::int32_t bar);
   // A market's orders were added, removed or changed here; the queue's bounds
   // are noted so that a change made elsewhere is seen as one to every market.
   void OrdersChanged(std::int32_t market) {
