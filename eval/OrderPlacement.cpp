@@ -85,14 +85,9 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
   const CalcData& c = ws_.MarketStates.items[market];
   if (c.position != kFlat) return nullptr;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  auto expiring = [market, bar](const TradeOrder& x) {
-    return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
-  };
   // At the market's last bar the expired orders would stay to the end of the run.
-  std::int32_t at;
-  if (ws_.RenewEntriesInPlace && bar < c.lastBar && !q.IsEmpty() && expiring(q.items[q.back])) {
-    at = q.back;
-    while (at > q.front && expiring(q.items[at - 1])) --at;
+  std::int32_t at = bar < c.lastBar ? ExpiringTail(market, bar) : -1;
+  if (at >= 0) {
     ++ws_.EntriesRenewed;
   } else if (q.back + 1 < q.capacity) {
     at = ++q.back;  // where a push puts it

@@ -128,18 +128,12 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
 // to the end of the run, and the entry is queued.
 [[gnu::always_inline]] inline std::int32_t TradeSimulation::StandingEntrySlot(const TradeOrder& order,
                                                                           std::int32_t partner) const {
-  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t market = ws_.CurMarket, bar = order.signalBar;
-  auto expiring = [market, bar](const TradeOrder& x) {
-    return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
-  };
   // A queue whose last order stays takes the entry at its end.
-  if (q.IsEmpty() || !expiring(q.items[q.back]) || !ws_.RenewEntriesInPlace || order.marketIndex != market) return -1;
+  const std::int32_t slot = ExpiringTail(market, bar);
+  if (slot < 0 || order.marketIndex != market || (partner >= 0 && partner != slot - 1)) return -1;
   const CalcData& c = ws_.MarketStates.items[market];
   if (c.position != kFlat || bar >= c.lastBar || order.fillBar <= bar) return -1;
-  std::int32_t slot = q.back;
-  while (slot > q.front && expiring(q.items[slot - 1])) --slot;
-  if (partner >= 0 && partner != slot - 1) return -1;
   return slot;
 }
 

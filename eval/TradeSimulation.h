@@ -492,6 +492,9 @@ class TradeSimulation {
   // stays (after `partner`, the last of them, where it has one); -1 where it
   // has to be queued.
   std::int32_t StandingEntrySlot(const TradeOrder& order, std::int32_t partner) const;
+  // The first of the market's orders at the queue's end that expire by the
+  // close of `bar`, where the entries placed in place are renewed; -1 none.
+  [[gnu::always_inline]] std::int32_t ExpiringTail(std::int32_t market, std::int32_t bar) const;
   void MoveBatchIntoQueue();
   void QueueInBatch(const TradeOrder& order);
   // Drops the current market's expired orders and its market orders for the

@@ -127,6 +127,17 @@ inline std::int32_t TradeSimulation::StandingFlatEntries(std::int32_t bar, Pendi
   return k;
 }
 
+inline std::int32_t TradeSimulation::ExpiringTail(std::int32_t market, std::int32_t bar) const {
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  auto expiring = [market, bar](const TradeOrder& x) {
+    return x.marketIndex == market && x.fillBar <= bar && x.signalBar < bar;
+  };
+  if (!ws_.RenewEntriesInPlace || q.IsEmpty() || !expiring(q.items[q.back])) return -1;
+  std::int32_t slot = q.back;
+  while (slot > q.front && expiring(q.items[slot - 1])) --slot;
+  return slot;
+}
+
 // The renewal of a close's exits in their slots, inlined where the drafting
 // of exits at most closes of a held position asks it.
 inline bool TradeSimulation::NothingToGather(std::int32_t bar) const {
