@@ -573,23 +573,27 @@ bool TradeSimulation::PlaceEntryBarExitsOf(std::int32_t signalStep, std::int32_t
     }
     return n;
   };
-  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  // Where they go straight into the empty queue for sure (a target among
-  // them, and no stop its check may refuse, which would leave its draft
-  // unused), they are drafted in the steady exits' record, which keeps them,
-  // rather than copied there after.
-  if (q.IsEmpty() && plan.target >= 0 && (plan.stop < 0 || usesProtectiveStop_ == 0) && q.capacity >= closeRoom_) {
-    ExitDraft* const kept = steady_[static_cast<std::size_t>(at)].exits.data();
-    WriteExitsInEmptyQueue<true>(kept, draft(kept), side, signalStep, bar, entry);
-    // As PlaceEntryBarExitsInEmptyQueue notes them.
-    steady_[static_cast<std::size_t>(at)].placedBar = entryExitsKeepable_ ? bar : -1;
-    return true;
+  // Without the room of a close's gathering, the general drafting works
+  // out the same drafts again and gathers them.
+  if (ws_.PendingOrders.capacity < closeRoom_) return false;
+  SteadyExits& kept = steady_[static_cast<std::size_t>(at)];
+  if (plan.target >= 0 && (plan.stop < 0 || usesProtectiveStop_ == 0)) {
+    // A target among them, and no stop its check may refuse, which would
+    // leave its draft unused: drafted in the steady exits' record, which
+    // keeps them, rather than copied there after.
+    WriteExitsInEmptyQueue<true>(kept.exits.data(), draft(kept.exits.data()), side, signalStep, bar, entry);
+  } else {
+    std::array<ExitDraft, 2> drafts;
+    const std::int32_t n = draft(drafts.data());
+    if (n < 1) return false;  // as above, with nothing to gather
+    WriteExitsInEmptyQueue(drafts.data(), n, side, signalStep, bar, entry);
   }
-  std::array<ExitDraft, 2> drafts;
-  const std::int32_t n = draft(drafts.data());
-  // Where the exits do not go straight into the queue, the general drafting
-  // works out the same drafts again and gathers them.
-  return PlaceEntryBarExitsInEmptyQueue<kSide>(drafts.data(), n, signalStep, bar, entry);
+  // Kept as standing renewed, they are what the keeping of a held run begun
+  // at the next bar asks for: the exits at the queue's front, the bounds and
+  // the market's queued bar as noted, the entry's and stop's prices as
+  // remembered, no gathering, and the trade's bar count past its entry bar.
+  kept.placedBar = entryExitsKeepable_ ? bar : -1;
+  return true;
 }
 
 bool TradeSimulation::FindSteadySides() {

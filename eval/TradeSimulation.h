@@ -114,9 +114,8 @@ class TradeSimulation {
   void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // A steady side's exits drafted at its entry bar's close, as DraftExitOrders
   // drafts them, and written straight into the empty queue; false where they
-  // are not (PlaceEntryBarExitsInEmptyQueue's cases), with nothing changed
-  // that the general drafting would not change alike. Asked at the entry
-  // bar's close alone, where the trade's bar count is 0.
+  // are not, with nothing changed that the general drafting would not change
+  // alike. Asked at the entry bar's close alone, where the trade's bar count is 0.
   bool PlaceEntryBarExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // Its body for one side, which the call picks and passes on to.
   template <std::int32_t kSide>
@@ -403,11 +402,6 @@ class TradeSimulation {
   // nothing changed) where they are gathered.
   bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
                               std::int32_t bar, double entry);
-  // The same for PlaceEntryBarExits' drafts, whose checks it has made, a body
-  // per side as its own, inlined there.
-  template <std::int32_t kSide>
-  [[gnu::always_inline]] bool PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n,
-                                                             std::int32_t signalStep, std::int32_t bar, double entry);
   // Their writes, once the checks passed: one or two exits, stops and limits
   // due on the next bar. kInPlace: `exits` are the current market's steady
   // exits' own, drafted there.

@@ -277,23 +277,6 @@ inline void TradeSimulation::WriteExitsInEmptyQueue(const ExitDraft* exits, std:
   last.back = q.back;
 }
 
-template <std::int32_t kSide>
-inline bool TradeSimulation::PlaceEntryBarExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n,
-                                                            std::int32_t signalStep, std::int32_t bar, double entry) {
-  constexpr std::int32_t side = kSide;
-  // The rest of EmptyQueueTakes and of the exits' look above. Its drafts are
-  // a stop and a limit at most, due on the next bar, of a position held.
-  if (n < 1 || ws_.PendingOrders.capacity < closeRoom_) return false;
-  WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
-  // Kept as standing renewed, they are what the keeping of a held run begun
-  // at the next bar asks for: the exits at the queue's front, the bounds and
-  // the market's queued bar as noted, the entry's and stop's prices as
-  // remembered, no gathering, and the trade's bar count past its entry bar.
-  steady_[static_cast<std::size_t>(ws_.CurMarket)].placedBar = entryExitsKeepable_ ? bar : -1;
-  return true;
-}
-
-
 inline bool TradeSimulation::EntryPricer::Price(std::int32_t bar, double close, double& price,
                                                 std::int32_t& priceKind) const {
   priceKind = kind_;
