@@ -91,18 +91,17 @@ template <bool kLone, bool kApart>
   const std::int32_t* const loneDays = kLone ? loneClock->date.items : nullptr;
   const std::int32_t* const loneTimes = kLone ? loneClock->time.items : nullptr;
   const platform::DateTime* const loneDates = kLone ? loneMarket->dates.items : nullptr;
-  // Its signal rows, which nothing in the walk writes (read with one compare).
-  const SignalRow loneLongEntries = kLone ? SignalRow(ws.LongEntrySeries, lone).Counted() : SignalRow();
-  const SignalRow loneShortEntries = kLone ? SignalRow(ws.ShortEntrySeries, lone).Counted() : SignalRow();
-  const SignalRow loneLongExits = kLone ? SignalRow(ws.LongExitSeries, lone).Counted() : SignalRow();
-  const SignalRow loneShortExits = kLone ? SignalRow(ws.ShortExitSeries, lone).Counted() : SignalRow();
-  // Those of its entry rows its quiet runs read: the sides traded.
-  const SignalRow loneQuietRows[2] = {kLone && longsTraded ? loneLongEntries : SignalRow(),
-                                      kLone && shortsTraded ? loneShortEntries : SignalRow()};
-  // Its exit rows read at a close, empty where the side does not exit at
-  // market or is not traded: the read itself then gives 0, without the flags.
-  const SignalRow loneExitRows[2] = {kLone && longExitAtMarket && longsTraded ? loneLongExits : SignalRow(),
-                                     kLone && shortExitAtMarket && shortsTraded ? loneShortExits : SignalRow()};
+  // Its signal rows, which nothing in the walk writes (read with one compare):
+  // the entry rows of the sides traded, which its quiet runs read, and the
+  // exit rows read at a close, empty where the side does not exit at market
+  // or is not traded (the read itself then gives 0, without the flags).
+  auto loneRow = [&](const ConditionSeries& series, bool read) {
+    return kLone && read ? SignalRow(series, lone).Counted() : SignalRow();
+  };
+  const SignalRow loneQuietRows[2] = {loneRow(ws.LongEntrySeries, longsTraded),
+                                      loneRow(ws.ShortEntrySeries, shortsTraded)};
+  const SignalRow loneExitRows[2] = {loneRow(ws.LongExitSeries, longExitAtMarket && longsTraded),
+                                     loneRow(ws.ShortExitSeries, shortExitAtMarket && shortsTraded)};
   // Whether its walked bars may take their paths without the look at their
   // bounds: below, only those up to its last, and none lies before its first.
   // Taken as the bars below the end of that stretch, past its last bar
