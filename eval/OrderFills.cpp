@@ -568,22 +568,13 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
       work = BarOrderWork::DropExpired;
       continue;
     }
-    if (x.priceKind == kPriceStop) {
-      if (numbers) {
-        if (StopReached(x, x.action == kBuy ? high : low, t)) return BarOrderWork::Try;
-      } else {
-        for (const double price : path)
-          if (StopReached(x, price, t)) return BarOrderWork::Try;
-      }
-    } else if (x.priceKind == kPriceLimit) {
-      if (numbers) {
-        if (LimitReached(x, x.action == kBuy ? low : high, t)) return BarOrderWork::Try;
-      } else {
-        for (const double price : path)
-          if (LimitReached(x, price, t)) return BarOrderWork::Try;
-      }
+    const bool stop = x.priceKind == kPriceStop;
+    if (!stop && x.priceKind != kPriceLimit) return BarOrderWork::Try;
+    if (numbers) {
+      if (ReachedWithin(x.priceKind, x.action, x.price, low, high, t)) return BarOrderWork::Try;
     } else {
-      return BarOrderWork::Try;
+      for (const double price : path)
+        if (stop ? StopReached(x, price, t) : LimitReached(x, price, t)) return BarOrderWork::Try;
     }
   }
   return work;
