@@ -551,15 +551,10 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
   // highest and lowest prices stand for all four (unless one is not a number).
   // A sum that is a number has no term that is not one; the rare sum of both
   // infinities only sends the path to the price-by-price tests.
-  const double first = path[0];
-  const double sum = (first + path[1]) + (path[2] + path[3]);
+  const double sum = (path[0] + path[1]) + (path[2] + path[3]);
   const bool numbers = sum == sum;
-  // By value, in registers: of two equal prices either serves, a zero's sign
-  // changing none of the reach tests.
-  auto higher = [](double a, double b) { return a > b ? a : b; };
-  auto lower = [](double a, double b) { return a < b ? a : b; };
-  const double high = higher(higher(first, path[1]), higher(path[2], path[3]));
-  const double low = lower(lower(first, path[1]), lower(path[2], path[3]));
+  double low, high;
+  PathExtremes(path[0], path[1], path[2], path[3], low, high);
   BarOrderWork work = BarOrderWork::None;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];

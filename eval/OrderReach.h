@@ -39,6 +39,16 @@
   return LimitReached(order.action, order.price, stepPrice, t);
 }
 
+// The highest and lowest of a bar's four path prices, by value, in registers
+// (a maxsd or minsd each): of two equal prices either serves, a zero's sign
+// changing none of the reach tests.
+[[gnu::always_inline]] inline void PathExtremes(double a, double b, double c, double d, double& low, double& high) {
+  auto higher = [](double x, double y) { return x > y ? x : y; };
+  auto lower = [](double x, double y) { return x < y ? x : y; };
+  high = higher(higher(a, b), higher(c, d));
+  low = lower(lower(a, b), lower(c, d));
+}
+
 // Whether a stop or limit level is reached anywhere on a bar whose path, all
 // of it numbers, lies between `low` and `high`: the tests only grow easier
 // toward one end of the prices, so the path's extremes stand for all of it.

@@ -58,12 +58,8 @@
       const double sum = (o + h) + (l + cl);
       if (!(sum == sum)) return false;
       if (!reachKnown) {
-        // By value, in registers (a maxsd or minsd each): of two equal prices
-        // either serves, a zero's sign changing none of the reach tests.
-        auto higher = [](double a, double b) { return a > b ? a : b; };
-        auto lower = [](double a, double b) { return a < b ? a : b; };
-        const double top = higher(higher(o, h), higher(l, cl));
-        const double bottom = lower(lower(o, h), lower(l, cl));
+        double bottom, top;
+        PathExtremes(o, h, l, cl, bottom, top);
         for (std::int32_t j = 0; j < K; ++j)
           if (ReachedWithin(pending[j].priceKind, pending[j].side == kLong ? kBuy : kSell, pending[j].price, bottom,
                             top, t))
