@@ -56,7 +56,3 @@ bool BarsBracketed(const MarketData& m, std::int32_t n) {
     bracketed &= lo[x] <= open[x] && open[x] <= hi[x] && lo[x] <= close[x] && close[x] <= hi[x];
   return bracketed;
 }
-
-void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std::int32_t end, std::int32_t trade) {
-  NoteHeldBarsHere(notes, market, from, end, trade);
-}

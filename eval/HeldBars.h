@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 
-struct BarPosInfo;
 struct MarketData;
 
 // Whether a bar's open, high, low and close are all strictly inside (low, high).
@@ -28,7 +27,3 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
 // low and high, none of the four not a number: such a bar is inside a band
 // within +-1e300 (as every exits' band is) exactly where its high and low are.
 bool BarsBracketed(const MarketData& m, std::int32_t n);
-
-// Writes the notes of a held run's bars [from, end) of `market`, holding
-// `trade`, from `notes` on: one note a bar, its market, bar and trade.
-void NoteHeldBars(BarPosInfo* notes, std::int32_t market, std::int32_t from, std::int32_t end, std::int32_t trade);

@@ -160,6 +160,8 @@ template <class Inside>
   return to;
 }
 
+// Writes the notes of a held run's bars [from, end) of `market`, holding
+// `trade`, from `notes` on: one note a bar, its market, bar and trade.
 [[gnu::always_inline]] inline void NoteHeldBarsHere(BarPosInfo* notes, std::int32_t market, std::int32_t from,
                                                     std::int32_t end, std::int32_t trade) {
   std::int32_t x = from;

@@ -198,9 +198,6 @@ class TradingWalk {
   // kLone: for the lone market's loop, whose walk is of one market (n is 1);
   // kApart as WalkBars' (without it the lone market is market 0).
   template <bool kLone, bool kApart>
-  [[gnu::always_inline]] inline std::int32_t BeginHeldRunHere(std::int32_t e, std::int32_t market, CalcData& c,
-                                                              const MarketData& m, std::int32_t bar);
-  template <bool kLone, bool kApart>
   std::int32_t BeginHeldRun(std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m, std::int32_t bar);
   // Flat entry bars (TradingWalkFlatEntries.cpp).
   std::int32_t PassFlatEntries(std::int32_t e, std::int32_t market, CalcData& c, const MarketData& m,

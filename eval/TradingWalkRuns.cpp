@@ -78,11 +78,11 @@ bool TradingWalk::HeldPath(std::int32_t market, const CalcData& c, const MarketD
 }
 // Begins a run of held bars at `bar` of the current market where one can
 // begin: the merged bars passed over at once (a lone market's held bars
-// follow one another with nothing in between), or the first of a run passed
-// over as the merged bars come, or none where the bar is to be walked.
+// follow one another with nothing in between), or none where the bar is to
+// be walked. Out of line: most held bars do not begin a run.
 template <bool kLone, bool kApart>
-std::int32_t TradingWalk::BeginHeldRunHere(std::int32_t e, std::int32_t marketAt, CalcData& c, const MarketData& m,
-                                           std::int32_t bar) {
+[[gnu::noinline]] std::int32_t TradingWalk::BeginHeldRun(std::int32_t e, std::int32_t marketAt, CalcData& c,
+                                                        const MarketData& m, std::int32_t bar) {
   const std::int32_t market = kLone && !kApart ? 0 : marketAt;
   // With several markets in one walk other markets' orders come between the exits.
   if (!kLone && n != 1) return 0;
@@ -106,13 +106,6 @@ std::int32_t TradingWalk::BeginHeldRunHere(std::int32_t e, std::int32_t marketAt
   heldPassed += k;
   return k;
 }
-// Out of line: most held bars do not begin a run.
-template <bool kLone, bool kApart>
-[[gnu::noinline]] std::int32_t TradingWalk::BeginHeldRun(std::int32_t e, std::int32_t market, CalcData& c,
-                                                        const MarketData& m, std::int32_t bar) {
-  return BeginHeldRunHere<kLone, kApart>(e, market, c, m, bar);
-}
-
 template std::int32_t TradingWalk::BeginHeldRun<true, false>(std::int32_t, std::int32_t, CalcData&,
                                                              const MarketData&, std::int32_t);
 template std::int32_t TradingWalk::BeginHeldRun<true, true>(std::int32_t, std::int32_t, CalcData&, const MarketData&,

@@ -172,7 +172,7 @@ TEST(HeldBars, NotesOfARunAreThoseOfEachBarAndStopAtItsEnd) {
     const std::int32_t market = 3, from = 1000, trade = 41;
     const BarPosInfo mark{-7, -7, -7, -7, -7};
     std::vector<BarPosInfo> notes(static_cast<std::size_t>(length) + 2, mark);
-    NoteHeldBars(notes.data() + 1, market, from, from + length, trade);
+    NoteHeldBarsHere(notes.data() + 1, market, from, from + length, trade);
     for (std::int32_t i = 0; i < length + 2; ++i) {
       const BarPosInfo& n = notes[static_cast<std::size_t>(i)];
       const bool inRun = i >= 1 && i <= length;
