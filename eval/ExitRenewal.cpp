@@ -48,15 +48,36 @@ void TradeSimulation::RememberSteadyExits(std::int32_t side, double entry, const
   SteadyExits& s = steady_[static_cast<std::size_t>(market)];
   s.side = -1;
   s.renewedBar = -1;
-  // Only exits that renewal takes as they come.
-  if (StopAndLimit(exits, n, bar + 1)) WriteSteadyExits(s, side, entry, exits, n);
+  // Only exits that renewal takes as they come: a stop and a limit at most.
+  std::int32_t atMarket = -1;
+  if (n <= 2 && DistinctKinds(exits, n, bar + 1, atMarket) && atMarket < 0) WriteSteadyExits(s, side, entry, exits, n);
 }
 
 bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
-                                             std::int32_t signalStep, std::int32_t bar, double entry) {
-  // Exits RememberSteadyExits takes, which the gathering keeps in the order drafted.
-  if (!EmptyQueueTakes(n, 2) || !StopAndLimit(exits, n, bar + 1)) return false;
-  WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
+                                             std::int32_t signalStep, std::int32_t bar, double entry, bool steady) {
+  const std::int32_t market = ws_.CurMarket;
+  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  // Exits of distinct kinds due on the next bar, which the gathering keeps in
+  // the order drafted but for a market exit, which goes first; of a steady
+  // side, those RememberSteadyExits takes.
+  std::int32_t atMarket = -1;
+  if (!ws_.RenewExitsInPlace || batch_.active || !q.IsEmpty() || market < 0 || market >= kLevelMarkets || n < 1 ||
+      n > (steady ? 2 : 3) || !DistinctKinds(exits, n, bar + 1, atMarket) || (steady && atMarket >= 0))
+    return false;
+  // What BeginClosePlacement asks: the gathering would begin, with nothing
+  // to gather, and its move would find the room.
+  const CalcData& c = ws_.MarketStates.items[market];
+  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0) || q.capacity < closeRoom_)
+    return false;
+  if (steady) {
+    WriteExitsInEmptyQueue(exits, n, side, signalStep, bar, entry);
+    return true;
+  }
+  TradeOrder* to = OpenEmptyQueue(n, bar);
+  const std::int32_t action = side == kLong ? kSell : kBuy;
+  if (atMarket >= 0) WriteExitOrder(*to++, exits[atMarket], action, bar, bar + 1, signalStep, market);
+  for (std::int32_t j = 0; j < n; ++j)
+    if (j != atMarket) WriteExitOrder(*to++, exits[j], action, bar, bar + 1, signalStep, market);
   return true;
 }
 

@@ -511,8 +511,7 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
   const ExitDraft* exits = kept >= 0 ? merged.data() : drafts.data();
   const std::int32_t count = kept >= 0 ? kept : n;
   if (drafting && q.IsEmpty() && kept < 0 &&
-      (steady ? PlaceExitsInEmptyQueue(exits, count, side, signalStep, bar, entry)
-              : PlaceDraftedExitsInEmptyQueue(exits, count, side, signalStep, bar)))
+      PlaceExitsInEmptyQueue(exits, count, side, signalStep, bar, entry, steady))
     return;
   // Drafts known to stand in queue order go to the renewal's slots at once.
   const bool renewed = drafting && standing &&

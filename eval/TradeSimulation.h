@@ -317,12 +317,6 @@ class TradeSimulation {
     }
     return true;
   }
-  // Whether they are a stop and a limit at most, of distinct kinds, due on
-  // `fillBar`: those a steady side's record keeps.
-  static bool StopAndLimit(const ExitDraft* exits, std::int32_t n, std::int32_t fillBar) {
-    std::int32_t atMarket = -1;
-    return n <= 2 && DistinctKinds(exits, n, fillBar, atMarket) && atMarket < 0;
-  }
   // Writes every field of the order an exit draft becomes: the slot holds an
   // older order. kNoMarketExits where the caller knows the draft to be no
   // market exit, so that no order is for the open only.
@@ -396,28 +390,19 @@ class TradeSimulation {
   // KeepSteadyExits' writes, once the exits are known to stand as written.
   [[gnu::always_inline]] void MoveKeptExits(SteadyExits& last, TradeOrder* slots, std::int32_t market,
                                             std::int32_t signalStep, std::int32_t bar, std::int32_t through);
-  // A steady side's exits drafted at a close that finds the queue empty (a
-  // lone market's entry bar), written where the close's gathering and its
-  // move would put them and remembered as standing renewed; false (and
-  // nothing changed) where they are gathered.
+  // The exits drafted at a close that finds the queue empty (mostly a lone
+  // market's entry bar), written where the close's gathering and its move
+  // would put them, a `steady` side's remembered as standing renewed; false
+  // (and nothing changed) where they are gathered. Another side's are not
+  // remembered: they change from close to close.
   bool PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side, std::int32_t signalStep,
-                              std::int32_t bar, double entry);
+                              std::int32_t bar, double entry, bool steady);
   // Their writes, once the checks passed: one or two exits, stops and limits
   // due on the next bar. kInPlace: `exits` are the current market's steady
   // exits' own, drafted there.
   template <bool kInPlace = false>
   [[gnu::always_inline]] void WriteExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n, std::int32_t side,
                                                      std::int32_t signalStep, std::int32_t bar, double entry);
-  // The same for another side's exits, which are not remembered: they change
-  // from close to close. A market exit goes first, as the gathering puts it.
-  [[gnu::always_inline]] bool PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n,
-                                                             std::int32_t side, std::int32_t signalStep,
-                                                             std::int32_t bar);
-  // Whether PlaceExitsInEmptyQueue and PlaceDraftedExitsInEmptyQueue may
-  // write `n` (1 to `most`) exits of the current market straight into the
-  // empty queue: its close's gathering would begin,
-  // with nothing to gather, and its move would find the room.
-  [[gnu::always_inline]] bool EmptyQueueTakes(std::int32_t n, std::int32_t most) const;
   // Lays out `n` slots of the empty queue where the gathering's move puts a
   // close's `n` orders, with the notes that move leaves; the first slot.
   [[gnu::always_inline]] TradeOrder* OpenEmptyQueue(std::int32_t n, std::int32_t bar);

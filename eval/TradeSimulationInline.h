@@ -197,20 +197,7 @@ inline bool TradeSimulation::OverwriteExpiredExits(const ExitDraft* exits, std::
   return true;
 }
 
-// Exits written straight into an empty queue, inlined where the drafting of
-// exits asks it.
-inline bool TradeSimulation::EmptyQueueTakes(std::int32_t n, std::int32_t most) const {
-  const std::int32_t market = ws_.CurMarket;
-  const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
-  if (!ws_.RenewExitsInPlace || batch_.active || !q.IsEmpty() || market < 0 ||
-      market >= kLevelMarkets || n < 1 || n > most)
-    return false;
-  // What BeginClosePlacement asks: the gathering would begin, with nothing to gather.
-  const CalcData& c = ws_.MarketStates.items[market];
-  if (c.position == kFlat || (c.stepStartPosition == kFlat && usesProtectiveStop_ != 0)) return false;
-  return q.capacity >= closeRoom_;
-}
-
+// Exits written straight into an empty queue.
 inline TradeOrder* TradeSimulation::OpenEmptyQueue(std::int32_t n, std::int32_t bar) {
   const std::int32_t market = ws_.CurMarket;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -225,20 +212,6 @@ inline TradeOrder* TradeSimulation::OpenEmptyQueue(std::int32_t n, std::int32_t 
   NoteQueued(market, bar);
   ++ws_.ExitsPlacedDirectly;
   return q.items + q.front;
-}
-
-inline bool TradeSimulation::PlaceDraftedExitsInEmptyQueue(const ExitDraft* exits, std::int32_t n,
-                                                           std::int32_t side, std::int32_t signalStep,
-                                                           std::int32_t bar) {
-  std::int32_t atMarket = -1;
-  if (!EmptyQueueTakes(n, 3) || !DistinctKinds(exits, n, bar + 1, atMarket)) return false;
-  const std::int32_t market = ws_.CurMarket;
-  TradeOrder* to = OpenEmptyQueue(n, bar);
-  const std::int32_t action = side == kLong ? kSell : kBuy;
-  if (atMarket >= 0) WriteExitOrder(*to++, exits[atMarket], action, bar, bar + 1, signalStep, market);
-  for (std::int32_t j = 0; j < n; ++j)
-    if (j != atMarket) WriteExitOrder(*to++, exits[j], action, bar, bar + 1, signalStep, market);
-  return true;
 }
 
 // The steady exits' record and the exits' writes into an empty queue, inlined
