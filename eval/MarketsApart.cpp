@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -532,17 +533,13 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   GPQueueF<TradeOrder>& q = ws.PendingOrders;
   q.front = 0;
   q.back = -1;
-  // Few orders: each placed by a look along those placed before.
+  // By their keys, ties in the order they were left in.
   std::array<std::int32_t, 32> order{};
-  for (std::int32_t i = 0; i < left; ++i) {
-    std::int32_t at = i;
-    while (at > 0 && keys[static_cast<std::size_t>(order[static_cast<std::size_t>(at - 1)])] >
-                         keys[static_cast<std::size_t>(i)]) {
-      order[static_cast<std::size_t>(at)] = order[static_cast<std::size_t>(at - 1)];
-      --at;
-    }
-    order[static_cast<std::size_t>(at)] = i;
-  }
+  std::iota(order.begin(), order.begin() + left, 0);
+  std::sort(order.begin(), order.begin() + left, [&keys](std::int32_t x, std::int32_t y) {
+    const std::int64_t kx = keys[static_cast<std::size_t>(x)], ky = keys[static_cast<std::size_t>(y)];
+    return kx < ky || (kx == ky && x < y);
+  });
   for (std::int32_t i = 0; i < left; ++i) q.Push(ws.ApartOrders.items[order[static_cast<std::size_t>(i)]]);
   ws.WalksApart = 1;
   return ApartWalk::Done;
