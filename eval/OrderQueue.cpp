@@ -38,26 +38,20 @@ std::int32_t FindPartner(const TradeOrder* items, std::int32_t first, std::int32
     });
   }
   if (o.priceKind == kPriceStop) {
-    std::int32_t i = each([&](const TradeOrder& x) {
-      return x.category == kCategoryExit && x.priceKind == kPriceStop && x.fillBar == o.fillBar &&
-             x.action == o.action;
-    });
-    if (i >= 0) {
-      const double mine = o.price, theirs = items[i].price;
-      const bool newWins = o.action == kSell ? mine > theirs : mine < theirs;
-      how = newWins ? Placement::KeepNew : Placement::KeepPartner;
+    // A stop exit of the same bar first, whose place the closer one keeps; else a stop entry.
+    for (const std::int32_t category : {kCategoryExit, kCategoryEntry}) {
+      const std::int32_t i = each([&](const TradeOrder& x) {
+        return x.category == category && x.priceKind == kPriceStop && x.fillBar == o.fillBar && x.action == o.action;
+      });
+      if (i < 0) continue;
+      const bool newFirst = o.action == kSell ? o.price > items[i].price : o.price < items[i].price;
+      if (category == kCategoryExit)
+        how = newFirst ? Placement::KeepNew : Placement::KeepPartner;
+      else
+        how = newFirst ? Placement::Before : Placement::After;
       return i;
     }
-    i = each([&](const TradeOrder& x) {
-      return x.category == kCategoryEntry && x.priceKind == kPriceStop && x.fillBar == o.fillBar &&
-             x.action == o.action;
-    });
-    if (i >= 0) {
-      const double mine = o.price, theirs = items[i].price;
-      const bool newFirst = o.action == kSell ? mine > theirs : mine < theirs;
-      how = newFirst ? Placement::Before : Placement::After;
-    }
-    return i;
+    return -1;
   }
   if (o.priceKind == kPriceLimit) {
     const std::int32_t i = each([&](const TradeOrder& x) {
