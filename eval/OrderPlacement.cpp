@@ -434,9 +434,7 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
       QueueExit(side, ExitDraft{priceKind, orderType, fillBar, price}, signalStep, bar);
   };
   // The list read once: the drafts' writes leave it as it is.
-  const std::size_t sideAt = static_cast<std::size_t>(side);
-  const DraftedOrders& drafted =
-      c.barsInTrade < draftedEarlyBars_[sideAt] ? draftedEarly_[sideAt] : drafted_[sideAt];
+  const DraftedOrders& drafted = drafted_[static_cast<std::size_t>(side)];
   const GPOrder* const* const list = drafted.items;
   const std::int32_t listed = drafted.count;
   for (std::int32_t i = 0; i < listed; ++i) {
@@ -647,23 +645,15 @@ bool TradeSimulation::FindDraftedOrders(std::int32_t side) {
   const GPArray<GPOrder>& orders = OrdersOf(g_, side);
   const std::size_t s = static_cast<std::size_t>(side);
   DraftedOrders& all = drafted_[s];
-  DraftedOrders& early = draftedEarly_[s];
   all.Clear();
-  early.Clear();
-  // Room for the whole list where it may not fit the lists' own.
-  if (orders.count > DraftedOrders::kRoom &&
-      (!FitCount(all.more, orders.count) || !FitCount(early.more, orders.count)))
-    return false;
-  std::int32_t fewest = std::numeric_limits<std::int32_t>::max();
+  // Room for the whole list where it may not fit the list's own.
+  if (orders.count > DraftedOrders::kRoom && !FitCount(all.more, orders.count)) return false;
   for (std::int32_t i = 1; i < orders.count; ++i) {
     const GPOrder& order = orders[i];
     switch (order.type) {
       case kExitAfterBars:
       case kExitAfterBarsProfit:
       case kExitAfterBarsLoss:
-        fewest = std::min(fewest, order.node1.param1);
-        all.Add(&order);
-        continue;
       case kExitAtTargetPrice:
       case kExitAtTargetMoney:
       case kExitAtTargetPercent:
@@ -675,14 +665,11 @@ bool TradeSimulation::FindDraftedOrders(std::int32_t side) {
       case kExitAfterTime:
       case kExitAtMarket:
         all.Add(&order);
-        early.Add(&order);
         continue;
       default:
         continue;
     }
   }
-  // No bar-count exit: the early list is the whole one, and never taken.
-  draftedEarlyBars_[s] = fewest == std::numeric_limits<std::int32_t>::max() ? 0 : fewest;
   return true;
 }
 

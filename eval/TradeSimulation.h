@@ -628,10 +628,6 @@ class TradeSimulation {
     }
   };
   std::array<DraftedOrders, 2> drafted_;
-  // The same without the bar-count exits, and the fewest bars any of those
-  // waits: before then they draft nothing.
-  std::array<DraftedOrders, 2> draftedEarly_;
-  std::array<std::int32_t, 2> draftedEarlyBars_{};
 };
 
 #include "eval/TradeSimulationInline.h"
