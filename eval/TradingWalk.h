@@ -194,7 +194,6 @@ class TradingWalk {
                         const SignalRow* rows);
   [[gnu::always_inline]] inline std::int32_t HeldEnd(std::int32_t market, const CalcData& c, const MarketData& m,
                                                      std::int32_t bar, std::int32_t exits, double& low, double& high);
-  [[gnu::always_inline]] inline bool HeldPath(std::int32_t market, const CalcData& c, const MarketData& m);
   // kLone: for the lone market's loop, whose walk is of one market (n is 1);
   // kApart as WalkBars' (without it the lone market is market 0).
   template <bool kLone, bool kApart>
@@ -244,12 +243,6 @@ class TradingWalk {
   bool readsWhileHeld = false;
   // Nothing but its signal decides whether a flat close enters a side.
   bool signalsFree = false;
-
-  // Per market of the first few, whether its held runs may be passed over
-  // as far as its prices tell (every bar up to its last has its path, and
-  // they are a market's): 1 yes, 2 no, 0 not asked yet. The same all run,
-  // and asked at every try to begin one.
-  std::array<std::int8_t, 8> heldPathKnown{};
 
   // The walk's shortcuts (ReadSettings): nothing in the walk sets them.
   bool skipQuiet = false;

@@ -68,14 +68,6 @@ std::int32_t TradingWalk::HeldEnd(std::int32_t market, const CalcData& c, const 
                                                                : FirstBarLeavingBand(m, low, high, bar, to);
 }
 
-// Whether the market's held runs may be passed over as far as its prices tell (heldPathKnown).
-bool TradingWalk::HeldPath(std::int32_t market, const CalcData& c, const MarketData& m) {
-  auto work = [&] { return PathEveryBar(m, c.lastBar) && m.symbol.SymbolType != kSymbolCustomIndicator; };
-  if (market >= static_cast<std::int32_t>(heldPathKnown.size())) return work();
-  std::int8_t& known = heldPathKnown[static_cast<std::size_t>(market)];
-  if (known == 0) known = work() ? 1 : 2;
-  return known == 1;
-}
 // Begins a run of held bars at `bar` of the current market where one can
 // begin: the merged bars passed over at once (a lone market's held bars
 // follow one another with nothing in between), or none where the bar is to
@@ -87,7 +79,8 @@ template <bool kLone, bool kApart>
   // With several markets in one walk other markets' orders come between the exits.
   if (!kLone && n != 1) return 0;
   const std::int32_t exits = sim.StandingSteadyExits(c.position, bar, market);
-  if (exits <= 0 || !HeldPath(market, c, m)) return 0;
+  // Its held runs are passed over as far as its prices tell: every bar up to its last has its path, a market's.
+  if (exits <= 0 || m.symbol.SymbolType == kSymbolCustomIndicator || !EveryBarHasPath(market, m, c)) return 0;
   double low = 0.0, high = 0.0;
   const std::int32_t end = HeldEnd(market, c, m, bar, exits, low, high);
   if (end <= bar) return 0;
