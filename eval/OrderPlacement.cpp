@@ -297,16 +297,7 @@ template <bool kEntryBarClose>
 
 void TradeSimulation::QueueExit(std::int32_t side, const ExitDraft& exit, std::int32_t signalStep, std::int32_t bar) {
   TradeOrder o;
-  o.action = side == kLong ? kSell : kBuy;
-  o.priceKind = exit.priceKind;
-  o.category = kCategoryExit;
-  o.orderType = exit.orderType;
-  o.price = exit.price;
-  o.signalBar = bar;
-  o.fillBar = exit.fillBar;
-  o.signalStep = signalStep;
-  o.marketIndex = ws_.CurMarket;
-  o.openOnly = exit.priceKind == kPriceMarket ? 1 : 0;
+  WriteExitOrder(o, exit, side == kLong ? kSell : kBuy, bar, exit.fillBar, signalStep, ws_.CurMarket);
   QueueOrder(o);
 }
 
