@@ -40,14 +40,8 @@
                                                                         std::int32_t side,
                                                                         std::int32_t orderType) const {
   TradeOrder o;
-  o.action = side == kLong ? kSell : kBuy;
-  o.priceKind = kPriceOnClose;
-  o.category = kCategoryExit;
-  o.orderType = orderType;
-  o.price = market.close.items[bar];
-  o.signalBar = o.fillBar = bar;
-  o.signalStep = signalStep;
-  o.marketIndex = ws_.CurMarket;
+  const ExitDraft onClose{kPriceOnClose, orderType, bar, market.close.items[bar]};
+  WriteExitOrder(o, onClose, side == kLong ? kSell : kBuy, bar, bar, signalStep, ws_.CurMarket);
   return o;
 }
 
