@@ -180,20 +180,8 @@ inline bool TradeSimulation::OverwriteExpiredExits(const ExitDraft* exits, std::
         x.action != action || x.priceKind != exits[j].priceKind)
       return false;
   }
-  // Market, category, action and kind are as they were.
-  for (std::int32_t j = 0; j < n; ++j) {
-    const ExitDraft& e = exits[j];
-    TradeOrder& x = slots[j];
-    x.orderType = e.orderType;
-    x.quantity = 0.0;
-    x.price = e.price;
-    x.unitRisk = 0.0;
-    x.signalBar = bar;
-    x.fillBar = bar + 1;  // the drafts' own, or those of a close before
-    x.signalStep = signalStep;
-    x.openOnly = e.priceKind == kPriceMarket ? 1 : 0;
-    x.triggeredUnfilled = 0;
-  }
+  // Due on the next bar: the drafts' own, or those of a close before.
+  for (std::int32_t j = 0; j < n; ++j) WriteExitOrder(slots[j], exits[j], action, bar, bar + 1, signalStep, market);
   return true;
 }
 
