@@ -43,8 +43,11 @@ inline constexpr std::int32_t kFlat = 2;
 
 // std::fmod(x, tick) for tick > 0, bit for bit, without fmod's long exact
 // division where one multiply-add gives the same: when x - q * tick, rounded
-// once, lands in [0, tick), q = trunc(x / tick) is the true quotient, the
-// remainder is exactly representable and the multiply-add returns it exactly.
+// once, lands in [0, tick), q is the true quotient, the remainder is exactly
+// representable and the multiply-add returns it exactly. q = trunc(x / tick)
+// is the true quotient or one above it, where the division rounded up to a
+// whole number (mostly a price on the tick grid): q - 1 is then tried the
+// same way.
 // A tick that is a power of two (a quarter, a 32nd) makes q * tick exact, and
 // x lies within a factor of two of it (or q is 0): the plain subtraction is
 // then exact too, and spares the multiply-add, a library call on most builds.
@@ -62,9 +65,12 @@ inline double TickRemainder(double x, double tick) {
         const double r = x - q * tick;
         if (r < tick) return r;
       } else {
-        const double r = std::fma(-q, tick, x);
         // In [0, tick) and not -0: the sign bit clear and below the tick, which a NaN is not.
-        if (std::bit_cast<std::int64_t>(r) >= 0 && r < tick) return r;
+        const auto within = [tick](double r) { return std::bit_cast<std::int64_t>(r) >= 0 && r < tick; };
+        const double r = std::fma(-q, tick, x);
+        if (within(r)) return r;
+        const double below = std::fma(1.0 - q, tick, x);
+        if (q >= 1.0 && within(below)) return below;
       }
     }
   }

@@ -444,6 +444,11 @@ TEST(TickRemainder, SameBitsAsFmod) {
   };
   for (const double tick : ticks) {
     for (const double x : special) ASSERT_TRUE(same(TickRemainder(x, tick), std::fmod(x, tick))) << x << " " << tick;
+    // Quotients rounded up to a whole number at the ends of the quick path's
+    // range: just below the tick, and near the largest quotient it takes.
+    for (const double x : {std::nextafter(tick, 0.0), std::nextafter(0x1p52 * tick, 0.0),
+                           std::nextafter((0x1p52 - 1.0) * tick, 0.0), (0x1p52 - 1.0) * tick})
+      ASSERT_TRUE(same(TickRemainder(x, tick), std::fmod(x, tick))) << x << " " << tick;
     for (std::int32_t i = 0; i < 20000; ++i) {
       const double k = std::floor(unit(rng) * 1e6);
       // A multiple of the tick, one nudged a few units in the last place, and any price.
