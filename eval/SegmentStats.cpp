@@ -557,17 +557,16 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   const double buyHold = SegmentBuyHold(markets, ws, segment, totalBars);
   v[MetricBuyHoldPLPerShare] = buyHold;
 
-  // The time in the market: the bars on which the set holds a position.
+  // The time in the market and the open trades are taken along by the pass
+  // over the closed trades below (nothing there reads them), each market's
+  // held bars counted from none.
   const SegmentBounds bounds(segment);
-  const std::int64_t held =
-      CountBarsHeld(tradeItems, orderItems, tradeCount, states, ws.MarketStates.count, bounds, ws.HeldThrough);
-  if (held < 0) {
+  GPArrayF<std::int32_t>& heldThrough = ws.HeldThrough;
+  if (!FitCount(heldThrough, ws.MarketStates.count)) {
     run.SetError(kErrOutOfMemory);
     return false;
   }
-
-  // The open trades are taken along by the pass over the closed trades
-  // below (nothing there reads them).
+  std::fill_n(heldThrough.items, heldThrough.count, -1);
   SetTally tally;
   metric.tradeCount = tradeCount;
   results.curveCursor = 0;
@@ -615,9 +614,10 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                         &profits,
                         &percents,
                         &rMultiples,
-                        pairs.items};
+                        pairs.items,
+                        heldThrough.items};
   if (!PassOverSetTrades(in, tally, orderItems != nullptr, plain)) return false;
-  tally.NoteTime(v, static_cast<double>(held), totalBars, tradeCount, complexity);
+  tally.NoteTime(v, totalBars, tradeCount, complexity);
   tally.Finish(results, markets, ws, bars, complexity, segment, side, metric, tradeCount, buyHold);
   return true;
 }

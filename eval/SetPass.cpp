@@ -116,6 +116,8 @@ template <bool kOrdered, bool kPlain>
   // Where the R-multiples are written at a local count, the place of the
   // next one: the count is its distance from the list's start.
   double* rOut = rItems;
+  std::int32_t* const heldThrough = in.heldThrough;
+  std::int64_t heldBars = tally.heldBars;
   double openProfit = tally.openProfit;
   std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
   const std::int32_t openAtStart = openCount;
@@ -150,7 +152,7 @@ template <bool kOrdered, bool kPlain>
   // made whole and copied there.
   auto tallyHere = [&](SetTally& s) __attribute__((always_inline)) {
     if constexpr (kPlain) sized = static_cast<std::int32_t>((pairOut - pairItems) / 2);
-    s.openProfit = openProfit;
+    s.openProfit = openProfit, s.heldBars = heldBars;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
     s.profitCount = byLocalCounts ? sized : profits.count;
     s.paired = kPlain;
@@ -196,7 +198,7 @@ template <bool kOrdered, bool kPlain>
     for (; k < blockEnd; ++k) {
       const std::int32_t place = kOrdered ? orderItems[k] : k;
       const TradeData& t = tradeItems[place];
-      SetTally::CountTime(t, states, bounds, openProfit, openCount, openMaxBars);
+      SetTally::CountTime(t, states, bounds, heldThrough, heldBars, openProfit, openCount, openMaxBars);
       // The trade's figures, with whether the equity before it is positive
       // (which only its percentages read) in `positive`, compiled for each
       // answer: where the equity is divided by, a sized trade's quotients of

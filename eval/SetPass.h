@@ -23,9 +23,11 @@ inline constexpr double kSpanLimit = 3615897.0;
 // What a set's pass over its trades sums and counts, read by the figures
 // worked out after it.
 struct SetTally {
-  // The open trades, counted over the set's own segment.
+  // The open trades, counted over the set's own segment, and the bars of
+  // that segment on which the set holds a position.
   double openProfit = 0.0;
   std::int32_t openCount = 0, openMaxBars = 0;
+  std::int64_t heldBars = 0;
   // The longest and shortest of the sized closed trades.
   std::int32_t maxBars = 0, minBars = INT32_MAX;
   std::int32_t profitCount = 0, rCount = 0;  // the lengths of the profit (and percentage) and R-multiple lists
@@ -44,25 +46,27 @@ struct SetTally {
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
 
-  // Where trade `t` is open: its profit, and its bars in the set's segment
-  // toward the longest, added to the three figures given (a pass's locals).
+  // Trade `t`'s bars in the set's segment on which the set holds a position
+  // (see CountBarsHeld, with `heldThrough` per market), and where it is open
+  // its profit, and its bars in the segment toward the longest, added to the
+  // figures given (a pass's locals).
   [[gnu::always_inline]] static void CountTime(const TradeData& t, const CalcData* states,
-                                               const SegmentBounds& bounds, double& openProfit,
-                                               std::int32_t& openCount, std::int32_t& openMaxBars) {
-    if (t.isOpen == 0) return;
+                                               const SegmentBounds& bounds, std::int32_t* heldThrough,
+                                               std::int64_t& heldBars, double& openProfit, std::int32_t& openCount,
+                                               std::int32_t& openMaxBars) {
     const CalcData& c = states[t.marketIndex];
+    const std::int32_t first = c.*bounds.first, last = c.*bounds.last;
+    CountBarsHeld(t, first, last, heldThrough[t.marketIndex], heldBars);
+    if (t.isOpen == 0) return;
     openProfit += t.netProfit;
     ++openCount;
-    const std::int32_t bars = std::min(t.exitBar, c.*bounds.last) - std::max(t.entryBar, c.*bounds.first) + 1;
-    openMaxBars = std::max(openMaxBars, bars);
+    openMaxBars = std::max(openMaxBars, std::min(t.exitBar, last) - std::max(t.entryBar, first) + 1);
   }
-  // The figures read from the open trades counted over the set's `tradeCount`
-  // trades and from the `heldBars` of the segment's `totalBars` on which they
-  // hold a position.
-  void NoteTime(GPArrayF<double>& v, double heldBars, double totalBars, std::int32_t tradeCount,
-                std::int32_t complexity) const {
+  // The figures read from the open trades and held bars counted over the
+  // set's `tradeCount` trades, of the segment's `totalBars`.
+  void NoteTime(GPArrayF<double>& v, double totalBars, std::int32_t tradeCount, std::int32_t complexity) const {
     v[MetricOpenProfit] = openProfit;
-    if (totalBars > 0.0) v[MetricTimeInMarketPct] = heldBars / totalBars;
+    if (totalBars > 0.0) v[MetricTimeInMarketPct] = static_cast<double>(heldBars) / totalBars;
     const std::int32_t closed = tradeCount - openCount;
     v[MetricComplexity] = complexity;
     v[MetricNumTrades] = closed;
@@ -96,6 +100,7 @@ struct SetPassInput {
   GPArrayF<double>* percents;
   GPArrayF<double>* rMultiples;
   double* pairItems;  // where the plain pass writes the profits and percentages side by side
+  std::int32_t* heldThrough;  // per market of the states, -1: where the held bars counted end (CountBarsHeld)
 };
 
 // A closed trade's figures, its terms for the sets' passes among them, worked out from its market alone.

@@ -2,9 +2,9 @@
 // The time a set of trades spends in the market: the bars of a segment on
 // which it holds a position, each counted once in its market.
 
+#include <algorithm>
 #include <cstdint>
 
-#include "core/GPArray.h"
 #include "genome/SimulationRecords.h"
 #include "results/TradeData.h"
 
@@ -23,14 +23,17 @@ struct SegmentBounds {
                             : &CalcData::lastBar) {}
 };
 
-// The bars of the segment `bounds` on which the first `count` trades of a set
-// hold a position, in each trade's market (its record in `states`, of
-// `marketCount` markets). A bar on which one trade closes and the next opens
-// counts once, so the bars are never more than the segment's. The trades are
-// those of `trades` at the places `order` (in list order where null); each
-// market's come in the order they were entered, as a run lists them.
-// `heldThrough` is work storage, a place per market. -1 where it cannot be
-// given that room.
-std::int64_t CountBarsHeld(const TradeData* trades, const std::int32_t* order, std::int32_t count,
-                           const CalcData* states, std::int32_t marketCount, SegmentBounds bounds,
-                           GPArrayF<std::int32_t>& heldThrough);
+// Adds to `bars` the bars of the segment `first` to `last` of its market on
+// which trade `t` holds a position and the market's trades before it did
+// not, the last of them kept in `heldThrough` (-1 before the first trade).
+// Taken over a set's trades, each market's in the order they were entered
+// (as a run lists them), a bar on which one trade closes and the next opens
+// counts once, so the bars are never more than the segment's.
+[[gnu::always_inline]] inline void CountBarsHeld(const TradeData& t, std::int32_t first, std::int32_t last,
+                                                 std::int32_t& heldThrough, std::int64_t& bars) {
+  const std::int32_t from = std::max({t.entryBar, first, heldThrough + 1});
+  const std::int32_t to = std::min(t.exitBar, last);
+  if (to < from) return;
+  bars += std::int64_t{to} - from + 1;
+  heldThrough = to;
+}

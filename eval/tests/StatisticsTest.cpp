@@ -15,7 +15,6 @@
 #include "eval/EquityStats.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/SegmentStats.h"
-#include "eval/TimeInMarket.h"
 #include "eval/tests/EvalFixture.h"
 #include "results/MetricIds.h"
 
@@ -25,22 +24,25 @@ namespace {
 
 using platform::DateTime;
 
-// One daily market of 400 flat bars from 2020-01-01, its records spanning all of it.
+// One daily market of 400 flat bars from 2020-01-01 (or the markets given),
+// the records spanning all of each.
 struct StatsBench {
-  GPMarkets markets = MakeRunMarkets({MakeMarket(FlatBars(400))});
+  GPMarkets markets;
   GPArrayF<SortedBars> bars;
   EvalWorkspace ws;
   GPResults results;
   BuildRetErr error;
   RunContext run;
 
-  StatsBench() {
+  explicit StatsBench(GPMarkets given = MakeRunMarkets({MakeMarket(FlatBars(400))})) : markets(std::move(given)) {
     run.error = &error;
     SortMarketBars(bars, markets);
-    ws.MarketStates.SetSize(1);
-    CalcData& c = ws.MarketStates[0];
-    c.firstBar = c.seg0First = 0;
-    c.lastBar = c.seg0Last = 399;
+    ws.MarketStates.SetSize(markets.GetNumMarkets());
+    for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
+      CalcData& c = ws.MarketStates[i];
+      c.firstBar = c.seg0First = 0;
+      c.lastBar = c.seg0Last = markets.GetMarket(i).barCount - 1;
+    }
     CMetric& m = Set();
     m.Reset();
     m.startEquity = 100000.0;
@@ -107,36 +109,41 @@ TEST(SegmentStats, TimeInMarketCountsEachHeldBarOnce) {
 }
 
 // Per market, clipped to the set's segment, never below none for a trade
-// outside it, and over the set's own trades where it reads them by place.
-TEST(CountBarsHeld, CountsEachMarketsHeldBarsOfTheSegmentOnce) {
-  CalcData states[2];
-  states[0].firstBar = 0, states[0].lastBar = 99;
-  states[1].firstBar = 0, states[1].lastBar = 49;
-  states[0].seg0First = 20, states[0].seg0Last = 40;
-  states[1].seg0First = 5, states[1].seg0Last = 6;
-  std::vector<TradeData> trades;
-  for (const auto& [market, entry, exit] :
-       {std::tuple{0, 10, 12}, {1, 5, 8}, {0, 12, 15}, {1, 8, 8}, {0, 95, 120}, {1, 60, 70}}) {
-    TradeData t;
-    t.marketIndex = market, t.entryBar = entry, t.exitBar = exit;
-    trades.push_back(t);
-  }
-  const std::int32_t marketOnes[] = {1, 3, 5};
+// outside it, and over the set's own trades where it reads them by place:
+// the segment's bars are market 0's 0 to 99 (20 to 40 in segment 0) and
+// market 1's 0 to 49 (5 and 6).
+TEST(SegmentStats, TimeInMarketCountsEachMarketsHeldBarsOfTheSegmentOnce) {
+  GPArrayF<std::int32_t> marketOnes, firstThree;
+  for (const std::int32_t place : {1, 3, 5}) marketOnes.Add(place);
+  for (const std::int32_t place : {0, 1, 2}) firstThree.Add(place);
   const struct {
     std::int32_t segment;
-    const std::int32_t* order;
-    std::int32_t count;
-    std::int64_t bars;
+    const GPArrayF<std::int32_t>* order;
+    double bars, segmentBars;
   } cases[] = {
-      {3, nullptr, 6, 6 + 5 + 4},  // market 0: 10 to 15 and 95 to 99; market 1: 5 to 8
-      {3, nullptr, 3, 6 + 4},      // the first three only
-      {3, marketOnes, 3, 4},       // market 1's by place
-      {0, nullptr, 6, 0 + 2},      // none of market 0's in bars 20 to 40, market 1's 5 and 6
+      {3, nullptr, 6 + 5 + 4, 150},  // market 0: 10 to 15 and 95 to 99; market 1: 5 to 8
+      {3, &firstThree, 6 + 4, 150},  // the first three only
+      {3, &marketOnes, 4, 150},      // market 1's by place
+      {0, nullptr, 0 + 2, 23},       // none of market 0's in bars 20 to 40, market 1's 5 and 6
   };
-  GPArrayF<std::int32_t> work;
-  for (const auto& c : cases)
-    EXPECT_EQ(CountBarsHeld(trades.data(), c.order, c.count, states, 2, SegmentBounds(c.segment), work), c.bars)
-        << "segment " << c.segment << ", " << c.count << " trades";
+  for (const auto& c : cases) {
+    StatsBench b(MakeRunMarkets({MakeMarket(FlatBars(400)), MakeMarket(FlatBars(400))}));
+    CalcData* states = b.ws.MarketStates.items;
+    states[0].lastBar = 99, states[1].lastBar = 49;
+    states[0].seg0First = 20, states[0].seg0Last = 40;
+    states[1].seg0First = 5, states[1].seg0Last = 6;
+    GPArray<TradeData>& trades = b.Set().trades;
+    for (const auto& [market, entry, exit] :
+         {std::tuple{0, 10, 12}, {1, 5, 8}, {0, 12, 15}, {1, 8, 8}, {0, 95, 120}, {1, 60, 70}}) {
+      b.AddTrade(0.0, entry, exit);
+      TradeData& t = trades[trades.count - 1];
+      t.marketIndex = market;
+    }
+    ASSERT_TRUE(ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 0, c.segment, 2, b.Set(),
+                                    SetTradeView{trades, c.order}, b.run));
+    EXPECT_DOUBLE_EQ(b.Set().values[MetricTimeInMarketPct], c.bars / c.segmentBars)
+        << "segment " << c.segment << ", " << (c.order != nullptr ? c.order->count : trades.count) << " trades";
+  }
 }
 
 // A closed trade matches an ideal trade of its side whose windows hold its
