@@ -7,47 +7,43 @@
 
 namespace {
 
-// Beyond this many dates per merged bar the comparison would cost about what
-// making the day starts does.
-constexpr std::int32_t kDatesPerBar = 2;
+using platform::DateTime;
 
-std::int32_t CountDates(const GPMarkets& markets) {
-  std::int32_t total = 0;
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) total += markets.GetMarket(i).dates.count;
-  return total;
+DayStartsSource::DateList ListOf(const GPArrayF<DateTime>& d) {
+  DayStartsSource::DateList list;
+  list.items = d.items;
+  list.count = d.count;
+  if (d.count > 0) {
+    list.first = d.items[0];
+    list.last = d.items[d.count - 1];
+  }
+  return list;
+}
+
+bool SameDate(const DateTime& a, const DateTime& b) {
+  const double x = a.Value(), y = b.Value();
+  return a.GetStatus() == b.GetStatus() && std::memcmp(&x, &y, sizeof x) == 0;
 }
 
 }  // namespace
 
 bool DayStartsSource::Matches(const GPArrayF<SortedBars>& now, const GPMarkets& markets) const {
   const std::int32_t n = markets.GetNumMarkets();
-  if (state < 0 || now.count <= 0 || now.count != bars.count || n != dateCounts.count) return false;
-  for (std::int32_t i = 0; i < n; ++i)
-    if (markets.GetMarket(i).dates.count != dateCounts.items[i]) return false;
-  if (std::memcmp(now.items, bars.items, sizeof(SortedBars) * static_cast<std::size_t>(now.count)) != 0) return false;
-  const platform::DateTime* kept = dates.items;
+  if (state < 0 || now.count <= 0 || now.count != bars.count || n != dateLists.count) return false;
   for (std::int32_t i = 0; i < n; ++i) {
-    const GPArrayF<platform::DateTime>& d = markets.GetMarket(i).dates;
-    if (d.count > 0 &&
-        std::memcmp(d.items, kept, sizeof(platform::DateTime) * static_cast<std::size_t>(d.count)) != 0)
+    const DateList seen = ListOf(markets.GetMarket(i).dates), & kept = dateLists.items[i];
+    if (seen.items != kept.items || seen.count != kept.count ||
+        (seen.count > 0 && !(SameDate(seen.first, kept.first) && SameDate(seen.last, kept.last))))
       return false;
-    kept += d.count;
   }
-  return true;
+  return std::memcmp(now.items, bars.items, sizeof(SortedBars) * static_cast<std::size_t>(now.count)) == 0;
 }
 
 void DayStartsSource::Keep(const GPArrayF<SortedBars>& now, const GPMarkets& markets, std::int32_t madeState) {
   state = -1;
-  const std::int32_t n = markets.GetNumMarkets(), total = CountDates(markets);
-  if (now.count <= 0 || total > kDatesPerBar * now.count) return;
-  if (!FitCount(bars, now.count) || !FitCount(dates, total) || !FitCount(dateCounts, n)) return;
+  const std::int32_t n = markets.GetNumMarkets();
+  if (now.count <= 0 || !FitCount(bars, now.count) || !FitCount(dateLists, n)) return;
   std::memcpy(bars.items, now.items, sizeof(SortedBars) * static_cast<std::size_t>(now.count));
-  platform::DateTime* out = dates.items;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const GPArrayF<platform::DateTime>& d = markets.GetMarket(i).dates;
-    if (d.count > 0) std::memcpy(out, d.items, sizeof(platform::DateTime) * static_cast<std::size_t>(d.count));
-    out += d.count;
-    dateCounts.items[i] = d.count;
-  }
+  for (std::int32_t i = 0; i < n; ++i) dateLists.items[i] = ListOf(markets.GetMarket(i).dates);
   state = madeState;
 }

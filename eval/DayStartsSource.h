@@ -1,8 +1,11 @@
 #pragma once
-// What the results pass's day starts were last made from: the merged bars and
-// every market's dates, copied. Runs after the first mostly trade the same
-// bars, and comparing them costs a few instructions per bar against some
-// twenty to make the day starts again.
+// What the results pass's day starts were last made from: the merged bars,
+// copied, and where every market's dates lay. Runs after the first mostly
+// trade the same bars, and comparing them costs a few instructions per bar
+// against some twenty to make the day starts again. A market's date list
+// found where it lay, with the same count and the same first and last dates,
+// is taken as the same without a look at the dates between, as the market
+// clocks take it (see MarketClock): ForgetMarkets forgets both.
 
 #include <cstdint>
 
@@ -13,17 +16,21 @@
 class GPMarkets;
 
 struct DayStartsSource {
-  // Whether `bars` and the dates of `markets` are, byte for byte, those the
-  // day starts were last made from.
+  // Whether `bars` are, byte for byte, those the day starts were last made
+  // from, and the dates of `markets` the lists they were made from.
   bool Matches(const GPArrayF<SortedBars>& bars, const GPMarkets& markets) const;
-  // Copies them, with the state the day starts were made with (1 made, 0 not
-  // usable); where they are too many to be worth it or storage is refused,
-  // forgets instead.
+  // Keeps them, with the state the day starts were made with (1 made, 0 not
+  // usable); where storage is refused, forgets instead.
   void Keep(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, std::int32_t madeState);
   void Forget() { state = -1; }
 
   std::int32_t state = -1;  // -1: nothing kept
   GPArrayF<SortedBars> bars;
-  GPArrayF<platform::DateTime> dates;  // the markets' dates, one list after another
-  GPArrayF<std::int32_t> dateCounts;   // per market, how many
+  // Per market, where its dates lay, how many, and the first and last.
+  struct DateList {
+    const platform::DateTime* items = nullptr;
+    std::int32_t count = 0;
+    platform::DateTime first, last;
+  };
+  GPArrayF<DateList> dateLists;
 };

@@ -487,10 +487,13 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
 }
 
 // The day starts one workspace keeps over passes see a market's dates
-// changed in place between its first and last bar, their count kept,
-// whether or not the workspace forgets its markets between the passes.
-TEST(SegmentStats, KeptDayStartsSeeDatesChangedInPlace) {
-  for (const bool forget : {false, true}) {
+// changed: between its first and last bar, their count kept, once the
+// workspace forgets its markets (a list in place with its count and ends is
+// taken as the same, as the market clocks take it), or where the list lies
+// elsewhere or its last date moved.
+TEST(SegmentStats, KeptDayStartsSeeDatesChanged) {
+  enum Change { kBetweenForgotten, kBetweenElsewhere, kLast };
+  for (const Change change : {kBetweenForgotten, kBetweenElsewhere, kLast}) {
     // Six daily bars from Monday 2020-01-06: the first only starts the walk,
     // each of the others opens a day.
     GPMarkets markets = MakeRunMarkets({MakeMarket(FlatBars(6), DateTime(2020, 1, 6))});
@@ -502,7 +505,7 @@ TEST(SegmentStats, KeptDayStartsSeeDatesChangedInPlace) {
     BuildRetErr error;
     RunContext run;
     run.error = &error;
-    auto dayCount = [&] {
+    auto dayCount = [&](const GPMarkets& now) {
       CMetric& set = results.metrics[ResultAllSegs];
       set.Reset();
       set.startEquity = 100000.0;
@@ -511,16 +514,24 @@ TEST(SegmentStats, KeptDayStartsSeeDatesChangedInPlace) {
       // As at the start of a results pass.
       ws.DayStartsState = -1;
       ws.TradingDays.known = ws.Correlation.known = false;
-      ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
+      ComputeSegmentStats(results, now, ws, bars, 0, 3, 2, set, run);
       return set.dayCount;
     };
-    EXPECT_EQ(dayCount(), 5) << forget;
+    EXPECT_EQ(dayCount(markets), 5) << change;
+    GPMarkets elsewhere = markets;
+    GPMarkets& changed = change == kBetweenElsewhere ? elsewhere : markets;
+    ASSERT_NE(elsewhere.GetMarket(0).dates.items, markets.GetMarket(0).dates.items);
+    MarketData& m = changed.GetMarket(0);
+    if (change == kLast) {
+      m.dates[5] = DateTime(2020, 1, 10, 12, 0, 0);  // into the day before: one day fewer
+      EXPECT_EQ(dayCount(changed), 4) << change;
+      continue;
+    }
     // The third and fourth bars moved into the second's day: two days fewer.
-    MarketData& m = markets.GetMarket(0);
     m.dates[2] = DateTime(2020, 1, 7, 6, 0, 0);
     m.dates[3] = DateTime(2020, 1, 7, 12, 0, 0);
-    if (forget) ForgetMarkets(ws);
-    EXPECT_EQ(dayCount(), 3) << forget;
+    if (change == kBetweenForgotten) ForgetMarkets(ws);
+    EXPECT_EQ(dayCount(changed), 3) << change;
   }
 }
 
