@@ -271,18 +271,16 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   if (GlobalStopFlag.load() == 0) {
     for (std::int32_t s : {ResultAllSegs, ResultAllLong, ResultAllShort, ResultTrain, ResultTest, ResultValidate})
       ws.Stats[s].Finish(results.metrics[static_cast<std::size_t>(s)]);
-    // Each closed trade's shared figures, once for the three sets it is in.
-    // First, while the bars the walk read last are still in cache: the
-    // figures read each trade's end bars here and there, which the
-    // prefetchers cannot foresee, while the correlations below stream
-    // through the points.
+    // Each closed trade's shared figures, once for the three sets it is in,
+    // with the losses per unit taken in the same walk over the trades. First,
+    // while the bars the walk read last are still in cache: the figures read
+    // each trade's end bars here and there, which the prefetchers cannot
+    // foresee, while the correlations below stream through the points.
     bool lengthsWithinLimit = false;
-    const bool figures = MeasureTradeFigures(trades, markets, ws.SharedTradeFigures,
+    LossesPerUnit losses;
+    const bool figures = MeasureTradeFigures(trades, markets, ws.SharedTradeFigures, losses,
                                              ws.OneSetPass ? &lengthsWithinLimit : nullptr);
     CorrelateSetSpans(results, ws);
-    LossesPerUnit losses;
-    for (const TradeData& t : trades)
-      if (t.isOpen == 0) losses.Add(t);
     results.aveLossPerUnit = losses.count > 0 ? std::fabs(losses.sum / losses.count) : 0.0;
     const std::int32_t order[][3] = {{0, 2, ResultTrain},   {1, 2, ResultTest},    {2, 2, ResultValidate},
                                      {3, 0, ResultAllLong}, {3, 1, ResultAllShort}, {3, 2, ResultAllSegs}};

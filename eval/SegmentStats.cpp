@@ -258,18 +258,28 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 
 // Flattened: the figures of a trade are worked out in the loop itself, not by a call per trade.
 [[gnu::flatten]] bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                                          GPArrayF<TradeFigures>& figures, bool* lengthsWithinLimit) {
-  if (!FitCount(figures, trades.count)) return false;
+                                          GPArrayF<TradeFigures>& figures, LossesPerUnit& losses,
+                                          bool* lengthsWithinLimit) {
+  if (!FitCount(figures, trades.count)) {
+    for (const TradeData& t : trades)
+      if (t.isOpen == 0) losses.Add(t);
+    return false;
+  }
   // The sizes of the sized trades' lengths, added up.
   double lengthSizes = 0.0;
   auto sized = [&](const TradeFigures& g) __attribute__((always_inline)) { lengthSizes += std::fabs(g.days); };
-  // Written through a pointer taken once: the writes of the figures could
-  // otherwise be taken to move the list's own pointer.
+  // Written through a pointer taken once, and the losses added up in a
+  // local: the writes of the figures could otherwise be taken to move the
+  // list's own pointer or the sum.
   TradeFigures* const out = figures.items;
+  LossesPerUnit taken = losses;
   for (std::int32_t i = 0; i < trades.count; ++i) {
     const TradeData& t = trades.items[i];
-    if (t.isOpen == 0) out[i] = FiguresOf<true>(FigureTerms(markets.GetMarket(t.marketIndex)), t, sized);
+    if (t.isOpen != 0) continue;
+    out[i] = FiguresOf<true>(FigureTerms(markets.GetMarket(t.marketIndex)), t, sized);
+    taken.Add(t);
   }
+  losses = taken;
   // A set's lengths are some of these: each of them, and each running sum of
   // them in any order, is at most their sizes' sum and a hair more (a part
   // in 2^53 for each trade). Where all of them add up to half the limit or

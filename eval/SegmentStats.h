@@ -80,12 +80,14 @@ struct LossesPerUnit {
 
 
 // The figures of every closed trade of `trades`, by place (the open ones are
-// left as they are). `lengthsWithinLimit`, where given, tells whether the
+// left as they are), with the closed trades added to `losses` in the same
+// walk over them. `lengthsWithinLimit`, where given, tells whether the
 // sizes of the sized closed trades' lengths add up to so little that no
 // set's lengths or running sums of them can pass the span limit (see
-// SetTradeView). False when storage was refused.
+// SetTradeView). False when storage was refused (the losses are added still).
 bool MeasureTradeFigures(const GPArray<TradeData>& trades, const GPMarkets& markets,
-                         GPArrayF<TradeFigures>& figures, bool* lengthsWithinLimit = nullptr);
+                         GPArrayF<TradeFigures>& figures, LossesPerUnit& losses,
+                         bool* lengthsWithinLimit = nullptr);
 
 // Days the set's bars cover: calendar days with a bar for daily and intraday
 // markets, the elapsed time between bars for longer bars and equity curves.

@@ -311,7 +311,8 @@ TEST(SegmentStats, TradeLengthsPastTheSpanLimitDropTheirAverage) {
       }
       GPArrayF<TradeFigures> figures;
       bool withinHalf = !c.withinHalf;
-      ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures, &withinHalf));
+      LossesPerUnit losses;
+      ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures, losses, &withinHalf));
       EXPECT_EQ(withinHalf, c.withinHalf);
       ASSERT_TRUE(ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 3, 2, b.Set(),
                                       SetTradeView{all, nullptr, &figures, withinHalf}, b.run));
@@ -362,8 +363,13 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
     for (std::int32_t place : {4, 0, 5, 3, 2}) order.Add(place);
     GPArrayF<TradeFigures> figures;
     bool lengthsWithinLimit = false;
-    ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures, &lengthsWithinLimit));
+    LossesPerUnit losses;
+    ASSERT_TRUE(MeasureTradeFigures(all, b.markets, figures, losses, &lengthsWithinLimit));
     EXPECT_TRUE(lengthsWithinLimit);
+    // The sized closed trades without a profit: the second alone (-50 on two
+    // units), not the unsized loss nor the open trade.
+    EXPECT_EQ(losses.count, 1);
+    EXPECT_DOUBLE_EQ(losses.sum, -25.0);
     auto fresh = [&](CMetric& set) {
       set.Reset();
       set.startEquity = b.Set().startEquity;
