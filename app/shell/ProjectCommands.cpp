@@ -114,14 +114,17 @@ void ProjectCommands::OnFileOpen() {
 
 void ProjectCommands::OnOpenRecentFile(int command) {
   const std::wstring path = recent_.EntryOfCommand(command);
-  if (!path.empty()) OpenShellFile(path);
+  // An entry that no longer opens leaves the list, so that it fails only once.
+  if (!path.empty() && !OpenShellFile(path)) recent_.Remove(path);
 }
 
-void ProjectCommands::OpenShellFile(const std::wstring& path) {
+bool ProjectCommands::OpenShellFile(const std::wstring& path) {
   const std::wstring extension = Lower(GetFileExtension(path));
   if (extension == L"gpstrat") {
-    if (!CanCloseProject()) return;
-    if (!OpenProject(path)) CloseProject();
+    if (!CanCloseProject()) return true;
+    if (OpenProject(path)) return true;
+    CloseProject();
+    return false;
   } else if (extension == L"gpcode") {
     const EditorStart started = hooks_.startEditor ? hooks_.startEditor(path) : EditorStart::kNotFound;
     const wchar_t* problem = nullptr;
@@ -135,7 +138,9 @@ void ProjectCommands::OpenShellFile(const std::wstring& path) {
   } else {
     platform::ShowMessageBox(kProjectCaption, L"Varkel can only open project (.gpstrat) and strategy (.gpcode) files.",
                              platform::kMbOk, platform::kMbIconError);
+    return false;
   }
+  return true;
 }
 
 bool ProjectCommands::OpenProject(const std::wstring& path) {

@@ -57,8 +57,12 @@ class ProjectCommands {
 
   void OnFileNew();
   void OnFileOpen();
+  // A recent entry that fails to open leaves the list.
   void OnOpenRecentFile(int command);
-  void OpenShellFile(const std::wstring& path);
+  // Opens a project, or starts the editor on a strategy file. False when the
+  // file itself cannot be opened; true when it opened, or stayed unopened
+  // because the user kept the current project or the editor did not start.
+  bool OpenShellFile(const std::wstring& path);
   // Opens the project file at `path`, or makes a new project when it is empty.
   // On a failed open the current project stays.
   bool OpenProject(const std::wstring& path);

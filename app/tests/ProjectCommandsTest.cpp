@@ -167,6 +167,30 @@ TEST_F(ProjectCommandsTest, SaveAsAsksBeforeReplacingAFileWithContents) {
   EXPECT_EQ(commands.Title(), L"empty.gpstrat");
 }
 
+TEST_F(ProjectCommandsTest, ARecentEntryThatNoLongerOpensLeavesTheList) {
+  ProjectCommands commands(Hooks());
+  commands.OnFileNew();
+  files.push_back(Path("kept.gpstrat"));
+  ASSERT_TRUE(commands.OnFileSave());
+  commands.Recent().Add(Path("gone.gpstrat"));  // newest, so the first entry
+
+  // The user keeps the modified project: the entry is not tried and stays.
+  commands.Project()->modified = true;
+  answers = {platform::kIdCancel};
+  commands.OnOpenRecentFile(cmd::kRecentFirst);
+  EXPECT_EQ(commands.Recent().EntryOfCommand(cmd::kRecentFirst), Path("gone.gpstrat"));
+
+  commands.Project()->modified = false;
+  commands.OnOpenRecentFile(cmd::kRecentFirst);
+  EXPECT_EQ(commands.Project(), nullptr);
+  EXPECT_EQ(commands.Recent().Paths(), std::vector<std::wstring>{Path("kept.gpstrat")});
+
+  commands.OnOpenRecentFile(cmd::kRecentFirst);
+  ASSERT_NE(commands.Project(), nullptr);
+  EXPECT_EQ(commands.Title(), L"kept.gpstrat");
+  EXPECT_EQ(commands.Recent().Paths(), std::vector<std::wstring>{Path("kept.gpstrat")});
+}
+
 TEST_F(ProjectCommandsTest, RecentFilesKeepFifteenNewestFirstAcrossRuns) {
   RecentFiles recent;
   for (int i = 0; i < 17; ++i) recent.Add(L"/p/" + std::to_wstring(i) + L".gpstrat");

@@ -667,6 +667,7 @@ void MainFrame::RunCommand(int command) {
       default:
         if (command >= cmd::kRecentFirst && command <= cmd::kRecentLast) {
           projects_->OnOpenRecentFile(command);
+          ShowRecentFiles();
         } else if (const RibbonElement* element = ribbon::FindElement(command);
                    IsModalSettingsCommand(command) || (element != nullptr && element->popupDialog != 0)) {
           OpenSettingsPopup(command);

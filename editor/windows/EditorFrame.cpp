@@ -307,6 +307,7 @@ void EditorFrame::RunCommand(int id) {
       case kOpen: {
         if (!AskToSaveChanges()) break;
         platform::FileDialogRequest request;
+        request.title = L"Open";
         request.filter = L"Strategy Docs (*.gpcode)|*.gpcode||";
         request.defaultExtension = L"gpcode";
         const std::vector<std::wstring> chosen = platform::ShowFileDialog(request);

@@ -267,12 +267,12 @@ TEST_F(EditorFrameTest, OptionsCustomizesTheQuickAccessToolbarAndKeepsItAcrossSt
   EXPECT_EQ(Ribbon()->quickAccessCommands(), (QList<int>{kOpen, kNew}));
 
   // A toolbar button runs its command.
-  platform::SetFileDialogHandler([this](const platform::FileDialogRequest&) {
-    boxes.emplace_back(L"file dialog");
+  platform::SetFileDialogHandler([this](const platform::FileDialogRequest& request) {
+    boxes.push_back(L"file dialog " + request.title);
     return std::vector<std::wstring>{};
   });
   Ribbon()->quickAccessButton(kOpen)->click();
-  EXPECT_EQ(boxes, std::vector<std::wstring>{L"file dialog"});
+  EXPECT_EQ(boxes, std::vector<std::wstring>{L"file dialog Open"});
 
   Restart();
   EXPECT_EQ(Ribbon()->quickAccessCommands(), (QList<int>{kOpen, kNew}));
