@@ -4,12 +4,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -18,9 +21,11 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 #include <algorithm>
 
 #include "ui/Icons.h"
+#include "ui/model/RecentFiles.h"
 
 namespace ui {
 namespace {
@@ -127,17 +132,65 @@ void RibbonBar::addApplicationMenuItem(int id, const QString& text, const QStrin
 
 void RibbonBar::addApplicationMenuSeparator() { appMenu_->addSeparator(); }
 
-void RibbonBar::setRecentFiles(const QString& caption, int firstId, const QStringList& paths) {
+void RibbonBar::setRecentFiles(const QString& caption, int firstId, const RecentFiles& recent) {
+  QStringList paths;
+  QList<bool> pinned;
+  for (const std::wstring& path : recent.Paths()) {
+    paths << QString::fromStdWString(path);
+    pinned << recent.IsPinned(path);
+  }
   if (recentMenu_ == nullptr) {
     recentMenu_ = appMenu_->addMenu(caption);
     recentMenu_->setObjectName(QStringLiteral("recentDocuments"));
   }
   recentMenu_->clear();
+  constexpr int kListWidth = 300;
   for (int i = 0; i < paths.size(); ++i) {
     const int id = firstId + i;
-    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(paths[i]));
+    auto* action = new QWidgetAction(recentMenu_);
+    action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(paths[i]));
     action->setObjectName(ObjectNameOf(id));
     connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
+
+    auto* row = new QWidget(recentMenu_);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(2);
+    // A flat button reads as a menu entry: left-aligned, highlighted under the pointer.
+    auto* open = new QPushButton(row);
+    open->setObjectName(QStringLiteral("recentOpen_%1").arg(id));
+    open->setFlat(true);
+    open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    open->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; border: none; }"
+                                       "QPushButton:hover { background: palette(highlight);"
+                                       " color: palette(highlighted-text); }"));
+    open->setToolTip(paths[i]);
+    auto* pin = new QToolButton(row);
+    pin->setObjectName(QStringLiteral("recentPin_%1").arg(id));
+    pin->setAutoRaise(true);
+    pin->setCheckable(true);
+    pin->setChecked(pinned[i]);
+    pin->setToolTip(QStringLiteral("Keep this document in the list"));
+    if (const QIcon icon = ThemeIcon(QStringLiteral("view-pin-symbolic")); !icon.isNull())
+      pin->setIcon(icon);
+    else
+      pin->setText(QStringLiteral("Pin"));
+    layout->addWidget(open);
+    layout->addWidget(pin);
+    row->setFixedWidth(kListWidth);
+    // Long paths lose their middle, as the list keeps its width; the tooltip holds the whole path.
+    const QString number = QStringLiteral("&%1 ").arg(i + 1);
+    const QFontMetrics metrics(open->font());
+    const int room = kListWidth - pin->sizeHint().width() - layout->spacing() - 4 -
+                     metrics.horizontalAdvance(QStringLiteral("%1 ").arg(i + 1)) - 2 * metrics.averageCharWidth();
+    open->setText(number + metrics.elidedText(paths[i], Qt::ElideMiddle, std::max(room, 0)));
+    connect(open, &QPushButton::clicked, this, [this, action] {
+      appMenu_->close();
+      action->trigger();
+    });
+    connect(pin, &QToolButton::toggled, this, [this, id](bool on) { emit recentPinToggled(id, on); });
+    action->setDefaultWidget(row);
+    recentMenu_->addAction(action);
   }
   recentMenu_->setEnabled(!paths.isEmpty());
 }

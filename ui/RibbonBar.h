@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <functional>
 
+class RecentFiles;
+
 class QBoxLayout;
 class QButtonGroup;
 class QHBoxLayout;
@@ -33,9 +35,10 @@ class RibbonBar : public QWidget {
   void setApplicationButton(const QString& text, const QString& keyTip);
   void addApplicationMenuItem(int id, const QString& text, const QString& tip, bool separatorAfter);
   void addApplicationMenuSeparator();
-  // The recent files shown in the application menu, under `caption`; item i
-  // raises command firstId + i.
-  void setRecentFiles(const QString& caption, int firstId, const QStringList& paths);
+  // The recent files shown in the application menu, under `caption`, 300
+  // pixels wide; entry i raises command firstId + i, and its pin raises
+  // recentPinToggled.
+  void setRecentFiles(const QString& caption, int firstId, const RecentFiles& recent);
   QMenu* applicationMenu() const { return appMenu_; }
   QToolButton* applicationButton() const { return appButton_; }
 
@@ -103,6 +106,8 @@ class RibbonBar : public QWidget {
   void galleryItemChosen(int id, int index);
   void editCommitted(int id, const QString& text);
   void quickAccessToggled(int id, bool onToolbar);
+  // The user pinned or unpinned the recent file of command `id`.
+  void recentPinToggled(int id, bool pinned);
   // The user asks to customize: `flag` 0 for the Quick Access Toolbar, else the ribbon.
   void customizeRequested(int flag);
 

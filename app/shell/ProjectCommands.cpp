@@ -114,8 +114,9 @@ void ProjectCommands::OnFileOpen() {
 
 void ProjectCommands::OnOpenRecentFile(int command) {
   const std::wstring path = recent_.EntryOfCommand(command);
-  // An entry that no longer opens leaves the list, so that it fails only once.
-  if (!path.empty() && !OpenShellFile(path)) recent_.Remove(path);
+  // An entry that no longer opens leaves the list, so that it fails only once;
+  // a pinned one stays until the user unpins it.
+  if (!path.empty() && !OpenShellFile(path) && !recent_.IsPinned(path)) recent_.Remove(path);
 }
 
 bool ProjectCommands::OpenShellFile(const std::wstring& path) {

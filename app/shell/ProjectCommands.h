@@ -57,7 +57,7 @@ class ProjectCommands {
 
   void OnFileNew();
   void OnFileOpen();
-  // A recent entry that fails to open leaves the list.
+  // A recent entry that fails to open leaves the list, unless pinned.
   void OnOpenRecentFile(int command);
   // Opens a project, or starts the editor on a strategy file. False when the
   // file itself cannot be opened; true when it opened, or stayed unopened

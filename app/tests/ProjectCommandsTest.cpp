@@ -189,6 +189,12 @@ TEST_F(ProjectCommandsTest, ARecentEntryThatNoLongerOpensLeavesTheList) {
   ASSERT_NE(commands.Project(), nullptr);
   EXPECT_EQ(commands.Title(), L"kept.gpstrat");
   EXPECT_EQ(commands.Recent().Paths(), std::vector<std::wstring>{Path("kept.gpstrat")});
+
+  // A pinned entry stays until the user unpins it (its folder may only be away).
+  commands.Recent().Add(Path("away.gpstrat"));
+  commands.Recent().SetPinned(Path("away.gpstrat"), true);
+  commands.OnOpenRecentFile(cmd::kRecentFirst);
+  EXPECT_EQ(commands.Recent().EntryOfCommand(cmd::kRecentFirst), Path("away.gpstrat"));
 }
 
 TEST_F(ProjectCommandsTest, RecentFilesKeepFifteenNewestFirstAcrossRuns) {
@@ -201,6 +207,15 @@ TEST_F(ProjectCommandsTest, RecentFilesKeepFifteenNewestFirstAcrossRuns) {
   EXPECT_EQ(recent.EntryOfCommand(cmd::kRecentFirst + 1), L"/p/16.gpstrat");
   EXPECT_EQ(recent.EntryOfCommand(cmd::kRecentLast + 1), L"");
 
+  // A pinned entry is never the one pushed out, even as the oldest.
+  ASSERT_EQ(recent.Paths().back(), L"/p/2.gpstrat");
+  recent.SetPinned(L"/p/2.gpstrat", true);
+  recent.Add(L"/p/20.gpstrat");
+  ASSERT_EQ(recent.Paths().size(), 15u);
+  EXPECT_EQ(recent.Paths()[13], L"/p/4.gpstrat");
+  EXPECT_EQ(recent.Paths()[14], L"/p/2.gpstrat");
+  EXPECT_TRUE(recent.IsPinned(L"/p/2.gpstrat"));
+
   platform::SettingsStore::SetLocationOverride(scratch.path());
   {
     platform::SettingsStore settings(L"Quenlor Software", L"Varkel");
@@ -208,6 +223,8 @@ TEST_F(ProjectCommandsTest, RecentFilesKeepFifteenNewestFirstAcrossRuns) {
     RecentFiles loaded;
     loaded.Load(settings);
     EXPECT_EQ(loaded.Paths(), recent.Paths());
+    EXPECT_TRUE(loaded.IsPinned(L"/p/2.gpstrat"));
+    EXPECT_FALSE(loaded.IsPinned(L"/p/20.gpstrat"));
   }
   platform::SettingsStore::SetLocationOverride({});
 }

@@ -161,9 +161,7 @@ void MainFrame::CreateProjectCommands() {
 
 void MainFrame::ShowRecentFiles() {
   if (ribbon_ == nullptr) return;
-  QStringList paths;
-  for (const std::wstring& path : projects_->Recent().Paths()) paths << Q(path);
-  ribbon_->setRecentFiles(Q(std::wstring(ribbon::kRecentDocumentsCaption)), cmd::kRecentFirst, paths);
+  ribbon_->setRecentFiles(Q(std::wstring(ribbon::kRecentDocumentsCaption)), cmd::kRecentFirst, projects_->Recent());
 }
 
 ProjectAccess MainFrame::OpenProjectAccess() {
@@ -358,7 +356,7 @@ void MainFrame::CreateRibbon() {
   for (const RibbonMenuItem& item : ribbon::ApplicationMenu())
     ribbon_->addApplicationMenuItem(item.id, Q(item.text), Q(ribbon::PromptOf(item.id).description),
                                     item.separatorAfter);
-  ribbon_->setRecentFiles(Q(std::wstring(ribbon::kRecentDocumentsCaption)), cmd::kRecentFirst, {});
+  ribbon_->setRecentFiles(Q(std::wstring(ribbon::kRecentDocumentsCaption)), cmd::kRecentFirst, RecentFiles());
   ribbon_->addApplicationMenuSeparator();
   for (const RibbonMenuItem& item : ribbon::ApplicationMenuBottom())
     ribbon_->addApplicationMenuItem(item.id, Q(item.text), Q(ribbon::PromptOf(item.id).description), false);
@@ -431,6 +429,9 @@ void MainFrame::CreateRibbon() {
   ribbon_->setThemeIcons([](int id) { return Q(std::wstring(CommandIconName(id))); });
   customizer_ = new ui::RibbonCustomizer(*ribbon_, MainCommandCatalogue(), settings_, this, [this] { UpdateCommandUI(); });
   connect(ribbon_, &ui::RibbonBar::commandTriggered, this, &MainFrame::RunCommand);
+  connect(ribbon_, &ui::RibbonBar::recentPinToggled, this, [this](int id, bool pinned) {
+    projects_->Recent().SetPinned(projects_->Recent().EntryOfCommand(id), pinned);
+  });
   connect(ribbon_, &ui::RibbonBar::galleryItemChosen, this, [this](int id, int index) {
     emit commandRequested(id);
     if (id == cmd::kInputMode) ribbon_->setTouchSpacing(index == 1);

@@ -115,7 +115,7 @@ void EditorFrame::BuildRibbon() {
   ribbon_->setApplicationButton(tr("File"), QStringLiteral("F"));
   for (const EditorMenuItem& item : EditorFileMenu())
     ribbon_->addApplicationMenuItem(item.id, Q(item.text), {}, item.separatorAfter);
-  ribbon_->setRecentFiles(Q(kEditorRecentDocumentsCaption), kRecentFirst, {});
+  ribbon_->setRecentFiles(Q(kEditorRecentDocumentsCaption), kRecentFirst, RecentFiles());
   ribbon_->addApplicationMenuSeparator();
   for (const EditorMenuItem& item : EditorFileMenuBottom())
     ribbon_->addApplicationMenuItem(item.id, Q(item.text), {}, item.separatorAfter);
@@ -161,6 +161,10 @@ void EditorFrame::BuildRibbon() {
   recent_.Load(settings_);
   ShowRecentFiles();
   connect(ribbon_, &ui::RibbonBar::commandTriggered, this, &EditorFrame::RunCommand);
+  connect(ribbon_, &ui::RibbonBar::recentPinToggled, this, [this](int id, bool pinned) {
+    recent_.SetPinned(recent_.EntryOfCommand(id), pinned);
+    recent_.Save(settings_);
+  });
   connect(ribbon_, &ui::RibbonBar::galleryItemChosen, this, [this](int, int item) { ChooseCodeType(item); });
 }
 
@@ -385,16 +389,15 @@ void EditorFrame::RememberFile(const std::wstring& path) {
 }
 
 void EditorFrame::ShowRecentFiles() {
-  QStringList paths;
-  for (const std::wstring& path : recent_.Paths()) paths << Q(path);
-  ribbon_->setRecentFiles(Q(kEditorRecentDocumentsCaption), kRecentFirst, paths);
+  ribbon_->setRecentFiles(Q(kEditorRecentDocumentsCaption), kRecentFirst, recent_);
 }
 
 void EditorFrame::OpenRecentFile(int id) {
   const std::wstring path = recent_.EntryOfCommand(id);
   if (path.empty() || !AskToSaveChanges()) return;
-  // A file that no longer opens leaves the list, so that its entry fails only once.
-  if (!OpenDocument(Q(path))) {
+  // A file that no longer opens leaves the list, so that its entry fails only
+  // once; a pinned one stays until the user unpins it.
+  if (!OpenDocument(Q(path)) && !recent_.IsPinned(path)) {
     recent_.Remove(path);
     recent_.Save(settings_);
     ShowRecentFiles();

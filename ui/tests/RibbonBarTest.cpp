@@ -1,5 +1,7 @@
 #include "ui/RibbonBar.h"
 
+#include "ui/model/RecentFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -7,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -98,16 +101,43 @@ TEST_F(RibbonBarTest, CategoriesPanelsEditsAndGalleries) {
   EXPECT_TRUE(ribbon.findChild<QToolButton*>(QStringLiteral("command_23_item_0"))->isChecked());
 }
 
-TEST_F(RibbonBarTest, RecentFilesRaiseTheirCommands) {
-  ribbon.setRecentFiles(QStringLiteral("Recent Documents"), 57616, {QStringLiteral("/p/a.gpstrat")});
+TEST_F(RibbonBarTest, RecentFilesRaiseTheirCommandsAndKeepTheirWidthWithPins) {
+  RecentFiles recent;
+  const QString longPath = QStringLiteral("/home/user/projects/") + QString(200, QLatin1Char('x')) + ".gpstrat";
+  recent.Add(longPath.toStdWString());
+  recent.Add(L"/p/a.gpstrat");
+  recent.SetPinned(longPath.toStdWString(), true);
+  ribbon.setRecentFiles(QStringLiteral("Recent Documents"), 57616, recent);
   QSignalSpy commands(&ribbon, &ui::RibbonBar::commandTriggered);
-  auto* recent = ribbon.findChild<QMenu*>(QStringLiteral("recentDocuments"));
-  ASSERT_NE(recent, nullptr);
-  EXPECT_EQ(recent->title(), QStringLiteral("Recent Documents"));
-  ASSERT_EQ(recent->actions().size(), 1);
-  recent->actions().front()->trigger();
-  ASSERT_EQ(commands.count(), 1);
+  QSignalSpy pins(&ribbon, &ui::RibbonBar::recentPinToggled);
+  auto* menu = ribbon.findChild<QMenu*>(QStringLiteral("recentDocuments"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), QStringLiteral("Recent Documents"));
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("&2 ") + longPath);
+
+  ribbon.findChild<QPushButton*>(QStringLiteral("recentOpen_57616"))->click();
+  menu->actions().at(1)->trigger();
+  ASSERT_EQ(commands.count(), 2);
   EXPECT_EQ(commands.at(0).at(0).toInt(), 57616);
+  EXPECT_EQ(commands.at(1).at(0).toInt(), 57617);
+
+  // A long path loses its middle to fit the list's width; the tooltip keeps it whole.
+  auto* open = ribbon.findChild<QPushButton*>(QStringLiteral("recentOpen_57617"));
+  EXPECT_EQ(open->parentWidget()->width(), 300);
+  EXPECT_LT(open->text().size(), longPath.size());
+  EXPECT_TRUE(open->text().startsWith(QStringLiteral("&2 /home/")));
+  EXPECT_TRUE(open->text().endsWith(QStringLiteral("x.gpstrat")));
+  EXPECT_EQ(open->toolTip(), longPath);
+
+  auto* firstPin = ribbon.findChild<QToolButton*>(QStringLiteral("recentPin_57616"));
+  auto* secondPin = ribbon.findChild<QToolButton*>(QStringLiteral("recentPin_57617"));
+  EXPECT_FALSE(firstPin->isChecked());
+  EXPECT_TRUE(secondPin->isChecked());
+  firstPin->click();
+  ASSERT_EQ(pins.count(), 1);
+  EXPECT_EQ(pins.at(0).at(0).toInt(), 57616);
+  EXPECT_TRUE(pins.at(0).at(1).toBool());
 }
 
 }  // namespace
