@@ -146,14 +146,14 @@ struct EvalWorkspace {
   }
   // Markets walked alone: each market's entries of the merged bars and the
   // merged entry of each, kept from run to run while the merged bars are,
-  // byte for byte, those they were taken from (ApartBarsFrom, for
-  // ApartBarsMarkets markets; 0: none kept); and the notes, trades and
-  // orders while they are put in order.
+  // byte for byte, those they were taken from (the seen bars' stamp
+  // ApartBarsStamp, for ApartBarsMarkets markets; 0: none kept); and the
+  // notes, trades and orders while they are put in order.
   std::array<GPArrayF<SortedBars>, 8> ApartBars;
   std::array<GPArrayF<std::int32_t>, 8> ApartPlaces;
   std::int32_t ApartBarsReused = 0;  // 1 where the last walk apart took the kept entries, else 0
   std::int32_t ApartBarsMarkets = 0;
-  GPArrayF<SortedBars> ApartBarsFrom;
+  std::uint64_t ApartBarsStamp = 0;
   // Bit m set where market m's entries in ApartBars are its bars from the
   // first on, one after another: a bar's entry is then found by its distance
   // from the first without a look at the entry.

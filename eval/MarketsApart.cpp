@@ -339,14 +339,9 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   const GPArrayF<SortedBars>& merged = w.bars;
   const std::int32_t n = w.n;
   // Each market's entries of the merged bars, in their order, and where each
-  // stands among them: those of the last run where its merged bars were
-  // these, compared whole.
-  GPArrayF<SortedBars>& kept = ws.ApartBarsFrom;
-  const std::size_t mergedBytes = sizeof(SortedBars) * static_cast<std::size_t>(merged.count);
-  ws.ApartBarsReused = ws.WalkMarketsAlone && ws.ApartBarsMarkets == n && kept.count == merged.count &&
-                               merged.count > 0 && std::memcmp(kept.items, merged.items, mergedBytes) == 0
-                           ? 1
-                           : 0;
+  // stands among them: those of the last run where its merged bars were these.
+  const std::uint64_t stamp = ws.DayStartsMadeFrom.merged.StampOf(merged);
+  ws.ApartBarsReused = ws.ApartBarsMarkets == n && stamp != 0 && ws.ApartBarsStamp == stamp ? 1 : 0;
   if (ws.ApartBarsReused == 0) {
     ws.ApartBarsMarkets = 0;
     std::array<SortedBars*, kApartMarkets> own{};
@@ -371,11 +366,9 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
       for (std::int32_t k = 1; k < list.count && inRow; ++k) inRow = list.items[k].bar == list.items[0].bar + k;
       if (inRow) ws.ApartBarsInRow |= 1u << m;
     }
-    // Kept only where the copy gets its room: else taken again next run.
-    if (ws.WalkMarketsAlone && merged.count > 0 && FitCount(kept, merged.count)) {
-      std::memcpy(kept.items, merged.items, mergedBytes);
-      ws.ApartBarsMarkets = n;
-    }
+    // Kept only where the bars seen are: else taken again next run.
+    ws.ApartBarsStamp = stamp;
+    if (stamp != 0) ws.ApartBarsMarkets = n;
   }
 
   GPArray<TradeData>& trades = w.g.Results.metrics[ResultAllSegs].trades;

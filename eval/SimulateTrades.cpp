@@ -157,6 +157,13 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const GPSettings& b = g.CodeSettings;
   const std::int32_t n = markets.GetNumMarkets();
   std::int32_t result = 1;
+  // The merged bars are compared with those seen before at most once in the
+  // run: nothing changes them before it ends.
+  struct RunMark {
+    MergedBarsSeen& seen;
+    explicit RunMark(MergedBarsSeen& s) : seen(s) { seen.MarkRun(true); }
+    ~RunMark() { seen.MarkRun(false); }
+  } const runMark(ws.DayStartsMadeFrom.merged);
 
   // Preparation.
   ws.CurMarket = -1;
