@@ -550,11 +550,11 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
   // The tests only grow easier toward one end of the prices, so the path's
   // highest and lowest prices stand for all four (unless one is not a number).
   // A sum that is a number has no term that is not one; the rare sum of both
-  // infinities only sends the path to the price-by-price tests.
-  const double sum = (path[0] + path[1]) + (path[2] + path[3]);
-  const bool numbers = sum == sum;
-  double low, high;
-  PathExtremes(path[0], path[1], path[2], path[3], low, high);
+  // infinities only sends the path to the price-by-price tests. Worked out
+  // at the first stop or limit: mostly the first order is an entry at
+  // market, which its bar tries anyway.
+  bool numbers = false, extremes = false;
+  double low = 0.0, high = 0.0;
   BarOrderWork work = BarOrderWork::None;
   for (std::int32_t i = q.front; i <= q.back; ++i) {
     const TradeOrder& x = q.items[i];
@@ -565,6 +565,12 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
     }
     const bool stop = x.priceKind == kPriceStop;
     if (!stop && x.priceKind != kPriceLimit) return BarOrderWork::Try;
+    if (!extremes) {
+      extremes = true;
+      const double sum = (path[0] + path[1]) + (path[2] + path[3]);
+      numbers = sum == sum;
+      PathExtremes(path[0], path[1], path[2], path[3], low, high);
+    }
     if (numbers) {
       if (ReachedWithin(x.priceKind, x.action, x.price, low, high, t)) return BarOrderWork::Try;
     } else {
