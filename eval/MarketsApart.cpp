@@ -63,101 +63,17 @@ static_assert(offsetof(BarPosInfo, market) == offsetof(SortedBars, market) &&
   return true;
 }
 
-// The notes placed from entry `p` on while the merged bars take the markets
-// in turn, 0 to kMarkets - 1 at each of their dates (as markets of one
-// calendar do): each market's next note then stays in a register of its
-// own, not in a list read and written by the entry's market. A turn takes
-// at most one note of each market: the turns are taken as many at a time as
-// the market with the fewest notes left has, so that each market's next note
-// stays its own, which matches only an entry of that market, and a match
-// needs no look at the entry's market. A market whose notes are all placed
-// looks at `noMarket` from then on, the note of no market after the last
-// market's, which no entry matches (its next note would otherwise be the
-// next market's first, which an entry of that market out of turn would
-// take). `noteEnd` is where each market's notes end. Returns the first entry
-// not taken: `stop`, one of the last fewer than kMarkets entries, or the
-// entry where the turn breaks (one of another market than its place in the
-// turn).
-template <int kMarkets>
-const SortedBars* PlaceNotesByTurns(const SortedBars* p, const SortedBars* const stop, ApartNoteBlocks& nextNote,
-                                   const ApartNoteBlocks& noteEnd, const BarPosInfo* noMarket, BarPosInfo*& out,
-                                   const std::int32_t* newIndex) {
-  std::array<const BarPosInfo*, kMarkets> next;
-  for (int m = 0; m < kMarkets; ++m) next[static_cast<std::size_t>(m)] = nextNote[static_cast<std::size_t>(m)];
-  BarPosInfo* o = out;
-  // The markets' next notes and the next place given back, with the entry to go on from.
-  auto giveBack = [&](const SortedBars* at) {
-    for (int m = 0; m < kMarkets; ++m) nextNote[static_cast<std::size_t>(m)] = next[static_cast<std::size_t>(m)];
-    out = o;
-    return at;
-  };
-  for (;;) {
-    // As many whole turns as are left up to `stop` and as the fewest notes
-    // left allow: markets have bars without notes, so that fewer notes than
-    // turns are placed, and the next count is larger.
-    std::ptrdiff_t turns = (stop - p) / kMarkets;
-#pragma GCC unroll 8
-    for (int m = 0; m < kMarkets; ++m) {
-      const std::size_t k = static_cast<std::size_t>(m);
-      // (noMarket lies after every market's notes.)
-      const std::ptrdiff_t left = noteEnd[k] - next[k];
-      if (left > 0)
-        turns = std::min(turns, left);
-      else
-        next[k] = noMarket;
-    }
-    if (turns == 0) return giveBack(p);
-    for (const SortedBars* const turnsEnd = p + turns * kMarkets; p != turnsEnd; p += kMarkets) {
-#pragma GCC unroll 8
-      for (int m = 0; m < kMarkets; ++m) {
-        const std::size_t k = static_cast<std::size_t>(m);
-        std::uint64_t entryKey = 0;
-        std::memcpy(&entryKey, p + m, sizeof(entryKey));
-        if (PlaceNote(next[k], entryKey, o, newIndex)) [[likely]] {
-          ++o;
-          ++next[k];
-        } else if (p[m].market != m) {
-          return giveBack(p + m);
-        }
-      }
-    }
-  }
-}
-
-// Places each market's notes, from nextNote to noteEnd in bar order, at the
+// Places each market's notes, from nextNote on in bar order, at the
 // entries of `merged` of their markets and bars, in the merged order, from
 // `out` on, their trades' numbers from `newIndex`. Returns the end of the
 // notes placed: all of them where each is at one of its market's entries.
-// Where two to four markets take their turns in the merged bars, by those
-// turns (the next notes held in registers, not read back from the list each
-// entry writes); where a turn breaks, entry by entry up to the next entry of
-// the first market. Turns that keep breaking soon are given up.
-BarPosInfo* PlaceNotesInMergedOrder(const GPArrayF<SortedBars>& merged, std::int32_t markets,
-                                    ApartNoteBlocks& nextNote, const ApartNoteBlocks& noteEnd,
-                                    const BarPosInfo* noMarket, BarPosInfo* out, const std::int32_t* newIndex) {
-  const std::int32_t n = markets;
+// A market whose notes are all placed looks past them, at the next market's
+// first or at the note of no market after the last market's, which no entry
+// of it matches.
+BarPosInfo* PlaceNotesInMergedOrder(const GPArrayF<SortedBars>& merged, ApartNoteBlocks& nextNote, BarPosInfo* out,
+                                    const std::int32_t* newIndex) {
   const SortedBars* p = merged.items;
   const SortedBars* const stop = p + merged.count;
-  if (n >= 2 && n <= 4) {
-    constexpr std::int32_t kTries = 16, kLongTurn = 64;
-    for (std::int32_t tries = kTries; p < stop && tries > 0;) {
-      const SortedBars* const turnFrom = p;
-      p = n == 2   ? PlaceNotesByTurns<2>(p, stop, nextNote, noteEnd, noMarket, out, newIndex)
-          : n == 3 ? PlaceNotesByTurns<3>(p, stop, nextNote, noteEnd, noMarket, out, newIndex)
-                   : PlaceNotesByTurns<4>(p, stop, nextNote, noteEnd, noMarket, out, newIndex);
-      tries = p - turnFrom >= kLongTurn ? kTries : tries - 1;
-      while (p < stop) {
-        std::uint64_t entryKey = 0;
-        std::memcpy(&entryKey, p, sizeof(entryKey));
-        const std::size_t m = static_cast<std::size_t>(p->market);
-        if (PlaceNote(nextNote[m], entryKey, out, newIndex)) {
-          ++out;
-          ++nextNote[m];
-        }
-        if (++p < stop && p->market == 0) break;
-      }
-    }
-  }
   // Four entries a turn: the loop's own test is a good part of an entry's steps.
 #pragma GCC unroll 4
   for (; p < stop; ++p) {
@@ -416,17 +332,12 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   // numbers by index (after one of no trade), and their indices by number.
   if (!FitCount(ws.ApartTradeIndex, 2 * tradeCount + 1) || !FitCount(ws.ApartNotes, notes.capacity))
     return WithoutApartStorage(w);
-  // Each market's next note and where its notes end: past its last, the
-  // next market's first, which no entry of the market matches, or the note
-  // of no market.
+  // Each market's next note; a market not walked looks at the note of no market.
   const BarPosInfo* const from = notes.items;
-  ApartNoteBlocks nextNote{}, noteEnd{};
+  ApartNoteBlocks nextNote{};
   nextNote.fill(from + noteCount);
-  noteEnd.fill(from + noteCount);
-  for (std::int32_t m = 0; m < walked; ++m) {
+  for (std::int32_t m = 0; m < walked; ++m)
     nextNote[static_cast<std::size_t>(m)] = from + (m == 0 ? 0 : notesEnd[static_cast<std::size_t>(m - 1)]);
-    noteEnd[static_cast<std::size_t>(m)] = from + notesEnd[static_cast<std::size_t>(m)];
-  }
   // A trade's number from its index, and no trade's (-1) as it is.
   ws.ApartTradeIndex.items[0] = -1;
   std::int32_t* const newIndex = ws.ApartTradeIndex.items + 1;
@@ -440,8 +351,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   if (!numbered)
     return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   // Every note is its market's, at one of its entries: else as above.
-  const BarPosInfo* const placed =
-      PlaceNotesInMergedOrder(merged, n, nextNote, noteEnd, from + noteCount, ws.ApartNotes.items, newIndex);
+  const BarPosInfo* const placed = PlaceNotesInMergedOrder(merged, nextNote, ws.ApartNotes.items, newIndex);
   if (placed - ws.ApartNotes.items != noteCount)
     return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
   // The notes in their new order take the notes' place; the block they
