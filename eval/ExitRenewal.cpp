@@ -81,16 +81,15 @@ bool TradeSimulation::PlaceExitsInEmptyQueue(const ExitDraft* exits, std::int32_
   return true;
 }
 
-void TradeSimulation::DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
-                                       std::int32_t side) {
+void TradeSimulation::DraftSteadyExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
   const bool walkBatch = batch_.active;
-  if (walkBatch && batch_.count != 0) return DraftExitOrders(market, signalStep, bar, side);
+  if (walkBatch && batch_.count != 0) return DraftExitOrders(signalStep, bar, side);
   if (!walkBatch) batch_.bar = -1;  // a gathering of an earlier close is not this one's
   // The room the gathering has, or will have when the drafting begins it:
   // every draft it takes uses one.
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t room = walkBatch ? batch_.room : q.capacity - std::max(0, q.Count());
-  DraftExitOrders(market, signalStep, bar, side);
+  DraftExitOrders(signalStep, bar, side);
   // Only a gathering that took every draft of this close, each as an order of
   // its own: one that ran out of room queued the rest one by one, one with
   // orders of its own gathered them among the drafts, and a stop that took

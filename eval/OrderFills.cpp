@@ -296,7 +296,7 @@ void TradeSimulation::TryHeldExits(const MarketData& market, std::int32_t step, 
 }
 
 void TradeSimulation::OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
-                                   std::int32_t orderType, const MarketData& /*market*/, std::int32_t step,
+                                   std::int32_t orderType, std::int32_t step,
                                    std::int32_t bar, std::int32_t* success) {
   EnterPosition(side, orderPrice, fillPrice, unitRisk, orderType, step, bar, success);
 }
@@ -322,7 +322,7 @@ void TradeSimulation::FillLoneEntry(const MarketData& market, std::int32_t bar, 
   // by the pass after, unless the run failed or was cancelled.
   bool cancelled = false;
   const GPOrder* stop = usesProtectiveStop_ != 0 ? StopOrder(side) : nullptr;
-  if (stop != nullptr && PlaceProtectiveStop(*stop, market, 0, bar, side) != 0 && *success != 0 && !q.IsEmpty()) {
+  if (stop != nullptr && PlaceProtectiveStop(*stop, 0, bar, side) != 0 && *success != 0 && !q.IsEmpty()) {
     cancelled = Cancelled(success);
     TradeOrder& x = q.items[q.front];
     if (!cancelled && x.priceKind == kPriceStop && StopReached(x, c.stepPrice, t) &&
@@ -379,7 +379,7 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
       bool closedOnClose = false;
       switch (o.priceKind) {
         case kPriceMarket:
-          filled = FillMarketOrder(o, market, step, bar, success);
+          filled = FillMarketOrder(o, step, bar, success);
           break;
         // Most stops and limits looked at are not reached: the fills' own first
         // test is made here, where it spares them the call.
@@ -427,7 +427,7 @@ void TradeSimulation::TryOrders(const MarketData& market, std::int32_t step, std
         const GPOrder* stop = StopOrder(side);
         if (stop != nullptr) {
           pass.Settle();  // the new order is placed among the others in queue order
-          if (PlaceProtectiveStop(*stop, market, step, bar, side) != 0) {
+          if (PlaceProtectiveStop(*stop, step, bar, side) != 0) {
             purge = true;
             break;
           }
@@ -618,7 +618,7 @@ inline std::int32_t TradeSimulation::FillAt(const TradeOrder& order, double fill
   return 1;
 }
 
-std::int32_t TradeSimulation::FillMarketOrder(const TradeOrder& order, const MarketData& /*market*/, std::int32_t step,
+std::int32_t TradeSimulation::FillMarketOrder(const TradeOrder& order, std::int32_t step,
                                               std::int32_t bar, std::int32_t* success) {
   const CalcData& c = Cur();
   // Pending past the open, a market order fills where the position was just left.

@@ -188,10 +188,9 @@ void TradeSimulation::QueueEntry(std::int32_t action, std::int32_t priceKind, st
   QueueOrder(o);
 }
 
-void TradeSimulation::PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
-                                      std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
+void TradeSimulation::PlaceEntryOrder(std::int32_t signalStep, std::int32_t bar, std::int32_t side,
+                                      std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
   PlaceEntry(signalStep, bar, side, checkStopEntry, checkLimitEntry);
-  (void)market;
 }
 
 void TradeSimulation::PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts,
@@ -373,8 +372,7 @@ std::int32_t MergeStopExits(const Draft* exits, std::int32_t n, bool sell, Draft
   return memo.price;
 }
 
-void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
-                                      std::int32_t side) {
+void TradeSimulation::DraftExitOrders(std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
   // Renewal needs the market's expired exits at the queue's front; with
   // several markets another one's orders mostly stand there, and the exits
   // are gathered at once.
@@ -513,7 +511,6 @@ void TradeSimulation::DraftExitOrders(const MarketData& market, std::int32_t sig
     if (gathered) EndClosePlacement();
   }
   if (gathering) EndClosePlacement();
-  (void)market;
 }
 
 // A body per side, so that none of the side's choices is made along the way.
@@ -690,12 +687,11 @@ bool TradeSimulation::TimeExitDue(std::int32_t side) const {
   return b.ExitDay == 7 || c.barDateTime.GetDayOfWeek() == b.ExitDay + 1;
 }
 
-std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, const MarketData& market,
-                                                  std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
+std::int32_t TradeSimulation::PlaceProtectiveStop(const GPOrder& stop, std::int32_t signalStep, std::int32_t bar,
+                                                  std::int32_t side) {
   ExitDraft exit;
   if (!StopExitDraft(stop, bar, side, exit)) return 0;
   QueueExit(side, exit, signalStep, bar);
-  (void)market;
   return 1;
 }
 

@@ -44,15 +44,14 @@ class TradeSimulation {
   // Only a stop placed on a later entry bar reads the sizes after this close;
   // at the close itself they are worked out where they are read. Asked at
   // every close: the check is inlined.
-  void UpdateStopSizes(const MarketData& market, std::int32_t bar) {
+  void UpdateStopSizes(std::int32_t bar) {
     if (usesProtectiveStop_ != 0) WorkOutStopSizes(bar);
-    (void)market;
   }
   void WorkOutStopSizes(std::int32_t bar);
   // One side's entry of a close, placed alone: the walk places a close's
   // entries through PlaceEntryOrders; tests place them one by one through
   // this, the plain form the one call is held to.
-  void PlaceEntryOrder(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
+  void PlaceEntryOrder(std::int32_t signalStep, std::int32_t bar, std::int32_t side,
                        std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
   // The entries of a close, the long's first, each as PlaceEntryOrder places
   // it at the close's step.
@@ -95,13 +94,13 @@ class TradeSimulation {
   // Most closes of a held steady side find its exits kept from the last close
   // and only move their bars on: that check and write are inlined here, ahead
   // of the full drafting.
-  void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
-    PlaceExitOrders(market, signalStep, bar, side, Cur());
+  void PlaceExitOrders(std::int32_t signalStep, std::int32_t bar, std::int32_t side) {
+    PlaceExitOrders(signalStep, bar, side, Cur());
   }
   // The same where the caller holds the current market's record `c` (the walk's loop).
-  [[gnu::always_inline]] void PlaceExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
-                                              std::int32_t side, const CalcData& c) {
-    if (!steadySide_[side]) return DraftExitOrders(market, signalStep, bar, side);
+  [[gnu::always_inline]] void PlaceExitOrders(std::int32_t signalStep, std::int32_t bar, std::int32_t side,
+                                              const CalcData& c) {
+    if (!steadySide_[side]) return DraftExitOrders(signalStep, bar, side);
     // The entry bar's close: no exit to keep (KeepSteadyExits keeps none
     // there) or renew.
     if (c.barsInTrade == 0) {
@@ -109,9 +108,9 @@ class TradeSimulation {
     } else if (KeepSteadyExits(side, signalStep, bar, bar)) {
       return;
     }
-    DraftSteadyExits(market, signalStep, bar, side);
+    DraftSteadyExits(signalStep, bar, side);
   }
-  void DraftExitOrders(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
+  void DraftExitOrders(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // A steady side's exits drafted at its entry bar's close, as DraftExitOrders
   // drafts them, and written straight into the empty queue; false where they
   // are not, with nothing changed that the general drafting would not change
@@ -131,8 +130,7 @@ class TradeSimulation {
   std::int32_t StandingSteadyExits(std::int32_t side, std::int32_t bar, std::int32_t market) const;
   [[gnu::always_inline]] bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last,
                                                        std::int32_t market);
-  std::int32_t PlaceProtectiveStop(const GPOrder& stop, const MarketData& market, std::int32_t signalStep,
-                                   std::int32_t bar, std::int32_t side);
+  std::int32_t PlaceProtectiveStop(const GPOrder& stop, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   std::int32_t PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
                                    std::int32_t side, std::int32_t orderType);
   // The same at the close of a held bar, whose step then tries the exit. Where
@@ -226,8 +224,7 @@ class TradeSimulation {
     ProcessQueuedOrders(market, step, bar, success);
   }
   void ProcessQueuedOrders(const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
-  std::int32_t FillMarketOrder(const TradeOrder& order, const MarketData& market, std::int32_t step,
-                               std::int32_t bar, std::int32_t* success);
+  std::int32_t FillMarketOrder(const TradeOrder& order, std::int32_t step, std::int32_t bar, std::int32_t* success);
   // A stop or limit the step's price has reached, as its caller has just
   // found (StopReached, LimitReached): the look is not made again here.
   std::int32_t FillStopOrder(TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
@@ -240,7 +237,7 @@ class TradeSimulation {
   double LimitFillPrice(const TradeOrder& order, const MarketData& market, std::int32_t step, std::int32_t bar,
                         const CalcData& c, const MarketTerms& t);
   void OpenPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk, std::int32_t orderType,
-                    const MarketData& market, std::int32_t step, std::int32_t bar, std::int32_t* success);
+                    std::int32_t step, std::int32_t bar, std::int32_t* success);
   // Its body, inlined where the fills open a position.
   void EnterPosition(std::int32_t side, double orderPrice, double fillPrice, double unitRisk,
                      std::int32_t orderType, std::int32_t step, std::int32_t bar, std::int32_t* success);
@@ -408,7 +405,7 @@ class TradeSimulation {
   [[gnu::always_inline]] TradeOrder* OpenEmptyQueue(std::int32_t n, std::int32_t bar);
   // Drafts a steady side's exits, and remembers those that its close placed
   // through a gathering of its own, from the gathered orders.
-  void DraftSteadyExits(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
+  void DraftSteadyExits(std::int32_t signalStep, std::int32_t bar, std::int32_t side);
   // The slot of the queue where the entry of a flat market's close goes when
   // no order of the bar is queued yet, as QueueOrder would place it, taken
   // for the entry to be written into; nullptr (and nothing changed) otherwise.

@@ -307,7 +307,7 @@ inline void TradingWalk::EndRun(std::int32_t market, CalcData& c, const MarketDa
   c.lastBarOfSession = LastBarOfSession(ws.Terms.items[market], c.barTime) ? 1 : 0;
   const std::int32_t current = ws.CurMarket;
   ws.CurMarket = market;
-  sim.UpdateStopSizes(m, last);
+  sim.UpdateStopSizes(last);
   ws.CurMarket = current;
   c.barsInTrade += last - from + 1;
 }

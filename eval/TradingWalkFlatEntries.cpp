@@ -122,7 +122,7 @@
     ws.QuietRuns.items[market] = QuietRun{from, last + 1, last + 1};
     if (brief) {
       EndRun<true>(market, c, m);
-      sim.UpdateStopSizes(m, last);
+      sim.UpdateStopSizes(last);
     } else {
       EndQuietRun(market, c, m);
     }

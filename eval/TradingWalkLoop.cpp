@@ -319,7 +319,7 @@ template <bool kLone, bool kApart>
           (kLone ? loneSessions && c.barTime == loneSessionEnd : LastBarOfSession(ws.Terms.items[market], c.barTime))
               ? 1
               : 0;
-      sim.UpdateStopSizes(m, bar);
+      sim.UpdateStopSizes(bar);
       const SidesAllowed allowed = networkFilter ? FilterAllows(market, bar, c.stepPrice) : SidesAllowed{};
       const bool longsAllowed = allowed.longs, shortsAllowed = allowed.shorts;
       // Asked only of a side with its signal: most closes have none.
@@ -331,7 +331,7 @@ template <bool kLone, bool kApart>
       // Without an entry the exits gather on their own, as they would here.
       const bool gathering = (enterLong || enterShort) && sim.BeginClosePlacement(bar, market, c);
       if (enterLong || enterShort) sim.PlaceEntryOrders(bar, enterLong, enterShort, checkStop, checkLimit);
-      if (c.position != kFlat) sim.PlaceExitOrders(m, 3, bar, c.position, c);
+      if (c.position != kFlat) sim.PlaceExitOrders(3, bar, c.position, c);
       if (gathering) sim.EndClosePlacement();
       ++c.barsInTrade;
     }

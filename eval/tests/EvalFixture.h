@@ -135,8 +135,8 @@ struct SimBench {
     for (std::int32_t s = 0; s < 4; ++s) Step(market, bar, s);
     CalcData& c = State(market);
     if (placeExits && c.position != kFlat) {
-      sim->UpdateStopSizes(markets.GetMarket(market), bar);
-      sim->PlaceExitOrders(markets.GetMarket(market), 3, bar, c.position);
+      sim->UpdateStopSizes(bar);
+      sim->PlaceExitOrders(3, bar, c.position);
     }
     ++c.barsInTrade;
   }
@@ -159,7 +159,7 @@ struct SimBench {
   // Opens a position on the current market as an earlier fill would have.
   void Hold(std::int32_t side, double price, std::int32_t bar, std::int32_t market = 0) {
     ws.CurMarket = market;
-    sim->OpenPosition(side, price, price, 0.0, 0, markets.GetMarket(market), 0, bar, &success);
+    sim->OpenPosition(side, price, price, 0.0, 0, 0, bar, &success);
     State(market).barsInTrade = 1;
   }
 };

@@ -93,14 +93,13 @@ std::vector<double> QueueState(const EvalWorkspace& ws) {
 // One close of a market as the walk does it: entries of the bar gathered with
 // the exits of the position held.
 void Close(SimBench& b, std::int32_t market, std::int32_t bar, std::int32_t enterSide, std::int32_t exitSignal) {
-  const MarketData& m = b.markets.GetMarket(market);
   CalcData& c = b.State(market);
   c.longExitSignal = c.shortExitSignal = exitSignal;
-  b.sim->UpdateStopSizes(m, bar);
+  b.sim->UpdateStopSizes(bar);
   const bool enter = enterSide != kFlat;
   const bool gathering = enter && b.sim->BeginClosePlacement(bar);
-  if (enter) b.sim->PlaceEntryOrder(m, 3, bar, enterSide, 0, 0);
-  if (c.position != kFlat) b.sim->PlaceExitOrders(m, 3, bar, c.position);
+  if (enter) b.sim->PlaceEntryOrder(3, bar, enterSide, 0, 0);
+  if (c.position != kFlat) b.sim->PlaceExitOrders(3, bar, c.position);
   if (gathering) b.sim->EndClosePlacement();
   ++c.barsInTrade;
 }

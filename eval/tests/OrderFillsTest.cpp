@@ -200,7 +200,7 @@ TEST(ProcessOrders, AnOpenOnlyOrderBehindAStopPlacedAtTheOpenIsGoneAfterIt) {
   b.Pending(kBuy, kPriceMarket, 100.0, 1);  // an entry of the side then held, for the open only
   b.ws.PendingOrders.items[b.ws.PendingOrders.back].openOnly = 1;
   b.ws.CurMarket = 0;
-  b.sim->UpdateStopSizes(b.markets.GetMarket(0), 0);
+  b.sim->UpdateStopSizes(0);
   b.StartBar(0, 1);
   b.Step(0, 1, 0);
   ASSERT_EQ(b.Trades().count, 1);
@@ -243,7 +243,7 @@ TEST(ProcessOrders, AStopPlacedMidPassJoinsTheQueueInItsTakenOrder) {
   b.Pending(kSell, kPriceStop, 40.0, 1, kCategoryEntry, 1);                   // c
   b.Pending(kSell, kPriceLimit, 120.0, 1, kCategoryExit, 0, kExitAtTargetPrice);  // d
   b.ws.CurMarket = 0;
-  b.sim->UpdateStopSizes(b.markets.GetMarket(0), 0);
+  b.sim->UpdateStopSizes(0);
   b.StartBar(0, 1);
   b.Step(0, 1, 0);
   ASSERT_EQ(b.Trades().count, 1);

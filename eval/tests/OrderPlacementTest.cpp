@@ -26,8 +26,8 @@ TEST(PlaceProtectiveStop, MoneyStopRoundedDownToTheTick) {
   // The entry order's risk, from the stop size at the signal bar's close.
   b.StartBar(0, 0);
   b.State().stepPrice = 100.0;
-  b.sim->UpdateStopSizes(b.markets.GetMarket(0), 0);
-  b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kLong, 0, 0);
+  b.sim->UpdateStopSizes(0);
+  b.sim->PlaceEntryOrder(3, 0, kLong, 0, 0);
   ASSERT_EQ(b.ws.PendingOrders.Count(), 1);
   EXPECT_DOUBLE_EQ(b.ws.PendingOrders.Front().unitRisk, 10.0 * 50.0 + 12.5);
   b.WalkBar(0, 1);
@@ -168,8 +168,8 @@ TEST(QueueOrder, SellLimitBelowABuyStopIsTriedFirst) {
   SimBench b(std::move(g), MakeRunMarkets({MakeMarket(FlatBars(3))}));
   b.StartBar(0, 0);
   b.State().stepPrice = 100.0;
-  b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kLong, 0, 0);
-  b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kShort, 0, 0);
+  b.sim->PlaceEntryOrder(3, 0, kLong, 0, 0);
+  b.sim->PlaceEntryOrder(3, 0, kShort, 0, 0);
   const std::vector<TradeOrder> q = Queued(b.ws);
   ASSERT_EQ(q.size(), 2u);
   EXPECT_EQ(q[0].action, kSell);
@@ -228,7 +228,7 @@ TEST(PlaceExitOrders, TimeExitOverMidnightSession) {
     b.ws.PendingOrders.back = -1;
     b.State().barTime = time;
     b.State().stepPrice = 100.0;
-    b.sim->PlaceExitOrders(b.markets.GetMarket(0), 3, 1, kLong);
+    b.sim->PlaceExitOrders(3, 1, kLong);
     EXPECT_EQ(b.ws.PendingOrders.Count(), due ? 1 : 0) << time;
   }
 }
@@ -255,7 +255,7 @@ TEST(PlaceExitOrders, FixedTargetsFollowEachEntry) {
       b.ws.PendingOrders.back = -1;
       b.Hold(h.side, h.entry, 1);
       b.State().stepPrice = 100.0;
-      b.sim->PlaceExitOrders(b.markets.GetMarket(0), 3, 1, h.side);
+      b.sim->PlaceExitOrders(3, 1, h.side);
       const std::vector<TradeOrder> q = Queued(b.ws);
       ASSERT_EQ(q.size(), 1u);
       EXPECT_DOUBLE_EQ(q[0].price, h.want) << type << " " << h.side << " " << h.entry;
@@ -289,7 +289,7 @@ TEST(PlaceExitOrders, LongListDraftsEachDueExit) {
     b.Hold(kLong, 100.0, 1);
     b.State().barsInTrade = k.barsInTrade;
     b.State().stepPrice = 100.0;
-    b.sim->PlaceExitOrders(b.markets.GetMarket(0), 3, 1, kLong);
+    b.sim->PlaceExitOrders(3, 1, kLong);
     const std::vector<TradeOrder> q = Queued(b.ws);
     std::int32_t targets = 0, market = 0;
     for (const TradeOrder& o : q) {
@@ -325,7 +325,7 @@ TEST(PlaceExitOrders, LongListRefusedItsRoomFailsThePreparation) {
   ASSERT_TRUE(b.sim->PrepareMarkets());
   b.Hold(kLong, 100.0, 1);
   b.State().stepPrice = 100.0;
-  b.sim->PlaceExitOrders(b.markets.GetMarket(0), 3, 1, kLong);
+  b.sim->PlaceExitOrders(3, 1, kLong);
   EXPECT_EQ(Queued(b.ws).size(), static_cast<std::size_t>(kExits));
 }
 
@@ -359,8 +359,8 @@ TEST(PlaceEntryOrder, MoneyStopRiskFollowsTheMarketAndSide) {
       b.ws.PendingOrders.back = -1;
       b.StartBar(e.market, 0);
       b.State(e.market).stepPrice = 100.0;
-      b.sim->UpdateStopSizes(b.markets.GetMarket(e.market), 0);
-      b.sim->PlaceEntryOrder(b.markets.GetMarket(e.market), 3, 0, e.side, 0, 0);
+      b.sim->UpdateStopSizes(0);
+      b.sim->PlaceEntryOrder(3, 0, e.side, 0, 0);
       return b.ws.PendingOrders.Count() == 1 ? b.ws.PendingOrders.Front().unitRisk : -1.0;
     };
     for (const Entry& e : entries)
@@ -379,9 +379,9 @@ TEST(PlaceEntryOrder, WellFormedCheckDropsABuyStopBelowTheClose) {
   SimBench b(std::move(g), MakeRunMarkets({MakeMarket(FlatBars(3))}));
   b.StartBar(0, 0);
   b.State().stepPrice = 100.0;
-  b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kLong, 1, 0);
+  b.sim->PlaceEntryOrder(3, 0, kLong, 1, 0);
   EXPECT_TRUE(b.ws.PendingOrders.IsEmpty());
-  b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, kLong, 0, 0);
+  b.sim->PlaceEntryOrder(3, 0, kLong, 0, 0);
   EXPECT_EQ(b.ws.PendingOrders.Count(), 1);
 }
 
@@ -555,7 +555,7 @@ TEST(PlaceEntryOrder, AnEntryOnTheTickGridIsPlacedAtItsPrice) {
     SimBench b(std::move(g), MakeRunMarkets({m}));
     b.StartBar(0, 0);
     b.State().stepPrice = c.price + (c.type == kEnterOnStopPrice ? -1.0 : 1.0) * (c.side == kLong ? 2 : -2) * c.tick;
-    b.sim->PlaceEntryOrder(b.markets.GetMarket(0), 3, 0, c.side, 0, 0);
+    b.sim->PlaceEntryOrder(3, 0, c.side, 0, 0);
     const std::vector<TradeOrder> q = Queued(b.ws);
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].price, c.price);
