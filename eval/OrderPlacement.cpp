@@ -76,12 +76,13 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
 // close: what the general placement comes to for it, without its search for
 // a partner. It is written over the first of the market's expiring orders at
 // the queue's end, or else into the free slot at the end.
-[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntrySlot(std::int32_t bar) {
+[[gnu::always_inline]] inline TradeOrder* TradeSimulation::FlatEntrySlot(std::int32_t bar, std::int32_t action,
+                                                                        std::int32_t priceKind, double price) {
   const std::int32_t market = ws_.CurMarket;
   if (batch_.active || !ws_.RenewEntriesInPlace || market < 0 || market >= kLevelMarkets) return nullptr;
   // An order of the market already queued at this close may be the entry's
-  // partner: the general placement looks for it.
-  if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return nullptr;
+  // partner: mostly the other side's entry, else the general placement looks.
+  if (queuedBar_[static_cast<std::size_t>(market)] >= bar) return FlatPairSlot(bar, action, priceKind, price);
   const CalcData& c = ws_.MarketStates.items[market];
   if (c.position != kFlat) return nullptr;
   GPQueueF<TradeOrder>& q = ws_.PendingOrders;
@@ -97,6 +98,39 @@ void TradeSimulation::WorkOutStopSizes(std::int32_t bar) {
   OrdersChanged(market);
   NoteQueued(market, bar);
   return q.items + at;
+}
+
+TradeOrder* TradeSimulation::FlatPairSlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind,
+                                          double price) {
+  const std::int32_t market = ws_.CurMarket;
+  const CalcData& c = ws_.MarketStates.items[market];
+  GPQueueF<TradeOrder>& q = ws_.PendingOrders;
+  // A push that would move or grow the queue is left to the general placement.
+  if (c.position != kFlat || q.IsEmpty() || q.back + 1 >= q.capacity) return nullptr;
+  // The partner: the first entry of the other side placed at this close.
+  std::int32_t at = q.front;
+  for (; at <= q.back; ++at) {
+    const TradeOrder& x = q.items[at];
+    if (x.marketIndex == market && x.category == kCategoryEntry && x.action != action && x.signalBar == bar) break;
+  }
+  if (at > q.back) return nullptr;
+  const TradeOrder& p = q.items[at];
+  const bool sellFirst = action == kSell ? SellFirst(priceKind, price, p.priceKind, p.price)
+                                         : SellFirst(p.priceKind, p.price, priceKind, price);
+  const bool after = (action == kSell) != sellFirst;
+  // Behind the partner, an entry takes the slot of the market's expiring
+  // orders that follow it directly; else it goes in beside the partner, the
+  // orders from there on moving a slot back.
+  std::int32_t to = after ? at + 1 : at;
+  if (after && bar < c.lastBar && ExpiringTail(market, bar) == to) {
+    ++ws_.EntriesRenewed;
+  } else {
+    ++q.back;
+    OpenSlotAt(q.items, to, q.back);
+  }
+  OrdersChanged(market);
+  NoteQueued(market, bar);
+  return q.items + to;
 }
 
 [[gnu::always_inline]] inline TradeSimulation::EntryPricer TradeSimulation::MakeEntryPricer(
@@ -245,7 +279,7 @@ void TradeSimulation::PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts
   }
 
   const std::int32_t action = buy ? kBuy : kSell;
-  TradeOrder* const slot = FlatEntrySlot(bar);
+  TradeOrder* const slot = FlatEntrySlot(bar, action, priceKind, price);
   if (slot == nullptr)
     QueueEntry(action, priceKind, type, price, unitRisk, bar, signalStep);
   else

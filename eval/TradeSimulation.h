@@ -409,7 +409,13 @@ class TradeSimulation {
   // The slot of the queue where the entry of a flat market's close goes when
   // no order of the bar is queued yet, as QueueOrder would place it, taken
   // for the entry to be written into; nullptr (and nothing changed) otherwise.
-  TradeOrder* FlatEntrySlot(std::int32_t bar);
+  // The entry's action, kind and price place the other side's entry of the
+  // close beside the first (FlatPairSlot).
+  TradeOrder* FlatEntrySlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
+  // The slot of the entry of a flat close's second side, placed beside its
+  // partner, the other side's entry of the close, as QueueOrder would place
+  // it; nullptr (and nothing changed) where that is not seen at a glance.
+  TradeOrder* FlatPairSlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
   // PlaceEntryOrder's steps.
   void PlaceEntry(std::int32_t signalStep, std::int32_t bar, std::int32_t side, std::int32_t checkStopEntry,
                   std::int32_t checkLimitEntry);
