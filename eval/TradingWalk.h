@@ -65,9 +65,10 @@
 //     A set's pass over its trades is compiled for the usual run, its lists
 //     written at counts held in locals (SetPass.cpp).
 //   ShareSpanFigures          14 / 12 / 1.6 / 2.9
-//     The trading days of a span come from day starts kept from run to run,
-//     and the curve correlations of nested spans from one sweep
-//     (SegmentStats.cpp, CurveCorrelation.cpp).
+//     The day starts that give a span's trading days are kept from run to
+//     run while the merged bars and dates stay those they were made from
+//     (DayStartsSource.cpp), and the curve correlations of nested spans come
+//     from one sweep (CurveCorrelation.cpp).
 //   TradesInOwnBlock          2.1 / 1.9 / 3.4 / 0.7
 //     A genome's run writes its trades in the block its last run left it
 //     (SimulateTrades.cpp).
