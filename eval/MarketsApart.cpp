@@ -18,7 +18,6 @@
 #include <cstring>
 #include <numeric>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 
 #include "eval/AppendInPlace.h"
@@ -188,35 +187,23 @@ template <bool kInRow>
     if (next[i] < end) place[i] = newIndex[next[i]];
   }
   const std::int32_t total = walked > 0 ? tradesEnd[static_cast<std::size_t>(walked - 1)] : 0;
-  // Compiled for two to four markets, whose look for the least place is
-  // written out, and for any. A trade's place is read before its number
-  // takes it over.
-  auto merge = [&](auto fixed) {
-    constexpr std::size_t kFixed = decltype(fixed)::value;
-    const std::size_t markets = kFixed != 0 ? kFixed : static_cast<std::size_t>(walked);
-    for (std::int32_t numbered = 0; numbered < total; ++numbered) {
-      std::size_t first = 0;
-      std::int32_t least = place[0];
-#pragma GCC unroll 4
-      for (std::size_t m = 1; m < markets; ++m) {
-        if (place[m] < least) {
-          least = place[m];
-          first = m;
-        }
+  // A trade's place is read before its number takes it over.
+  const std::size_t markets = static_cast<std::size_t>(walked);
+  for (std::int32_t numbered = 0; numbered < total; ++numbered) {
+    std::size_t first = 0;
+    std::int32_t least = place[0];
+    for (std::size_t m = 1; m < markets; ++m) {
+      if (place[m] < least) {
+        least = place[m];
+        first = m;
       }
-      const std::int32_t t = next[first]++;
-      newIndex[t] = numbered;
-      byNumber[numbered] = t;
-      place[first] = t + 1 == tradesEnd[first] ? kPast : newIndex[t + 1];
     }
-    return true;
-  };
-  switch (walked) {
-    case 2: return merge(std::integral_constant<std::size_t, 2>{});
-    case 3: return merge(std::integral_constant<std::size_t, 3>{});
-    case 4: return merge(std::integral_constant<std::size_t, 4>{});
-    default: return merge(std::integral_constant<std::size_t, 0>{});
+    const std::int32_t t = next[first]++;
+    newIndex[t] = numbered;
+    byNumber[numbered] = t;
+    place[first] = t + 1 == tradesEnd[first] ? kPast : newIndex[t + 1];
   }
+  return true;
 }
 
 // Whether the run ends without results (stopped, timed out or failed): such
