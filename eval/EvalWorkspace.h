@@ -13,14 +13,12 @@
 #include "core/GPQueueF.h"
 #include "eval/DayStartsSource.h"
 #include "eval/EquityStats.h"
-#include "eval/OrderNodeReuse.h"
 #include "eval/OrderRowLoans.h"
 #include "eval/PositionSizing.h"
 #include "eval/MarketPrints.h"
 #include "eval/SegmentStats.h"
 #include "eval/SeriesCache.h"
 #include "eval/SeriesKeys.h"
-#include "eval/SubtreeReuse.h"
 #include "data/GPMarkets.h"
 #include "eval/MarketBarMerge.h"
 #include "genome/SimulationRecords.h"
@@ -217,8 +215,6 @@ struct EvalWorkspace {
   GPArrayF<double> TreeSeries, NNOutput, OrderSeries[3], OrderInput, OrderValue, AlignScratch;
   GPArrayF<double> OrderZeros;  // zeros on every bar, never written otherwise: an order node without a function
   GPArrayF<GPArrayF<double>> NNInputSeries;
-  SubtreeReuse Reuse;  // the subtrees one market's condition trees share, planned per market
-  OrderNodeReuse OrderReuse;  // the order nodes computed for the current market
   indicators::KernelScratch KernelWork;  // the indicator kernels' work series, lent while trees are evaluated
   // Whether the kernels get KernelWork: with it they take their shortcuts
   // (extremes and window ranges from blocks); tests clear it to compare with
@@ -229,15 +225,16 @@ struct EvalWorkspace {
   // tests clear it to compare the two.
   bool SharePriceSeries = true;
   // The series of rule subtrees and order nodes computed for this worker's
-  // earlier evaluations, taken instead of being computed again; their keys,
-  // made per market of a run; and the markets' prints the keys hold. Tests
-  // clear ShareSeries to compare with every series computed afresh.
+  // earlier evaluations or earlier in this one, taken instead of being
+  // computed again; their keys, made per market of a run; and the markets'
+  // prints the keys hold. Tests clear ShareSeries to compare with every
+  // series computed afresh.
   SeriesCache SharedSeries;
   SeriesKeys SeriesKeyStack;
   MarketPrints Prints;
   bool ShareSeries = true;
   // Set by the evaluation for a stress sample on randomised prices: its
-  // series are never met again, so none is looked for or kept.
+  // series are never met again after it.
   bool RandomPricesRun = false;
   // The price rows lent to the orders of the genome being evaluated.
   OrderRowLoans OrderRows;

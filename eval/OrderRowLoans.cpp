@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "eval/OrderNodeReuse.h"
+#include "eval/OrderNodeKey.h"
 #include "genome/GPGenome.h"
 
 void OrderRowLoans::Lend(GPArray<GPOrder>& orders, std::int32_t market, std::int32_t bars) {

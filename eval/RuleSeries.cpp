@@ -188,29 +188,21 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
                          GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
                          bool onlyFirst);
 
-// EvaluateNode without looking among the series kept from earlier
-// evaluations: a subtree met before in the market's trees takes the series
-// kept then.
-std::int32_t ReuseOrCompute(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
-                            GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
-                            bool onlyFirst, std::int32_t& indicatorIndex) {
-  const SubtreeReuse::Occurrence* reuse = ws.Reuse.Find(tree, index);
-  if (reuse == nullptr) return ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
-  if (reuse->take >= 0 && ws.Reuse.Take(reuse->take, out, indicatorIndex)) {
-    index = reuse->end;
-    return 1;
-  }
-  const std::int32_t result = ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
-  if (result != 0 && reuse->keep >= 0 && !Stopped(run)) ws.Reuse.Keep(reuse->keep, out, indicatorIndex);
-  return result;
-}
-
 // Copies the series `found` into `out`; false when there is none or storage was refused.
 bool TakeFound(const SeriesCache::Found& found, GPArrayF<double>& out, std::int32_t& indicatorIndex) {
   if (found.values == nullptr || !FitCount(out, found.count)) return false;
   indicators::CopyRow(found.values, found.count, out.items);
   indicatorIndex = found.indicatorIndex;
   return true;
+}
+
+// Keeps the series computed under the key at `mark` for a later occurrence
+// in this evaluation or, where the prices were not drawn, a later evaluation.
+void KeepSeries(EvalWorkspace& ws, const SeriesKeys::Mark& mark, const GPArrayF<double>& series,
+                std::int32_t indicatorIndex) {
+  const bool again = ws.SeriesKeyStack.Repeats(mark);
+  if (again || !ws.SeriesKeyStack.Drawn())
+    ws.SharedSeries.Keep(ws.SeriesKeyStack.KeyAt(mark), series.items, series.count, indicatorIndex, again);
 }
 
 // EvaluateTree; `onlyFirst` when only the subtree's first value will be read.
@@ -225,15 +217,14 @@ std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
   std::int32_t& indicatorIndex = run.error != nullptr ? run.error->indicatorIndex : scratchIndex;
   SeriesKeys& keys = ws.SeriesKeyStack;
   SeriesKeys::Mark mark;
-  if (!keys.PushSubtree(tree, index, mark))
-    return ReuseOrCompute(g, ws, markets, index, out, tree, depth, run, onlyFirst, indicatorIndex);
+  if (!keys.PushSubtree(tree, index, mark)) return ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
   if (TakeFound(ws.SharedSeries.Find(keys.KeyAt(mark)), out, indicatorIndex)) {
     index = mark.end;
     keys.Pop(mark);
     return 1;
   }
-  const std::int32_t result = ReuseOrCompute(g, ws, markets, index, out, tree, depth, run, onlyFirst, indicatorIndex);
-  if (result != 0 && !Stopped(run)) ws.SharedSeries.Keep(keys.KeyAt(mark), out.items, out.count, indicatorIndex);
+  const std::int32_t result = ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
+  if (result != 0 && !Stopped(run)) KeepSeries(ws, mark, out, indicatorIndex);
   keys.Pop(mark);
   return result;
 }
@@ -358,10 +349,8 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
 
 namespace {
 
-// The series of an order node kept from an earlier evaluation on the same
-// bars, copied into `out`; false when none is kept.
-bool TakeSharedOrderNode(EvalWorkspace& ws, const OrderNodeReuse::Key& key, GPArrayF<double>& out,
-                         std::int32_t& indicatorIndex) {
+// The series of an order node kept under `key`, copied into `out`; false when none is kept.
+bool TakeOrderNode(EvalWorkspace& ws, const OrderNodeKey& key, GPArrayF<double>& out, std::int32_t& indicatorIndex) {
   SeriesKeys::Mark mark;
   if (!ws.SeriesKeyStack.PushOrderNode(key, mark)) return false;
   const bool taken = TakeFound(ws.SharedSeries.Find(ws.SeriesKeyStack.KeyAt(mark)), out, indicatorIndex);
@@ -369,18 +358,18 @@ bool TakeSharedOrderNode(EvalWorkspace& ws, const OrderNodeReuse::Key& key, GPAr
   return taken;
 }
 
-void KeepSharedOrderNode(EvalWorkspace& ws, const OrderNodeReuse::Key& key, const GPArrayF<double>& series,
-                         std::int32_t indicatorIndex) {
+void KeepOrderNode(EvalWorkspace& ws, const OrderNodeKey& key, const GPArrayF<double>& series,
+                   std::int32_t indicatorIndex) {
   SeriesKeys::Mark mark;
   if (!ws.SeriesKeyStack.PushOrderNode(key, mark)) return;
-  ws.SharedSeries.Keep(ws.SeriesKeyStack.KeyAt(mark), series.items, series.count, indicatorIndex);
+  KeepSeries(ws, mark, series, indicatorIndex);
   ws.SeriesKeyStack.Pop(mark);
 }
 
-// ComputeOrderPrices, taking the series of nodes computed before for the same
-// market from the workspace.
-std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
-                         std::int32_t market, const RunContext& run) {
+}  // namespace
+
+std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
+                                std::int32_t market, const RunContext& run) {
   const MarketData& m = markets.GetMarket(market);
   const std::int32_t bars = m.barCount;
   if (bars <= 0) {
@@ -415,10 +404,9 @@ std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& order
         continue;
       }
       GPArrayF<double>& out = ws.OrderSeries[k];
-      OrderNodeReuse::Key key;
-      const bool keyed = OrderNodeReuse::KeyOf(group, Table(run), bars, key);
-      if (keyed && (ws.OrderReuse.Take(key, out, error.indicatorIndex) ||
-                    TakeSharedOrderNode(ws, key, out, error.indicatorIndex))) {
+      OrderNodeKey key;
+      const bool keyed = OrderNodeKeyOf(group, Table(run), bars, key);
+      if (keyed && TakeOrderNode(ws, key, out, error.indicatorIndex)) {
         if (Stopped(run)) return 0;
         continue;
       }
@@ -437,10 +425,7 @@ std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& order
         if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;
-        if (!Stopped(run)) {
-          ws.OrderReuse.Keep(key, out, error.indicatorIndex);
-          KeepSharedOrderNode(ws, key, out, error.indicatorIndex);
-        }
+        if (!Stopped(run)) KeepOrderNode(ws, key, out, error.indicatorIndex);
       } else if (group.nodeType >= kFirstCustomNodeType) {
         std::fill(out.begin(), out.end(), 0.0);
         const std::int32_t n = group.nodeType - kFirstCustomNodeType;
@@ -458,14 +443,6 @@ std::int32_t OrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& order
     if (ok == 0) return 0;
   }
   return 1;
-}
-
-}  // namespace
-
-std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
-                                std::int32_t market, const RunContext& run) {
-  ws.OrderReuse.Clear();
-  return OrderPrices(g, ws, orders, markets, market, run);
 }
 
 std::int32_t ComputeNNIndicator(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
@@ -530,36 +507,38 @@ std::int32_t ComputeNNIndicator(GPGenome& g, EvalWorkspace& ws, const GPMarkets&
 std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets,
                                                  std::int32_t market, const RunContext& run) {
   ws.SeriesMarket = market;
-  // Nothing kept for this market outlives the call; the series kept across
-  // evaluations are looked for only during it.
-  struct ForgetPlans {
+  const GPSettings& b = g.CodeSettings;
+  const bool longEntry = g.LongOrders.count > 0 && b.MarketSides != 1;
+  const bool shortEntry = g.ShortOrders.count > 0 && b.MarketSides != 0;
+  const bool longExit = FindOrderOfType(kExitAtMarket, g.LongOrders) > 0 && b.MarketSides != 1;
+  const bool shortExit = FindOrderOfType(kExitAtMarket, g.ShortOrders) > 0 && b.MarketSides != 0;
+  const bool longPrices = b.MarketSides == 0 || b.MarketSides == 2;
+  const bool shortPrices = b.MarketSides == 1 || b.MarketSides == 2;
+  const std::int32_t bars = markets.GetMarket(market).barCount;
+  // Keys are made for this call only. The series of drawn prices are kept
+  // for their repeats in this call alone, and go when it ends.
+  struct EndKeys {
     EvalWorkspace& ws;
-    ~ForgetPlans() {
-      ws.Reuse.Clear();
-      ws.OrderReuse.Clear();
+    const std::int64_t keptBefore = ws.SharedSeries.kept;
+    ~EndKeys() {
+      if (ws.SeriesKeyStack.Ready() && ws.SeriesKeyStack.Drawn()) ws.SharedSeries.DropNewest(ws.SharedSeries.kept - keptBefore);
       ws.SeriesKeyStack.End();
     }
-  } forget{ws};
-  if (ws.ShareSeries && !ws.RandomPricesRun && ws.SharedSeries.Bound() > 0)
-    ws.SeriesKeyStack.Begin(ws, markets, market, g.BarsBack);
-  const GPSettings& b = g.CodeSettings;
+  } endKeys{ws};
+  if (ws.ShareSeries && ws.SharedSeries.Bound() > 0 &&
+      ws.SeriesKeyStack.Begin(ws, markets, market, g.BarsBack, ws.RandomPricesRun)) {
+    // The condition trees and the price orders in the order they are computed below.
+    const RuleTree* trees[4] = {longEntry ? &g.LongEntryTree : nullptr, shortEntry ? &g.ShortEntryTree : nullptr,
+                                longExit ? &g.LongExitTree : nullptr, shortExit ? &g.ShortExitTree : nullptr};
+    const GPArray<GPOrder>* lists[2] = {longPrices ? &g.LongOrders : nullptr, shortPrices ? &g.ShortOrders : nullptr};
+    ws.SeriesKeyStack.NoteRepeats(trees, 4, lists, 2, Table(run), bars);
+  }
   const bool network = g.BuildSettings.UseNNIndicator != 0 && b.UseNNIndicator != 0;
   const CalcData& c = ws.MarketStates[market];
   if (network) {
     if (run.error != nullptr) run.error->indicatorIndex = kLogicIndicator;
     if (ComputeNNIndicator(g, ws, markets, market, ws.NNOutput, run) == 0) return 0;
   }
-  const bool longEntry = g.LongOrders.count > 0 && b.MarketSides != 1;
-  const bool shortEntry = g.ShortOrders.count > 0 && b.MarketSides != 0;
-  const bool longExit = FindOrderOfType(kExitAtMarket, g.LongOrders) > 0 && b.MarketSides != 1;
-  const bool shortExit = FindOrderOfType(kExitAtMarket, g.ShortOrders) > 0 && b.MarketSides != 0;
-  // The condition trees in the order they are evaluated below; the plan holds
-  // for this market only.
-  const RuleTree* trees[SubtreeReuse::kMaxTrees] = {longEntry ? &g.LongEntryTree : nullptr,
-                                                    shortEntry ? &g.ShortEntryTree : nullptr,
-                                                    longExit ? &g.LongExitTree : nullptr,
-                                                    shortExit ? &g.ShortExitTree : nullptr};
-  ws.Reuse.Plan(trees, SubtreeReuse::kMaxTrees);
   auto condition = [&](const RuleTree& tree, ConditionSeries& into, double gate) {
     std::int32_t index = 0;
     GPArrayF<double>& e = ws.TreeSeries;
@@ -582,16 +561,9 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
   if (shortEntry && !condition(g.ShortEntryTree, ws.ShortEntrySeries, network ? -0.5 : 0.0)) return 0;
   if (longExit && !condition(g.LongExitTree, ws.LongExitSeries, 0.0)) return 0;
   if (shortExit && !condition(g.ShortExitTree, ws.ShortExitSeries, 0.0)) return 0;
-  ws.Reuse.Clear();
-  // Both sides' orders share the nodes they have in common.
-  const bool longPrices = b.MarketSides == 0 || b.MarketSides == 2;
-  const bool shortPrices = b.MarketSides == 1 || b.MarketSides == 2;
-  const GPArray<GPOrder>* lists[2] = {longPrices ? &g.LongOrders : nullptr, shortPrices ? &g.ShortOrders : nullptr};
-  const std::int32_t bars = markets.GetMarket(market).barCount;
-  ws.OrderReuse.Plan(lists, 2, Table(run), bars);
   if (longPrices) ws.OrderRows.Lend(g.LongOrders, market, bars);
   if (shortPrices) ws.OrderRows.Lend(g.ShortOrders, market, bars);
-  if (longPrices && OrderPrices(g, ws, g.LongOrders, markets, market, run) == 0) return 0;
-  if (shortPrices && OrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0) return 0;
+  if (longPrices && ComputeOrderPrices(g, ws, g.LongOrders, markets, market, run) == 0) return 0;
+  if (shortPrices && ComputeOrderPrices(g, ws, g.ShortOrders, markets, market, run) == 0) return 0;
   return 1;
 }

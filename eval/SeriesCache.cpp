@@ -214,17 +214,24 @@ SeriesCache::Found SeriesCache::Find(const Key& key) {
   return {Block(slot), s.count, s.indicatorIndex};
 }
 
-bool SeriesCache::Keep(const Key& key, const double* values, std::int32_t count, std::int32_t indicatorIndex) {
+void SeriesCache::DropNewest(std::int64_t count) {
+  for (; count > 0 && newest_ >= 0; --count) Drop(newest_);
+}
+
+bool SeriesCache::Keep(const Key& key, const double* values, std::int32_t count, std::int32_t indicatorIndex,
+                       bool again) {
   if (count <= 0 || ValueBytes(count) + WordBytes(key.count) > bound_) return false;
   if (Lookup(key) >= 0) return true;
-  if (offered_.count == 0) {
-    if (!FitCount(offered_, kOfferedPlaces)) return false;
-    std::fill(offered_.begin(), offered_.end(), 0);
-  }
-  std::uint64_t& offered = offered_.items[key.hash & (kOfferedPlaces - 1)];
-  if (offered != key.hash) {
-    offered = key.hash;
-    return false;
+  if (!again) {
+    if (offered_.count == 0) {
+      if (!FitCount(offered_, kOfferedPlaces)) return false;
+      std::fill(offered_.begin(), offered_.end(), 0);
+    }
+    std::uint64_t& offered = offered_.items[key.hash & (kOfferedPlaces - 1)];
+    if (offered != key.hash) {
+      offered = key.hash;
+      return false;
+    }
   }
   // A series longer than the blocks makes them all anew at its length.
   if (count > blockLength_) SetBlockLength(count);
@@ -246,6 +253,7 @@ bool SeriesCache::Keep(const Key& key, const double* values, std::int32_t count,
   s.indicatorIndex = indicatorIndex;
   s.live = true;
   ++live_;
+  ++kept;
   Place(slot);
   LinkNewest(slot);
   // Keys longer than the ones before may leave the cache above its bound.

@@ -58,17 +58,22 @@ class SeriesCache {
   // The series kept under `key`, now the most recently used; none when not kept.
   Found Find(const Key& key);
   // Keeps a copy of the `count` values under `key` with the indicator index,
-  // once the key was offered before (a series met only once is never asked
-  // for again, and keeping each would only fill fresh memory); false when it
-  // is not kept (offered first, too large for the bound, or storage refused).
-  bool Keep(const Key& key, const double* values, std::int32_t count, std::int32_t indicatorIndex);
+  // once the key was offered before or where it is known to be asked for
+  // `again` (a series met only once is never asked for again, and keeping
+  // each would only fill fresh memory); false when it is not kept (offered
+  // first, too large for the bound, or storage refused).
+  bool Keep(const Key& key, const double* values, std::int32_t count, std::int32_t indicatorIndex,
+            bool again = false);
+  // Forgets the `count` most recently used series.
+  void DropNewest(std::int64_t count);
   // Forgets every series and every key offered, keeping the storage for the next.
   void Forget();
   // Forgets every series and gives all storage back.
   void Clear();
 
-  // Since the cache was made: lookups that found a series, and those that did not.
-  std::int64_t hits = 0, misses = 0;
+  // Since the cache was made: lookups that found a series, those that did
+  // not, and the series kept.
+  std::int64_t hits = 0, misses = 0, kept = 0;
 
  private:
   struct Slot {

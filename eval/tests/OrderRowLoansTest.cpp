@@ -5,7 +5,7 @@
 
 #include "eval/EvaluateGenome.h"
 #include "eval/MarketBarMerge.h"
-#include "eval/OrderNodeReuse.h"
+#include "eval/OrderNodeKey.h"
 #include "eval/tests/EvalFixture.h"
 #include "genome/MutationRates.h"
 #include "genome/RandomStrategy.h"

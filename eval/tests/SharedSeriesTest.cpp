@@ -216,6 +216,63 @@ TEST(SharedSeries, BredGenerationsAndStressSamplesScoreAlikeWithAndWithoutKeptSe
   EXPECT_GT(hits, 150);
 }
 
+GPOrder PriceOrder(GPOrderType type, std::int32_t length) {
+  GPOrder o = Order(type);
+  o.node1.nodeType = genome_test::kHighest;
+  o.node1.inputType = genome_test::kHigh;
+  o.node1.param1 = length;
+  return o;
+}
+
+// Close compared with the simple average of `length` closes.
+RuleTree CloseAgainstAverage(GPNodeType comparison, double length) {
+  return genome_test::MakeTree({{comparison},
+                                {genome_test::kClose},
+                                {genome_test::kSMA},
+                                {genome_test::kClose},
+                                {genome_test::kConstant, length, 1}});
+}
+
+// A subtree or an order node that occurs twice in one strategy is computed
+// once, on real prices and on every stress sample of drawn prices, whose
+// series are not kept past their sample; the strategy scores as with every
+// series computed.
+TEST(SharedSeries, ASeriesOccurringTwiceInOneEvaluationIsComputedOnce) {
+  struct Case {
+    const char* name;
+    double shortLength;       // the short entry's average; 10 repeats the long one's
+    std::int32_t stopLength;  // the stop's highest; 6 repeats the target's
+    std::int32_t drawnSamples;
+    std::int64_t hits;
+  } cases[] = {
+      {"nothing repeated", 12, 7, 0, 0},
+      {"an average in both entries", 10, 7, 0, 1},
+      {"a highest in two exits", 12, 6, 0, 1},
+      {"both, and on drawn prices", 10, 6, 3, 2 * 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pair p(MakeRunMarkets({MakeMarket(Waves(300, 0.0))}));
+    GPSettings s = BuildSet(0);
+    if (c.drawnSamples > 0) {
+      s = BuildSet(2);
+      s.RandomizeInputs = 0;
+      s.MCIterations = c.drawnSamples;
+    }
+    GPGenome g = FreshGenome(s, 4);
+    g.LongEntryTree = CloseAgainstAverage(genome_test::kGreaterThan, 10);
+    g.ShortEntryTree = CloseAgainstAverage(genome_test::kLessThan, c.shortLength);
+    g.LongOrders = Orders({Order(kEnterAtMarket), PriceOrder(kExitAtTargetPrice, 6),
+                           PriceOrder(kProtectiveStopPrice, c.stopLength)});
+    g.ShortOrders = Orders({Order(kEnterAtMarket, kSideShort)});
+    ASSERT_NO_FATAL_FAILURE(p.Evaluate(g, 5u));
+    EXPECT_EQ(p.evaluated, 1);
+    EXPECT_EQ(p.kept.SharedSeries.hits, c.hits);
+    // What stays kept is what the evaluation on real prices met twice.
+    EXPECT_EQ(p.kept.SharedSeries.SeriesKept(), c.drawnSamples > 0 ? 2 : c.hits);
+  }
+}
+
 // A market whose bars are written again in place is told apart once the
 // workspace forgets its markets, as a new run does; a copy of the same bars
 // lying elsewhere takes what was kept.
