@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
 #include "eval/EvalWorkspace.h"
@@ -8,30 +7,7 @@
 #include "eval/RunContext.h"
 #include "genome/GPGenome.h"
 
-namespace {
-
 constexpr double kZeroRange = 2.220446049250313e-16;  // 2^-52
-
-// A cancel or time-out between inputs stops the whole run, as in the rule series.
-bool Stopped(const RunContext& run) {
-  const bool cancel = run.cancelEvent != nullptr && run.cancelEvent->IsSet();
-  if (!cancel && GlobalStopFlag.load() == 0 && !run.TimedOut()) return false;
-  if (run.cancelEvent != nullptr) run.cancelEvent->Set();
-  GlobalStopFlag.store(1);
-  if (run.TimedOut())
-    run.SetError(kErrTimedOut);
-  else
-    run.SetErrorOnce(kErrCancelled);
-  return true;
-}
-
-std::int32_t OutOfMemory(const RunContext& run) {
-  if (run.cancelEvent != nullptr) run.cancelEvent->Set();
-  run.SetError(kErrOutOfMemory);
-  return 0;
-}
-
-}  // namespace
 
 std::int32_t ComputeNNInputs(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, const GPSettings& settings,
                              GPArray<GPArrayF<GPArrayF<double>>>& out, const RunContext& run) {
@@ -40,7 +16,7 @@ std::int32_t ComputeNNInputs(GPGenome& g, EvalWorkspace& ws, const GPMarkets& ma
   const std::int32_t look = std::max(1, settings.DNNScalingLookback);
   out.RemoveAll();
   out.SetSize(n);
-  if (out.count != n) return OutOfMemory(run);
+  if (out.count != n) return run.OutOfMemory();
   GPArrayF<double> x;
   for (std::int32_t j = 0; j < n; ++j) {
     if (!IsPrimaryMarket(markets.GetMarket(j)) || ws.InvalidFlags[j] != 0) continue;
@@ -50,14 +26,14 @@ std::int32_t ComputeNNInputs(GPGenome& g, EvalWorkspace& ws, const GPMarkets& ma
     const std::int32_t bars = std::max(0, last - c.firstBar + 1);
     GPArrayF<GPArrayF<double>>& vectors = out[j];
     vectors.SetSize(bars);
-    if (vectors.count != bars) return OutOfMemory(run);
+    if (vectors.count != bars) return run.OutOfMemory();
     for (GPArrayF<double>& v : vectors) {
       v.SetSize(inputs);
-      if (v.count != inputs) return OutOfMemory(run);
+      if (v.count != inputs) return run.OutOfMemory();
       v.SetAll(0.0);
     }
     for (std::int32_t k = 0; k < inputs; ++k) {
-      if (Stopped(run)) return 0;
+      if (run.StopNow()) return 0;
       std::int32_t index = 0;
       if (EvaluateTree(g, ws, markets, index, x, g.NeuralNet.GetInputTree(k), 0, run) == 0) return 0;
       // Scaled to 0..1 between the extremes of the last `look` bars since the first bar.

@@ -33,25 +33,6 @@ bool IsIntegerValueType(GPValType t) {
   }
 }
 
-// The stop test of the series code: a cancel or time-out stops the whole run.
-bool Stopped(const RunContext& run) {
-  const bool cancel = run.cancelEvent != nullptr && run.cancelEvent->IsSet();
-  if (!cancel && GlobalStopFlag.load() == 0 && !run.TimedOut()) return false;
-  if (run.cancelEvent != nullptr) run.cancelEvent->Set();
-  GlobalStopFlag.store(1);
-  if (run.TimedOut())
-    run.SetError(kErrTimedOut);
-  else
-    run.SetErrorOnce(kErrCancelled);
-  return true;
-}
-
-bool OutOfMemory(const RunContext& run) {
-  if (run.cancelEvent != nullptr) run.cancelEvent->Set();
-  run.SetError(kErrOutOfMemory);
-  return false;
-}
-
 const NodeDescTableType& Table(const RunContext& run) {
   return run.descriptorTable != nullptr ? *run.descriptorTable : NodeDescTable;
 }
@@ -164,7 +145,7 @@ std::int32_t AlignToMarket(EvalWorkspace& ws, const GPMarkets& markets, std::int
   const CalcData& cs = ws.MarketStates[source];
   const CalcData& ct = ws.MarketStates[target];
   GPArrayF<double>& out = ws.AlignScratch;
-  if (!FitCount(out, to.barCount)) return OutOfMemory(run) ? 1 : 0;
+  if (!FitCount(out, to.barCount)) return run.OutOfMemory();
   std::fill(out.begin(), out.end(), 0.0);
   std::int32_t d = cs.firstBar - 1;  // the last source bar closed so far; none yet
   const std::int32_t sourceLast = std::min(cs.lastBar, from.barCount - 1);
@@ -211,7 +192,7 @@ void KeepSeries(EvalWorkspace& ws, const SeriesKeys::Mark& mark, const GPArrayF<
 std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t& index,
                           GPArrayF<double>& out, const RuleTree& tree, std::int32_t depth, const RunContext& run,
                           bool onlyFirst) {
-  if (Stopped(run)) return 0;
+  if (run.StopNow()) return 0;
   // The error record reads as if the subtree had been computed again.
   std::int32_t scratchIndex = 0;
   std::int32_t& indicatorIndex = run.error != nullptr ? run.error->indicatorIndex : scratchIndex;
@@ -224,7 +205,7 @@ std::int32_t EvaluateNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
     return 1;
   }
   const std::int32_t result = ComputeNode(g, ws, markets, index, out, tree, depth, run, onlyFirst);
-  if (result != 0 && !Stopped(run)) KeepSeries(ws, mark, out, indicatorIndex);
+  if (result != 0 && !run.StopNow()) KeepSeries(ws, mark, out, indicatorIndex);
   keys.Pop(mark);
   return result;
 }
@@ -237,11 +218,11 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
   // handed out: growing it under a parent would move the parent's inputs.
   if (depth == 0 && ws.ChildSeries.count < 2 * tree.count + 2) {
     ws.ChildSeries.SetSize(2 * tree.count + 2);
-    if (ws.ChildSeries.count < 2 * tree.count + 2) return OutOfMemory(run) ? 1 : 0;
+    if (ws.ChildSeries.count < 2 * tree.count + 2) return run.OutOfMemory();
   }
   if (tree.count == 0) {
     const std::int32_t bars = markets.GetMarket(ws.SeriesMarket).barCount;
-    if (!FitCount(out, bars)) return OutOfMemory(run) ? 1 : 0;
+    if (!FitCount(out, bars)) return run.OutOfMemory();
     FillWith(out, 1.0);
     return 1;
   }
@@ -261,7 +242,7 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
     run.SetError(kErrNoSamples);
     return 0;
   }
-  if (!FitCount(out, m.barCount)) return OutOfMemory(run) ? 1 : 0;
+  if (!FitCount(out, m.barCount)) return run.OutOfMemory();
 
   if (node.nodeType == kNodeConstant) {
     const double v = IsIntegerValueType(node.valType) ? std::trunc(node.value) : node.value;
@@ -275,7 +256,7 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
     bool ok = true;
     GPArrayF<double>& first = Child(ws, depth, 0, ok);
     GPArrayF<double>& last = Child(ws, depth, 1, ok);
-    if (!ok) return OutOfMemory(run) ? 1 : 0;
+    if (!ok) return run.OutOfMemory();
     first.count = last.count = 0;
     // The series the function reads: the children's, or a price of the market itself.
     const GPArrayF<double>* inputs[2] = {&first, &last};
@@ -294,7 +275,7 @@ std::int32_t ComputeNode(GPGenome& g, EvalWorkspace& ws, const GPMarkets& market
         shared = SharedPriceSeries(tree.items[index], m, lastBar);
       if (shared != nullptr) {
         if (run.error != nullptr) run.error->indicatorIndex = indicators::kIndexPrice;
-        if (Stopped(run)) return 0;
+        if (run.StopNow()) return 0;
         ++index;
       } else if (EvaluateNode(g, ws, markets, index, into, tree, depth + 1, run, valueOnly) == 0) {
         return 0;
@@ -377,15 +358,15 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
     return 0;
   }
   for (GPArrayF<double>& s : ws.OrderSeries)
-    if (!FitCount(s, bars)) return OutOfMemory(run) ? 1 : 0;
-  if (!FitCount(ws.OrderValue, 1)) return OutOfMemory(run) ? 1 : 0;
+    if (!FitCount(s, bars)) return run.OutOfMemory();
+  if (!FitCount(ws.OrderValue, 1)) return run.OutOfMemory();
   const CalcData& c = ws.MarketStates[market];
   BuildRetErr scratch;
   BuildRetErr& error = run.error != nullptr ? *run.error : scratch;
   for (GPOrder& order : orders) {
     const GPOrderType t = order.type;
     if (!ComputesPriceSeries(t)) continue;
-    if (Stopped(run)) return 0;
+    if (run.StopNow()) return 0;
     const OrderNode* groups[3] = {&order.node1, &order.node2, &order.node3};
     const GPArrayF<double>* series[3] = {&ws.OrderSeries[0], &ws.OrderSeries[1], &ws.OrderSeries[2]};
     for (std::int32_t k = 0; k < 3; ++k) {
@@ -396,18 +377,18 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
       if ((desc == nullptr || desc->evalFunc == nullptr) && group.nodeType < kFirstCustomNodeType) {
         // Nothing is computed for the node: it reads as 0 on every bar.
         if (ws.OrderZeros.count != bars) {
-          if (!FitCount(ws.OrderZeros, bars)) return OutOfMemory(run) ? 1 : 0;
+          if (!FitCount(ws.OrderZeros, bars)) return run.OutOfMemory();
           std::fill(ws.OrderZeros.begin(), ws.OrderZeros.end(), 0.0);
         }
         series[k] = &ws.OrderZeros;
-        if (Stopped(run)) return 0;
+        if (run.StopNow()) return 0;
         continue;
       }
       GPArrayF<double>& out = ws.OrderSeries[k];
       OrderNodeKey key;
       const bool keyed = OrderNodeKeyOf(group, Table(run), bars, key);
       if (keyed && TakeOrderNode(ws, key, out, error.indicatorIndex)) {
-        if (Stopped(run)) return 0;
+        if (run.StopNow()) return 0;
         continue;
       }
       ws.OrderInput.count = 0;
@@ -425,14 +406,14 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
         if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;
-        if (!Stopped(run)) KeepOrderNode(ws, key, out, error.indicatorIndex);
+        if (!run.StopNow()) KeepOrderNode(ws, key, out, error.indicatorIndex);
       } else if (group.nodeType >= kFirstCustomNodeType) {
         std::fill(out.begin(), out.end(), 0.0);
         const std::int32_t n = group.nodeType - kFirstCustomNodeType;
         const GPArray<CustInd>& list = g.CodeSettings.CustInds;
         if (n < list.count && list[n].BarValues.count >= bars - shift) ShiftedValues(list[n].BarValues, shift, out);
       }
-      if (Stopped(run)) return 0;
+      if (run.StopNow()) return 0;
     }
     const bool entry = t == kEnterOnStopPrice || t == kEnterAtLimitPrice;
     const std::int32_t ok =
@@ -451,7 +432,7 @@ std::int32_t ComputeNNIndicator(GPGenome& g, EvalWorkspace& ws, const GPMarkets&
   const CalcData& c = ws.MarketStates[market];
   const std::int32_t inputs = g.NNInputTrees.count;
   if (ws.NNInputSeries.count < inputs) ws.NNInputSeries.SetSize(inputs);
-  if (ws.NNInputSeries.count < inputs || !FitCount(out, m.barCount)) return OutOfMemory(run) ? 1 : 0;
+  if (ws.NNInputSeries.count < inputs || !FitCount(out, m.barCount)) return run.OutOfMemory();
   std::fill(out.begin(), out.end(), 0.0);
   const std::int32_t look = std::max(1, g.InputLookback);
   for (std::int32_t k = 0; k < inputs; ++k) {
@@ -460,7 +441,7 @@ std::int32_t ComputeNNIndicator(GPGenome& g, EvalWorkspace& ws, const GPMarkets&
     if (EvaluateTree(g, ws, markets, index, x, g.NNInputTrees[k], 0, run) == 0) return 0;
     // Scaled to -1..1 between the extremes of the last `look` bars since the first bar.
     GPArrayF<double>& scaled = ws.AlignScratch;
-    if (!FitCount(scaled, x.count)) return OutOfMemory(run) ? 1 : 0;
+    if (!FitCount(scaled, x.count)) return run.OutOfMemory();
     for (std::int32_t b = 0; b < x.count; ++b) {
       if (b < c.firstBar || b > c.lastBar) {
         scaled.items[b] = 0.0;
@@ -475,7 +456,7 @@ std::int32_t ComputeNNIndicator(GPGenome& g, EvalWorkspace& ws, const GPMarkets&
       scaled.items[b] = hi - lo > 0.0 ? (2.0 * x.items[b] - (hi + lo)) / (hi - lo) : 0.0;
     }
     std::swap(x, scaled);
-    if (Stopped(run)) return 0;
+    if (run.StopNow()) return 0;
   }
   const std::int32_t h = g.HiddenNodes;
   const GPArrayF<double>& w = g.NNWeights;
@@ -552,9 +533,9 @@ std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws,
         const bool open = inside && (gate > 0.0 ? ws.NNOutput.items[k] >= gate : ws.NNOutput.items[k] <= gate);
         e.items[k] = e.items[k] != 0.0 && open ? 1.0 : 0.0;
       }
-      if (Stopped(run)) return false;
+      if (run.StopNow()) return false;
     }
-    if (!StoreCondition(e, into, market)) return OutOfMemory(run);
+    if (!StoreCondition(e, into, market)) return run.OutOfMemory();
     return true;
   };
   if (longEntry && !condition(g.LongEntryTree, ws.LongEntrySeries, network ? 0.5 : 0.0)) return 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/SharedGlobals.h"
 #include "platform/Event.h"
 #include "results/BuildRetErr.h"
 #include "results/TimerVars.h"
@@ -53,5 +54,24 @@ struct RunContext {
   }
   void SetError(std::int32_t code) const {
     if (error != nullptr) error->code = code;
+  }
+  // Whether the run is to stop (cancelled, stopped or timed out); a stop is
+  // passed on to every other worker and recorded.
+  bool StopNow() const {
+    const bool cancel = cancelEvent != nullptr && cancelEvent->IsSet();
+    if (!cancel && GlobalStopFlag.load() == 0 && !TimedOut()) return false;
+    if (cancelEvent != nullptr) cancelEvent->Set();
+    GlobalStopFlag.store(1);
+    if (TimedOut())
+      SetError(kErrTimedOut);
+    else
+      SetErrorOnce(kErrCancelled);
+    return true;
+  }
+  // Records that storage was refused and stops the run; false.
+  bool OutOfMemory() const {
+    if (cancelEvent != nullptr) cancelEvent->Set();
+    SetError(kErrOutOfMemory);
+    return false;
   }
 };
