@@ -53,8 +53,6 @@ bool OrderNodeWords(const OrderNodeKey& node, Emit& emit) {
          emit(Pair(node.param1, node.param2)) && emit(node.realBits);
 }
 
-// Whether a subtree rooted at `node` gets a key.
-bool Keyed(const GPNode& node) { return node.nodeType != kNodeConstant && node.arity > 0; }
 
 }  // namespace
 
@@ -117,13 +115,19 @@ std::uint64_t SeriesKeys::Seed(std::uint64_t kind) const {
 }
 
 bool SeriesKeys::PushSubtree(const RuleTree& tree, std::int32_t index, Mark& mark) {
-  if (!ready_ || index < 0 || index >= tree.count || !Keyed(tree.items[index])) return false;
+  if (!ready_ || index < 0 || index >= tree.count || tree.items[index].nodeType == kNodeConstant) return false;
   auto push = [this](std::uint64_t word) { return Push(word); };
   if (!PushContext(kSubtreeKind, mark) || !NodeWords(tree, index, 0, mark.end, push)) {
     Pop(mark);
     return false;
   }
   Seal(mark);
+  // A node without inputs mostly copies a price, as cheap as a copy of its
+  // series: it is kept only for a repeat in this evaluation.
+  if (tree.items[index].arity <= 0 && !Repeats(mark)) {
+    Pop(mark);
+    return false;
+  }
   return true;
 }
 
@@ -170,7 +174,7 @@ void SeriesKeys::NoteRepeats(const RuleTree* const* trees, std::int32_t treeCoun
       };
       std::int32_t end = i + 1;
       bool again = false;
-      if (Keyed(tree.items[i]) && NodeWords(tree, i, 0, end, fold)) Note(h, again);
+      if (tree.items[i].nodeType != kNodeConstant && NodeWords(tree, i, 0, end, fold)) Note(h, again);
       i = again ? end : i + 1;
     }
   }

@@ -61,8 +61,9 @@ class SeriesKeys {
   bool Repeats(const Mark& mark) const;
 
   // Pushes the key of the subtree at `index`; false, with nothing pushed, for
-  // a subtree that is not kept (a constant, a node without inputs, one
-  // holding a custom indicator, or a damaged tree).
+  // a subtree that is not kept (a constant, a node without inputs that does
+  // not repeat in this evaluation, one holding a custom indicator, or a
+  // damaged tree).
   bool PushSubtree(const RuleTree& tree, std::int32_t index, Mark& mark);
   // Pushes the key of an order node; false where storage was refused.
   bool PushOrderNode(const OrderNodeKey& node, Mark& mark);
