@@ -135,6 +135,32 @@ std::int32_t NetworkPass::Run(PRNeuralNet& net, std::int32_t mode) {
   return 1;
 }
 
+bool NetworkPass::ShapeNetwork(PRNeuralNet& net) const {
+  const PRNeuralNet& own = genome.NeuralNet;
+  if (!net.SetSize(own.GetNumInputs(), settings.DNNNodesPerLayer, settings.DNNHiddenLayers,
+                   settings.DNNScalingLookback, std::max(1, settings.DNNBarsAhead))) {
+    SetCode(2);
+    return false;
+  }
+  net.inputTrees = own.inputTrees;
+  net.weightFileName = own.weightFileName;
+  net.weightFolder = own.weightFolder;
+  return true;
+}
+
+bool NetworkPass::TakeOwnWeights(PRNeuralNet& net) const {
+  if (genome.NeuralNet.weights.count != net.weights.count) return net.ReadWeights();
+  net.weights = genome.NeuralNet.weights;
+  return true;
+}
+
+void NetworkPass::KeepScores() const {
+  for (std::int32_t s = 0; s < 4; ++s) {
+    genome.Results.fitness[static_cast<std::size_t>(s)] = genome.NeuralNet.results.fitness[s];
+    genome.Results.metrics[static_cast<std::size_t>(s)].hasResults = 1;
+  }
+}
+
 std::int32_t FinishTraining(NetworkPass& pass, bool important) {
   GPGenome& g = pass.genome;
   if (pass.Run(g.NeuralNet, 3) == 0) {
@@ -142,10 +168,7 @@ std::int32_t FinishTraining(NetworkPass& pass, bool important) {
               important ? 1 : 0);
     return 0;
   }
-  for (std::int32_t s = 0; s < 4; ++s) {
-    g.Results.fitness[static_cast<std::size_t>(s)] = g.NeuralNet.results.fitness[s];
-    g.Results.metrics[static_cast<std::size_t>(s)].hasResults = 1;
-  }
+  pass.KeepScores();
   pass.Post(platform::FormatW(
                 L"Neural network. Training complete. Best fitness for member %d based on all training data: %.4lf",
                 pass.Member(), static_cast<double>(g.NeuralNet.results.fitness[0])),

@@ -58,6 +58,15 @@ struct NetworkPass {
   void RestartTimer();
   void FinishTimer();
 
+  // A network of the settings' shape with the genome's input trees and weight
+  // file; false (code 2) when storage was refused.
+  bool ShapeNetwork(PRNeuralNet& net) const;
+  // Gives `net` the genome's own weights, or those of its weight file, where
+  // they fit it; false when there are none.
+  bool TakeOwnWeights(PRNeuralNet& net) const;
+  // The genome's results take the scores of its network's last full pass.
+  void KeepScores() const;
+
   // The forward pass of `net` over the markets: mode 0 the first batch-size
   // samples of each training list, mode 3 every bar; then its results and
   // objective (segment 0, or 0 to 3 in mode 3). 1, or 0 with a code.

@@ -56,27 +56,11 @@ std::int32_t BestNetworkIndex(const GPArray<PRNeuralNet>& networks) {
 std::int32_t OptimizeNetWeights(NetworkPass& pass) {
   GPGenome& g = pass.genome;
   const GPSettings& s = pass.settings;
-  const PRNeuralNet& own = g.NeuralNet;
-  const std::int32_t horizon = std::max(1, s.DNNBarsAhead);
   PRNeuralNet seed;
-  if (!seed.SetSize(own.GetNumInputs(), s.DNNNodesPerLayer, s.DNNHiddenLayers, s.DNNScalingLookback, horizon)) {
-    pass.SetCode(2);
-    return 0;
-  }
-  seed.inputTrees = own.inputTrees;
-  seed.weightFileName = own.weightFileName;
-  seed.weightFolder = own.weightFolder;
+  if (!pass.ShapeNetwork(seed)) return 0;
   pass.Post(platform::FormatW(L"Initializing neural network to size: %d weights.", seed.weights.count), 1);
   pass.Hint(11);
-  bool existing = false;
-  if (s.RunMode == 1) {
-    if (own.weights.count == seed.weights.count) {
-      seed.weights = own.weights;
-      existing = true;
-    } else {
-      existing = seed.ReadWeights();
-    }
-  }
+  const bool existing = s.RunMode == 1 && pass.TakeOwnWeights(seed);
 
   GPArray<PRNeuralNet> population;
   const std::int32_t size = std::max(1, s.DNNGAPopSize);

@@ -135,10 +135,7 @@ std::int32_t EvaluateNeuralNet(GPGenome& g, GPGenome* reference, const GPMarkets
     pass.Post(L"Deep neural network evaluation cancelled or failed.", 0);
     return pass.Failed() ? 0 : 1;
   }
-  for (std::int32_t s = 0; s < 4; ++s) {
-    g.Results.fitness[static_cast<std::size_t>(s)] = net.results.fitness[s];
-    g.Results.metrics[static_cast<std::size_t>(s)].hasResults = 1;
-  }
+  pass.KeepScores();
   pass.Post(L"Deep neural network evaluated successfully.", 0);
   return 1;
 }

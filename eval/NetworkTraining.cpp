@@ -41,26 +41,10 @@ void AdamOptimizer::Step(GPArrayF<float>& weights, const GPArrayF<float>& gradie
 std::int32_t TrainNeuralNet(NetworkPass& pass) {
   GPGenome& g = pass.genome;
   const GPSettings& s = pass.settings;
-  const PRNeuralNet& own = g.NeuralNet;
   const std::int32_t horizon = std::max(1, s.DNNBarsAhead);
   PRNeuralNet work;
-  if (!work.SetSize(own.GetNumInputs(), s.DNNNodesPerLayer, s.DNNHiddenLayers, s.DNNScalingLookback, horizon)) {
-    pass.SetCode(2);
-    return 0;
-  }
-  work.inputTrees = own.inputTrees;
-  work.weightFileName = own.weightFileName;
-  work.weightFolder = own.weightFolder;
-  bool seeded = false;
-  if (s.RunMode == 1) {
-    if (own.weights.count == work.weights.count) {
-      work.weights = own.weights;
-      seeded = true;
-    } else {
-      seeded = work.ReadWeights();
-    }
-  }
-  if (!seeded) work.InitRandomWeights();
+  if (!pass.ShapeNetwork(work)) return 0;
+  if (s.RunMode != 1 || !pass.TakeOwnWeights(work)) work.InitRandomWeights();
   pass.Post(platform::FormatW(L"Neural network initialized to size: %d weights.", work.weights.count), 1);
   pass.Hint(11);
 
