@@ -12,7 +12,7 @@
 #include "eval/HeldBars.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RuleSeries.h"
-#include "eval/WorkerEvaluation.h"
+#include "eval/RunContext.h"
 #include "eval/tests/EvalFixture.h"
 #include "genome/GenomeCrossover.h"
 #include "genome/GenomeMutation.h"
@@ -290,10 +290,11 @@ std::vector<double> ScorePopulation(const GPMarkets& markets, const GPArrayF<Sor
                                     int count) {
   platform::SeedRand(seed);
   EvalWorkspace ws;
-  EvaluationTarget target;
-  target.markets = &markets;
-  target.bars = &bars;
-  const CreationEvaluator evaluate = MakeWorkerEvaluator(target, ws);
+  auto evaluate = [&](GPGenome& g, BuildRetErr& error) {
+    RunContext run;
+    run.error = &error;
+    return Evaluate(g, nullptr, markets, nullptr, bars, 1, ws, run);
+  };
   std::vector<double> scores;
   for (int i = 0; i < count; ++i) {
     GPGenome g;
