@@ -426,65 +426,6 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
   return 1;
 }
 
-std::int32_t ComputeNNIndicator(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market,
-                                GPArrayF<double>& out, const RunContext& run) {
-  const MarketData& m = markets.GetMarket(market);
-  const CalcData& c = ws.MarketStates[market];
-  const std::int32_t inputs = g.NNInputTrees.count;
-  if (ws.NNInputSeries.count < inputs) ws.NNInputSeries.SetSize(inputs);
-  if (ws.NNInputSeries.count < inputs || !FitCount(out, m.barCount)) return run.OutOfMemory();
-  std::fill(out.begin(), out.end(), 0.0);
-  const std::int32_t look = std::max(1, g.InputLookback);
-  for (std::int32_t k = 0; k < inputs; ++k) {
-    std::int32_t index = 0;
-    GPArrayF<double>& x = ws.NNInputSeries[k];
-    if (EvaluateTree(g, ws, markets, index, x, g.NNInputTrees[k], 0, run) == 0) return 0;
-    // Scaled to -1..1 between the extremes of the last `look` bars since the first bar.
-    GPArrayF<double>& scaled = ws.AlignScratch;
-    if (!FitCount(scaled, x.count)) return run.OutOfMemory();
-    for (std::int32_t b = 0; b < x.count; ++b) {
-      if (b < c.firstBar || b > c.lastBar) {
-        scaled.items[b] = 0.0;
-        continue;
-      }
-      const std::int32_t from = std::max(c.firstBar, b - look + 1);
-      double lo = x.items[b], hi = x.items[b];
-      for (std::int32_t j = from; j < b; ++j) {
-        lo = std::min(lo, x.items[j]);
-        hi = std::max(hi, x.items[j]);
-      }
-      scaled.items[b] = hi - lo > 0.0 ? (2.0 * x.items[b] - (hi + lo)) / (hi - lo) : 0.0;
-    }
-    std::swap(x, scaled);
-    if (run.StopNow()) return 0;
-  }
-  const std::int32_t h = g.HiddenNodes;
-  const GPArrayF<double>& w = g.NNWeights;
-  const bool biases = h <= 0 ? w.count == inputs + 1 : w.count == h * (inputs + 2) + 1;
-  auto weight = [&](std::int32_t i) { return i < w.count ? w.items[i] : 0.0; };
-  for (std::int32_t b = std::max(0, c.firstBar); b <= c.lastBar && b < m.barCount; ++b) {
-    double sum = 0.0;
-    if (h <= 0) {
-      for (std::int32_t k = 0; k < inputs; ++k) sum += weight(k) * ws.NNInputSeries[k].items[b];
-      if (biases) sum += weight(inputs);
-    } else {
-      const std::int32_t hiddenStart = h + (biases ? 1 : 0);
-      const std::int32_t perHidden = inputs + (biases ? 1 : 0);
-      for (std::int32_t l = 0; l < h; ++l) {
-        double v = 0.0;
-        const std::int32_t base = hiddenStart + l * perHidden;
-        for (std::int32_t k = 0; k < inputs; ++k) v += weight(base + k) * ws.NNInputSeries[k].items[b];
-        if (biases) v = std::max(0.0, v + weight(base + inputs));
-        else v = std::tanh(v);
-        sum += weight(l) * v;
-      }
-      if (biases) sum += weight(h);
-    }
-    out.items[b] = std::tanh(sum);
-  }
-  return 1;
-}
-
 std::int32_t GenomeRuleSeries::ComputeRuleSeries(GPGenome& g, EvalWorkspace& ws, const GPMarkets& markets,
                                                  std::int32_t market, const RunContext& run) {
   ws.SeriesMarket = market;
