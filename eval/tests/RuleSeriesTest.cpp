@@ -69,6 +69,34 @@ TEST(ComputeRuleSeries, EmptyExitTreeWithExitAtMarketIsAlwaysTrue) {
   for (std::int32_t v : exits) EXPECT_EQ(v, 1);
 }
 
+// With no hidden nodes the indicator is tanh of its one input, the close
+// scaled to -1..1 within the last three bars: 1 on a new high, -1 on a new
+// low, past the gates at 0.5 and -0.5.
+TEST(ComputeRuleSeries, TheNetworkIndicatorLetsLongEntriesThroughOnRisesAndShortOnFalls) {
+  std::vector<Bar> bars;
+  for (int i = 0; i < 20; ++i) {
+    const double c = i < 10 ? 100.0 + i : 109.0 - 2.0 * (i - 9);
+    bars.push_back(Bar{c, c + 0.5, c - 0.5, c});
+  }
+  SeriesBench b(MakeRunMarkets({MakeMarket(bars)}));
+  GPGenome& g = b.genome;
+  g.BuildSettings.UseNNIndicator = g.CodeSettings.UseNNIndicator = 1;
+  g.NNInputTrees.Add(MakeTree({{genome_test::kClose}}));
+  g.InputLookback = 3;
+  g.HiddenNodes = 0;
+  g.NNWeights.Add(1.0);  // the input's weight
+  g.NNWeights.Add(0.0);  // the bias
+  GenomeRuleSeries series;
+  ASSERT_EQ(series.ComputeRuleSeries(g, b.ws, b.markets, 0, b.run), 1) << b.error.code;
+  std::vector<std::int32_t> longs(20, 0), shorts(20, 0);
+  for (int i = 1; i < 10; ++i) longs[static_cast<std::size_t>(i)] = 1;
+  for (int i = 10; i < 20; ++i) shorts[static_cast<std::size_t>(i)] = 1;
+  const GPArrayF<std::int32_t>& longEntries = b.ws.LongEntrySeries[0];
+  const GPArrayF<std::int32_t>& shortEntries = b.ws.ShortEntrySeries[0];
+  EXPECT_EQ(std::vector<std::int32_t>(longEntries.begin(), longEntries.end()), longs);
+  EXPECT_EQ(std::vector<std::int32_t>(shortEntries.begin(), shortEntries.end()), shorts);
+}
+
 TEST(EvaluateTree, MissingCustomIndicatorValues) {
   SeriesBench b(MakeRunMarkets({MakeMarket(FlatBars(20))}));
   CustInd ind;
