@@ -328,27 +328,6 @@ std::int32_t EvaluateTree(GPGenome& g, EvalWorkspace& ws, const GPMarkets& marke
   return EvaluateNode(g, ws, markets, index, out, tree, depth, run, false);
 }
 
-namespace {
-
-// The series of an order node kept under `key`, copied into `out`; false when none is kept.
-bool TakeOrderNode(EvalWorkspace& ws, const OrderNodeKey& key, GPArrayF<double>& out, std::int32_t& indicatorIndex) {
-  SeriesKeys::Mark mark;
-  if (!ws.SeriesKeyStack.PushOrderNode(key, mark)) return false;
-  const bool taken = TakeFound(ws.SharedSeries.Find(ws.SeriesKeyStack.KeyAt(mark)), out, indicatorIndex);
-  ws.SeriesKeyStack.Pop(mark);
-  return taken;
-}
-
-void KeepOrderNode(EvalWorkspace& ws, const OrderNodeKey& key, const GPArrayF<double>& series,
-                   std::int32_t indicatorIndex) {
-  SeriesKeys::Mark mark;
-  if (!ws.SeriesKeyStack.PushOrderNode(key, mark)) return;
-  KeepSeries(ws, mark, series, indicatorIndex);
-  ws.SeriesKeyStack.Pop(mark);
-}
-
-}  // namespace
-
 std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>& orders, const GPMarkets& markets,
                                 std::int32_t market, const RunContext& run) {
   const MarketData& m = markets.GetMarket(market);
@@ -385,9 +364,13 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
         continue;
       }
       GPArrayF<double>& out = ws.OrderSeries[k];
+      // The key stays on the stack until the node's series is kept; a failure
+      // ends the market's series, and with them the keys.
       OrderNodeKey key;
-      const bool keyed = OrderNodeKeyOf(group, Table(run), bars, key);
-      if (keyed && TakeOrderNode(ws, key, out, error.indicatorIndex)) {
+      SeriesKeys::Mark mark;
+      const bool keyed = OrderNodeKeyOf(group, Table(run), bars, key) && ws.SeriesKeyStack.PushOrderNode(key, mark);
+      if (keyed && TakeFound(ws.SharedSeries.Find(ws.SeriesKeyStack.KeyAt(mark)), out, error.indicatorIndex)) {
+        ws.SeriesKeyStack.Pop(mark);
         if (run.StopNow()) return 0;
         continue;
       }
@@ -406,13 +389,14 @@ std::int32_t ComputeOrderPrices(GPGenome& g, EvalWorkspace& ws, GPArray<GPOrder>
         if (desc->evalFunc(*input, ws.OrderValue, group.param1, group.param2, shift, group.realParam, m, c.firstBar,
                            c.lastBar, g.BarsBack, out, run.continueFlag, &GlobalStopFlag, error) == 0)
           return 0;
-        if (!run.StopNow()) KeepOrderNode(ws, key, out, error.indicatorIndex);
+        if (keyed && !run.StopNow()) KeepSeries(ws, mark, out, error.indicatorIndex);
       } else if (group.nodeType >= kFirstCustomNodeType) {
         std::fill(out.begin(), out.end(), 0.0);
         const std::int32_t n = group.nodeType - kFirstCustomNodeType;
         const GPArray<CustInd>& list = g.CodeSettings.CustInds;
         if (n < list.count && list[n].BarValues.count >= bars - shift) ShiftedValues(list[n].BarValues, shift, out);
       }
+      if (keyed) ws.SeriesKeyStack.Pop(mark);
       if (run.StopNow()) return 0;
     }
     const bool entry = t == kEnterOnStopPrice || t == kEnterAtLimitPrice;
