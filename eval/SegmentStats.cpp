@@ -17,7 +17,6 @@
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "data/IdealTrades.h"
-#include "eval/AppendInPlace.h"
 #include "eval/BarExtremes.h"
 #include "eval/CurveCorrelation.h"
 #include "eval/EvalWorkspace.h"
@@ -588,19 +587,20 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   GPArrayF<double>& percents = ws.Percents;
   GPArrayF<double>& rMultiples = ws.RMultiples;
   profits.count = percents.count = rMultiples.count = 0;
-  // Room for every trade, so that the adds below stay in place.
-  for (GPArrayF<double>* list : {&profits, &percents, &rMultiples})
+  // Room for every trade: the pass writes the lists at counts it keeps
+  // itself (the profits and percentages at the count of sized trades).
+  for (GPArrayF<double>* list : {&profits, &percents, &rMultiples}) {
     if (list->capacity < tradeCount) list->Allocate(tradeCount);
-  // Where each list has that room, the adds write at counts kept in locals
-  // (the profits and percentages at the count of sized trades), given to the
-  // lists after the pass.
-  const bool byLocalCounts = ws.OneSetPass && profits.capacity >= tradeCount &&
-                             percents.capacity >= tradeCount && rMultiples.capacity >= tradeCount;
+    if (list->capacity < tradeCount) {
+      run.SetError(kErrOutOfMemory);
+      return false;
+    }
+  }
   // The usual run's pass, where it may be taken, without the tests its input
   // makes needless. It writes the profits and percentages side by side, two
   // to a trade, in a list with room for them all.
   GPArrayF<double>& pairs = ws.ProfitPairs;
-  bool plain = byLocalCounts && figureItems != nullptr && !curves && markets.idealTradesUsed == 0 &&
+  bool plain = ws.OneSetPass && figureItems != nullptr && !curves && markets.idealTradesUsed == 0 &&
                view.lengthsWithinLimit && tradeCount < (1 << 21);
   if (plain && pairs.capacity < 2 * tradeCount) pairs.Allocate(2 * tradeCount);
   plain = plain && pairs.capacity >= 2 * tradeCount;
@@ -619,11 +619,10 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
                         curves ? CurveValueAt(results, metric.startDate) : 0.0,
                         results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0,
                         markets.idealTradesUsed != 0,
-                        byLocalCounts,
                         curves,
-                        &profits,
-                        &percents,
-                        &rMultiples,
+                        profits.items,
+                        percents.items,
+                        rMultiples.items,
                         pairs.items,
                         heldThrough.items};
   if (!PassOverSetTrades(in, tally, orderItems != nullptr, plain)) return false;

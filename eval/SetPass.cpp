@@ -11,7 +11,6 @@
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "data/IdealTrades.h"
-#include "eval/AppendInPlace.h"
 #include "eval/RunContext.h"
 #include "eval/RunResults.h"
 #include "results/MetricIds.h"
@@ -98,21 +97,17 @@ template <bool kOrdered, bool kPlain>
     extremes[MetricMinShares] = sharesLow;
   };
   const std::atomic<std::int32_t>* const polled = RunContext::Polled(run.continueFlag);
-  const bool idealTradesUsed = !kPlain && in.idealTradesUsed, byLocalCounts = kPlain || in.byLocalCounts,
-             curves = !kPlain && in.curves;
+  const bool idealTradesUsed = !kPlain && in.idealTradesUsed, curves = !kPlain && in.curves;
   const double fallbackRisk = in.fallbackRisk;
   double equity = in.startEquity, lastCurve = in.startCurve;
-  GPArrayF<double>& profits = *in.profits;
-  GPArrayF<double>& percents = *in.percents;
-  GPArrayF<double>& rMultiples = *in.rMultiples;
-  double* const profitItems = profits.items;
-  double* const percentItems = percents.items;
+  double* const profitItems = in.profitItems;
+  double* const percentItems = in.percentItems;
   double* const pairItems = in.pairItems;
   // The plain form's next pair of a profit and its percentage: the sized
   // trades it has measured are the pairs written before it, and it counts
   // them by this alone.
   double* pairOut = pairItems;
-  double* const rItems = rMultiples.items;
+  double* const rItems = in.rItems;
   // Where the R-multiples are written at a local count, the place of the
   // next one: the count is its distance from the list's start.
   double* rOut = rItems;
@@ -154,9 +149,9 @@ template <bool kOrdered, bool kPlain>
     if constexpr (kPlain) sized = static_cast<std::int32_t>((pairOut - pairItems) / 2);
     s.openProfit = openProfit, s.heldBars = heldBars;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
-    s.profitCount = byLocalCounts ? sized : profits.count;
+    s.profitCount = sized;
     s.paired = kPlain;
-    s.rCount = byLocalCounts ? static_cast<std::int32_t>(rOut - rItems) : rMultiples.count;
+    s.rCount = static_cast<std::int32_t>(rOut - rItems);
     s.perShareTotal = perShareTotal, s.perShareWins = perShareWins, s.perShareLosses = perShareLosses;
     s.perShareWinCount = perShareWinCount, s.matches = matches;
     // The plain form counts only the wins: every closed trade it has measured
@@ -277,10 +272,7 @@ template <bool kOrdered, bool kPlain>
           }
           if (risk > 0.0) {
             const double r = rAndLeverageOf[0];
-            if (byLocalCounts)
-              *rOut++ = r;
-            else
-              AppendInPlace(rMultiples, r);
+            *rOut++ = r;
             if (net > 0.0) {
               rWinSum += r;
               ++rWinCount;
@@ -304,12 +296,9 @@ template <bool kOrdered, bool kPlain>
             // One write of the register that holds both.
             std::memcpy(pairOut, &netAndPct, sizeof netAndPct);
             pairOut += 2;
-          } else if (byLocalCounts) {
+          } else {
             profitItems[sized] = net;
             percentItems[sized] = pct;
-          } else {
-            AppendInPlace(profits, net);
-            AppendInPlace(percents, pct);
           }
           profitAndPct += netAndPct;
           // A win goes on with the run of wins and ends that of losses, and the other way round.

@@ -95,11 +95,14 @@ struct SetPassInput {
   std::int32_t tradeCount, side;
   double* extremes;  // the set's values, where the running highs and lows are kept
   double startEquity, startCurve, fallbackRisk;
-  bool idealTradesUsed, byLocalCounts, curves;
-  GPArrayF<double>* profits;
-  GPArrayF<double>* percents;
-  GPArrayF<double>* rMultiples;
-  double* pairItems;  // where the plain pass writes the profits and percentages side by side
+  bool idealTradesUsed, curves;
+  // Where the pass writes the profits, percentages and R-multiples, each
+  // list with room for every trade, at counts it keeps itself; the plain
+  // pass writes the profits and percentages side by side in `pairItems`.
+  double* profitItems;
+  double* percentItems;
+  double* rItems;
+  double* pairItems;
   std::int32_t* heldThrough;  // per market of the states, -1: where the held bars counted end (CountBarsHeld)
 };
 

@@ -62,8 +62,8 @@
 //     loops that find the trade and its sets once and hold their figures in
 //     locals; a fixed size is worked out once (OpenBarRuns*.cpp).
 //   OneSetPass                4.1 / 3.8 / 4.8 / 2.4
-//     A set's pass over its trades is compiled for the usual run, its lists
-//     written at counts held in locals (SetPass.cpp).
+//     A set's pass over its trades is compiled for the usual run, without
+//     the tests its input makes needless (SetPass.cpp).
 //   ShareSpanFigures          14 / 12 / 1.6 / 2.9
 //     The day starts that give a span's trading days are kept from run to
 //     run while the merged bars and dates stay those they were made from
