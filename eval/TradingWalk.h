@@ -61,7 +61,7 @@
 //     The results pass takes a trade's open bars, or a few markets' bars, in
 //     loops that find the trade and its sets once and hold their figures in
 //     locals; a fixed size is worked out once (OpenBarRuns*.cpp).
-//   OneSetPass                4.1 / 3.8 / 4.8 / 2.4
+//   OneSetPass                1.1 / 1.0 / 3.5 / 1.6
 //     A set's pass over its trades is compiled for the usual run, without
 //     the tests its input makes needless (SetPass.cpp).
 //   ShareSpanFigures          14 / 12 / 1.6 / 2.9
