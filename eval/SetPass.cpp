@@ -145,7 +145,7 @@ template <bool kOrdered, bool kPlain>
   std::int32_t k = 0;  // the trades measured so far
   // Each of the tally's figures is written where it is kept, with no tally
   // made whole and copied there.
-  auto tallyHere = [&](SetTally& s) __attribute__((always_inline)) {
+  auto tallyInto = [&](SetTally& s) __attribute__((always_inline)) {
     if constexpr (kPlain) sized = static_cast<std::int32_t>((pairOut - pairItems) / 2);
     s.openProfit = openProfit, s.heldBars = heldBars;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
@@ -173,7 +173,6 @@ template <bool kOrdered, bool kPlain>
     s.advSum = adverse[0], s.advPctSum = adverse[1], s.favSum = favourable[0], s.favPctSum = favourable[1];
     s.entryEff = entryAndExitEff[0], s.exitEff = entryAndExitEff[1], s.totalEff = effAndQuantity[0];
   };
-  auto tallyInto = [&](SetTally& s) __attribute__((noinline)) { tallyHere(s); };
   bool stopped = false;
   while (k < tradeCount) {
     // A stop met here ends the set unfinished: the open trades' figures
