@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "eval/MarketBarMerge.h"
 #include "eval/SegmentStats.h"
 #include "eval/tests/EvalFixture.h"
+#include "platform/Allocation.h"
+#include "results/BuildRetErr.h"
 #include "results/MetricIds.h"
 
 using namespace eval_test;
@@ -248,21 +251,38 @@ TEST(SegmentStats, NoTradesLeavesNoStartValues) {
   EXPECT_EQ(v[MetricNumTrades], 0.0);
 }
 
-// A stop met by a set's statistics, in the pass compiled for the usual run
-// or the general one, ends the set unfinished: its list stays.
-TEST(SegmentStats, AStopLeavesTheSetUnfinished) {
-  for (const bool onePass : {false, true}) {
-    SCOPED_TRACE(onePass ? "usual run's pass" : "general pass");
-    StatsBench b;
-    b.ws.OneSetPass = onePass;
-    for (int i = 0; i < 3; ++i) b.AddTrade(10.0 * (i + 1), 10 + 20 * i);
-    GlobalStopFlag = 1;
-    const bool finished = ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 3, 2, b.Set(),
-                                              SetTradeView{b.Set().trades}, b.run);
-    GlobalStopFlag = 0;
-    EXPECT_FALSE(finished);
-    EXPECT_EQ(b.Set().trades.count, 3);
-    EXPECT_EQ(b.Set().hasResults, 0);
+// A stop met by a set's statistics, or lists that cannot get room for its
+// trades, in the pass compiled for the usual run or the general one, ends
+// the set unfinished: its list stays, and refused room is told as such.
+TEST(SegmentStats, AStopOrRefusedRoomLeavesTheSetUnfinished) {
+  for (const bool refused : {false, true}) {
+    for (const bool onePass : {false, true}) {
+      SCOPED_TRACE(std::string(refused ? "room refused, " : "stopped, ") + (onePass ? "usual run's pass" : "general pass"));
+      StatsBench b;
+      b.ws.OneSetPass = onePass;
+      for (int i = 0; i < 3; ++i) b.AddTrade(10.0 * (i + 1), 10 + 20 * i);
+      // A first pass leaves the workspace's lists with room for three trades;
+      // more trades then need more.
+      ASSERT_TRUE(ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 3, 2, b.Set(),
+                                      SetTradeView{b.Set().trades}, b.run));
+      for (int i = 3; i < 40; ++i) b.AddTrade(i % 2 == 0 ? 5.0 : -5.0, 10 + 8 * i);
+      b.Set().hasResults = 0;
+      bool finished;
+      if (refused) {
+        platform::ScopedAllocationRule refuse(platform::ScopedAllocationRule::RefuseAll());
+        finished = ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 3, 2, b.Set(),
+                                       SetTradeView{b.Set().trades}, b.run);
+      } else {
+        GlobalStopFlag = 1;
+        finished = ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 3, 2, b.Set(),
+                                       SetTradeView{b.Set().trades}, b.run);
+        GlobalStopFlag = 0;
+      }
+      EXPECT_FALSE(finished);
+      EXPECT_EQ(b.Set().trades.count, 40);
+      EXPECT_EQ(b.Set().hasResults, 0);
+      EXPECT_EQ(b.error.code, refused ? kErrOutOfMemory : kErrNone);
+    }
   }
 }
 
