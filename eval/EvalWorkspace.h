@@ -16,6 +16,7 @@
 #include "eval/OrderRowLoans.h"
 #include "eval/PositionSizing.h"
 #include "eval/MarketPrints.h"
+#include "eval/MergedBarsSeen.h"
 #include "eval/SegmentStats.h"
 #include "eval/SeriesCache.h"
 #include "eval/SeriesKeys.h"
@@ -192,6 +193,9 @@ struct EvalWorkspace {
   GPArrayF<std::int32_t> DayStarts;
   std::int32_t DayStartsState = -1;
   DayStartsSource DayStartsMadeFrom;
+  // The merged bars last seen, with their stamp: the day starts and the
+  // markets' entries for their walks apart are kept while it stays.
+  MergedBarsSeen MergedBars;
   GPArrayF<double> CurveLogs;  // the logarithms of the equity points a correlation takes
   // The trade statistics' lists: profits, percentages and R-multiples of the sized closed trades.
   GPArrayF<double> Profits, Percents, RMultiples;

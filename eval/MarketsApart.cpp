@@ -243,7 +243,7 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   const std::int32_t n = w.n;
   // Each market's entries of the merged bars, in their order, and where each
   // stands among them: those of the last run where its merged bars were these.
-  const std::uint64_t stamp = ws.DayStartsMadeFrom.merged.StampOf(merged);
+  const std::uint64_t stamp = ws.MergedBars.StampOf(merged);
   ws.ApartBarsReused = ws.ApartBarsMarkets == n && stamp != 0 && ws.ApartBarsStamp == stamp ? 1 : 0;
   if (ws.ApartBarsReused == 0) {
     ws.ApartBarsMarkets = 0;

@@ -227,11 +227,12 @@ bool MakeDayStarts(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const GP
   GPArrayF<std::int32_t>& starts = ws.DayStarts;
   if (bars.count < 2) return false;
   DayStartsSource& source = ws.DayStartsMadeFrom;
-  if (ws.ShareSpanFigures && starts.count == bars.count && source.Matches(bars, markets)) return source.state == 1;
+  const std::uint64_t stamp = ws.ShareSpanFigures ? ws.MergedBars.StampOf(bars) : 0;
+  if (ws.ShareSpanFigures && starts.count == bars.count && source.Matches(stamp, markets)) return source.state == 1;
   source.Forget();
   if (!FitCount(starts, bars.count)) return false;
   const bool made = FillDayStarts(starts, bars, markets);
-  if (ws.ShareSpanFigures) source.Keep(bars, markets, made ? 1 : 0);
+  if (ws.ShareSpanFigures) source.Keep(stamp, markets, made ? 1 : 0);
   return made;
 }
 

@@ -163,7 +163,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
     MergedBarsSeen& seen;
     explicit RunMark(MergedBarsSeen& s) : seen(s) { seen.MarkRun(true); }
     ~RunMark() { seen.MarkRun(false); }
-  } const runMark(ws.DayStartsMadeFrom.merged);
+  } const runMark(ws.MergedBars);
 
   // Preparation.
   ws.CurMarket = -1;

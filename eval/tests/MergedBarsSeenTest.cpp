@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "eval/DayStartsSource.h"
 #include "eval/EvalWorkspace.h"
+#include "eval/MergedBarsSeen.h"
 
 namespace {
 
