@@ -53,7 +53,6 @@ bool OrderNodeWords(const OrderNodeKey& node, Emit& emit) {
          emit(Pair(node.param1, node.param2)) && emit(node.realBits);
 }
 
-
 }  // namespace
 
 bool SeriesKeys::Begin(EvalWorkspace& ws, const GPMarkets& markets, std::int32_t market, std::int32_t barsBack,
@@ -163,15 +162,17 @@ void SeriesKeys::NoteRepeats(const RuleTree* const* trees, std::int32_t treeCoun
   std::memset(notes_.items, 0, sizeof(std::uint64_t) * static_cast<std::size_t>(notes_.count));
   noted_ = places;
   const std::uint64_t subtreeSeed = Seed(kSubtreeKind), orderSeed = Seed(kOrderNodeKind);
+  // A key's hash, as Seal makes it, folded word by word without the words kept.
+  std::uint64_t h = 0;
+  auto fold = [&h](std::uint64_t word) {
+    h = Fold(h, word);
+    return true;
+  };
   for (std::int32_t k = 0; k < treeCount; ++k) {
     if (trees[k] == nullptr) continue;
     const RuleTree& tree = *trees[k];
     for (std::int32_t i = 0; i < tree.count;) {
-      std::uint64_t h = subtreeSeed;
-      auto fold = [&h](std::uint64_t word) {
-        h = Fold(h, word);
-        return true;
-      };
+      h = subtreeSeed;
       std::int32_t end = i + 1;
       bool again = false;
       if (tree.items[i].nodeType != kNodeConstant && NodeWords(tree, i, 0, end, fold)) Note(h, again);
@@ -184,11 +185,7 @@ void SeriesKeys::NoteRepeats(const RuleTree* const* trees, std::int32_t treeCoun
       if (!ComputesPriceSeries(order.type)) continue;
       for (const OrderNode* node : {&order.node1, &order.node2, &order.node3}) {
         OrderNodeKey key;
-        std::uint64_t h = orderSeed;
-        auto fold = [&h](std::uint64_t word) {
-          h = Fold(h, word);
-          return true;
-        };
+        h = orderSeed;
         bool again = false;
         if (OrderNodeKeyOf(*node, table, bars, key) && OrderNodeWords(key, fold)) Note(h, again);
       }
