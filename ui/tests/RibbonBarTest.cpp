@@ -116,7 +116,11 @@ TEST_F(RibbonBarTest, RecentFilesRaiseTheirCommandsAndKeepTheirWidthWithPins) {
   ASSERT_EQ(menu->actions().size(), 2);
   EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("&2 ") + longPath);
 
-  ribbon.findChild<QPushButton*>(QStringLiteral("recentOpen_57616"))->click();
+  // A program rebuilds the list as it opens the file, as the frames do: the
+  // entry clicked is gone while its click is still being handled.
+  QObject::connect(&ribbon, &ui::RibbonBar::commandTriggered, &ribbon,
+                   [&] { ribbon.setRecentFiles(QStringLiteral("Recent Documents"), 57616, recent); });
+  QTest::mouseClick(ribbon.findChild<QPushButton*>(QStringLiteral("recentOpen_57616")), Qt::LeftButton);
   menu->actions().at(1)->trigger();
   ASSERT_EQ(commands.count(), 2);
   EXPECT_EQ(commands.at(0).at(0).toInt(), 57616);
