@@ -108,8 +108,8 @@ template <bool kOrdered, bool kPlain>
   // them by this alone.
   double* pairOut = pairItems;
   double* const rItems = in.rItems;
-  // Where the R-multiples are written at a local count, the place of the
-  // next one: the count is its distance from the list's start.
+  // The place of the next R-multiple: their count is its distance from the
+  // list's start.
   double* rOut = rItems;
   std::int32_t* const heldThrough = in.heldThrough;
   std::int64_t heldBars = tally.heldBars;
