@@ -144,7 +144,8 @@ void RibbonBar::setRecentFiles(const QString& caption, int firstId, const Recent
     recentMenu_->setObjectName(QStringLiteral("recentDocuments"));
   }
   recentMenu_->clear();
-  constexpr int kListWidth = 300;
+  // The list's width; a row's margins, and the space its button leaves either side of the text.
+  constexpr int kListWidth = 300, kMargin = 2, kPadding = 6;
   for (int i = 0; i < paths.size(); ++i) {
     const int id = firstId + i;
     auto* action = new QWidgetAction(recentMenu_);
@@ -154,16 +155,17 @@ void RibbonBar::setRecentFiles(const QString& caption, int firstId, const Recent
 
     auto* row = new QWidget(recentMenu_);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setContentsMargins(kMargin, 0, kMargin, 0);
     layout->setSpacing(2);
     // A flat button reads as a menu entry: left-aligned, highlighted under the pointer.
     auto* open = new QPushButton(row);
     open->setObjectName(QStringLiteral("recentOpen_%1").arg(id));
     open->setFlat(true);
     open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    open->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; border: none; }"
+    open->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px %1px; border: none; }"
                                        "QPushButton:hover { background: palette(highlight);"
-                                       " color: palette(highlighted-text); }"));
+                                       " color: palette(highlighted-text); }")
+                            .arg(kPadding));
     open->setToolTip(paths[i]);
     auto* pin = new QToolButton(row);
     pin->setObjectName(QStringLiteral("recentPin_%1").arg(id));
@@ -181,8 +183,8 @@ void RibbonBar::setRecentFiles(const QString& caption, int firstId, const Recent
     // Long paths lose their middle, as the list keeps its width; the tooltip holds the whole path.
     const QString number = QStringLiteral("&%1 ").arg(i + 1);
     const QFontMetrics metrics(open->font());
-    const int room = kListWidth - pin->sizeHint().width() - layout->spacing() - 4 -
-                     metrics.horizontalAdvance(QStringLiteral("%1 ").arg(i + 1)) - 2 * metrics.averageCharWidth();
+    const int room = kListWidth - 2 * kMargin - layout->spacing() - pin->sizeHint().width() - 2 * kPadding -
+                     metrics.horizontalAdvance(QStringLiteral("%1 ").arg(i + 1));
     open->setText(number + metrics.elidedText(paths[i], Qt::ElideMiddle, std::max(room, 0)));
     connect(open, &QPushButton::clicked, this, [this, action] {
       appMenu_->close();
