@@ -21,42 +21,42 @@ std::int64_t ReadCount(platform::Archive& ar, std::size_t bytesEach) {
   return count;
 }
 
+template <class T, class Write>
+std::vector<std::uint8_t> ArchiveList(const std::vector<T>& values, Write write) {
+  platform::Archive ar = platform::Archive::StoreToMemory();
+  WriteCount(ar, values.size());
+  for (const T& v : values) write(ar, v);
+  return ar.TakeBytes();
+}
+
+// The list the bytes hold; empty where they hold none or are damaged.
+template <class T, class Read>
+std::vector<T> ReadList(const std::vector<std::uint8_t>& bytes, std::size_t bytesEach, Read read) {
+  if (bytes.empty()) return {};
+  try {
+    platform::Archive ar = platform::Archive::LoadFromMemory(bytes);
+    std::vector<T> values(static_cast<std::size_t>(ReadCount(ar, bytesEach)));
+    for (T& v : values) v = read(ar);
+    return values;
+  } catch (const platform::ArchiveException&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> ArchiveIntList(const std::vector<std::int32_t>& values) {
-  platform::Archive ar = platform::Archive::StoreToMemory();
-  WriteCount(ar, values.size());
-  for (std::int32_t v : values) ar.WriteInt32(v);
-  return ar.TakeBytes();
+  return ArchiveList(values, [](platform::Archive& ar, std::int32_t v) { ar.WriteInt32(v); });
 }
 
 std::vector<std::int32_t> ReadIntList(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.empty()) return {};
-  try {
-    platform::Archive ar = platform::Archive::LoadFromMemory(bytes);
-    std::vector<std::int32_t> values(static_cast<std::size_t>(ReadCount(ar, 4)));
-    for (std::int32_t& v : values) v = ar.ReadInt32();
-    return values;
-  } catch (const platform::ArchiveException&) {
-    return {};
-  }
+  return ReadList<std::int32_t>(bytes, 4, [](platform::Archive& ar) { return ar.ReadInt32(); });
 }
 
 std::vector<std::uint8_t> ArchiveStringList(const std::vector<std::wstring>& values) {
-  platform::Archive ar = platform::Archive::StoreToMemory();
-  WriteCount(ar, values.size());
-  for (const std::wstring& v : values) ar.WriteString(v);
-  return ar.TakeBytes();
+  return ArchiveList(values, [](platform::Archive& ar, const std::wstring& v) { ar.WriteString(v); });
 }
 
 std::vector<std::wstring> ReadStringList(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.empty()) return {};
-  try {
-    platform::Archive ar = platform::Archive::LoadFromMemory(bytes);
-    std::vector<std::wstring> values(static_cast<std::size_t>(ReadCount(ar, 1)));
-    for (std::wstring& v : values) v = ar.ReadString();
-    return values;
-  } catch (const platform::ArchiveException&) {
-    return {};
-  }
+  return ReadList<std::wstring>(bytes, 1, [](platform::Archive& ar) { return ar.ReadString(); });
 }
