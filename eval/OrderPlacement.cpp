@@ -619,10 +619,20 @@ bool TradeSimulation::FindSteadySides() {
   const GPSettings& b = EvalSettings();
   const bool windowExit = g_.Version <= kOldTimeWindowVersion && b.EntryWindow != 0;
   for (std::int32_t side : {kLong, kShort}) {
-    bool steady = !windowExit && b.PriceBandLimits == 0;
     const GPArray<GPOrder>& orders = OrdersOf(g_, side);
-    for (std::int32_t i = 1; i < orders.count && steady; ++i) {
-      switch (orders[i].type) {
+    DraftedOrders& drafted = drafted_[static_cast<std::size_t>(side)];
+    drafted.Clear();
+    // Room for the whole list where it may not fit the list's own.
+    if (orders.count > DraftedOrders::kRoom && !FitCount(drafted.more, orders.count)) return false;
+    bool steady = !windowExit && b.PriceBandLimits == 0;
+    // A side with two targets, or with neither a stop nor a target, leaves its
+    // entry bars to the general drafting: the placements take one or two exits
+    // of distinct kinds.
+    std::int32_t stops = 0, targets = 0;
+    EntryBarExits plan;
+    for (std::int32_t i = 1; i < orders.count; ++i) {
+      const GPOrder& order = orders[i];
+      switch (order.type) {
         case kExitAtTargetPrice:  // from a price series
         case kTrailingStopATR:
         case kTrailingStopMoney:
@@ -633,64 +643,28 @@ bool TradeSimulation::FindSteadySides() {
         case kExitAtMarket:
           steady = false;
           break;
-        default:
+        case kProtectiveStopMoney:
+        case kProtectiveStopPercent:
+        case kProtectiveStopPrice:
+          ++stops;
+          plan.stop = i;
           break;
+        case kExitAtTargetMoney:
+        case kExitAtTargetPercent:
+          ++targets;
+          plan.target = i;
+          break;
+        default:
+          continue;  // an entry, or a kind the drafting passes over
       }
+      drafted.Add(&order);
     }
     steadySide_[side] = steady;
-    if (!FindDraftedOrders(side)) return false;
-    // A side with two targets, or with neither a stop nor a target, leaves its
-    // entry bars to the general drafting: the placements take one or two exits
-    // of distinct kinds.
-    std::int32_t stops = 0, targets = 0;
-    EntryBarExits plan;
-    for (std::int32_t i = 1; i < orders.count; ++i) {
-      const GPOrderType type = orders[i].type;
-      if (type == kProtectiveStopMoney || type == kProtectiveStopPercent || type == kProtectiveStopPrice) {
-        ++stops;
-        plan.stop = i;
-      } else if (type == kExitAtTargetMoney || type == kExitAtTargetPercent) {
-        ++targets;
-        plan.target = i;
-      }
-    }
     plan.targetFirst = plan.target >= 0 && (plan.stop < 0 || plan.target < plan.stop);
     // (With the switches that let it take them, read here once.)
     entryBarDrafts_[side] = orders.count <= kBatchRoom && stops <= 1 && targets <= 1 && stops + targets > 0 &&
                             ws_.RenewExitsInPlace;
     entryBarExits_[side] = plan;
-  }
-  return true;
-}
-
-bool TradeSimulation::FindDraftedOrders(std::int32_t side) {
-  const GPArray<GPOrder>& orders = OrdersOf(g_, side);
-  const std::size_t s = static_cast<std::size_t>(side);
-  DraftedOrders& all = drafted_[s];
-  all.Clear();
-  // Room for the whole list where it may not fit the list's own.
-  if (orders.count > DraftedOrders::kRoom && !FitCount(all.more, orders.count)) return false;
-  for (std::int32_t i = 1; i < orders.count; ++i) {
-    const GPOrder& order = orders[i];
-    switch (order.type) {
-      case kExitAfterBars:
-      case kExitAfterBarsProfit:
-      case kExitAfterBarsLoss:
-      case kExitAtTargetPrice:
-      case kExitAtTargetMoney:
-      case kExitAtTargetPercent:
-      case kTrailingStopATR:
-      case kTrailingStopMoney:
-      case kProtectiveStopMoney:
-      case kProtectiveStopPercent:
-      case kProtectiveStopPrice:
-      case kExitAfterTime:
-      case kExitAtMarket:
-        all.Add(&order);
-        continue;
-      default:
-        continue;
-    }
   }
   return true;
 }

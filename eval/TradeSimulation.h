@@ -423,10 +423,9 @@ class TradeSimulation {
   EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // Notes, per side, whether its exits depend on nothing but the entry and
   // stop prices: protective stops and money or percent targets without a price
-  // band; and whether its entry bars' exits may be drafted by PlaceEntryBarExits.
+  // band; whether its entry bars' exits may be drafted by PlaceEntryBarExits;
+  // and the orders of its list the exits' drafting acts on.
   bool FindSteadySides();
-  // Notes the orders of a side's list the exits' drafting acts on.
-  bool FindDraftedOrders(std::int32_t side);
   // Remembers the exits the current market's close drafted for a steady side,
   // where they could be renewed in place.
   void RememberSteadyExits(std::int32_t side, double entry, const ExitDraft* exits, std::int32_t n,
@@ -607,7 +606,7 @@ class TradeSimulation {
   // order (entries and the kinds it passes over left out), found once per
   // walk: the drafting then steps over these alone. A list too long for the
   // room keeps them in storage of its own, given room for the whole order
-  // list before the first Add (FindDraftedOrders).
+  // list before the first Add (FindSteadySides).
   struct DraftedOrders {
     static constexpr std::int32_t kRoom = 16;
     std::array<const GPOrder*, kRoom> room{};
