@@ -20,6 +20,20 @@ namespace {
 
 bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
 
+std::int32_t OutOfMemory(const RunContext& run) {
+  run.SetError(kErrOutOfMemory);
+  if (run.cancelEvent != nullptr) run.cancelEvent->Set();
+  return 0;
+}
+
+// Empties the condition series of every market, with a row for `markets` at least.
+void ClearConditionSeries(EvalWorkspace& ws, std::int32_t markets) {
+  for (ConditionSeries* s : {&ws.LongEntrySeries, &ws.ShortEntrySeries, &ws.LongExitSeries, &ws.ShortExitSeries}) {
+    if (s->count < markets) s->SetSize(markets);
+    for (std::int32_t i = 0; i < s->count; ++i) s->items[i].count = 0;
+  }
+}
+
 // Orders of a market with the same category, action and kind count as one: the
 // latest signal survives at the place of the group's first order.
 void MergeDuplicateOrders(GPArrayF<TradeOrder>& orders) {
@@ -168,17 +182,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   // Preparation.
   ws.CurMarket = -1;
   if (!w.sim.PrepareMarkets() || !FitCount(g.EndPositions, n) || !FitCount(ws.QuietRuns, n) ||
-      !UpdateClocks(ws, markets)) {
-    run.SetError(kErrOutOfMemory);
-    if (run.cancelEvent != nullptr) run.cancelEvent->Set();
-    return 0;
-  }
+      !UpdateClocks(ws, markets))
+    return OutOfMemory(run);
   for (std::int32_t i = 0; i < n; ++i) g.EndPositions[i] = TradePosInfo(i);
   for (QuietRun& quiet : ws.QuietRuns) quiet = QuietRun{};
-  bool anyTrading = false;
+  bool walkable = false;
   for (std::int32_t i = 0; i < n; ++i) {
     const MarketData& m = markets.GetMarket(i);
-    if (m.dataSeries == 0 || IsCurve(m)) anyTrading = true;
+    if (m.dataSeries == 0 || IsCurve(m)) walkable = true;
   }
   w.CancelCheck();
   CMetric& all = g.Results.metrics[ResultAllSegs];
@@ -186,19 +197,14 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   const bool inOwnBlock = ws.TradesInOwnBlock && all.trades.capacity > 0 && all.trades.items != nullptr;
   LentStorage<GPArray<TradeData>> tradeList(all.trades, ws.RunTrades, !inOwnBlock);
   if (inOwnBlock) w.sim.WriteTradesThrough(&tradeList);
-  bool walkable = anyTrading;
-  if (anyTrading) {
+  if (walkable) {
     // The trade list keeps its storage from the genome's last run.
     all.ResetKeepingStorage();
     if (!inOwnBlock && all.trades.capacity < 500) all.trades.Allocate(500);
     // A list of many trades (a long intraday history) grows in a few large
     // steps: each step copies the whole list.
     all.trades.growBy = std::max(1000, bars.count / 8);
-    if (all.trades.error != 0 || all.values.count != kMetricCount) {
-      run.SetError(kErrOutOfMemory);
-      if (run.cancelEvent != nullptr) run.cancelEvent->Set();
-      return 0;
-    }
+    if (all.trades.error != 0 || all.values.count != kMetricCount) return OutOfMemory(run);
     const std::int32_t skip = g.StartSkip > 0 ? g.StartSkip : 0;
     g.BarsBack = g.MaxBarsBack(a) + skip;
     SetSegmentBars(g, ws.MarketStates, markets, ws.InvalidFlags, onBuildMarkets);
@@ -216,17 +222,10 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
       ws.BarPositions.error = 0;  // a growth refused in an earlier run left the storage as it was
     ws.BarPositions.count = 0;
     ws.BarPositions.growBy = room;
-    if (ws.BarPositions.error != 0) {
-      run.SetError(kErrOutOfMemory);
-      if (run.cancelEvent != nullptr) run.cancelEvent->Set();
-      return 0;
-    }
+    if (ws.BarPositions.error != 0) return OutOfMemory(run);
   }
 
-  for (ConditionSeries* s : {&ws.LongEntrySeries, &ws.ShortEntrySeries, &ws.LongExitSeries, &ws.ShortExitSeries}) {
-    if (s->count < n) s->SetSize(n);
-    for (std::int32_t i = 0; i < s->count; ++i) s->items[i].count = 0;
-  }
+  ClearConditionSeries(ws, n);
 
   if (walkable) {
     for (std::int32_t i = 0; i < n && result != 0; ++i) {
@@ -318,7 +317,6 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   BuildNextBarOrders(w, b);
 
   ws.BarPositions.count = 0;
-  for (ConditionSeries* s : {&ws.LongEntrySeries, &ws.ShortEntrySeries, &ws.LongExitSeries, &ws.ShortExitSeries})
-    for (std::int32_t i = 0; i < s->count; ++i) s->items[i].count = 0;
+  ClearConditionSeries(ws, 0);
   return result;
 }
