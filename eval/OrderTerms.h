@@ -77,22 +77,6 @@ inline double TickRemainder(double x, double tick) {
   return std::fmod(x, tick);
 }
 
-inline double RoundPriceUpToTick(double x, double tick) {
-  if (tick > 0.0) {
-    const double r = TickRemainder(x, tick);
-    if (!TickRemainderOnGrid(r, tick)) return x + tick - r;
-  }
-  return x;
-}
-
-inline double RoundPriceDownToTick(double x, double tick) {
-  if (tick > 0.0) {
-    const double r = TickRemainder(x, tick);
-    if (!TickRemainderOnGrid(r, tick)) return x - r;
-  }
-  return x;
-}
-
 // Whether a tick is a positive, normal power of two (finite, not subnormal):
 // its remainder is then x - q * tick, below the tick and never negative, for
 // every x > 0 whose quotient is below 2^52.
@@ -113,19 +97,23 @@ inline bool PowerOfTwoTickRemainder(double x, double tick, double& r) {
   return true;
 }
 
-// The same roundings where the caller knows whether the tick is a power of
-// two (as a market's terms note it). Other prices and ticks take the general
-// form.
-inline double RoundPriceUpToTick(double x, double tick, bool tickPowerOfTwo) {
+// x moved up (or down) to the tick's grid. Where the caller knows the tick to
+// be a power of two (as a market's terms note it), its remainder is the
+// plain one; other prices and ticks take the general form.
+inline double RoundPriceToTick(double x, double tick, bool tickPowerOfTwo, bool up) {
   double r;
-  if (tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r)) return TickRemainderOnGrid(r, tick) ? x : x + tick - r;
-  return RoundPriceUpToTick(x, tick);
+  if (!(tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r))) {
+    if (!(tick > 0.0)) return x;
+    r = TickRemainder(x, tick);
+  }
+  if (TickRemainderOnGrid(r, tick)) return x;
+  return up ? x + tick - r : x - r;
 }
-
-inline double RoundPriceDownToTick(double x, double tick, bool tickPowerOfTwo) {
-  double r;
-  if (tickPowerOfTwo && PowerOfTwoTickRemainder(x, tick, r)) return TickRemainderOnGrid(r, tick) ? x : x - r;
-  return RoundPriceDownToTick(x, tick);
+inline double RoundPriceUpToTick(double x, double tick, bool tickPowerOfTwo = false) {
+  return RoundPriceToTick(x, tick, tickPowerOfTwo, true);
+}
+inline double RoundPriceDownToTick(double x, double tick, bool tickPowerOfTwo = false) {
+  return RoundPriceToTick(x, tick, tickPowerOfTwo, false);
 }
 
 inline double RoundPriceUpToTick(double x, const MarketTerms& t) {
