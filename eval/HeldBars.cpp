@@ -7,9 +7,6 @@
 #endif
 
 #include "data/GPMarkets.h"
-#include "eval/HeldBarsInline.h"
-#include "eval/TradeSimulation.h"
-#include "genome/SimulationRecords.h"
 
 std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, std::int32_t from, std::int32_t to) {
   const double* open = m.open.items;
@@ -32,9 +29,14 @@ std::int32_t FirstBarLeavingBand(const MarketData& m, double low, double high, s
     const __m128d bottom = _mm_min_pd(_mm_min_pd(o, h), _mm_min_pd(l, c));
     return _mm_and_pd(_mm_and_pd(_mm_cmplt_pd(top, highs), _mm_cmpgt_pd(bottom, lows)), _mm_cmpord_pd(o, h));
   };
-  // Four bars to a step, one look at both pairs, then two.
-  const std::int32_t left = held_bars::FirstLeavingOfFours(inside, x, to);
-  if (left >= 0) return left;
+  // Four bars to a step, one look at both pairs, then two. The first lane
+  // inside: the second bar leaves.
+  for (; x + 4 <= to; x += 4) {
+    const __m128d first = inside(x), second = inside(x + 2);
+    if (_mm_movemask_pd(_mm_and_pd(first, second)) == 3) continue;
+    const int lanes = _mm_movemask_pd(first);
+    return lanes != 3 ? x + (lanes & 1) : x + 2 + (_mm_movemask_pd(second) & 1);
+  }
   for (; x + 2 <= to; x += 2) {
     const int lanes = _mm_movemask_pd(inside(x));
     if (lanes != 3) return x + (lanes & 1);

@@ -1,8 +1,7 @@
 #pragma once
-// The bodies of HeldBars.h's band, look and notes, for the start of a held
-// run, which takes them inline: a run's start is about five hundred
-// instructions, of which the three calls' arguments, spills and returns are
-// a good part. HeldBars.cpp's functions are these.
+// The band, look and notes of a held run's start, which takes them inline: a
+// run's start is about five hundred instructions, of which three calls'
+// arguments, spills and returns would be a good part.
 
 #include <algorithm>
 #include <bit>
@@ -21,12 +20,11 @@
 #include "eval/TradeSimulation.h"
 #include "genome/SimulationRecords.h"
 
-namespace held_bars {
-
-// The band of n stop and limit exits whose action, kind and price `exit(i)`
-// gives; false where one is of another kind or `exit(i)` refuses it.
-template <class Exit>
-[[gnu::always_inline]] inline bool ExitBand(std::int32_t n, const MarketTerms& t, double& low, double& high, Exit exit) {
+// The prices strictly between low and high reach none of the n stop and limit
+// exits, which are taken to be pending on every bar of the run. False where an
+// exit is of another kind or expired before `bar`.
+[[gnu::always_inline]] inline bool HeldExitBandHere(const TradeOrder* exits, std::int32_t n, std::int32_t bar,
+                                                    const MarketTerms& t, double& low, double& high) {
   const double ask = t.useBidAsk != 0 ? t.spread : 0.0;
   const double tick = t.limitMustExceed != 0 ? t.tickSize : 0.0;
   constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -35,9 +33,9 @@ template <class Exit>
   // reached by no price, and min and max pass it by.
   double below = kInf, above = -kInf;
   auto take = [&](std::int32_t i) __attribute__((always_inline)) {
-    std::int32_t action = 0, kind = 0;
-    double price = 0.0;
-    if (!exit(i, action, kind, price)) return false;
+    const std::int32_t action = exits[i].action, kind = exits[i].priceKind;
+    const double price = exits[i].price;
+    if (exits[i].fillBar < bar) return false;  // expired before the bar
     if (kind == kPriceStop) {
       if (action == kBuy)
         below = std::min(below, price - ask);
@@ -93,36 +91,6 @@ template <class Exit>
   return low < high;
 }
 
-#if defined(__SSE2__)
-// Steps over the bars from `x`, four to a step, `inside(k)` testing bars k and
-// k + 1 one to a lane: the first bar that leaves, or -1 with `x` at the first
-// bar left for a shorter step.
-template <class Inside>
-[[gnu::always_inline]] inline std::int32_t FirstLeavingOfFours(Inside inside, std::int32_t& x, std::int32_t to) {
-  // The first lane inside: the second bar leaves.
-  auto leaving = [](std::int32_t k, int lanes) { return k + (lanes & 1); };
-  for (; x + 4 <= to; x += 4) {
-    const __m128d first = inside(x), second = inside(x + 2);
-    if (_mm_movemask_pd(_mm_and_pd(first, second)) == 3) continue;
-    const int lanes = _mm_movemask_pd(first);
-    return lanes != 3 ? leaving(x, lanes) : leaving(x + 2, _mm_movemask_pd(second));
-  }
-  return -1;
-}
-#endif
-
-}  // namespace held_bars
-
-// The prices strictly between low and high reach none of the n stop and limit
-// exits, which are taken to be pending on every bar of the run. False where an
-// exit is of another kind or expired before `bar`.
-[[gnu::always_inline]] inline bool HeldExitBandHere(const TradeOrder* exits, std::int32_t n, std::int32_t bar,
-                                                    const MarketTerms& t, double& low, double& high) {
-  return held_bars::ExitBand(n, t, low, high, [exits, bar](std::int32_t i, std::int32_t& action, std::int32_t& kind, double& price) {
-    action = exits[i].action, kind = exits[i].priceKind, price = exits[i].price;
-    return exits[i].fillBar >= bar;  // one expired before the bar
-  });
-}
 
 // FirstBarLeavingBand for bars BarsBracketed found so, reading their highs
 // and lows alone (a band beyond +-1e300 is left to FirstBarLeavingBand).
