@@ -254,20 +254,15 @@ void TradeSimulation::PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts
   if (stop != nullptr && stop->type == kProtectiveStopMoney) {
     // The stop's distance is the same at every close: so is the risk.
     // Kept with the market's state: markets taking turns keep their own.
+    // Worked out here from the stop's amount, the distance is the same for the
+    // same market: the memo need only be set; the close's sizes are compared.
     CalcData::RiskMemo& memo = Cur().moneyRisk[buy ? 0 : 1];
-    if (usesProtectiveStop_ == 0) {
-      // Worked out here from the stop's amount, the distance is the same for
-      // the same market: the memo need only be set.
-      if (memo.set == 0) {
-        const double d = StopDistanceAtClose(*stop, close, t.pointValue, ws_.CurMarket, bar);
-        memo = CalcData::RiskMemo{1, std::bit_cast<std::uint64_t>(d),
-                                  RoundPriceUpToTick(d, t) * t.pointValue + t.commission};
-      }
-    } else {
-      const double d = buy ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
-      const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
-      if (memo.set == 0 || memo.sizeBits != bits)
-        memo = CalcData::RiskMemo{1, bits, RoundPriceUpToTick(d, t) * t.pointValue + t.commission};
+    const bool sized = usesProtectiveStop_ != 0;
+    const double sizedAtClose = buy ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
+    if (memo.set == 0 || (sized && memo.sizeBits != std::bit_cast<std::uint64_t>(sizedAtClose))) {
+      const double d = sized ? sizedAtClose : StopDistanceAtClose(*stop, close, t.pointValue, ws_.CurMarket, bar);
+      memo = CalcData::RiskMemo{1, std::bit_cast<std::uint64_t>(d),
+                                RoundPriceUpToTick(d, t) * t.pointValue + t.commission};
     }
     unitRisk = memo.risk;
   } else {
@@ -301,15 +296,11 @@ template <bool kEntryBarClose>
     // Without stops on the entry bar this is the close the sizes are of.
     double size = side == kLong ? c.longStopSize : c.shortStopSize;
     if (usesProtectiveStop_ == 0) {
-      // A money stop's distance is the same from any price: worked out alone,
-      // without the call that also reads the close's.
-      // The entry's unit risk noted that distance where it was worked out.
+      // A money stop's distance is the same from any price: the entry's unit
+      // risk noted it where it was worked out.
       const CalcData::RiskMemo& memo = c.moneyRisk[side == kLong ? 0 : 1];
-      const GPOrder* sideStop = StopOrder(side);
       if (memo.set != 0) {
         size = std::bit_cast<double>(memo.sizeBits);
-      } else if (sideStop != nullptr && sideStop->type == kProtectiveStopMoney) {
-        size = StopDistanceAtClose(*sideStop, c.stepPrice, t.pointValue, ws_.CurMarket, bar);
       } else {
         double atClose;
         StopSizes(side, bar, atClose, size);
