@@ -156,10 +156,9 @@ bool LeftOrdersKeepTheirTurns(const TradingWalk& w, const std::array<std::int64_
 // out of bar order there): every fill notes its bar, so a trade found
 // nowhere would be a fault; the run is then walked over the merged bars,
 // or, where it ends without results, keeps its trades as walked.
-template <bool kInRow>
 [[gnu::noinline]] bool NumberTradesByEntries(const EvalWorkspace& ws, const TradeData* trades,
-                           const std::array<std::int32_t, kApartMarkets>& tradesEnd, std::int32_t walked,
-                           std::int32_t* newIndex, std::int32_t* byNumber) {
+                                              const std::array<std::int32_t, kApartMarkets>& tradesEnd,
+                                              std::int32_t walked, std::int32_t* newIndex, std::int32_t* byNumber) {
   constexpr std::int32_t kPast = 0x7fffffff;  // past the market's trades
   // Each trade's entry bar's merged entry first, in newIndex, market by
   // market: lookups that do not wait on one another, where in the merge each
@@ -175,13 +174,14 @@ template <bool kInRow>
     const std::uint32_t count = static_cast<std::uint32_t>(own.count);
     const std::int32_t firstBar = own.count > 0 ? own.items[0].bar : 0;
     const std::int32_t* const places = ws.ApartPlaces[i].items;
+    const bool inRow = (ws.ApartBarsInRow & (1u << m)) != 0;
     next[i] = m == 0 ? 0 : tradesEnd[i - 1];
     const std::int32_t end = tradesEnd[i];  // in a register: the stores below could be to it
     for (std::int32_t t = next[i]; t < end; ++t) {
       const std::int32_t bar = trades[t].entryBar;
       const std::uint32_t k = static_cast<std::uint32_t>(bar - firstBar);
       // Entries in row hold bar firstBar + k at k: their bound says it all.
-      if (k >= count || (!kInRow && entries[k].bar != bar)) return false;
+      if (k >= count || (!inRow && entries[k].bar != bar)) return false;
       newIndex[t] = places[k];
     }
     if (next[i] < end) place[i] = newIndex[next[i]];
@@ -226,6 +226,10 @@ ApartWalk QueueOrdersAsWalked(EvalWorkspace& ws) {
   ws.WalksApart = 1;
   return ApartWalk::Done;
 }
+
+// A trade's or note's place among the merged bars is not known: the run is
+// walked again, or, where it ends here, keeps the markets' order.
+ApartWalk Unordered(TradingWalk& w) { return RunEnds(w) ? QueueOrdersAsWalked(w.ws) : ApartWalk::Again; }
 
 }  // namespace
 
@@ -331,16 +335,10 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   std::int32_t* const byNumber = newIndex + tradeCount;
   // Every trade at one of its market's entries: else walked again, or, in a
   // run that ends here, left in the markets' order.
-  const std::uint32_t walkedMarkets = (1u << walked) - 1;
-  const bool numbered = (ws.ApartBarsInRow & walkedMarkets) == walkedMarkets
-                            ? NumberTradesByEntries<true>(ws, trades.items, tradesEnd, walked, newIndex, byNumber)
-                            : NumberTradesByEntries<false>(ws, trades.items, tradesEnd, walked, newIndex, byNumber);
-  if (!numbered)
-    return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
+  if (!NumberTradesByEntries(ws, trades.items, tradesEnd, walked, newIndex, byNumber)) return Unordered(w);
   // Every note is its market's, at one of its entries: else as above.
   const BarPosInfo* const placed = PlaceNotesInMergedOrder(merged, nextNote, ws.ApartNotes.items, newIndex);
-  if (placed - ws.ApartNotes.items != noteCount)
-    return RunEnds(w) ? QueueOrdersAsWalked(ws) : ApartWalk::Again;
+  if (placed - ws.ApartNotes.items != noteCount) return Unordered(w);
   // The notes in their new order take the notes' place; the block they
   // leave keeps for the next run.
   const std::int32_t growBy = notes.growBy;
