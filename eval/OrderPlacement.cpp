@@ -222,22 +222,17 @@ void TradeSimulation::QueueEntry(std::int32_t action, std::int32_t priceKind, st
   QueueOrder(o);
 }
 
-void TradeSimulation::PlaceEntryOrder(std::int32_t signalStep, std::int32_t bar, std::int32_t side,
-                                      std::int32_t checkStopEntry, std::int32_t checkLimitEntry) {
-  PlaceEntry(signalStep, bar, side, checkStopEntry, checkLimitEntry);
-}
-
 void TradeSimulation::PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts,
                                        const std::int32_t (&checkStopEntry)[2],
                                        const std::int32_t (&checkLimitEntry)[2]) {
-  constexpr std::int32_t kClose = 3;  // the step of the close
-  if (longs) PlaceEntry(kClose, bar, kLong, checkStopEntry[0], checkLimitEntry[0]);
-  if (shorts) PlaceEntry(kClose, bar, kShort, checkStopEntry[1], checkLimitEntry[1]);
+  if (longs) PlaceEntry(bar, kLong, checkStopEntry[0], checkLimitEntry[0]);
+  if (shorts) PlaceEntry(bar, kShort, checkStopEntry[1], checkLimitEntry[1]);
 }
 
-[[gnu::always_inline]] inline void TradeSimulation::PlaceEntry(std::int32_t signalStep, std::int32_t bar,
-                                                             std::int32_t side, std::int32_t checkStopEntry,
+[[gnu::always_inline]] inline void TradeSimulation::PlaceEntry(std::int32_t bar, std::int32_t side,
+                                                             std::int32_t checkStopEntry,
                                                              std::int32_t checkLimitEntry) {
+  constexpr std::int32_t signalStep = 3;  // the close
   const CalcData& c = Cur();
   const MarketTerms& t = Terms();
   const double close = c.stepPrice;

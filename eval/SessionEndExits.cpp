@@ -35,23 +35,6 @@
                        : c.barTime == t.sessionEnd || (c.barTime < t.sessionEnd && nextTime >= t.sessionStart);
 }
 
-[[gnu::always_inline]] inline TradeOrder TradeSimulation::SessionEndExit(const MarketData& market,
-                                                                        std::int32_t signalStep, std::int32_t bar,
-                                                                        std::int32_t side,
-                                                                        std::int32_t orderType) const {
-  TradeOrder o;
-  const ExitDraft onClose{kPriceOnClose, orderType, bar, market.close.items[bar]};
-  WriteExitOrder(o, onClose, side == kLong ? kSell : kBuy, bar, bar, signalStep, ws_.CurMarket);
-  return o;
-}
-
-std::int32_t TradeSimulation::PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep,
-                                                  std::int32_t bar, std::int32_t side, std::int32_t orderType) {
-  if (!SessionEndsAt(market, bar)) return 0;
-  QueueOrder(SessionEndExit(market, signalStep, bar, side, orderType));
-  return 1;
-}
-
 std::int32_t TradeSimulation::CloseAtSessionEnd(const MarketData& market, std::int32_t bar, std::int32_t side,
                                                 std::int32_t orderType, bool running) {
   if (!SessionEndsAt(market, bar)) return 0;
@@ -61,12 +44,14 @@ std::int32_t TradeSimulation::CloseAtSessionEnd(const MarketData& market, std::i
   // ahead of it, and the step's pass meets it first: it fills, and the pass
   // drops the market's other orders. Only where those were the whole queue
   // does that leave nothing for the pass to look at or move.
-  bool direct = ws_.CloseSessionEndsDirectly && !batch_.active && running &&
-                Cur().position == side && !(run_.cancelEvent != nullptr && run_.cancelEvent->IsSet());
+  bool direct = ws_.CloseSessionEndsDirectly && !batch_.active && running && Cur().position == side && !CancelSet();
   for (std::int32_t i = q.front; direct && i <= q.back; ++i)
     direct = q.items[i].marketIndex == at && q.items[i].signalBar != bar;
   if (!direct) {
-    QueueOrder(SessionEndExit(market, 3, bar, side, orderType));
+    TradeOrder o;
+    const ExitDraft onClose{kPriceOnClose, orderType, bar, market.close.items[bar]};
+    WriteExitOrder(o, onClose, side == kLong ? kSell : kBuy, bar, bar, 3, at);
+    QueueOrder(o);
     return 1;
   }
   // The pass's fill of the exit: a short is bought back at the ask.

@@ -48,13 +48,7 @@ class TradeSimulation {
     if (usesProtectiveStop_ != 0) WorkOutStopSizes(bar);
   }
   void WorkOutStopSizes(std::int32_t bar);
-  // One side's entry of a close, placed alone: the walk places a close's
-  // entries through PlaceEntryOrders; tests place them one by one through
-  // this, the plain form the one call is held to.
-  void PlaceEntryOrder(std::int32_t signalStep, std::int32_t bar, std::int32_t side,
-                       std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
-  // The entries of a close, the long's first, each as PlaceEntryOrder places
-  // it at the close's step.
+  // The entries of a close, the long's first.
   void PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts, const std::int32_t (&checkStopEntry)[2],
                         const std::int32_t (&checkLimitEntry)[2]);
   // The price and kind of the entry a close of the current market places for
@@ -131,23 +125,22 @@ class TradeSimulation {
   [[gnu::always_inline]] bool KeepStandingExitsThrough(std::int32_t side, std::int32_t bar, std::int32_t last,
                                                        std::int32_t market);
   std::int32_t PlaceProtectiveStop(const GPOrder& stop, std::int32_t signalStep, std::int32_t bar, std::int32_t side);
-  std::int32_t PlaceSessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar,
-                                   std::int32_t side, std::int32_t orderType);
-  // The same at the close of a held bar, whose step then tries the exit. Where
-  // the queue holds none but the current market's orders and none of them is
-  // of this bar, the exit would stand at the front and the pass would fill it
-  // first and drop every order the market has: the position is closed and the
-  // queue emptied here, without the order or the pass. 1 where the exit was
-  // queued for the step to try, 0 otherwise.
-  // `running`: the run has not failed, as the pass asks before it tries an order.
+  // The exit at the close of a held bar that ends its session or week, which
+  // the bar's step then tries. Where the queue holds none but the current
+  // market's orders and none of them is of this bar, the exit would stand at
+  // the front and the pass would fill it first and drop every order the
+  // market has: the position is closed and the queue emptied here, without
+  // the order or the pass. 1 where the exit was queued for the step to try,
+  // 0 otherwise. `running`: the run has not failed, as the pass asks before
+  // it tries an order (where not, the exit is always queued).
   std::int32_t CloseAtSessionEnd(const MarketData& market, std::int32_t bar, std::int32_t side,
                                  std::int32_t orderType, bool running);
   void QueueOrder(const TradeOrder& order);
-  // A flat close's entry as PlaceEntryOrder fills it in, into a slot or an order.
+  // A flat close's entry as PlaceEntryOrders fills it in, into a slot or an order.
   [[gnu::always_inline]] void WriteEntry(TradeOrder& o, std::int32_t action, std::int32_t priceKind,
                                          std::int32_t type, double price, double unitRisk, std::int32_t bar,
                                          std::int32_t signalStep) const;
-  // PlaceEntryOrder's queueing where FlatEntrySlot gives no slot, kept out of
+  // PlaceEntryOrders' queueing where FlatEntrySlot gives no slot, kept out of
   // line and marked rare: flat closes nearly always find a slot.
   [[gnu::noinline, gnu::cold]] void QueueEntry(std::int32_t action, std::int32_t priceKind, std::int32_t type,
                                                double price, double unitRisk, std::int32_t bar,
@@ -416,9 +409,8 @@ class TradeSimulation {
   // partner, the other side's entry of the close, as QueueOrder would place
   // it; nullptr (and nothing changed) where that is not seen at a glance.
   TradeOrder* FlatPairSlot(std::int32_t bar, std::int32_t action, std::int32_t priceKind, double price);
-  // PlaceEntryOrder's steps.
-  void PlaceEntry(std::int32_t signalStep, std::int32_t bar, std::int32_t side, std::int32_t checkStopEntry,
-                  std::int32_t checkLimitEntry);
+  // One side's entry of a close.
+  void PlaceEntry(std::int32_t bar, std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry);
   // EntryPricerOf's body, inlined into the placement.
   EntryPricer MakeEntryPricer(std::int32_t side, std::int32_t checkStopEntry, std::int32_t checkLimitEntry) const;
   // Notes, per side, whether its exits depend on nothing but the entry and
@@ -449,9 +441,6 @@ class TradeSimulation {
   }
   // Whether `bar` of the current market is the last of its session.
   bool SessionEndsAt(const MarketData& market, std::int32_t bar) const;
-  // The exit at the close that ends a session or week for the held `side`.
-  TradeOrder SessionEndExit(const MarketData& market, std::int32_t signalStep, std::int32_t bar, std::int32_t side,
-                            std::int32_t orderType) const;
   // The parts of ProcessOrders past its look at the step's work, kept out of
   // line so that the many steps that reach no order return from a short call:
   // the drop of the market's expired orders alone, and the pass that tries them.

@@ -120,6 +120,11 @@ struct SimBench {
     m.GetIntrabarPath(bar, c.barPath.data());
     c.barDateTime = m.dates[bar];
   }
+  // Places one side's entry at the close of `bar` of the current market.
+  void PlaceEntry(std::int32_t bar, std::int32_t side, std::int32_t checkStop = 0, std::int32_t checkLimit = 0) {
+    const std::int32_t stops[2] = {checkStop, checkStop}, limits[2] = {checkLimit, checkLimit};
+    sim->PlaceEntryOrders(bar, side == kLong, side == kShort, stops, limits);
+  }
   // Processes the pending orders at one step of the current bar.
   void Step(std::int32_t market, std::int32_t bar, std::int32_t step) {
     ws.CurMarket = market;

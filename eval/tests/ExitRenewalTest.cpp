@@ -98,7 +98,7 @@ void Close(SimBench& b, std::int32_t market, std::int32_t bar, std::int32_t ente
   b.sim->UpdateStopSizes(bar);
   const bool enter = enterSide != kFlat;
   const bool gathering = enter && b.sim->BeginClosePlacement(bar);
-  if (enter) b.sim->PlaceEntryOrder(3, bar, enterSide, 0, 0);
+  if (enter) b.PlaceEntry(bar, enterSide);
   if (c.position != kFlat) b.sim->PlaceExitOrders(3, bar, c.position);
   if (gathering) b.sim->EndClosePlacement();
   ++c.barsInTrade;

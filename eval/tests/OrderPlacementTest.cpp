@@ -27,7 +27,7 @@ TEST(PlaceProtectiveStop, MoneyStopRoundedDownToTheTick) {
   b.StartBar(0, 0);
   b.State().stepPrice = 100.0;
   b.sim->UpdateStopSizes(0);
-  b.sim->PlaceEntryOrder(3, 0, kLong, 0, 0);
+  b.PlaceEntry(0, kLong);
   ASSERT_EQ(b.ws.PendingOrders.Count(), 1);
   EXPECT_DOUBLE_EQ(b.ws.PendingOrders.Front().unitRisk, 10.0 * 50.0 + 12.5);
   b.WalkBar(0, 1);
@@ -168,8 +168,8 @@ TEST(QueueOrder, SellLimitBelowABuyStopIsTriedFirst) {
   SimBench b(std::move(g), MakeRunMarkets({MakeMarket(FlatBars(3))}));
   b.StartBar(0, 0);
   b.State().stepPrice = 100.0;
-  b.sim->PlaceEntryOrder(3, 0, kLong, 0, 0);
-  b.sim->PlaceEntryOrder(3, 0, kShort, 0, 0);
+  b.PlaceEntry(0, kLong);
+  b.PlaceEntry(0, kShort);
   const std::vector<TradeOrder> q = Queued(b.ws);
   ASSERT_EQ(q.size(), 2u);
   EXPECT_EQ(q[0].action, kSell);
@@ -331,7 +331,7 @@ TEST(PlaceExitOrders, LongListRefusedItsRoomFailsThePreparation) {
 
 // Markets taking turns, each with its own point value, tick and costs: every
 // entry's risk is its own market's and side's, and a new run starts afresh.
-TEST(PlaceEntryOrder, MoneyStopRiskFollowsTheMarketAndSide) {
+TEST(PlaceEntryOrders, MoneyStopRiskFollowsTheMarketAndSide) {
   for (const std::int32_t onEntryBar : {0, 1}) {
     GPGenome g = MakeGenome();
     g.CodeSettings.StopsOnEntryBar = onEntryBar;
@@ -360,7 +360,7 @@ TEST(PlaceEntryOrder, MoneyStopRiskFollowsTheMarketAndSide) {
       b.StartBar(e.market, 0);
       b.State(e.market).stepPrice = 100.0;
       b.sim->UpdateStopSizes(0);
-      b.sim->PlaceEntryOrder(3, 0, e.side, 0, 0);
+      b.PlaceEntry(0, e.side);
       return b.ws.PendingOrders.Count() == 1 ? b.ws.PendingOrders.Front().unitRisk : -1.0;
     };
     for (const Entry& e : entries)
@@ -373,19 +373,19 @@ TEST(PlaceEntryOrder, MoneyStopRiskFollowsTheMarketAndSide) {
   }
 }
 
-TEST(PlaceEntryOrder, WellFormedCheckDropsABuyStopBelowTheClose) {
+TEST(PlaceEntryOrders, WellFormedCheckDropsABuyStopBelowTheClose) {
   GPGenome g = MakeGenome();
   g.LongOrders = Orders({Order(kEnterOnStopMoney, kSideLong, -2.0)});
   SimBench b(std::move(g), MakeRunMarkets({MakeMarket(FlatBars(3))}));
   b.StartBar(0, 0);
   b.State().stepPrice = 100.0;
-  b.sim->PlaceEntryOrder(3, 0, kLong, 1, 0);
+  b.PlaceEntry(0, kLong, 1);
   EXPECT_TRUE(b.ws.PendingOrders.IsEmpty());
-  b.sim->PlaceEntryOrder(3, 0, kLong, 0, 0);
+  b.PlaceEntry(0, kLong);
   EXPECT_EQ(b.ws.PendingOrders.Count(), 1);
 }
 
-TEST(PlaceSessionEndExit, DailyBarsEndTheirSessionOnEveryBarButTheLast) {
+TEST(CloseAtSessionEnd, DailyBarsEndTheirSessionOnEveryBarButTheLast) {
   MarketData m = MakeMarket(FlatBars(3));
   m.symbol.SessionStart.SetTime(9, 30, 0);
   m.symbol.SessionEnd.SetTime(16, 0, 0);
@@ -395,7 +395,7 @@ TEST(PlaceSessionEndExit, DailyBarsEndTheirSessionOnEveryBarButTheLast) {
     b.StartBar(0, bar);
     b.State().barDate = DateTimeToYYYYMMDD(b.markets.GetMarket(0).dates[bar]);
     b.State().barTime = 0;
-    EXPECT_EQ(b.sim->PlaceSessionEndExit(b.markets.GetMarket(0), 3, bar, kLong, kExitEndOfDay), bar < 2 ? 1 : 0)
+    EXPECT_EQ(b.sim->CloseAtSessionEnd(b.markets.GetMarket(0), bar, kLong, kExitEndOfDay, false), bar < 2 ? 1 : 0)
         << bar;
   }
 }
@@ -403,7 +403,7 @@ TEST(PlaceSessionEndExit, DailyBarsEndTheirSessionOnEveryBarButTheLast) {
 // A session from 18:00 to 16:00 the next day ends at its 16:00 bar, or at a
 // bar before 16:00 that the next session's first bar follows; never at a bar
 // between its end and the next start, even where the next bar opens a session.
-TEST(PlaceSessionEndExit, ASessionOverMidnightEndsAtItsEndTimeOrBeforeTheNextSession) {
+TEST(CloseAtSessionEnd, ASessionOverMidnightEndsAtItsEndTimeOrBeforeTheNextSession) {
   const struct {
     int day, hour, minute, ends;
   } bars[] = {{6, 14, 0, 0}, {6, 15, 45, 1}, {6, 18, 0, 0}, {6, 23, 0, 0},
@@ -421,7 +421,7 @@ TEST(PlaceSessionEndExit, ASessionOverMidnightEndsAtItsEndTimeOrBeforeTheNextSes
     b.StartBar(0, bar);
     b.State().barDate = DateTimeToYYYYMMDD(b.markets.GetMarket(0).dates[bar]);
     b.State().barTime = DateTimeToHHMM(b.markets.GetMarket(0).dates[bar]);
-    EXPECT_EQ(b.sim->PlaceSessionEndExit(b.markets.GetMarket(0), 3, bar, kShort, kExitEndOfDay), bars[bar].ends)
+    EXPECT_EQ(b.sim->CloseAtSessionEnd(b.markets.GetMarket(0), bar, kShort, kExitEndOfDay, false), bars[bar].ends)
         << bar;
   }
 }
@@ -534,7 +534,7 @@ TEST(RoundPriceToTick, PricesOnTheGridStayAndOthersMoveToTheNextPoint) {
 
 // A stop or limit entry at a price the data shows is placed at that price:
 // a buy stop and a sell limit round up, and must not move a cent up.
-TEST(PlaceEntryOrder, AnEntryOnTheTickGridIsPlacedAtItsPrice) {
+TEST(PlaceEntryOrders, AnEntryOnTheTickGridIsPlacedAtItsPrice) {
   const struct {
     GPOrderType type;
     std::int32_t side;
@@ -555,7 +555,7 @@ TEST(PlaceEntryOrder, AnEntryOnTheTickGridIsPlacedAtItsPrice) {
     SimBench b(std::move(g), MakeRunMarkets({m}));
     b.StartBar(0, 0);
     b.State().stepPrice = c.price + (c.type == kEnterOnStopPrice ? -1.0 : 1.0) * (c.side == kLong ? 2 : -2) * c.tick;
-    b.sim->PlaceEntryOrder(3, 0, c.side, 0, 0);
+    b.PlaceEntry(0, c.side);
     const std::vector<TradeOrder> q = Queued(b.ws);
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].price, c.price);
