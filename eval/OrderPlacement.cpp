@@ -114,10 +114,7 @@ TradeOrder* TradeSimulation::FlatPairSlot(std::int32_t bar, std::int32_t action,
     if (x.marketIndex == market && x.category == kCategoryEntry && x.action != action && x.signalBar == bar) break;
   }
   if (at > q.back) return nullptr;
-  const TradeOrder& p = q.items[at];
-  const bool sellFirst = action == kSell ? SellFirst(priceKind, price, p.priceKind, p.price)
-                                         : SellFirst(p.priceKind, p.price, priceKind, price);
-  const bool after = (action == kSell) != sellFirst;
+  const bool after = EntryAfterPartner(action, priceKind, price, q.items[at]);
   // Behind the partner, an entry takes the slot of the market's expiring
   // orders that follow it directly; else it goes in beside the partner, the
   // orders from there on moving a slot back.

@@ -24,11 +24,7 @@ std::int32_t FindPartner(const TradeOrder* items, std::int32_t first, std::int32
     const std::int32_t i = each([&](const TradeOrder& x) {
       return x.category == kCategoryEntry && x.action != o.action && x.signalBar == o.signalBar;
     });
-    if (i >= 0) {
-      const TradeOrder& p = items[i];
-      const bool sellFirst = o.action == kSell ? SellFirst(o, p) : SellFirst(p, o);
-      how = (o.action == kSell) == sellFirst ? Placement::Before : Placement::After;
-    }
+    if (i >= 0) how = EntryAfterPartner(o.action, o.priceKind, o.price, items[i]) ? Placement::After : Placement::Before;
     return i;
   }
   if (o.priceKind == kPriceMarket || o.priceKind == kPriceOnClose) {

@@ -29,11 +29,8 @@ inline constexpr std::int32_t kFlat = 2;
 
 // Moves the queue's orders from slot `at` up to slot `back` - 1 a slot back,
 // leaving `at` free for an order placed there.
-[[gnu::always_inline]] inline void OpenSlotAt(TradeOrder* slot, TradeOrder* back) {
-  for (TradeOrder* x = back; x > slot; --x) *x = x[-1];
-}
 [[gnu::always_inline]] inline void OpenSlotAt(TradeOrder* items, std::int32_t at, std::int32_t back) {
-  OpenSlotAt(items + at, items + back);
+  for (TradeOrder* x = items + back; x > items + at; --x) *x = x[-1];
 }
 
 // Rounding of order prices to the market's tick, inlined where orders are
@@ -132,8 +129,11 @@ inline bool SellFirst(std::int32_t sellKind, double sellPrice, std::int32_t buyK
   if (buyKind == kPriceLimit && sellKind == kPriceStop && buyPrice < sellPrice) return true;
   return false;
 }
-inline bool SellFirst(const TradeOrder& sell, const TradeOrder& buy) {
-  return SellFirst(sell.priceKind, sell.price, buy.priceKind, buy.price);
+// Whether an entry of `action`, kind and price placed at the same close as
+// the other side's entry `partner` goes behind it.
+inline bool EntryAfterPartner(std::int32_t action, std::int32_t kind, double price, const TradeOrder& partner) {
+  if (action == kSell) return !SellFirst(kind, price, partner.priceKind, partner.price);
+  return SellFirst(partner.priceKind, partner.price, kind, price);
 }
 
 // The order's price at a bar of a market; 0 where it has none.
