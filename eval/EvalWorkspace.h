@@ -58,8 +58,7 @@ struct MarketTerms {
 // pending and no entry due: its first bar, the bar expected next, and the bar
 // after its last. `next` is -1 outside such a run. A held run (`exits` > 0)
 // passes over the bars of a market holding a position whose `exits`, its only
-// orders, are kept where they stand at each close; one with `exits` < 0, of
-// -exits orders, places them ahead of the queue's front at each close.
+// orders, are kept where they stand at each close.
 struct QuietRun {
   std::int32_t from = 0, next = -1, end = -1, exits = 0;
 };
