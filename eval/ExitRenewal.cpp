@@ -16,9 +16,8 @@ bool TradeSimulation::RenewStandingExits(const ExitDraft* exits, std::int32_t n,
   if (atMarket <= 0) return RenewInSlots(exits, n, side, signalStep, bar);
   std::array<ExitDraft, kBatchRoom> inQueueOrder;
   if (n > kBatchRoom) return false;
-  inQueueOrder[0] = exits[atMarket];
-  std::copy(exits, exits + atMarket, inQueueOrder.begin() + 1);
-  std::copy(exits + atMarket + 1, exits + n, inQueueOrder.begin() + atMarket + 1);
+  std::copy(exits, exits + n, inQueueOrder.begin());
+  std::rotate(inQueueOrder.begin(), inQueueOrder.begin() + atMarket, inQueueOrder.begin() + atMarket + 1);
   return RenewInSlots(inQueueOrder.data(), n, side, signalStep, bar);
 }
 

@@ -62,12 +62,10 @@ void MergeDuplicateOrders(GPArrayF<TradeOrder>& orders) {
   EvalWorkspace& ws = w.ws;
   GPQueueF<TradeOrder>& q = ws.PendingOrders;
   GPArrayF<TradeOrder>& all = ws.OrderScratch;
-  const std::int32_t n = std::max(0, q.Count());
-  if (!FitCount(all, n)) all.count = 0;
-  for (std::int32_t k = 0; k < all.count; ++k) {
-    all.items[k] = q.Front();
-    q.Pop();
-  }
+  if (FitCount(all, std::max(0, q.Count())))
+    std::copy(q.items + q.front, q.items + q.front + all.count, all.items);
+  else
+    all.count = 0;
   q.front = 0;
   q.back = -1;
   MergeDuplicateOrders(all);
