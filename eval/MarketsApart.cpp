@@ -251,24 +251,20 @@ ApartWalk WalkMarketsApart(TradingWalk& w, const GPSettings& a, const GPSettings
   ws.ApartBarsReused = ws.ApartBarsMarkets == n && stamp != 0 && ws.ApartBarsStamp == stamp ? 1 : 0;
   if (ws.ApartBarsReused == 0) {
     ws.ApartBarsMarkets = 0;
-    std::array<SortedBars*, kApartMarkets> own{};
-    std::array<std::int32_t*, kApartMarkets> places{};
-    for (std::int32_t m = 0; m < n; ++m) {
-      GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
-      GPArrayF<std::int32_t>& at = ws.ApartPlaces[static_cast<std::size_t>(m)];
-      if (!FitCount(list, merged.count) || !FitCount(at, merged.count)) return WithoutApartStorage(w);
-      own[static_cast<std::size_t>(m)] = list.items;
-      places[static_cast<std::size_t>(m)] = at.items;
+    for (std::size_t m = 0; m < static_cast<std::size_t>(n); ++m) {
+      if (!FitCount(ws.ApartBars[m], merged.count) || !FitCount(ws.ApartPlaces[m], merged.count))
+        return WithoutApartStorage(w);
+      ws.ApartBars[m].count = 0;
     }
     for (std::int32_t e = 0; e < merged.count; ++e) {
       const std::size_t m = static_cast<std::size_t>(merged.items[e].market);
-      *own[m]++ = merged.items[e];
-      *places[m]++ = e;
+      GPArrayF<SortedBars>& list = ws.ApartBars[m];
+      ws.ApartPlaces[m].items[list.count] = e;
+      list.items[list.count++] = merged.items[e];
     }
     ws.ApartBarsInRow = 0;
     for (std::int32_t m = 0; m < n; ++m) {
-      GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
-      list.count = static_cast<std::int32_t>(own[static_cast<std::size_t>(m)] - list.items);
+      const GPArrayF<SortedBars>& list = ws.ApartBars[static_cast<std::size_t>(m)];
       bool inRow = true;
       for (std::int32_t k = 1; k < list.count && inRow; ++k) inRow = list.items[k].bar == list.items[0].bar + k;
       if (inRow) ws.ApartBarsInRow |= 1u << m;
