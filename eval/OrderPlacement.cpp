@@ -298,13 +298,9 @@ template <bool kEntryBarClose>
         StopSizes(side, bar, atClose, size);
       }
     }
-    if (side == kLong) {
-      c.entryStopPrice = RoundPriceDownToTick(c.longEntryPrice - size, t);
-      c.longStopPrice = c.entryStopPrice;
-    } else {
-      c.entryStopPrice = RoundPriceUpToTick(c.shortEntryPrice + size, t);
-      c.shortStopPrice = c.entryStopPrice;
-    }
+    const bool isLong = side == kLong;
+    c.entryStopPrice = RoundPriceToTick(isLong ? c.longEntryPrice - size : c.shortEntryPrice + size, t, !isLong);
+    (isLong ? c.longStopPrice : c.shortStopPrice) = c.entryStopPrice;
   }
   exit.price = side == kLong ? c.longStopPrice : c.shortStopPrice;
   const double distance = side == kLong ? c.longEntryPrice - exit.price : exit.price - c.shortEntryPrice;
@@ -373,7 +369,7 @@ std::int32_t MergeStopExits(const Draft* exits, std::int32_t n, bool sell, Draft
   const double price = order.type == kExitAtTargetMoney
                            ? (t.pointValue > 0.0 ? entry + s * order.amount / t.pointValue : entry)
                            : entry + s * std::fabs(entry) * order.amount / 100.0;
-  return isLong ? RoundPriceUpToTick(price, t) : RoundPriceDownToTick(price, t);
+  return RoundPriceToTick(price, t, isLong);
 }
 
 }  // namespace
@@ -456,7 +452,7 @@ void TradeSimulation::DraftExitOrders(std::int32_t signalStep, std::int32_t bar,
         } else {
           const double v = OrderPriceAt(order, ws_.CurMarket, bar);
           price = order.node1.nodeType == kNodeZero ? entry + s * v : v;
-          price = isLong ? RoundPriceUpToTick(price, t) : RoundPriceDownToTick(price, t);
+          price = RoundPriceToTick(price, t, isLong);
         }
         if (band && !(std::fabs(price - c.stepPrice) <= t.priceBand)) break;
         place(kPriceLimit, order.type, price, bar + 1);

@@ -113,6 +113,9 @@ inline double RoundPriceDownToTick(double x, double tick, bool tickPowerOfTwo = 
   return RoundPriceToTick(x, tick, tickPowerOfTwo, false);
 }
 
+inline double RoundPriceToTick(double x, const MarketTerms& t, bool up) {
+  return RoundPriceToTick(x, t.tickSize, t.tickPowerOfTwo != 0, up);
+}
 inline double RoundPriceUpToTick(double x, const MarketTerms& t) {
   return RoundPriceUpToTick(x, t.tickSize, t.tickPowerOfTwo != 0);
 }
