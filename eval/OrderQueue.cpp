@@ -171,16 +171,11 @@ void TradeSimulation::QueueOrder(const TradeOrder& order) {
     last = r;
   }
   if (inOrder || MoveAhead(q, rank)) return;
-  GPArrayF<TradeOrder>& all = ws_.OrderScratch;
-  const std::int32_t n = q.Count();
-  if (!FitCount(all, n)) return;
-  for (std::int32_t k = 0; k < n; ++k) {
-    all.items[k] = q.Front();
-    q.Pop();
-  }
-  for (std::int32_t r = 0; r < 3; ++r)
-    for (const TradeOrder& x : all)
-      if (rank(x) == r) q.Push(x);
+  // The block lacks the room for the move: it grows by more than the orders
+  // moved, so that the move finds it (or, refused, leaves the queue as it is).
+  const std::int32_t before = q.capacity;
+  q.SetSize(q.capacity + 2 * q.Count() + 2);
+  if (q.capacity > before) MoveAhead(q, rank);
 }
 
 bool TradeSimulation::BeginHeldClosePlacement(std::int32_t bar) {

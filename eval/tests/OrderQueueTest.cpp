@@ -32,11 +32,13 @@ TradeOrder RandomOrder(std::mt19937& rng, std::int32_t market, std::int32_t sign
 
 // The orders a close places with a position open, gathered and moved once,
 // land where queuing them one by one puts them: same orders, same order, over
-// queues that mix markets, earlier bars, partners and replaced stops.
+// queues that mix markets, earlier bars, partners and replaced stops; in every
+// other round the one-by-one queue's block is full, so that its regrouping
+// has to grow it.
 TEST(QueueOrder, GatheredCloseOrdersLandWhereOneByOneQueuingPutsThem) {
   std::mt19937 rng(20261214u);
   const std::int32_t bar = 10;
-  int reused = 0;
+  int reused = 0, grown = 0;
   for (int round = 0; round < 3000; ++round) {
     GPGenome g = MakeGenome();
     GPMarkets markets = MakeRunMarkets({MakeMarket(FlatBars(20)), MakeMarket(FlatBars(20))});
@@ -49,6 +51,11 @@ TEST(QueueOrder, GatheredCloseOrdersLandWhereOneByOneQueuingPutsThem) {
       const TradeOrder o = RandomOrder(rng, market, signal, fill);
       one.ws.PendingOrders.Push(o);
       gathered.ws.PendingOrders.Push(o);
+    }
+    const bool tight = round % 2 == 1 && queued > 0;
+    if (tight) {
+      one.ws.PendingOrders.SetSize(queued);
+      one.ws.PendingOrders.growBy = 1;
     }
     for (SimBench* b : {&one, &gathered}) {
       b->ws.CurMarket = 0;
@@ -63,6 +70,8 @@ TEST(QueueOrder, GatheredCloseOrdersLandWhereOneByOneQueuingPutsThem) {
       gathered.sim->QueueOrder(o);
     }
     gathered.sim->EndClosePlacement();
+    // Grown past its pushes: the regrouping found the block full.
+    grown += tight && one.ws.PendingOrders.capacity > queued + placed ? 1 : 0;
     // Apart from the market's orders of earlier bars that expire with this
     // close, which the gathered orders may take the places of.
     std::vector<TradeOrder> want = Queued(one.ws), got = Queued(gathered.ws);
@@ -75,6 +84,7 @@ TEST(QueueOrder, GatheredCloseOrdersLandWhereOneByOneQueuingPutsThem) {
     for (std::size_t i = 0; i < want.size(); ++i) ASSERT_TRUE(SameOrder(got[i], want[i])) << "round " << round << ", order " << i;
   }
   EXPECT_GT(reused, 0);
+  EXPECT_GT(grown, 0);
 }
 
 // Gathering is left to one-by-one queuing where it could differ: a flat
