@@ -32,12 +32,10 @@ void OrderRowLoans::Lend(GPArray<GPOrder>& orders, std::int32_t market, std::int
 void OrderRowLoans::Keep(GPArrayF<double>& row) {
   if (row.items == nullptr || row.capacity <= 0) return;
   if (kept_.count == kept_.capacity) {
-    GPArrayF<GPArrayF<double>> grown;
-    grown.SetSize(std::max(8, 2 * kept_.count));
-    if (grown.count == 0) return;  // refused: the row stays where it is
-    for (std::int32_t i = 0; i < kept_.count; ++i) std::swap(grown.items[i], kept_.items[i]);
-    grown.count = kept_.count;
-    std::swap(grown, kept_);
+    const std::int32_t kept = kept_.count;
+    kept_.SetSize(std::max(8, 2 * kept));  // the rows kept are handed over to the larger block
+    if (kept_.count == kept) return;        // refused: the row stays where it is
+    kept_.count = kept;
   }
   GPArrayF<double>& slot = kept_.items[kept_.count++];
   slot.count = 0;
