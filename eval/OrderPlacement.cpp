@@ -244,10 +244,9 @@ void TradeSimulation::PlaceEntryOrders(std::int32_t bar, bool longs, bool shorts
   double unitRisk;
   const GPOrder* stop = StopOrder(side);
   if (stop != nullptr && stop->type == kProtectiveStopMoney) {
-    // The stop's distance is the same at every close: so is the risk.
-    // Kept with the market's state: markets taking turns keep their own.
-    // Worked out here from the stop's amount, the distance is the same for the
-    // same market: the memo need only be set; the close's sizes are compared.
+    // The stop's distance, and so the risk, is the same at every close of the
+    // market: kept with its state (markets taking turns keep their own), and
+    // worked out again only where the close's stop sizes, if any, changed.
     CalcData::RiskMemo& memo = Cur().moneyRisk[buy ? 0 : 1];
     const bool sized = usesProtectiveStop_ != 0;
     const double sizedAtClose = buy ? c.longStopSizeAtClose : c.shortStopSizeAtClose;
