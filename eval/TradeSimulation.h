@@ -174,7 +174,7 @@ class TradeSimulation {
   // step's drop of the expired ones; or to be tried at every step.
   enum class BarOrderWork { None, DropExpired, Try };
   BarOrderWork OrderWorkOnBar(std::int32_t bar);
-  // The band of the exits of a lone market's run of held bars (HeldExitBand's),
+  // The band of the exits of a lone market's run of held bars (HeldExitBandHere's),
   // noted where the run begins; and taken at the bar that ends it, as the band
   // of the current market's orders there, which its first step's look at
   // them would gather: the same exits, their bars moved on to it, none
