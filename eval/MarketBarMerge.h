@@ -5,19 +5,10 @@
 #include <cstdint>
 
 #include "core/GPArray.h"
-#include "platform/DateTime.h"
 
 class GPMarkets;
 
-// A bar while merging: the market index (position in the used-market list),
-// the bar and its stamp.
-struct SortBars {
-  std::int32_t market = 0;
-  std::int32_t bar = 0;
-  platform::DateTime date;
-};
-
-// One step of the merged walk.
+// One step of the merged walk: the market's index in the run and its bar.
 struct SortedBars {
   std::int32_t market = 0;
   std::int32_t bar = 0;
