@@ -20,37 +20,11 @@ namespace {
 
 bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
 
-// Gives the genome back the inputs it came with, whatever the samples did.
-struct InputGuard {
-  GPGenome& g;
-  const StratInputList& saved;
-  bool active = false;
-  ~InputGuard() {
-    if (active) saved.ApplyToGenome(g);
-  }
-};
-
-// While the simulation runs after the network step, the genome is no network
-// build but a strategy filtered by its network; the flags come back on leaving.
-struct NetworkFlags {
-  GPGenome& g;
-  bool switched = false;
-  std::int32_t isDNN = 0, buildDNN = 0, includeDNN = 0;
-  void Switch() {
-    isDNN = g.IsDNN;
-    buildDNN = g.CodeSettings.DNNMode;
-    includeDNN = g.CodeSettings.IncludeDNN;
-    g.IsDNN = 0;
-    g.CodeSettings.DNNMode = 0;
-    g.CodeSettings.IncludeDNN = 1;
-    switched = true;
-  }
-  ~NetworkFlags() {
-    if (!switched) return;
-    g.IsDNN = isDNN;
-    g.CodeSettings.DNNMode = buildDNN;
-    g.CodeSettings.IncludeDNN = includeDNN;
-  }
+// Runs its action on every way out of the scope.
+template <class Action>
+struct OnLeaving {
+  Action action;
+  ~OnLeaving() { action(); }
 };
 
 // Puts the primary intraday markets of `markets` on the genome's own bar size.
@@ -73,20 +47,22 @@ bool ConvertToOwnBarSize(GPGenome& g, GPMarkets& markets, GPArrayF<SortedBars>& 
 std::int32_t Evaluate(GPGenome& g, GPGenome* reference, const GPMarkets& markets, platform::Event* pauseGate,
                       const GPArrayF<SortedBars>& bars, std::int32_t onBuildMarkets, EvalWorkspace& ws,
                       const RunContext& run) {
-  // The orders' price rows go back to the workspace on every way out.
-  struct TakeBackRows {
-    EvalWorkspace& ws;
-    GPGenome& g;
-    ~TakeBackRows() { ws.OrderRows.TakeBack(g); }
-  } rows{ws, g};
+  OnLeaving takeBackRows{[&] { ws.OrderRows.TakeBack(g); }};  // the orders' price rows
   GPSettings& b = g.CodeSettings;
   const bool networkStep = g.IsDNN != 0 || b.DNNMode != 0;
-  NetworkFlags flags{g};
+  // After the network step the genome is no network build but a strategy
+  // filtered by its network's predictions, which must not train it again.
+  const std::int32_t isDNN = g.IsDNN, buildDNN = b.DNNMode, includeDNN = b.IncludeDNN;
+  OnLeaving restoreFlags{[&] {
+    if (!networkStep) return;
+    g.IsDNN = isDNN;
+    b.DNNMode = buildDNN;
+    b.IncludeDNN = includeDNN;
+  }};
   if (networkStep) {
     if (EvaluateNeuralNet(g, reference, markets, onBuildMarkets, pauseGate, b, ws, run) == 0) return 0;
-    // The rest of the call filters entries by the network's predictions and
-    // must not train it again.
-    flags.Switch();
+    g.IsDNN = b.DNNMode = 0;
+    b.IncludeDNN = 1;
   }
 
   g.Results.ResetKeepingStorage(networkStep ? 0 : 1);
@@ -129,11 +105,12 @@ std::int32_t Evaluate(GPGenome& g, GPGenome* reference, const GPMarkets& markets
     return true;
   };
   if (copyMarkets && !freshCopy()) return 0;
-  InputGuard inputs{g, ws.SavedInputs};
-  if (randomInputs && samples > 0) {
-    ws.SavedInputs.CollectFromGenome(g);
-    inputs.active = true;
-  }
+  // The genome keeps the inputs it came with, whatever the samples did.
+  const bool varyInputs = randomInputs && samples > 0;
+  if (varyInputs) ws.SavedInputs.CollectFromGenome(g);
+  OnLeaving restoreInputs{[&] {
+    if (varyInputs) ws.SavedInputs.ApplyToGenome(g);
+  }};
 
   GenomeRuleSeries series;
   std::int32_t result = 1;
