@@ -35,9 +35,10 @@ bool NetworkPass::Stopped(bool withGate) const {
   return false;
 }
 
-std::int32_t NetworkPass::Code() const { return *control.errorCode; }
-
-void NetworkPass::SetCode(std::int32_t code) const { control.SetError(code); }
+std::int32_t NetworkPass::Fail(std::int32_t code) const {
+  control.SetError(code);
+  return 0;
+}
 
 void NetworkPass::Post(const std::wstring& text, std::int32_t important) const {
   if (run.messages != nullptr)
@@ -77,51 +78,28 @@ std::int32_t NetworkPass::Run(PRNeuralNet& net, std::int32_t mode) {
   const std::int32_t n = markets.GetNumMarkets();
   GPArrayF<GPArrayF<double>> outputs;
   outputs.SetSize(n);
-  if (outputs.count != n) {
-    SetCode(2);
-    return 0;
-  }
-  RestartTimer();
-  struct TimerGuard {
-    NetworkPass& p;
-    ~TimerGuard() { p.FinishTimer(); }
-  } timerGuard{*this};
+  if (outputs.count != n) return Fail(2);
+  Timed timed(*this);
 
   const std::int32_t inputCount = net.GetNumInputs();
   for (std::int32_t j = 0; j < n; ++j) {
     if (j >= usable.count || usable[j] == 0) continue;
     if (Stopped(false)) return 0;
     const MarketInputs& x = inputs[j];
-    if (x.count == 0 || x[0].count != inputCount) {
-      SetCode(9);
-      return 0;
-    }
+    if (x.count == 0 || x[0].count != inputCount) return Fail(9);
     const GPArrayF<std::int32_t>& list = trainingLists[j];
     const std::int32_t count = mode == 3 ? x.count : std::min(settings.DNNBatchSize, list.count);
-    if (count <= 0) {
-      SetCode(3);
-      return 0;
-    }
+    if (count <= 0) return Fail(3);
     GPArrayF<double>& out = outputs[j];
     out.SetSize(count);
-    if (out.count != count) {
-      SetCode(2);
-      return 0;
-    }
-    if (!net.UnpackWeights()) {
-      SetCode(9);
-      return 0;
-    }
+    if (out.count != count) return Fail(2);
+    if (!net.UnpackWeights()) return Fail(9);
     for (std::int32_t k = 0; k < count; ++k) {
-      if (Stopped(false)) {
-        net.ClearTensors();
-        return 0;
-      }
       const std::int32_t t = mode == 3 ? k : list[k];
-      if (t < 0 || t >= x.count || x[t].count != inputCount) {  // a sample without its inputs
+      const bool stopped = Stopped(false);
+      if (stopped || t < 0 || t >= x.count || x[t].count != inputCount) {  // stopped, or a sample without its inputs
         net.ClearTensors();
-        SetCode(9);
-        return 0;
+        return stopped ? 0 : Fail(9);
       }
       out[k] = net.Predict(x[t]);
     }
@@ -139,7 +117,7 @@ bool NetworkPass::ShapeNetwork(PRNeuralNet& net) const {
   const PRNeuralNet& own = genome.NeuralNet;
   if (!net.SetSize(own.GetNumInputs(), settings.DNNNodesPerLayer, settings.DNNHiddenLayers,
                    settings.DNNScalingLookback, std::max(1, settings.DNNBarsAhead))) {
-    SetCode(2);
+    Fail(2);
     return false;
   }
   net.inputTrees = own.inputTrees;

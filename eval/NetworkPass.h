@@ -45,18 +45,22 @@ struct NetworkPass {
   // step (code 7 for a time-out, else 5 unless a code is set); with the gate,
   // a paused run then waits here until it may go on.
   bool Stopped(bool withGate) const;
-  std::int32_t Code() const;
-  void SetCode(std::int32_t code) const;
+  // Records the failure's code; 0, for the caller to return.
+  std::int32_t Fail(std::int32_t code) const;
   // A failure that is not a cancel.
-  bool Failed() const { return Code() != 0 && Code() != 5; }
+  bool Failed() const { return *control.errorCode != 0 && *control.errorCode != 5; }
   void Post(const std::wstring& text, std::int32_t important) const;
   // Hint 11 (training starts) or 12 (a new convergence point) for the member.
   void Hint(std::int32_t hint) const;
   // A convergence point for this genome and the member it works for.
   void AddConvergencePoint(float value) const;
-  // Starts the worker's timer for one pass; Finish puts its running flag back.
-  void RestartTimer();
-  void FinishTimer();
+  // Restarts the worker's timer for one pass or epoch, so that the supervisor
+  // times each on its own; on leaving, its running flag is put back.
+  struct Timed {
+    NetworkPass& pass;
+    explicit Timed(NetworkPass& p) : pass(p) { pass.RestartTimer(); }
+    ~Timed() { pass.FinishTimer(); }
+  };
 
   // A network of the settings' shape with the genome's input trees and weight
   // file; false (code 2) when storage was refused.
@@ -73,6 +77,9 @@ struct NetworkPass {
   std::int32_t Run(PRNeuralNet& net, std::int32_t mode);
 
  private:
+  void RestartTimer();
+  void FinishTimer();
+
   std::int32_t scratchCode_ = 0;
   std::int32_t timerWasActive_ = -1;
 };

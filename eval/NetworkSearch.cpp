@@ -12,19 +12,18 @@ namespace {
 
 float Objective(const PRNeuralNet& net) { return net.results.fitness[0]; }
 
-// The better of two members drawn at random (the first on a tie).
-std::int32_t Tournament(const GPArray<PRNeuralNet>& population) {
+// The better (or the worse) of two members drawn at random; the first on a tie.
+std::int32_t Tournament(const GPArray<PRNeuralNet>& population, bool better = true) {
   const std::int32_t a = RandomInt(0, population.count - 1);
   const std::int32_t b = RandomInt(0, population.count - 1);
-  return Objective(population[b]) > Objective(population[a]) ? b : a;
+  const float fa = Objective(population[a]), fb = Objective(population[b]);
+  return (better ? fb > fa : fb < fa) ? b : a;
 }
 
 // A weak member for a child to replace, never the best one; -1 when every draw gave the best.
 std::int32_t WeakMember(const GPArray<PRNeuralNet>& population) {
   const std::int32_t best = BestNetworkIndex(population);
-  const std::int32_t a = RandomInt(0, population.count - 1);
-  const std::int32_t b = RandomInt(0, population.count - 1);
-  const std::int32_t weak = Objective(population[b]) < Objective(population[a]) ? b : a;
+  const std::int32_t weak = Tournament(population, false);
   if (weak != best) return weak;
   for (std::int32_t k = 0; k < population.count; ++k) {
     const std::int32_t c = RandomInt(0, population.count - 1);
@@ -65,10 +64,7 @@ std::int32_t OptimizeNetWeights(NetworkPass& pass) {
   GPArray<PRNeuralNet> population;
   const std::int32_t size = std::max(1, s.DNNGAPopSize);
   population.SetSize(size);
-  if (population.count != size) {
-    pass.SetCode(2);
-    return 0;
-  }
+  if (population.count != size) return pass.Fail(2);
   for (std::int32_t i = 0; i < size; ++i) {
     if (pass.Stopped(true)) return 0;
     PRNeuralNet& member = population[i];

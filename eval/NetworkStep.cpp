@@ -24,7 +24,7 @@ bool LayOutSegments(NetworkPass& pass, EvalWorkspace& ws, std::int32_t onBuildMa
   const std::int32_t n = markets.GetNumMarkets();
   if (!FitCount(ws.MarketStates, n) || !FitCount(ws.InvalidFlags, n) || !FitCount(pass.segments, n) ||
       !FitCount(pass.usable, n)) {
-    pass.SetCode(2);
+    pass.Fail(2);
     return false;
   }
   for (std::int32_t i = 0; i < n; ++i) {
@@ -45,7 +45,7 @@ bool LayOutSegments(NetworkPass& pass, EvalWorkspace& ws, std::int32_t onBuildMa
     pass.usable[i] = IsPrimaryMarket(markets.GetMarket(i)) && ws.InvalidFlags[i] == 0 ? 1 : 0;
     any = any || pass.usable[i] != 0;
   }
-  if (!any) pass.SetCode(3);
+  if (!any) pass.Fail(3);
   return any;
 }
 
@@ -60,25 +60,19 @@ bool MakeTrainingLists(NetworkPass& pass) {
     const std::int32_t samples = s.trainLast - s.trainFirst - horizon;
     if (samples < 0) {
       if (pass.run.cancelEvent != nullptr) pass.run.cancelEvent->Set();
-      pass.SetCode(3);
+      pass.Fail(3);
       return false;
     }
     GPArrayF<std::int32_t>& list = pass.trainingLists[j];
     list.SetSize(samples + 1);
     if (list.count != samples + 1) {
-      pass.SetCode(2);
+      pass.Fail(2);
       return false;
     }
     for (std::int32_t k = 0; k <= samples; ++k) list[k] = s.trainFirst + k - s.firstBar;
     ShuffleInts(list.items, list.items + list.count);
   }
   return true;
-}
-
-std::int32_t NodeTotal(const PRNeuralNet& net) {
-  std::int32_t total = 0;
-  for (const GPArray<GPNode>& tree : net.inputTrees) total += tree.count;
-  return total;
 }
 
 }  // namespace
@@ -88,25 +82,16 @@ std::int32_t EvaluateNeuralNet(GPGenome& g, GPGenome* reference, const GPMarkets
                                const RunContext& run) {
   if (run.error != nullptr) *run.error = BuildRetErr{};
   NetworkPass pass(g, reference, markets, settings, pauseGate, run);
-  std::int32_t primaries = 0;
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i)
-    if (IsPrimaryMarket(markets.GetMarket(i))) ++primaries;
-  if (primaries == 0) {
-    pass.SetCode(3);
-    return 0;
-  }
-  if (g.NeuralNet.GetNumInputs() == 0) {
-    pass.SetCode(1);
-    return 0;
-  }
+  bool anyPrimary = false;
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) anyPrimary = anyPrimary || IsPrimaryMarket(markets.GetMarket(i));
+  if (!anyPrimary) return pass.Fail(3);
+  if (g.NeuralNet.GetNumInputs() == 0) return pass.Fail(1);
   if (!LayOutSegments(pass, ws, train)) return 0;
   pass.trainingLists.SetSize(markets.GetNumMarkets());
-  if (pass.trainingLists.count != markets.GetNumMarkets()) {
-    pass.SetCode(2);
-    return 0;
-  }
+  if (pass.trainingLists.count != markets.GetNumMarkets()) return pass.Fail(2);
 
-  g.InputCount = NodeTotal(g.NeuralNet);
+  g.InputCount = 0;  // the nodes of all input trees
+  for (const GPArray<GPNode>& tree : g.NeuralNet.inputTrees) g.InputCount += tree.count;
   if (ComputeNNInputs(g, ws, markets, settings, pass.inputs, run) == 0) return pass.Failed() ? 0 : 1;
   pass.Post(L"Done evaluating and scaling neural network inputs.", 1);
   if (pass.Stopped(false)) return pass.Failed() ? 0 : 1;
@@ -127,8 +112,7 @@ std::int32_t EvaluateNeuralNet(GPGenome& g, GPGenome* reference, const GPMarkets
   PRNeuralNet& net = g.NeuralNet;
   if (net.weights.count != net.ExpectedWeightCount() && !net.ReadWeights()) {
     pass.Post(L"Deep neural network evaluation cancelled or failed.", 0);
-    pass.SetCode(kErrNetInputCount);  // the weights do not fit the network: a failure must carry its code
-    return 0;
+    return pass.Fail(kErrNetInputCount);  // the weights do not fit the network: a failure must carry its code
   }
   pass.Post(L"Starting evaluation of deep neural network...", 1);
   if (pass.Run(net, 3) == 0) {

@@ -51,32 +51,25 @@ std::int32_t TrainNeuralNet(NetworkPass& pass) {
   GPArrayF<float> gradient;
   gradient.SetSize(work.weights.count);
   AdamOptimizer adam;
-  if (gradient.count != work.weights.count || !adam.Start(work.weights.count)) {
-    pass.SetCode(2);
-    return 0;
-  }
+  if (gradient.count != work.weights.count || !adam.Start(work.weights.count)) return pass.Fail(2);
   const std::int32_t n = pass.markets.GetNumMarkets();
   for (std::int32_t epoch = 1; epoch <= s.DNNEpochs; ++epoch) {
     gradient.SetAll(0.0f);
-    pass.RestartTimer();
-    for (std::int32_t j = 0; j < n; ++j) {
-      if (pass.usable[j] == 0) continue;
-      if (pass.Stopped(true)) {
-        pass.FinishTimer();
-        return 0;
+    {
+      NetworkPass::Timed timed(pass);
+      for (std::int32_t j = 0; j < n; ++j) {
+        if (pass.usable[j] == 0) continue;
+        if (pass.Stopped(true)) return 0;
+        GPArrayF<std::int32_t>& list = pass.trainingLists[j];
+        ShuffleInts(list.items, list.items + list.count);
+        const std::int32_t batch = std::min(s.DNNBatchSize, list.count);
+        if (!work.Train(pass.markets.GetMarket(j), pass.segments[j].firstBar, horizon, g.InputCount, pass.inputs[j],
+                        list, batch, gradient, s, pass.control))
+          return 0;
       }
-      GPArrayF<std::int32_t>& list = pass.trainingLists[j];
-      ShuffleInts(list.items, list.items + list.count);
-      const std::int32_t batch = std::min(s.DNNBatchSize, list.count);
-      if (!work.Train(pass.markets.GetMarket(j), pass.segments[j].firstBar, horizon, g.InputCount, pass.inputs[j],
-                      list, batch, gradient, s, pass.control)) {
-        pass.FinishTimer();
-        return 0;
-      }
+      adam.Step(work.weights, gradient);
+      work.weightsUnsaved = 1;
     }
-    adam.Step(work.weights, gradient);
-    work.weightsUnsaved = 1;
-    pass.FinishTimer();
     work.ObjectiveValue(0, s);
     const float error = -work.results.fitness[0];
     pass.Post(platform::FormatW(L"Neural network. Population member %d. Epoch %d. Training error: %lf.", pass.Member(),
