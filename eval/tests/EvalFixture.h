@@ -3,12 +3,15 @@
 // evaluation tests.
 
 #include <array>
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "core/UtilitiesDateTime.h"
 #include "data/GPMarkets.h"
+#include "eval/EvaluateGenome.h"
+#include "eval/MarketBarMerge.h"
 #include "eval/TradeSimulation.h"
 #include "genome/GPGenome.h"
 #include "genome/MutationRates.h"
@@ -212,5 +215,27 @@ inline GPGenome FreshGenome(const GPSettings& s, std::int32_t depth) {
   InitMutationRates(g.MutationRates);
   return g;
 }
+
+// Markets merged into one walk, a workspace and a run whose cancel event,
+// continue flag and error record are the bench's own.
+struct RunBench {
+  GPMarkets markets;
+  GPArrayF<SortedBars> bars;
+  EvalWorkspace ws;
+  platform::Event cancel{true};
+  std::atomic<std::int32_t> continueFlag{1};
+  BuildRetErr error;
+  RunContext run;
+
+  explicit RunBench(GPMarkets runMarkets) : markets(std::move(runMarkets)) {
+    SortMarketBars(bars, markets);
+    run.cancelEvent = &cancel;
+    run.continueFlag = &continueFlag;
+    run.error = &error;
+  }
+  std::int32_t Evaluate(GPGenome& g, GPGenome* reference = nullptr) {
+    return ::Evaluate(g, reference, markets, nullptr, bars, 1, ws, run);
+  }
+};
 
 }  // namespace eval_test

@@ -40,24 +40,10 @@ std::vector<Bar> WaveBars(int n = 300) {
   return bars;
 }
 
-struct EvalBench {
-  GPMarkets markets;
-  GPArrayF<SortedBars> bars;
-  EvalWorkspace ws;
-  platform::Event cancel{true};
-  std::atomic<std::int32_t> continueFlag{1};
-  BuildRetErr error;
-  RunContext run;
-
-  EvalBench() : EvalBench(MakeRunMarkets({MakeMarket(WaveBars())})) {}
-  explicit EvalBench(GPMarkets runMarkets) : markets(std::move(runMarkets)) {
+struct EvalBench : RunBench {
+  explicit EvalBench(GPMarkets runMarkets = MakeRunMarkets({MakeMarket(WaveBars())})) : RunBench(std::move(runMarkets)) {
     BuildDefaultTable();
-    SortMarketBars(bars, markets);
-    run.cancelEvent = &cancel;
-    run.continueFlag = &continueFlag;
-    run.error = &error;
   }
-  std::int32_t Evaluate(GPGenome& g) { return ::Evaluate(g, nullptr, markets, nullptr, bars, 1, ws, run); }
 };
 
 // Long when the close is above its 10-bar average; out after 3 bars.

@@ -66,29 +66,19 @@ GPGenome NetworkStrategy() {
   return g;
 }
 
-struct NetBench {
-  GPMarkets markets;
-  GPArrayF<SortedBars> bars;
-  EvalWorkspace ws;
-  platform::Event cancel{true};
-  std::atomic<std::int32_t> continueFlag{1};
-  BuildRetErr error;
-  Notices notices;
-  RunContext run;
+// One market of `data` with its normalized close.
+GPMarkets NormalizedMarkets(const std::vector<Bar>& data) {
+  MarketData m = MakeMarket(data);
+  NormalizeClose(m, 20, nullptr);
+  return MakeRunMarkets({m});
+}
 
-  explicit NetBench(const std::vector<Bar>& data = WaveBars()) {
+struct NetBench : RunBench {
+  Notices notices;
+
+  explicit NetBench(const std::vector<Bar>& data = WaveBars()) : RunBench(NormalizedMarkets(data)) {
     genome_test::BuildDefaultTable();
-    MarketData m = MakeMarket(data);
-    NormalizeClose(m, 20, nullptr);
-    markets = MakeRunMarkets({m});
-    SortMarketBars(bars, markets);
-    run.cancelEvent = &cancel;
-    run.continueFlag = &continueFlag;
-    run.error = &error;
     run.messages = &notices;
-  }
-  std::int32_t Evaluate(GPGenome& g, GPGenome* reference = nullptr) {
-    return ::Evaluate(g, reference, markets, nullptr, bars, 1, ws, run);
   }
   // The network step alone, as the population drivers call it: no member, train flag 0.
   std::int32_t Network(GPGenome& g) { return EvaluateNeuralNet(g, nullptr, markets, 0, nullptr, g.CodeSettings, ws, run); }

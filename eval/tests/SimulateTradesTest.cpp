@@ -39,19 +39,12 @@ std::vector<Bar> RisingBars(int n) {
   return bars;
 }
 
-struct SimRun {
+struct SimRun : RunBench {
   GPGenome genome = MakeGenome();
-  GPMarkets markets;
-  GPArrayF<SortedBars> bars;
-  EvalWorkspace ws;
-  platform::Event cancel{true};
-  std::atomic<std::int32_t> continueFlag{1};
-  BuildRetErr error;
-  RunContext run;
   TableSeries series;
 
   explicit SimRun(std::vector<Bar> prices) : SimRun(MakeRunMarkets({MakeMarket(prices)})) {}
-  explicit SimRun(GPMarkets runMarkets) : markets(std::move(runMarkets)) {
+  explicit SimRun(GPMarkets runMarkets) : RunBench(std::move(runMarkets)) {
     genome.BuildSettings.MarketSides = genome.CodeSettings.MarketSides = 0;
     genome.CodeSettings.SizingMethod = 0;
     genome.CodeSettings.FixedSizeParam = 1.0;
@@ -62,10 +55,6 @@ struct SimRun {
     genome.BuildSettings.TrainFraction = 0.5;
     genome.BuildSettings.TestFraction = 0.3;
     genome.BuildSettings.ValidateFraction = 0.2;
-    run.cancelEvent = &cancel;
-    run.continueFlag = &continueFlag;
-    run.error = &error;
-    SortMarketBars(bars, markets);
   }
   std::int32_t Run() { return SimulateTrades(genome, ws, markets, bars, 1, run, series); }
   const GPArray<TradeData>& Trades() { return genome.Results.metrics[ResultAllSegs].trades; }
