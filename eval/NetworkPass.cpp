@@ -54,6 +54,7 @@ void NetworkPass::Hint(std::int32_t hint) const {
 void NetworkPass::AddConvergencePoint(float value) const {
   genome.TrainingErrors.Add(value);
   if (reference != nullptr && reference != &genome) reference->TrainingErrors.Add(value);
+  Hint(12);
 }
 
 void NetworkPass::RestartTimer() {

@@ -50,9 +50,9 @@ struct NetworkPass {
   // A failure that is not a cancel.
   bool Failed() const { return *control.errorCode != 0 && *control.errorCode != 5; }
   void Post(const std::wstring& text, std::int32_t important) const;
-  // Hint 11 (training starts) or 12 (a new convergence point) for the member.
+  // The hint that training starts (11) for the member.
   void Hint(std::int32_t hint) const;
-  // A convergence point for this genome and the member it works for.
+  // A convergence point for this genome and the member it works for, with its hint (12).
   void AddConvergencePoint(float value) const;
   // Restarts the worker's timer for one pass or epoch, so that the supervisor
   // times each on its own; on leaving, its running flag is put back.

@@ -79,7 +79,6 @@ std::int32_t OptimizeNetWeights(NetworkPass& pass) {
                               pass.Member(), g.NetEvalMax),
             1);
   pass.AddConvergencePoint(-Objective(population[BestNetworkIndex(population)]));
-  pass.Hint(12);
 
   PRNeuralNet child[2];
   for (std::int32_t generation = 1; generation <= s.DNNGAGens; ++generation) {
@@ -109,7 +108,6 @@ std::int32_t OptimizeNetWeights(NetworkPass& pass) {
                                 generation, g.NetEvalMax),
               0);
     pass.AddConvergencePoint(-Objective(population[BestNetworkIndex(population)]));
-    pass.Hint(12);
   }
   g.NeuralNet = population[BestNetworkIndex(population)];
   return FinishTraining(pass, false);

@@ -76,7 +76,6 @@ std::int32_t TrainNeuralNet(NetworkPass& pass) {
                                 epoch, static_cast<double>(error)),
               0);
     pass.AddConvergencePoint(error);
-    pass.Hint(12);
   }
   g.NeuralNet = work;
   return FinishTraining(pass, true);
