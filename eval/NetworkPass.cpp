@@ -57,22 +57,19 @@ void NetworkPass::AddConvergencePoint(float value) const {
   Hint(12);
 }
 
-void NetworkPass::RestartTimer() {
-  if (run.timer == nullptr) return;
+NetworkPass::Timed::Timed(const NetworkPass& pass) : timer(pass.run.timer) {
+  if (timer == nullptr) return;
   using namespace std::chrono;
-  TimerVars& t = *run.timer;
-  if (timerWasActive_ < 0) timerWasActive_ = t.active.load(std::memory_order_acquire);
-  t.startMs.store(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(),
-                  std::memory_order_relaxed);
-  t.continueFlag.store(1, std::memory_order_relaxed);
-  t.active.store(1, std::memory_order_release);
+  wasActive = timer->active.load(std::memory_order_acquire);
+  timer->startMs.store(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(),
+                       std::memory_order_relaxed);
+  timer->continueFlag.store(1, std::memory_order_relaxed);
+  timer->active.store(1, std::memory_order_release);
 }
 
-void NetworkPass::FinishTimer() {
+NetworkPass::Timed::~Timed() {
   // The evaluation goes on after the pass: its supervision stays as it was.
-  if (run.timer == nullptr || timerWasActive_ < 0) return;
-  run.timer->active.store(timerWasActive_, std::memory_order_release);
-  timerWasActive_ = -1;
+  if (timer != nullptr) timer->active.store(wasActive, std::memory_order_release);
 }
 
 std::int32_t NetworkPass::Run(PRNeuralNet& net, std::int32_t mode) {

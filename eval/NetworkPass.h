@@ -15,6 +15,7 @@ class GPGenome;
 class GPMarkets;
 class GPSettings;
 struct RunContext;
+struct TimerVars;
 namespace platform {
 class Event;
 }
@@ -57,9 +58,10 @@ struct NetworkPass {
   // Restarts the worker's timer for one pass or epoch, so that the supervisor
   // times each on its own; on leaving, its running flag is put back.
   struct Timed {
-    NetworkPass& pass;
-    explicit Timed(NetworkPass& p) : pass(p) { pass.RestartTimer(); }
-    ~Timed() { pass.FinishTimer(); }
+    explicit Timed(const NetworkPass& pass);
+    ~Timed();
+    TimerVars* timer;
+    std::int32_t wasActive = 0;
   };
 
   // A network of the settings' shape with the genome's input trees and weight
@@ -77,11 +79,7 @@ struct NetworkPass {
   std::int32_t Run(PRNeuralNet& net, std::int32_t mode);
 
  private:
-  void RestartTimer();
-  void FinishTimer();
-
   std::int32_t scratchCode_ = 0;
-  std::int32_t timerWasActive_ = -1;
 };
 
 // Trains the genome's network by Adam, or by a genetic search over weight vectors.

@@ -160,6 +160,21 @@ TEST(GenomeNetwork, GeneticSearchTrainsAndAOneMemberPopulationKeepsItsMember) {
   EXPECT_EQ(Values(one.NeuralNet.weights), start);
 }
 
+// Every pass and epoch restarts the worker's timer, so that the supervisor
+// times each on its own, and leaves its running flag as it found it.
+TEST(GenomeNetwork, TrainingRestartsTheWorkersTimerAndLeavesItsRunningFlag) {
+  for (const std::int32_t active : {0, 1}) {
+    NetBench b;
+    TimerVars timer;
+    timer.active = active;
+    b.run.timer = &timer;
+    GPGenome g = NetworkStrategy();
+    ASSERT_EQ(b.Evaluate(g), 1) << b.error.code;
+    EXPECT_GT(timer.startMs.load(), 0) << active;
+    EXPECT_EQ(timer.active.load(), active);
+  }
+}
+
 TEST(GenomeNetwork, TrainSegmentShorterThanTheHorizonGivesCodeThree) {
   NetBench b;
   GPGenome g = NetworkStrategy();
