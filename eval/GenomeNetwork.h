@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "core/GPArray.h"
-#include "network/PRNeuralNet.h"
 
 class GPGenome;
 class GPMarkets;
@@ -27,9 +26,6 @@ class Event;
 std::int32_t EvaluateNeuralNet(GPGenome& genome, GPGenome* reference, const GPMarkets& markets, std::int32_t train,
                                platform::Event* pauseGate, const GPSettings& settings, EvalWorkspace& workspace,
                                const RunContext& run);
-
-// The network with the largest objective (the first of equals); 0 when there is none.
-std::int32_t BestNetworkIndex(const GPArray<PRNeuralNet>& networks);
 
 // Adam's moments for one weight vector. The step counter starts at 1 and is
 // advanced before each step, so the first step is already bias-corrected as

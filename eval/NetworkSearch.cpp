@@ -12,6 +12,14 @@ namespace {
 
 float Objective(const PRNeuralNet& net) { return net.results.fitness[0]; }
 
+// The network with the largest objective (the first of equals); 0 when there is none.
+std::int32_t BestNetworkIndex(const GPArray<PRNeuralNet>& networks) {
+  std::int32_t best = 0;
+  for (std::int32_t i = 1; i < networks.count; ++i)
+    if (Objective(networks[i]) > Objective(networks[best])) best = i;
+  return best;
+}
+
 // The better (or the worse) of two members drawn at random; the first on a tie.
 std::int32_t Tournament(const GPArray<PRNeuralNet>& population, bool better = true) {
   const std::int32_t a = RandomInt(0, population.count - 1);
@@ -44,13 +52,6 @@ void Cross(const PRNeuralNet& p1, const PRNeuralNet& p2, PRNeuralNet& c1, PRNeur
 }
 
 }  // namespace
-
-std::int32_t BestNetworkIndex(const GPArray<PRNeuralNet>& networks) {
-  std::int32_t best = 0;
-  for (std::int32_t i = 1; i < networks.count; ++i)
-    if (Objective(networks[i]) > Objective(networks[best])) best = i;
-  return best;
-}
 
 std::int32_t OptimizeNetWeights(NetworkPass& pass) {
   GPGenome& g = pass.genome;
