@@ -158,9 +158,8 @@ std::int32_t Evaluate(GPGenome& g, GPGenome* reference, const GPMarkets& markets
     if (g.KeepEquityCurve != 0) all.equityPoints = ws.BaseEquityPoints;
     for (std::int32_t s = 0; s < kResultSetCount; ++s) {
       GPArray<GPArrayF<double>>& store = ws.Samples[s];
-      const std::int32_t runs = samples + 1;
       const std::int32_t kept = store.count;
-      store.count = runs;  // only this evaluation's runs
+      store.count = samples + 1;  // only this evaluation's runs
       MetricPercentiles(b.ConfidenceLevel, store, g.Results.metrics[static_cast<std::size_t>(s)]);
       store.count = kept;
     }

@@ -29,7 +29,8 @@ void SortMarketBars(GPArrayF<SortedBars>& out, const GPMarkets& markets) {
       out.error = 1;
       return;
     }
-    for (std::int32_t b = first; b <= last; ++b) records.items[at + b - first] = StampedBar{m, b, market.dates.items[b]};
+    for (std::int32_t b = first; b <= last; ++b)
+      records.items[at + b - first] = StampedBar{m, b, market.dates.items[b]};
   }
   // Only the day count is compared: the merge is in time, not in validity.
   std::stable_sort(records.begin(), records.end(),

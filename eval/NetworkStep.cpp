@@ -83,7 +83,8 @@ std::int32_t EvaluateNeuralNet(GPGenome& g, GPGenome* reference, const GPMarkets
   if (run.error != nullptr) *run.error = BuildRetErr{};
   NetworkPass pass(g, reference, markets, settings, pauseGate, run);
   bool anyPrimary = false;
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) anyPrimary = anyPrimary || IsPrimaryMarket(markets.GetMarket(i));
+  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i)
+    anyPrimary = anyPrimary || IsPrimaryMarket(markets.GetMarket(i));
   if (!anyPrimary) return pass.Fail(3);
   if (g.NeuralNet.GetNumInputs() == 0) return pass.Fail(1);
   if (!LayOutSegments(pass, ws, train)) return 0;

@@ -41,7 +41,8 @@ std::vector<Bar> WaveBars(int n = 300) {
 }
 
 struct EvalBench : RunBench {
-  explicit EvalBench(GPMarkets runMarkets = MakeRunMarkets({MakeMarket(WaveBars())})) : RunBench(std::move(runMarkets)) {
+  explicit EvalBench(GPMarkets runMarkets = MakeRunMarkets({MakeMarket(WaveBars())}))
+      : RunBench(std::move(runMarkets)) {
     BuildDefaultTable();
   }
 };
