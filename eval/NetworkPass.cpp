@@ -8,7 +8,6 @@
 #include "data/GPSettings.h"
 #include "eval/RunContext.h"
 #include "genome/GPGenome.h"
-#include "platform/Timeout.h"
 #include "platform/WideString.h"
 
 NetworkPass::NetworkPass(GPGenome& g, GPGenome* ref, const GPMarkets& m, const GPSettings& s, platform::Event* gate,
