@@ -62,13 +62,11 @@ std::int32_t WithMeanAndDeviation(const EvalFrame& frame, const double* x, std::
   const std::int32_t start = InnerStart(frame, shift);
   SlidingSquares squares(x, n);
   const double perBar = 1.0 / n;
-  double mean = 0.0;
+  RunningMean running(n);
   return WriteFrom(frame, frame.FirstBar() - shift, shift, out, [&](std::int32_t k) {
     if (k < 0) return 0.0;  // a bar before the data
-    if (k == start)
-      mean = WindowMean(x, k, n);
-    else
-      mean = MovedMean(mean, x, k, n);
+    const double mean =
+        k == start ? running.Start(WindowMean(x, k, n)) : running.NextInChain(ValueOrZero(x, k - n), x[k]);
     return value(k, mean, std::sqrt(perBar * squares.At(k, mean)));
   });
 }
@@ -76,8 +74,8 @@ std::int32_t WithMeanAndDeviation(const EvalFrame& frame, const double* x, std::
 // What SMA and ATR write with no shift over `frame` (its first bar at least 0):
 // the simple average of x into `mean`, the average true range into `range`,
 // both over max(length, 1) bars and zero before the first bar. One loop runs
-// both: each is a chain of dependent divisions, and side by side they overlap.
-// Every bar takes the operations it takes in SMA and ATR, in the same order.
+// both, each waiting on no division (RunningMean). Every bar takes the
+// operations it takes in SMA and ATR, in the same order.
 bool MeanAndTrueRange(const EvalFrame& frame, const PriceBars& bars, const double* x, std::int32_t length,
                       std::span<double> mean, std::span<double> range) {
   const std::int32_t n = AtLeastOne(length);
@@ -94,18 +92,16 @@ bool MeanAndTrueRange(const EvalFrame& frame, const PriceBars& bars, const doubl
     return false;
   double* m = mean.data();
   double* a = range.data();
-  double average = 0.0, trueAverage = 0.0;
+  RunningMean average(n), trueAverage(n);
   const bool ok = ForEachBar(frame, start, last, [&](std::int32_t i) {
     if (i == start) {
-      average = WindowMean(x, i, n);
-      trueAverage = WindowMean(r, i, n);
+      m[i] = average.Start(WindowMean(x, i, n));
+      a[i] = trueAverage.Start(WindowMean(r, i, n));
     } else {
-      average = MovedMean(average, x, i, n);
+      m[i] = average.Next(ValueOrZero(x, i - n), x[i]);
       r[i] = TrueRangeFrom(bars, h, i);
-      trueAverage = MovedMean(trueAverage, r, i, n);
+      a[i] = trueAverage.Next(ValueOrZero(r, i - n), r[i]);
     }
-    m[i] = average;
-    a[i] = trueAverage;
   });
   return ok && frame.Finish() != 0;
 }
@@ -150,12 +146,11 @@ std::int32_t CCI(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   double* m = mean.Data();
   const std::int32_t meanStart = InnerStart(frame, shift);
   std::int32_t meanLast = meanStart - 1;  // the last bar whose mean is written
-  double running = 0.0;
+  RunningMean running(n);
   const auto meanUpTo = [&](std::int32_t k) {
     for (const std::int32_t to = std::min(k, frame.LastBar()); meanLast < to;) {
       const std::int32_t i = ++meanLast;
-      running = i == meanStart ? WindowMean(t, i, n) : MovedMean(running, t, i, n);
-      m[i] = running;
+      m[i] = i == meanStart ? running.Start(WindowMean(t, i, n)) : running.Next(ValueOrZero(t, i - n), t[i]);
     }
   };
   const double perBar = 1.0 / n;

@@ -183,9 +183,9 @@ inline std::int32_t WriteFrom(const EvalFrame& frame, std::int32_t from, std::in
 // reads zeros there, as it does before a child's first value.
 inline double ValueOrZero(const double* x, std::int32_t i) { return i >= 0 ? x[i] : 0.0; }
 
-// The simple average of x over the n bars up to bar i, in the two steps of the
-// running average: the first bar sums its window, newest first; each later bar
-// moves the average on by the value that leaves and the one that enters.
+// The simple average of x over the n bars up to bar i, as the running average
+// starts it: the first bar sums its window, newest first; each later bar moves
+// the average on (RunningMean) by the value that leaves and the one that enters.
 // Forced inline: the kernels that run it along with other work lose their
 // overlap where the compiler leaves a call.
 [[gnu::always_inline]] inline double WindowMean(const double* x, std::int32_t i, std::int32_t n) {
@@ -193,9 +193,56 @@ inline double ValueOrZero(const double* x, std::int32_t i) { return i >= 0 ? x[i
   for (std::int32_t k = 0; k < n; ++k) sum += ValueOrZero(x, i - k);
   return sum / n;
 }
-[[gnu::always_inline]] inline double MovedMean(double mean, const double* x, std::int32_t i, std::int32_t n) {
-  return (mean * n - ValueOrZero(x, i - n) + x[i]) / n;
-}
+
+// The running average of n values: each step moves the mean on as
+// (mean * n - leaving + entering) / n. Next does not wait on the division: the
+// product mean * n is mostly the very sum the mean was divided from, so the next
+// step starts from that sum at once, and the division and the product run beside
+// the chain of sums instead of in it. The product is still formed at each step:
+// where it differs from the sum, the branch taken on it (then mispredicted) puts
+// the product in its place. Each mean is thus the one the formula gives, to the
+// bit. A mispredicted branch throws away the work begun after it: a loop that
+// runs much else beside the average, or a second average, steps it with
+// NextInChain, which waits on the division instead.
+class RunningMean {
+ public:
+  explicit RunningMean(std::int32_t n) : n_(n) {}
+
+  // Starts from the average of the first bar, worked out otherwise.
+  double Start(double mean) {
+    product_ = mean * n_;
+    return mean;
+  }
+  // The average of the next bar, `leaving` the window and `entering` it.
+  [[gnu::always_inline]] double Next(double leaving, double entering) {
+    const double sum = product_ - leaving + entering;
+    const double mean = sum / n_;
+    const double product = mean * n_;
+    product_ = sum;
+    // A branch, not a select: a select would put the division back in the chain.
+    if (Bits(product) != Bits(sum)) [[unlikely]] {
+      product_ = product;
+      asm volatile("");
+    }
+    return mean;
+  }
+  // The same mean as Next, each step waiting on the one before.
+  [[gnu::always_inline]] double NextInChain(double leaving, double entering) {
+    const double mean = (product_ - leaving + entering) / n_;
+    product_ = mean * n_;
+    return mean;
+  }
+
+ private:
+  static std::uint64_t Bits(double v) {
+    std::uint64_t b;
+    __builtin_memcpy(&b, &v, sizeof b);
+    return b;
+  }
+
+  double n_;
+  double product_ = 0.0;  // the last mean times n; a mean of 0 before the start
+};
 
 // WriteFrom for a value whose window reaches `reach` bars back: the source bars
 // whose window starts before bar 0 take early(i), which reads zeros there; the

@@ -97,16 +97,16 @@ std::int32_t SMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   frame.SetIndex(kIndexSMA);
   const std::int32_t n = AtLeastOne(length);
   const std::int32_t start = frame.FirstBar() - shift;
-  double mean = 0.0;
+  RunningMean mean(n);
   // The running value is the mean itself, multiplied back by n at each update.
   // The first bar and the bars whose leaving value lies before bar 0 (0 there)
   // run apart from the plain ones.
   return WriteFromWindow(
       frame, start, shift, std::max(n, start + 1), out,
       [&](std::int32_t i) {
-        return mean = i == start ? WindowSum(x, i, n) / n : (mean * n - At(x, i - n) + At(x, i)) / n;
+        return i == start ? mean.Start(WindowSum(x, i, n) / n) : mean.Next(At(x, i - n), At(x, i));
       },
-      [&](std::int32_t i) { return mean = (mean * n - x[i - n] + x[i]) / n; });
+      [&](std::int32_t i) { return mean.Next(x[i - n], x[i]); });
 }
 
 std::int32_t EMA(const EvalFrame& frame, const double* x, std::int32_t length, std::int32_t shift,
@@ -170,37 +170,32 @@ std::int32_t TMA(const EvalFrame& frame, const double* x, std::int32_t length, s
   const std::int32_t firstRead = start - (m - 1);
   const std::int32_t innerFirst = std::max(firstRead, frame.HistoryStart() + (m - 1));
   // The inner average goes into a work series, where the outer one reads it as
-  // it enters and m bars later as it leaves; both run in the same loop, so that
-  // their divisions overlap.
+  // it enters and m bars later as it leaves. Each runs in a loop of its own,
+  // waiting on no division (RunningMean): run side by side, a mispredicted step
+  // of one would throw away the work begun on the other.
   WorkSeries innerSeries;
   if (!innerSeries.AllocateUncleared(frame, kIndexTMA)) return 0;
   double* inner = innerSeries.Data();
-  double innerMean = 0.0;
-  const auto innerAt = [&](std::int32_t b) {
-    if (b < innerFirst) return 0.0;
-    return innerMean = b == innerFirst ? WindowSum(x, b, m) / m : (innerMean * m - x[b - m] + x[b]) / m;
-  };
-  const bool filled = ForEachBar(frame, std::max(firstRead, 0), std::min(start, last),
-                                 [&](std::int32_t b) { inner[b] = innerAt(b); });
+  RunningMean innerMean(m);
+  const bool filled = ForEachBar(frame, std::max(firstRead, 0), last, [&](std::int32_t b) {
+    if (b < innerFirst)
+      inner[b] = 0.0;
+    else
+      inner[b] = b == innerFirst ? innerMean.Start(WindowSum(x, b, m) / m) : innerMean.Next(x[b - m], x[b]);
+  });
   if (!filled) return 0;
-  double mean = 0.0;
+  RunningMean mean(m);
   // The first bar sums its window; the bars before the inner average runs, or
   // reading inner values before bar 0 (0 there), run apart from the plain ones.
   return WriteFromWindow(
       frame, start, shift, std::max({m, innerFirst + 1, start + 1}), out,
       [&](std::int32_t b) {
-        if (b != start) {
-          const double in = b >= 0 ? inner[b] = innerAt(b) : 0.0;
-          return mean = (mean * m - At(inner, b - m) + in) / m;
-        }
+        if (b != start) return mean.Next(At(inner, b - m), At(inner, b));
         double sum = 0.0;
         for (std::int32_t k = 0; k < m; ++k) sum += At(inner, b - k);
-        return mean = sum / m;
+        return mean.Start(sum / m);
       },
-      [&](std::int32_t b) {
-        inner[b] = innerMean = (innerMean * m - x[b - m] + x[b]) / m;
-        return mean = (mean * m - inner[b - m] + innerMean) / m;
-      });
+      [&](std::int32_t b) { return mean.Next(inner[b - m], inner[b]); });
 }
 
 }  // namespace indicators

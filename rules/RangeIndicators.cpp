@@ -60,7 +60,7 @@ std::int32_t ATR(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
   const bool filled = ForEachBar(frame, std::max(start - n + 1, 0), std::min(start, last),
                                  [&](std::int32_t j) { r[j] = TrueRangeFrom(bars, h, j); });
   if (!filled) return 0;
-  double mean = 0.0;
+  RunningMean mean(n);
   // The first bar sums its window; the bars whose range is 0 by the history
   // start or whose leaving range lies before bar 0 (0 there) run apart from
   // the plain ones.
@@ -69,13 +69,13 @@ std::int32_t ATR(const EvalFrame& frame, const PriceBars& bars, std::int32_t len
       [&](std::int32_t i) {
         if (i != start) {
           const double in = i >= 0 ? r[i] = TrueRangeFrom(bars, h, i) : 0.0;  // 0 before bar 0, as before h
-          return mean = (mean * n - ValueOrZero(r, i - n) + in) / n;
+          return mean.Next(ValueOrZero(r, i - n), in);
         }
-        return mean = WindowMean(r, i, n);
+        return mean.Start(WindowMean(r, i, n));
       },
       [&](std::int32_t i) {
         r[i] = TrueRangeAt(bars, i);
-        return mean = (mean * n - r[i - n] + r[i]) / n;
+        return mean.Next(r[i - n], r[i]);
       });
 }
 

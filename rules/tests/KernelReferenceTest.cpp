@@ -450,6 +450,48 @@ TEST(KernelReference, SimpleAverageKeepsEveryBit) {
   }
 }
 
+// The running average steps as the formula (mean * n - leaving + entering) / n
+// does, to the bit, whether or not each step's product mean * n is the sum
+// it was divided from (its prediction): over prices where it mostly is not,
+// prices of many sizes, tiny values whose quotients lose bits, and values that
+// are infinite or not a number.
+TEST(KernelReference, RunningAverageStepsAsTheFormula) {
+  Vec tiny = Prices(53);
+  for (double& v : tiny) v *= 1e-310;
+  Vec wave(kBars);
+  for (std::int32_t i = 0; i < kBars; ++i)
+    wave[i] = 1000.0 + 80.0 * std::sin(i / 17.0) + 30.0 * std::sin(i / 5.3) + 0.02 * i;
+  const std::pair<const char*, Vec> cases[] = {{"wave", wave},
+                                               {"many sizes", PricesOfManySizes(54)},
+                                               {"tiny", tiny},
+                                               {"gap", PricesWithGap(55)},
+                                               {"infinities", PricesWithInfinities(56)}};
+  std::int32_t mispredicted = 0;
+  for (const auto& [name, x] : cases) {
+    for (const std::int32_t n : {1, 3, 7, 14, 51}) {
+      SCOPED_TRACE(testing::Message() << name << ", length " << n);
+      RunningMean next(n), inChain(n);
+      double mean = std::sqrt(x[0]);  // any start
+      Vec expected, stepped, chained;
+      expected.push_back(mean);
+      stepped.push_back(next.Start(mean));
+      chained.push_back(inChain.Start(mean));
+      for (std::int32_t i = 1; i < kBars; ++i) {
+        const double leaving = i >= n ? x[i - n] : 0.0;
+        const double sum = mean * n - leaving + x[i];
+        mean = sum / n;
+        mispredicted += std::bit_cast<std::uint64_t>(mean * n) != std::bit_cast<std::uint64_t>(sum);
+        expected.push_back(mean);
+        stepped.push_back(next.Next(leaving, x[i]));
+        chained.push_back(inChain.NextInChain(leaving, x[i]));
+      }
+      ExpectSameBits(stepped, expected, 0, kBars - 1);
+      ExpectSameBits(chained, expected, 0, kBars - 1);
+    }
+  }
+  EXPECT_GT(mispredicted, kBars);  // the correction was taken often
+}
+
 // The triangular average as two running simple averages bar by bar: the inner
 // one from its first bar (0 before it), the outer one over the inner values.
 Vec PlainTma(const Vec& xs, Span s, std::int32_t historyStart, std::int32_t shift, std::int32_t length) {
