@@ -573,6 +573,11 @@ int RegisterNodeKernels() {
   // series reused as evaluations run them.
   AloneAndReused("ATR/14", [=](auto& f, auto o) { return ATR(f, b, 14, 0, o); });
   AloneAndReused("TMA/14", [=](auto& f, auto o) { return TMA(f, x, 14, 0, o); });
+  // The running averages over prices on a tick grid, as markets quote them: how
+  // often a step has to wait on its division depends on the prices.
+  const double* ticks = TheTruths().closeTicks.data();
+  Alone("SMA/ticks", [=](auto& f, auto o) { return SMA(f, ticks, 14, 0, o); });
+  Alone("TMA/ticks", [=](auto& f, auto o) { return TMA(f, ticks, 14, 0, o); });
   // Long scaling windows, as random strategies often draw them.
   AloneAndReused("InvFisherCycle/50", [=](auto& f, auto o) { return InvFisherCycle(f, x, 50, 0, o); });
   AloneAndReused("AdaptInvFisherCycle/50",
