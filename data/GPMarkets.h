@@ -35,6 +35,8 @@ inline bool IsPrimaryMarket(const MarketData& m) {
 inline bool IsEquityCurveMarket(const MarketData& m) {
   return m.used != 0 && m.symbol.SymbolType == kSymbolEquityCurve;
 }
+// Whether the market is an equity curve, used or not.
+inline bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
 
 // Segments of the common date range.
 inline constexpr std::int32_t kSegmentTraining = 0;

@@ -16,7 +16,7 @@ namespace {
 
 using platform::DateTime;
 
-constexpr double kHalfSecond = 5.787037037037037e-6;
+constexpr double kHalfSecond = DateTime::kHalfSecond;
 
 // Two doubles handled by one instruction, each lane as a plain double.
 using Lanes = indicators::LanePair;

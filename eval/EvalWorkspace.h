@@ -177,6 +177,9 @@ struct EvalWorkspace {
     double from = 0.0, to = 0.0;
     std::int32_t fromStatus = 0, toStatus = 0;
     double value = 0.0;
+    bool Holds(double f, double t, std::int32_t fs, std::int32_t ts) const {
+      return known && from == f && to == t && fromStatus == fs && toStatus == ts;
+    }
   } TradingDays, Correlation;
   // The correlations of the distinct spans of a pass's sets, worked out ahead
   // of its statistics (CorrelateSetSpans) and read by them only.

@@ -18,8 +18,6 @@
 
 namespace {
 
-bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
-
 // Runs its action on every way out of the scope.
 template <class Action>
 struct OnLeaving {

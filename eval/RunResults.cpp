@@ -23,8 +23,6 @@ using platform::DateTime;
 
 constexpr double kPointTolerance = 1.1920928955078125e-7;
 
-bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
-
 void SetMetricDates(const GPMarkets& markets, const GPArray<CalcData>& states, std::int32_t segment, CMetric& metric) {
   bool any = false;
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {

@@ -17,8 +17,6 @@ struct Range {
   bool Empty() const { return first < 0 || last < first; }
 };
 
-bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
-
 // The bars of [from, to]; `previous` is the segment before it in time: the new
 // one starts right after it, or, opening the data, after the bars of history.
 // skipFirstAt / dropLastAt: a bar stamped exactly there belongs to the

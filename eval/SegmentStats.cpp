@@ -39,10 +39,8 @@ using platform::DateTime;
 using Lanes = indicators::LanePair;
 
 constexpr double kTiny = 1.1920928955078125e-7;
-constexpr double kHalfSecond = 5.787037037037037e-6;
+constexpr double kHalfSecond = DateTime::kHalfSecond;
 constexpr double kNoMinimum = 3.4028234663852886e38;
-
-bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
 
 // A span of days cut toward zero to whole hours, after half a second toward its sign.
 double WholeHours(double days) {
@@ -67,64 +65,36 @@ bool InDateOrder(const GPArray<DateValue>& points) {
   return true;
 }
 
-void SegmentOf(const CalcData& c, std::int32_t segment, std::int32_t& first, std::int32_t& last) {
-  const SegmentBounds b(segment);
-  first = c.*b.first;
-  last = c.*b.last;
-}
-
-// What a trade's figures read of its market.
-struct FigureTerms {
-  double pv, costs;
-  std::int32_t costType, barCount;
-  const double* highs;
-  const double* lows;
-  FigureTerms() = default;
-  explicit FigureTerms(const MarketData& m)
-      : pv(m.symbol.PointValue),
-        costs(m.costs),
-        costType(m.symbol.CostType),
-        barCount(m.barCount),
-        highs(m.high.items),
-        lows(m.low.items) {}
-};
-
-// With kPassTerms the figures hold the trade's terms the sets' passes read
-// widened too, and `sizedTail`, where given, is called with them at the end
-// of a sized trade's figures: the trade's prices are widened and its size
-// tested once for all of them.
-template <bool kPassTerms = false, class SizedTail = std::nullptr_t>
-TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, SizedTail sizedTail = nullptr) {
+// A closed trade's figures, worked out from its market alone; `sizedTail`,
+// where given, is called with them at the end of a sized trade's.
+template <class SizedTail = std::nullptr_t>
+TradeFigures FiguresOf(const MarketData& m, const TradeData& t, SizedTail sizedTail = nullptr) {
   TradeFigures f;
-  const double pv = m.pv;
+  const double pv = m.symbol.PointValue;
   const double entry = t.entryPrice, exit = t.exitPrice;
   const bool isSized = t.quantity > 0.0f;
   const double commission = std::fabs(m.costs);
   double cost = 0.0;
-  if (m.costType == kCostPerShare)
+  if (m.symbol.CostType == kCostPerShare)
     cost = commission;
-  else if (m.costType == kCostPerTrade)
+  else if (m.symbol.CostType == kCostPerTrade)
     cost = isSized ? commission / t.quantity : 0.0;
-  else if (m.costType == kCostPercentOfTrade)
+  else if (m.symbol.CostType == kCostPercentOfTrade)
     cost = isSized ? std::fabs(entry * m.costs * pv) * 0.01 : 0.0;
   f.perShare = t.direction == 0   ? (exit - entry) * pv - cost
                : t.direction == 1 ? (entry - exit) * pv - cost
                                   : 0.0;
-  if constexpr (kPassTerms) {
-    f.net = t.netProfit;
-    f.quantity = t.quantity;
-    f.risk = std::fabs(t.risk);
-    f.adverse = t.adverseExcursion;
-    f.favourable = t.favourableExcursion;
-    f.days = t.exitDate.Value() - t.entryDate.Value();
-  }
+  f.net = t.netProfit;
+  f.quantity = t.quantity;
+  f.risk = std::fabs(t.risk);
+  f.adverse = t.adverseExcursion;
+  f.favourable = t.favourableExcursion;
+  f.days = t.exitDate.Value() - t.entryDate.Value();
   if (!isSized) return f;
-  if constexpr (kPassTerms) {
-    f.perUnit = f.net / t.quantity;
-    f.leverageBase = std::fabs(entry) * t.quantity * pv;
-  }
+  f.perUnit = f.net / t.quantity;
+  f.leverageBase = std::fabs(entry) * t.quantity * pv;
   double hi, lo;
-  HighestLowest(m.highs, m.lows, std::max(0, t.entryBar), std::min(t.exitBar, m.barCount - 1), hi, lo);
+  HighestLowest(m.high.items, m.low.items, std::max(0, t.entryBar), std::min(t.exitBar, m.barCount - 1), hi, lo);
   const double range = hi - lo;
   if (range > kTiny) {
     // The exit and total efficiencies side by side, each lane subtracting,
@@ -145,7 +115,7 @@ TradeFigures FiguresOf(const FigureTerms& m, const TradeData& t, SizedTail sized
 
 }  // namespace
 
-TradeFigures TradeFiguresOf(const MarketData& m, const TradeData& t) { return FiguresOf<true>(FigureTerms(m), t); }
+TradeFigures TradeFiguresOf(const MarketData& m, const TradeData& t) { return FiguresOf(m, t); }
 
 double CountTradingDays(const GPArrayF<SortedBars>& bars, const GPMarkets& markets, const CMetric& metric) {
   // The bounds' own checks hold for every bar: made once, not per bar.
@@ -276,7 +246,7 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
   for (std::int32_t i = 0; i < trades.count; ++i) {
     const TradeData& t = trades.items[i];
     if (t.isOpen != 0) continue;
-    out[i] = FiguresOf<true>(FigureTerms(markets.GetMarket(t.marketIndex)), t, sized);
+    out[i] = FiguresOf(markets.GetMarket(t.marketIndex), t, sized);
     taken.Add(t);
   }
   losses = taken;
@@ -286,13 +256,6 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
   // less (not NaN), no length and no running sum of any set can pass it.
   if (lengthsWithinLimit != nullptr) *lengthsWithinLimit = lengthSizes <= kSpanLimit / 2.0;
   return true;
-}
-
-void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
-                         const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
-                         std::int32_t side, CMetric& metric, const RunContext& run) {
-  ComputeSegmentStats(results, markets, ws, bars, complexity, segment, side, metric, SetTradeView{metric.trades},
-                      run);
 }
 
 void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
@@ -348,7 +311,7 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
   EvalWorkspace::SpanMemo& memo = ws.TradingDays;
   const double from = metric.startDate.Value(), to = metric.endDate.Value();
   const std::int32_t fromStatus = metric.startDate.GetStatus(), toStatus = metric.endDate.GetStatus();
-  if (!memo.known || memo.from != from || memo.to != to || memo.fromStatus != fromStatus || memo.toStatus != toStatus)
+  if (!memo.Holds(from, to, fromStatus, toStatus))
     memo = {true, from, to, fromStatus, toStatus, TradingDaysOf(ws, bars, markets, metric)};
   const double tradingDays = memo.value;
   if (tradingDays > 0.0) span = tradingDays;
@@ -504,13 +467,10 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
   const bool spanValid = fromStatus == DateTime::Valid && toStatus == DateTime::Valid;
   if (points.count > 0 && spanValid && GlobalStopFlag.load() == 0) {
     EvalWorkspace::SpanMemo& known = ws.Correlation;
-    if (!known.known || known.from != from || known.to != to || known.fromStatus != fromStatus ||
-        known.toStatus != toStatus) {
+    if (!known.Holds(from, to, fromStatus, toStatus)) {
       const EvalWorkspace::SpanMemo* ahead = nullptr;
-      for (std::int32_t i = 0; i < ws.CorrelationsAheadCount && ahead == nullptr; ++i) {
-        const EvalWorkspace::SpanMemo& m = ws.CorrelationsAhead[i];
-        if (m.from == from && m.to == to && m.fromStatus == fromStatus && m.toStatus == toStatus) ahead = &m;
-      }
+      for (std::int32_t i = 0; i < ws.CorrelationsAheadCount && ahead == nullptr; ++i)
+        if (ws.CorrelationsAhead[i].Holds(from, to, fromStatus, toStatus)) ahead = &ws.CorrelationsAhead[i];
       if (ahead != nullptr) {
         known = *ahead;
       } else {
@@ -534,12 +494,11 @@ namespace {
 double SegmentBuyHold(const GPMarkets& markets, const EvalWorkspace& ws, std::int32_t segment, double& totalBars) {
   double buyHold = 0.0;
   totalBars = 0.0;
+  const SegmentBounds bounds(segment);
   for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
     const MarketData& m = markets.GetMarket(i);
-    if (m.dataSeries != 0 && !IsCurve(m)) continue;
-    std::int32_t f, l;
-    SegmentOf(ws.MarketStates[i], segment, f, l);
-    if (IsCurve(m) || f < 0 || l < f) continue;
+    const std::int32_t f = ws.MarketStates[i].*bounds.first, l = ws.MarketStates[i].*bounds.last;
+    if (m.dataSeries != 0 || IsCurve(m) || f < 0 || l < f) continue;
     buyHold += (m.close[l] - m.open[f]) * m.symbol.PointValue;
     totalBars += l - f + 1;
   }

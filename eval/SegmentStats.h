@@ -46,21 +46,15 @@ struct SetTradeView {
   bool lengthsWithinLimit = false;
 };
 
-// Segment 0 to 3 (3: all), side 0 long, 1 short, 2 both; `complexity` is the
-// strategy's input count. Leaves code 7 when the run times out. Every set but
-// the all-segments one for both sides gives its trade list up afterwards. The
-// trading days and the equity curve's correlation of a date span are worked
-// out once per results pass (the pass clears the workspace's memo of them),
-// so the bars, markets and equity points must not change between the sets of
-// one pass.
-void ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& workspace,
-                         const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
-                         std::int32_t side, CMetric& metric, const RunContext& run);
-
-
-// The same for a set whose trades are read through `trades` instead of its
-// own list. False when it stopped early (the run timed out or was stopped
-// before the figures were written): the set's list then stays as it was.
+// The statistics of the set of segment 0 to 3 (3: all) and side 0 long, 1
+// short, 2 both, whose trades are read through `trades`; `complexity` is the
+// strategy's input count. The trading days and the equity curve's correlation
+// of a date span are worked out once per results pass (the pass clears the
+// workspace's memo of them), so the bars, markets and equity points must not
+// change between the sets of one pass. Every set but the all-segments one for
+// both sides gives its own trade list up afterwards. False when it stopped
+// early (code 7 where the run timed out; or stopped before the figures were
+// written): the set's list then stays as it was.
 bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorkspace& workspace,
                          const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
                          std::int32_t side, CMetric& metric, const SetTradeView& trades, const RunContext& run);
@@ -77,7 +71,6 @@ struct LossesPerUnit {
     ++count;
   }
 };
-
 
 // The figures of every closed trade of `trades`, by place (the open ones are
 // left as they are), with the closed trades added to `losses` in the same

@@ -18,8 +18,6 @@
 
 namespace {
 
-bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
-
 std::int32_t OutOfMemory(const RunContext& run) {
   run.SetError(kErrOutOfMemory);
   if (run.cancelEvent != nullptr) run.cancelEvent->Set();

@@ -69,7 +69,7 @@ struct StatsBench {
     Set().trades.Add(t);
   }
   const GPArrayF<double>& Run(std::int32_t complexity) {
-    ComputeSegmentStats(results, markets, ws, bars, complexity, 3, 2, Set(), run);
+    ComputeSegmentStats(results, markets, ws, bars, complexity, 3, 2, Set(), SetTradeView{Set().trades}, run);
     return Set().values;
   }
 };
@@ -399,7 +399,7 @@ TEST(SegmentStats, ASetReadByPlaceMatchesItsOwnCopies) {
     CMetric& copies = b.results.metrics[ResultTrain];
     fresh(copies);
     for (std::int32_t place : order) copies.trades.Add(all[place]);
-    ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 0, 2, copies, b.run);
+    ComputeSegmentStats(b.results, b.markets, b.ws, b.bars, 2, 0, 2, copies, SetTradeView{copies.trades}, b.run);
     const GPArrayF<TradeFigures>* const knownFigures[] = {&figures, nullptr};
     for (const GPArrayF<TradeFigures>* known : knownFigures) {
       SCOPED_TRACE(known != nullptr ? "figures found beforehand" : "figures found by the set");
@@ -489,19 +489,19 @@ TEST(SegmentStats, TradingDaysOfSpansAgreeWithTheWalkOverTheBars) {
       const double walked = CountTradingDays(bars, markets, set);
       CMetric again = set, later = set;
       ws.ShareSpanFigures = false;
-      ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, run);
+      ComputeSegmentStats(results, markets, ws, bars, 0, 3, 2, set, SetTradeView{set.trades}, run);
       // As at the start of a results pass.
       kept.MarketStates.SetSize(markets.GetNumMarkets());
       kept.DayStartsState = -1;
       kept.TradingDays.known = kept.Correlation.known = false;
-      ComputeSegmentStats(results, markets, kept, bars, 0, 3, 2, again, run);
+      ComputeSegmentStats(results, markets, kept, bars, 0, 3, 2, again, SetTradeView{again.trades}, run);
       EXPECT_EQ(again.dayCount, set.dayCount) << c.name << " from " << sp.from;
       EXPECT_EQ(kept.DayStartsState, ws.DayStartsState) << c.name;
       // The next pass over the same bars, which takes the span's days as
       // counted by the one before.
       kept.DayStartsState = -1;
       kept.TradingDays.known = kept.Correlation.known = false;
-      ComputeSegmentStats(results, markets, kept, bars, 0, 3, 2, later, run);
+      ComputeSegmentStats(results, markets, kept, bars, 0, 3, 2, later, SetTradeView{later.trades}, run);
       EXPECT_EQ(later.dayCount, set.dayCount) << c.name << " from " << sp.from << " again";
       const double expected = walked > 0.0 ? walked : std::trunc((sp.to - sp.from) * 24.0 + 1e-9) / 24.0;
       EXPECT_EQ(set.dayCount, static_cast<std::int32_t>(expected)) << c.name << " from " << sp.from;
@@ -540,7 +540,7 @@ TEST(SegmentStats, KeptDayStartsSeeDatesChanged) {
       // As at the start of a results pass.
       ws.DayStartsState = -1;
       ws.TradingDays.known = ws.Correlation.known = false;
-      ComputeSegmentStats(results, now, ws, bars, 0, 3, 2, set, run);
+      ComputeSegmentStats(results, now, ws, bars, 0, 3, 2, set, SetTradeView{set.trades}, run);
       return set.dayCount;
     };
     EXPECT_EQ(dayCount(markets), 5) << change;
