@@ -17,7 +17,7 @@
 
 // A length of time in days; null or invalid spans take part in no comparison.
 struct DaySpan {
-  static constexpr double kLimit = 3615897.0;  // beyond it a span is invalid
+  static constexpr double kLimit = platform::DateTimeSpan::MaxDays;  // beyond it a span is invalid
   double days = 0.0;
   std::int32_t status = 0;  // 0 valid, 1 invalid, 2 null
   static DaySpan Checked(double days) { return DaySpan{days, days < -kLimit || days > kLimit ? 1 : 0}; }
@@ -38,7 +38,8 @@ struct DaySpan {
 
 // The calendar month of a date as one number, year * 12 + month (-13 where
 // the date has no calendar fields). The dates asked for mostly follow each
-// other in time, so the month last found is kept with its span of days.
+// other in time, so the month last found is kept with its span of days, and
+// the month after it is found from that span's end without the fields.
 class MonthFinder {
  public:
   static constexpr std::int32_t kNone = -13;
@@ -47,9 +48,8 @@ class MonthFinder {
     if (t.GetStatus() == platform::DateTime::Valid && v >= inFrom_ && v < inTo_) return key_;
     return Find(t);
   }
-  // The same, with the date's status added to `statuses` (Valid being 0, a
-  // date in the month kept adds nothing) and its day (NaN where the date is
-  // not valid) into `day`.
+  // The same, with the date's status added to `statuses` and its day (NaN
+  // where the date is not valid) into `day`.
   std::int32_t KeyOf(const platform::DateTime& t, std::int32_t& statuses, double& day) {
     const double v = t.Value();
     if (t.GetStatus() == platform::DateTime::Valid && v >= inFrom_ && v < inTo_) {
@@ -60,19 +60,16 @@ class MonthFinder {
     day = t.GetStatus() == platform::DateTime::Valid ? v : std::numeric_limits<double>::quiet_NaN();
     return Find(t);
   }
-  // Whether `t` is a valid date in the span of the month kept, whose key
-  // KeyOf gives without a look at its fields.
+  // Whether KeyOf gives the month kept for `t` without a look at its fields.
   bool Keeps(const platform::DateTime& t) const {
     return t.GetStatus() == platform::DateTime::Valid && t.Value() >= inFrom_ && t.Value() < inTo_;
   }
-  // Whether the month kept is `key` and starts no later than `day`: a date
-  // of valid status from `day` on and before KeptEnd() is in it, and KeyOf
-  // gives `key` for it without a look at anything else.
+  // Whether the month kept is `key` and starts no later than `day`: a valid
+  // date from `day` on and before KeptEnd() is in it.
   bool KeepsFrom(std::int32_t key, double day) const { return key_ == key && day >= inFrom_; }
   double KeptEnd() const { return inTo_; }
-  // KeyOf for a date past the month kept, as a walk in date order meets the
-  // month after it: that month is found here, without the call to Find,
-  // and so without the registers a call saves.
+  // KeyOf for a date past the month kept: the month after it is found
+  // inline, without the registers a call to Find would save.
   [[gnu::always_inline]] std::int32_t KeyOfPastKept(const platform::DateTime& t, std::int32_t& statuses,
                                                     double& day) {
     if (t.GetStatus() == platform::DateTime::Valid && KeepNextFor(t.Value())) {
@@ -83,22 +80,15 @@ class MonthFinder {
   }
 
  private:
-  // The span kept ends a second clear of the month's end, which the fields
-  // round to the nearest second, and starts at the month's start itself (a
-  // whole day number, from which no date rounds to an earlier month): the
-  // dates of a month's first day at midnight, which several markets' events
-  // share, are found in it instead of from their fields each time.
+  // The span kept ends a second clear of the month's end, as the fields
+  // round to the nearest second, and starts at the month's start (a whole
+  // day number, from which no date rounds to an earlier month).
   static constexpr double kSecond = 1.0 / 86400.0;
-  // Dates mostly move on into the month after the one kept, whose start is
-  // known: only the start of the month after it is needed then, not the
-  // fields (a date from a month's start on rounds to a second of that month
-  // or later). Where day `v` lies in that month, it is kept; returns whether
-  // it was.
+  // Keeps the month after the one kept where day `v` lies in it; returns
+  // whether it did.
   [[gnu::always_inline]] bool KeepNextFor(double v) {
     if (!(nextStart_ > 0.0 && v >= nextStart_)) return false;
     const std::int32_t key = key_ + 1, year = (key - 1) / 12, month = (key - 1) % 12 + 1;
-    // The month after starts the month's length of days after its start (a
-    // whole day number, as is every month's start), where that is a date.
     const std::int32_t afterYear = month == 12 ? year + 1 : year;
     if (!(afterYear >= 100 && afterYear <= 9999)) return false;
     const double after = nextStart_ + platform::DaysInMonth(year, month);
@@ -110,8 +100,6 @@ class MonthFinder {
     return true;
   }
   std::int32_t Find(const platform::DateTime& t);
-  // Find's look at the date's fields, apart: the month after the one kept
-  // is found without a call, so with no registers to save.
   [[gnu::noinline]] std::int32_t FindByFields(const platform::DateTime& t);
   double inFrom_ = 0.0, inTo_ = 0.0;
   double nextStart_ = 0.0;  // where the month after the kept one starts; 0 none
@@ -120,10 +108,9 @@ class MonthFinder {
 
 // One event of the results pass as every metric set sees it: equity before
 // it, its money change, its favourable and adverse excursions (from the
-// equity before), the bar's date, its day (NaN where the date is not valid)
-// and month, market and place in the merged bars, the trade behind it (-1
-// none) and that trade again where it is sized, the one a drawdown counts (-1
-// otherwise). The event's own figures are worked out once for all its sets.
+// equity before), the bar's date, day (NaN where the date is not valid) and
+// month, market and place in the merged bars, the trade behind it (-1 none)
+// and that trade again where it is sized, the one a drawdown counts.
 struct EquityEvent {
   double before = 0.0, change = 0.0, favourable = 0.0, adverse = 0.0;
   platform::DateTime date;
@@ -131,8 +118,7 @@ struct EquityEvent {
   std::int32_t month = MonthFinder::kNone;
   std::int32_t market = -1, barIndex = -1, trade = -1, sizedTrade = -1;
 
-  // An event on day `day` (as At finds it) without a trade or figures yet,
-  // for updates given the date apart, which leave the event's unread.
+  // An event without a trade or figures yet, for updates given the date apart.
   static EquityEvent Apart(double day, std::int32_t month, std::int32_t market, std::int32_t barIndex) {
     EquityEvent e;
     e.day = day;
@@ -150,7 +136,7 @@ struct EquityEvent {
     e.date = date;
     return e;
   }
-  // `trade` is the place of the event's trade in `trades` (-1 none).
+  // `place` is the place of the event's trade in `trades` (-1 none).
   void SetTrade(std::int32_t place, const GPArray<TradeData>& trades) {
     trade = place;
     sizedTrade = place >= 0 && market >= 0 && place < trades.count && trades[place].quantity > 0.0f ? place : -1;
@@ -165,42 +151,31 @@ class EquityStats {
   void Start(std::int32_t marketCount);
 
   // One event. Inline: the results pass makes about three updates per event.
-  // Without kNoteDate the update leaves the date a drawdown still open at the
-  // end closes at unwritten: NoteDrawdownDate writes it after a run of such
-  // updates.
   template <bool kNoteDate = true>
   [[gnu::always_inline]] void Update(const EquityEvent& event, CMetric& metric) {
     bool noted = false;
-    Update<kNoteDate>(event, metric, noted);
+    Update<kNoteDate>(event, event.date, metric, noted);
   }
-  // The same, for the events of one trade of one market after each other:
-  // `noted` (false before the first) is whether the trade has been counted
-  // among the drawdown's trades, or found counted, since the drawdown
-  // began, so that the next events need not look again. Without kNewMonth
-  // the caller knows the event to be in the month of the set's last update.
-  // Without kNoteIndex the caller notes the last update's place itself
-  // (NoteLastUpdate) after a run of updates, before anything reads it.
-  template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true>
-  [[gnu::always_inline]] void Update(const EquityEvent& event, CMetric& metric, bool& noted) {
-    Update<kNoteDate, kNewMonth, kNoteIndex>(event, event.date, metric, noted);
-  }
+  struct NoTurn {
+    void operator()() const {}
+  };
   // The same with the event's date given apart (the event's own unread),
-  // where the caller holds it in place: only the rarer steps read it. With
-  // kMarketCovered the caller knows the set to cover the event's market
-  // (CoversMarkets), which the update need not look at then. With
-  // kCountedFirst (and kMarketCovered) the caller expects the event's trade
-  // to be counted in a drawdown already without having noted it (see Drawdown).
+  // where the caller holds it in place, calling `turned` after the update
+  // turns the set's month. For the events of one trade of one market after
+  // each other, `noted` (false before the first) is whether the trade has
+  // been counted among the drawdown's trades, or found counted, since the
+  // drawdown began, so that the next events need not look again.
+  // Without kNoteDate the date a drawdown still open at the end closes at
+  // is left to NoteDrawdownDate after a run of updates; without kNoteIndex
+  // the last update's place to NoteLastUpdate. Without kNewMonth the caller
+  // knows the event to be in the set's month. With kMarketCovered it knows
+  // the set to cover the event's market (CoversMarkets). With kCountedFirst
+  // (and kMarketCovered) it expects the event's trade to be counted in a
+  // drawdown already without having noted it (see Drawdown).
   template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true, bool kMarketCovered = false,
-            bool kCountedFirst = false>
+            bool kCountedFirst = false, class Turned = NoTurn>
   [[gnu::always_inline]] void Update(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
-                                     bool& noted) {
-    Update<kNoteDate, kNewMonth, kNoteIndex, kMarketCovered, kCountedFirst>(event, date, metric, noted, [] {});
-  }
-  // The same, calling `turned` after the update turns the set's month.
-  template <bool kNoteDate = true, bool kNewMonth = true, bool kNoteIndex = true, bool kMarketCovered = false,
-            bool kCountedFirst = false, class Turned>
-  [[gnu::always_inline]] void Update(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
-                                     bool& noted, Turned turned) {
+                                     bool& noted, Turned turned = {}) {
     // A new month closes the month before it at the equity before the event;
     // the first event starts the set (its month is no month a date has).
     if (kNewMonth && event.month != month) {
@@ -213,10 +188,8 @@ class EquityStats {
     const double low = before + event.adverse;
     const double high = before + event.favourable;
     if (kMarketCovered && kCountedFirst) {
-      // Where the caller expects the trade counted already, a low from the
-      // set's quiet floor on under the high, of a trade it has counted, moves
-      // neither the lowest equity (no lower than the floor) nor the
-      // drawdown: Drawdown's quick test, without the depth.
+      // A low from the quiet floor on under the high, of a trade the set has
+      // counted, moves neither the lowest equity nor the drawdown.
       if (high >= equityHigh) {
         NewHigh<false>(low, high, date, metric, noted);
       } else if (low >= quietFloor && (noted || event.sizedTrade == lastTradeByMarket[event.market])) [[likely]] {
@@ -240,9 +213,7 @@ class EquityStats {
     }
   }
   // The drawdown's count of trades takes the event's trade where it is not
-  // its market's last counted. Where the market is known covered, the trade
-  // mostly found counted already is looked at first; otherwise the market
-  // is looked up within those noted.
+  // its market's last counted.
   template <bool kMarketCovered>
   [[gnu::always_inline]] void CountDrawdownTrade(std::int32_t trade, std::int32_t market) {
     if (kMarketCovered ? trade != lastTradeByMarket[market] && trade >= 0
@@ -265,10 +236,8 @@ class EquityStats {
     }
   }
   void Finish(CMetric& metric);
-  // An update's first step on its own: the set's month turned to the event's
-  // where they differ. A run whose updates are held (see Held) turns the
-  // sets' month so, once their equity is given back, before an update on the
-  // held figures: together the two are Update's steps.
+  // An update's first step on its own, for runs of held updates (see Held):
+  // the set's month turned to the event's where they differ.
   void TurnToMonth(std::int32_t key, double before, double day, CMetric& metric) {
     if (key != month) TurnMonth(key, before, day, metric);
   }
@@ -282,14 +251,10 @@ class EquityStats {
   // The figures nearly every update of a run of one trade's events reads and
   // writes, held apart from the set (in registers) through the run: Hold
   // takes them, Release gives them back before anything else reads the set.
-  // (The longest flat period, which mostly stays, is read where it lies:
-  // held beside the last change's day the two would be kept as one pair.)
   // The high is written to the set too where it moves, for the rarer steps.
   // `floor` is a low from which on an update's low moves neither the lowest
-  // equity nor the drawdown, where the run's trade is noted (FloorOf the
-  // high and the set's quietDepth, or the low that set the quiet depth),
-  // NaN otherwise: the common update's one test is then `low >= floor`,
-  // with no depth to work out.
+  // equity nor the drawdown, where the run's trade is noted, NaN otherwise:
+  // the common update's one test is then `low >= floor`.
   struct Held {
     double equity, equityLow, equityHigh, lastChangeDay, floor;
     bool noted;
@@ -298,21 +263,17 @@ class EquityStats {
     return {equity, equityLow, equityHigh, lastChangeDay,
             noted ? FloorOf(equityHigh, quietDepth) : std::numeric_limits<double>::quiet_NaN(), noted};
   }
-  // The figures for updates with kAnyTrade (see MoveHeld), which take an
-  // event's trade as counted where the set's last counted trades by market
-  // have it; not noted, the floor kept as for a noted trade (outside a
-  // drawdown the quiet depth is NaN already).
+  // The figures for updates with kAnyTrade (see MoveHeld): not noted, the
+  // floor kept as for a noted trade.
   Held HoldForAnyTrade() {
     countedTrades = lastTradeByMarket.items;
     return {equity, equityLow, equityHigh, lastChangeDay, FloorOf(equityHigh, quietDepth), false};
   }
   // A low from which on every low's depth under `high` is short of `quiet`
-  // (NaN where there is none, as for a NaN quiet depth). The depth falls as
-  // the low rises, each rounding the same way: one low's depth found short
-  // holds for all above it. The low found from the quiet depth is raised a
-  // few units of the figures' last place (both are positive where the
-  // quiet depth is a number), past where rounding could put it, and then
-  // tested itself.
+  // (NaN where there is none). The depth falls as the low rises, each
+  // rounding the same way, so the low found from the quiet depth, raised a
+  // few units of the last place past where rounding could put it, is tested
+  // itself.
   [[gnu::always_inline]] static double FloorOf(double high, double quiet) {
     const double floor = (high - quiet) + (high + quiet) * 0x1p-50;
     return high - floor < quiet ? floor : std::numeric_limits<double>::quiet_NaN();
@@ -338,13 +299,10 @@ class EquityStats {
   }
   // UpdateHeld's steps between its equity and its flat period: the low, the
   // high and the drawdown, from the equity `before` the event. A set whose
-  // equity and last change's day are another's, as the part set's are the
-  // all-segments set's while both take the same events, takes these alone
-  // from the other's update, and its flat period from the other's.
-  // With kAnyTrade (and kMarketCovered; `h` from HoldForAnyTrade) the
-  // event's trade is not noted, and the floor is kept for any trade: an
-  // event from the floor on whose trade the set has counted already as its
-  // market's last (see Drawdown) changes nothing either.
+  // equity and last change's day are another's (SharesEquityOf) takes these
+  // alone. With kAnyTrade (and kMarketCovered; `h` from HoldForAnyTrade) an
+  // event from the floor on whose trade the set has counted as its market's
+  // last changes nothing either.
   template <bool kMarketCovered = false, bool kAnyTrade = false>
   [[gnu::always_inline]] void MoveHeld(const EquityEvent& event, const platform::DateTime& date, CMetric& metric,
                                        Held& h, double before) {
@@ -359,17 +317,12 @@ class EquityStats {
         h.floor = std::numeric_limits<double>::quiet_NaN();
       }
     } else {
-      // The quiet depth is the depth of a low the set has met in the
-      // drawdown (or 0, of its high), no lower than its lowest: a depth
-      // short of it is of a higher low, which leaves the lowest as it is,
-      // and so is a low from one the set has met on.
+      // A low from the floor on is no lower than one the set has met.
       if (low >= h.floor && (!kAnyTrade || event.sizedTrade == countedTrades[event.market])) [[likely]] return;
       if (low < h.equityLow) h.equityLow = low;
       const double depth = h.equityHigh - low;
-      // A depth past a quiet depth that is a number, the usual update below
-      // the floor, is met only in the drawdown: Drawdown's steps for it, the
-      // trade counted where it is not yet, then the deeper depth's, which
-      // make the low a floor.
+      // A depth past a quiet depth that is a number is met only in the
+      // drawdown: the trade counted, then the deeper depth, whose low is a floor.
       if (kMarketCovered && depth > quietDepth) [[likely]] {
         if (!h.noted) {
           CountDrawdownTrade<true>(event.sizedTrade, event.market);
@@ -380,13 +333,9 @@ class EquityStats {
         return;
       }
       if (!h.noted || !(depth <= quietDepth)) [[unlikely]] {
-        // With the trade noted the set is in the drawdown and the depth
-        // passes its quiet depth (or one of them is not a number): of
-        // Drawdown's steps only those of a deeper depth are left, and
-        // Drawdown leaves the trade noted, whichever way it goes. A depth
-        // that passed the quiet depth is the quiet depth now, so the low is
-        // a floor itself (a higher low's depth is no deeper) and not below
-        // the lowest.
+        // With the trade noted the set is in the drawdown: only a deeper
+        // depth's steps are left, and a depth past the quiet depth makes the
+        // low a floor.
         if (h.noted) {
           if (depth > quietDepth) [[likely]] {
             DeepenPastQuiet(depth, date, metric);
@@ -403,10 +352,8 @@ class EquityStats {
   }
   // Whether an update from equity `before` to `after` changes the equity.
   [[gnu::always_inline]] static bool Changed(double before, double after) { return std::fabs(before - after) > kEquityTolerance; }
-  // A change of equity `days` after the last: the longest flat period starts
-  // at 0 and only grows, replaced by a span between two valid dates where
-  // longer and within the limit of spans. A date that is not valid is kept
-  // as NaN, which makes the span fail both tests.
+  // A change of equity `days` after the last (NaN where a date is not
+  // valid, which fails both tests).
   [[gnu::always_inline]] void NoteChangeAfter(double days) {
     if (days > maxFlatDays && days <= DaySpan::kLimit) maxFlatDays = days;
   }
@@ -419,9 +366,7 @@ class EquityStats {
 
   // After updates made without kNoteDate from event `from` on: a set still in
   // a drawdown whose last update was one of them gets that update's date,
-  // `dateOf(event)`, as the date its drawdown closes at should it stay open.
-  // While a set is in a drawdown its last update was in it, so the date
-  // written once is the one each of its updates would have written.
+  // `dateOf(event)`, as each of its updates would have written it.
   template <class DateOf>
   void NoteDrawdownDate(std::int32_t from, DateOf dateOf) {
     if (inDrawdown != 0 && lastBarIndex >= from) lastDrawdownDate = dateOf(lastBarIndex);
@@ -446,14 +391,10 @@ class EquityStats {
   static constexpr std::int32_t kClearedNotes = 4;  // the market notes a drawdown's end clears by stores
   static constexpr double kLargestFinite = 1.7976931348623157e308;
 
-  // Before the first update the set is in no month a date has.
   static constexpr std::int32_t kNotStarted = std::numeric_limits<std::int32_t>::min();
 
-  // Out of line, the rarer steps take the event's figures by value, so that
-  // the event itself can stay in registers.
   void TurnMonth(std::int32_t key, double before, double day, CMetric& metric);
-  // The month's return where `withReturn` (lastMonthReturn), then
-  // `emptyMonths` returns of 0, each list add growing it where it is full.
+  // The month's return where `withReturn` (lastMonthReturn), then `emptyMonths` returns of 0.
   [[gnu::noinline]] void AddMonthReturns(bool withReturn, std::int32_t emptyMonths);
   // `low` is the equity at the event's adverse excursion; `high`, where
   // given, the set's high as a caller holding it has it (the same value), so
@@ -462,18 +403,14 @@ class EquityStats {
   [[gnu::always_inline]] void Drawdown(const EquityEvent& e, const platform::DateTime& date, double low,
                                        CMetric& metric, bool& noted, const double* high = nullptr) {
     const double g = (high != nullptr ? *high : equityHigh) - low;
-    // The common update inside a drawdown, its trade already noted: the
-    // depth test below, made first and alone (quietDepth is NaN outside a
-    // drawdown, which no depth passes).
+    // The common update inside a drawdown, its trade already noted
+    // (quietDepth is NaN outside a drawdown, which no depth passes).
     if (noted && g <= quietDepth) {
       if (kNoteDate) lastDrawdownDate = date;
       return;
     }
-    // The same where the caller has not noted the trade but the set covers
-    // its market and has it as the market's last counted (or the event has
-    // no sized trade and the market none counted): the steps below would only
-    // note it. Where markets take turns with their trades' open bars, each
-    // event's trade is mostly found so.
+    // The same where the trade is its market's last counted, as it mostly
+    // is where markets take turns with their trades' open bars.
     if (kMarketCovered && kCountedFirst && !noted && g <= quietDepth &&
         e.sizedTrade == lastTradeByMarket[e.market]) {
       noted = true;
@@ -481,21 +418,16 @@ class EquityStats {
       return;
     }
     // A depth beyond the quiet depth is met only in a drawdown under a
-    // positive finite high (the quiet depth is NaN otherwise): of the steps
-    // below only the trade's note and the deeper depth's are left.
+    // positive finite high: only the trade's note and the deeper depth are left.
     if (kMarketCovered && kCountedFirst && !noted && g > quietDepth) {
       if (kNoteDate) lastDrawdownDate = date;
       CountDrawdownTrade<true>(e.sizedTrade, e.market);
       noted = true;
       Deepen(g, date, metric);
-      // The depth is the quiet depth now: a low from this one on is no
-      // deeper, and not below the lowest.
       quietFloor = low;
       return;
     }
     if (inDrawdown == 0) {
-      // Field by field: a caller that holds the day apart need not keep the
-      // whole date for this rare step.
       drawdownStart = platform::DateTime(date.Value(), date.GetStatus());
       inDrawdown = 1;
       // The high stays put for the whole drawdown (a new high ends it).
@@ -508,19 +440,13 @@ class EquityStats {
       noted = true;
     }
     // Under a positive finite high the percentage rounds upward with the
-    // depth: a depth not beyond the drawdown's deepest so far (whose
-    // percentage both records already hold, and which the deepest of all
-    // drawdowns is not below) changes nothing, and its division is not made.
+    // depth: a depth not beyond the drawdown's deepest so far changes nothing.
     if (g <= quietDepth) return;
     Deepen(g, date, metric);
   }
   // Drawdown's last steps, for a depth `g` beyond the quiet depth of the
   // drawdown the set is in, its trade noted.
   [[gnu::always_inline]] void Deepen(double g, const platform::DateTime& date, CMetric& metric) {
-    // Under a positive finite high a depth beyond the drawdown's deepest so
-    // far is the new deepest, and its percentage, which rounds upward with
-    // the depth, the drawdown's largest. The quiet depth is that deepest
-    // there, and NaN under any other high, which no depth passes.
     if (g > quietDepth) [[likely]] {
       DeepenPastQuiet(g, date, metric);
       return;
@@ -557,8 +483,6 @@ class EquityStats {
       metric.values[MetricDateMaxDrawdown] = date.Value();
     }
   }
-  // The end date comes as its day and status: a caller that holds the day
-  // apart (in a register) need not keep the whole date for this rare call.
   void EndDrawdown(double endDay, platform::DateTime::Status endStatus, CMetric& metric);
 
   std::int32_t drawdownCount = 0;
@@ -572,8 +496,7 @@ class EquityStats {
   std::int32_t drawdownTrades = 0, inDrawdown = 0, newMaxDrawdown = 0, newMaxDrawdownPct = 0;
   std::int32_t highPositiveFinite = 0;  // of the drawdown's high, while in a drawdown
   // In a drawdown under a positive finite high, its deepest depth so far;
-  // NaN otherwise and outside a drawdown: a depth not beyond it changes
-  // nothing, one comparison for the three tests.
+  // NaN otherwise: a depth not beyond it changes nothing.
   double quietDepth = std::numeric_limits<double>::quiet_NaN();
   platform::DateTime drawdownStart = platform::DateTime::MakeNull();
   platform::DateTime drawdownEnd = platform::DateTime::MakeNull();
@@ -588,9 +511,7 @@ class EquityStats {
   GPArrayF<std::int32_t> lastTradeByMarket;
   std::int32_t month = kNotStarted, started = 0;
   const std::int32_t* countedTrades = nullptr;  // see HoldForAnyTrade
-  // In a drawdown, a low from which on no update's depth passes the quiet
-  // depth, where one is known, NaN otherwise: a low that set the quiet depth
-  // under the drawdown's high. A deeper quiet depth leaves it a floor; a new
-  // high (which ends the drawdown) makes it NaN.
+  // In a drawdown, a low that set the quiet depth, from which on no depth
+  // passes it; NaN where none is known.
   double quietFloor = std::numeric_limits<double>::quiet_NaN();
 };

@@ -10,6 +10,7 @@
 #include "eval/EvalWorkspace.h"
 #include "eval/SegmentStats.h"
 #include "eval/TimeInMarket.h"
+#include "platform/DateTimeSpan.h"
 #include "results/GPResults.h"
 #include "results/TradeData.h"
 
@@ -18,7 +19,7 @@ struct MarketData;
 struct RunContext;
 
 // The longest span, in days or bars, a set's figures take as a length.
-inline constexpr double kSpanLimit = 3615897.0;
+inline constexpr double kSpanLimit = platform::DateTimeSpan::MaxDays;
 
 // What a set's pass over its trades sums and counts, read by the figures
 // worked out after it.

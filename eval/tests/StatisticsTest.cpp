@@ -688,7 +688,7 @@ TEST(EquityStats, DrawdownPercentagesAndFlatPeriodAgreeWithThePlainFigures) {
         e.adverse = valid.adverse;
       }
       stats.Update(e, metric);
-      inRun.Update(e, runMetric, noted);
+      inRun.Update(e, e.date, runMetric, noted);
       // Its date given apart, the market known covered, and the date an open
       // drawdown closes at noted once at the end, as the walks with runs note it.
       const DateTime date = e.date;
