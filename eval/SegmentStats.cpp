@@ -260,8 +260,12 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
 
 void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws,
                       const GPArrayF<SortedBars>& bars, std::int32_t complexity, std::int32_t segment,
-                      std::int32_t side, CMetric& metric, std::int32_t tradeCount, double buyHold) {
+                      std::int32_t side, CMetric& metric, std::int32_t tradeCount, double buyHold,
+                      double totalBars) {
   GPArrayF<double>& v = metric.values;
+  v[MetricOpenProfit] = openProfit;
+  if (totalBars > 0.0) v[MetricTimeInMarketPct] = static_cast<double>(heldBars) / totalBars;
+  v[MetricComplexity] = complexity;
   GPArrayF<double>& profits = ws.Profits;
   GPArrayF<double>& percents = ws.Percents;
   GPArrayF<double>& rMultiples = ws.RMultiples;
@@ -269,6 +273,8 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
   rMultiples.count = rCount;
   const bool curves = results.hasCurveMarkets != 0;
   const std::int32_t closed = tradeCount - openCount;
+  v[MetricNumTrades] = closed;
+  if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
   if (markets.idealTradesUsed != 0) {
     const std::int32_t ideal = segment == 0   ? markets.idealTradesTraining
                                : segment == 1 ? markets.idealTradesTest
@@ -513,23 +519,11 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   GPArrayF<double>& v = metric.values;
   if (v.count < kMetricCount) return false;
   const std::int32_t tradeCount = view.order != nullptr ? view.order->count : view.all.count;
-  // The lists are read through pointers taken once: the passes below poll
-  // the stop flag once for each block of trades, after which the lists'
-  // places would be read again.
-  const std::int32_t* const orderItems = view.order != nullptr ? view.order->items : nullptr;
-  const TradeData* const tradeItems = view.all.items;
   const TradeFigures* const figureItems = view.figures != nullptr ? view.figures->items : nullptr;
-  const CalcData* const states = ws.MarketStates.items;
-
-  // Segment bars and buy-and-hold.
   double totalBars;
   const double buyHold = SegmentBuyHold(markets, ws, segment, totalBars);
   v[MetricBuyHoldPLPerShare] = buyHold;
-
-  // The time in the market and the open trades are taken along by the pass
-  // over the closed trades below (nothing there reads them), each market's
-  // held bars counted from none.
-  const SegmentBounds bounds(segment);
+  // The pass counts each market's held bars from none.
   GPArrayF<std::int32_t>& heldThrough = ws.HeldThrough;
   if (!FitCount(heldThrough, ws.MarketStates.count)) {
     run.SetError(kErrOutOfMemory);
@@ -541,14 +535,11 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
   results.curveCursor = 0;
   const bool curves = results.hasCurveMarkets != 0;
   v[MetricMinShares] = v[MetricMinMFE] = v[MetricMinMFEPct] = kNoMinimum;
-
-  // Second pass.
+  // Room for every trade: the pass writes the lists at counts it keeps itself.
   GPArrayF<double>& profits = ws.Profits;
   GPArrayF<double>& percents = ws.Percents;
   GPArrayF<double>& rMultiples = ws.RMultiples;
   profits.count = percents.count = rMultiples.count = 0;
-  // Room for every trade: the pass writes the lists at counts it keeps
-  // itself (the profits and percentages at the count of sized trades).
   for (GPArrayF<double>* list : {&profits, &percents, &rMultiples}) {
     if (list->capacity < tradeCount) list->Allocate(tradeCount);
     if (list->capacity < tradeCount) {
@@ -556,37 +547,21 @@ bool ComputeSegmentStats(GPResults& results, const GPMarkets& markets, EvalWorks
       return false;
     }
   }
-  // The usual run's pass, where it may be taken, without the tests its input
-  // makes needless. It writes the profits and percentages side by side, two
-  // to a trade, in a list with room for them all.
+  // The usual run's pass, where it may be taken, writes the profits and
+  // percentages side by side in a list with room for them all.
   GPArrayF<double>& pairs = ws.ProfitPairs;
   bool plain = ws.OneSetPass && figureItems != nullptr && !curves && markets.idealTradesUsed == 0 &&
                view.lengthsWithinLimit && tradeCount < (1 << 21);
   if (plain && pairs.capacity < 2 * tradeCount) pairs.Allocate(2 * tradeCount);
   plain = plain && pairs.capacity >= 2 * tradeCount;
-  const SetPassInput in{&results,
-                        &markets,
-                        &run,
-                        orderItems,
-                        tradeItems,
-                        figureItems,
-                        states,
-                        bounds,
-                        tradeCount,
-                        side,
-                        v.items,
-                        metric.startEquity,
+  const std::int32_t* const orderItems = view.order != nullptr ? view.order->items : nullptr;
+  const SetPassInput in{&results, &markets, &run, orderItems, view.all.items, figureItems, ws.MarketStates.items,
+                        SegmentBounds(segment), tradeCount, side, v.items, metric.startEquity,
                         curves ? CurveValueAt(results, metric.startDate) : 0.0,
                         results.aveLossPerUnit > 0.0 ? results.aveLossPerUnit : 0.0,
-                        markets.idealTradesUsed != 0,
-                        curves,
-                        profits.items,
-                        percents.items,
-                        rMultiples.items,
-                        pairs.items,
-                        heldThrough.items};
+                        markets.idealTradesUsed != 0, curves, profits.items, percents.items, rMultiples.items,
+                        pairs.items, heldThrough.items};
   if (!PassOverSetTrades(in, tally, orderItems != nullptr, plain)) return false;
-  tally.NoteTime(v, totalBars, tradeCount, complexity);
-  tally.Finish(results, markets, ws, bars, complexity, segment, side, metric, tradeCount, buyHold);
+  tally.Finish(results, markets, ws, bars, complexity, segment, side, metric, tradeCount, buyHold, totalBars);
   return true;
 }

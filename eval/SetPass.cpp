@@ -192,7 +192,15 @@ template <bool kOrdered, bool kPlain>
     for (; k < blockEnd; ++k) {
       const std::int32_t place = kOrdered ? orderItems[k] : k;
       const TradeData& t = tradeItems[place];
-      SetTally::CountTime(t, states, bounds, heldThrough, heldBars, openProfit, openCount, openMaxBars);
+      // Its bars in the segment on which the set holds a position, and where
+      // it is open its profit and bars in the segment.
+      const std::int32_t first = states[t.marketIndex].*bounds.first, last = states[t.marketIndex].*bounds.last;
+      CountBarsHeld(t, first, last, heldThrough[t.marketIndex], heldBars);
+      if (t.isOpen != 0) {
+        openProfit += t.netProfit;
+        ++openCount;
+        openMaxBars = std::max(openMaxBars, std::min(t.exitBar, last) - std::max(t.entryBar, first) + 1);
+      }
       // The trade's figures, with whether the equity before it is positive
       // (which only its percentages read) in `positive`, compiled for each
       // answer: where the equity is divided by, a sized trade's quotients of

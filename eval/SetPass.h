@@ -47,39 +47,12 @@ struct SetTally {
   double advSum = 0.0, advPctSum = 0.0, favSum = 0.0, favPctSum = 0.0;
   double entryEff = 0.0, exitEff = 0.0, totalEff = 0.0;
 
-  // Trade `t`'s bars in the set's segment on which the set holds a position
-  // (see CountBarsHeld, with `heldThrough` per market), and where it is open
-  // its profit, and its bars in the segment toward the longest, added to the
-  // figures given (a pass's locals).
-  [[gnu::always_inline]] static void CountTime(const TradeData& t, const CalcData* states,
-                                               const SegmentBounds& bounds, std::int32_t* heldThrough,
-                                               std::int64_t& heldBars, double& openProfit, std::int32_t& openCount,
-                                               std::int32_t& openMaxBars) {
-    const CalcData& c = states[t.marketIndex];
-    const std::int32_t first = c.*bounds.first, last = c.*bounds.last;
-    CountBarsHeld(t, first, last, heldThrough[t.marketIndex], heldBars);
-    if (t.isOpen == 0) return;
-    openProfit += t.netProfit;
-    ++openCount;
-    openMaxBars = std::max(openMaxBars, std::min(t.exitBar, last) - std::max(t.entryBar, first) + 1);
-  }
-  // The figures read from the open trades and held bars counted over the
-  // set's `tradeCount` trades, of the segment's `totalBars`.
-  void NoteTime(GPArrayF<double>& v, double totalBars, std::int32_t tradeCount, std::int32_t complexity) const {
-    v[MetricOpenProfit] = openProfit;
-    if (totalBars > 0.0) v[MetricTimeInMarketPct] = static_cast<double>(heldBars) / totalBars;
-    const std::int32_t closed = tradeCount - openCount;
-    v[MetricComplexity] = complexity;
-    v[MetricNumTrades] = closed;
-    if (complexity > 0) v[MetricDoFRatio] = closed / (complexity * 30.0);
-  }
-
   // The set's figures from the tally, its `tradeCount` trades and its
-  // buy-and-hold; the workspace's lists hold the set's profits, percentages
-  // and R-multiples first.
+  // segment's buy-and-hold and `totalBars`; the workspace's lists hold the
+  // set's profits, percentages and R-multiples first.
   void Finish(GPResults& results, const GPMarkets& markets, EvalWorkspace& ws, const GPArrayF<SortedBars>& bars,
               std::int32_t complexity, std::int32_t segment, std::int32_t side, CMetric& metric,
-              std::int32_t tradeCount, double buyHold);
+              std::int32_t tradeCount, double buyHold, double totalBars);
 };
 
 // What a set's pass over its trades reads: the set's trades, at the places
