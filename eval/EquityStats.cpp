@@ -44,8 +44,6 @@ void EquityStats::Start(std::int32_t marketCount) {
   monthlyReturns = std::move(returns);
   lastTradeByMarket = std::move(lastTrades);
   monthlyReturns.count = 0;
-  // Room for the notes of at least kClearedNotes markets, which a drawdown's
-  // end clears by stores in place.
   if (lastTradeByMarket.capacity < std::max(marketCount, kClearedNotes))
     lastTradeByMarket.Allocate(std::max(marketCount, kClearedNotes));
   lastTradeByMarket.count = std::min(marketCount, lastTradeByMarket.capacity);
@@ -76,7 +74,7 @@ void EquityStats::TakeStateOf(EquityStats& source, const CMetric& from, CMetric&
 
 void EquityStats::EndDrawdown(double endDay, platform::DateTime::Status endStatus, CMetric& metric) {
   inDrawdown = 0;
-  drawdownEnd = platform::DateTime(endDay, endStatus);
+  const platform::DateTime drawdownEnd(endDay, endStatus);
   const DaySpan length = DaySpan::Between(drawdownStart, drawdownEnd);
   sumDrawdownLength = sumDrawdownLength + length;
   if (length.Valid() && longestDrawdown.Valid() && length.days > longestDrawdown.days) {
@@ -103,9 +101,7 @@ void EquityStats::EndDrawdown(double endDay, platform::DateTime::Status endStatu
   }
   drawdownTrades = 0;
   // The notes of a few markets, the usual run's, are cleared by stores in
-  // place: a call to fill them would cost more than the stores. Where the
-  // list has room, all kClearedNotes places are cleared at once, those past
-  // its count unread.
+  // place, cheaper than a call (those past the count are unread).
   std::int32_t* const notes = lastTradeByMarket.items;
   if (lastTradeByMarket.count <= kClearedNotes && lastTradeByMarket.capacity >= kClearedNotes) {
     notes[0] = notes[1] = notes[2] = notes[3] = -1;
@@ -115,12 +111,10 @@ void EquityStats::EndDrawdown(double endDay, platform::DateTime::Status endStatu
 }
 
 void EquityStats::TurnMonth(std::int32_t key, double before, double day, CMetric& metric) {
-  // The usual turn, to the month after the set's, is looked at first: a set
-  // not started is in no month a date has, and so in none with one after it.
-  // It has no months between. Elsewhere months without an update count as
-  // returns of 0 only between two real months: a date with no calendar
-  // fields is no month to count from or to, and counting from it would add
-  // a zero for every month since year 0.
+  // The usual turn is to the month after the set's (a set not started is in
+  // no month a date has, nor the one before). Months without an update count
+  // as returns of 0 only between two real months: from a date with no
+  // calendar fields a zero would be added for every month since year 0.
   std::int32_t gap = 0;
   if (key != month + 1) {
     if (started == 0) {
@@ -140,8 +134,7 @@ void EquityStats::TurnMonth(std::int32_t key, double before, double day, CMetric
   if (start > 0.0) {
     const double r = (end - start) * 100.0 / start;
     lastMonthReturn = r;
-    // The usual turn adds the month's return in place: no call is left on
-    // its way, which then saves no registers.
+    // The usual turn adds in place: no call on its way saves registers.
     if (gap <= 0 && monthlyReturns.count < monthlyReturns.capacity) {
       monthlyReturns.items[monthlyReturns.count++] = r;
       return;
@@ -159,9 +152,7 @@ void EquityStats::AddMonthReturns(bool withReturn, std::int32_t emptyMonths) {
 
 void EquityStats::Finish(CMetric& metric) {
   if (started == 0) return;
-  // An open drawdown ends at the last bar seen: the date of the last update
-  // (the updates are numbered by event, not by place in the merged bars),
-  // which was one in the drawdown.
+  // An open drawdown ends at the date of the last update, which was in it.
   if (inDrawdown != 0) EndDrawdown(lastDrawdownDate.Value(), lastDrawdownDate.GetStatus(), metric);
   if (drawdownCount > 0) {
     metric.values[MetricNumDrawdowns] = drawdownCount;
@@ -185,9 +176,7 @@ void EquityStats::Finish(CMetric& metric) {
 
   const std::int32_t n = monthlyReturns.count;
   // The returns' sum and the sum of their downside squares, each added in
-  // the returns' order, in one pass over them. Two returns a turn: each
-  // one's downside square is worked out in a lane of its own, as alone, and
-  // the sums add the two in order.
+  // the returns' order; two returns a turn, each downside square in a lane.
   double sum = 0.0, downside = 0.0;
   const double* const returns = monthlyReturns.items;
   std::int32_t k = 0;
@@ -197,8 +186,7 @@ void EquityStats::Finish(CMetric& metric) {
   for (; k + 2 <= n; k += 2) {
     sum += returns[k];
     sum += returns[k + 1];
-    // std::min(0.0, x) of each lane: x where it is below 0, else +0 (so a NaN
-    // or a -0 gives +0), as minpd takes its second operand in those cases.
+    // std::min(0.0, x) of each lane, as minpd takes its second operand for a NaN or a -0.
     const __m128d d = _mm_min_pd(_mm_div_pd(_mm_loadu_pd(returns + k), hundred), zero);
     const __m128d squares = _mm_mul_pd(d, d);
     down = _mm_add_sd(down, squares);

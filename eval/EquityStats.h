@@ -499,7 +499,6 @@ class EquityStats {
   // NaN otherwise: a depth not beyond it changes nothing.
   double quietDepth = std::numeric_limits<double>::quiet_NaN();
   platform::DateTime drawdownStart = platform::DateTime::MakeNull();
-  platform::DateTime drawdownEnd = platform::DateTime::MakeNull();
   DaySpan sumDrawdownLength, longestDrawdown;
   double equityHigh = 0.0, equityLow = 0.0;
   std::int32_t lastBarIndex = -1;
