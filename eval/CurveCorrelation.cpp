@@ -21,62 +21,50 @@ constexpr double kHalfSecond = DateTime::kHalfSecond;
 // Two doubles handled by one instruction, each lane as a plain double.
 using Lanes = indicators::LanePair;
 
-// The correlation with time of the points whose date lies in (from, to), of
-// the logarithms of their values when `logWhenPositive` and all are positive.
-// With `kAllCount` every point from `lo` to `hi` lies in the span. The
-// logarithms are kept in `logs` when it has room, so each is taken once.
+// CurveCorrelation over the points from `lo` to `hi`, every one of which
+// lies in the span with `kAllCount`.
 template <bool kAllCount>
 double CurveCorrelation(const DateValue* lo, const DateValue* hi, double from, double to, bool logWhenPositive,
                         GPArrayF<double>& logs) {
   auto counts = [&](const DateValue& pt) {
     return kAllCount || (pt.date.GetStatus() == DateTime::Valid && pt.date.Value() > from && pt.date.Value() < to);
   };
+  // The logarithms are kept in `logs` where it has room, so each is taken once.
   const bool keepLogs = logWhenPositive && FitCount(logs, static_cast<std::int32_t>(hi - lo));
   bool allPositive = true;
   std::int32_t k = 0;
   double sx = 0.0, sy = 0.0;
-  if (!logWhenPositive) {  // the values themselves, whatever their sign: nothing else to note per point
-    for (const DateValue* pt = lo; pt != hi; ++pt) {
-      if (!counts(*pt)) continue;
-      sx += pt->date.Value();
-      sy += pt->value;
-      ++k;
-    }
-  } else {
-    for (const DateValue* pt = lo; pt != hi; ++pt) {
-      if (!counts(*pt)) continue;
-      allPositive &= pt->value > 0.0f;
-      sx += pt->date.Value();
-      sy += pt->value;
-      if (keepLogs) logs.items[k] = std::log10(static_cast<double>(pt->value));
-      ++k;
-    }
+  for (const DateValue* pt = lo; pt != hi; ++pt) {
+    if (!counts(*pt)) continue;
+    allPositive &= pt->value > 0.0f;
+    sx += pt->date.Value();
+    sy += pt->value;
+    if (keepLogs) logs.items[k] = std::log10(static_cast<double>(pt->value));
+    ++k;
   }
   if (k == 0) return 0.0;
   const bool useLog = logWhenPositive && allPositive;
-  if (useLog) {  // the sum of the logarithms instead
+  // The value of the j-th point counted, or its logarithm.
+  auto yOf = [&](const DateValue& pt, std::int32_t j) -> double {
+    return !useLog ? pt.value : keepLogs ? logs.items[j] : std::log10(static_cast<double>(pt.value));
+  };
+  std::int32_t j = 0;
+  if (useLog) {
     sy = 0.0;
-    std::int32_t j = 0;
     for (const DateValue* pt = lo; pt != hi; ++pt)
-      if (counts(*pt)) sy += keepLogs ? logs.items[j++] : std::log10(static_cast<double>(pt->value));
+      if (counts(*pt)) sy += yOf(*pt, j++);
   }
   const double mx = sx / k, my = sy / k;
-  // The deviations, with the value (or its logarithm) of the j-th point counted from `yOf`.
-  auto deviations = [&](auto yOf) {
-    double sxy = 0.0, sxx = 0.0, syy = 0.0;
-    std::int32_t j = 0;
-    for (const DateValue* pt = lo; pt != hi; ++pt) {
-      if (!counts(*pt)) continue;
-      const double dx = pt->date.Value() - mx, dy = yOf(*pt, j++) - my;
-      sxy += dx * dy;
-      sxx += dx * dx;
-      syy += dy * dy;
-    }
-    return sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
-  };
-  if (!useLog) return deviations([](const DateValue& pt, std::int32_t) -> double { return pt.value; });
-  if (keepLogs) return deviations([&](const DateValue&, std::int32_t j) { return logs.items[j]; });
-  return deviations([](const DateValue& pt, std::int32_t) { return std::log10(static_cast<double>(pt.value)); });
+  double sxy = 0.0, sxx = 0.0, syy = 0.0;
+  j = 0;
+  for (const DateValue* pt = lo; pt != hi; ++pt) {
+    if (!counts(*pt)) continue;
+    const double dx = pt->date.Value() - mx, dy = yOf(*pt, j++) - my;
+    sxy += dx * dy;
+    sxx += dx * dx;
+    syy += dy * dy;
+  }
+  return sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
 }
 
 // The stretch of points in order (valid and by date) whose date lies in (from, to), found by binary search.
@@ -87,7 +75,6 @@ void StretchOf(const GPArray<DateValue>& points, double from, double to, const D
   hi = std::partition_point(lo, hi, [&](const DateValue& pt) { return pt.date.Value() < to; });
 }
 
-// A span's correlation from its sums about the means, as CurveCorrelation<true> ends.
 double FromSums(std::int32_t count, double sxy, double sxx, double syy) {
   return count == 0 ? 0.0 : sxx * syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
 }
@@ -105,17 +92,15 @@ void SortFew(T* items, std::int32_t count, Less less) {
     for (std::int32_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
 }
 
-// The sums of a span are the lanes of one register, its values' sum in lane 0
-// and its dates' in lane 1: a point is read into one register once and
-// added to each span's as it is.
+// A span's sums are the lanes of one register, its values' in lane 0 and its
+// dates' in lane 1: a point is read once and added to each span's as it is.
 static_assert(std::is_standard_layout_v<DateValue> && std::is_standard_layout_v<platform::DateTime> &&
                   offsetof(DateValue, value) == 0 && offsetof(DateValue, date) == 8 &&
                   sizeof(platform::DateTime) == 16,
               "a point's value lies in its first 4 bytes and its date's days in bytes 8 to 15");
 [[gnu::always_inline]] inline Lanes PointOf(const DateValue& pt) {
 #if defined(__SSE2__)
-  // One read of the point's first 16 bytes holds both: the value's float is
-  // widened in the low lane, and the date's days stay as they are in the high.
+  // One read of the point's first 16 bytes: the value's float widened in the low lane.
   Lanes both = _mm_loadu_pd(reinterpret_cast<const double*>(&pt));
   both[0] = static_cast<double>(_mm_castpd_ps(both)[0]);
   return both;
@@ -124,7 +109,8 @@ static_assert(std::is_standard_layout_v<DateValue> && std::is_standard_layout_v<
 #endif
 }
 
-// Lane 1 of `v` in both lanes, copied without changing `v`, and lane 0 in both.
+// Lane 1 of `v` in both lanes, its lanes the other way round, and lane 0 in
+// both, each copied without changing `v`.
 [[gnu::always_inline]] inline Lanes HighInBoth(Lanes v) {
 #if defined(__SSE2__)
   return Lanes(_mm_shuffle_epi32(__m128i(v), 0xee));
@@ -132,7 +118,6 @@ static_assert(std::is_standard_layout_v<DateValue> && std::is_standard_layout_v<
   return Lanes{v[1], v[1]};
 #endif
 }
-// The lanes of `v` the other way round, copied without changing `v`.
 [[gnu::always_inline]] inline Lanes Swapped(Lanes v) {
 #if defined(__SSE2__)
   return Lanes(_mm_shuffle_epi32(__m128i(v), 0x4e));
@@ -164,10 +149,9 @@ static_assert(std::is_standard_layout_v<DateValue> && std::is_standard_layout_v<
   }
 }
 
-// The outer span's deviations alone over the points from `p` to `q`, in lane 0.
-// A point's two deviations are the lanes of one register, {dy, dx}: its
-// square holds the point's terms of syy and sxx, and its product with
-// itself turned round holds dy * dx, which is dx * dy, in both lanes.
+// The outer span's deviations alone over the points from `p` to `q`, in lane
+// 0. A point's deviations {dy, dx} squared hold its terms of syy and sxx, and
+// times themselves turned round dx * dy.
 [[gnu::always_inline]] inline void DeviateOuter(const DateValue* p, const DateValue* q, double mx, double my,
                                                 Lanes& sxy, Lanes& sxx, Lanes& syy) {
   const Lanes means = {my, mx};
@@ -196,10 +180,9 @@ static_assert(std::is_standard_layout_v<DateValue> && std::is_standard_layout_v<
 }
 
 // The correlations of an outer stretch and of inner stretches that lie in it
-// one after another, in one sweep over the outer one: each point is read once
-// and added to the outer span's sums and to those of the inner span it lies
-// in, each sum in the order of its span's points from 0, as each span's own
-// sweep adds them. Where no inner stretch lies, the outer sums go on alone.
+// one after another, in one sweep over the outer one: each point is added to
+// the outer span's sums and to those of the inner span it lies in, each sum
+// in the order of its span's points from 0, as each span's own sweep adds them.
 void CorrelateNested(Sweep outer, const Sweep* inner, std::int32_t count, double& outerOut, double* innerOut) {
   Lanes outerSums = {0.0, 0.0};
   Lanes innerSums[EvalWorkspace::kCorrelationsAhead];
@@ -207,9 +190,7 @@ void CorrelateNested(Sweep outer, const Sweep* inner, std::int32_t count, double
   for (std::int32_t j = 0; j < count; ++j) {
     AddOuter(p, inner[j].lo, outerSums);
     if (inner[j].lo == outer.lo) {
-      // An inner span that starts where the outer one does (the first
-      // segment's) adds the same points from 0 in the same order: its sums
-      // are the outer span's where it ends.
+      // An inner span that starts where the outer one does has the outer sums where it ends.
       AddOuter(inner[j].lo, inner[j].hi, outerSums);
       innerSums[j] = outerSums;
     } else {
@@ -261,8 +242,7 @@ void CorrelateSetSpans(const GPResults& results, EvalWorkspace& ws) {
     for (std::int32_t i = 0; i < n && !seen; ++i) seen = ahead[i].from == span.from && ahead[i].to == span.to;
     if (!seen && n < EvalWorkspace::kCorrelationsAhead) ahead[n++] = span;
   }
-  // Where the spans' stretches of points nest (the segments' inside all
-  // trades' span), the longest is swept once with every one inside it.
+  // Where the spans' stretches nest, the longest is swept once with every one inside it.
   bool swept[EvalWorkspace::kCorrelationsAhead] = {};
   if (ws.ShareSpanFigures && n > 1) {
     Sweep stretch[EvalWorkspace::kCorrelationsAhead];
@@ -271,8 +251,7 @@ void CorrelateSetSpans(const GPResults& results, EvalWorkspace& ws) {
       StretchOf(points, ahead[i].from - kHalfSecond, ahead[i].to + kHalfSecond, stretch[i].lo, stretch[i].hi);
       if (stretch[i].hi - stretch[i].lo > stretch[outer].hi - stretch[outer].lo) outer = i;
     }
-    // The inner stretches by their first point, each after the one before
-    // it; an empty one has no points to sweep and a correlation of 0.
+    // The inner stretches by their first point; an empty one has a correlation of 0.
     std::int32_t byStart[EvalWorkspace::kCorrelationsAhead], count = 0;
     for (std::int32_t i = 0; i < n; ++i) {
       if (i == outer) continue;
