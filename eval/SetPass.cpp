@@ -22,9 +22,8 @@ namespace {
 using Lanes = indicators::LanePair;
 
 // Lane by lane, std::max(e, x) and std::min(e, x) of a running high or low
-// `e` and a new value `x`: x where it is above (below) e, else e, so a NaN
-// or an equal x leaves e. maxpd and minpd take their second operand in those
-// cases, as the comparisons written out do.
+// `e` and a new value `x`: a NaN or an equal x leaves e, as maxpd and minpd
+// take their second operand then.
 inline Lanes HigherLanes(Lanes x, Lanes e) {
 #if defined(__SSE2__)
   return _mm_max_pd(x, e);
@@ -50,17 +49,14 @@ static_assert(Neighbours(offsetof(TradeFigures, perUnit), offsetof(TradeFigures,
 // The trades a set's pass measures between two polls of the stop flags.
 inline constexpr std::int32_t kTradesPerPoll = 64;
 
-// A set's pass over its trades from `tally`, their time in the market among
-// them, compiled for a set read through its places and for one read in the
-// list's order, each variant on its own. kPlain compiles the pass for the
-// usual run, whose input says so (no ideal trades or equity-curve markets,
-// the shared figures given, the lists written at local counts, the run's
-// trade lengths known to stay within the span limit), without the tests of
-// those. False where the set ends unfinished.
+// PassOverSetTrades, compiled for each way of reading the trades. kPlain
+// leaves out the tests that the usual run's input makes needless (no ideal
+// trades or equity-curve markets, the shared figures given, the trade
+// lengths known within the span limit).
 template <bool kOrdered, bool kPlain>
 [[gnu::noinline]] bool PassOverTrades(const SetPassInput& in, SetTally& tally) {
-  // Every input is read once: the pass polls the stop flag once for each
-  // block of trades, after which what lies in memory would be read again.
+  // Every input is read once: after each poll of the stop flag what lies in
+  // memory would be read again.
   GPResults& results = *in.results;
   const GPMarkets& markets = *in.markets;
   const RunContext& run = *in.run;
@@ -103,30 +99,23 @@ template <bool kOrdered, bool kPlain>
   double* const profitItems = in.profitItems;
   double* const percentItems = in.percentItems;
   double* const pairItems = in.pairItems;
-  // The plain form's next pair of a profit and its percentage: the sized
-  // trades it has measured are the pairs written before it, and it counts
-  // them by this alone.
+  // The plain form's next pair of a profit and its percentage, which also
+  // counts its sized trades.
   double* pairOut = pairItems;
   double* const rItems = in.rItems;
-  // The place of the next R-multiple: their count is its distance from the
-  // list's start.
   double* rOut = rItems;
   std::int32_t* const heldThrough = in.heldThrough;
-  std::int64_t heldBars = tally.heldBars;
-  double openProfit = tally.openProfit;
-  std::int32_t openCount = tally.openCount, openMaxBars = tally.openMaxBars;
-  const std::int32_t openAtStart = openCount;
-  std::int32_t maxBars = tally.maxBars, minBars = tally.minBars;
+  std::int64_t heldBars = 0;
+  double openProfit = 0.0;
+  std::int32_t openCount = 0, openMaxBars = 0, maxBars = 0, minBars = INT32_MAX;
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
   double longProfit = 0.0, shortProfit = 0.0;
   std::int32_t longCount = 0, shortCount = 0;
   double rWinSum = 0.0, rLossSum = 0.0;
   std::int32_t riskCount = 0, rWinCount = 0, rLossCount = 0;
-  // The sums are taken in list order from +0, so their spreads start from
-  // them; sums taken at the same trades go two to a register, each in a
-  // lane of its own, which adds as its own sum would. A +0 added for a
-  // trade without a term leaves a sum of no negative terms as it is.
+  // The sums are taken in list order from +0; sums taken at the same trades
+  // go two to a register, each lane adding as its own sum would.
   Lanes profitAndPct = {0.0, 0.0};
   // The runs of wins and losses, as doubles (whole numbers, exact).
   Lanes runs = {0.0, 0.0};
@@ -138,13 +127,10 @@ template <bool kOrdered, bool kPlain>
   Lanes adverse = {0.0, 0.0}, favourable = {0.0, 0.0};  // each excursion's sum and its percentages'
   Lanes entryAndExitEff = {0.0, 0.0};
   Lanes riskAndPct = {0.0, 0.0}, effAndQuantity = {0.0, 0.0}, rAndLeverage = {0.0, 0.0};
-  // The pass's sums and counts so far, taken at one place only, where the
-  // pass ends. They are written out there: a call would take the address of
-  // every sum, which would then stay in memory through the pass, beside the
-  // lists it writes.
   std::int32_t k = 0;  // the trades measured so far
-  // Each of the tally's figures is written where it is kept, with no tally
-  // made whole and copied there.
+  // The sums and counts are written into the tally where the pass ends: a
+  // call would take the address of every sum, which would then stay in
+  // memory through the pass.
   auto tallyInto = [&](SetTally& s) __attribute__((always_inline)) {
     if constexpr (kPlain) sized = static_cast<std::int32_t>((pairOut - pairItems) / 2);
     s.openProfit = openProfit, s.heldBars = heldBars;
@@ -156,7 +142,7 @@ template <bool kOrdered, bool kPlain>
     s.perShareWinCount = perShareWinCount, s.matches = matches;
     // The plain form counts only the wins: every closed trade it has measured
     // is one or the other, and every sized one a win or a loss.
-    s.perShareLossCount = kPlain ? k - (openCount - openAtStart) - perShareWinCount : perShareLossCount;
+    s.perShareLossCount = kPlain ? k - openCount - perShareWinCount : perShareLossCount;
     s.longProfit = longProfit, s.shortProfit = shortProfit, s.longCount = longCount, s.shortCount = shortCount;
     s.riskSum = riskAndPct[0], s.riskPctSum = riskAndPct[1];
     s.rSum = rAndLeverage[0], s.rWinSum = rWinSum, s.rLossSum = rLossSum;
@@ -175,10 +161,9 @@ template <bool kOrdered, bool kPlain>
   };
   bool stopped = false;
   while (k < tradeCount) {
-    // A stop met here ends the set unfinished: the open trades' figures
-    // would not cover every trade. The flags are polled once
-    // for each block of trades: a trade's figures cost far more than
-    // noticing a stop a few trades later.
+    // A stop ends the set unfinished. The flags are polled once for each
+    // block of trades: a trade's figures cost far more than noticing a stop
+    // a few trades later.
     if (GlobalStopFlag.load() != 0) {
       stopped = true;
       break;
@@ -201,16 +186,13 @@ template <bool kOrdered, bool kPlain>
         ++openCount;
         openMaxBars = std::max(openMaxBars, std::min(t.exitBar, last) - std::max(t.entryBar, first) + 1);
       }
-      // The trade's figures, with whether the equity before it is positive
-      // (which only its percentages read) in `positive`, compiled for each
-      // answer: where the equity is divided by, a sized trade's quotients of
-      // neighbouring figures are taken two to an instruction, each lane
-      // multiplying and dividing as its own figure would.
+      // The trade's figures, compiled for each answer to whether the equity
+      // before it is positive (which only its percentages read): where it
+      // is, quotients of neighbouring figures are taken two to an instruction.
       auto measure = [&](auto positive) __attribute__((always_inline)) {
         constexpr bool kPositive = decltype(positive)::value;
         const MarketData& m = markets.GetMarket(t.marketIndex);
         const bool isSized = t.quantity > 0.0f;
-        // The trade's adverse and favourable excursions `adv` and `fav`, widened.
         auto excursions = [&](bool closedTrade, double adv, double fav) __attribute__((always_inline)) {
           if (adv < 0.0) {
             const double a = std::fabs(adv), pct = kPositive ? a * 100.0 / equity : 0.0;
@@ -234,7 +216,6 @@ template <bool kOrdered, bool kPlain>
           return;
         }
         if (idealTradesUsed && MatchesIdealTrade(m, t)) ++matches;
-        // The shared figures where they lie, with the trade's terms widened.
         TradeFigures own;
         const TradeFigures& figures =
             kPlain ? figureItems[place] : (own = figureItems != nullptr ? figureItems[place] : TradeFiguresOf(m, t));
@@ -260,7 +241,6 @@ template <bool kOrdered, bool kPlain>
             }
           }
           double risk = figures.risk;
-          // The net profit's and the risk's percentages of the equity.
           Lanes netAndRiskPcts{};
           if constexpr (kPositive)
             netAndRiskPcts = indicators::LoadPair(&figures.net) * Lanes{100.0, 100.0} / Lanes{equity, equity};
@@ -270,7 +250,6 @@ template <bool kOrdered, bool kPlain>
           } else {
             risk = fallbackRisk;
           }
-          // The R-multiple and the leverage, where the trade has them.
           Lanes rAndLeverageOf{};
           if constexpr (kPositive) {
             rAndLeverageOf = indicators::LoadPair(&figures.perUnit) / Lanes{risk, equity};
@@ -327,8 +306,6 @@ template <bool kOrdered, bool kPlain>
           barsAndLength += Lanes{static_cast<double>(w), days};
           if (!kPlain && (std::fabs(days) > kSpanLimit || std::fabs(barsAndLength[1]) > kSpanLimit))
             lengthValid = false;
-          // A trade whose bars have no range adds 0, which leaves each sum as it
-          // was: a sum that starts at +0 never becomes -0.
           entryAndExitEff += Lanes{figures.entryEfficiency, figures.exitEfficiency};
           effAndQuantity += indicators::LoadPair(&figures.totalEfficiency);
           if constexpr (!kPlain) ++sized;
