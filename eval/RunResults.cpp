@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
@@ -146,26 +147,21 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   const std::int32_t grow = std::max(1, static_cast<std::int32_t>(c * 0.2));
   const double longShare = a.MarketSides == 0 ? 1.0 : a.MarketSides == 1 ? 0.0 : 0.75;
   const double shortShare = a.MarketSides == 1 ? 1.0 : a.MarketSides == 0 ? 0.0 : 0.75;
-  const std::pair<std::int32_t, double> sizes[] = {{ResultTrain, a.TrainFraction},
-                                                   {ResultTest, a.TestFraction},
-                                                   {ResultValidate, a.ValidateFraction},
-                                                   {ResultAllLong, longShare},
-                                                   {ResultAllShort, shortShare}};
   // The segment and side sets list their closed trades by place in the run's
   // list and read them there; their own lists, the workspace's during the
   // pass, hold the trades only where their statistics did not finish.
-  LentStorage<GPArray<TradeData>> train(results.metrics[ResultTrain].trades, ws.SetTrades[ResultTrain]);
-  LentStorage<GPArray<TradeData>> test(results.metrics[ResultTest].trades, ws.SetTrades[ResultTest]);
-  LentStorage<GPArray<TradeData>> validate(results.metrics[ResultValidate].trades, ws.SetTrades[ResultValidate]);
-  LentStorage<GPArray<TradeData>> longs(results.metrics[ResultAllLong].trades, ws.SetTrades[ResultAllLong]);
-  LentStorage<GPArray<TradeData>> shorts(results.metrics[ResultAllShort].trades, ws.SetTrades[ResultAllShort]);
-  for (const auto& [set, share] : sizes) {
+  const double shares[kResultSetCount] = {a.TrainFraction, a.TestFraction, a.ValidateFraction, 0.0, longShare,
+                                          shortShare};
+  std::optional<LentStorage<GPArray<TradeData>>> lent[kResultSetCount];
+  for (std::int32_t set = 0; set < kResultSetCount; ++set) {
+    if (set == ResultAllSegs) continue;
     CMetric& m = results.metrics[static_cast<std::size_t>(set)];
+    lent[set].emplace(m.trades, ws.SetTrades[set]);
     m.ResetKeepingStorage();
     m.trades.growBy = grow;
     GPArrayF<std::int32_t>& order = ws.SetTradeOrder[set];
     order.count = 0;
-    const std::int32_t room = static_cast<std::int32_t>(c * share);
+    const std::int32_t room = static_cast<std::int32_t>(c * shares[set]);
     if (order.capacity < room) order.Allocate(room);
     order.growBy = grow;
   }
@@ -300,11 +296,8 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
     all.equityPoints.count = 0;  // kept only when asked for; the block stays for the next run
   // The lists go back into the results' own blocks here, where a refused block can still fail the run.
   bool complete = curve.GiveBack();
-  complete = train.GiveBack() && complete;
-  complete = test.GiveBack() && complete;
-  complete = validate.GiveBack() && complete;
-  complete = longs.GiveBack() && complete;
-  complete = shorts.GiveBack() && complete;
+  for (auto& set : lent)
+    if (set) complete = set->GiveBack() && complete;
   if (!complete) {
     run.SetError(kErrOutOfMemory);
     return false;
