@@ -212,18 +212,12 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   }
   // Runs of one trade's open bars where a single market trades (a secondary
   // series never does), of any trades' bars where several do.
-  std::int32_t trading = 0;
-  for (std::int32_t i = 0; i < markets.GetNumMarkets(); ++i) {
-    const MarketData& m = markets.GetMarket(i);
-    trading += m.dataSeries == 0 && !IsCurve(m) ? 1 : 0;
-  }
+  const std::int32_t trading = markets.CountPrimaryMarkets();
   pass.loneMarket = trading == 1;
   // Where trades are short, most of their events are entries and exits, which
   // the runs of one trade leave to the walk and the runs of any trades take.
   auto shortTrades = [&] {
-    // The trades' bars are added up only until they reach the bound: no
-    // trade adds fewer than none, so the rest would not change the answer.
-    // A block of trades between looks.
+    // The trades' bars are added up, a block between looks, only until they reach the bound.
     const std::int64_t enough = static_cast<std::int64_t>(ws.ShortTradeBars) * trades.count;
     constexpr std::int32_t kBlock = 16;
     std::int64_t tradeBars = 0;
