@@ -32,16 +32,13 @@ class Mixer {
     for (; i < n; ++i) Add(std::bit_cast<std::uint64_t>(values[i]));
   }
   void Add(const GPArrayF<double>& series) { Add(series.items, series.count); }
-  void Add(const GPArrayF<platform::DateTime>& dates) {
-    Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(dates.count)));
-    for (std::int32_t i = 0; i < dates.count; ++i) {
-      Add(std::bit_cast<std::uint64_t>(dates.items[i].Value()));
-      Add(static_cast<std::uint64_t>(dates.items[i].GetStatus()));
-    }
-  }
   void Add(const platform::DateTime& d) {
     Add(std::bit_cast<std::uint64_t>(d.Value()));
     Add(static_cast<std::uint64_t>(d.GetStatus()));
+  }
+  void Add(const GPArrayF<platform::DateTime>& dates) {
+    Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(dates.count)));
+    for (const platform::DateTime& d : dates) Add(d);
   }
   std::uint64_t Digest() const {
     std::uint64_t h = std::rotl(lanes_[0], 1) + std::rotl(lanes_[1], 7) + std::rotl(lanes_[2], 12) +
@@ -61,8 +58,7 @@ class Mixer {
 
 std::uint64_t Word(std::int32_t v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)); }
 
-}  // namespace
-
+// The digest of a market's bars and the fields the rule series read.
 std::uint64_t MarketDigest(const MarketData& m) {
   Mixer mix;
   mix.Add(Word(m.barCount));
@@ -78,6 +74,8 @@ std::uint64_t MarketDigest(const MarketData& m) {
     mix.Add(*series);
   return mix.Digest();
 }
+
+}  // namespace
 
 void MarketPrints::Describe(const MarketData& m, Print& p) {
   std::int32_t w = 0;

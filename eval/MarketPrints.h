@@ -17,9 +17,6 @@
 
 struct MarketData;
 
-// The digest of a market's bars and the fields the rule series read.
-std::uint64_t MarketDigest(const MarketData& market);
-
 class MarketPrints {
  public:
   // The print of `market`, the `index`-th of its run; false when storage was refused.
