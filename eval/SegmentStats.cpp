@@ -220,8 +220,7 @@ double TradingDaysOf(EvalWorkspace& ws, const GPArrayF<SortedBars>& bars, const 
   const SortedBars* first = std::partition_point(static_cast<const SortedBars*>(bars.items + 1), end, [&](const SortedBars& e) { return !(valueOf(e) > from); });
   const SortedBars* last = std::partition_point(first, end, [&](const SortedBars& e) { return valueOf(e) < to; });
   const std::int32_t s = static_cast<std::int32_t>(first - bars.items), e = static_cast<std::int32_t>(last - bars.items);
-  const std::int32_t days = s < e ? 1 + ws.DayStarts[e - 1] - ws.DayStarts[s] : 0;
-  return WholeHours(0.0) + days;
+  return s < e ? 1 + ws.DayStarts[e - 1] - ws.DayStarts[s] : 0;
 }
 
 }  // namespace
