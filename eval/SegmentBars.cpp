@@ -17,10 +17,10 @@ struct Range {
   bool Empty() const { return first < 0 || last < first; }
 };
 
-// The bars of [from, to]; `previous` is the segment before it in time: the new
-// one starts right after it, or, opening the data, after the bars of history.
-// skipFirstAt / dropLastAt: a bar stamped exactly there belongs to the
-// neighbouring segment.
+// The bars of [from, to], {0, -1} where none; `previous` is the segment before
+// it in time: the new one starts right after it, or, opening the data, after
+// the bars of history. skipFirstAt / dropLastAt: a bar stamped exactly there
+// belongs to the neighbouring segment.
 Range SegmentOf(const MarketData& m, const DateTime& from, const DateTime& to, const Range* previous,
                 std::int32_t barsBack, std::int32_t lastBar, const DateTime* skipFirstAt = nullptr,
                 const DateTime* dropLastAt = nullptr) {
@@ -34,24 +34,14 @@ Range SegmentOf(const MarketData& m, const DateTime& from, const DateTime& to, c
     if (skipFirstAt != nullptr && m.dates.items[first] == *skipFirstAt) ++first;
     first += IsCurve(m) ? 0 : barsBack;
   }
-  Range r{first, std::min(last, lastBar)};
-  if (r.last < 0) return Range{};
-  return r;
+  const Range r{first, std::min(last, lastBar)};
+  return r.Empty() ? Range{} : r;
 }
 
 void Store(CalcData& c, const Range& s0, const Range& s1, const Range& s2) {
-  auto put = [](const Range& r, std::int32_t& f, std::int32_t& l) {
-    if (r.Empty()) {
-      f = 0;
-      l = -1;
-    } else {
-      f = r.first;
-      l = r.last;
-    }
-  };
-  put(s0, c.seg0First, c.seg0Last);
-  put(s1, c.seg1First, c.seg1Last);
-  put(s2, c.seg2First, c.seg2Last);
+  c.seg0First = s0.first, c.seg0Last = s0.last;
+  c.seg1First = s1.first, c.seg1Last = s1.last;
+  c.seg2First = s2.first, c.seg2Last = s2.last;
 }
 
 bool HasIntradayBuildMarket(const GPMarkets& build) {
