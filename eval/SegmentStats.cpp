@@ -268,7 +268,7 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
   GPArrayF<double>& profits = ws.Profits;
   GPArrayF<double>& percents = ws.Percents;
   GPArrayF<double>& rMultiples = ws.RMultiples;
-  profits.count = percents.count = paired ? 0 : profitCount;
+  profits.count = percents.count = paired ? 0 : sized;
   rMultiples.count = rCount;
   const bool curves = results.hasCurveMarkets != 0;
   const std::int32_t closed = tradeCount - openCount;
@@ -284,12 +284,8 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
       v[MetricIdealMatchesPct] = (static_cast<double>(matches) / ideal * 100.0) / (extra * extra * 0.0001 + 1.0);
     }
   }
-  if (sized == 0) {
-    v[MetricMinShares] = 0.0;
-    minBars = 0;
-  }
+  if (sized == 0) v[MetricMinShares] = 0.0;
   if (sized + sizedOpen == 0) v[MetricMinMFE] = v[MetricMinMFEPct] = 0.0;
-  if (minBars == INT32_MAX) minBars = 0;
 
   // Profit.
   v[MetricNetProfit] = grossProfit + grossLoss;
@@ -343,7 +339,7 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
   // Spreads.
   double profitsStdDev, percentsStdDev, rStdDev;
   if (paired) {
-    SampleStdDevsOfPairs(ws.ProfitPairs.items, profitCount, profitSum, pctSum, rMultiples, rSum, profitsStdDev,
+    SampleStdDevsOfPairs(ws.ProfitPairs.items, sized, profitSum, pctSum, rMultiples, rSum, profitsStdDev,
                          percentsStdDev, rStdDev);
   } else {
     profitsStdDev = SampleStdDev(profits, profitSum);
@@ -390,7 +386,7 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
   }
   v[MetricNumSkipped] = closed - sized;
   v[MetricMaxBars] = std::max(maxBars, openMaxBars);
-  v[MetricMinBars] = minBars;
+  v[MetricMinBars] = minBars == INT32_MAX ? 0 : minBars;
   if (wins > 0) {
     v[MetricNumWins] = wins;
     v[MetricGrossProfit] = grossProfit;
@@ -426,19 +422,14 @@ void SetTally::Finish(GPResults& results, const GPMarkets& markets, EvalWorkspac
 
   // Trade significance, over the one sample every figure comes from: the sized closed trades.
   {
-    const std::int32_t count = profitCount;
-    const double mean = count > 0 ? profitSum / count : 0.0;
-    const double sd = profitsStdDev;
+    const double mean = sized > 0 ? profitSum / sized : 0.0;
     double t = 0.0;
-    if (sd > 0.0)
-      t = std::sqrt(static_cast<double>(count)) * mean / sd;
-    else if (count > 0)
+    if (profitsStdDev > 0.0)
+      t = std::sqrt(static_cast<double>(sized)) * mean / profitsStdDev;
+    else if (sized > 0)
       t = mean != 0.0 ? 9999.0 * (mean > 0.0 ? 1.0 : -1.0) : -9999.0;
-    const std::int32_t df = count - complexity;
-    if (df >= 1)
-      v[MetricTradeSig] = 100.0 * alglib::studenttdistribution(df, t);
-    else
-      v[MetricTradeSig] = 0.0;
+    const std::int32_t df = sized - complexity;
+    v[MetricTradeSig] = df >= 1 ? 100.0 * alglib::studenttdistribution(df, t) : 0.0;
   }
 
   // Kelly f and risk of ruin from the per-share results.

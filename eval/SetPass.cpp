@@ -135,7 +135,6 @@ template <bool kOrdered, bool kPlain>
     if constexpr (kPlain) sized = static_cast<std::int32_t>((pairOut - pairItems) / 2);
     s.openProfit = openProfit, s.heldBars = heldBars;
     s.openCount = openCount, s.openMaxBars = openMaxBars, s.maxBars = maxBars, s.minBars = minBars;
-    s.profitCount = sized;
     s.paired = kPlain;
     s.rCount = static_cast<std::int32_t>(rOut - rItems);
     s.perShareTotal = perShareTotal, s.perShareWins = perShareWins, s.perShareLosses = perShareLosses;

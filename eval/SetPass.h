@@ -31,7 +31,7 @@ struct SetTally {
   std::int64_t heldBars = 0;
   // The longest and shortest of the sized closed trades.
   std::int32_t maxBars = 0, minBars = INT32_MAX;
-  std::int32_t profitCount = 0, rCount = 0;  // the lengths of the profit (and percentage) and R-multiple lists
+  std::int32_t rCount = 0;  // the length of the R-multiple list (that of the profits and percentages: sized)
   bool paired = false;  // the profits and percentages side by side in the workspace's list of pairs
   double perShareTotal = 0.0, perShareWins = 0.0, perShareLosses = 0.0;
   std::int32_t perShareWinCount = 0, perShareLossCount = 0, matches = 0;
