@@ -409,14 +409,6 @@ class EquityStats {
       if (kNoteDate) lastDrawdownDate = date;
       return;
     }
-    // The same where the trade is its market's last counted, as it mostly
-    // is where markets take turns with their trades' open bars.
-    if (kMarketCovered && kCountedFirst && !noted && g <= quietDepth &&
-        e.sizedTrade == lastTradeByMarket[e.market]) {
-      noted = true;
-      if (kNoteDate) lastDrawdownDate = date;
-      return;
-    }
     // A depth beyond the quiet depth is met only in a drawdown under a
     // positive finite high: only the trade's note and the deeper depth are left.
     if (kMarketCovered && kCountedFirst && !noted && g > quietDepth) {
