@@ -409,16 +409,6 @@ class EquityStats {
       if (kNoteDate) lastDrawdownDate = date;
       return;
     }
-    // A depth beyond the quiet depth is met only in a drawdown under a
-    // positive finite high: only the trade's note and the deeper depth are left.
-    if (kMarketCovered && kCountedFirst && !noted && g > quietDepth) {
-      if (kNoteDate) lastDrawdownDate = date;
-      CountDrawdownTrade<true>(e.sizedTrade, e.market);
-      noted = true;
-      Deepen(g, date, metric);
-      quietFloor = low;
-      return;
-    }
     if (inDrawdown == 0) {
       drawdownStart = platform::DateTime(date.Value(), date.GetStatus());
       inDrawdown = 1;
@@ -434,6 +424,8 @@ class EquityStats {
     // Under a positive finite high the percentage rounds upward with the
     // depth: a depth not beyond the drawdown's deepest so far changes nothing.
     if (g <= quietDepth) return;
+    // A low whose depth passes a quiet depth that is a number sets it: no higher low is deeper.
+    if (kMarketCovered && kCountedFirst && g > quietDepth) quietFloor = low;
     Deepen(g, date, metric);
   }
   // Drawdown's last steps, for a depth `g` beyond the quiet depth of the
