@@ -322,10 +322,11 @@ class EquityStats {
       if (low < h.equityLow) h.equityLow = low;
       const double depth = h.equityHigh - low;
       // A depth past a quiet depth that is a number is met only in the
-      // drawdown: the trade counted, then the deeper depth, whose low is a floor.
-      if (kMarketCovered && depth > quietDepth) [[likely]] {
+      // drawdown: the trade counted (where the market is covered), then the
+      // deeper depth, whose low is a floor.
+      if ((kMarketCovered || h.noted) && depth > quietDepth) [[likely]] {
         if (!h.noted) {
-          CountDrawdownTrade<true>(event.sizedTrade, event.market);
+          CountDrawdownTrade<kMarketCovered>(event.sizedTrade, event.market);
           h.noted = true;
         }
         DeepenPastQuiet(depth, date, metric);
@@ -333,19 +334,10 @@ class EquityStats {
         return;
       }
       if (!h.noted || !(depth <= quietDepth)) [[unlikely]] {
-        // With the trade noted the set is in the drawdown: only a deeper
-        // depth's steps are left, and a depth past the quiet depth makes the
-        // low a floor.
-        if (h.noted) {
-          if (depth > quietDepth) [[likely]] {
-            DeepenPastQuiet(depth, date, metric);
-            h.floor = low;
-            return;
-          }
+        if (h.noted)
           Deepen(depth, date, metric);
-        } else {
+        else
           Drawdown<false, kMarketCovered, kMarketCovered>(event, date, low, metric, h.noted, &h.equityHigh);
-        }
         h.floor = depth == quietDepth ? low : FloorOf(h.equityHigh, quietDepth);
       }
     }
