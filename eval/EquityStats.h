@@ -427,13 +427,8 @@ class EquityStats {
       DeepenPastQuiet(g, date, metric);
       return;
     }
-    NoteMaxDrawdown(g, date, metric);
     const double pct = std::fabs(equityHigh) > 0.0 ? g * 100.0 / equityHigh : 0.0;
-    if (pct > maxDrawdownPct) {
-      maxDrawdownPct = pct;
-      newMaxDrawdownPct = 1;
-      metric.values[MetricDateMaxPctDrawdown] = date.Value();
-    }
+    NoteDeepest(g, pct, date, metric);
     periodMaxDrawdownPct = std::max(periodMaxDrawdownPct, pct);
     periodMaxDrawdown = std::max(periodMaxDrawdown, g);
     if (highPositiveFinite != 0) quietDepth = periodMaxDrawdown;
@@ -441,22 +436,22 @@ class EquityStats {
   // Deepen's steps for a depth `g` beyond a quiet depth that is a number,
   // which `g` is then.
   [[gnu::always_inline]] void DeepenPastQuiet(double g, const platform::DateTime& date, CMetric& metric) {
-    NoteMaxDrawdown(g, date, metric);
     const double pct = g * 100.0 / equityHigh;
-    if (pct > maxDrawdownPct) {
-      maxDrawdownPct = pct;
-      newMaxDrawdownPct = 1;
-      metric.values[MetricDateMaxPctDrawdown] = date.Value();
-    }
+    NoteDeepest(g, pct, date, metric);
     periodMaxDrawdownPct = pct;
     periodMaxDrawdown = quietDepth = g;
   }
-  // Deepen's first step: the deepest depth of all drawdowns.
-  [[gnu::always_inline]] void NoteMaxDrawdown(double g, const platform::DateTime& date, CMetric& metric) {
+  // The deepest depth `g` and percentage `pct` of all drawdowns, with their dates.
+  [[gnu::always_inline]] void NoteDeepest(double g, double pct, const platform::DateTime& date, CMetric& metric) {
     if (g > maxDrawdown) {
       maxDrawdown = g;
       newMaxDrawdown = 1;
       metric.values[MetricDateMaxDrawdown] = date.Value();
+    }
+    if (pct > maxDrawdownPct) {
+      maxDrawdownPct = pct;
+      newMaxDrawdownPct = 1;
+      metric.values[MetricDateMaxPctDrawdown] = date.Value();
     }
   }
   void EndDrawdown(double endDay, platform::DateTime::Status endStatus, CMetric& metric);
