@@ -187,25 +187,22 @@ class EquityStats {
     equity = before + event.change;
     const double low = before + event.adverse;
     const double high = before + event.favourable;
-    if (kMarketCovered && kCountedFirst) {
-      // A low from the quiet floor on under the high, of a trade the set has
-      // counted, moves neither the lowest equity nor the drawdown.
-      if (high >= equityHigh) {
-        NewHigh<false>(low, high, date, metric, noted);
-      } else if (low >= quietFloor && (noted || event.sizedTrade == lastTradeByMarket[event.market])) [[likely]] {
-        noted = true;
-        if (kNoteDate) lastDrawdownDate = date;
-      } else {
-        if (low < equityLow) equityLow = low;
-        Drawdown<kNoteDate, kMarketCovered, kCountedFirst>(event, date, low, metric, noted);
+    if (high >= equityHigh) {
+      if (low < equityLow) equityLow = low;
+      equityHigh = high;
+      if (inDrawdown != 0) {
+        EndDrawdown(date.Value(), date.GetStatus(), metric);
+        noted = false;  // the drawdown's trades are forgotten with it
       }
+    } else if (kMarketCovered && kCountedFirst && low >= quietFloor &&
+               (noted || event.sizedTrade == lastTradeByMarket[event.market])) [[likely]] {
+      // A low from the quiet floor on, of a trade the set has counted, moves
+      // neither the lowest equity nor the drawdown.
+      noted = true;
+      if (kNoteDate) lastDrawdownDate = date;
     } else {
       if (low < equityLow) equityLow = low;
-      if (high >= equityHigh) {
-        NewHigh(low, high, date, metric, noted);
-      } else {
-        Drawdown<kNoteDate, kMarketCovered, kCountedFirst>(event, date, low, metric, noted);
-      }
+      Drawdown<kNoteDate, kMarketCovered, kCountedFirst>(event, date, low, metric, noted);
     }
     if (Changed(before, equity)) {
       NoteChangeAfter(event.day - lastChangeDay);
@@ -223,18 +220,6 @@ class EquityStats {
     }
   }
 
-  // Update's step of an event whose `high` is a new high: its `low` taken
-  // into the lowest equity where the caller has not, and a drawdown ended.
-  template <bool kLowTaken = true>
-  [[gnu::always_inline]] void NewHigh(double low, double high, const platform::DateTime& date, CMetric& metric,
-                                      bool& noted) {
-    if (!kLowTaken && low < equityLow) equityLow = low;
-    equityHigh = high;
-    if (inDrawdown != 0) {
-      EndDrawdown(date.Value(), date.GetStatus(), metric);
-      noted = false;  // the drawdown's trades are forgotten with it
-    }
-  }
   void Finish(CMetric& metric);
   // An update's first step on its own, for runs of held updates (see Held):
   // the set's month turned to the event's where they differ.
