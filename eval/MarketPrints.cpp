@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "data/GPMarkets.h"
-#include "eval/EvalWorkspace.h"
 
 namespace {
 

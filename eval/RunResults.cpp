@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
 #include "data/GPSettings.h"
-#include "eval/AppendInPlace.h"
 #include "eval/CurveCorrelation.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/MarketBarMerge.h"

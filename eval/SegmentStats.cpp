@@ -4,25 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
-#include <iterator>
-#include <limits>
-#include <optional>
 #include <type_traits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/SharedGlobals.h"
 #include "data/GPMarkets.h"
-#include "data/IdealTrades.h"
 #include "eval/BarExtremes.h"
 #include "eval/CurveCorrelation.h"
 #include "eval/EvalWorkspace.h"
 #include "eval/MarketBarMerge.h"
 #include "eval/RunContext.h"
-#include "eval/ResultsWalk.h"
 #include "eval/RunResults.h"
 #include "eval/SetPass.h"
 #include "eval/TimeInMarket.h"
