@@ -1,12 +1,9 @@
 #pragma once
-// What the results pass's day starts were last made from: the stamp of the
-// merged bars (MergedBarsSeen) and where every market's dates lay. Runs after
-// the first mostly trade the same bars, and comparing them costs a few
-// instructions per bar against some twenty to make the day starts again. A
-// market's date list found where it lay, with the same count and the same
-// first and last dates, is taken as the same without a look at the dates
-// between, as the market clocks take it (see MarketClock): ForgetMarkets
-// forgets both.
+// What the results pass's day starts were last made from, so that runs on the
+// same bars keep them: the stamp of the merged bars (MergedBarsSeen) and where
+// every market's dates lay. A date list found where it lay, with the same
+// count and first and last dates, is taken as the same, as the market clocks
+// take it (MarketClock); ForgetMarkets forgets both.
 
 #include <cstdint>
 

@@ -23,11 +23,10 @@ struct SortedBars;
 struct TradeFigures {
   double perShare = 0.0;
   double entryEfficiency = 0.0, exitEfficiency = 0.0, totalEfficiency = 0.0;
-  // The trade's own terms as the sets' passes read them, widened to doubles
-  // once here instead of in each pass: its size (beside its total efficiency,
-  // as the passes add both), net profit, risk (without its sign), excursions
-  // and length in days, and, for a sized trade, its net profit per unit and
-  // the value its leverage divides by the equity.
+  // Its terms widened to doubles once for all the sets' passes: size (beside
+  // the total efficiency, as the passes add both), net profit, risk without
+  // its sign, excursions, length in days and, for a sized trade, net profit
+  // per unit and the value its leverage divides by the equity.
   double quantity = 0.0, net = 0.0, risk = 0.0, adverse = 0.0, favourable = 0.0, days = 0.0;
   double perUnit = 0.0, leverageBase = 0.0;
 };
