@@ -542,11 +542,14 @@ inline std::int32_t TradeSimulation::StepWork(std::int32_t step, std::int32_t ba
   return GatherLevels<false>(nullptr, step, bar);
 }
 
-TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) {
+TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar, std::int32_t first) {
   const GPQueueF<TradeOrder>& q = ws_.PendingOrders;
   const std::int32_t market = ws_.CurMarket;
   const std::array<double, 4>& path = Cur().barPath;
   const MarketTerms& t = Terms();
+  // The steps from `first` on, the first's price standing in for those before.
+  const std::size_t a = static_cast<std::size_t>(first), b = std::max<std::size_t>(a, 1),
+                    c = std::max<std::size_t>(a, 2);
   // The tests only grow easier toward one end of the prices, so the path's
   // highest and lowest prices stand for all four (unless one is not a number).
   // A sum that is a number has no term that is not one; the rare sum of both
@@ -567,15 +570,15 @@ TradeSimulation::BarOrderWork TradeSimulation::OrderWorkOnBar(std::int32_t bar) 
     if (!stop && x.priceKind != kPriceLimit) return BarOrderWork::Try;
     if (!extremes) {
       extremes = true;
-      const double sum = (path[0] + path[1]) + (path[2] + path[3]);
+      const double sum = (path[a] + path[b]) + (path[c] + path[3]);
       numbers = sum == sum;
-      PathExtremes(path[0], path[1], path[2], path[3], low, high);
+      PathExtremes(path[a], path[b], path[c], path[3], low, high);
     }
     if (numbers) {
       if (ReachedWithin(x.priceKind, x.action, x.price, low, high, t)) return BarOrderWork::Try;
     } else {
-      for (const double price : path)
-        if (stop ? StopReached(x, price, t) : LimitReached(x, price, t)) return BarOrderWork::Try;
+      for (std::size_t k = a; k < 4; ++k)
+        if (stop ? StopReached(x, path[k], t) : LimitReached(x, path[k], t)) return BarOrderWork::Try;
     }
   }
   return work;

@@ -173,7 +173,7 @@ class TradeSimulation {
   // and no stop or limit is reached at any price of the path; only the first
   // step's drop of the expired ones; or to be tried at every step.
   enum class BarOrderWork { None, DropExpired, Try };
-  BarOrderWork OrderWorkOnBar(std::int32_t bar);
+  BarOrderWork OrderWorkOnBar(std::int32_t bar, std::int32_t first = 0);  // from step `first` on
   // The band of the exits of a lone market's run of held bars (HeldExitBandHere's),
   // noted where the run begins; and taken at the bar that ends it, as the band
   // of the current market's orders there, which its first step's look at

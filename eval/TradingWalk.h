@@ -28,10 +28,11 @@
 // more on one of them.
 //
 //   path                      gain % (1 / 4 markets / bred / random)
-//   PassQuietBars             188 / 177 / 16 / 54
+//   PassQuietBars             188 / 177 / 19 / 59
 //     A flat market with nothing queued passes over the bars up to its next
-//     entry signal; a walked bar whose orders are out of reach goes straight
-//     to its close (TradingWalkRuns.cpp, TradeSimulation::OrderWorkOnBar).
+//     entry signal; a walked bar whose orders are out of reach, or the rest
+//     of one after its open's fill, goes straight to its close
+//     (TradingWalkRuns.cpp, TradeSimulation::OrderWorkOnBar).
 //   PassHeldBars              102 / 96 / -0.2 / -0.1
 //     A lone held market whose only orders are its steady exits passes over
 //     the bars whose paths stay inside their band; the bar that ends the run

@@ -289,6 +289,12 @@ template <bool kLone, bool kApart>
           // returns at once, and a failed run's asks the cancel again.
           step = 2;
           if (success != 0) work = Work::None;
+        } else if (step == 0 && c.position != c.stepStartPosition && work == Work::Try && skipQuiet &&
+                   success != 0 && sim.OrderWorkOnBar(bar, 1) == Work::None) {
+          // The open filled, and the rest of the path reaches none of the orders left: the steps
+          // up to the close would only set prices. (After a later fill the look costs what it spares.)
+          work = Work::None;
+          step = 2;
         }
       }
       if (step != 3) continue;
