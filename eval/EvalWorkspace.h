@@ -162,11 +162,6 @@ struct EvalWorkspace {
 
   // The results pass.
   EquityStats Stats[6];  // per metric set
-  // Where a single market trades, the runs of any trades (entries and exits
-  // among them) are taken instead of the runs of one trade's open bars where
-  // the trades last fewer bars than this on average; tests set it to choose
-  // either kind of run.
-  std::int32_t ShortTradeBars = 8;
   // A figure of the last date span the results pass worked it out for: the
   // sets that share their span (all trades, longs, shorts) work it out once.
   // The trading days, and the equity curve's correlation with time. Forgotten

@@ -330,14 +330,14 @@ struct ResultsWalk {
 
   // The events from `i` on that take a bar of a trade, of any of the run's
   // markets (no more than kHeldMarkets, every set covering all of them), in
-  // the walk's segment `segment`: where markets take turns, or trades are
-  // short, their trades' bars follow each other from one market to the next,
-  // entry and exit bars among them. Each event makes the updates Walk makes
-  // for it, in the same order (see OpenBarRunsOfFewMarkets.cpp): each
-  // market's bars that pass its tests found as a stretch, and the excursions
-  // of each market's open trade held as the extremes of its bars while it is
-  // taken, as TakeOpenBars holds them. Returns the first event not taken;
-  // takes none where the run is stopped or the points are full.
+  // the walk's segment `segment`: where markets take turns, their trades'
+  // bars follow each other from one market to the next, entry and exit bars
+  // among them. Each event makes the updates Walk makes for it, in the same
+  // order (see OpenBarRunsOfFewMarkets.cpp): each market's bars that pass its
+  // tests found as a stretch, and the excursions of each market's open trade
+  // held as the extremes of its bars while it is taken, as TakeOpenBars holds
+  // them. Returns the first event not taken; none where the run is stopped
+  // or the points are full.
   static constexpr std::int32_t kHeldMarkets = 16;
   [[gnu::noinline]] std::int32_t TakeOpenBarsOfFewMarkets(const BarPosInfo* eventItems, std::int32_t i,
                                                           std::int32_t eventCount, std::int32_t segment,

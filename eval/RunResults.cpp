@@ -212,27 +212,15 @@ bool ComputeRunResults(GPResults& results, const GPMarkets& markets, EvalWorkspa
   // series never does), of any trades' bars where several do.
   const std::int32_t trading = markets.CountPrimaryMarkets();
   pass.loneMarket = trading == 1;
-  // Where trades are short, most of their events are entries and exits, which
-  // the runs of one trade leave to the walk and the runs of any trades take.
-  auto shortTrades = [&] {
-    // The trades' bars are added up, a block between looks, only until they reach the bound.
-    const std::int64_t enough = static_cast<std::int64_t>(ws.ShortTradeBars) * trades.count;
-    constexpr std::int32_t kBlock = 16;
-    std::int64_t tradeBars = 0;
-    for (std::int32_t i = 0; i < trades.count && tradeBars < enough;) {
-      const std::int32_t end = trades.count - i > kBlock ? i + kBlock : trades.count;
-      for (; i < end; ++i) tradeBars += std::max(0, trades.items[i].exitBar - trades.items[i].entryBar + 1);
-    }
-    return tradeBars < enough;
-  };
   // The runs take every set to cover every market, as they do but where a
-  // set's list of markets could not be made; the runs of any trades hold up
-  // to kHeldMarkets markets, and a walk of more takes its events one by one.
+  // set's list of markets could not be made. A lone market's trades, however
+  // short, take fewest steps by runs of one trade's open bars; the runs of any
+  // trades hold up to kHeldMarkets markets, and a walk of more goes one by one.
   const bool covered = std::all_of(std::begin(ws.Stats), std::end(ws.Stats),
                                    [&](const EquityStats& s) { return s.CoversMarkets(markets.GetNumMarkets()); });
   if (!ws.RunsOfOpenBars || results.hasCurveMarkets != 0 || !covered)
     pass.Walk<false, false>(events, equity, all.equityPoints, run);
-  else if (trading == 1 && !shortTrades())
+  else if (trading == 1)
     pass.Walk<true, false>(events, equity, all.equityPoints, run);
   else if (markets.GetNumMarkets() <= ResultsWalk::kHeldMarkets)
     pass.Walk<false, true>(events, equity, all.equityPoints, run);

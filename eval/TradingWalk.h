@@ -58,10 +58,11 @@
 //     One market's bars, or each of up to eight markets' in turn, go through
 //     a loop made for one market; the markets' trades, notes and last orders
 //     are then put in the merged bars' order (MarketsApart.cpp).
-//   RunsOfOpenBars            37 / 57 / 2.7 / 5.2
-//     The results pass takes a trade's open bars, or a few markets' bars, in
-//     loops that find the trade and its sets once and hold their figures in
-//     locals; a fixed size is worked out once (OpenBarRuns*.cpp).
+//   RunsOfOpenBars            37 / 57 / 2.7 / 5.0
+//     The results pass takes a trade's open bars (a lone market's however
+//     short its trades), or a few markets' bars, in loops that find the trade
+//     and its sets once and hold their figures in locals; a fixed size is
+//     worked out once (OpenBarRuns*.cpp).
 //   OneSetPass                1.1 / 1.0 / 3.5 / 1.6
 //     A set's pass over its trades is compiled for the usual run, without
 //     the tests its input makes needless (SetPass.cpp).
