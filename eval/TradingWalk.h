@@ -264,11 +264,9 @@ class TradingWalk {
   bool briefRunEndsOfEach = false;
 };
 
-// Leaves the market's record as the walk of its quiet or held bars would
-// have. Where `kBrief`, for a run ended at a bar that is walked or begins
-// another run (each of which writes the bar's record afresh; no other
-// market's bar reads it): only what those read of it, where every bar has
-// its four-step path (whose close is the bar's). The stop sizes are not
+// With `kBrief`, the bar that ends the run writes its record afresh (no
+// other market's bar reads it): only what it reads is left, where every bar
+// has its four-step path (whose close is the bar's). The stop sizes are not
 // among it: that bar fills no entry (a quiet run's market has no order, a
 // held one's only its exits) and its close works them out before it places
 // an order.
