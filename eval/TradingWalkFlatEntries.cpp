@@ -91,7 +91,8 @@
         const std::int32_t s = p.side == kLong ? 0 : 1;
         return sim.EntryPricerOf(p.side, checkStop[s], checkLimit[s]);
       };
-      const TradeSimulation::EntryPricer pricers[2] = {pricerOf(pending[0]), K > 1 ? pricerOf(pending[1]) : pricers[0]};
+      const TradeSimulation::EntryPricer pricers[2] = {pricerOf(pending[0]),
+                                                       K > 1 ? pricerOf(pending[1]) : TradeSimulation::EntryPricer{}};
       // The long and the short go in the order they stand in.
       const std::int32_t sell = shortFirst ? 0 : 1;
       do {
