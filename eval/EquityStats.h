@@ -116,7 +116,7 @@ struct EquityEvent {
   platform::DateTime date;
   double day = std::numeric_limits<double>::quiet_NaN();
   std::int32_t month = MonthFinder::kNone;
-  std::int32_t market = -1, barIndex = -1, trade = -1, sizedTrade = -1;
+  std::int32_t market = -1, barIndex = -1, sizedTrade = -1;
 
   // An event without a trade or figures yet, for updates given the date apart.
   static EquityEvent Apart(double day, std::int32_t month, std::int32_t market, std::int32_t barIndex) {
@@ -138,7 +138,6 @@ struct EquityEvent {
   }
   // `place` is the place of the event's trade in `trades` (-1 none).
   void SetTrade(std::int32_t place, const GPArray<TradeData>& trades) {
-    trade = place;
     sizedTrade = place >= 0 && market >= 0 && place < trades.count && trades[place].quantity > 0.0f ? place : -1;
   }
 };

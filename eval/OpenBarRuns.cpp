@@ -152,7 +152,6 @@ std::int32_t ResultsWalk::TakeOpenBars(const BarPosInfo* eventItems, std::int32_
       event.adverse = money(kLong ? l - prev : prev - h);
       hi = h > hi ? h : hi;
       lo = l < lo ? l : lo;
-      event.trade = index;
       event.sizedTrade = sizedTrade;
       // Every event of the run updates the same sets: after the first, one in
       // the month of the event before it turns no set's month.

@@ -172,7 +172,7 @@ void ResultsWalk::Walk(const GPArrayF<BarPosInfo>& events, double equity, GPArra
       const TradeStep step =
           open ? OpenStep(t, m, e.bar)
                : EdgeStepInPlace(t, m, state, e.bar, *runEquity, &pathBars);
-      SetStep(event, step, firstTrade, t.quantity > 0.0f ? firstTrade : -1);
+      SetStep(event, step, t.quantity > 0.0f ? firstTrade : -1);
       // Into the all-segments set, the trade's side's set and its
       // segment's, each closed trade listed in the last two.
       // The walks with runs are taken only where every set covers every

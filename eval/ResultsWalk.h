@@ -101,12 +101,10 @@ struct ResultsWalk {
   };
   // `event` takes `step`'s figures as a step of trade `index`, sized where
   // `sizedTrade` is `index` (-1 where it is not).
-  [[gnu::always_inline]] static void SetStep(EquityEvent& event, const TradeStep& step, std::int32_t index,
-                                             std::int32_t sizedTrade) {
+  [[gnu::always_inline]] static void SetStep(EquityEvent& event, const TradeStep& step, std::int32_t sizedTrade) {
     event.change = step.change;
     event.favourable = step.favourable;
     event.adverse = step.adverse;
-    event.trade = index;
     event.sizedTrade = sizedTrade;
   }
 
@@ -145,7 +143,7 @@ struct ResultsWalk {
   // side's set and its segment's, each closed trade listed in the last two.
   [[gnu::always_inline]] void TakeTradeStep(const TradeData& t, std::int32_t index, std::int32_t segment,
                                             const TradeStep& step, EquityEvent& event) {
-    SetStep(event, step, index, t.quantity > 0.0f ? index : -1);
+    SetStep(event, step, t.quantity > 0.0f ? index : -1);
     if ((segment < 3 ? segment : -1) != mirror) PartFromMirror();
     EquityStats* stats = ws.Stats;
     CMetric* sets = r.metrics.data();
@@ -224,7 +222,7 @@ struct ResultsWalk {
                                          PointCursor& at, BeforeFurther beforeFurther) {
     EquityEvent event = EquityEvent::Apart(day, month, e.market, i);
     event.before = stats[ResultAllSegs].equity;
-    SetStep(event, step, index, sizedTrade);
+    SetStep(event, step, sizedTrade);
     // The all-segments set and the part set are updated at every event of
     // the run: the caller notes the place of their last update (NoteRunSets).
     bool noted = false;
@@ -284,7 +282,7 @@ struct ResultsWalk {
     const double day = date.Value();
     EquityEvent event = EquityEvent::Apart(day, month, market, i);
     event.before = all.equity;
-    SetStep(event, step, index, sizedTrade);
+    SetStep(event, step, sizedTrade);
     all.noted = false;
     bool noted = false;
     if constexpr (kShared) {
