@@ -21,8 +21,6 @@
 #include "results/GPResults.h"
 
 struct ResultsWalk {
-  static bool IsCurve(const MarketData& m) { return m.symbol.SymbolType == kSymbolEquityCurve; }
-
   GPResults& r;
   const GPMarkets& markets;
   EvalWorkspace& ws;
