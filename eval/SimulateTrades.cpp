@@ -241,6 +241,7 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   }
   ws.PendingOrders.front = 0;
   ws.PendingOrders.back = -1;
+  ws.PendingOrders.error = 0;  // a growth refused in an earlier run left the storage as it was
   ws.Sizing.FillFrom(b);
   w.ReadSettings(a, b);
 
@@ -282,7 +283,8 @@ std::int32_t SimulateTrades(GPGenome& g, EvalWorkspace& ws, const GPMarkets& mar
   ws.HeldBarsPassed = w.heldPassed;
   result = w.success;
   // A bar's note refused its room is missing: the results pass would leave its trades out.
-  if (ws.BarPositions.error != 0) {
+  // An order refused its room in the queue is dropped: the trades are not the strategy's.
+  if (ws.BarPositions.error != 0 || ws.PendingOrders.error != 0) {
     run.SetError(kErrOutOfMemory);
     result = 0;
   }
